@@ -1,0 +1,63 @@
+#include "database_access.h"
+
+#include "constants.h"
+#include "platform/dialogs.h"
+#include "platform/instance.h"
+#include "shared_state.h"
+
+using namespace platform;
+
+void APRIDATABASE()
+{
+    DATABASE = db::Database::open(
+        tx::joinPath(DIRARCHIVI, QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB")));
+}
+
+void CHIUDIRECORDSET()
+{
+    for (db::Recordset *rs : sharedRecordsets()) {
+        try {
+            rs->close();
+        } catch (const db::DbError &e) {
+            if (e.number() != db::ErrObjectNotSet && e.number() != db::ErrObjectInvalid)
+                return;
+        }
+    }
+}
+
+void CHIUDIDATABASE()
+{
+    CHIUDIRECORDSET();
+    try {
+        DATABASE.close();
+    } catch (const db::DbError &) {
+        // Never opened, or closed already: the close-down says nothing either way.
+    }
+}
+
+void CONTROLLAFRONTESPIZIO(const QString &caption)
+{
+    SWFRONTESPIZIO = 0;
+    RSSQL1 = DATABASE.openQuery(QStringLiteral("SELECT * FROM frontespizio"));
+    if (RSSQL1.recordCount() == 0) {
+        SWFRONTESPIZIO = 1;
+        MsgBox(QStringLiteral("Inserire prima il frontespizio per accedere al programma") + CR + CR +
+                   caption,
+               vbInformation + vbOKOnly,
+               QStringLiteral("Controlli ") + tx::MODELLO + QStringLiteral(" semplificato"));
+    }
+    RSSQL1.close();
+}
+
+void openDatabaseOrEnd(const QString &caption)
+{
+    try {
+        APRIDATABASE();
+    } catch (const db::DbError &e) {
+        MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Non e' possibile aprire l'archivio ") +
+                   tx::joinPath(DIRARCHIVI, QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB")) +
+                   CR + e.description() + CR + QStringLiteral("Contattare la Veldorant servizi"),
+               vbCritical + vbOKOnly, caption);
+        endProgram(0);
+    }
+}

@@ -1,0 +1,466 @@
+#include "db/database.h"
+
+#include "db/db_internal.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db {
+
+QString describe(int number, const QString &detail)
+{
+    switch (number) {
+    case ErrInvalidUseOfNull:
+        return QStringLiteral("Utilizzo non valido di Null");
+    case ErrObjectNotSet:
+        return QStringLiteral("Variabile oggetto o variabile del blocco With non impostata");
+    case ErrUpdateWithoutEdit:
+        return QStringLiteral("Update o CancelUpdate senza AddNew o Edit.");
+    case ErrNoCurrentRecord:
+        return QStringLiteral("Nessun record corrente.");
+    case ErrDuplicateKey:
+        return QStringLiteral("Le modifiche richieste alla tabella non sono state apportate perché "
+                              "avrebbero generato valori duplicati nell'indice o nella chiave "
+                              "primaria.");
+    case ErrFileNotFound:
+        return QStringLiteral("Impossibile trovare il file '%1'.").arg(detail);
+    case ErrReadOnly:
+        return QStringLiteral("Impossibile aggiornare. Il database o l'oggetto è di sola lettura.");
+    case ErrFileInUse:
+        return QStringLiteral("Impossibile utilizzare '%1'. File già in uso.").arg(detail);
+    case ErrNullInKey:
+        return QStringLiteral("L'indice o la chiave primaria non possono contenere valori Null.");
+    case ErrTableNotFound:
+        return QStringLiteral("Il modulo di gestione di database Microsoft Jet non riesce a "
+                              "trovare la tabella o la query di input '%1'.")
+            .arg(detail);
+    case ErrRecordDeleted:
+        return QStringLiteral("Record eliminato.");
+    case ErrNotSupported:
+        return QStringLiteral("Operazione non supportata per questo tipo di oggetto.");
+    case ErrLocked:
+        return QStringLiteral("Impossibile aggiornare. Bloccato da un altro utente.");
+    case ErrItemNotFound:
+        return QStringLiteral("Elemento non trovato in questo insieme. %1").arg(detail).trimmed();
+    case ErrUnrecognizedFormat:
+        return QStringLiteral("Formato di database '%1' non riconosciuto.").arg(detail);
+    case ErrObjectInvalid:
+        return QStringLiteral("Oggetto non valido o non più impostato.");
+    case ErrIndexNotFound:
+        return QStringLiteral("'%1' non è un indice in questa tabella.").arg(detail);
+    default:
+        return detail.isEmpty() ? QStringLiteral("Errore del database.") : detail;
+    }
+}
+
+void raise(int number, const QString &detail)
+{
+    throw DbError(number, describe(number, detail));
+}
+
+void raiseSqlite(sqlite3 *conn, int rc, const QString &context)
+{
+    const int extended = conn ? sqlite3_extended_errcode(conn) : rc;
+    const QString message = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString();
+    switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID:
+        raise(ErrDuplicateKey);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        raise(ErrNullInKey);
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        raise(ErrLocked);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        raise(ErrUnrecognizedFormat, context);
+    case SQLITE_READONLY:
+        raise(ErrReadOnly);
+    default:
+        throw DbError(ErrEngine, context.isEmpty() ? message : context + ": " + message);
+    }
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+void Statement::bindValue(int pos, const QVariant &v)
+{
+    int rc;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(stmt, pos);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(stmt, pos, v.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(stmt, pos, qint64(v.toULongLong()));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, pos, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        raiseSqlite(conn, rc);
+}
+
+void Statement::bind(const QVariantList &params)
+{
+    if (params.size() != sqlite3_bind_parameter_count(stmt))
+        throw DbError(ErrEngine, QStringLiteral("Numero di parametri errato (%1 invece di %2).")
+                                     .arg(params.size())
+                                     .arg(sqlite3_bind_parameter_count(stmt)));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(i + 1, params[i]);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(stmt);
+    raiseSqlite(conn, rc);
+}
+
+QVariant Statement::column(int i) const
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+            sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+                                   sqlite3_column_bytes(stmt, i)));
+    default:
+        return QVariant();
+    }
+}
+
+DatabaseImpl::~DatabaseImpl()
+{
+    closeNow();
+}
+
+void DatabaseImpl::checkOpen() const
+{
+    if (closed)
+        raise(ErrObjectInvalid);
+}
+
+Statement DatabaseImpl::prepare(const QString &sql)
+{
+    checkOpen();
+    auto it = cache.find(sql);
+    if (it != cache.end())
+        return Statement(it.value(), conn);
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(conn, text.constData(), int(text.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(conn));
+        if (message.startsWith(QLatin1String("no such table")))
+            raise(ErrTableNotFound, message.section(QLatin1Char(':'), 1).trimmed());
+        throw DbError(ErrSyntax, message + QStringLiteral(" (") + sql + QLatin1Char(')'));
+    }
+    cache.insert(sql, stmt);
+    return Statement(stmt, conn);
+}
+
+// Releases this connection's share of the lock file; the last user removes the file, as the
+// engine did, so that a file left behind means a database still open somewhere.
+static void releaseLockFile(const QString &dbPath, int fd)
+{
+    if (fd < 0)
+        return;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (fcntl(fd, F_OFD_SETLK, &fl) == 0)
+        ::unlink(QFile::encodeName(Database::lockFilePath(dbPath)).constData());
+    ::close(fd);
+}
+
+void DatabaseImpl::closeNow()
+{
+    if (closed || !conn)
+        return;
+    for (auto &weak : recordsets)
+        if (auto rs = weak.lock())
+            closeRecordset(*rs);
+    recordsets.clear();
+    for (sqlite3_stmt *stmt : std::as_const(cache))
+        sqlite3_finalize(stmt);
+    cache.clear();
+    sqlite3_close_v2(conn);
+    conn = nullptr;
+    releaseLockFile(path, lockFd);
+    lockFd = -1;
+    closed = true;
+}
+
+void DatabaseImpl::track(const std::shared_ptr<RecordsetImpl> &rs)
+{
+    std::erase_if(recordsets, [](const auto &w) { return w.expired(); });
+    recordsets.push_back(rs);
+}
+
+QString Database::lockFilePath(const QString &databasePath)
+{
+    if (databasePath.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive))
+        return databasePath.left(databasePath.size() - 3) + QStringLiteral("LDB");
+    return databasePath + QStringLiteral(".LDB");
+}
+
+// Takes a shared or exclusive lock on the lock file, making it when missing. Returns the open
+// descriptor, -1 when the folder does not let us write one (the database then opens without it),
+// or -2 when another user's lock refuses us.
+static int takeLockFile(const QString &dbPath, bool exclusive)
+{
+    const QByteArray name = QFile::encodeName(Database::lockFilePath(dbPath));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return -1;
+        struct flock fl = {};
+        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        if (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            ::close(fd);
+            return -2;
+        }
+        // The last user may have removed the file between our open and our lock.
+        struct stat opened, named;
+        if (fstat(fd, &opened) == 0 && stat(name.constData(), &named) == 0 &&
+            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+Database Database::open(const QString &path, bool exclusive)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        raise(ErrFileNotFound, path);
+
+    const int fd = takeLockFile(path, exclusive);
+    if (fd == -2)
+        raise(ErrFileInUse, path);
+
+    auto impl = std::make_shared<DatabaseImpl>();
+    impl->path = path;
+    impl->lockFd = fd;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &impl->conn, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(impl->conn);
+        impl->conn = nullptr;
+        impl->closed = true;
+        releaseLockFile(path, fd);
+        impl->lockFd = -1;
+        raise(rc == SQLITE_CANTOPEN ? ErrFileNotFound : ErrUnrecognizedFormat, path);
+    }
+    sqlite3_busy_timeout(impl->conn, 5000);
+    sqlite3_extended_result_codes(impl->conn, 1);
+    // The engine opens lazily: reading the catalogue tells a damaged or foreign file at once.
+    char *err = nullptr;
+    rc = sqlite3_exec(impl->conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+        const int code = (rc & 0xff) == SQLITE_BUSY ? ErrFileInUse : ErrUnrecognizedFormat;
+        impl->closeNow();
+        raise(code, path);
+    }
+    return Database(impl);
+}
+
+DatabaseImpl &Database::impl() const
+{
+    if (!d)
+        raise(ErrObjectNotSet);
+    d->checkOpen();
+    return *d;
+}
+
+bool Database::isOpen() const
+{
+    return d && !d->closed;
+}
+
+QString Database::path() const
+{
+    return d ? d->path : QString();
+}
+
+void Database::close()
+{
+    impl().closeNow();
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    auto &i = impl();
+    Statement st = i.prepare(sql);
+    st.bind(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(i.conn);
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    Statement st = impl().prepare(sql);
+    st.bind(params);
+    return st.step() ? st.column(0) : QVariant();
+}
+
+bool Database::inTransaction() const
+{
+    return isOpen() && !sqlite3_get_autocommit(d->conn);
+}
+
+sqlite3 *Database::handle() const
+{
+    return impl().conn;
+}
+
+bool Database::inUse(const QString &databasePath)
+{
+    const QByteArray name = QFile::encodeName(lockFilePath(databasePath));
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+void Database::compact(const QString &source, const QString &target)
+{
+    if (!QFileInfo(source).isFile())
+        raise(ErrFileNotFound, source);
+    sqlite3 *conn = nullptr;
+    const QByteArray name = QFile::encodeName(source);
+    int rc = sqlite3_open_v2(name.constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(conn, 5000);
+        sqlite3_stmt *stmt = nullptr;
+        rc = sqlite3_prepare_v2(conn, "VACUUM INTO ?", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray out = QFile::encodeName(target);
+            sqlite3_bind_text(stmt, 1, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+            sqlite3_finalize(stmt);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        const int code = (rc & 0xff) == SQLITE_NOTADB ? ErrUnrecognizedFormat : ErrEngine;
+        const QString message = QString::fromUtf8(sqlite3_errmsg(conn));
+        sqlite3_close_v2(conn);
+        raise(code, code == ErrEngine ? message : source);
+    }
+    sqlite3_close_v2(conn);
+}
+
+Transaction::Transaction(Database &db) : d(db.d)
+{
+    auto &i = db.impl();
+    if (sqlite3_get_autocommit(i.conn)) {
+        // Taking the write lock at the start keeps two workstations from deadlocking half-way.
+        db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        savepoint = QStringLiteral("tx%1").arg(++i.savepointDepth);
+        db.execute(QStringLiteral("SAVEPOINT ") + savepoint);
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (!done) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (done)
+        return;
+    done = true;
+    Database db(d);
+    if (savepoint.isEmpty()) {
+        db.execute(QStringLiteral("COMMIT"));
+    } else {
+        db.execute(QStringLiteral("RELEASE ") + savepoint);
+        --d->savepointDepth;
+    }
+}
+
+void Transaction::rollback()
+{
+    if (done)
+        return;
+    done = true;
+    if (!d || d->closed)
+        return;
+    Database db(d);
+    if (savepoint.isEmpty()) {
+        if (!sqlite3_get_autocommit(d->conn))
+            db.execute(QStringLiteral("ROLLBACK"));
+    } else {
+        db.execute(QStringLiteral("ROLLBACK TO ") + savepoint);
+        db.execute(QStringLiteral("RELEASE ") + savepoint);
+        --d->savepointDepth;
+    }
+}
+
+} // namespace db

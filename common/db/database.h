@@ -1,0 +1,80 @@
+#pragma once
+
+#include "db/db_error.h"
+#include "db/recordset.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+
+struct DatabaseImpl;
+
+// The open year database. A handle: copies refer to the same connection. A default-constructed
+// handle holds nothing (closing it raises 91); a closed one raises 3420, as the engine did, so
+// that the close-down can pass over both.
+class Database
+{
+public:
+    Database() = default;
+
+    // Opens an existing database; never creates one. Shared unless exclusive: the lock file beside
+    // the database records every user, and an exclusive open is refused while anyone else holds it.
+    static Database open(const QString &path, bool exclusive = false);
+
+    bool isNothing() const { return !d; }
+    bool isOpen() const;
+    QString path() const;
+    void close();
+
+    // Runs a statement whose values are all bound parameters; returns the rows it changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row of a query, Null when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // A table-type recordset in stored order until an index is set.
+    Recordset openTable(const QString &table);
+    // A query recordset: its rows are fixed when it opens; on a plain select of one table they can
+    // be edited and deleted.
+    Recordset openQuery(const QString &sql, const QVariantList &params = {});
+
+    bool inTransaction() const;
+    sqlite3 *handle() const;
+
+    // The lock file that marks a database as open somewhere: its name with the extension "LDB".
+    static QString lockFilePath(const QString &databasePath);
+    // True while some program, on this machine or another that shares the folder, holds it open.
+    static bool inUse(const QString &databasePath);
+    // Writes a compacted copy of a closed database into a new file.
+    static void compact(const QString &source, const QString &target);
+
+private:
+    explicit Database(std::shared_ptr<DatabaseImpl> impl) : d(std::move(impl)) {}
+    DatabaseImpl &impl() const;
+    std::shared_ptr<DatabaseImpl> d;
+    friend class Transaction;
+};
+
+// One transaction around a long writing run: committed by commit(), rolled back when it goes out
+// of scope without it, so a failure half-way leaves the database as it was. Nests through
+// savepoints.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+
+private:
+    std::shared_ptr<DatabaseImpl> d;
+    QString savepoint;
+    bool done = false;
+};
+
+} // namespace db

@@ -1,0 +1,839 @@
+#include "db/recordset.h"
+
+#include "db/database.h"
+#include "db/db_internal.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+namespace {
+
+enum class Position { Undefined, BeforeFirst, AfterLast, OnRow, OnDeleted };
+
+struct TableInfo {
+    QStringList columns;
+    int autoIncrement = -1; // the column the database numbers on insert, never reusing a number
+    QVariantList defaults;
+    QList<bool> notNull;
+};
+
+TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
+{
+    TableInfo info;
+    {
+        Statement st = dbi.prepare(QStringLiteral("SELECT name, dflt_value, pk, type, \"notnull\" "
+                                                  "FROM pragma_table_info(?)"));
+        st.bind({table});
+        int pkCount = 0, pkColumn = -1;
+        while (st.step()) {
+            info.columns << st.column(0).toString();
+            info.defaults << st.column(1);
+            info.notNull << (st.column(4).toInt() != 0 || st.column(2).toInt() > 0);
+            if (st.column(2).toInt() > 0) {
+                ++pkCount;
+                if (st.column(3).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) ==
+                    0)
+                    pkColumn = int(info.columns.size()) - 1;
+            }
+        }
+        if (info.columns.isEmpty())
+            raise(ErrTableNotFound, table);
+        if (pkCount == 1 && pkColumn >= 0) {
+            Statement s2 = dbi.prepare(QStringLiteral(
+                "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+            s2.bind({table});
+            if (s2.step() && s2.column(0).toString().contains(QLatin1String("AUTOINCREMENT"),
+                                                               Qt::CaseInsensitive))
+                info.autoIncrement = pkColumn;
+        }
+    }
+    // Column defaults are expressions; evaluate each once.
+    for (QVariant &d : info.defaults) {
+        if (d.isNull())
+            continue;
+        Statement st = dbi.prepare(QStringLiteral("SELECT ") + d.toString());
+        d = st.step() ? st.column(0) : QVariant();
+    }
+    return info;
+}
+
+struct IndexInfo {
+    QStringList columns;
+};
+
+// Indexes are named after their table in the database ("FRONTESPIZIO__CHIAVE"); the programs name
+// them as the table knows them ("CHIAVE").
+IndexInfo readIndexInfo(DatabaseImpl &dbi, const QString &table, const QString &index)
+{
+    Statement st = dbi.prepare(QStringLiteral(
+        "SELECT il.name FROM pragma_index_list(?) il WHERE il.name = ? COLLATE NOCASE"));
+    st.bind({table, table + QStringLiteral("__") + index});
+    if (!st.step())
+        raise(ErrIndexNotFound, index);
+    const QString stored = st.column(0).toString();
+    IndexInfo info;
+    Statement cols =
+        dbi.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
+    cols.bind({stored});
+    while (cols.step())
+        info.columns << cols.column(0).toString();
+    return info;
+}
+
+} // namespace
+
+struct RecordsetImpl {
+    std::shared_ptr<DatabaseImpl> db;
+    bool closed = false;
+    bool isTable = true;
+    bool editable = true;
+    QString table;
+    QString alias; // how a query names its table, for re-reading a row
+    QStringList columns;
+    QHash<QString, int> byName;
+    QStringList tableColumns; // the base table's columns, for writing
+    TableInfo tinfo;
+
+    // Table navigation.
+    QString indexName;
+    QStringList order; // quoted index columns, without the rowid that breaks ties
+    QList<int> orderPos;
+    bool orderNullable = false;
+    QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlRow;
+
+    // Query rows, fixed at open.
+    QList<qint64> rowids;
+    QList<QVariantList> snapshot;
+    QString selectList;
+    int qpos = 0;
+
+    Position pos = Position::Undefined;
+    bool bof = false, eof = false, noMatch = false;
+    qint64 rowid = 0;
+    QVariantList values;
+    QVariantList anchor; // index values of the current or just-deleted row
+
+    EditMode mode = EditMode::None;
+    QVariantList buffer;
+    QList<bool> dirty;
+    qint64 lastModified = -1;
+
+    void closeNow()
+    {
+        closed = true;
+        mode = EditMode::None;
+        db.reset();
+    }
+    void checkOpen() const
+    {
+        if (closed || !db || db->closed)
+            raise(ErrObjectInvalid);
+    }
+
+    int fieldIndex(const QString &name) const
+    {
+        const auto it = byName.constFind(name.toLower());
+        if (it == byName.constEnd())
+            raise(ErrItemNotFound, name);
+        return it.value();
+    }
+
+    void buildTableSql()
+    {
+        const QString t = quoteIdentifier(table);
+        QStringList asc, desc;
+        for (const QString &c : order) {
+            asc << c;
+            desc << c + QStringLiteral(" DESC");
+        }
+        asc << QStringLiteral("rowid");
+        desc << QStringLiteral("rowid DESC");
+        const QString tuple = order.isEmpty() ? QStringLiteral("rowid")
+                                              : QLatin1Char('(') + order.join(QLatin1Char(',')) +
+                                                    QStringLiteral(",rowid)");
+        QString marks = QStringLiteral("?");
+        for (int i = 0; i < order.size(); ++i)
+            marks += QStringLiteral(",?");
+        if (!order.isEmpty())
+            marks = QLatin1Char('(') + marks + QLatin1Char(')');
+        const QString head = QStringLiteral("SELECT rowid, * FROM ") + t;
+        sqlFirst = head + QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
+                   QStringLiteral(" LIMIT 1");
+        sqlLast = head + QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(',')) +
+                  QStringLiteral(" LIMIT 1");
+        sqlNextFast = head + QStringLiteral(" WHERE ") + tuple + QStringLiteral(" > ") + marks +
+                      QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
+                      QStringLiteral(" LIMIT 1");
+        sqlPrevFast = head + QStringLiteral(" WHERE ") + tuple + QStringLiteral(" < ") + marks +
+                      QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(',')) +
+                      QStringLiteral(" LIMIT 1");
+        sqlRow = head + QStringLiteral(" WHERE rowid = ?");
+    }
+
+    // Loads the row a statement stands on (rowid first, then the table's columns).
+    void takeRow(const Statement &st)
+    {
+        rowid = st.column(0).toLongLong();
+        values.clear();
+        for (int i = 1; i < st.columnCount(); ++i)
+            values << st.column(i);
+        anchor.clear();
+        for (int p : std::as_const(orderPos))
+            anchor << values[p];
+        anchor << rowid;
+        pos = Position::OnRow;
+        bof = eof = false;
+    }
+
+    bool fetch(const QString &sql, const QVariantList &params)
+    {
+        Statement st = db->prepare(sql);
+        st.bind(params);
+        if (!st.step())
+            return false;
+        takeRow(st);
+        return true;
+    }
+
+    // The row after (or before) the anchor in index order. Null keys cannot take part in a row
+    // value comparison, so an anchor holding one, or a walk backwards over columns that may hold
+    // one (Nulls sort first), gets a condition spelled out column by column.
+    bool fetchNeighbour(bool forward)
+    {
+        bool hasNull = !forward && orderNullable;
+        for (const QVariant &v : std::as_const(anchor))
+            hasNull = hasNull || v.isNull();
+        if (!hasNull)
+            return fetch(forward ? sqlNextFast : sqlPrevFast, anchor);
+
+        QStringList cols = order;
+        cols << QStringLiteral("rowid");
+        QStringList alternatives;
+        QVariantList params;
+        for (int i = 0; i < cols.size(); ++i) {
+            QStringList terms;
+            QVariantList termParams;
+            for (int j = 0; j < i; ++j) {
+                if (anchor[j].isNull()) {
+                    terms << cols[j] + QStringLiteral(" IS NULL");
+                } else {
+                    terms << cols[j] + QStringLiteral(" = ?");
+                    termParams << anchor[j];
+                }
+            }
+            if (forward) {
+                if (anchor[i].isNull()) {
+                    terms << cols[i] + QStringLiteral(" IS NOT NULL");
+                } else {
+                    terms << cols[i] + QStringLiteral(" > ?");
+                    termParams << anchor[i];
+                }
+            } else {
+                if (anchor[i].isNull())
+                    continue; // nothing sorts before a Null
+                terms << QLatin1Char('(') + cols[i] + QStringLiteral(" < ? OR ") + cols[i] +
+                             QStringLiteral(" IS NULL)");
+                termParams << anchor[i];
+            }
+            alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            params << termParams;
+        }
+        if (alternatives.isEmpty())
+            return false;
+        QStringList orderBy;
+        for (const QString &c : std::as_const(cols))
+            orderBy << (forward ? c : c + QStringLiteral(" DESC"));
+        return fetch(QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(table) +
+                         QStringLiteral(" WHERE ") + alternatives.join(QStringLiteral(" OR ")) +
+                         QStringLiteral(" ORDER BY ") + orderBy.join(QLatin1Char(',')) +
+                         QStringLiteral(" LIMIT 1"),
+                     params);
+    }
+
+    void setEmptyOrEnd(bool atEnd)
+    {
+        pos = atEnd ? Position::AfterLast : Position::BeforeFirst;
+        values.clear();
+        if (atEnd)
+            eof = true;
+        else
+            bof = true;
+    }
+
+    // Query rows are re-read when reached, so a walk sees what was changed meanwhile.
+    void loadQueryRow()
+    {
+        if (qpos < 0 || qpos >= rowids.size() + (editable ? 0 : snapshot.size())) {
+            return;
+        }
+        if (!editable) {
+            values = snapshot[qpos];
+            pos = Position::OnRow;
+            bof = eof = false;
+            return;
+        }
+        rowid = rowids[qpos];
+        QString from = quoteIdentifier(table);
+        if (!alias.isEmpty())
+            from += QLatin1Char(' ') + alias;
+        Statement st = db->prepare(QStringLiteral("SELECT ") + selectList + QStringLiteral(" FROM ") +
+                                   from + QStringLiteral(" WHERE ") +
+                                   (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) +
+                                   QStringLiteral("rowid = ?"));
+        st.bind({rowid});
+        bof = eof = false;
+        if (!st.step()) {
+            pos = Position::OnDeleted;
+            values.clear();
+            return;
+        }
+        values.clear();
+        for (int i = 0; i < st.columnCount(); ++i)
+            values << st.column(i);
+        pos = Position::OnRow;
+    }
+
+    int queryRows() const { return int(editable ? rowids.size() : snapshot.size()); }
+
+    void dropPendingEdit() { mode = EditMode::None; }
+
+    void requireCurrent() const
+    {
+        if (pos == Position::OnDeleted)
+            raise(ErrRecordDeleted);
+        if (pos != Position::OnRow)
+            raise(ErrNoCurrentRecord);
+    }
+
+    qint64 reserveNumber()
+    {
+        // The number is taken when the row is begun, because callers read it before the update;
+        // a cancelled row leaves its number unused, as the engine's counters did.
+        Statement seq =
+            db->prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+        seq.bind({table});
+        const bool hasRow = seq.step();
+        qint64 last = hasRow ? seq.column(0).toLongLong() : 0;
+        Statement maxRow =
+            db->prepare(QStringLiteral("SELECT max(rowid) FROM ") + quoteIdentifier(table));
+        if (maxRow.step())
+            last = std::max(last, maxRow.column(0).toLongLong());
+        const qint64 next = last + 1;
+        Statement write = db->prepare(
+            hasRow ? QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?")
+                   : QStringLiteral("INSERT INTO sqlite_sequence (seq, name) VALUES (?, ?)"));
+        write.bind({next, table});
+        write.step();
+        return next;
+    }
+};
+
+void closeRecordset(RecordsetImpl &rs)
+{
+    rs.closeNow();
+}
+
+RecordsetImpl &Recordset::impl() const
+{
+    if (!d)
+        raise(ErrObjectNotSet);
+    d->checkOpen();
+    return *d;
+}
+
+bool Recordset::isOpen() const
+{
+    return d && !d->closed && d->db && !d->db->closed;
+}
+
+void Recordset::close()
+{
+    if (!d)
+        raise(ErrObjectNotSet);
+    if (d->closed)
+        raise(ErrObjectInvalid);
+    d->closeNow();
+}
+
+Recordset Database::openTable(const QString &table)
+{
+    auto &dbi = impl();
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->db = d;
+    rs->isTable = true;
+    rs->tinfo = readTableInfo(dbi, table);
+    rs->table = table;
+    rs->columns = rs->tinfo.columns;
+    rs->tableColumns = rs->columns;
+    for (int i = 0; i < rs->columns.size(); ++i)
+        rs->byName.insert(rs->columns[i].toLower(), i);
+    rs->buildTableSql();
+    if (!rs->fetch(rs->sqlFirst, {}))
+        rs->bof = rs->eof = true;
+    dbi.track(rs);
+    return Recordset(rs);
+}
+
+Recordset Database::openQuery(const QString &sql, const QVariantList &params)
+{
+    auto &dbi = impl();
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->db = d;
+    rs->isTable = false;
+
+    // A plain select of one table keeps the rowids of its rows, so they can be edited; anything
+    // else is read once and is read-only.
+    static const QRegularExpression plain(
+        QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+([A-Za-z_][A-Za-z0-9_]*)"
+                       "(?:\\s+(?:AS\\s+)?([A-Za-z_][A-Za-z0-9_]*))?(\\s.*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression notPlain(
+        QStringLiteral("\\b(DISTINCT|JOIN|GROUP\\s+BY|UNION|INTERSECT|EXCEPT|HAVING)\\b|\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList keywords = {QStringLiteral("where"), QStringLiteral("order"),
+                                         QStringLiteral("limit"), QStringLiteral("group")};
+    const auto m = plain.match(sql);
+    QString list, rest;
+    rs->editable = false;
+    if (m.hasMatch()) {
+        list = m.captured(1);
+        rs->table = m.captured(2);
+        QString alias = m.captured(3);
+        rest = m.captured(4);
+        if (keywords.contains(alias.toLower())) {
+            rest = QLatin1Char(' ') + alias + rest;
+            alias.clear();
+        }
+        rs->alias = alias;
+        rs->editable = !notPlain.match(list).hasMatch() && !notPlain.match(rest).hasMatch() &&
+                       !rest.trimmed().startsWith(QLatin1Char(','));
+    }
+
+    if (rs->editable) {
+        rs->tinfo = readTableInfo(dbi, rs->table);
+        rs->tableColumns = rs->tinfo.columns;
+        rs->selectList = list;
+        const QString rowidRef =
+            (rs->alias.isEmpty() ? QString() : rs->alias + QLatin1Char('.')) + QStringLiteral("rowid");
+        QString from = quoteIdentifier(rs->table);
+        if (!rs->alias.isEmpty())
+            from += QLatin1Char(' ') + rs->alias;
+        Statement st = dbi.prepare(QStringLiteral("SELECT ") + rowidRef + QStringLiteral(", ") +
+                                   list + QStringLiteral(" FROM ") + from + rest);
+        st.bind(params);
+        for (int i = 1; i < st.columnCount(); ++i)
+            rs->columns << st.columnName(i);
+        while (st.step())
+            rs->rowids << st.column(0).toLongLong();
+    } else {
+        Statement st = dbi.prepare(sql);
+        st.bind(params);
+        for (int i = 0; i < st.columnCount(); ++i)
+            rs->columns << st.columnName(i);
+        while (st.step()) {
+            QVariantList row;
+            for (int i = 0; i < st.columnCount(); ++i)
+                row << st.column(i);
+            rs->snapshot << row;
+        }
+    }
+    for (int i = 0; i < rs->columns.size(); ++i)
+        if (!rs->byName.contains(rs->columns[i].toLower()))
+            rs->byName.insert(rs->columns[i].toLower(), i);
+
+    rs->qpos = 0;
+    if (rs->queryRows() == 0)
+        rs->bof = rs->eof = true;
+    else
+        rs->loadQueryRow();
+    dbi.track(rs);
+    return Recordset(rs);
+}
+
+void Recordset::setIndex(const QString &name)
+{
+    auto &r = impl();
+    if (!r.isTable)
+        raise(ErrNotSupported);
+    r.dropPendingEdit();
+    r.order.clear();
+    r.orderPos.clear();
+    r.orderNullable = false;
+    if (!name.isEmpty()) {
+        const IndexInfo info = readIndexInfo(*r.db, r.table, name);
+        for (const QString &c : info.columns) {
+            r.order << quoteIdentifier(c);
+            r.orderPos << r.fieldIndex(c);
+            r.orderNullable = r.orderNullable || !r.tinfo.notNull.value(r.orderPos.last());
+        }
+    }
+    r.indexName = name;
+    r.buildTableSql();
+    r.noMatch = false;
+    r.bof = r.eof = false;
+    if (!r.fetch(r.sqlFirst, {})) {
+        r.bof = r.eof = true;
+        r.pos = Position::Undefined;
+    }
+}
+
+QString Recordset::index() const
+{
+    return impl().indexName;
+}
+
+void Recordset::seek(const QVariantList &key)
+{
+    auto &r = impl();
+    if (!r.isTable)
+        raise(ErrNotSupported);
+    if (r.order.isEmpty())
+        raise(ErrIndexNotFound, QString());
+    if (key.size() > r.order.size())
+        raise(ErrItemNotFound, QString());
+    r.dropPendingEdit();
+    QStringList terms;
+    QVariantList params;
+    for (int i = 0; i < key.size(); ++i) {
+        if (key[i].isNull()) {
+            terms << r.order[i] + QStringLiteral(" IS NULL");
+        } else {
+            terms << r.order[i] + QStringLiteral(" = ?");
+            params << key[i];
+        }
+    }
+    QStringList asc = r.order;
+    asc << QStringLiteral("rowid");
+    const QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(r.table) +
+                        QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
+                        QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
+                        QStringLiteral(" LIMIT 1");
+    r.noMatch = !r.fetch(sql, params);
+    if (r.noMatch) {
+        r.pos = Position::Undefined;
+        r.values.clear();
+        r.bof = r.eof = false;
+    }
+}
+
+bool Recordset::noMatch() const
+{
+    return impl().noMatch;
+}
+
+void Recordset::moveFirst()
+{
+    auto &r = impl();
+    r.dropPendingEdit();
+    if (r.isTable) {
+        if (!r.fetch(r.sqlFirst, {})) {
+            r.bof = r.eof = true;
+            r.pos = Position::Undefined;
+        }
+        return;
+    }
+    if (r.queryRows() == 0)
+        raise(ErrNoCurrentRecord);
+    r.qpos = 0;
+    r.loadQueryRow();
+}
+
+void Recordset::moveLast()
+{
+    auto &r = impl();
+    r.dropPendingEdit();
+    if (r.isTable) {
+        if (!r.fetch(r.sqlLast, {})) {
+            r.bof = r.eof = true;
+            r.pos = Position::Undefined;
+        }
+        return;
+    }
+    if (r.queryRows() == 0)
+        raise(ErrNoCurrentRecord);
+    r.qpos = r.queryRows() - 1;
+    r.loadQueryRow();
+}
+
+void Recordset::moveNext()
+{
+    auto &r = impl();
+    r.dropPendingEdit();
+    if (r.isTable) {
+        switch (r.pos) {
+        case Position::BeforeFirst:
+            if (!r.fetch(r.sqlFirst, {}))
+                r.setEmptyOrEnd(true);
+            return;
+        case Position::OnRow:
+        case Position::OnDeleted:
+            if (!r.fetchNeighbour(true))
+                r.setEmptyOrEnd(true);
+            return;
+        default:
+            raise(ErrNoCurrentRecord);
+        }
+    }
+    if (r.eof)
+        raise(ErrNoCurrentRecord);
+    ++r.qpos;
+    if (r.qpos >= r.queryRows()) {
+        r.qpos = r.queryRows();
+        r.setEmptyOrEnd(true);
+    } else {
+        r.loadQueryRow();
+    }
+}
+
+void Recordset::movePrevious()
+{
+    auto &r = impl();
+    r.dropPendingEdit();
+    if (r.isTable) {
+        switch (r.pos) {
+        case Position::AfterLast:
+            if (!r.fetch(r.sqlLast, {}))
+                r.setEmptyOrEnd(false);
+            return;
+        case Position::OnRow:
+        case Position::OnDeleted:
+            if (!r.fetchNeighbour(false))
+                r.setEmptyOrEnd(false);
+            return;
+        default:
+            raise(ErrNoCurrentRecord);
+        }
+    }
+    if (r.bof)
+        raise(ErrNoCurrentRecord);
+    --r.qpos;
+    if (r.qpos < 0) {
+        r.qpos = -1;
+        r.setEmptyOrEnd(false);
+    } else {
+        r.loadQueryRow();
+    }
+}
+
+bool Recordset::eof() const
+{
+    return impl().eof;
+}
+
+bool Recordset::bof() const
+{
+    return impl().bof;
+}
+
+int Recordset::recordCount() const
+{
+    auto &r = impl();
+    if (!r.isTable)
+        return r.queryRows();
+    Statement st = r.db->prepare(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(r.table));
+    st.step();
+    return st.column(0).toInt();
+}
+
+void Recordset::moveToLastModified()
+{
+    auto &r = impl();
+    if (r.lastModified < 0)
+        raise(ErrNoCurrentRecord);
+    r.dropPendingEdit();
+    if (r.isTable) {
+        if (!r.fetch(r.sqlRow, {r.lastModified}))
+            raise(ErrRecordDeleted);
+        return;
+    }
+    const int at = int(r.rowids.indexOf(r.lastModified));
+    if (at < 0)
+        raise(ErrNoCurrentRecord);
+    r.qpos = at;
+    r.loadQueryRow();
+}
+
+QStringList Recordset::fieldNames() const
+{
+    return impl().columns;
+}
+
+bool Recordset::hasField(const QString &name) const
+{
+    return impl().byName.contains(name.toLower());
+}
+
+QVariant Recordset::value(const QString &field) const
+{
+    auto &r = impl();
+    const int i = r.fieldIndex(field);
+    if (r.mode != EditMode::None)
+        return r.buffer[i];
+    r.requireCurrent();
+    return r.values.value(i);
+}
+
+QString Recordset::text(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double Recordset::number(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (v.isNull())
+        raise(ErrInvalidUseOfNull);
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double n = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            throw DbError(13, QStringLiteral("Tipo non corrispondente"));
+        return n;
+    }
+    return v.toDouble();
+}
+
+void Recordset::setValue(const QString &field, const QVariant &value)
+{
+    auto &r = impl();
+    const int i = r.fieldIndex(field);
+    if (r.mode == EditMode::None)
+        raise(ErrUpdateWithoutEdit);
+    if (!r.tableColumns.contains(r.columns[i], Qt::CaseInsensitive))
+        raise(ErrReadOnly);
+    r.buffer[i] = value;
+    r.dirty[i] = true;
+}
+
+void Recordset::addNew()
+{
+    auto &r = impl();
+    if (!r.isTable && !r.editable)
+        raise(ErrReadOnly);
+    r.buffer.clear();
+    r.dirty.clear();
+    for (const QString &c : std::as_const(r.columns)) {
+        const int t = int(r.tinfo.columns.indexOf(c));
+        r.buffer << (t >= 0 ? r.tinfo.defaults.value(t) : QVariant());
+        r.dirty << (t >= 0 && !r.tinfo.defaults.value(t).isNull());
+    }
+    if (r.tinfo.autoIncrement >= 0) {
+        const qint64 n = r.reserveNumber();
+        const QString autoName = r.tinfo.columns[r.tinfo.autoIncrement];
+        const auto it = r.byName.constFind(autoName.toLower());
+        if (it != r.byName.constEnd()) {
+            r.buffer[it.value()] = n;
+            r.dirty[it.value()] = true;
+        } else {
+            // The query does not show the counter: keep it as an extra value written on update.
+            r.columns << autoName;
+            r.byName.insert(autoName.toLower(), int(r.columns.size()) - 1);
+            r.buffer << n;
+            r.dirty << true;
+        }
+    }
+    r.mode = EditMode::AddNew;
+}
+
+void Recordset::edit()
+{
+    auto &r = impl();
+    if (!r.isTable && !r.editable)
+        raise(ErrReadOnly);
+    r.requireCurrent();
+    r.buffer = r.values;
+    while (r.buffer.size() < r.columns.size())
+        r.buffer << QVariant();
+    r.dirty = QList<bool>(r.columns.size(), false);
+    r.mode = EditMode::Edit;
+}
+
+void Recordset::update()
+{
+    auto &r = impl();
+    if (r.mode == EditMode::None)
+        raise(ErrUpdateWithoutEdit);
+    QStringList names;
+    QVariantList params;
+    for (int i = 0; i < r.columns.size(); ++i) {
+        if (!r.dirty[i])
+            continue;
+        names << quoteIdentifier(r.columns[i]);
+        params << r.buffer[i];
+    }
+    const QString t = quoteIdentifier(r.table);
+    if (r.mode == EditMode::AddNew) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") +
+                  names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                  marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        Statement st = r.db->prepare(sql);
+        st.bind(params);
+        st.step();
+        r.lastModified = sqlite3_last_insert_rowid(r.db->conn);
+        r.mode = EditMode::None;
+        if (!r.isTable) {
+            r.rowids << r.lastModified;
+            if (r.eof && r.pos == Position::Undefined) {
+                // An empty query recordset stays without a current row, as before.
+            }
+        }
+        return;
+    }
+    if (!names.isEmpty()) {
+        QStringList sets;
+        for (const QString &n : std::as_const(names))
+            sets << n + QStringLiteral(" = ?");
+        params << r.rowid;
+        Statement st = r.db->prepare(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") +
+                                     sets.join(QLatin1Char(',')) +
+                                     QStringLiteral(" WHERE rowid = ?"));
+        st.bind(params);
+        st.step();
+    }
+    r.lastModified = r.rowid;
+    r.mode = EditMode::None;
+    if (r.isTable)
+        r.fetch(r.sqlRow, {r.rowid});
+    else
+        r.loadQueryRow();
+}
+
+void Recordset::cancelUpdate()
+{
+    auto &r = impl();
+    if (r.mode == EditMode::None)
+        raise(ErrUpdateWithoutEdit);
+    r.mode = EditMode::None;
+}
+
+void Recordset::deleteRecord()
+{
+    auto &r = impl();
+    if (!r.isTable && !r.editable)
+        raise(ErrReadOnly);
+    r.dropPendingEdit();
+    r.requireCurrent();
+    Statement st = r.db->prepare(QStringLiteral("DELETE FROM ") + quoteIdentifier(r.table) +
+                                 QStringLiteral(" WHERE rowid = ?"));
+    st.bind({r.rowid});
+    st.step();
+    r.pos = Position::OnDeleted;
+    r.values.clear();
+}
+
+EditMode Recordset::editMode() const
+{
+    return impl().mode;
+}
+
+} // namespace db

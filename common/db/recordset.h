@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/db_error.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace db {
+
+struct RecordsetImpl;
+
+enum class EditMode { None, Edit, AddNew };
+
+// The DAO operations the programs use, on a table (walked in the order of its current index, live:
+// rows added or changed by anyone are seen as the walk reaches them) or on a query (rows fixed
+// when it opens). A default-constructed handle holds nothing and raises 91; a closed one 3420.
+class Recordset
+{
+public:
+    Recordset() = default;
+
+    bool isNothing() const { return !d; }
+    bool isOpen() const;
+    void close();
+
+    // Table recordsets: the named index ("CHIAVE", "CHIAVE2", ...), empty for stored order.
+    void setIndex(const QString &name);
+    QString index() const;
+    // Exact match on the leading parts of the current index; NoMatch tells a miss.
+    void seek(const QVariantList &key);
+    bool noMatch() const;
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    bool eof() const;
+    bool bof() const;
+    int recordCount() const;
+    // Makes the row last added or changed through this recordset the current one.
+    void moveToLastModified();
+
+    QStringList fieldNames() const;
+    bool hasField(const QString &name) const;
+    // Null is an invalid QVariant, distinct from the empty text.
+    QVariant value(const QString &field) const;
+    // Null reads as "".
+    QString text(const QString &field) const;
+    // Null is an error here (94), as it is for the engine.
+    double number(const QString &field) const;
+    void setValue(const QString &field, const QVariant &value);
+
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void deleteRecord();
+    EditMode editMode() const;
+
+private:
+    explicit Recordset(std::shared_ptr<RecordsetImpl> impl) : d(std::move(impl)) {}
+    RecordsetImpl &impl() const;
+    std::shared_ptr<RecordsetImpl> d;
+    friend class Database;
+};
+
+} // namespace db

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The message box of the Windows version, with its button sets, icons and answer codes, so the
+// programs ask and branch exactly as they always did.
+// Plain numbers rather than enums, because the programs add a button set and an icon.
+inline constexpr int vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3,
+                     vbYesNo = 4, vbRetryCancel = 5;
+inline constexpr int vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48,
+                     vbInformation = 64;
+inline constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6,
+                     vbNo = 7;
+
+// The line break of the programs' message texts.
+inline const QString CR = QStringLiteral("\r");
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    virtual int message(const QString &title, const QString &text, int icon, int buttons) = 0;
+    // The typed text; empty when the user cancels, as the input box of the Windows version.
+    virtual QString input(const QString &prompt, const QString &title,
+                          const QString &defaultText) = 0;
+};
+
+// The dialogs in use: the Qt ones unless a test has put its own in place.
+Dialogs &dialogs();
+void setDialogs(Dialogs *d);
+
+// Shaped like the call the programs make: style is buttons + icon.
+int MsgBox(const QString &text, int style, const QString &title);
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText = {});
+
+} // namespace platform

@@ -1,0 +1,145 @@
+#include "platform/instance.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString title;
+QLocalServer *server = nullptr;
+QString claimedTitle;
+std::function<void()> activateHandler;
+std::function<void(int)> endHook;
+
+QString serverName(const QString &programTitle)
+{
+    return QStringLiteral("tx770-%1-%2").arg(programTitle.toLower()).arg(::getuid());
+}
+
+void defaultActivate()
+{
+    QWidget *w = QApplication::activeWindow();
+    if (!w) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->isWindow()) {
+                w = top;
+                break;
+            }
+    }
+    if (w) {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+bool sendActivate(const QString &programTitle)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName(programTitle));
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write("activate\n");
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+} // namespace
+
+void setAppTitle(const QString &t)
+{
+    title = t;
+}
+
+QString appTitle()
+{
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+bool claimInstance()
+{
+    if (server && claimedTitle == appTitle())
+        return true;
+    // A listener under another title belongs to a program this process no longer is (a test
+    // process taking another program's part): leave it as it is.
+    server = nullptr;
+    const QString name = serverName(appTitle());
+    if (sendActivate(appTitle()))
+        return false;
+    // Nobody answered: a socket left by a program that stopped abnormally is stale.
+    QLocalServer::removeServer(name);
+    server = new QLocalServer(qApp);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(name)) {
+        delete server;
+        server = nullptr;
+        return true; // without a listener the program still works; it just cannot be found
+    }
+    claimedTitle = appTitle();
+    QObject::connect(server, &QLocalServer::newConnection, server, [] {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+                if (socket->readAll().startsWith("activate"))
+                    (activateHandler ? activateHandler : defaultActivate)();
+            });
+            QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                             &QObject::deleteLater);
+        }
+    });
+    return true;
+}
+
+void releaseInstance()
+{
+    if (server) {
+        server->close();
+        delete server;
+        server = nullptr;
+    }
+}
+
+bool activateProgram(const QString &programTitle)
+{
+    if (server && programTitle.compare(appTitle(), Qt::CaseInsensitive) == 0) {
+        (activateHandler ? activateHandler : defaultActivate)();
+        return true;
+    }
+    return sendActivate(programTitle);
+}
+
+bool startProgram(const QString &path, const QStringList &arguments)
+{
+    return QProcess::startDetached(path, arguments);
+}
+
+void setActivateHandler(std::function<void()> handler)
+{
+    activateHandler = std::move(handler);
+}
+
+void endProgram(int code)
+{
+    if (endHook)
+        endHook(code);
+    releaseInstance();
+    std::fflush(nullptr);
+    // Like the End statement: the process stops here; open files and locks go with it.
+    std::_Exit(code);
+}
+
+void setEndHook(std::function<void(int)> hook)
+{
+    endHook = std::move(hook);
+}
+
+} // namespace platform

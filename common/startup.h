@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace platform {
+class RegistryKey;
+}
+
+// The start-up every program runs when its main window loads: a second instance ends, the folders
+// come from the registry, the template must exist, and the year database is made from it when
+// missing.
+void CONTROLLOPROCEDURA();
+bool LEGGIPERCORSI();
+QString LEGGIREGISTRO(quintptr root, const QString &subkey, const QString &valueName);
+QString LEGGIVALOREREGISTRO(const platform::RegistryKey *key, const QString &valueName);
+bool ESISTEFILE(const QString &path);
+
+// Makes the year database from the template when it is missing. The copy is written under a
+// temporary name and renamed, so a half-written year database never exists; false when it fails.
+bool createYearDatabase(const QString &templatePath, const QString &databasePath);

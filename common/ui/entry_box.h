@@ -1,0 +1,62 @@
+#pragma once
+
+#include "text_box.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <functional>
+
+// The entry box of every window. It keeps the habits of the text boxes the programs were written
+// for, which differ from QLineEdit's:
+// - a key-press handler sees each typed character first, as its character code (8 for
+//   Backspace), and may replace it or drop it (0); then 8 deletes back and any other code is
+//   inserted at the caret, replacing a selection, unless that would pass maxLength();
+// - maxLength() limits typing only; text set by the program is never cut;
+// - setting the text puts the caret at the start;
+// - Change is signalled whenever the text changes, also when the program sets it;
+// - Tab does not select the text; GotFocus and LostFocus are signalled after Qt's own handling.
+// Pasted text is typed through the handler character by character, and dropping text is off, so
+// no text reaches a masked box around its mask. Keys that type no character (arrows, Home, End,
+// Delete, Tab, Enter, shortcuts other than paste) keep QLineEdit's behaviour.
+class EntryBox : public QLineEdit, public TextBox
+{
+    Q_OBJECT
+
+public:
+    explicit EntryBox(QWidget *parent = nullptr);
+
+    void setKeyPress(std::function<void(int &keyAscii)> handler);
+
+    QString text() const override;
+    void setText(const QString &text) override;
+    int maxLength() const override;
+    void setMaxLength(int length); // 0: no limit
+    int selStart() const override;
+    void setSelStart(int position) override;
+    void beep() override;
+    int beepCount() const { return beeps; }
+
+    // Types a text as if keyed in: each character goes through the key-press handler.
+    void typeText(const QString &text);
+
+signals:
+    void Change();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void typeKey(int keyAscii);
+    void pasteFrom(QClipboard::Mode mode);
+
+    std::function<void(int &)> keyPress;
+    int limit = 0;
+    int beeps = 0;
+};

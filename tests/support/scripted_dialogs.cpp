@@ -1,0 +1,55 @@
+#include "scripted_dialogs.h"
+
+#include "child_process.h"
+
+#include <gtest/gtest.h>
+
+namespace txtest {
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    platform::setDialogs(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    platform::setDialogs(nullptr);
+}
+
+int ScriptedDialogs::message(const QString &title, const QString &text, int icon, int buttons)
+{
+    boxes.append({title, text, icon, buttons, false});
+    if (mirrorFd >= 0)
+        writeBox(mirrorFd, boxes.last());
+    if (answers.isEmpty()) {
+        ADD_FAILURE() << "unexpected message box: " << title.toStdString() << " / "
+                      << text.toStdString();
+        switch (buttons) {
+        case platform::vbAbortRetryIgnore:
+            return platform::vbAbort;
+        case platform::vbYesNoCancel:
+        case platform::vbYesNo:
+            return platform::vbYes;
+        case platform::vbRetryCancel:
+            return platform::vbRetry;
+        default:
+            return platform::vbOK;
+        }
+    }
+    return answers.takeFirst();
+}
+
+QString ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &)
+{
+    boxes.append({title, prompt, 0, 0, true});
+    if (mirrorFd >= 0)
+        writeBox(mirrorFd, boxes.last());
+    if (inputs.isEmpty()) {
+        ADD_FAILURE() << "unexpected input box: " << title.toStdString() << " / "
+                      << prompt.toStdString();
+        return QString();
+    }
+    return inputs.takeFirst();
+}
+
+} // namespace txtest
