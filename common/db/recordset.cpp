@@ -714,8 +714,8 @@ void Recordset::addNew()
         raise(ErrReadOnly);
     r.buffer.clear();
     r.dirty.clear();
-    for (const QString &c : std::as_const(r.columns)) {
-        const int t = int(r.tinfo.columns.indexOf(c));
+    for (int i = 0; i < r.columns.size(); ++i) {
+        const int t = r.isTable ? i : int(r.tinfo.columns.indexOf(r.columns[i]));
         r.buffer << (t >= 0 ? r.tinfo.defaults.value(t) : QVariant());
         r.dirty << (t >= 0 && !r.tinfo.defaults.value(t).isNull());
     }

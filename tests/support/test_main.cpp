@@ -6,6 +6,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/instance.h"
 
 int main(int argc, char **argv)
 {
@@ -14,6 +17,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome.path());
     QApplication app(argc, argv);
+    // Test programs run side by side: each takes a title of its own, so that none of them is
+    // taken for a second instance of another.
+    platform::setAppTitle(QStringLiteral("%1-%2").arg(app.applicationName()).arg(::getpid()));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
