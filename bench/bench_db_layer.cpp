@@ -31,7 +31,8 @@ int main(int argc, char **argv)
             // Keys arrive out of order, as payees of many companies do.
             const int n = int((qint64(i) * 7919) % rows);
             rs.addNew();
-            rs.setValue(QStringLiteral("CODAZI"), QString::number(n % 300 + 1).rightJustified(3, '0'));
+            rs.setValue(QStringLiteral("CODAZI"),
+                        QString::number(n % 300 + 1).rightJustified(3, '0'));
             rs.setValue(QStringLiteral("CFP"),
                         QStringLiteral("CF%1").arg(n, 14, 10, QLatin1Char('0')));
             rs.setValue(QStringLiteral("PERC_1"), QStringLiteral("COGNOME %1").arg(n));

@@ -41,8 +41,8 @@ void CONTROLLAFRONTESPIZIO(const QString &caption)
     RSSQL1 = DATABASE.openQuery(QStringLiteral("SELECT * FROM frontespizio"));
     if (RSSQL1.recordCount() == 0) {
         SWFRONTESPIZIO = 1;
-        MsgBox(QStringLiteral("Inserire prima il frontespizio per accedere al programma") + CR + CR +
-                   caption,
+        MsgBox(QStringLiteral("Inserire prima il frontespizio per accedere al programma") + CR +
+                   CR + caption,
                vbInformation + vbOKOnly,
                QStringLiteral("Controlli ") + tx::MODELLO + QStringLiteral(" semplificato"));
     }
@@ -54,8 +54,10 @@ void openDatabaseOrEnd(const QString &caption)
     try {
         APRIDATABASE();
     } catch (const db::DbError &e) {
-        MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Non e' possibile aprire l'archivio ") +
-                   tx::joinPath(DIRARCHIVI, QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB")) +
+        MsgBox(QStringLiteral("Attenzione !!!!") + CR +
+                   QStringLiteral("Non e' possibile aprire l'archivio ") +
+                   tx::joinPath(DIRARCHIVI,
+                                QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB")) +
                    CR + e.description() + CR + QStringLiteral("Contattare la Veldorant servizi"),
                vbCritical + vbOKOnly, caption);
         endProgram(0);

@@ -49,13 +49,35 @@ QString CONDIZIONESQL;
 
 const std::array<db::Recordset *, 29> &sharedRecordsets()
 {
-    static const std::array<db::Recordset *, 29> all = {
-        &RSFRONTESPIZIO, &RSANAGSOSTITUTI, &RSPERCPARCELLE, &RSPERCETTORI, &RSQUADROLAUT,
-        &RSQUADROLDIP1,  &RSQUADROLDIP2,   &RSQUADROLDIP3,  &RSQUADROLDIP4, &RSQUADROST,
-        &RSQUADROSX,     &RSRELEASE,       &RSTABMIN_PROV,  &RSTABMIN_SA,   &RSTABMIN_SB,
-        &RSTABMIN_SC,    &RSTABMIN_SD,     &RSTABMIN_SE,    &RSTABMIN_SF,   &RSTABMIN_SG,
-        &RSTABAPPOSTAMPA, &RSSUPPMAGNETICO, &RSSQL1,        &RSSQL2,        &RSSQL3,
-        &RSSQL4,         &RSTABCOMUNI,     &RSTABHELPDIP,   &RSANAFORNMAGNETICO};
+    static const std::array<db::Recordset *, 29> all = {&RSFRONTESPIZIO,
+                                                        &RSANAGSOSTITUTI,
+                                                        &RSPERCPARCELLE,
+                                                        &RSPERCETTORI,
+                                                        &RSQUADROLAUT,
+                                                        &RSQUADROLDIP1,
+                                                        &RSQUADROLDIP2,
+                                                        &RSQUADROLDIP3,
+                                                        &RSQUADROLDIP4,
+                                                        &RSQUADROST,
+                                                        &RSQUADROSX,
+                                                        &RSRELEASE,
+                                                        &RSTABMIN_PROV,
+                                                        &RSTABMIN_SA,
+                                                        &RSTABMIN_SB,
+                                                        &RSTABMIN_SC,
+                                                        &RSTABMIN_SD,
+                                                        &RSTABMIN_SE,
+                                                        &RSTABMIN_SF,
+                                                        &RSTABMIN_SG,
+                                                        &RSTABAPPOSTAMPA,
+                                                        &RSSUPPMAGNETICO,
+                                                        &RSSQL1,
+                                                        &RSSQL2,
+                                                        &RSSQL3,
+                                                        &RSSQL4,
+                                                        &RSTABCOMUNI,
+                                                        &RSTABHELPDIP,
+                                                        &RSANAFORNMAGNETICO};
     return all;
 }
 

@@ -63,8 +63,8 @@ bool LEGGIPERCORSI()
 bool createYearDatabase(const QString &templatePath, const QString &databasePath)
 {
     const QFileInfo target(databasePath);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                         QStringLiteral(".tmp");
+    const QString temp =
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".tmp");
     QFile::remove(temp);
     if (!QFile::copy(templatePath, temp)) {
         QFile::remove(temp);
@@ -94,7 +94,8 @@ void CONTROLLOPROCEDURA()
         MsgBox(QStringLiteral("Non trovata procedura ") + QStringLiteral("Mirvalo") + CR + CR +
                    QStringLiteral("Contattare Veldorant Servizi"),
                vbCritical + vbOKOnly,
-               QStringLiteral("Controllo procedura ") + tx::MODELLO + QStringLiteral(" Semplificato"));
+               QStringLiteral("Controllo procedura ") + tx::MODELLO +
+                   QStringLiteral(" Semplificato"));
         endProgram(0);
     }
     DIRARCHIVI = VALOREARCHIVI;
@@ -112,9 +113,10 @@ void CONTROLLOPROCEDURA()
     const QString yearDatabase =
         tx::joinPath(DIRARCHIVI, QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB"));
     if (!ESISTEFILE(yearDatabase) && !createYearDatabase(templatePath, yearDatabase)) {
-        MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Non e' possibile creare il file ") +
-                   yearDatabase + CR + QStringLiteral("Controllare la cartella degli archivi e lo "
-                                                      "spazio disponibile") +
+        MsgBox(QStringLiteral("Attenzione !!!!") + CR +
+                   QStringLiteral("Non e' possibile creare il file ") + yearDatabase + CR +
+                   QStringLiteral("Controllare la cartella degli archivi e lo "
+                                  "spazio disponibile") +
                    CR + QStringLiteral("Contattare la Veldorant servizi"),
                vbCritical + vbOKOnly, tx::TITOLOBASE);
         endProgram(0);

@@ -34,8 +34,7 @@ class DbError : public std::runtime_error
 public:
     DbError(int number, const QString &description)
         : std::runtime_error(description.toStdString()), number_(number), description_(description)
-    {
-    }
+    {}
     int number() const { return number_; }
     const QString &description() const { return description_; }
 

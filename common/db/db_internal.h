@@ -42,7 +42,8 @@ private:
     sqlite3 *conn;
 };
 
-struct DatabaseImpl {
+struct DatabaseImpl
+{
     sqlite3 *conn = nullptr;
     QString path;
     int lockFd = -1;

@@ -11,7 +11,8 @@ namespace {
 
 enum class Position { Undefined, BeforeFirst, AfterLast, OnRow, OnDeleted };
 
-struct TableInfo {
+struct TableInfo
+{
     QStringList columns;
     int autoIncrement = -1; // the column the database numbers on insert, never reusing a number
     QVariantList defaults;
@@ -32,8 +33,8 @@ TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
             info.notNull << (st.column(4).toInt() != 0 || st.column(2).toInt() > 0);
             if (st.column(2).toInt() > 0) {
                 ++pkCount;
-                if (st.column(3).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) ==
-                    0)
+                if (st.column(3).toString().compare(QLatin1String("INTEGER"),
+                                                    Qt::CaseInsensitive) == 0)
                     pkColumn = int(info.columns.size()) - 1;
             }
         }
@@ -44,7 +45,7 @@ TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
                 "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
             s2.bind({table});
             if (s2.step() && s2.column(0).toString().contains(QLatin1String("AUTOINCREMENT"),
-                                                               Qt::CaseInsensitive))
+                                                              Qt::CaseInsensitive))
                 info.autoIncrement = pkColumn;
         }
     }
@@ -58,7 +59,8 @@ TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
     return info;
 }
 
-struct IndexInfo {
+struct IndexInfo
+{
     QStringList columns;
 };
 
@@ -83,7 +85,8 @@ IndexInfo readIndexInfo(DatabaseImpl &dbi, const QString &table, const QString &
 
 } // namespace
 
-struct RecordsetImpl {
+struct RecordsetImpl
+{
     std::shared_ptr<DatabaseImpl> db;
     bool closed = false;
     bool isTable = true;
@@ -236,7 +239,8 @@ struct RecordsetImpl {
                              QStringLiteral(" IS NULL)");
                 termParams << anchor[i];
             }
-            alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) +
+                                QLatin1Char(')');
             params << termParams;
         }
         if (alternatives.isEmpty())
@@ -277,8 +281,8 @@ struct RecordsetImpl {
         QString from = quoteIdentifier(table);
         if (!alias.isEmpty())
             from += QLatin1Char(' ') + alias;
-        Statement st = db->prepare(QStringLiteral("SELECT ") + selectList + QStringLiteral(" FROM ") +
-                                   from + QStringLiteral(" WHERE ") +
+        Statement st = db->prepare(QStringLiteral("SELECT ") + selectList +
+                                   QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") +
                                    (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) +
                                    QStringLiteral("rowid = ?"));
         st.bind({rowid});
@@ -414,8 +418,8 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
         rs->tinfo = readTableInfo(dbi, rs->table);
         rs->tableColumns = rs->tinfo.columns;
         rs->selectList = list;
-        const QString rowidRef =
-            (rs->alias.isEmpty() ? QString() : rs->alias + QLatin1Char('.')) + QStringLiteral("rowid");
+        const QString rowidRef = (rs->alias.isEmpty() ? QString() : rs->alias + QLatin1Char('.')) +
+                                 QStringLiteral("rowid");
         QString from = quoteIdentifier(rs->table);
         if (!rs->alias.isEmpty())
             from += QLatin1Char(' ') + rs->alias;
@@ -631,7 +635,8 @@ int Recordset::recordCount() const
     auto &r = impl();
     if (!r.isTable)
         return r.queryRows();
-    Statement st = r.db->prepare(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(r.table));
+    Statement st =
+        r.db->prepare(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(r.table));
     st.step();
     return st.column(0).toInt();
 }
@@ -794,9 +799,9 @@ void Recordset::update()
         for (const QString &n : std::as_const(names))
             sets << n + QStringLiteral(" = ?");
         params << r.rowid;
-        Statement st = r.db->prepare(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") +
-                                     sets.join(QLatin1Char(',')) +
-                                     QStringLiteral(" WHERE rowid = ?"));
+        Statement st =
+            r.db->prepare(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") +
+                          sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE rowid = ?"));
         st.bind(params);
         st.step();
     }

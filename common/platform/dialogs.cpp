@@ -35,7 +35,8 @@ public:
         default:
             break;
         }
-        struct Choice {
+        struct Choice
+        {
             QMessageBox::StandardButton button;
             int answer;
         };

@@ -92,8 +92,7 @@ bool claimInstance()
                 if (socket->readAll().startsWith("activate"))
                     (activateHandler ? activateHandler : defaultActivate)();
             });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket,
-                             &QObject::deleteLater);
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
     return true;

@@ -38,7 +38,7 @@ QString TaskWindow::releaseLabel()
 static double twipsPerPixel(bool horizontal)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi = !screen ? 96.0
+    const double dpi = !screen      ? 96.0
                        : horizontal ? screen->logicalDotsPerInchX()
                                     : screen->logicalDotsPerInchY();
     return 1440.0 / (dpi > 0 ? dpi : 96.0);

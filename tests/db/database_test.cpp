@@ -123,7 +123,8 @@ TEST_F(DatabaseTest, ClosingTwiceOrNothingGivesTheEngineNumbers)
 
     Recordset open = database.openTable(QStringLiteral("DICH"));
     database.close();
-    EXPECT_EQ(errorOf([&] { open.moveFirst(); }), 3420) << "closing the database closes its recordsets";
+    EXPECT_EQ(errorOf([&] { open.moveFirst(); }), 3420)
+        << "closing the database closes its recordsets";
     EXPECT_EQ(errorOf([&] { database.close(); }), 3420);
     EXPECT_EQ(errorOf([] { Database().close(); }), 91);
 }
@@ -256,8 +257,9 @@ TEST_F(DatabaseTest, QueryRowsAreFixedWhenItOpens)
 {
     for (const char *cfd : {"A", "B", "C"})
         addDich(QStringLiteral("001"), QString::fromLatin1(cfd), QVariant());
-    Recordset rs = database.openQuery(
-        QStringLiteral("SELECT * FROM DICH WHERE CODAZI = ? ORDER BY CFD"), {QStringLiteral("001")});
+    Recordset rs =
+        database.openQuery(QStringLiteral("SELECT * FROM DICH WHERE CODAZI = ? ORDER BY CFD"),
+                           {QStringLiteral("001")});
     ASSERT_EQ(rs.recordCount(), 3);
     // Moving every row out of the selection, key column included, neither skips nor revisits.
     QStringList seen;
@@ -269,9 +271,9 @@ TEST_F(DatabaseTest, QueryRowsAreFixedWhenItOpens)
         rs.update();
     }
     EXPECT_EQ(seen, QStringList({"A", "B", "C"}));
-    EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM DICH WHERE CODAZI = '009'"))
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        database.scalar(QStringLiteral("SELECT count(*) FROM DICH WHERE CODAZI = '009'")).toInt(),
+        3);
 
     // Rows deleted by others after the open are seen as deleted.
     Recordset again = database.openQuery(QStringLiteral("SELECT CFD FROM DICH ORDER BY CFD"));

@@ -8,7 +8,8 @@ namespace txtest {
 
 // What became of code run in a child process: whether it ended the program (and with what code),
 // returned normally, or crashed, and the boxes it showed on the way.
-struct ChildResult {
+struct ChildResult
+{
     bool ended = false;    // the program ended itself
     bool returned = false; // the code ran to its end
     int exitCode = -1;

@@ -7,7 +7,8 @@
 
 namespace txtest {
 
-struct Box {
+struct Box
+{
     QString title;
     QString text;
     int icon = 0;

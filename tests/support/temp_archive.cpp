@@ -25,8 +25,8 @@ TempArchive::TempArchive(const Options &options)
     if (options.withTemplate) {
         EXPECT_TRUE(QFile::copy(QStringLiteral(TX_TEMPLATE_FILE), templatePath()))
             << "the template database is not built: " << TX_TEMPLATE_FILE;
-        QFile::setPermissions(templatePath(), QFile::permissions(templatePath()) |
-                                                  QFileDevice::WriteOwner);
+        QFile::setPermissions(templatePath(),
+                              QFile::permissions(templatePath()) | QFileDevice::WriteOwner);
     }
     if (options.withSettings) {
         setSetting(QStringLiteral("PERCORSOARCHIVI"), archiveDir);

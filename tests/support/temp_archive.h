@@ -14,7 +14,8 @@ namespace txtest {
 class TempArchive
 {
 public:
-    struct Options {
+    struct Options
+    {
         bool withTemplate = true;
         bool withSettings = true;
         bool withProgramsValue = true;

@@ -34,7 +34,8 @@ TEST(TemplateThroughLayer, CodesAreFoundAsTheWindowsSeekThem)
 {
     txtest::TempArchive office;
     db::Database database = db::Database::open(office.templatePath());
-    struct Case {
+    struct Case
+    {
         const char *table, *index, *field;
         QVariantList key;
         const char *expected; // nullptr: no match
@@ -48,7 +49,8 @@ TEST(TemplateThroughLayer, CodesAreFoundAsTheWindowsSeekThem)
         {"TABMIN_SG", "CHIAVE1", "cod_tmsg", {QStringLiteral("087")}, "087"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.table), c.key.first().toString())
+        SCOPED_TRACE(QStringLiteral("%1 %2")
+                         .arg(QLatin1String(c.table), c.key.first().toString())
                          .toStdString());
         db::Recordset rs = database.openTable(QLatin1String(c.table));
         rs.setIndex(QLatin1String(c.index));
