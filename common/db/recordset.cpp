@@ -3,6 +3,8 @@
 #include "db/database.h"
 #include "db/db_internal.h"
 
+#include "vb.h"
+
 #include <QRegularExpression>
 
 namespace db {
@@ -17,6 +19,7 @@ struct TableInfo
     int autoIncrement = -1; // the column the database numbers on insert, never reusing a number
     QVariantList defaults;
     QList<bool> notNull;
+    QList<bool> numeric; // columns whose declared type makes them numbers
 };
 
 TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
@@ -31,6 +34,12 @@ TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
             info.columns << st.column(0).toString();
             info.defaults << st.column(1);
             info.notNull << (st.column(4).toInt() != 0 || st.column(2).toInt() > 0);
+            const QString type = st.column(3).toString().toUpper();
+            info.numeric << (type.contains(QLatin1String("INT")) ||
+                             type.contains(QLatin1String("REAL")) ||
+                             type.contains(QLatin1String("FLOA")) ||
+                             type.contains(QLatin1String("DOUB")) ||
+                             type.contains(QLatin1String("NUM")));
             if (st.column(2).toInt() > 0) {
                 ++pkCount;
                 if (st.column(3).toString().compare(QLatin1String("INTEGER"),
@@ -682,7 +691,12 @@ QVariant Recordset::value(const QString &field) const
 QString Recordset::text(const QString &field) const
 {
     const QVariant v = value(field);
-    return v.isNull() ? QString() : v.toString();
+    if (v.isNull())
+        return QString();
+    // A number reads as the Italian settings write it, as it did when a field was shown in a box.
+    if (v.typeId() == QMetaType::Double)
+        return vb::CStr(v.toDouble());
+    return v.toString();
 }
 
 double Recordset::number(const QString &field) const
@@ -691,11 +705,9 @@ double Recordset::number(const QString &field) const
     if (v.isNull())
         raise(ErrInvalidUseOfNull);
     if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double n = v.toString().trimmed().toDouble(&ok);
-        if (!ok)
+        if (!vb::IsNumeric(v.toString()))
             throw DbError(13, QStringLiteral("Tipo non corrispondente"));
-        return n;
+        return vb::CDbl(v.toString());
     }
     return v.toDouble();
 }
@@ -708,7 +720,14 @@ void Recordset::setValue(const QString &field, const QVariant &value)
         raise(ErrUpdateWithoutEdit);
     if (!r.tableColumns.contains(r.columns[i], Qt::CaseInsensitive))
         raise(ErrReadOnly);
-    r.buffer[i] = value;
+    // A number field takes a number typed with the Italian settings ("1.234,5") as its value,
+    // as the engine did; any other text is kept as it is.
+    QVariant stored = value;
+    const int t = r.isTable ? i : int(r.tinfo.columns.indexOf(r.columns[i]));
+    if (t >= 0 && r.tinfo.numeric.value(t) && value.typeId() == QMetaType::QString &&
+        vb::IsNumeric(value.toString()))
+        stored = vb::CDbl(value.toString());
+    r.buffer[i] = stored;
     r.dirty[i] = true;
 }
 

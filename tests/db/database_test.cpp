@@ -251,6 +251,34 @@ TEST_F(DatabaseTest, NullStaysDistinctFromEmptyText)
     rs.setValue(QStringLiteral("IMPORTO"), 1234.5);
     rs.update();
     EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("importo")), 1234.5);
+    EXPECT_EQ(rs.text(QStringLiteral("importo")), QStringLiteral("1234,5"));
+}
+
+TEST_F(DatabaseTest, NumberFieldsTakeTextAsTheItalianSettingsReadIt)
+{
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QVariant());
+    Recordset rs = database.openTable(QStringLiteral("DICH"));
+    struct Case
+    {
+        QString typed;
+        QVariant stored;
+    };
+    const Case cases[] = {{QStringLiteral("1.234,50"), 1234.5},
+                          {QStringLiteral("   12,5"), 12.5},
+                          {QStringLiteral("-3"), -3.0},
+                          {QStringLiteral("abc"), QStringLiteral("abc")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        rs.edit();
+        rs.setValue(QStringLiteral("IMPORTO"), c.typed);
+        rs.update();
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT IMPORTO FROM DICH")), c.stored);
+    }
+    // Text fields keep what they are given, digits included.
+    rs.edit();
+    rs.setValue(QStringLiteral("NOME"), QStringLiteral("1,5"));
+    rs.update();
+    EXPECT_EQ(rs.text(QStringLiteral("NOME")), QStringLiteral("1,5"));
 }
 
 TEST_F(DatabaseTest, QueryRowsAreFixedWhenItOpens)
