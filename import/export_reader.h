@@ -1,0 +1,77 @@
+#pragma once
+
+// Reading the payroll export files: records of fixed length, bytes in the Windows code page,
+// each record upper-cased as a whole before its fields are cut and converted by their rules.
+
+#include "export_layout.h"
+
+#include <QFile>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+namespace payroll {
+
+// A fault of the export files that stops an import before it writes, or rolls back what it
+// wrote: the text is the message shown to the user.
+class ExportError : public std::runtime_error
+{
+public:
+    explicit ExportError(const QString &message)
+        : std::runtime_error(message.toStdString()), text(message)
+    {}
+    const QString &message() const { return text; }
+
+private:
+    QString text;
+};
+
+// One export file of the archive folder, found by its name whatever the case of its letters.
+class ExportFile
+{
+public:
+    ExportFile(const ExportLayout &layout, const QString &folder);
+
+    const ExportLayout &layout() const { return *lay; }
+    bool exists() const { return present; }
+    QString path() const { return filePath; }
+    qint64 size() const { return bytes; }
+    // Whole records only: characters after the last whole record are never read.
+    qint64 recordCount() const { return bytes / lay->recordLength; }
+    bool isWhole() const { return bytes % lay->recordLength == 0; }
+
+    // Record i (from 0), decoded and upper-cased; valid until the next call.
+    QStringView record(qint64 i);
+
+private:
+    void load(qint64 first);
+
+    const ExportLayout *lay;
+    QString filePath;
+    bool present = false;
+    qint64 bytes = 0;
+    QFile file;
+    QString chunk;
+    qint64 chunkFirst = -1;
+    qint64 chunkCount = 0;
+};
+
+// The whole text turned to capitals character by character, accented letters included; a letter
+// whose capital the code page lacks stays as it is, so a record keeps its length.
+void upperCaseInPlace(QString &text);
+
+// The stored value of one field of an upper-cased record. An amount that is not a number raises
+// ExportError naming the file and the record (from 1).
+QVariant fieldValue(const ExportLayout &layout, const ExportField &field, QStringView record,
+                    qint64 recordNumber);
+
+// The values of every field of the layout, in its order.
+void readFields(const ExportLayout &layout, QStringView record, qint64 recordNumber,
+                QVariantList &values);
+
+// The fiscal-code form of keys: trimmed and padded with blanks to 16 characters.
+QString fiscalCodeKey(QStringView text);
+// The company-code form: the last three characters of "000" and the trimmed text.
+QString companyCodeKey(QStringView text);
+
+} // namespace payroll

@@ -1,0 +1,359 @@
+#include "full_import.h"
+
+#include "sql_text.h"
+
+#include "common.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace payroll {
+
+const char *const STEP_CAPTIONS[STEP_COUNT] = {
+    " Acquisizione FRONTESPIZIO",
+    " Acquisizione SOSTITUTI (anagrafiche di ditte da operazione straordinarie e successioni)",
+    " Acquisizione PERCETTORI Lav.dipendente/Assimilati/Assistenza fiscale",
+    " Acquisizione PERCETTORI Lav.autonomo/Provvigioni/Redditi diversi",
+    " Acquisizione QUADRO Certificazioni Lavoro dipendente/Assimilati/Assistenza fiscale",
+    " Acquisizione QUADRO Certificazioni Lavoro autonomo/Provvigioni/Redditi diversi",
+    " Acquisizione QUADRO ST Ritenute operate,trattenute per assistenza fiscale e imposta "
+    "sostitutiva",
+};
+
+const char *const EXPORT_FILES[11] = {
+    "FRONTE.T07",  "SOSTITUT.T07", "QUADST.T07",  "QUADSX.T07",   "PARCELLE.T07", "QUADIP1.T07",
+    "QUADIP2.T07", "QUADIP3.T07",  "QUADIP4.T07", "ANAGPARC.T07", "ANAGPERC.T07",
+};
+
+namespace {
+
+// The tables that hold a declaration's rows under its company code and fiscal code; section SX
+// belongs to the declarant alone.
+const char *const DECLARATION_TABLES[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                          "QUADROLDIP4", "QUADROLAUT",  "QUADROST"};
+
+QString keyText(const ExportLayout &layout, int field, QStringView record, qint64 number)
+{
+    return fieldValue(layout, layout.fields[field], record, number).toString();
+}
+
+} // namespace
+
+FullImport::FullImport(db::Database &db, const QString &archive)
+    : database(db), folder(archive), fronte(FRONTE, archive), sostitut(SOSTITUT, archive),
+      anagperc(ANAGPERC, archive), anagparc(ANAGPARC, archive), parcelle(PARCELLE, archive),
+      quadst(QUADST, archive), certifications(std::make_unique<EmployeeCertificationFiles>(archive))
+{
+    for (const char *name : EXPORT_FILES) {
+        const QString path = platform::findFile(folder, QString::fromLatin1(name));
+        if (QFileInfo(path).isFile())
+            found << path;
+    }
+    for (StepStatus &s : statuses)
+        s = StepStatus::ToDo;
+}
+
+FullImport::~FullImport() = default;
+
+bool FullImport::hasCoverPages() const
+{
+    return fronte.exists();
+}
+
+QStringList FullImport::problems() const
+{
+    QStringList list;
+    const ExportFile *files[] = {&fronte,
+                                 &sostitut,
+                                 &anagperc,
+                                 &anagparc,
+                                 &parcelle,
+                                 &quadst,
+                                 &certifications->files()[0],
+                                 &certifications->files()[1],
+                                 &certifications->files()[2],
+                                 &certifications->files()[3]};
+    for (const ExportFile *f : files)
+        if (f->exists() && !f->isWhole())
+            list << QStringLiteral("Il file %1 e' incompleto: la sua lunghezza (%2 caratteri) non "
+                                   "e' un multiplo della lunghezza del record (%3 caratteri).")
+                        .arg(QString::fromLatin1(f->layout().fileName))
+                        .arg(f->size())
+                        .arg(f->layout().recordLength);
+    list << certifications->problems();
+    return list;
+}
+
+void FullImport::run(ImportListener &l)
+{
+    listener = &l;
+    for (StepStatus &s : statuses)
+        s = StepStatus::ToDo;
+    const QStringList damaged = problems();
+    if (!damaged.isEmpty())
+        throw ExportError(damaged.join(platform::CR));
+    db::Transaction transaction(database);
+    ACQFRONTESPIZIO();
+    ACQSOSTITUTI();
+    ACQANAGPERC();
+    ACQANAGPARC();
+    ACQLAVDIP();
+    ACQLAVAUT();
+    ACQQUADST();
+    transaction.commit();
+}
+
+QStringList FullImport::deleteFiles()
+{
+    QStringList failed;
+    for (const QString &path : std::as_const(found))
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            failed << QFileInfo(path).fileName();
+    return failed;
+}
+
+bool FullImport::beginStep(int step, bool present)
+{
+    SWESITO = 0;
+    if (!present) {
+        statuses[step] = StepStatus::Missing;
+        if (listener)
+            listener->stepFinished(step, statuses[step]);
+        return false;
+    }
+    if (listener)
+        listener->stepStarted(step);
+    return true;
+}
+
+void FullImport::endStep(int step)
+{
+    statuses[step] = SWESITO == 1 ? StepStatus::Done : StepStatus::Empty;
+    if (listener)
+        listener->stepFinished(step, statuses[step]);
+}
+
+template <typename Fn> void FullImport::forEachCoverPage(Fn fn)
+{
+    const qint64 n = fronte.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        const QStringView r = fronte.record(i);
+        fn(keyText(FRONTE, 0, r, i + 1), keyText(FRONTE, 1, r, i + 1));
+    }
+}
+
+void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd)
+{
+    for (const char *table : DECLARATION_TABLES)
+        database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
+                             .arg(QString::fromLatin1(table)),
+                         {codazi, cfd});
+    database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
+                     {codazi, cfd});
+    database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {codazi});
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
+    for (; !agents.eof(); agents.moveNext()) {
+        const QString agentCode = agents.text(QStringLiteral("CODAZI"));
+        const QString agentCfs = agents.text(QStringLiteral("CFS"));
+        for (const char *table : DECLARATION_TABLES)
+            database.execute(
+                QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND CFS = ?")
+                    .arg(QString::fromLatin1(table)),
+                {agentCode, cfd, agentCfs});
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agentCode});
+    }
+    agents.close();
+    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
+}
+
+void FullImport::ACQFRONTESPIZIO()
+{
+    if (!beginStep(0, fronte.exists()))
+        return;
+    PreparedStatement insert(database, insertSql(FRONTE));
+    PreparedStatement update(database, updateSql(FRONTE));
+    QVariantList values;
+    const qint64 n = fronte.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        readFields(FRONTE, fronte.record(i), i + 1, values);
+        const QString codazi = values[0].toString();
+        const QString cfd = values[1].toString();
+        const bool exists =
+            database
+                .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
+                                       "CFD = ?"),
+                        {codazi, cfd})
+                .toLongLong() > 0;
+        if (exists) {
+            // The declaration is replaced: what the export brings again goes first.
+            deleteDeclaration(codazi, cfd);
+            update.run(updateParams(FRONTE, values));
+        } else {
+            insert.run(values);
+        }
+        SWESITO = 1;
+    }
+    endStep(0);
+}
+
+void FullImport::ACQSOSTITUTI()
+{
+    if (!beginStep(1, sostitut.exists()))
+        return;
+    PreparedStatement insert(database, insertSql(SOSTITUT));
+    PreparedStatement update(database, updateSql(SOSTITUT));
+    QVariantList values;
+    const qint64 n = sostitut.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        readFields(SOSTITUT, sostitut.record(i), i + 1, values);
+        // A row already under the key is overwritten, keeping its key; otherwise one is added.
+        update.run(updateParams(SOSTITUT, values));
+        if (update.changedRows() == 0)
+            insert.run(values);
+        SWESITO = 1;
+    }
+    endStep(1);
+}
+
+void FullImport::ACQANAGPERC()
+{
+    if (!beginStep(2, anagperc.exists()))
+        return;
+    PreparedStatement insert(database, insertSql(ANAGPERC));
+    PreparedStatement update(database, updateSql(ANAGPERC));
+    QVariantList values;
+    const qint64 n = anagperc.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        readFields(ANAGPERC, anagperc.record(i), i + 1, values);
+        if (values[1].toString().trimmed().isEmpty())
+            continue; // a payee without a fiscal code cannot be kept
+        // A row already under the key is overwritten, keeping its key; otherwise one is added.
+        update.run(updateParams(ANAGPERC, values));
+        if (update.changedRows() == 0)
+            insert.run(values);
+        SWESITO = 1;
+    }
+    // Every heir of the registry marks the payee it names, in its own company, as deceased.
+    db::Recordset heirs = database.openQuery(
+        QStringLiteral("SELECT CODAZI, PERC_13 FROM PERCETTORI WHERE PERC_11 = ? "
+                       "ORDER BY CODAZI, CFP"),
+        {QStringLiteral("E")});
+    for (; !heirs.eof(); heirs.moveNext()) {
+        const QString deceased = heirs.text(QStringLiteral("PERC_13"));
+        if (deceased.trimmed().isEmpty())
+            continue;
+        database.execute(
+            QStringLiteral("UPDATE PERCETTORI SET PERC_11 = ? WHERE CODAZI = ? AND CFP = ?"),
+            {QStringLiteral("X"), heirs.text(QStringLiteral("CODAZI")), fiscalCodeKey(deceased)});
+    }
+    heirs.close();
+    endStep(2);
+}
+
+void FullImport::ACQANAGPARC()
+{
+    if (!beginStep(3, anagparc.exists()))
+        return;
+    PreparedStatement insert(database, insertSql(ANAGPARC));
+    PreparedStatement update(database, updateSql(ANAGPARC));
+    QVariantList values;
+    const qint64 n = anagparc.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        readFields(ANAGPARC, anagparc.record(i), i + 1, values);
+        // A row already under the key is overwritten, keeping its key; otherwise one is added.
+        update.run(updateParams(ANAGPARC, values));
+        if (update.changedRows() == 0)
+            insert.run(values);
+        SWESITO = 1;
+    }
+    endStep(3);
+}
+
+void FullImport::ACQLAVDIP()
+{
+    if (!beginStep(4, certifications->allPresent()))
+        return;
+    importEmployeeCertifications(database, *certifications, {}, [] { SWESITO = 1; });
+    forEachCoverPage([this](const QString &codazi, const QString &cfd) {
+        recountEmployeeCounters(database, codazi, cfd);
+    });
+    endStep(4);
+}
+
+void FullImport::ACQLAVAUT()
+{
+    if (!beginStep(5, parcelle.exists()))
+        return;
+    PreparedStatement insert(database, insertSql(PARCELLE));
+    QVariantList values;
+    const qint64 n = parcelle.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        readFields(PARCELLE, parcelle.record(i), i + 1, values);
+        insert.run(values);
+        SWESITO = 1;
+    }
+    forEachCoverPage([this](const QString &codazi, const QString &cfd) {
+        recountSelfEmploymentCounters(database, codazi, cfd);
+    });
+    endStep(5);
+}
+
+void recountSelfEmploymentCounters(db::Database &database, const QString &codazi,
+                                   const QString &cfd)
+{
+    // Agents are taken in fiscal-code order, the order the telematic file lists them in, so the
+    // count does not depend on the order in which their rows happen to be stored.
+    qint64 count = database
+                       .scalar(QStringLiteral("SELECT count(DISTINCT CFP) FROM QUADROLAUT "
+                                              "WHERE CODAZI = ? AND CFD = ?"),
+                               {codazi, cfd})
+                       .toLongLong();
+    QString previous;
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? "
+                       "ORDER BY CFS, CODAZI"),
+        {codazi});
+    for (; !agents.eof(); agents.moveNext()) {
+        db::Recordset rows = database.openQuery(
+            QStringLiteral("SELECT CFP FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? AND CFS = ? "
+                           "ORDER BY CFP"),
+            {agents.text(QStringLiteral("CODAZI")), cfd, agents.text(QStringLiteral("CFS"))});
+        for (; !rows.eof(); rows.moveNext()) {
+            const QString cfp = rows.text(QStringLiteral("CFP"));
+            if (cfp != previous) {
+                previous = cfp;
+                ++count;
+            }
+        }
+        rows.close();
+    }
+    agents.close();
+    database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = ?, FR_65 = ?, FR_73 = ? "
+                                    "WHERE CODAZI = ? AND CFD = ?"),
+                     {count, count, count, codazi, cfd});
+}
+
+void FullImport::ACQQUADST()
+{
+    if (!beginStep(6, quadst.exists()))
+        return;
+    PreparedStatement insert(database, insertSql(QUADST));
+    PreparedStatement flag(database, QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = ?, FR_66 = ?, "
+                                                    "FR_74 = ? WHERE CODAZI = ? AND CFD = ?"));
+    QVariantList values;
+    const qint64 n = quadst.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        readFields(QUADST, quadst.record(i), i + 1, values);
+        insert.run(values);
+        // Section ST is present on the cover page of the line's own company and declarant.
+        flag.run(
+            {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), values[0], values[1]});
+        SWESITO = 1;
+    }
+    endStep(6);
+}
+
+} // namespace payroll

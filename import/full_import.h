@@ -1,0 +1,94 @@
+#pragma once
+
+// The full import of the payroll export files: seven steps in a fixed order, each reading its
+// files from the archive folder, all of them inside one transaction, so that a fault anywhere
+// leaves the database as it was and the export files in place.
+
+#include "employee_certifications.h"
+#include "export_reader.h"
+
+#include "db/database.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace payroll {
+
+enum class StepStatus {
+    ToDo,    // not reached yet
+    Missing, // its export file is not in the archive folder
+    Empty,   // the file held nothing to store
+    Done,    // at least one row stored
+};
+
+inline constexpr int STEP_COUNT = 7;
+
+// How the run tells the window what it does.
+class ImportListener
+{
+public:
+    virtual ~ImportListener() = default;
+    // The step found its files and begins reading them.
+    virtual void stepStarted(int /*step*/) {}
+    virtual void stepFinished(int /*step*/, StepStatus /*status*/) {}
+};
+
+class FullImport
+{
+public:
+    FullImport(db::Database &database, const QString &folder);
+    ~FullImport();
+
+    // The cover pages' file is the sign that the payroll program has exported.
+    bool hasCoverPages() const;
+    // What is wrong with the set of files as a whole (records cut short, employee certification
+    // files that do not match); empty when the set can be imported.
+    QStringList problems() const;
+
+    // Runs the seven steps in one transaction. Throws ExportError or db::DbError on a fault,
+    // after the transaction has been rolled back.
+    void run(ImportListener &listener);
+    StepStatus status(int step) const { return statuses[step]; }
+
+    // Deletes the export files found when the import was prepared, and only those; returns the
+    // names of any that could not be deleted.
+    QStringList deleteFiles();
+
+    // The steps, in the order of the run.
+    void ACQFRONTESPIZIO();
+    void ACQSOSTITUTI();
+    void ACQANAGPERC();
+    void ACQANAGPARC();
+    void ACQLAVDIP();
+    void ACQLAVAUT();
+    void ACQQUADST();
+
+private:
+    bool beginStep(int step, bool present);
+    void endStep(int step);
+    void deleteDeclaration(const QString &codazi, const QString &cfd);
+    template <typename Fn> void forEachCoverPage(Fn fn);
+
+    db::Database database;
+    QString folder;
+    ExportFile fronte, sostitut, anagperc, anagparc, parcelle, quadst;
+    std::unique_ptr<EmployeeCertificationFiles> certifications;
+    QStringList found; // export files present when the import was prepared, in deletion order
+    StepStatus statuses[STEP_COUNT];
+    ImportListener *listener = nullptr;
+};
+
+// Recounts FR_44, FR_65 and FR_73 of one declaration: the payees of its self-employment
+// certifications once each, then those of the agents it presents, counted as the payee changes
+// along each agent's certifications in payee order, the comparison running on from one agent to
+// the next.
+void recountSelfEmploymentCounters(db::Database &database, const QString &codazi,
+                                   const QString &cfd);
+
+// The seven steps' row captions, as the window shows them (each begins with a blank).
+extern const char *const STEP_CAPTIONS[STEP_COUNT];
+
+// Deletion order of the eleven export files.
+extern const char *const EXPORT_FILES[11];
+
+} // namespace payroll

@@ -1,0 +1,185 @@
+// The import window driven as a user drives it: the confirm button with the export files there,
+// missing, damaged or faulty; the check-list it leaves; the files it deletes; the way out.
+#include "acquisiz_window.h"
+#include "import_fixture.h"
+
+#include "common.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_archive.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace txtest;
+using platform::vbCritical;
+using platform::vbInformation;
+using platform::vbOK;
+
+namespace {
+
+class AcquisizWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<ACQUISIZ>();
+        window->Form_Load();
+        window->show();
+    }
+    void TearDown() override { window.reset(); }
+
+    void clickConfirm()
+    {
+        QTest::mouseClick(window->findChild<QPushButton *>("cmdconferma"), Qt::LeftButton);
+    }
+    QString status(int row) const { return window->statusLabel(row)->text(); }
+    QColor colour(int row) const
+    {
+        return window->statusLabel(row)->palette().color(QPalette::WindowText);
+    }
+    QStringList exportFiles() const
+    {
+        QStringList files = QDir(office.archive()).entryList({"*.T07", "*.t07"}, QDir::Files);
+        files.sort();
+        return files;
+    }
+
+    TempArchive office;
+    std::unique_ptr<ACQUISIZ> window;
+};
+
+const QString TERMINATED = "Acquisizione dati per 770/2007 Semplificato....Terminato";
+
+} // namespace
+
+TEST_F(AcquisizWindowTest, LoadsWithEveryStepToDo)
+{
+    EXPECT_EQ(window->windowTitle(), " Gestione Modello 770/2007 (Semplificato) - Importazione "
+                                     "dati per mod.770/2007 da procedura Paghe");
+    EXPECT_EQ(window->findChild<QLabel *>("Label1_0")->text(),
+              "Importazione dati per mod.770/2007 da procedura Paghe");
+    for (int row = 0; row < payroll::STEP_COUNT; ++row) {
+        EXPECT_EQ(status(row), "Da Eseguire");
+        EXPECT_EQ(colour(row), ACQUISIZ::RED);
+    }
+    EXPECT_FALSE(window->findChild<QLabel *>("Label3")->isVisible());
+    EXPECT_TRUE(DATABASE.isOpen());
+}
+
+TEST_F(AcquisizWindowTest, AFullRunImportsReportsAndThenDeletesTheFiles)
+{
+    writeSampleExport(office.archive());
+    writeExportFile(office.archive(), payroll::ANAGPARC, {}); // present, nothing in it
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, TERMINATED);
+    EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+    EXPECT_EQ(office.dialogs.last().title, window->windowTitle());
+    for (int row : {0, 1, 2, 4, 5, 6}) {
+        EXPECT_EQ(status(row), "Eseguita") << row;
+        EXPECT_EQ(colour(row), ACQUISIZ::GREEN) << row;
+    }
+    EXPECT_EQ(status(3), "Non eseguita");
+    EXPECT_EQ(colour(3), ACQUISIZ::RED);
+    EXPECT_TRUE(exportFiles().isEmpty()) << exportFiles().join(' ').toStdString();
+    EXPECT_FALSE(window->findChild<QLabel *>("Label3")->isVisible());
+    EXPECT_TRUE(window->findChild<QWidget *>("FrmACQUISIZIONE")->isEnabled());
+    EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROLDIP1").toInt(), 4);
+    EXPECT_TRUE(RSFRONTESPIZIO.isNothing() || !RSFRONTESPIZIO.isOpen()) << "tables closed";
+
+    // The files are gone, so a second click finds nothing to import.
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(
+        "I files di export 770/2007 Semplificato, creati dalla procedura Paghe non esistono."));
+    for (int row = 0; row < payroll::STEP_COUNT; ++row)
+        EXPECT_EQ(status(row), "Da Eseguire");
+}
+
+TEST_F(AcquisizWindowTest, EmptyCoverPagesStillLetTheOtherStepsRun)
+{
+    writeSampleExport(office.archive());
+    writeExportFile(office.archive(), payroll::FRONTE, {});
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+    EXPECT_EQ(office.dialogs.last().text, TERMINATED);
+    EXPECT_EQ(status(0), "Non Eseguita");
+    EXPECT_EQ(colour(0), ACQUISIZ::RED);
+    EXPECT_EQ(status(2), "Eseguita");
+    EXPECT_TRUE(exportFiles().isEmpty());
+}
+
+TEST_F(AcquisizWindowTest, WithoutCoverPagesNothingIsImportedOrDeleted)
+{
+    writeSampleExport(office.archive());
+    QFile::remove(office.archive() + "/FRONTE.T07");
+    const QStringList before = exportFiles();
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    const QString cr = "\r";
+    EXPECT_EQ(office.dialogs.last().text,
+              "I files di export 770/2007 Semplificato, creati dalla procedura Paghe non "
+              "esistono." +
+                  cr + cr + "Le possibili cause possono essere le seguenti :" + cr + cr +
+                  "1. L'acquisizione dei files di export 770/2007 e' gia' stata  effettuata. " +
+                  cr + cr +
+                  "2. Non e'stata eseguita l'esportazione dati per mod.770/2007 Sempl. "
+                  "da Paghe.");
+    EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+    EXPECT_EQ(exportFiles(), before);
+    EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM PERCETTORI").toInt(), 0);
+}
+
+TEST_F(AcquisizWindowTest, ADamagedOrFaultyExportLeavesDatabaseAndFilesAsTheyWere)
+{
+    struct Fault
+    {
+        const char *what;
+        std::function<void(const QString &)> spoil;
+        const char *named;
+    };
+    const Fault faults[] = {
+        {"employee certifications without part 4",
+         [](const QString &f) { QFile::remove(f + "/QUADIP4.T07"); }, "QUADIP4.T07"},
+        {"section ST with a letter in an amount",
+         [](const QString &f) {
+             writeExportFile(
+                 f, payroll::QUADST,
+                 {stLine("001", CFD_001, CFD_001, "200601", 1).set("ST_3", "0000000000X,00")});
+         },
+         "QUADST.T07"},
+    };
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        writeSampleExport(office.archive());
+        fault.spoil(office.archive());
+        const QStringList files = exportFiles();
+        const QStringList before = dumpTables(DATABASE);
+        office.dialogs.answer(vbOK);
+        clickConfirm();
+        EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+        EXPECT_TRUE(office.dialogs.last().text.contains(fault.named))
+            << office.dialogs.last().text.toStdString();
+        EXPECT_EQ(dumpTables(DATABASE), before);
+        EXPECT_EQ(exportFiles(), files);
+        for (int row = 0; row < payroll::STEP_COUNT; ++row)
+            EXPECT_EQ(status(row), "Da Eseguire");
+        EXPECT_TRUE(window->findChild<QWidget *>("FrmACQUISIZIONE")->isEnabled());
+    }
+}
+
+TEST_F(AcquisizWindowTest, UscitaClosesTheDatabaseAndEndsTheProgram)
+{
+    const ChildResult result = runInChild([this] {
+        QTest::mouseClick(window->findChild<QPushButton *>("cmduscita_1"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(result.ended);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.boxes.isEmpty());
+}

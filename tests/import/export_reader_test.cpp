@@ -1,0 +1,158 @@
+// The reading of the export files: the conversion rules, the upper-casing in the code page, the
+// framing in whole records, and the layout tables themselves.
+#include "export_builder.h"
+#include "export_reader.h"
+
+#include "codepage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace payroll;
+
+namespace {
+
+struct RuleCase
+{
+    const char *what;
+    Rule rule;
+    int length;
+    QString raw;
+    QVariant expected;
+};
+
+QVariant convert(Rule rule, int length, const QString &raw)
+{
+    static const char *name = "X";
+    const ExportField field{name, 1, length, rule, "K"};
+    return fieldValue(QUADST, field, raw, 1);
+}
+
+} // namespace
+
+TEST(ExportRules, EachRuleGivesTheStoredValue)
+{
+    const RuleCase cases[] = {
+        {"text trims both sides", Rule::Text, 10, "  ALFA SRL", QString("ALFA SRL")},
+        {"text of blanks is empty", Rule::Text, 4, "    ", QString("")},
+        {"text keeps inner blanks", Rule::Text, 8, " A  B   ", QString("A  B")},
+        {"as read keeps a blank", Rule::AsRead, 1, " ", QString(" ")},
+        {"code fills zeros on the left", Rule::Code, 3, "7  ", QString("007")},
+        {"code of blanks is zeros", Rule::Code, 8, "        ", QString("00000000")},
+        {"full code unchanged", Rule::Code, 8, "20070131", QString("20070131")},
+        {"code keeps an inner blank", Rule::Code, 6, "2006 1", QString("2006 1")},
+        {"code keeps a letter", Rule::Code, 1, "A", QString("A")},
+        {"fiscal code at the right", Rule::FiscalCode, 16, "     01234567890",
+         QString("01234567890     ")},
+        {"fiscal code at the left", Rule::FiscalCode, 16, "01234567890     ",
+         QString("01234567890     ")},
+        {"full fiscal code", Rule::FiscalCode, 16, "RSSMRA80A01H501U", QString("RSSMRA80A01H501U")},
+        {"blank fiscal code", Rule::FiscalCode, 16, QString(16, ' '), QString(16, ' ')},
+        {"amount with decimal comma", Rule::Amount, 14, "00000000012,50", 12.5},
+        {"amount of zeros", Rule::Amount, 14, "00000000000000", 0.0},
+        {"negative amount", Rule::Amount, 14, "-0000000012,50", -12.5},
+        {"amount with grouping", Rule::Amount, 14, "    1.234,50  ", 1234.5},
+        {"amount of blanks reads as nothing paid", Rule::Amount, 14, QString(14, ' '), 0.0},
+        {"count of digits", Rule::Count, 14, "00000000000012", qint64(12)},
+        {"count with a letter", Rule::Count, 3, "12A", 0},
+        {"count of blanks", Rule::Count, 3, "   ", 0},
+        {"count of a lone sign", Rule::Count, 3, " + ", 0},
+        {"zero constant", Rule::Zero, 0, "", 0},
+        {"text constant", Rule::Constant, 0, "", QString("K")},
+    };
+    for (const RuleCase &c : cases) {
+        const QVariant got = convert(c.rule, c.length, c.raw);
+        EXPECT_EQ(got, c.expected) << c.what << ": got " << got.toString().toStdString();
+        if (c.expected.typeId() == QMetaType::Double) {
+            EXPECT_EQ(got.typeId(), QMetaType::Double) << c.what;
+        }
+    }
+}
+
+TEST(ExportRules, AnAmountThatIsNoNumberNamesFileRecordAndField)
+{
+    const ExportField field = QUADST.fields[QUADST.indexOf("ST_2")];
+    try {
+        fieldValue(QUADST, field, QString(field.from - 1, ' ') + "0000000012A,50", 7);
+        FAIL() << "a letter in an amount was taken";
+    } catch (const ExportError &e) {
+        EXPECT_TRUE(e.message().contains("QUADST.T07")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("record 7")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("ST_2")) << e.message().toStdString();
+    }
+}
+
+TEST(ExportRules, UpperCasingKeepsEveryCharacterInItsPlace)
+{
+    QString text = QString::fromUtf8("nicolò àèéìòù ß µ ÿ œ abc 123");
+    const qsizetype length = text.size();
+    upperCaseInPlace(text);
+    EXPECT_EQ(text, QString::fromUtf8("NICOLÒ ÀÈÉÌÒÙ ß µ Ÿ Œ ABC 123"));
+    EXPECT_EQ(text.size(), length);
+}
+
+TEST(ExportFiles, OnlyWholeRecordsAreRead)
+{
+    QTemporaryDir dir;
+    txtest::ExportRecord a(QUADST), b(QUADST), c(QUADST);
+    a.set("ST_7", "uno");
+    b.set("ST_7", "due");
+    c.set("ST_7", QString::fromUtf8("tré"));
+    txtest::writeExportFile(dir.path(), "quadst.t07", {a, b, c}, QByteArray(20, 'x'));
+    ExportFile file(QUADST, dir.path());
+    ASSERT_TRUE(file.exists()) << "the name is matched whatever its case";
+    EXPECT_EQ(file.recordCount(), 3);
+    EXPECT_FALSE(file.isWhole());
+    const QStringView third = file.record(2);
+    EXPECT_EQ(third.size(), 146);
+    EXPECT_EQ(third.mid(115, 3).toString(), QString::fromUtf8("TRÉ"));
+    EXPECT_EQ(file.record(0).mid(115, 3).toString(), QString("UNO"));
+    EXPECT_THROW(file.record(3), ExportError);
+}
+
+TEST(ExportFiles, AMissingFileIsNotThere)
+{
+    QTemporaryDir dir;
+    ExportFile file(FRONTE, dir.path());
+    EXPECT_FALSE(file.exists());
+    EXPECT_EQ(file.recordCount(), 0);
+}
+
+// The layout tables are data typed from the record descriptions: a wrong row would silently
+// shift a field. Every field read must lie inside its record, no two may overlap, and the
+// employee certification parts are read up to the documented last character.
+TEST(ExportLayouts, FieldsLieInsideTheRecordWithoutOverlapping)
+{
+    struct Expect
+    {
+        const ExportLayout *layout;
+        int fields;
+        int lastRead;
+    };
+    const Expect layouts[] = {
+        {&FRONTE, 107, 1454},  {&SOSTITUT, 13, 201}, {&ANAGPERC, 20, 253}, {&ANAGPARC, 17, 306},
+        {&PARCELLE, 26, 258},  {&QUADST, 18, 146},   {&QUADIP1, 80, 960},  {&QUADIP2, 129, 1139},
+        {&QUADIP3, 144, 1490}, {&QUADIP4, 73, 784},
+    };
+    for (const Expect &e : layouts) {
+        const ExportLayout &l = *e.layout;
+        EXPECT_EQ(int(l.fields.size()), e.fields) << l.fileName;
+        QByteArray used(l.recordLength, 0);
+        int last = 0;
+        for (const ExportField &f : l.fields) {
+            if (f.from == 0) {
+                EXPECT_TRUE(f.rule == Rule::Zero || f.rule == Rule::Constant) << f.name;
+                continue;
+            }
+            ASSERT_GE(f.from, 1) << f.name;
+            ASSERT_LE(f.from + f.length - 1, l.recordLength) << l.fileName << " " << f.name;
+            for (int p = f.from; p < f.from + f.length; ++p) {
+                EXPECT_EQ(used[p - 1], 0) << l.fileName << " " << f.name << " overlaps at " << p;
+                used[p - 1] = 1;
+            }
+            last = std::max(last, f.from + f.length - 1);
+        }
+        EXPECT_EQ(last, e.lastRead) << l.fileName;
+    }
+}

@@ -1,0 +1,414 @@
+// The full import run on a real year database: what a declaration brings, what a replaced one
+// loses, how a second import of the same files leaves the database, and how a damaged or faulty
+// export leaves it untouched.
+#include "full_import.h"
+#include "import_fixture.h"
+
+#include "common.h"
+#include "tests/support/temp_archive.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace payroll;
+using namespace txtest;
+
+namespace {
+
+struct Recorder : ImportListener
+{
+    QList<int> started;
+    StepStatus finished[STEP_COUNT] = {};
+    void stepStarted(int step) override { started << step; }
+    void stepFinished(int step, StepStatus s) override { finished[step] = s; }
+};
+
+class FullImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { office.openYearDatabase(); }
+
+    void runImport()
+    {
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty()) << import.problems().join('\n').toStdString();
+        import.run(recorder);
+    }
+    QVariantMap cover(const QString &codazi, const QString &cfd)
+    {
+        const auto rows =
+            rowsOf(DATABASE, "FRONTESPIZIO", "CODAZI = ? AND CFD = ?", {codazi, key16(cfd)});
+        return rows.value(0);
+    }
+    qint64 count(const QString &table, const QString &where = "1 = 1",
+                 const QVariantList &params = {})
+    {
+        return DATABASE.scalar("SELECT count(*) FROM " + table + " WHERE " + where, params)
+            .toLongLong();
+    }
+
+    TempArchive office;
+    Recorder recorder;
+};
+
+} // namespace
+
+TEST_F(FullImportTest, ANewDeclarationArrivesWhole)
+{
+    writeSampleExport(office.archive());
+    runImport();
+
+    for (int step = 0; step < STEP_COUNT; ++step)
+        EXPECT_EQ(recorder.finished[step], StepStatus::Done) << "step " << step;
+    EXPECT_EQ(recorder.started, QList<int>({0, 1, 2, 3, 4, 5, 6}));
+
+    const QVariantMap fr = cover("001", CFD_001);
+    ASSERT_FALSE(fr.isEmpty());
+    const std::pair<const char *, QVariant> coverFields[] = {
+        {"FR_1", ""},      {"FR_2", ""},           {"FR_3", QString::fromUtf8("SOCIETÀ NICOLÒ")},
+        {"FR_7", "12345"}, {"FR_13", "00000000"},  {"FR_20", "200701"},
+        {"FR_46", "1"},    {"FR_103", "20070615"}, {"FR_54", "0"},
+        {"FR_61", ""},     {"FR_67", ""},          {"FR_75", "0"},
+        {"FR_43", "3"},    {"FR_64", "3"},         {"FR_71", "3"}, // A and D, and B of the agent
+        {"FR_44", "2"},    {"FR_65", "2"},         {"FR_73", "2"}, // P, and Q of the agent
+        {"FR_45", "1"},    {"FR_66", "1"},         {"FR_74", "1"},
+    };
+    for (const auto &[field, value] : coverFields)
+        EXPECT_EQ(fr.value(field).toString(), value.toString()) << field;
+
+    const QVariantMap agentRow = rowsOf(DATABASE, "ANAGSOSTITUTI").value(0);
+    EXPECT_EQ(agentRow.value("CFS").toString(), key16(CFS_005));
+    EXPECT_EQ(agentRow.value("ASOST_1").toString(), "FUSA SRL");
+    EXPECT_EQ(agentRow.value("ASOST_4").toString(), "00000000");
+    EXPECT_EQ(agentRow.value("ASOST_10").toString(), "001");
+
+    EXPECT_EQ(count("PERCETTORI"), 4);
+    const auto a = rowsOf(DATABASE, "PERCETTORI", "CFP = ?", {PAYEE_A}).value(0);
+    EXPECT_EQ(a.value("PERC_1").toString(), QString::fromUtf8("ROSSI À"));
+    EXPECT_EQ(a.value("PERC_11").toString(), "D");
+    const auto d = rowsOf(DATABASE, "PERCETTORI", "CFP = ?", {PAYEE_D}).value(0);
+    EXPECT_EQ(d.value("PERC_11").toString(), "X") << "the payee an heir names is deceased";
+    const auto h = rowsOf(DATABASE, "PERCETTORI", "CFP = ?", {PAYEE_H}).value(0);
+    EXPECT_EQ(h.value("PERC_13").toString(), PAYEE_D);
+
+    const auto p = rowsOf(DATABASE, "PERCPARCELLE", "CFP = ?", {FREE_P}).value(0);
+    EXPECT_EQ(p.value("APARC_1").toString(), QString::fromUtf8("GALLÒ"));
+    EXPECT_EQ(p.value("APARC_4").toString(), "00001975");
+    EXPECT_EQ(count("PERCPARCELLE", "CFP = ?", {key16(FREE_Q)}), 1);
+
+    // Four rows per certification under one SEQ, a different SEQ for each.
+    const auto parts1 = rowsOf(DATABASE, "QUADROLDIP1");
+    ASSERT_EQ(parts1.size(), 4);
+    QSet<qint64> seqs;
+    for (const QVariantMap &r : parts1) {
+        const qint64 seq = r.value("SEQ").toLongLong();
+        seqs.insert(seq);
+        for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            EXPECT_EQ(
+                count(table, "SEQ = ? AND CODAZI = ? AND CFD = ? AND CFS = ? AND CFP = ?",
+                      {seq, r.value("CODAZI"), r.value("CFD"), r.value("CFS"), r.value("CFP")}),
+                1)
+                << table << " " << seq;
+        EXPECT_EQ(r.value("LDIP1_57").toString(), "N");
+        EXPECT_EQ(r.value("LDIP1_3").toDouble(), 0);
+        EXPECT_EQ(r.value("LDIP1_4").toDouble(), 365);
+    }
+    EXPECT_EQ(seqs.size(), 4);
+    EXPECT_EQ(parts1[0].value("LDIP1_1").toDouble(), 20000);
+    EXPECT_EQ(parts1[3].value("CODAZI").toString(), "005");
+    EXPECT_EQ(parts1[3].value("CFS").toString(), key16(CFS_005));
+    const auto p2 = rowsOf(DATABASE, "QUADROLDIP2").value(0);
+    EXPECT_EQ(p2.value("LDIP2_8").toString(), "03");
+    EXPECT_EQ(p2.value("LDIP2_24").toString(), "3");
+    const auto p3 = rowsOf(DATABASE, "QUADROLDIP3").value(0);
+    EXPECT_EQ(p3.value("LDIP3_3").toString(), "INPS");
+    EXPECT_EQ(p3.value("LDIP3_36").toString(), "00000000");
+    EXPECT_EQ(p3.value("LDIP3_4").toString(), "");
+    const auto p4 = rowsOf(DATABASE, "QUADROLDIP4").value(0);
+    EXPECT_EQ(p4.value("LDIP4_1").toString(), "06");
+    EXPECT_EQ(p4.value("LDIP4_31").toString(), "00");
+    EXPECT_EQ(p4.value("LDIP4_73").toString(), "0");
+
+    const auto fees = rowsOf(DATABASE, "QUADROLAUT");
+    ASSERT_EQ(fees.size(), 3);
+    EXPECT_EQ(fees[0].value("LAUT_1").toString(), "A");
+    EXPECT_EQ(fees[0].value("LAUT_3").toString(), "0");
+    EXPECT_EQ(fees[0].value("LAUT_4").toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(fees[1].value("LAUT_8").toDouble(), 100);
+    EXPECT_EQ(fees[0].value("LAUT_14").toString(), "N");
+    EXPECT_EQ(fees[0].value("LAUT_19").toDouble(), 0);
+
+    const auto lines = rowsOf(DATABASE, "QUADROST");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].value("ST_1").toString(), "200601");
+    EXPECT_EQ(lines[0].value("ST_7").toString(), "AB");
+    EXPECT_EQ(lines[0].value("ST_9").toString(), "0");
+    EXPECT_EQ(lines[0].value("ST_5").toDouble(), 1200);
+    EXPECT_EQ(lines[1].value("CODAZI").toString(), "005");
+    EXPECT_EQ(count("QUADROSX"), 0);
+}
+
+TEST_F(FullImportTest, ImportingTheSameFilesTwiceGivesTheSameDatabaseAsOnce)
+{
+    writeSampleExport(office.archive());
+    // A cover page whose company code is written "7  " meets the rows written "007".
+    writeExportFile(office.archive(), FRONTE,
+                    {coverPage("001", CFD_001, "UNO"), coverPage("7  ", "  77777777777", "SETTE")});
+    writeExportFile(office.archive(), PARCELLE,
+                    {fee("007", "77777777777", "77777777777", FREE_P, 10),
+                     fee("1", CFD_001, CFD_001, FREE_P, 20)});
+    runImport();
+    const QStringList once = dumpTables(DATABASE);
+    runImport();
+    EXPECT_EQ(dumpTables(DATABASE), once);
+    EXPECT_EQ(count("FRONTESPIZIO"), 2);
+    EXPECT_EQ(cover("007", "77777777777").value("FR_44").toString(), "1");
+    EXPECT_EQ(cover("001", CFD_001).value("FR_44").toString(), "1");
+}
+
+TEST_F(FullImportTest, AReplacedDeclarationLosesExactlyItsOldRows)
+{
+    const QString cfdOther = "11111111111";
+    const QString old = key16(CFD_001), other = key16(cfdOther), cfs = key16(CFS_005);
+    auto add = [](const QString &sql, const QVariantList &params) {
+        DATABASE.execute(sql, params);
+    };
+    add("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_57) VALUES (?, ?, ?, ?)",
+        {"001", old, "VECCHIO", "FIRMA"});
+    add("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)", {"002", other, "ALTRA"});
+    add("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES (?, ?, ?)", {"005", cfs, "001"});
+    add("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES (?, ?, ?)",
+        {"006", key16("06666666666"), "002"});
+    for (const QString &codazi : {QString("001"), QString("005"), QString("002")})
+        add("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES (?, ?)", {codazi, key16(PAYEE_A)});
+    add("INSERT INTO PERCPARCELLE (CFP) VALUES (?)", {key16(FREE_P)});
+    // Rows of the declaration, of its agent under it, of the agent under another declarant, and
+    // of the other declaration.
+    const QVariantList keys[] = {
+        {"001", old, old}, {"005", old, cfs}, {"005", other, cfs}, {"002", other, other}};
+    for (const QVariantList &k : keys) {
+        const qint64 seq =
+            DATABASE
+                .scalar("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?) "
+                        "RETURNING SEQ",
+                        k + QVariantList{key16(PAYEE_A)})
+                .toLongLong();
+        for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            add(QString("INSERT INTO %1 (CODAZI, CFD, CFS, CFP, SEQ) VALUES (?, ?, ?, ?, ?)")
+                    .arg(t),
+                k + QVariantList{key16(PAYEE_A), seq});
+        add("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)",
+            k + QVariantList{key16(FREE_P)});
+        add("INSERT INTO QUADROST (CODAZI, CFD, CFS) VALUES (?, ?, ?)", k);
+    }
+    add("INSERT INTO QUADROSX (CODAZI, CFD, SEQ) VALUES (?, ?, ?)", {"001", old, "001"});
+    add("INSERT INTO QUADROSX (CODAZI, CFD, SEQ) VALUES (?, ?, ?)", {"002", other, "001"});
+
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVO")});
+    runImport();
+
+    const QVariantMap fr = cover("001", CFD_001);
+    EXPECT_EQ(fr.value("FR_3").toString(), "NUOVO");
+    EXPECT_EQ(fr.value("FR_57").toString(), "") << "what was typed on the cover page is replaced";
+    for (const char *t :
+         {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
+        EXPECT_EQ(count(t, "CFD = ?", {old}), 0) << t << ": the declaration's and its agent's";
+        EXPECT_EQ(count(t, "CODAZI = ? AND CFD = ?", {"005", other}), 1)
+            << t << ": the agent's rows under another declarant stay";
+        EXPECT_EQ(count(t, "CODAZI = ?", {"002"}), 1) << t << ": the other declaration stays";
+    }
+    EXPECT_EQ(count("QUADROSX", "CODAZI = ?", {"001"}), 0);
+    EXPECT_EQ(count("QUADROSX", "CODAZI = ?", {"002"}), 1);
+    EXPECT_EQ(count("PERCETTORI", "CODAZI IN ('001', '005')"), 0);
+    EXPECT_EQ(count("PERCETTORI", "CODAZI = '002'"), 1);
+    EXPECT_EQ(count("ANAGSOSTITUTI"), 1) << "only the other declaration's agent stays";
+    EXPECT_EQ(count("PERCPARCELLE"), 1);
+    EXPECT_EQ(count("FRONTESPIZIO"), 2);
+}
+
+TEST_F(FullImportTest, AQuoteInAnExportedCodeReachesOnlyItsOwnKey)
+{
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES (?, ?)",
+                     {"001", key16(CFD_001)});
+    DATABASE.execute("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES (?, ?)", {"001", key16(PAYEE_A)});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS) VALUES (?, ?, ?)",
+                     {"001", key16(CFD_001), key16(CFD_001)});
+    writeExportFile(office.archive(), FRONTE, {coverPage("1'", "X' OR 'A'='A", "QUOTE")});
+    runImport();
+    EXPECT_EQ(count("FRONTESPIZIO"), 2);
+    EXPECT_EQ(count("PERCETTORI"), 1);
+    EXPECT_EQ(count("QUADROST"), 1);
+    EXPECT_EQ(count("FRONTESPIZIO", "CODAZI = ? AND CFD = ?", {"01'", key16("X' OR 'A'='A")}), 1);
+}
+
+TEST_F(FullImportTest, ADamagedSetIsRefusedBeforeAnythingIsWritten)
+{
+    struct Damage
+    {
+        const char *what;
+        std::function<void(const QString &)> spoil;
+        const char *named;
+    };
+    const Damage cases[] = {
+        {"cover pages cut short",
+         [](const QString &f) {
+             writeExportFile(f, FRONTE, {coverPage("001", CFD_001, "A")}, QByteArray(20, ' '));
+         },
+         "FRONTE.T07"},
+        {"section ST cut short",
+         [](const QString &f) {
+             writeExportFile(f, QUADST, {stLine("001", CFD_001, CFD_001, "200601", 1)},
+                             QByteArray(100, ' '));
+         },
+         "QUADST.T07"},
+        {"fewer records in part 2",
+         [](const QString &f) { writeExportFile(f, QUADIP2, {ExportRecord(QUADIP2)}); },
+         "QUADIP2.T07"},
+        {"part 3 missing", [](const QString &f) { QFile::remove(f + "/QUADIP3.T07"); },
+         "QUADIP3.T07"},
+    };
+    for (const Damage &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSampleExport(office.archive());
+        c.spoil(office.archive());
+        const QStringList before = dumpTables(DATABASE);
+        FullImport import(DATABASE, office.archive());
+        const QStringList problems = import.problems();
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems[0].contains(c.named)) << problems[0].toStdString();
+        EXPECT_THROW(import.run(recorder), ExportError);
+        EXPECT_EQ(dumpTables(DATABASE), before);
+        EXPECT_TRUE(QFileInfo::exists(office.archive() + "/FRONTE.T07"));
+    }
+}
+
+TEST_F(FullImportTest, AFaultHalfWayLeavesTheDatabaseAsItWas)
+{
+    // A declaration already there, which the cover-page step would replace.
+    writeSampleExport(office.archive());
+    runImport();
+    const QStringList before = dumpTables(DATABASE);
+
+    writeSampleExport(office.archive());
+    ExportRecord bad = fee("001", CFD_001, CFD_001, FREE_P, 1);
+    bad.set("LAUT_5", "00000000A12,50");
+    writeExportFile(office.archive(), PARCELLE, {fee("001", CFD_001, CFD_001, FREE_P, 2), bad});
+    FullImport import(DATABASE, office.archive());
+    try {
+        import.run(recorder);
+        FAIL() << "a letter in an amount was imported";
+    } catch (const ExportError &e) {
+        EXPECT_TRUE(e.message().contains("PARCELLE.T07")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("record 2")) << e.message().toStdString();
+    }
+    EXPECT_EQ(recorder.finished[4], StepStatus::Done) << "the steps before it had run";
+    EXPECT_FALSE(DATABASE.inTransaction());
+    EXPECT_EQ(dumpTables(DATABASE), before);
+}
+
+TEST_F(FullImportTest, MissingFilesLeaveTheirStepsUndoneAndOnlyFoundFilesAreDeleted)
+{
+    writeExportFile(office.archive(), "fronte.t07", {coverPage("001", CFD_001, "A")});
+    writeExportFile(office.archive(), QUADST, {});
+    FullImport import(DATABASE, office.archive());
+    import.run(recorder);
+    const StepStatus expected[] = {StepStatus::Done,    StepStatus::Missing, StepStatus::Missing,
+                                   StepStatus::Missing, StepStatus::Missing, StepStatus::Missing,
+                                   StepStatus::Empty};
+    for (int step = 0; step < STEP_COUNT; ++step)
+        EXPECT_EQ(recorder.finished[step], expected[step]) << "step " << step;
+    EXPECT_EQ(cover("001", CFD_001).value("FR_43").toString(), "5") << "kept from the file";
+    // A file that arrives after the import was prepared is not the import's to delete.
+    writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
+    EXPECT_TRUE(import.deleteFiles().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(office.archive() + "/fronte.t07"));
+    EXPECT_FALSE(QFileInfo::exists(office.archive() + "/QUADST.T07"));
+    EXPECT_TRUE(QFileInfo::exists(office.archive() + "/SOSTITUT.T07"));
+}
+
+TEST_F(FullImportTest, SelfEmploymentCountersFollowThePayeeChangesOfEachAgent)
+{
+    struct Case
+    {
+        const char *what;
+        QList<QStringList> agentPayees; // one list per agent, agents in fiscal-code order
+        int expected;                   // with the declarant's payees A and B
+    };
+    const Case cases[] = {
+        {"declarant only", {}, 2},
+        {"an agent sharing B", {{"B", "C"}}, 4},
+        {"two agents meeting on C", {{"A", "C"}, {"C", "D"}}, 5},
+        {"two agents apart", {{"A", "C"}, {"B", "C"}}, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<ExportRecord> agents, fees;
+        fees << fee("001", CFD_001, CFD_001, "A", 1) << fee("001", CFD_001, CFD_001, "B", 1)
+             << fee("001", CFD_001, CFD_001, "A", 1);
+        for (int k = 0; k < c.agentPayees.size(); ++k) {
+            const QString code = QString("00%1").arg(k + 5);
+            const QString cfs = QString("0000000000%1").arg(k + 1);
+            agents << agent(code, cfs, "001");
+            for (const QString &p : c.agentPayees[k])
+                fees << fee(code, CFD_001, cfs, p, 1);
+        }
+        writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "A")});
+        writeExportFile(office.archive(), SOSTITUT, agents);
+        writeExportFile(office.archive(), PARCELLE, fees);
+        runImport();
+        EXPECT_EQ(cover("001", CFD_001).value("FR_44").toInt(), c.expected);
+        EXPECT_EQ(cover("001", CFD_001).value("FR_73").toInt(), c.expected);
+    }
+}
+
+TEST_F(FullImportTest, AnHeirMarksOnlyItsOwnCompanysPayee)
+{
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "A")});
+    writeExportFile(office.archive(), ANAGPERC,
+                    {payee("001", PAYEE_H, "erede", "E", PAYEE_D), payee("002", PAYEE_D, "altro"),
+                     payee("003", PAYEE_A, "erede", "E", PAYEE_B.toLower()),
+                     payee("003", PAYEE_B, "deceduto"), payee("004", PAYEE_B, "senza erede")});
+    runImport();
+    auto type = [this](const QString &codazi, const QString &cfp) {
+        return rowsOf(DATABASE, "PERCETTORI", "CODAZI = ? AND CFP = ?", {codazi, key16(cfp)})
+            .value(0)
+            .value("PERC_11")
+            .toString();
+    };
+    EXPECT_EQ(type("002", PAYEE_D), "D");
+    EXPECT_EQ(type("003", PAYEE_B), "X");
+    EXPECT_EQ(type("004", PAYEE_B), "D");
+    EXPECT_EQ(type("003", PAYEE_A), "E");
+}
+
+TEST_F(FullImportTest, ACoverPageFindsItsDeclarationWhateverFormItsKeyIsWrittenIn)
+{
+    struct Case
+    {
+        const char *what;
+        QString codazi, cfd;
+        bool replaces; // the stored declaration 001 is found and emptied
+    };
+    const Case cases[] = {
+        {"as stored", "001", CFD_001, true},
+        {"code without zeros, fiscal code at the right, lower case", "1  ",
+         "     " + CFD_001.toLower(), true},
+        {"same code, another fiscal code", "001", "22222222222", false},
+        {"same fiscal code, another code", "002", CFD_001, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DATABASE.execute("DELETE FROM FRONTESPIZIO");
+        DATABASE.execute("DELETE FROM PERCETTORI");
+        DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)",
+                         {"001", key16(CFD_001), "PRIMA"});
+        DATABASE.execute("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES (?, ?)",
+                         {"001", key16(PAYEE_A)});
+        writeExportFile(office.archive(), FRONTE, {coverPage(c.codazi, c.cfd, "dopo")});
+        runImport();
+        EXPECT_EQ(count("FRONTESPIZIO"), c.replaces ? 1 : 2);
+        EXPECT_EQ(cover("001", CFD_001).value("FR_3").toString(), c.replaces ? "DOPO" : "PRIMA");
+        EXPECT_EQ(count("PERCETTORI"), c.replaces ? 0 : 1);
+    }
+}
