@@ -1,0 +1,320 @@
+#include "cascades.h"
+
+#include "checks.h"
+#include "common.h"
+#include "platform/dialogs.h"
+#include "ui/entry_box.h"
+#include "ui/task_window.h"
+#include "vb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace cover {
+
+namespace {
+
+using platform::CR;
+
+const QString BANNER =
+    QStringLiteral("-------------- INSERIMENTO NUOVO FRONTESPIZIO --------------");
+
+// Colours as the forms give them, &H00BBGGRR&.
+QColor vbColor(unsigned value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+constexpr unsigned WINDOW_COLOUR = 0x00C8C8B4;
+constexpr unsigned BLACK = 0x00000000;
+constexpr unsigned WHITE = 0x00FFFFFF;
+constexpr unsigned YELLOW = 0x0000FFFF;
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(TaskWindow::twipsToPixelsX(left), TaskWindow::twipsToPixelsY(top),
+                 TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
+}
+
+// The labels of the frame, one row each: Label2(index).
+struct LabelLayout
+{
+    int index;
+    const char *caption; // empty: filled when the frame opens
+    int left, top, width, height;
+    unsigned fore, back;
+    double pointSize;
+    bool centred;
+    bool hiddenAtStart;
+};
+
+constexpr std::array<LabelLayout, 7> LABELS{{
+    {16, "", 150, 270, 4575, 285, BLACK, WHITE, 8.25, false, false},
+    {7, "", 150, 570, 4575, 285, BLACK, WHITE, 8.25, false, false},
+    {14, "Cod.fiscale vecchio", 150, 960, 2265, 345, BLACK, 0x0080FFFF, 9.75, true, false},
+    {11, "", 2430, 960, 2295, 345, 0x00800000, 0x00C0C0C0, 8.25, true, false},
+    {12, "Cod.fiscale nuovo", 150, 1410, 2265, 345, BLACK, 0x00C0FFFF, 9.75, true, false},
+    {13,
+     "Il programma attribuisce il nuovo codice fiscale alla dichiarazione e a tutti i quadri "
+     "compilati e relativi quadri sostituti",
+     150, 1830, 4575, 795, 0x000000C0, WINDOW_COLOUR, 9.75, true, false},
+    {15, "Attendere prego....cambio codice fiscale in corso", 150, 2670, 4575, 285, 0x00C00000,
+     WINDOW_COLOUR, 8.25, true, true},
+}};
+
+void paint(QWidget *widget, unsigned fore, unsigned back)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, vbColor(fore));
+    palette.setColor(QPalette::Text, vbColor(fore));
+    palette.setColor(QPalette::Window, vbColor(back));
+    palette.setColor(QPalette::Base, vbColor(back));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+bool digitsOnly(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+FrameCambiaCf::FrameCambiaCf(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("FrameCambiaCf"));
+    setFrameShape(QFrame::Box);
+    setGeometry(twipsRect(6720, 660, 4845, 3555));
+    paint(this, BLACK, WINDOW_COLOUR);
+
+    for (const LabelLayout &row : LABELS) {
+        auto *label = new QLabel(QString::fromLatin1(row.caption), this);
+        label->setObjectName(QStringLiteral("Label2_%1").arg(row.index));
+        label->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+        label->setFrameShape(QFrame::Box);
+        // Codes and names are shown as typed, never read as markup.
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(row.height > 400);
+        label->setAlignment(row.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(row.pointSize);
+        font.setBold(true);
+        label->setFont(font);
+        paint(label, row.fore, row.back);
+        label->setVisible(!row.hiddenAtStart);
+        switch (row.index) {
+        case 16:
+            label2_16 = label;
+            break;
+        case 7:
+            label2_7 = label;
+            break;
+        case 11:
+            label2_11 = label;
+            break;
+        case 15:
+            label2_15 = label;
+            break;
+        default:
+            break;
+        }
+    }
+
+    text2 = new EntryBox(this);
+    text2->setObjectName(QStringLiteral("Text2"));
+    text2->setGeometry(twipsRect(2430, 1410, 2295, 360));
+    QFont courier(QStringLiteral("Liberation Mono"));
+    courier.setPointSizeF(9.75);
+    text2->setFont(courier);
+    text2->setMaxLength(16);
+    paint(text2, BLACK, WHITE);
+    text2->setKeyPress([](int &key) { key = QChar(key).toUpper().unicode(); });
+    connect(text2, &EntryBox::GotFocus, this, [this] { text2->setSelStart(16); });
+    connect(text2, &EntryBox::Change, this, [this] { unmarkText2(); });
+
+    cmdAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
+    cmdAnnulla->setObjectName(QStringLiteral("CmdAnnullaCF"));
+    cmdAnnulla->setGeometry(twipsRect(150, 3000, 2265, 465));
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { CmdAnnullaCF_Click(); });
+
+    cmdConferma = new QPushButton(QStringLiteral("&Conferma"), this);
+    cmdConferma->setObjectName(QStringLiteral("CmdConfermaCF"));
+    cmdConferma->setGeometry(twipsRect(2430, 3000, 2295, 465));
+    connect(cmdConferma, &QPushButton::clicked, this, [this] { CmdConfermaCF_Click(); });
+
+    hide();
+}
+
+int FrameCambiaCf::message(const QString &text, int style)
+{
+    return platform::MsgBox(text, style, window()->windowTitle());
+}
+
+bool FrameCambiaCf::openFor(const QString &listLine)
+{
+    using namespace platform;
+    if (vb::Trim(listLine) == BANNER)
+        return false;
+    if (vb::Trim(listLine).isEmpty()) {
+        message(QStringLiteral("Nessuna dichiarazione selezionata per il cambio codice fiscale"),
+                vbInformation);
+        return false;
+    }
+    rigaSel = listLine;
+    const ListLineKey key = listLineKey(listLine);
+    codaziAttuale = key.codazi;
+    cfdAttuale = key.cfd;
+    label2_11->setText(cfdAttuale);
+    label2_16->setText(QStringLiteral(" Azienda:") + codaziAttuale + QStringLiteral(" c.f. ") +
+                       cfdAttuale);
+    label2_7->setText(QStringLiteral(" Rag.soc.:") + vb::Trim(vb::Mid(listLine, 21)));
+    show();
+    raise();
+    emit opened();
+    text2->setText(QString());
+    unmarkText2();
+    text2->setFocus();
+    return true;
+}
+
+bool FrameCambiaCf::text2Marked() const
+{
+    return text2->palette().color(QPalette::Base) == vbColor(YELLOW);
+}
+
+void FrameCambiaCf::markText2()
+{
+    paint(text2, BLACK, YELLOW);
+    text2->setFocus();
+}
+
+void FrameCambiaCf::unmarkText2()
+{
+    paint(text2, BLACK, WHITE);
+}
+
+bool FrameCambiaCf::newCodeAccepted()
+{
+    using namespace platform;
+    const QString typed = vb::Trim(text2->text());
+
+    // Both existence tests come before the form of the code.
+    const QVariant sameCompany =
+        DATABASE.scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                        {companyKey(codaziAttuale), nuovoCf});
+    if (sameCompany.isValid()) {
+        message(QStringLiteral("Dichiarazione esistente !!!!"), vbCritical);
+        markText2();
+        return false;
+    }
+    const QVariant otherDeclaration = DATABASE.scalar(
+        QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CFD = ? LIMIT 1"), {nuovoCf});
+    if (otherDeclaration.isValid()) {
+        message(QStringLiteral("Attenzione !!! Frontespizio gia' esistente con codice fiscale ") +
+                    typed,
+                vbInformation);
+        markText2();
+        return false;
+    }
+
+    // A code of digits only is a partita IVA; anything else a codice fiscale.
+    if (digitsOnly(typed)) {
+        if (vb::Len(typed) != 11) {
+            message(QStringLiteral("Lunghezza partita IVA errata"), vbInformation);
+            markText2();
+            return false;
+        }
+        if (CONTROLLAPIVA(nuovoCf) == 1) {
+            RISPOSTA = message(QStringLiteral("Partita IVA formalmente errata") + CR + CR +
+                                   QStringLiteral("Vuoi proseguire ugualmente ?"),
+                               vbQuestion + vbYesNo);
+            if (RISPOSTA != vbYes) {
+                markText2();
+                return false;
+            }
+        }
+    } else {
+        if (vb::Len(typed) != 16) {
+            message(QStringLiteral("Lunghezza codice fiscale errata"), vbInformation);
+            markText2();
+            return false;
+        }
+        if (CONTROLLACODFISC(nuovoCf) == 1) {
+            RISPOSTA = message(QStringLiteral("Codice fiscale formalmente errato") + CR + CR +
+                                   QStringLiteral("Vuoi proseguire ugualmente"),
+                               vbInformation + vbYesNo);
+            if (RISPOSTA != vbYes) {
+                markText2();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void FrameCambiaCf::CmdConfermaCF_Click()
+{
+    using namespace platform;
+    nuovoCf = fiscalKey(text2->text());
+    if (vb::Trim(text2->text()).isEmpty()) {
+        text2->setFocus();
+        return;
+    }
+    try {
+        if (!newCodeAccepted())
+            return;
+    } catch (const std::exception &error) {
+        message(QStringLiteral("Cambio codice fiscale non eseguito") + CR + CR +
+                    cascadeErrorText(error),
+                vbCritical);
+        return;
+    }
+
+    RISPOSTA = message(QStringLiteral("Il codice fiscale della  dichiarazione selezionata sara' "
+                                      "cambiato") +
+                           CR + CR + QStringLiteral("Proseguo ???"),
+                       vbCritical + vbYesNo);
+    if (RISPOSTA == vbYes) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        label2_15->show();
+        label2_15->repaint();
+        bool done = false;
+        QString failure;
+        try {
+            CAMBIACF(DATABASE, codaziAttuale, cfdAttuale, nuovoCf);
+            done = true;
+        } catch (const std::exception &error) {
+            failure = cascadeErrorText(error);
+        }
+        label2_15->hide();
+        QApplication::restoreOverrideCursor();
+        if (done) {
+            message(QStringLiteral("Per la dicharazione ") + vb::Trim(rigaSel) + CR + CR +
+                        QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
+                        QStringLiteral("Nuovo codice fiscale ") + nuovoCf,
+                    vbInformation);
+            emit declarationChanged();
+        } else {
+            message(QStringLiteral("Cambio codice fiscale non eseguito") + CR + CR + failure + CR +
+                        CR + QStringLiteral("La dichiarazione non e' stata modificata"),
+                    vbCritical);
+        }
+    } else {
+        SWVARIAZ = 0;
+    }
+    CmdAnnullaCF_Click();
+}
+
+void FrameCambiaCf::CmdAnnullaCF_Click()
+{
+    hide();
+    emit closed();
+}
+
+} // namespace cover

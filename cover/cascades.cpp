@@ -1,0 +1,372 @@
+#include "cascades.h"
+
+#include "common.h"
+#include "platform/dialogs.h"
+#include "vb.h"
+
+#include <QApplication>
+#include <QStringList>
+
+namespace cover {
+
+namespace {
+
+using platform::CR;
+
+// The tables that hold a declaration's rows under its CODAZI and CFD, in the order the cascades
+// treat them. Section SX has no CFS and belongs to the declarant alone: no agent has SX rows.
+struct SectionTable
+{
+    const char *name;
+    bool hasCfs;
+};
+
+constexpr std::array<SectionTable, 7> SECTION_TABLES{{
+    {"QUADROLDIP1", true},
+    {"QUADROLDIP2", true},
+    {"QUADROLDIP3", true},
+    {"QUADROLDIP4", true},
+    {"QUADROLAUT", true},
+    {"QUADROST", true},
+    {"QUADROSX", false},
+}};
+
+QString tableName(const SectionTable &table)
+{
+    return QString::fromLatin1(table.name);
+}
+
+struct Agent
+{
+    QString codazi;
+    QString cfs;
+};
+
+// The withholding agents presented by a declaration, in registry order (the self-employment
+// count depends on it).
+QList<Agent> agentsOf(db::Database &database, const QString &codazi)
+{
+    QList<Agent> agents;
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY rowid"),
+        {codazi});
+    for (; !rs.eof(); rs.moveNext())
+        agents.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFS"))});
+    rs.close();
+    return agents;
+}
+
+// Puts the busy pointer up for the length of a cascade.
+class BusyPointer
+{
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { release(); }
+    void release()
+    {
+        if (active) {
+            QApplication::restoreOverrideCursor();
+            active = false;
+        }
+    }
+
+private:
+    bool active = true;
+};
+
+} // namespace
+
+QString companyKey(const QString &code)
+{
+    return vb::Right(QStringLiteral("000") + vb::Trim(code), 3);
+}
+
+QString fiscalKey(const QString &code)
+{
+    return vb::Left(vb::Trim(code) + vb::Space(16), 16);
+}
+
+ListLineKey listLineKey(const QString &line)
+{
+    return {vb::Left(line, 3), vb::Mid(line, 5, 16)};
+}
+
+void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
+              const QString &newCfd)
+{
+    const QString code = companyKey(codazi);
+    const QString oldCode = fiscalKey(oldCfd);
+    const QString newCode = fiscalKey(newCfd);
+
+    db::Transaction transaction(database);
+
+    // The declarant: the cover page, then its own rows, which carry its code as CFS too.
+    database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ? AND CFD = ?"),
+                     {newCode, code, oldCode});
+    for (const SectionTable &table : SECTION_TABLES) {
+        if (table.hasCfs) {
+            database.execute(QStringLiteral("UPDATE %1 SET CFD = ?, CFS = ? "
+                                            "WHERE CODAZI = ? AND CFD = ? AND CFS = ?")
+                                 .arg(tableName(table)),
+                             {newCode, newCode, code, oldCode, oldCode});
+        } else {
+            database.execute(QStringLiteral("UPDATE %1 SET CFD = ? WHERE CODAZI = ? AND CFD = ?")
+                                 .arg(tableName(table)),
+                             {newCode, code, oldCode});
+        }
+    }
+
+    // The agents keep their own CFS; only the declarant's code they carry changes.
+    for (const Agent &agent : agentsOf(database, code)) {
+        for (const SectionTable &table : SECTION_TABLES) {
+            if (!table.hasCfs)
+                continue;
+            database.execute(QStringLiteral("UPDATE %1 SET CFD = ? "
+                                            "WHERE CODAZI = ? AND CFD = ? AND CFS = ?")
+                                 .arg(tableName(table)),
+                             {newCode, agent.codazi, oldCode, agent.cfs});
+        }
+    }
+
+    transaction.commit();
+}
+
+bool deleteDeclaration(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    const QString code = companyKey(codazi);
+    const QString cf = fiscalKey(cfd);
+
+    db::Transaction transaction(database);
+
+    const QVariant found = database.scalar(
+        QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"), {code, cf});
+    if (!found.isValid())
+        return false;
+
+    // The declarant's rows go whatever their CFS.
+    for (const SectionTable &table : SECTION_TABLES)
+        database.execute(
+            QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?").arg(tableName(table)),
+            {code, cf});
+    database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
+
+    for (const Agent &agent : agentsOf(database, code)) {
+        for (const SectionTable &table : SECTION_TABLES) {
+            if (!table.hasCfs)
+                continue;
+            database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
+                                            "CFS = ?")
+                                 .arg(tableName(table)),
+                             {agent.codazi, cf, agent.cfs});
+        }
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agent.codazi});
+    }
+
+    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {code});
+    database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                     {code, cf});
+
+    transaction.commit();
+    return true;
+}
+
+namespace {
+
+// The registered payees of a company code that have a first employee-certification row with the
+// given keys; cfs empty means any CFS.
+int payeesWithCertification(db::Database &database, const QString &codazi, const QString &cfd,
+                            const QString *cfs)
+{
+    int count = 0;
+    db::Recordset payees = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFP FROM PERCETTORI WHERE CODAZI = ? ORDER BY rowid"),
+        {codazi});
+    for (; !payees.eof(); payees.moveNext()) {
+        const QString payeeCompany = payees.text(QStringLiteral("CODAZI"));
+        const QString cfp = payees.text(QStringLiteral("CFP"));
+        const QVariant found =
+            cfs ? database.scalar(QStringLiteral("SELECT 1 FROM QUADROLDIP1 WHERE CODAZI = ? AND "
+                                                 "CFD = ? AND CFS = ? AND CFP = ? LIMIT 1"),
+                                  {payeeCompany, cfd, *cfs, cfp})
+                : database.scalar(QStringLiteral("SELECT 1 FROM QUADROLDIP1 WHERE CODAZI = ? AND "
+                                                 "CFD = ? AND CFP = ? LIMIT 1"),
+                                  {payeeCompany, cfd, cfp});
+        if (found.isValid())
+            ++count;
+    }
+    payees.close();
+    return count;
+}
+
+// Counts the changes of payee code along the self-employment rows of (codazi, cfd), sorted by
+// payee, against `last`, which the caller carries from one walk to the next. Payee codes compare
+// without regard to case, as the table sorts and matches them.
+int payeeChanges(db::Database &database, const QString &codazi, const QString &cfd, QString &last)
+{
+    int count = 0;
+    db::Recordset rows = database.openQuery(
+        QStringLiteral("SELECT CFP FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? ORDER BY CFP"),
+        {codazi, cfd});
+    for (; !rows.eof(); rows.moveNext()) {
+        const QString cfp = rows.text(QStringLiteral("CFP"));
+        if (cfp.compare(last, Qt::CaseInsensitive) != 0) {
+            last = cfp;
+            ++count;
+        }
+    }
+    rows.close();
+    return count;
+}
+
+} // namespace
+
+int countEmployeeCertifications(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    const QString code = companyKey(codazi);
+    const QString cf = fiscalKey(cfd);
+    // One transaction, so that the count sees one state of the tables.
+    db::Transaction transaction(database);
+    int count = payeesWithCertification(database, code, cf, nullptr);
+    for (const Agent &agent : agentsOf(database, code))
+        count += payeesWithCertification(database, agent.codazi, cf, &agent.cfs);
+    transaction.commit();
+    return count;
+}
+
+int countSelfEmploymentCertifications(db::Database &database, const QString &codazi,
+                                      const QString &cfd)
+{
+    const QString code = companyKey(codazi);
+    const QString cf = fiscalKey(cfd);
+    db::Transaction transaction(database);
+    QString last;
+    int count = payeeChanges(database, code, cf, last);
+    // The agents' walk starts afresh once and then carries its last payee from agent to agent.
+    QString agentsLast;
+    for (const Agent &agent : agentsOf(database, code))
+        count += payeeChanges(database, agent.codazi, cf, agentsLast);
+    transaction.commit();
+    return count;
+}
+
+int countCertifications(db::Database &database, CounterFamily family, const QString &codazi,
+                        const QString &cfd)
+{
+    return family == EmployeeCertifications
+               ? countEmployeeCertifications(database, codazi, cfd)
+               : countSelfEmploymentCertifications(database, codazi, cfd);
+}
+
+QString cascadeErrorText(const std::exception &error)
+{
+    if (const auto *dbError = dynamic_cast<const db::DbError *>(&error))
+        return QStringLiteral("Errore n. %1: %2")
+            .arg(dbError->number())
+            .arg(dbError->description());
+    return QStringLiteral("Errore: %1").arg(QString::fromLocal8Bit(error.what()));
+}
+
+bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
+                                const std::function<void()> &listaDichiarazioni)
+{
+    using namespace platform;
+    if (vb::Trim(listLine).isEmpty()) {
+        MsgBox(QStringLiteral("Nessuna dichiarazione selezionata per la cancellazione"),
+               vbInformation, title);
+        return false;
+    }
+    const ListLineKey key = listLineKey(listLine);
+
+    const QStringList question{
+        vb::Trim(listLine),
+        QString(),
+        QStringLiteral("Vuoi cancellare la dichiarazione selezionata ?"),
+        QString(),
+        QStringLiteral("Rispondendo affermativamente si cancella tutta"),
+        QStringLiteral("la dichiarazione ") + tx::MODELLO +
+            QStringLiteral(" con i relativi quadri:"),
+        QStringLiteral("lavoro dipendente, lavoro autonomo, quadro ST , quadro SX,"),
+        QStringLiteral("anagrafiche percettori lavoro dipendente e, se presenti,"),
+        QStringLiteral("i quadri e le anagrafiche dei sostituti collegati"),
+    };
+    RISPOSTA = MsgBox(question.join(CR) + CR, vbCritical + vbYesNo, title);
+    if (RISPOSTA != vbYes) {
+        SWVARIAZ = 0;
+        return false;
+    }
+    RISPOSTA = MsgBox(QStringLiteral("La dichiarazione selezionata sara' definitivamente "
+                                     "cancellata") +
+                          CR + CR + QStringLiteral("Proseguo ???"),
+                      vbCritical + vbYesNo, title);
+    if (RISPOSTA != vbYes) {
+        SWVARIAZ = 0;
+        return false;
+    }
+
+    BusyPointer busy;
+    bool deleted = false;
+    try {
+        deleted = deleteDeclaration(DATABASE, key.codazi, key.cfd);
+    } catch (const std::exception &error) {
+        busy.release();
+        MsgBox(QStringLiteral("Cancellazione non eseguita") + CR + CR + cascadeErrorText(error) +
+                   CR + CR + QStringLiteral("La dichiarazione non e' stata modificata"),
+               vbCritical, title);
+        return false;
+    }
+    if (!deleted)
+        return false;
+    // The declaration is gone whatever happens to the list now.
+    QString listFailure;
+    if (listaDichiarazioni) {
+        try {
+            listaDichiarazioni();
+        } catch (const std::exception &error) {
+            listFailure = cascadeErrorText(error);
+        }
+    }
+    busy.release();
+    if (!listFailure.isEmpty())
+        MsgBox(listFailure, vbCritical, title);
+    MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation, title);
+    return true;
+}
+
+bool confirmCertificationRecount(CounterFamily family, const QString &codazi, const QString &cfd,
+                                 const QString &title, const CounterPage &page)
+{
+    using namespace platform;
+    const QString caption = page.caption ? page.caption(family) : QString();
+    RISPOSTA = MsgBox(QStringLiteral("Ricalcolo del campo ") + CR + caption + CR +
+                          QStringLiteral("Si vuole proseguire ?"),
+                      vbQuestion + vbYesNo, title);
+    if (RISPOSTA != vbYes)
+        return false;
+
+    if (page.showProgress)
+        page.showProgress(true);
+    BusyPointer busy;
+    const int changedBefore = SWVARIAZ;
+    SWVARIAZ = 1;
+    int count = 0;
+    try {
+        count = countCertifications(DATABASE, family, codazi, cfd);
+    } catch (const std::exception &error) {
+        SWVARIAZ = changedBefore;
+        if (page.showProgress)
+            page.showProgress(false);
+        busy.release();
+        MsgBox(QStringLiteral("Ricalcolo non eseguito") + CR + CR + cascadeErrorText(error),
+               vbCritical, title);
+        return false;
+    }
+    if (page.setBox) {
+        for (int box : COUNTER_BOXES[std::size_t(family)])
+            page.setBox(box, QString::number(count));
+    }
+    if (page.showProgress)
+        page.showProgress(false);
+    return true;
+}
+
+} // namespace cover

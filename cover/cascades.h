@@ -1,0 +1,181 @@
+#pragma once
+
+// The work over a whole declaration that reaches beyond its cover page: moving the declarant to
+// another fiscal code, deleting the declaration with everything under it, and recounting the
+// certifications of page 3.
+//
+// A declaration's rows: its own section rows and certifications carry its CODAZI and CFD with
+// CFS equal to CFD, its employee payees its CODAZI. Its withholding agents are the ANAGSOSTITUTI
+// rows whose ASOST_10 is its CODAZI; an agent's section rows and certifications carry the agent's
+// CODAZI, the declarant's CFD and the agent's CFS, its employee payees the agent's CODAZI.
+//
+// The database cascades run in one transaction each: a failure half-way throws (db::DbError for
+// the engine's errors) and leaves the database exactly as it was. Every value reaches the
+// database as a bound parameter, so a fiscal code kept although formally wrong (a quote in it)
+// is only ever a value.
+//
+// The window side (the questions, the frame of the new fiscal code, the messages, the boxes of
+// page 3) is here too, so that the cover-page window only has to call it; those procedures catch
+// every error and report it, nothing crosses the event loop.
+
+#include "db/database.h"
+
+#include <QFrame>
+#include <QString>
+#include <array>
+#include <functional>
+
+class EntryBox;
+class QLabel;
+class QPushButton;
+
+namespace cover {
+
+// ---- keys ---------------------------------------------------------------------------------
+
+// The stored form of a company code: "000" + the trimmed code, its last three characters.
+QString companyKey(const QString &code);
+// The stored form of a fiscal code: trimmed, padded with blanks and cut to 16 characters.
+QString fiscalKey(const QString &code);
+
+// A line of the declarations' list: company code in columns 1-3, fiscal code in 5-20.
+struct ListLineKey
+{
+    QString codazi;
+    QString cfd;
+};
+ListLineKey listLineKey(const QString &line);
+
+// ---- database cascades (no window, no message) ----------------------------------------------
+
+// Moves the declaration (codazi, oldCfd) to newCfd: its cover page gets it in CFD; its own
+// certifications (QUADROLDIP1-4, QUADROLAUT) and section ST lines with CFS = oldCfd get it in
+// CFD and CFS; its section SX rows in CFD; every attached agent's certifications and section ST
+// lines (agent's CODAZI, oldCfd, agent's CFS) in CFD only. Registries and payees are untouched.
+// Keys are taken in their stored form (companyKey, fiscalKey). Throws on failure, having changed
+// nothing (a duplicate key, when rows already stand under the new code, is error 3022).
+void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
+              const QString &newCfd);
+
+// Deletes the declaration (codazi, cfd): its certifications, section ST and SX rows (whatever
+// their CFS), its employee payees, each attached agent's certifications, section ST lines and
+// employee payees, the agents themselves, and last its cover page. Self-employed payees stay.
+// False, with nothing deleted, when the cover page does not exist. Throws on failure, having
+// deleted nothing.
+bool deleteDeclaration(db::Database &database, const QString &codazi, const QString &cfd);
+
+// The two counter families of page 3.
+enum CounterFamily : int { EmployeeCertifications = 0, SelfEmploymentCertifications = 1 };
+
+// Employee family: the payees registered under the declaration's company code that have a
+// QUADROLDIP1 row of (codazi, cfd, payee), any CFS, plus for each attached agent the payees
+// registered under the agent's company code that have one of (agent's CODAZI, cfd, agent's CFS,
+// payee). A payee with several certifications counts once; an unregistered one nothing.
+int countEmployeeCertifications(db::Database &database, const QString &codazi, const QString &cfd);
+// Self-employment family: the changes of payee code along the QUADROLAUT rows of (codazi, cfd)
+// sorted by payee, plus the changes along the rows of (agent's CODAZI, cfd) of each attached
+// agent in turn (registry order), the last payee carrying over from one agent to the next.
+int countSelfEmploymentCertifications(db::Database &database, const QString &codazi,
+                                      const QString &cfd);
+int countCertifications(db::Database &database, CounterFamily family, const QString &codazi,
+                        const QString &cfd);
+
+// The boxes of page 3 that receive each family's count: Text1(43), Text1(64), Text1(71) for the
+// employee family, Text1(44), Text1(65), Text1(73) for the self-employment family.
+inline constexpr std::array<std::array<int, 3>, 2> COUNTER_BOXES{{{43, 64, 71}, {44, 65, 73}}};
+
+// ---- window side --------------------------------------------------------------------------
+
+// The text of an error that stopped a cascade, for the messages below.
+QString cascadeErrorText(const std::exception &error);
+
+// The click of Cmdcancella on the chosen line of List1: asks twice, deletes the declaration on
+// DATABASE, calls listaDichiarazioni (the window's LISTADICHIARAZIONI) and confirms with
+// "Cancellazione effettuata". No line chosen: "Nessuna dichiarazione selezionata per la
+// cancellazione". Either question answered No: SWVARIAZ = 0, nothing deleted. A declaration that
+// is no longer there: nothing, silently. A failure: a critical message, nothing deleted, the
+// list left as it was. Messages are titled `title` (the window's caption). RISPOSTA holds the
+// last answer. True when the declaration was deleted.
+bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
+                                const std::function<void()> &listaDichiarazioni);
+
+// What the recount needs of page 3.
+struct CounterPage
+{
+    // The caption of the label that names the family: testate4(28) for the employee family,
+    // testate4(27) for the self-employment family.
+    std::function<QString(CounterFamily family)> caption;
+    // Puts a count into the box Text1(box).
+    std::function<void(int box, const QString &text)> setBox;
+    // Shows or hides Label3 ("Attendere...prego Ricalcolo n.certificazioni"), repainted at once.
+    std::function<void(bool visible)> showProgress;
+};
+
+// The click of CMDCALCCERTIF(family) for the declaration (codazi, cfd) on screen: asks
+// "Ricalcolo del campo ...", and on Yes sets SWVARIAZ = 1 and writes the count as plain digits
+// into the family's three boxes (COUNTER_BOXES). Nothing is stored: the page's store writes the
+// boxes. Anything but Yes changes nothing. A failure: a critical message, boxes and SWVARIAZ
+// as they were. True when the boxes were written.
+bool confirmCertificationRecount(CounterFamily family, const QString &codazi, const QString &cfd,
+                                 const QString &title, const CounterPage &page);
+
+// The frame of the change of fiscal code (FrameCambiaCf), to be placed inside FrmSelezione; it
+// places itself at 6720, 660 twips and starts hidden. Its controls carry their names: Label2_16,
+// Label2_7, Label2_14, Label2_11, Label2_12, Text2, Label2_13, Label2_15, CmdAnnullaCF,
+// CmdConfermaCF. Messages are titled with the caption of the window it sits in.
+//
+// The window connects:
+// - opened(): disable Cmdcancella, CmdCambia, List1 and Option2(0) to Option2(2);
+// - declarationChanged(): the change is done; run LISTADICHIARAZIONI;
+// - closed(): back to the list; enable those controls again.
+class FrameCambiaCf : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit FrameCambiaCf(QWidget *parent = nullptr);
+
+    // The click of CmdCambia on the chosen line of List1: the banner line does nothing, no line
+    // gives "Nessuna dichiarazione selezionata per il cambio codice fiscale"; otherwise the frame
+    // opens on the line's declaration with Text2 empty and focused. True when it opened.
+    bool openFor(const QString &listLine);
+
+    // The declaration being changed (columns 1-3 and 5-20 of the chosen line), the whole line,
+    // and the new code of the last confirmation (stored form).
+    QString CODAZIATTUALE() const { return codaziAttuale; }
+    QString CFDATTUALE() const { return cfdAttuale; }
+    QString RIGASEL() const { return rigaSel; }
+    QString NUOVOCF() const { return nuovoCf; }
+
+    EntryBox *Text2() const { return text2; }
+    QPushButton *CmdConfermaCF() const { return cmdConferma; }
+    QPushButton *CmdAnnullaCF() const { return cmdAnnulla; }
+    // Whether Text2 is marked black on yellow by a failed check.
+    bool text2Marked() const;
+
+signals:
+    void opened();
+    void declarationChanged();
+    void closed();
+
+private:
+    void CmdConfermaCF_Click();
+    void CmdAnnullaCF_Click();
+    // Marks Text2 and gives it the focus: the check failed, the frame stays open.
+    void markText2();
+    void unmarkText2();
+    // Checks of the new code in their order; false when one refused it (already reported).
+    bool newCodeAccepted();
+    int message(const QString &text, int style);
+
+    QString codaziAttuale, cfdAttuale, rigaSel, nuovoCf;
+    EntryBox *text2 = nullptr;
+    QPushButton *cmdConferma = nullptr;
+    QPushButton *cmdAnnulla = nullptr;
+    QLabel *label2_16 = nullptr;
+    QLabel *label2_7 = nullptr;
+    QLabel *label2_11 = nullptr;
+    QLabel *label2_15 = nullptr;
+};
+
+} // namespace cover

@@ -1,0 +1,1035 @@
+#include "cover/cascades.h"
+
+#include "checks.h"
+#include "common.h"
+#include "platform/dialogs.h"
+#include "tests/support/temp_archive.h"
+#include "ui/entry_box.h"
+#include "vb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &lines, std::ostream *os)
+{
+    for (const QString &line : lines)
+        *os << "\n  " << line.toStdString();
+}
+
+namespace {
+
+using namespace platform;
+using cover::fiscalKey;
+
+// ---- codes --------------------------------------------------------------------------------
+
+// A formally right codice fiscale or partita IVA built on the given start, so the tests need
+// not know the check algorithms.
+QString rightCodiceFiscale(const QString &first15)
+{
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QString code = first15 + QLatin1Char(c);
+        if (CONTROLLACODFISC(code) == 0)
+            return code;
+    }
+    ADD_FAILURE() << "no check letter for " << first15.toStdString();
+    return {};
+}
+
+QString rightPartitaIva(const QString &first10)
+{
+    for (char c = '0'; c <= '9'; ++c) {
+        const QString code = first10 + QLatin1Char(c);
+        if (CONTROLLAPIVA(code) == 0)
+            return code;
+    }
+    ADD_FAILURE() << "no check digit for " << first10.toStdString();
+    return {};
+}
+
+QString wrongPartitaIva(const QString &first10)
+{
+    const QString right = rightPartitaIva(first10);
+    return first10 + QChar(right.back() == QLatin1Char('9') ? '0' : right.back().unicode() + 1);
+}
+
+const QString A_CODE = QStringLiteral("001");
+const QString B_CODE = QStringLiteral("002");
+const QString A_CF = fiscalKey(QStringLiteral("RSSMRA80A01H501U"));
+const QString B_CF = fiscalKey(QStringLiteral("01234567890"));
+const QString NEW_CF = fiscalKey(QStringLiteral("VRDLGU70C15F205J"));
+const QString AG1_CODE = QStringLiteral("101"), AG1_CF = fiscalKey(QStringLiteral("11111111111"));
+const QString AG2_CODE = QStringLiteral("102"),
+              AG2_CF = fiscalKey(QStringLiteral("BNCLRA75D41L219X"));
+const QString BG_CODE = QStringLiteral("201"), BG_CF = fiscalKey(QStringLiteral("22222222222"));
+const QString STRAY_CF = fiscalKey(QStringLiteral("STRANIERO0000000"));
+// Kept after "Vuoi proseguire ugualmente": concatenated into a statement it would match every
+// row.
+const QString HOSTILE_CF = QStringLiteral("AB' OR '1'='1'--");
+
+QString payee(int n)
+{
+    return fiscalKey(QStringLiteral("PAYEE%1").arg(n, 11, 10, QLatin1Char('0')));
+}
+
+QString listLine(const QString &code, const QString &cf, const QString &name)
+{
+    return code + QLatin1Char(' ') + fiscalKey(cf) + QLatin1Char(' ') + name;
+}
+
+// ---- rows ---------------------------------------------------------------------------------
+
+void addDeclaration(const QString &code, const QString &cf, const QString &name)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_43) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {code, cf, name, QStringLiteral("00000007")});
+}
+
+void addAgent(const QString &code, const QString &cfs, const QString &declarationCode)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_10) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {code, cfs, QStringLiteral("SOSTITUTO ") + code, declarationCode});
+}
+
+void addPayee(const QString &code, const QString &cfp)
+{
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1) VALUES (?, ?, ?)"),
+        {code, cfp, QStringLiteral("COGNOME")});
+}
+
+void addFreelance(const QString &cfp)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO PERCPARCELLE (CFP, APARC_1) VALUES (?, ?)"),
+                     {cfp, QStringLiteral("PROFESSIONISTA")});
+}
+
+// An employee certification: its four rows share the SEQ the first one gets.
+void addEmployeeCertification(const QString &code, const QString &cfd, const QString &cfs,
+                              const QString &cfp)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP, LDIP1_1) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {code, cfd, cfs, cfp, 1234.5});
+    const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+    for (int part = 2; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                        "VALUES (?, ?, ?, ?, ?)")
+                             .arg(part),
+                         {code, cfd, cfs, cfp, seq});
+}
+
+void addSelfEmploymentCertification(const QString &code, const QString &cfd, const QString &cfs,
+                                    const QString &cfp)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, LAUT_4) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {code, cfd, cfs, cfp, 500.0});
+}
+
+void addStLine(const QString &code, const QString &cfd, const QString &cfs)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {code, cfd, cfs, QStringLiteral("200701"), 99.0});
+}
+
+void addSxRow(const QString &code, const QString &cfd, const QString &seq)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {code, cfd, seq, 10.0});
+}
+
+const QStringList TABLES{
+    QStringLiteral("FRONTESPIZIO"), QStringLiteral("ANAGSOSTITUTI"), QStringLiteral("PERCETTORI"),
+    QStringLiteral("PERCPARCELLE"), QStringLiteral("QUADROLDIP1"),   QStringLiteral("QUADROLDIP2"),
+    QStringLiteral("QUADROLDIP3"),  QStringLiteral("QUADROLDIP4"),   QStringLiteral("QUADROLAUT"),
+    QStringLiteral("QUADROST"),     QStringLiteral("QUADROSX"),
+};
+
+// Every row of the declarations' tables, one line each with its rowid; `without` leaves those
+// columns out.
+QStringList dump(const QStringList &without = {})
+{
+    QStringList lines;
+    for (const QString &table : TABLES) {
+        db::Recordset rs = DATABASE.openQuery(
+            QStringLiteral("SELECT rowid AS RID, * FROM %1 ORDER BY rowid").arg(table));
+        const QStringList fields = rs.fieldNames();
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList parts{table};
+            for (const QString &field : fields) {
+                if (without.contains(field, Qt::CaseInsensitive))
+                    continue;
+                const QVariant v = rs.value(field);
+                parts << field + QLatin1Char('=') +
+                             (v.isValid() ? v.toString() : QStringLiteral("<null>"));
+            }
+            lines << parts.join(QLatin1Char('|'));
+        }
+        rs.close();
+    }
+    return lines;
+}
+
+int countRows(const QString &table, const QString &code, const QString &cfd,
+              const QString &cfs = {})
+{
+    const QString sql = cfs.isNull()
+                            ? QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ? AND CFD = ?")
+                            : QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ? AND CFD = ? "
+                                             "AND CFS = ?");
+    QVariantList params{code, cfd};
+    if (!cfs.isNull())
+        params << cfs;
+    return DATABASE.scalar(sql.arg(table), params).toInt();
+}
+
+// ---- fixture ------------------------------------------------------------------------------
+
+// Two declarations. The other one (B, with one agent) is written first and its dump kept: after
+// A is deleted the database must be exactly that again. A has two agents, payees, certifications
+// of both kinds with their four parts, section ST and SX rows.
+class CascadeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        office.openYearDatabase();
+        ASSERT_TRUE(DATABASE.isOpen());
+
+        addDeclaration(B_CODE, B_CF, QStringLiteral("BETA SRL"));
+        addAgent(BG_CODE, BG_CF, B_CODE);
+        addPayee(B_CODE, payee(1));
+        addPayee(BG_CODE, payee(2));
+        addEmployeeCertification(B_CODE, B_CF, B_CF, payee(1));
+        addEmployeeCertification(BG_CODE, B_CF, BG_CF, payee(2));
+        addSelfEmploymentCertification(B_CODE, B_CF, B_CF, payee(3));
+        addSelfEmploymentCertification(BG_CODE, B_CF, BG_CF, payee(3));
+        addStLine(B_CODE, B_CF, B_CF);
+        addStLine(BG_CODE, B_CF, BG_CF);
+        addSxRow(B_CODE, B_CF, QStringLiteral("001"));
+        addSxRow(B_CODE, B_CF, QStringLiteral("002"));
+        // A row under A's agent's company code that belongs to B's declarant.
+        addSelfEmploymentCertification(AG1_CODE, B_CF, AG1_CF, payee(4));
+        // Self-employed payees are shared by every company; payee 6 is used by A alone.
+        addFreelance(payee(3));
+        addFreelance(payee(6));
+        otherOnly = dump();
+
+        addDeclaration(A_CODE, A_CF, QStringLiteral("ALFA SPA"));
+        addAgent(AG1_CODE, AG1_CF, A_CODE);
+        addAgent(AG2_CODE, AG2_CF, A_CODE);
+        addPayee(A_CODE, payee(1));
+        addPayee(A_CODE, payee(2));
+        addPayee(AG1_CODE, payee(1));
+        addPayee(AG2_CODE, payee(5));
+        addEmployeeCertification(A_CODE, A_CF, A_CF, payee(1));
+        addEmployeeCertification(A_CODE, A_CF, A_CF, payee(1));
+        addEmployeeCertification(A_CODE, A_CF, A_CF, payee(2));
+        addEmployeeCertification(AG1_CODE, A_CF, AG1_CF, payee(1));
+        addEmployeeCertification(AG2_CODE, A_CF, AG2_CF, payee(5));
+        addSelfEmploymentCertification(A_CODE, A_CF, A_CF, payee(6));
+        addSelfEmploymentCertification(A_CODE, A_CF, A_CF, payee(4));
+        addSelfEmploymentCertification(AG1_CODE, A_CF, AG1_CF, payee(4));
+        addSelfEmploymentCertification(AG2_CODE, A_CF, AG2_CF, payee(3));
+        addStLine(A_CODE, A_CF, A_CF);
+        addStLine(A_CODE, A_CF, A_CF);
+        addStLine(AG1_CODE, A_CF, AG1_CF);
+        addStLine(AG2_CODE, A_CF, AG2_CF);
+        addSxRow(A_CODE, A_CF, QStringLiteral("001"));
+        addSxRow(A_CODE, A_CF, QStringLiteral("002"));
+        // A section ST line under A's company code and code whose CFS is neither A's nor an
+        // agent's.
+        addStLine(A_CODE, A_CF, STRAY_CF);
+        full = dump();
+    }
+
+    // The change of A's code to `to` moved every row of A and its agents and nothing else.
+    void expectMoved(const QString &to)
+    {
+        struct Expected
+        {
+            const char *table;
+            QString code, cfd, cfs;
+            int rows;
+        };
+        const QList<Expected> expected{
+            {"QUADROLDIP1", A_CODE, to, to, 3},
+            {"QUADROLDIP1", AG1_CODE, to, AG1_CF, 1},
+            {"QUADROLDIP1", AG2_CODE, to, AG2_CF, 1},
+            {"QUADROLDIP2", A_CODE, to, to, 3},
+            {"QUADROLDIP2", AG1_CODE, to, AG1_CF, 1},
+            {"QUADROLDIP2", AG2_CODE, to, AG2_CF, 1},
+            {"QUADROLDIP3", A_CODE, to, to, 3},
+            {"QUADROLDIP3", AG1_CODE, to, AG1_CF, 1},
+            {"QUADROLDIP3", AG2_CODE, to, AG2_CF, 1},
+            {"QUADROLDIP4", A_CODE, to, to, 3},
+            {"QUADROLDIP4", AG1_CODE, to, AG1_CF, 1},
+            {"QUADROLDIP4", AG2_CODE, to, AG2_CF, 1},
+            {"QUADROLAUT", A_CODE, to, to, 2},
+            {"QUADROLAUT", AG1_CODE, to, AG1_CF, 1},
+            {"QUADROLAUT", AG2_CODE, to, AG2_CF, 1},
+            {"QUADROST", A_CODE, to, to, 2},
+            {"QUADROST", AG1_CODE, to, AG1_CF, 1},
+            {"QUADROST", AG2_CODE, to, AG2_CF, 1},
+            {"QUADROSX", A_CODE, to, {}, 2},
+            {"FRONTESPIZIO", A_CODE, to, {}, 1},
+            // The ST line whose CFS is nobody's keeps the old code.
+            {"QUADROST", A_CODE, A_CF, STRAY_CF, 1},
+        };
+        for (const Expected &e : expected)
+            EXPECT_EQ(countRows(QString::fromLatin1(e.table), e.code, e.cfd, e.cfs), e.rows)
+                << e.table << " " << e.code.toStdString() << " " << e.cfs.toStdString();
+        for (const QString &table : TABLES.mid(4))
+            EXPECT_EQ(
+                DATABASE
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CFD = ?").arg(table),
+                            {A_CF})
+                    .toInt(),
+                table == QStringLiteral("QUADROST") ? 1 : 0)
+                << table.toStdString() << " still holds the old code";
+        EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), A_CODE, A_CF), 0);
+
+        // Nothing but the codes changed, no row came or went, and B's rows are as they were.
+        const QStringList keys{QStringLiteral("CFD"), QStringLiteral("CFS")};
+        const QStringList before = dumpOf(full, keys);
+        EXPECT_EQ(dump(keys), before);
+        const QStringList after = dump();
+        for (const QString &line : otherOnly)
+            EXPECT_TRUE(after.contains(line)) << "changed: " << line.toStdString();
+    }
+
+    // The dump `lines` with the given columns left out.
+    static QStringList dumpOf(const QStringList &lines, const QStringList &without)
+    {
+        QStringList out;
+        for (const QString &line : lines) {
+            QStringList parts = line.split(QLatin1Char('|'));
+            parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                       [&](const QString &p) {
+                                           return without.contains(
+                                               p.section(QLatin1Char('='), 0, 0),
+                                               Qt::CaseInsensitive);
+                                       }),
+                        parts.end());
+            out << parts.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    txtest::TempArchive office;
+    QStringList otherOnly;
+    QStringList full;
+};
+
+// ---- cascades -----------------------------------------------------------------------------
+
+TEST_F(CascadeTest, ChangeMovesTheDeclarationAndItsAgentsAndNothingElse)
+{
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
+    expectMoved(NEW_CF);
+    // Registries and payees carry no declarant code.
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"),
+                          {A_CODE})
+                  .toInt(),
+              2);
+}
+
+TEST_F(CascadeTest, ChangeTakesKeysInAnyFormAndStoresThemPadded)
+{
+    // The company code as typed and the codes trimmed: the cascade finds and writes the stored
+    // forms.
+    cover::CAMBIACF(DATABASE, QStringLiteral("1"), vb::Trim(A_CF),
+                    QStringLiteral(" VRDLGU70C15F205J "));
+    expectMoved(NEW_CF);
+}
+
+TEST_F(CascadeTest, ChangeToAQuotedCodeIsOnlyAValue)
+{
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, HOSTILE_CF);
+    expectMoved(fiscalKey(HOSTILE_CF));
+
+    // And back out of it, and the deletion of a declaration under such a code.
+    cover::CAMBIACF(DATABASE, A_CODE, HOSTILE_CF, A_CF);
+    EXPECT_EQ(dump(), full);
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, HOSTILE_CF);
+    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, HOSTILE_CF));
+    // The stray ST line never moved, so it is still there under the old code.
+    QStringList left;
+    for (const QString &line : full)
+        if (otherOnly.contains(line) || line.contains(QStringLiteral("CFS=") + STRAY_CF))
+            left << line;
+    EXPECT_EQ(dump(), left);
+}
+
+TEST_F(CascadeTest, DeletionLeavesNothingOfTheDeclarationAndTheOtherWhole)
+{
+    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
+    // The stray ST line went too (the declarant's rows go whatever their CFS), the
+    // self-employed payee used by A alone stayed, and B is exactly as it was written.
+    EXPECT_EQ(dump(), otherOnly);
+}
+
+TEST_F(CascadeTest, DeletionOfADeclarationThatIsNotThereDeletesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        QString code, cfd;
+    };
+    const QList<Case> cases{
+        {"other code", A_CODE, NEW_CF},
+        {"other company", QStringLiteral("003"), A_CF},
+        // A's agent: its company code and A's code are on rows, but it has no cover page.
+        {"agent's company", AG1_CODE, A_CF},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(cover::deleteDeclaration(DATABASE, c.code, c.cfd)) << c.name;
+        EXPECT_EQ(dump(), full) << c.name;
+    }
+}
+
+TEST_F(CascadeTest, AFaultHalfWayLeavesEverythingAsBefore)
+{
+    struct Case
+    {
+        const char *name;
+        QString setup; // a statement that makes a late step fail
+        QVariantList setupParams;
+        bool change; // the change of code, else the deletion
+        int error;   // 0: whatever the engine says
+    };
+    const QList<Case> cases{
+        // The declarant's rows are moved before the agents' section ST lines fail.
+        {"change, agents' ST lines",
+         QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON QUADROST WHEN NEW.CFS <> NEW.CFD "
+                        "BEGIN SELECT RAISE(ABORT, 'guasto'); END"),
+         {},
+         true,
+         0},
+        // Rows left under the new code: the last step of the declarant collides.
+        {"change, SX row already under the new code",
+         QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ) VALUES (?, ?, ?)"),
+         {A_CODE, NEW_CF, QStringLiteral("002")},
+         true,
+         db::ErrDuplicateKey},
+        {"deletion, cover page last",
+         QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON FRONTESPIZIO "
+                        "BEGIN SELECT RAISE(ABORT, 'guasto'); END"),
+         {},
+         false,
+         0},
+        {"deletion, agents' registry",
+         QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON ANAGSOSTITUTI "
+                        "BEGIN SELECT RAISE(ABORT, 'guasto'); END"),
+         {},
+         false,
+         0},
+    };
+    for (const Case &c : cases) {
+        DATABASE.execute(c.setup, c.setupParams);
+        const QStringList before = dump();
+        try {
+            if (c.change)
+                cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
+            else
+                cover::deleteDeclaration(DATABASE, A_CODE, A_CF);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const db::DbError &error) {
+            if (c.error) {
+                EXPECT_EQ(error.number(), c.error) << c.name;
+            }
+        }
+        EXPECT_FALSE(DATABASE.inTransaction()) << c.name;
+        EXPECT_EQ(dump(), before) << c.name;
+        DATABASE.execute(QStringLiteral("DROP TRIGGER IF EXISTS fault"));
+        DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
+                         {A_CODE, NEW_CF});
+        ASSERT_EQ(dump(), full);
+    }
+}
+
+// ---- recount ------------------------------------------------------------------------------
+
+struct RecountRow
+{
+    enum Kind { Agent, Payee, Employee, SelfEmployed } kind;
+    QString code, cfd, cfs, cfp;
+};
+
+struct RecountCase
+{
+    const char *name;
+    QList<RecountRow> rows;
+    int employee, selfEmployed;
+};
+
+TEST(CertificationRecount, CountsPayeesAsTheCoverPageWantsThem)
+{
+    using R = RecountRow;
+    const QString other = fiscalKey(QStringLiteral("ALTROCODICE00000"));
+    const QList<RecountCase> cases{
+        {"nothing", {}, 0, 0},
+        {"three certifications of one payee count once",
+         {{R::Payee, A_CODE, {}, {}, payee(1)},
+          {R::Employee, A_CODE, A_CF, A_CF, payee(1)},
+          {R::Employee, A_CODE, A_CF, A_CF, payee(1)},
+          {R::Employee, A_CODE, A_CF, A_CF, payee(1)}},
+         1,
+         0},
+        {"one payee under the declarant and under an agent counts twice",
+         {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
+          {R::Payee, A_CODE, {}, {}, payee(1)},
+          {R::Payee, AG1_CODE, {}, {}, payee(1)},
+          {R::Employee, A_CODE, A_CF, A_CF, payee(1)},
+          {R::Employee, AG1_CODE, A_CF, AG1_CF, payee(1)}},
+         2,
+         0},
+        {"what the employee count leaves out, and the declarant's row of any CFS",
+         {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
+          // a certification whose payee is not registered
+          {R::Employee, A_CODE, A_CF, A_CF, payee(9)},
+          // a registered payee without a certification
+          {R::Payee, A_CODE, {}, {}, payee(8)},
+          // the agent's row carrying another CFS
+          {R::Payee, AG1_CODE, {}, {}, payee(2)},
+          {R::Employee, AG1_CODE, A_CF, other, payee(2)},
+          // a certification of another declarant under the same company code
+          {R::Payee, A_CODE, {}, {}, payee(3)},
+          {R::Employee, A_CODE, B_CF, B_CF, payee(3)},
+          // the declarant's row with a CFS of its own counts
+          {R::Payee, A_CODE, {}, {}, payee(4)},
+          {R::Employee, A_CODE, A_CF, other, payee(4)}},
+         1,
+         0},
+        {"a self-employed payee of the declarant and of an agent counts twice",
+         {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
+          {R::SelfEmployed, A_CODE, A_CF, A_CF, payee(3)},
+          {R::SelfEmployed, A_CODE, A_CF, A_CF, payee(3)},
+          {R::SelfEmployed, A_CODE, A_CF, A_CF, payee(4)},
+          {R::SelfEmployed, AG1_CODE, A_CF, AG1_CF, payee(3)},
+          // another declarant's row under the same company code
+          {R::SelfEmployed, A_CODE, B_CF, B_CF, payee(7)}},
+         0,
+         3},
+        {"the last payee of one agent and the first of the next count once",
+         {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
+          {R::Agent, AG2_CODE, {}, AG2_CF, {}},
+          {R::SelfEmployed, AG1_CODE, A_CF, AG1_CF, payee(6)},
+          {R::SelfEmployed, AG1_CODE, A_CF, AG1_CF, payee(5)},
+          {R::SelfEmployed, AG2_CODE, A_CF, AG2_CF, payee(7)},
+          {R::SelfEmployed, AG2_CODE, A_CF, AG2_CF, payee(6)},
+          // the CFS of the self-employment rows is not tested
+          {R::SelfEmployed, AG2_CODE, A_CF, other, payee(8)}},
+         0,
+         4},
+    };
+    for (const RecountCase &c : cases) {
+        txtest::TempArchive office;
+        office.openYearDatabase();
+        addDeclaration(A_CODE, A_CF, QStringLiteral("ALFA SPA"));
+        for (const RecountRow &r : c.rows) {
+            switch (r.kind) {
+            case R::Agent:
+                addAgent(r.code, r.cfs, A_CODE);
+                break;
+            case R::Payee:
+                addPayee(r.code, r.cfp);
+                break;
+            case R::Employee:
+                addEmployeeCertification(r.code, r.cfd, r.cfs, r.cfp);
+                break;
+            case R::SelfEmployed:
+                addSelfEmploymentCertification(r.code, r.cfd, r.cfs, r.cfp);
+                break;
+            }
+        }
+        EXPECT_EQ(cover::countEmployeeCertifications(DATABASE, A_CODE, A_CF), c.employee) << c.name;
+        EXPECT_EQ(cover::countSelfEmploymentCertifications(DATABASE, A_CODE, A_CF), c.selfEmployed)
+            << c.name;
+        CHIUDIDATABASE();
+    }
+}
+
+// The page-3 side of the recount, with the boxes of a page that records what it is given.
+class RecountPageTest : public CascadeTest
+{
+protected:
+    cover::CounterPage page()
+    {
+        return {[](cover::CounterFamily family) {
+                    return family == cover::EmployeeCertifications
+                               ? QStringLiteral("N.Comunic.certif. lav.dip.  ed assim.")
+                               : QStringLiteral("N.Comunic.certif. lav.autonomo");
+                },
+                [this](int box, const QString &text) {
+                    events << QStringLiteral("Text1(%1)=%2").arg(box).arg(text);
+                },
+                [this](bool visible) {
+                    events << (visible ? QStringLiteral("Label3 shown")
+                                       : QStringLiteral("Label3 hidden"));
+                }};
+    }
+    QStringList events;
+};
+
+TEST_F(RecountPageTest, YesWritesTheCountIntoTheFamilysThreeBoxes)
+{
+    struct Case
+    {
+        cover::CounterFamily family;
+        QString caption;
+        QStringList events;
+    };
+    // A: payees 1 and 2 of the declarant, payee 1 of the first agent, payee 5 of the second;
+    // self-employed 4 and 6 of the declarant, then 4 (first agent) and 3 (second agent).
+    const QList<Case> cases{
+        {cover::EmployeeCertifications,
+         QStringLiteral("N.Comunic.certif. lav.dip.  ed assim."),
+         {QStringLiteral("Label3 shown"), QStringLiteral("Text1(43)=4"),
+          QStringLiteral("Text1(64)=4"), QStringLiteral("Text1(71)=4"),
+          QStringLiteral("Label3 hidden")}},
+        {cover::SelfEmploymentCertifications,
+         QStringLiteral("N.Comunic.certif. lav.autonomo"),
+         {QStringLiteral("Label3 shown"), QStringLiteral("Text1(44)=4"),
+          QStringLiteral("Text1(65)=4"), QStringLiteral("Text1(73)=4"),
+          QStringLiteral("Label3 hidden")}},
+    };
+    for (const Case &c : cases) {
+        events.clear();
+        office.dialogs.clear();
+        SWVARIAZ = 0;
+        office.dialogs.answer(vbYes);
+        EXPECT_TRUE(cover::confirmCertificationRecount(c.family, A_CODE, A_CF,
+                                                       QStringLiteral("Titolo"), page()));
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(SWVARIAZ, 1);
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        const txtest::Box &box = office.dialogs.last();
+        EXPECT_EQ(box.text, QStringLiteral("Ricalcolo del campo \r") + c.caption +
+                                QStringLiteral("\rSi vuole proseguire ?"));
+        EXPECT_EQ(box.title, QStringLiteral("Titolo"));
+        EXPECT_EQ(box.icon, vbQuestion);
+        EXPECT_EQ(box.buttons, vbYesNo);
+    }
+    EXPECT_EQ(dump(), full) << "a recount writes nothing";
+}
+
+TEST_F(RecountPageTest, NoChangesNothingAndAFailureIsReported)
+{
+    office.dialogs.answer(vbNo);
+    SWVARIAZ = 0;
+    EXPECT_FALSE(cover::confirmCertificationRecount(cover::EmployeeCertifications, A_CODE, A_CF,
+                                                    QStringLiteral("Titolo"), page()));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(SWVARIAZ, 0);
+
+    // A database that cannot be read: the boxes stay, the user is told.
+    office.dialogs.clear();
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbOK);
+    DATABASE.execute(QStringLiteral("ALTER TABLE QUADROLAUT RENAME TO QUADROLAUT_VIA"));
+    EXPECT_FALSE(cover::confirmCertificationRecount(cover::SelfEmploymentCertifications, A_CODE,
+                                                    A_CF, QStringLiteral("Titolo"), page()));
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("Label3 shown"), QStringLiteral("Label3 hidden")}));
+    EXPECT_EQ(SWVARIAZ, 0);
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(QStringLiteral("Ricalcolo non eseguito")));
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+}
+
+// ---- deletion from the list ---------------------------------------------------------------
+
+TEST_F(CascadeTest, DeletionAsksTwiceThenDeletesRebuildsTheListAndConfirms)
+{
+    const QString line = listLine(A_CODE, A_CF, QStringLiteral("ALFA SPA"));
+    struct Case
+    {
+        const char *name;
+        QList<int> answers;
+        bool deleted;
+    };
+    const QList<Case> cases{
+        {"No to the first question", {vbNo}, false},
+        {"No to the second question", {vbYes, vbNo}, false},
+        {"Yes to both", {vbYes, vbYes, vbOK}, true},
+    };
+    for (const Case &c : cases) {
+        office.dialogs.clear();
+        for (int a : c.answers)
+            office.dialogs.answer(a);
+        SWVARIAZ = 1;
+        QList<int> boxesWhenListed;
+        const bool deleted = cover::confirmDeclarationDeletion(line, QStringLiteral("Titolo"), [&] {
+            boxesWhenListed << int(office.dialogs.shown().size());
+        });
+        EXPECT_EQ(deleted, c.deleted) << c.name;
+        EXPECT_EQ(office.dialogs.shown().size(), c.answers.size()) << c.name;
+        if (!c.deleted) {
+            EXPECT_EQ(SWVARIAZ, 0) << c.name;
+            EXPECT_TRUE(boxesWhenListed.isEmpty()) << c.name;
+            EXPECT_EQ(dump(), full) << c.name;
+            continue;
+        }
+        EXPECT_EQ(boxesWhenListed, QList<int>{2}) << "the list is rebuilt before the message";
+        EXPECT_EQ(dump(), otherOnly);
+    }
+
+    const QList<txtest::Box> &boxes = office.dialogs.shown();
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0].text,
+              vb::Trim(line) +
+                  QStringLiteral("\r\rVuoi cancellare la dichiarazione selezionata ?\r\r"
+                                 "Rispondendo affermativamente si cancella tutta\r"
+                                 "la dichiarazione 770/2007 con i relativi quadri:\r"
+                                 "lavoro dipendente, lavoro autonomo, quadro ST , quadro SX,\r"
+                                 "anagrafiche percettori lavoro dipendente e, se presenti,\r"
+                                 "i quadri e le anagrafiche dei sostituti collegati\r"));
+    EXPECT_EQ(boxes[0].icon, vbCritical);
+    EXPECT_EQ(boxes[0].buttons, vbYesNo);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("La dichiarazione selezionata sara' definitivamente "
+                                            "cancellata\r\rProseguo ???"));
+    EXPECT_EQ(boxes[1].icon, vbCritical);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Cancellazione effettuata"));
+    EXPECT_EQ(boxes[2].icon, vbInformation);
+    for (const txtest::Box &box : boxes)
+        EXPECT_EQ(box.title, QStringLiteral("Titolo"));
+}
+
+TEST_F(CascadeTest, DeletionRefusalsAndFailures)
+{
+    struct Case
+    {
+        const char *name;
+        QString line;
+        QString trigger; // makes the deletion fail
+        QList<int> answers;
+        QString lastText; // the start of the last box
+    };
+    const QList<Case> cases{
+        {"no line chosen",
+         QStringLiteral("   "),
+         {},
+         {vbOK},
+         QStringLiteral("Nessuna dichiarazione selezionata per la cancellazione")},
+        {"a declaration that is gone",
+         listLine(A_CODE, NEW_CF, QStringLiteral("ALFA SPA")),
+         {},
+         {vbYes, vbYes},
+         QStringLiteral("La dichiarazione selezionata sara' definitivamente")},
+        {"a failure half-way",
+         listLine(A_CODE, A_CF, QStringLiteral("ALFA SPA")),
+         QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON ANAGSOSTITUTI "
+                        "BEGIN SELECT RAISE(ABORT, 'guasto'); END"),
+         {vbYes, vbYes, vbOK},
+         QStringLiteral("Cancellazione non eseguita")},
+    };
+    for (const Case &c : cases) {
+        office.dialogs.clear();
+        for (int a : c.answers)
+            office.dialogs.answer(a);
+        if (!c.trigger.isEmpty())
+            DATABASE.execute(c.trigger);
+        bool listed = false;
+        EXPECT_FALSE(cover::confirmDeclarationDeletion(c.line, QStringLiteral("Titolo"), [&] {
+            listed = true;
+        })) << c.name;
+        EXPECT_FALSE(listed) << c.name;
+        EXPECT_EQ(office.dialogs.pending(), 0) << c.name;
+        ASSERT_FALSE(office.dialogs.shown().isEmpty()) << c.name;
+        EXPECT_TRUE(office.dialogs.last().text.startsWith(c.lastText)) << c.name;
+        DATABASE.execute(QStringLiteral("DROP TRIGGER IF EXISTS fault"));
+        EXPECT_EQ(dump(), full) << c.name;
+    }
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+}
+
+// ---- the change of fiscal code in its frame -----------------------------------------------
+
+class ChangeFrameTest : public CascadeTest
+{
+protected:
+    void SetUp() override
+    {
+        CascadeTest::SetUp();
+        host = std::make_unique<QWidget>();
+        host->setWindowTitle(QStringLiteral("Titolo finestra"));
+        host->resize(800, 600);
+        frame = new cover::FrameCambiaCf(host.get());
+        host->show();
+        QApplication::setActiveWindow(host.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    }
+
+    void open()
+    {
+        ASSERT_TRUE(frame->openFor(listLine(A_CODE, A_CF, QStringLiteral("ALFA SPA"))));
+        ASSERT_TRUE(frame->isVisible());
+    }
+
+    void confirm(const QString &typed)
+    {
+        frame->Text2()->setFocus();
+        frame->Text2()->typeText(typed);
+        QTest::mouseClick(frame->CmdConfermaCF(), Qt::LeftButton);
+    }
+
+    QLabel *label(int index) const
+    {
+        return frame->findChild<QLabel *>(QStringLiteral("Label2_%1").arg(index));
+    }
+
+    std::unique_ptr<QWidget> host;
+    cover::FrameCambiaCf *frame = nullptr;
+};
+
+TEST_F(ChangeFrameTest, OpeningOnTheBannerOnNoLineAndOnADeclaration)
+{
+    QSignalSpy opened(frame, &cover::FrameCambiaCf::opened);
+    EXPECT_FALSE(frame->openFor(
+        QStringLiteral("-------------- INSERIMENTO NUOVO FRONTESPIZIO --------------")));
+    EXPECT_TRUE(office.dialogs.shown().isEmpty());
+
+    office.dialogs.answer(vbOK);
+    EXPECT_FALSE(frame->openFor(QString()));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Nessuna dichiarazione selezionata per il cambio codice fiscale"));
+    EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+    EXPECT_EQ(office.dialogs.last().title, QStringLiteral("Titolo finestra"));
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(opened.count(), 0);
+
+    frame->Text2()->setText(QStringLiteral("RESTO"));
+    open();
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(frame->CODAZIATTUALE(), A_CODE);
+    EXPECT_EQ(frame->CFDATTUALE(), A_CF);
+    EXPECT_EQ(label(16)->text(), QStringLiteral(" Azienda:001 c.f. ") + A_CF);
+    EXPECT_EQ(label(7)->text(), QStringLiteral(" Rag.soc.:ALFA SPA"));
+    EXPECT_EQ(label(11)->text(), A_CF);
+    EXPECT_FALSE(label(15)->isVisible());
+    EXPECT_TRUE(frame->Text2()->text().isEmpty());
+    EXPECT_TRUE(frame->Text2()->hasFocus());
+}
+
+TEST_F(ChangeFrameTest, RefusedCodesKeepTheFrameOpenAndWriteNothing)
+{
+    const QString wrongCf =
+        QStringLiteral("RSSMRA80A01H501") +
+        QChar(rightCodiceFiscale(QStringLiteral("RSSMRA80A01H501")).back() == QLatin1Char('A')
+                  ? 'B'
+                  : 'A');
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QList<int> answers;
+        QString text; // empty: no box
+        int icon;
+        int buttons;
+    };
+    const QList<Case> cases{
+        {"empty", QStringLiteral("   "), {}, {}, 0, 0},
+        {"the old code",
+         vb::Trim(A_CF),
+         {vbOK},
+         QStringLiteral("Dichiarazione esistente !!!!"),
+         vbCritical,
+         vbOKOnly},
+        {"another declaration's code",
+         vb::Trim(B_CF),
+         {vbOK},
+         QStringLiteral("Attenzione !!! Frontespizio gia' esistente con codice fiscale ") +
+             vb::Trim(B_CF),
+         vbInformation,
+         vbOKOnly},
+        {"twelve digits",
+         QStringLiteral("123456789012"),
+         {vbOK},
+         QStringLiteral("Lunghezza partita IVA errata"),
+         vbInformation,
+         vbOKOnly},
+        {"sixteen digits",
+         QStringLiteral("1234567890123456"),
+         {vbOK},
+         QStringLiteral("Lunghezza partita IVA errata"),
+         vbInformation,
+         vbOKOnly},
+        {"eleven characters with a letter",
+         QStringLiteral("1234567890A"),
+         {vbOK},
+         QStringLiteral("Lunghezza codice fiscale errata"),
+         vbInformation,
+         vbOKOnly},
+        {"a wrong partita IVA, not kept",
+         wrongPartitaIva(QStringLiteral("0765432198")),
+         {vbNo},
+         QStringLiteral("Partita IVA formalmente errata\r\rVuoi proseguire ugualmente ?"),
+         vbQuestion,
+         vbYesNo},
+        {"a wrong codice fiscale, not kept",
+         wrongCf,
+         {vbNo},
+         QStringLiteral("Codice fiscale formalmente errato\r\rVuoi proseguire ugualmente"),
+         vbInformation,
+         vbYesNo},
+    };
+    QSignalSpy changed(frame, &cover::FrameCambiaCf::declarationChanged);
+    QSignalSpy closed(frame, &cover::FrameCambiaCf::closed);
+    for (const Case &c : cases) {
+        open();
+        office.dialogs.clear();
+        for (int a : c.answers)
+            office.dialogs.answer(a);
+        confirm(c.typed);
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(office.dialogs.shown().isEmpty()) << c.name;
+            EXPECT_FALSE(frame->text2Marked()) << c.name;
+        } else {
+            ASSERT_EQ(office.dialogs.shown().size(), 1) << c.name;
+            EXPECT_EQ(office.dialogs.last().text, c.text) << c.name;
+            EXPECT_EQ(office.dialogs.last().icon, c.icon) << c.name;
+            EXPECT_EQ(office.dialogs.last().buttons, c.buttons) << c.name;
+            EXPECT_TRUE(frame->text2Marked()) << c.name;
+        }
+        EXPECT_TRUE(frame->isVisible()) << c.name;
+        EXPECT_TRUE(frame->Text2()->hasFocus()) << c.name;
+        EXPECT_EQ(dump(), full) << c.name;
+
+        // Typing clears the marking.
+        QTest::keyClick(frame->Text2(), Qt::Key_Backspace);
+        EXPECT_FALSE(frame->text2Marked()) << c.name;
+    }
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(closed.count(), 0);
+}
+
+TEST_F(ChangeFrameTest, ConfirmedChangeMovesTheDeclarationAndReports)
+{
+    QSignalSpy changed(frame, &cover::FrameCambiaCf::declarationChanged);
+    QSignalSpy closed(frame, &cover::FrameCambiaCf::closed);
+    open();
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbOK);
+    frame->Text2()->setFocus();
+    frame->Text2()->typeText(QStringLiteral("vrdlgu70c15f205j"));
+    EXPECT_EQ(frame->Text2()->text(), QStringLiteral("VRDLGU70C15F205J"));
+    ASSERT_EQ(CONTROLLACODFISC(NEW_CF), 0) << "the new code must be right for this case";
+    QTest::mouseClick(frame->CmdConfermaCF(), Qt::LeftButton);
+
+    const QList<txtest::Box> &boxes = office.dialogs.shown();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Il codice fiscale della  dichiarazione selezionata "
+                                            "sara' cambiato\r\rProseguo ???"));
+    EXPECT_EQ(boxes[0].icon, vbCritical);
+    EXPECT_EQ(boxes[0].buttons, vbYesNo);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Per la dicharazione 001 ") + A_CF +
+                                 QStringLiteral(" ALFA SPA\r\rCambio codice fiscale eseguito !\r\r"
+                                                "Nuovo codice fiscale ") +
+                                 NEW_CF);
+    EXPECT_EQ(boxes[1].icon, vbInformation);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(frame->isVisible());
+    expectMoved(NEW_CF);
+}
+
+TEST_F(ChangeFrameTest, KeptCodesAnswerNoAndFailure)
+{
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QString trigger;
+        QList<int> answers;
+        bool moved;
+        QString lastText;
+    };
+    const QList<Case> cases{
+        {"No to the final question",
+         QStringLiteral("VRDLGU70C15F205J"),
+         {},
+         {vbNo},
+         false,
+         QStringLiteral("Il codice fiscale della  dichiarazione")},
+        {"a failure half-way",
+         QStringLiteral("VRDLGU70C15F205J"),
+         QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON QUADROST WHEN NEW.CFS <> NEW.CFD "
+                        "BEGIN SELECT RAISE(ABORT, 'guasto'); END"),
+         {vbYes, vbOK},
+         false,
+         QStringLiteral("Cambio codice fiscale non eseguito")},
+        {"a wrong partita IVA kept",
+         wrongPartitaIva(QStringLiteral("0765432198")),
+         {},
+         {vbYes, vbYes, vbOK},
+         true,
+         QStringLiteral("Per la dicharazione ")},
+        {"a code with quotes kept",
+         HOSTILE_CF,
+         {},
+         {vbYes, vbYes, vbOK},
+         true,
+         QStringLiteral("Per la dicharazione ")},
+    };
+    for (const Case &c : cases) {
+        if (!c.trigger.isEmpty())
+            DATABASE.execute(c.trigger);
+        QSignalSpy changed(frame, &cover::FrameCambiaCf::declarationChanged);
+        QSignalSpy closed(frame, &cover::FrameCambiaCf::closed);
+        open();
+        office.dialogs.clear();
+        for (int a : c.answers)
+            office.dialogs.answer(a);
+        SWVARIAZ = 1;
+        confirm(c.typed);
+        EXPECT_EQ(office.dialogs.pending(), 0) << c.name;
+        ASSERT_FALSE(office.dialogs.shown().isEmpty()) << c.name;
+        EXPECT_TRUE(office.dialogs.last().text.startsWith(c.lastText)) << c.name;
+        EXPECT_FALSE(frame->isVisible()) << c.name;
+        EXPECT_EQ(closed.count(), 1) << c.name;
+        EXPECT_EQ(changed.count(), c.moved ? 1 : 0) << c.name;
+        if (c.moved) {
+            expectMoved(fiscalKey(c.typed));
+            // Put A back for the next case.
+            cover::CAMBIACF(DATABASE, A_CODE, c.typed, A_CF);
+        }
+        DATABASE.execute(QStringLiteral("DROP TRIGGER IF EXISTS fault"));
+        EXPECT_EQ(dump(), full) << c.name;
+    }
+    EXPECT_EQ(SWVARIAZ, 1) << "only the answer No clears it";
+}
+
+TEST_F(ChangeFrameTest, CancelClosesAndGivesTheListBack)
+{
+    QSignalSpy closed(frame, &cover::FrameCambiaCf::closed);
+    open();
+    frame->Text2()->typeText(QStringLiteral("ABC"));
+    QTest::mouseClick(frame->CmdAnnullaCF(), Qt::LeftButton);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(frame->Text2()->text(), QStringLiteral("ABC")) << "kept until the next opening";
+    EXPECT_TRUE(office.dialogs.shown().isEmpty());
+    EXPECT_EQ(dump(), full);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The pages as the user sees them: no control covers another, every control lies inside its
+// page, and captions fit. A run with TX_SCREENSHOT_DIR set also saves a picture of each page.
+
+#include "cover_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace covertest {
+namespace {
+
+using CoverLayoutTest = CoverWindowTest;
+
+QList<QWidget *> pageControls(QGroupBox *page)
+{
+    QList<QWidget *> out;
+    for (QWidget *c : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!c->isHidden() && c->objectName() != QStringLiteral("Label3"))
+            out << c;
+    }
+    return out;
+}
+
+TEST_F(CoverLayoutTest, LoadShowsTheListAloneOnAnEmptyTable)
+{
+    EXPECT_EQ(w().windowTitle(),
+              QStringLiteral(" Gestione Modello 770/2007 (Semplificato) - Gestione frontespizio"));
+    EXPECT_EQ(lines(w().List1()),
+              QStringList{
+                  QStringLiteral("-------------- INSERIMENTO NUOVO FRONTESPIZIO --------------")});
+    EXPECT_TRUE(control<QWidget>(QStringLiteral("FrmSelezione"))->isVisible());
+    for (const char *hidden :
+         {"FrmInserimento", "FrameCambiaCf", "Frmbottoni", "Frmtestata", "Framecodif",
+          "Frmmoduli_0", "Frmmoduli_1", "Frmmoduli_2", "Frmmoduli_3"})
+        EXPECT_FALSE(control<QWidget>(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    EXPECT_EQ(w().Frmmoduli(2)->title(), QStringLiteral(" Pagina (3 di 4) "));
+    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option2_0"))->isChecked());
+    EXPECT_EQ(w().panel1()->text(), QStringLiteral("Release ") + TaskWindow::releaseLabel());
+    EXPECT_EQ(SWVARIAZ, 0);
+}
+
+TEST_F(CoverLayoutTest, NoControlOfAPageCoversAnotherAndAllFitTheirPage)
+{
+    newDeclaration(QStringLiteral("1"), QStringLiteral("01234567897"), QStringLiteral("ACME SPA"));
+    for (int page = 1; page <= 4; ++page) {
+        QGroupBox *frame = w().Frmmoduli(page - 1);
+        const QList<QWidget *> controls = pageControls(frame);
+        ASSERT_GT(controls.size(), 10);
+        for (QWidget *c : controls) {
+            EXPECT_TRUE(frame->contentsRect().contains(c->geometry()))
+                << "page " << page << ": " << c->objectName().toStdString() << " lies outside";
+            if (auto *l = qobject_cast<QLabel *>(c); l && !l->wordWrap() && !l->text().isEmpty()) {
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width() + 2)
+                    << "caption cut: " << l->objectName().toStdString();
+            }
+        }
+        for (int i = 0; i < controls.size(); ++i) {
+            for (int j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << "page " << page << ": " << controls[i]->objectName().toStdString()
+                    << " overlaps " << controls[j]->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(CoverLayoutTest, PicturesOfTheFourPages)
+{
+    const QString folder = qEnvironmentVariable("TX_SCREENSHOT_DIR");
+    newDeclaration(QStringLiteral("1"), QStringLiteral("01234567897"), QStringLiteral("ACME SPA"));
+    for (int page = 1; page <= 4; ++page) {
+        const QPixmap picture = w().grab();
+        EXPECT_FALSE(picture.isNull());
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            picture.save(QDir(folder).filePath(QStringLiteral("cover_page_%1.png").arg(page)));
+        }
+        click(QStringLiteral("cmdavanti"));
+    }
+    if (!folder.isEmpty()) {
+        click(QStringLiteral("cmdselprec"));
+        w().grab().save(QDir(folder).filePath(QStringLiteral("cover_list.png")));
+    }
+}
+
+} // namespace
+} // namespace covertest
