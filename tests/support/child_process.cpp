@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,7 +66,8 @@ void writeBox(int fd, const Box &box)
 ChildResult runInChild(const std::function<void()> &code, const QList<int> &answers)
 {
     int fds[2];
-    if (::pipe(fds) != 0) {
+    // Close-on-exec: a program the child starts must not keep the pipe open after the child ends.
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "pipe failed";
         return {};
     }

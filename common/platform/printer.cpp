@@ -1,0 +1,730 @@
+#include "platform/printer.h"
+
+#include "platform/instance.h"
+#include "platform/registry.h"
+#include "shared_state.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <cmath>
+#include <optional>
+
+namespace platform {
+
+int cmToTwips(double cm)
+{
+    // The small epsilon keeps 8.6 cm at 4876 twips although 567 * 8.6 is 4876.199999...; a value
+    // a hair below a whole twip (567 * 0.1 = 56.7) is still cut.
+    return int(std::floor(567.0 * cm + 1e-7));
+}
+
+QString describePrinterError(int number)
+{
+    switch (number) {
+    case ERR_NO_PRINTER:
+        return QStringLiteral("Errore durante il recupero delle informazioni sulla stampante dal "
+                              "sistema. Verificare che la stampante sia installata correttamente.");
+    case ERR_PRINTER:
+        return QStringLiteral("Errore della stampante.");
+    default:
+        return QStringLiteral("Errore della stampante (%1).").arg(number);
+    }
+}
+
+QString substituteFamily(const QString &windowsName)
+{
+    static const struct
+    {
+        const char *windows;
+        const char *substitute;
+    } families[] = {
+        {"Courier New", "Liberation Mono"},
+        {"Courier", "Liberation Mono"},
+        {"Arial", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+    };
+    for (const auto &f : families)
+        if (windowsName.compare(QLatin1String(f.windows), Qt::CaseInsensitive) == 0)
+            return QLatin1String(f.substitute);
+    return windowsName;
+}
+
+namespace {
+
+QFont makeFont(const QString &name, double points, bool bold)
+{
+    QFont font(substituteFamily(name));
+    font.setPointSizeF(points > 0 ? points : 10);
+    font.setBold(bold);
+    if (font.family().contains(QLatin1String("Mono")))
+        font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+// Font measures in twips: a paint device of 1440 dots per inch makes one dot one twip.
+const QImage &twipDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(TWIPS_PER_INCH / 0.0254));
+        image.setDotsPerMeterY(qRound(TWIPS_PER_INCH / 0.0254));
+        return image;
+    }();
+    return device;
+}
+
+double widthInTwips(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font, &twipDevice()).horizontalAdvance(text);
+}
+
+double heightInTwips(const QFont &font)
+{
+    return QFontMetricsF(font, &twipDevice()).height();
+}
+
+// Sheets of the paper sizes, in twips.
+double pageHeightTwips(int paperSize)
+{
+    switch (paperSize) {
+    case vbPRPSLetter:
+        return 11.0 * TWIPS_PER_INCH;
+    case vbPRPSA3:
+        return 420.0 / 25.4 * TWIPS_PER_INCH;
+    case vbPRPSA5:
+        return 210.0 / 25.4 * TWIPS_PER_INCH;
+    default:
+        return 297.0 / 25.4 * TWIPS_PER_INCH;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Recording printer
+
+QStringList RecordingPrinter::Page::lines() const
+{
+    QStringList out;
+    for (const Item &item : items)
+        if (item.kind == Item::Text)
+            out << item.text;
+    return out;
+}
+
+QStringList RecordingPrinter::Job::lines() const
+{
+    QStringList out;
+    for (const Page &page : pages)
+        out << page.lines();
+    return out;
+}
+
+RecordingPrinter::RecordingPrinter() = default;
+
+QList<RecordingPrinter::Job> RecordingPrinter::endedJobs() const
+{
+    QList<Job> out;
+    for (const Job &j : jobs)
+        if (!j.killed)
+            out << j;
+    return out;
+}
+
+void RecordingPrinter::failAfter(int after, int number)
+{
+    failCountdown = after;
+    failNumber = number;
+}
+
+void RecordingPrinter::operation(const QString &name, const QVariantList &args) const
+{
+    if (failCountdown == 0)
+        throw PrinterError(failNumber, describePrinterError(failNumber));
+    if (failCountdown > 0)
+        --failCountdown;
+    calls.append({name, args});
+}
+
+RecordingPrinter::Page &RecordingPrinter::pageForOutput()
+{
+    if (job.pages.isEmpty() || pendingPage)
+        job.pages.append(Page());
+    pendingPage = false;
+    return job.pages.last();
+}
+
+void RecordingPrinter::setFontName(const QString &name)
+{
+    operation(QStringLiteral("FontName"), {name});
+    font = name;
+}
+
+QString RecordingPrinter::fontName() const
+{
+    operation(QStringLiteral("FontName?"));
+    return font;
+}
+
+void RecordingPrinter::setFontSize(double points)
+{
+    operation(QStringLiteral("FontSize"), {points});
+    size = points;
+}
+
+double RecordingPrinter::fontSize() const
+{
+    operation(QStringLiteral("FontSize?"));
+    return size;
+}
+
+void RecordingPrinter::setFontBold(bool bold)
+{
+    operation(QStringLiteral("FontBold"), {bold});
+    bold_ = bold;
+}
+
+bool RecordingPrinter::fontBold() const
+{
+    operation(QStringLiteral("FontBold?"));
+    return bold_;
+}
+
+void RecordingPrinter::setCurrentX(double twips)
+{
+    operation(QStringLiteral("CurrentX"), {twips});
+    x_ = twips;
+}
+
+double RecordingPrinter::currentX() const
+{
+    operation(QStringLiteral("CurrentX?"));
+    return x_;
+}
+
+void RecordingPrinter::setCurrentY(double twips)
+{
+    operation(QStringLiteral("CurrentY"), {twips});
+    y_ = twips;
+}
+
+double RecordingPrinter::currentY() const
+{
+    operation(QStringLiteral("CurrentY?"));
+    return y_;
+}
+
+void RecordingPrinter::print(const QString &text)
+{
+    operation(QStringLiteral("Print"), {text});
+    const QFont f = makeFont(font, size, bold_);
+    const double height = heightInTwips(f);
+    // A line that would cross the bottom of the sheet goes on the next one, as on paper.
+    if (!job.pages.isEmpty() && !pendingPage && y_ + height > pageHeightTwips(size_) && y_ > 0) {
+        pendingPage = true;
+        y_ = 0;
+    }
+    Item item;
+    item.kind = Item::Text;
+    item.x = x_;
+    item.y = y_;
+    item.text = text;
+    item.fontName = font;
+    item.fontSize = size;
+    item.bold = bold_;
+    pageForOutput().items.append(item);
+    x_ = 0;
+    y_ += height;
+}
+
+void RecordingPrinter::paintPicture(const QImage &picture, double x, double y, double width,
+                                    double height)
+{
+    operation(QStringLiteral("PaintPicture"), {picture.size(), x, y, width, height});
+    Item item;
+    item.kind = Item::Picture;
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.height = height;
+    item.pictureSize = picture.size();
+    pageForOutput().items.append(item);
+}
+
+void RecordingPrinter::newPage()
+{
+    operation(QStringLiteral("NewPage"));
+    if (!job.pages.isEmpty())
+        pendingPage = true;
+    x_ = 0;
+    y_ = 0;
+}
+
+void RecordingPrinter::endDoc()
+{
+    operation(QStringLiteral("EndDoc"));
+    if (!job.pages.isEmpty())
+        jobs.append(job);
+    job = Job();
+    pendingPage = false;
+    x_ = 0;
+    y_ = 0;
+}
+
+void RecordingPrinter::killDoc()
+{
+    operation(QStringLiteral("KillDoc"));
+    if (!job.pages.isEmpty()) {
+        job.killed = true;
+        jobs.append(job);
+    }
+    job = Job();
+    pendingPage = false;
+    x_ = 0;
+    y_ = 0;
+}
+
+QString RecordingPrinter::deviceName() const
+{
+    operation(QStringLiteral("DeviceName?"));
+    return device;
+}
+
+int RecordingPrinter::paperBin() const
+{
+    operation(QStringLiteral("PaperBin?"));
+    return bin_;
+}
+
+int RecordingPrinter::paperSize() const
+{
+    operation(QStringLiteral("PaperSize?"));
+    return size_;
+}
+
+double RecordingPrinter::textWidth(const QString &text) const
+{
+    operation(QStringLiteral("TextWidth"), {text});
+    return widthInTwips(makeFont(font, size, bold_), text);
+}
+
+double RecordingPrinter::textHeight(const QString &text) const
+{
+    operation(QStringLiteral("TextHeight"), {text});
+    return heightInTwips(makeFont(font, size, bold_));
+}
+
+bool RecordingPrinter::choosePrinter(QWidget *)
+{
+    operation(QStringLiteral("ChoosePrinter"));
+    if (choice.isEmpty())
+        return false;
+    device = choice;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The system's printer
+
+QString pdfPrinterName()
+{
+    return QStringLiteral("PDF");
+}
+
+QString pdfFolder()
+{
+    const QString configured = ownSetting(QStringLiteral("CARTELLASTAMPE")).trimmed();
+    if (!configured.isEmpty())
+        return configured;
+    // The launcher prints before it has read its folders: the archive folder then comes
+    // straight from the settings.
+    QString archive = DIRARCHIVI.trimmed();
+    if (archive.isEmpty())
+        archive = ownSetting(QStringLiteral("PERCORSOARCHIVI")).trimmed();
+    if (archive.isEmpty())
+        archive = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(archive).filePath(QStringLiteral("stampe"));
+}
+
+namespace {
+
+int vbPaperBin(QPrinter::PaperSource source)
+{
+    switch (source) {
+    case QPrinter::OnlyOne:
+        return vbPRBNUpper;
+    case QPrinter::Lower:
+        return vbPRBNLower;
+    case QPrinter::Middle:
+        return 3;
+    case QPrinter::Manual:
+        return vbPRBNManual;
+    case QPrinter::Envelope:
+        return 5;
+    case QPrinter::EnvelopeManual:
+        return 6;
+    case QPrinter::Tractor:
+        return vbPRBNTractor;
+    case QPrinter::SmallFormat:
+        return 9;
+    case QPrinter::LargeFormat:
+        return 10;
+    case QPrinter::LargeCapacity:
+        return 11;
+    case QPrinter::Cassette:
+        return 14;
+    case QPrinter::FormSource:
+        return 15;
+    default:
+        return vbPRBNAuto;
+    }
+}
+
+int vbPaperSize(QPageSize::PageSizeId id)
+{
+    switch (id) {
+    case QPageSize::Letter:
+        return vbPRPSLetter;
+    case QPageSize::Legal:
+        return 5;
+    case QPageSize::A3:
+        return vbPRPSA3;
+    case QPageSize::A4:
+        return vbPRPSA4;
+    case QPageSize::A5:
+        return vbPRPSA5;
+    default:
+        return 256; // user-defined
+    }
+}
+
+class SystemPrinter : public Printer
+{
+public:
+    SystemPrinter()
+    {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            choosePdf();
+        else
+            chooseDevice(info.printerName());
+    }
+
+    ~SystemPrinter() override
+    {
+        // A job left open when the program closes is not sent half-made.
+        if (painter.isActive())
+            discard();
+    }
+
+    void setFontName(const QString &name) override
+    {
+        check();
+        font = name;
+    }
+    QString fontName() const override
+    {
+        check();
+        return font;
+    }
+    void setFontSize(double points) override
+    {
+        check();
+        size = points;
+    }
+    double fontSize() const override
+    {
+        check();
+        return size;
+    }
+    void setFontBold(bool bold) override
+    {
+        check();
+        bold_ = bold;
+    }
+    bool fontBold() const override
+    {
+        check();
+        return bold_;
+    }
+    void setCurrentX(double twips) override
+    {
+        check();
+        x_ = twips;
+    }
+    double currentX() const override
+    {
+        check();
+        return x_;
+    }
+    void setCurrentY(double twips) override
+    {
+        check();
+        y_ = twips;
+    }
+    double currentY() const override
+    {
+        check();
+        return y_;
+    }
+
+    void print(const QString &text) override
+    {
+        check();
+        const QFont f = makeFont(font, size, bold_);
+        const double height = heightInTwips(f);
+        if (painter.isActive() && !pendingPage && y_ > 0 && y_ + height > pageHeight())
+            advance();
+        beginOutput();
+        painter.setFont(f);
+        // The painter is scaled to twips; the font keeps its size in points through the
+        // printer's resolution.
+        const QFontMetricsF metrics(f, &twipDevice());
+        painter.setPen(Qt::black);
+        painter.save();
+        painter.translate(x_, y_ + metrics.ascent());
+        const double scale = TWIPS_PER_INCH / double(qprinter->resolution());
+        painter.scale(scale, scale);
+        painter.drawText(QPointF(0, 0), text);
+        painter.restore();
+        x_ = 0;
+        y_ += height;
+    }
+
+    void paintPicture(const QImage &picture, double x, double y, double width,
+                      double height) override
+    {
+        check();
+        beginOutput();
+        painter.drawImage(QRectF(x, y, width, height), picture);
+    }
+
+    void newPage() override
+    {
+        check();
+        if (painter.isActive())
+            pendingPage = true;
+        x_ = 0;
+        y_ = 0;
+    }
+
+    void endDoc() override
+    {
+        check();
+        if (painter.isActive()) {
+            const bool written = painter.end();
+            if (pdf) {
+                if (!written || !publishPdf())
+                    fail(ERR_PRINTER, QStringLiteral("Impossibile scrivere il file ") + finalPdf);
+            } else if (!written) {
+                fail(ERR_PRINTER, describePrinterError(ERR_PRINTER));
+            }
+        }
+        reset();
+    }
+
+    void killDoc() override
+    {
+        check();
+        if (painter.isActive())
+            discard();
+        reset();
+    }
+
+    QString deviceName() const override
+    {
+        check();
+        return pdf ? pdfPrinterName() : qprinter->printerName();
+    }
+    int paperBin() const override
+    {
+        check();
+        return vbPaperBin(qprinter->paperSource());
+    }
+    int paperSize() const override
+    {
+        check();
+        return vbPaperSize(qprinter->pageLayout().pageSize().id());
+    }
+    double textWidth(const QString &text) const override
+    {
+        check();
+        return widthInTwips(makeFont(font, size, bold_), text);
+    }
+    double textHeight(const QString &) const override
+    {
+        check();
+        return heightInTwips(makeFont(font, size, bold_));
+    }
+
+    bool choosePrinter(QWidget *parent) override
+    {
+        if (painter.isActive())
+            return false; // the printer of a job being built cannot change under it
+        QPrinter chooser(QPrinter::HighResolution);
+        if (!pdf)
+            chooser.setPrinterName(qprinter->printerName());
+        QPrintDialog dialog(&chooser, parent);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        // The PDF entry of the dialog stands for our PDF printer: one file per job in the
+        // printing folder, whatever single file name the dialog offered.
+        if (chooser.outputFormat() == QPrinter::PdfFormat || chooser.printerName().isEmpty())
+            choosePdf();
+        else
+            chooseDevice(chooser.printerName(), chooser.paperSource());
+        return true;
+    }
+
+private:
+    void choosePdf()
+    {
+        pdf = true;
+        qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        qprinter->setOutputFormat(QPrinter::PdfFormat);
+        qprinter->setPageSize(QPageSize(QPageSize::A4));
+        qprinter->setFullPage(true);
+    }
+
+    void chooseDevice(const QString &name,
+                      std::optional<QPrinter::PaperSource> source = std::nullopt)
+    {
+        pdf = false;
+        qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        qprinter->setOutputFormat(QPrinter::NativeFormat);
+        qprinter->setPrinterName(name);
+        if (source)
+            qprinter->setPaperSource(*source);
+    }
+
+    void check() const
+    {
+        if (!qprinter || !qprinter->isValid())
+            fail(ERR_NO_PRINTER, describePrinterError(ERR_NO_PRINTER));
+    }
+
+    [[noreturn]] static void fail(int number, const QString &description)
+    {
+        throw PrinterError(number, description);
+    }
+
+    double pageHeight() const
+    {
+        return qprinter->pageRect(QPrinter::Inch).height() * TWIPS_PER_INCH;
+    }
+
+    void advance()
+    {
+        pendingPage = true;
+        y_ = 0;
+    }
+
+    void beginOutput()
+    {
+        if (!painter.isActive()) {
+            if (pdf) {
+                const QString folder = pdfFolder();
+                if (!QDir().mkpath(folder))
+                    fail(ERR_PRINTER, QStringLiteral("Impossibile creare la cartella ") + folder);
+                finalPdf = uniquePdfName(folder);
+                partPdf = QFileInfo(finalPdf).dir().filePath(
+                    QStringLiteral(".") + QFileInfo(finalPdf).fileName() + QStringLiteral(".part"));
+                qprinter->setOutputFileName(partPdf);
+                qprinter->setDocName(QFileInfo(finalPdf).completeBaseName());
+            } else {
+                qprinter->setDocName(appTitle());
+            }
+            if (!painter.begin(qprinter.get()))
+                fail(ERR_PRINTER, pdf ? QStringLiteral("Impossibile scrivere il file ") + finalPdf
+                                      : describePrinterError(ERR_PRINTER));
+            const double scale = qprinter->resolution() / double(TWIPS_PER_INCH);
+            painter.scale(scale, scale);
+            pendingPage = false;
+            return;
+        }
+        if (pendingPage) {
+            qprinter->newPage();
+            pendingPage = false;
+        }
+    }
+
+    static QString uniquePdfName(const QString &folder)
+    {
+        const QString base = QStringLiteral("%1_%2").arg(
+            appTitle(), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+        QDir dir(folder);
+        QString name = dir.filePath(base + QStringLiteral(".pdf"));
+        // Programs that end a job per certification end several in one second.
+        for (int n = 2; QFileInfo::exists(name); ++n)
+            name = dir.filePath(QStringLiteral("%1_%2.pdf").arg(base).arg(n));
+        return name;
+    }
+
+    bool publishPdf()
+    {
+        if (QFileInfo::exists(finalPdf))
+            finalPdf = uniquePdfName(QFileInfo(finalPdf).path());
+        return QFile::rename(partPdf, finalPdf);
+    }
+
+    void discard()
+    {
+        if (!pdf)
+            qprinter->abort();
+        painter.end();
+        if (pdf)
+            QFile::remove(partPdf);
+    }
+
+    void reset()
+    {
+        pendingPage = false;
+        x_ = 0;
+        y_ = 0;
+    }
+
+    std::unique_ptr<QPrinter> qprinter;
+    QPainter painter;
+    bool pdf = true;
+    QString finalPdf, partPdf;
+    QString font = QStringLiteral("Arial");
+    double size = 10;
+    bool bold_ = false;
+    double x_ = 0, y_ = 0;
+    bool pendingPage = false;
+};
+
+Printer *current = nullptr;
+
+} // namespace
+
+std::unique_ptr<Printer> makeSystemPrinter()
+{
+    return std::make_unique<SystemPrinter>();
+}
+
+Printer &printer()
+{
+    if (current)
+        return *current;
+    static std::unique_ptr<Printer> system = makeSystemPrinter();
+    return *system;
+}
+
+void setPrinter(Printer *p)
+{
+    current = p;
+}
+
+} // namespace platform

@@ -1,0 +1,417 @@
+#include "file_writer.h"
+
+#include "codepage.h"
+#include "constants.h"
+#include "platform/dialogs.h"
+#include "record_engine.h"
+#include "shared_state.h"
+#include "telematic_state.h"
+#include "vb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <memory>
+
+using platform::CR;
+
+namespace {
+
+// Numbers reserved by this run: created empty, and removed again at the end when no record went
+// into them, so a run leaves no empty telematic file behind.
+QList<int> reservedNumbers;
+QSet<int> writtenNumbers;
+// The file that could not be created for want of a writable folder, as opposed to a number taken.
+QString unwritablePath;
+
+QString threeDigits(double number)
+{
+    return vb::Right(QStringLiteral("000") + QString::number(qint64(number)), 3);
+}
+
+QString fileName(double number)
+{
+    return NOMEFILEBASE + QStringLiteral(".") + threeDigits(number);
+}
+
+// The names of the folder in capitals: a telematic file copied in from Windows may carry any case.
+QSet<QString> folderNames()
+{
+    QSet<QString> names;
+    const QStringList entries = QDir(DIRDESTINAZIONE)
+                                    .entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                               QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &e : entries)
+        names.insert(e.toUpper());
+    return names;
+}
+
+class TelematicFile
+{
+public:
+    bool open(double number)
+    {
+        file = std::make_unique<QFile>(telematicFilePath(int(number)));
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        writtenNumbers.insert(int(number));
+        return true;
+    }
+    bool isOpen() const { return file && file->isOpen(); }
+    bool writeLine(const QString &line)
+    {
+        const QByteArray bytes = codepage::encode(vb::UCase(line)) + QByteArrayLiteral("\r\n");
+        return file->write(bytes) == bytes.size();
+    }
+    bool close()
+    {
+        const bool ok = file->error() == QFileDevice::NoError;
+        file->close();
+        return ok && file->error() == QFileDevice::NoError;
+    }
+    QString path() const { return file ? file->fileName() : QString(); }
+
+private:
+    std::unique_ptr<QFile> file;
+};
+
+// The row writer: counts the staged row by its type and writes its record.
+bool writeRow(TelematicFile &file, const QString &campo)
+{
+    RECORDCORRENTE.clear();
+    const QString type = vb::Left(campo, 1);
+    if (type == QLatin1String("B"))
+        NRECORDB += 1;
+    else if (type == QLatin1String("E"))
+        NRECORDE += 1;
+    else if (type == QLatin1String("F"))
+        NRECORDF += 1;
+    else if (type == QLatin1String("G"))
+        NRECORDG += 1;
+    else if (type == QLatin1String("H"))
+        NRECORDH += 1;
+    RECORDCORRENTE = vb::Left(campo, RECORD_LENGTH);
+    return file.writeLine(RECORDCORRENTE);
+}
+
+bool openWithRecordA(TelematicFile &file, double number, const FileWriterContext &context)
+{
+    if (!file.open(number))
+        return false;
+    SCRIVI_RECORD_A(context);
+    return file.writeLine(RECORDA);
+}
+
+bool closeWithRecordZ(TelematicFile &file)
+{
+    SCRIVI_RECORD_Z();
+    const bool ok = file.writeLine(RECORDZ);
+    return file.close() && ok;
+}
+
+void reportWriteFailure(const QString &path, const FileWriterContext &context)
+{
+    platform::MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
+                         QStringLiteral("Impossibile scrivere il file ") + path + CR + CR +
+                         QStringLiteral("Verificare la cartella di destinazione e ripetere "
+                                        "l'operazione"),
+                     platform::vbCritical, context.caption);
+}
+
+void removeUnusedReservations()
+{
+    for (int n : reservedNumbers) {
+        if (writtenNumbers.contains(n))
+            continue;
+        const QString path = telematicFilePath(n);
+        // Only the empty file this run created goes.
+        if (QFileInfo(path).size() == 0)
+            QFile::remove(path);
+    }
+    reservedNumbers.clear();
+    writtenNumbers.clear();
+}
+
+struct Declaration
+{
+    int listIndex;  // position in the list of chosen declarations
+    double records; // staged rows
+    QString item;   // the hidden list's item
+};
+
+} // namespace
+
+void AZZERATIPORECTOT()
+{
+    NRECORDB = NRECORDE = NRECORDF = NRECORDG = NRECORDH = 0;
+}
+
+void SCRIVI_RECORD_A(const FileWriterContext &context)
+{
+    QString sender = vb::Space(16);
+    if (SWESPORTAZIONE == 0) {
+        if (vb::Val(context.senderCode) != 0) {
+            RSANAFORNMAGNETICO.seek(
+                {vb::Right(QStringLiteral("000") + vb::Trim(context.senderCode), 3)});
+            if (!RSANAFORNMAGNETICO.noMatch())
+                sender = vb::Trim(RSANAFORNMAGNETICO.text(QStringLiteral("FORN_25")))
+                             .leftJustified(16, QLatin1Char(' '), true);
+        }
+        if (vb::Val(context.presentingCode) != 0) {
+            RSFRONTESPIZIO.seek(
+                {vb::Right(QStringLiteral("000") + vb::Trim(context.presentingCode), 3),
+                 vb::Trim(context.presentingCfd).leftJustified(16, QLatin1Char(' '))});
+            if (!RSFRONTESPIZIO.noMatch())
+                sender = vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("CFD")))
+                             .leftJustified(16, QLatin1Char(' '), true);
+        }
+    }
+    RECORDA = QStringLiteral("A") + vb::Space(14) + QStringLiteral("77S07") +
+              vb::Right(QStringLiteral("00") + vb::Trim(TIPOFORNITORE), 2) + sender;
+    RECORDA += vb::Space(483) + QStringLiteral("0000") + QStringLiteral("0000") + vb::Space(1368) +
+               QStringLiteral("A");
+}
+
+void SCRIVI_RECORD_Z()
+{
+    auto nine = [](double n) {
+        return vb::Right(QStringLiteral("000000000") + QString::number(qint64(n)), 9);
+    };
+    RECORDZ = QStringLiteral("Z") + vb::Space(14) + nine(NRECORDB) + nine(NRECORDE) +
+              nine(NRECORDF) + nine(NRECORDG) + nine(NRECORDH) + vb::Space(1837) +
+              QStringLiteral("A");
+}
+
+QString telematicFilePath(int number)
+{
+    return DIRDESTINAZIONE + fileName(number);
+}
+
+void NFILELIBERO(const FileWriterContext &context)
+{
+    SWNUMERAZIONEESAURITA = 0;
+    const QSet<QString> taken = folderNames();
+    for (int n = 1; n <= 999; ++n) {
+        if (taken.contains(fileName(n).toUpper()))
+            continue;
+        // Created only when no file of that name exists, so that nothing already in the folder
+        // is ever emptied; a name that appeared meanwhile is passed over.
+        QFile file(telematicFilePath(n));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(file.fileName()))
+                continue;
+            // Not a number taken meanwhile: the folder itself refuses the file.
+            unwritablePath = file.fileName();
+            SWNUMERAZIONEESAURITA = 1;
+            return;
+        }
+        file.close();
+        NUMEROFILECORRENTE = n;
+        NUMEROFILELIBERO = n;
+        reservedNumbers.append(n);
+        return;
+    }
+    SWNUMERAZIONEESAURITA = 1;
+    platform::MsgBox(
+        QStringLiteral("Attenzione !!!") + CR + CR +
+            QStringLiteral("Numerazione esaurita per nomi file ") + tx::MODELLO +
+            QStringLiteral(" presenti nella cartella:") + CR + CR +
+            vb::UCase(vb::Trim(DIRDESTINAZIONE)) + CR + CR +
+            QStringLiteral("Verranno creati solo i file '") + NOMEFILEBASE +
+            QStringLiteral(".NNN' con eventuali sequenze") + CR +
+            QStringLiteral("libere comprese tra ") + threeDigits(PRIMOFILELIBERO) +
+            QStringLiteral(" e ") + threeDigits(NUMEROFILELIBERO) + CR + CR +
+            QStringLiteral("Procedere alla cancellazione dei file non utilizzati oppure "
+                           "spostarli in un'altra cartella") +
+            CR + CR +
+            QStringLiteral("Ripetere l'operazione per le aziende che non sono incluse nella "
+                           "lista dei file generati") +
+            CR + QStringLiteral("stampata al termine di questa operazione") + CR,
+        platform::vbInformation, context.caption);
+}
+
+bool CREAFILEMOD770(const FileWriterContext &context)
+{
+    auto progress = [&](const QString &a, const QString &b, const QString &c) {
+        if (context.progress)
+            context.progress(a, b, c);
+    };
+    NOMEFILECORRENTE.clear();
+    TESTOAPPOGGIO.clear();
+    VALOREAPPOGGIO = 0;
+    double runTotal = 0;
+    LIST3.clear();
+    NOMEFILEAZIENDA.clear();
+    SWNUMERAZIONEESAURITA = 0;
+    reservedNumbers.clear();
+    writtenNumbers.clear();
+    unwritablePath.clear();
+    NFILELIBERO(context);
+    progress({}, {}, {});
+
+    bool written = unwritablePath.isEmpty();
+    QString failedPath = unwritablePath;
+    if (SWNUMERAZIONEESAURITA != 1) {
+        progress(QStringLiteral("Organizzazione file da scaricare in corso"), {},
+                 QStringLiteral("Creazione file ") + NOMEFILEBASE + QStringLiteral(".NNN"));
+
+        // The hidden list: fewest records first, then by the declaration's line. The order uses
+        // the whole count, so a declaration of 10,000 records or more still sorts last.
+        std::vector<Declaration> sorted;
+        for (int i = 0; i < context.declarations.size(); ++i) {
+            const double count = NRECORDAZIENDA.at(size_t(i));
+            const QString flags = MODULIAZIENDA.at(i);
+            QString marks;
+            for (int k = 0; k < 5; ++k)
+                marks += (k ? QStringLiteral(" ") : QString()) + flags.at(k);
+            const QString item =
+                vb::Right(QStringLiteral("0000") + QString::number(qint64(count)), 4) +
+                QStringLiteral("-") +
+                vb::Trim(context.declarations.at(i)).leftJustified(60, QLatin1Char(' '), true) +
+                marks.leftJustified(9, QLatin1Char(' '), true);
+            sorted.push_back({i, count, item});
+            runTotal += count;
+        }
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Declaration &a, const Declaration &b) {
+                             if (a.records != b.records)
+                                 return a.records < b.records;
+                             return a.item < b.item;
+                         });
+        for (const Declaration &d : sorted)
+            LIST3.append(d.item);
+        for (int i = 0; i < int(sorted.size()); ++i)
+            NOMEFILEAZIENDA.append(QString());
+
+        auto element = [&](int position, double number) {
+            return sorted[size_t(position)].item.leftJustified(74, QLatin1Char(' '), true) +
+                   QStringLiteral(" FILE ") + fileName(number);
+        };
+
+        QStringList oversize;
+        const bool oneFile = runTotal + 2 <= MAXRECORD;
+        if (oneFile) {
+            for (int p = 0; p < int(sorted.size()); ++p)
+                NOMEFILEAZIENDA[p] = element(p, NUMEROFILECORRENTE);
+        } else {
+            double running = 0;
+            for (int p = 0; p < int(sorted.size()); ++p) {
+                const double c = sorted[size_t(p)].records;
+                // A declaration is never split, and no file may pass the limit: one that does not
+                // fit even alone is left out and reported.
+                if (c + 2 > MAXRECORD) {
+                    oversize.append(vb::Trim(context.declarations.at(sorted[size_t(p)].listIndex)));
+                    continue;
+                }
+                if (running + c + 2 > MAXRECORD) {
+                    NFILELIBERO(context);
+                    if (!unwritablePath.isEmpty()) {
+                        written = false;
+                        failedPath = unwritablePath;
+                    }
+                    if (SWNUMERAZIONEESAURITA == 1)
+                        break;
+                    running = 0;
+                }
+                NOMEFILEAZIENDA[p] = element(p, NUMEROFILECORRENTE);
+                running += c;
+            }
+        }
+
+        TelematicFile file;
+        if (!written) {
+            // Nothing is written into a folder that refuses its files.
+        } else if (oneFile) {
+            AZZERATIPORECTOT();
+            progress(QStringLiteral("Scrittura in corso"), {},
+                     QStringLiteral("File ") + fileName(NUMEROFILECORRENTE));
+            written = openWithRecordA(file, NUMEROFILECORRENTE, context);
+            if (written) {
+                RSSQL2 = DATABASE.openQuery(QStringLiteral(
+                    "SELECT CAMPO FROM SUPPMAGNETICO ORDER BY CODAZI, CFD, SERVIZIO, "
+                    "substr(CAMPO, 1, 1), substr(CAMPO, 18, 8)"));
+                for (; written && !RSSQL2.eof(); RSSQL2.moveNext())
+                    written = writeRow(file, RSSQL2.text(QStringLiteral("CAMPO")));
+                RSSQL2.close();
+                written = closeWithRecordZ(file) && written;
+            }
+        } else {
+            VALOREAPPOGGIO = 0;
+            AZZERATIPORECTOT();
+            for (int p = 0; written && p < NOMEFILEAZIENDA.size(); ++p) {
+                const QString entry = NOMEFILEAZIENDA.at(p);
+                // Declarations left out (no number left, or too large for any file) have no file.
+                if (vb::Trim(entry).isEmpty())
+                    continue;
+                NUMEROFILECORRENTE = vb::Val(vb::Mid(entry, 90, 3));
+                progress(QStringLiteral("Scrittura in corso"), {},
+                         QStringLiteral("File ") + fileName(NUMEROFILECORRENTE));
+                RSSQL1 = DATABASE.openQuery(
+                    QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE CODAZI = ? AND CFD = ? "
+                                   "ORDER BY SERVIZIO"),
+                    {vb::Mid(entry, 6, 3), vb::Mid(entry, 10, 16)});
+                for (; written && !RSSQL1.eof(); RSSQL1.moveNext()) {
+                    if (VALOREAPPOGGIO != NUMEROFILECORRENTE) {
+                        VALOREAPPOGGIO = NUMEROFILECORRENTE;
+                        if (file.isOpen()) {
+                            written = closeWithRecordZ(file);
+                            AZZERATIPORECTOT();
+                        }
+                        written = written && openWithRecordA(file, NUMEROFILECORRENTE, context);
+                    }
+                    written = written && writeRow(file, RSSQL1.text(QStringLiteral("CAMPO")));
+                }
+                RSSQL1.close();
+            }
+            if (written && file.isOpen())
+                written = closeWithRecordZ(file);
+        }
+        if (!written && failedPath.isEmpty())
+            failedPath = file.path();
+
+        if (written && !oversize.isEmpty()) {
+            platform::MsgBox(
+                QStringLiteral("Attenzione !!!") + CR + CR +
+                    QStringLiteral("Le seguenti dichiarazioni superano da sole il limite di ") +
+                    QString::number(qint64(MAXRECORD)) +
+                    QStringLiteral(" record per file e non sono state scritte:") + CR + CR +
+                    oversize.join(CR) + CR + CR +
+                    QStringLiteral("Ridurre i moduli selezionati e ripetere l'operazione per "
+                                   "queste aziende") +
+                    CR,
+                platform::vbInformation, context.caption);
+        }
+    }
+
+    if (!written) {
+        // What was written so far stays on disk; the staged rows stay for another run.
+        if (context.closeProgress)
+            context.closeProgress();
+        removeUnusedReservations();
+        reportWriteFailure(failedPath, context);
+        return false;
+    }
+    removeUnusedReservations();
+
+    if (context.closeProgress)
+        context.closeProgress();
+    TESTOAPPOGGIO =
+        QStringLiteral("Generazione file per invio telematico terminato") + CR + CR +
+        QStringLiteral("I file sono stati salvati nella cartella:") + CR + CR + DIRDESTINAZIONE +
+        CR + CR +
+        QStringLiteral("Verra' stampata una lista di controllo con le seguenti "
+                       "informazioni:") +
+        CR + CR + QStringLiteral("1 - Directory e nome dei file generati") + CR +
+        QStringLiteral("2 - Elenco delle dichiarazioni contenute nei rispettivi file") + CR +
+        QStringLiteral("3 - Modalita di verifica dei file con il programma di "
+                       "controllo") +
+        CR + QStringLiteral("    (scaricabile da ") + QString::fromLatin1(TAX_AUTHORITY_SITE) +
+        QStringLiteral(") per la validazione prima dell'invio");
+    platform::MsgBox(TESTOAPPOGGIO, platform::vbInformation, context.caption);
+    if (context.printSummary)
+        context.printSummary();
+    DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Records A and Z, the row writer, the numbering of the telematic files and the folder writer
+// that distributes whole declarations over files of at most MAXRECORD records.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What the writers read of the generation window and what they do to it.
+struct FileWriterContext
+{
+    QStringList declarations; // the lines of the chosen declarations, in run order
+    QString senderCode = QStringLiteral("000");     // the sender's code in the registry
+    QString presentingCode = QStringLiteral("000"); // the presenting company's code
+    QString presentingCfd;                          // its fiscal code
+    QString caption;                                // title of the messages
+    // The progress labels: the declaration (two lines) and the step.
+    std::function<void(const QString &, const QString &, const QString &)> progress;
+    // Hides the progress frame and empties the list of chosen declarations.
+    std::function<void()> closeProgress;
+    // Prints the summary of the new files.
+    std::function<void()> printSummary;
+};
+
+void AZZERATIPORECTOT();
+void SCRIVI_RECORD_A(const FileWriterContext &context);
+void SCRIVI_RECORD_Z();
+
+// The name of file number n in the target folder.
+QString telematicFilePath(int number);
+
+// Reserves the first free number from 001 to 999 by creating its file, never over an existing
+// one; SWNUMERAZIONEESAURITA is 1 when none is free (and the user has been told).
+void NFILELIBERO(const FileWriterContext &context);
+
+// Writes the staged rows of SUPPMAGNETICO into numbered files of the target folder, prints the
+// summary and empties the staging table. False when a file could not be written: the user has
+// been told and the staged rows are kept.
+bool CREAFILEMOD770(const FileWriterContext &context);
+
+// The web address quoted in the closing message and the summary's notes.
+inline constexpr const char *TAX_AUTHORITY_SITE = "www.agenziaentrate.gov.it";

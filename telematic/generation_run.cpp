@@ -1,0 +1,156 @@
+#include "generation_run.h"
+
+#include "part_builders.h"
+#include "record_engine.h"
+#include "shared_state.h"
+#include "telematic_state.h"
+#include "vb.h"
+
+namespace {
+
+const QString SECTION_ST_QUERY = QStringLiteral(
+    "SELECT * FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY ST_1, ST_10");
+
+// A stored amount; an empty or non-numeric value counts as 0, as the record builder leaves it out.
+double amount(const char *field)
+{
+    const QVariant v = RSSQL1.value(QString::fromLatin1(field));
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        return vb::IsNumeric(t) ? vb::CDbl(t) : 0;
+    }
+    return v.toDouble();
+}
+
+} // namespace
+
+double sectionSxTestSum()
+{
+    static const char *const EVERY_ROW[] = {"SX_2", "SX_3", "SX_4", "SX_5", "SX_6", "SX_7"};
+    static const char *const TOTALS_ROW[] = {"SX_1",  "SX_11", "SX_12", "SX_13", "SX_14", "SX_15",
+                                             "SX_16", "SX_17", "SX_18", "SX_19", "SX_20", "SX_21",
+                                             "SX_22", "SX_23", "SX_24", "SX_25", "SX_26"};
+    static const char *const TOTALS_FLAGS[] = {"SX_8", "SX_9", "SX_10"};
+    double sum = 0;
+    for (RSSQL1.moveFirst(); !RSSQL1.eof(); RSSQL1.moveNext()) {
+        for (const char *f : EVERY_ROW)
+            sum += amount(f);
+        if (RSSQL1.text(QStringLiteral("SEQ")) != QLatin1String("001"))
+            continue;
+        for (const char *f : TOTALS_ROW)
+            sum += amount(f);
+        for (const char *f : TOTALS_FLAGS)
+            if (vb::Trim(RSSQL1.text(QString::fromLatin1(f))) == QLatin1String("1"))
+                sum += 1;
+    }
+    return sum;
+}
+
+void beginStaging(int declarations)
+{
+    DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+    RSSUPPMAGNETICO = DATABASE.openTable(QStringLiteral("SUPPMAGNETICO"));
+    NSERVIZIO = 0;
+    SWGENERATO = 0;
+    // The file writer of the previous run used the record buffer for its lines: a part that
+    // closes its record without having opened one must not stage that line again.
+    RECORDCORRENTE.clear();
+    NCAMPI = 0;
+    NRECORDAZIENDA.assign(size_t(declarations), 0);
+    MODULIAZIENDA.clear();
+    for (int i = 0; i < declarations; ++i)
+        MODULIAZIENDA.append(QStringLiteral("NNNNN"));
+}
+
+void endStaging()
+{
+    RSSUPPMAGNETICO.close();
+}
+
+void stageDeclaration(int index, const QString &line, const PartChoices &parts,
+                      const StagingHooks &hooks)
+{
+    auto step = [&](const QString &text) {
+        if (hooks.step)
+            hooks.step(text);
+    };
+    NAZIENDA = index;
+    SWPROTOCOLLO = 0;
+    step({});
+    if (hooks.select)
+        hooks.select(index);
+    NSERVIZIO = 0;
+    NRECORDAZIENDA.at(size_t(index)) = 0;
+    MODULIAZIENDA[index] = QStringLiteral("NNNNN");
+
+    const QString c = vb::Mid(line, 1, 3);
+    const QString d = vb::Mid(line, 5, 16).leftJustified(16, QLatin1Char(' '));
+    CODAZICORRENTE = c;
+    CFDCORRENTE = d;
+    if (hooks.declaration)
+        hooks.declaration(vb::Trim(vb::Mid(line, 1, 21)), vb::Trim(vb::Mid(line, 22)));
+
+    if (parts.cover) {
+        RSFRONTESPIZIO.seek({c, d});
+        step(QStringLiteral("Generazione record Frontespizio in corso"));
+        if (!RSFRONTESPIZIO.noMatch())
+            FRONTESPIZIO(parts.recordB(), hooks.caption);
+    }
+
+    if (parts.sectionSt) {
+        PROGRESSIVOMODULO = 0;
+        TESTOAPPOGGIO.clear();
+        step(QStringLiteral("Generazione record Quadro ST in corso"));
+        RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {c, d, d});
+        if (RSSQL1.recordCount() > 0) {
+            RSSQL1.moveFirst();
+            MODQUADROST();
+        }
+        RSSQL1.close();
+        CHIUDIRECORD();
+        TESTOAPPOGGIO.clear();
+        RSSQL2 = DATABASE.openQuery(
+            QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS"), {c});
+        // A query opens on its first row; an empty one is at its end at once.
+        for (; !RSSQL2.eof(); RSSQL2.moveNext()) {
+            RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {RSSQL2.text(QStringLiteral("CODAZI")), d,
+                                                           RSSQL2.text(QStringLiteral("CFS"))});
+            if (RSSQL1.recordCount() > 0) {
+                RSSQL1.moveFirst();
+                MODQUADROST();
+            }
+            RSSQL1.close();
+        }
+        RSSQL2.close();
+        CHIUDIRECORD();
+    }
+
+    if (parts.sectionSx) {
+        PROGRESSIVOMODULO = 0;
+        step(QStringLiteral("Generazione record Quadro SX in corso"));
+        RSSQL1 = DATABASE.openQuery(
+            QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ? ORDER BY SEQ"),
+            {c, d});
+        if (RSSQL1.recordCount() > 0) {
+            VALOREAPPOGGIO = sectionSxTestSum();
+            RSSQL1.moveFirst();
+            if (VALOREAPPOGGIO != 0)
+                MODQUADROSX();
+        }
+        RSSQL1.close();
+    }
+
+    if (parts.employee) {
+        step(QStringLiteral("Generazione record Quadro Lavoro Dip. in corso"));
+        ESTRAILAVDIP();
+        LAVDIPENDENTE();
+    }
+
+    if (parts.selfEmployed) {
+        step(QStringLiteral("Generazione record Quadro Lavoro Aut. in corso"));
+        ESTRAILAVAUT();
+        LAVAUTONOMO();
+    }
+}

@@ -1,0 +1,107 @@
+#include "record_engine.h"
+
+#include "shared_state.h"
+#include "telematic_state.h"
+#include "vb.h"
+
+namespace {
+
+QString header(bool withPayee)
+{
+    QString h = TIPORECORD;
+    h += vb::Trim(CFDCORRENTE).leftJustified(16, QLatin1Char(' '), true);
+    h += vb::Right(QStringLiteral("00000000") + QString::number(qint64(PROGRESSIVOMODULO)), 8);
+    h += vb::Space(3);
+    h += SWPROTOCOLLO != 0 ? QStringLiteral("A") : QStringLiteral(" ");
+    if (withPayee) {
+        h += SWSENZACFP != 0 ? vb::Space(16)
+                             : vb::Trim(CFPCORRENTE).leftJustified(16, QLatin1Char(' '), true);
+        h += vb::Space(28);
+    } else {
+        h += vb::Space(44);
+    }
+    h += producerTaxCode();
+    return h;
+}
+
+void appendSlot(const QString &code, const QString &value)
+{
+    if (NCAMPI > MAX_SLOTS)
+        CHIUDIRECORD();
+    RECORDCORRENTE += code + value.leftJustified(16, QLatin1Char(' '), true);
+    ++NCAMPI;
+}
+
+int flagOfType(const QString &type)
+{
+    if (type == QLatin1String("G"))
+        return 2;
+    if (type == QLatin1String("H"))
+        return 3;
+    if (type == QLatin1String("E"))
+        return 4;
+    if (type == QLatin1String("F"))
+        return 5;
+    return 0;
+}
+
+} // namespace
+
+void APRIRECORDPERC()
+{
+    RECORDCORRENTE = header(true);
+    NCAMPI = 1;
+}
+
+void APRIRECORDQUADRO()
+{
+    RECORDCORRENTE = header(false);
+    NCAMPI = 1;
+}
+
+void COMPONICAMPO(const QString &value, double row, const QString &column)
+{
+    const QString rowText = vb::Right(QStringLiteral("000") + QString::number(qint64(row)), 3);
+    const QString columnText = vb::Right(QStringLiteral("000") + vb::Trim(column), 3);
+    CAMPOCOMPOSTO = QUADRO + rowText + columnText + vb::UCase(value);
+}
+
+void AGGIUNGICAMPO()
+{
+    const QString code = vb::Left(CAMPOCOMPOSTO, 8);
+    const QString value = vb::Mid(CAMPOCOMPOSTO, 9);
+    appendSlot(code, vb::Left(value, 16));
+    for (int start = 17; start <= value.size(); start += 15)
+        appendSlot(code, QStringLiteral("+") + vb::Mid(value, start, 15));
+}
+
+void stageRecord(const QString &record, int flagPosition)
+{
+    RSSUPPMAGNETICO.addNew();
+    RSSUPPMAGNETICO.setValue(QStringLiteral("CODAZI"), CODAZICORRENTE);
+    RSSUPPMAGNETICO.setValue(QStringLiteral("CFD"), CFDCORRENTE);
+    RSSUPPMAGNETICO.setValue(QStringLiteral("CAMPO"), record);
+    NSERVIZIO += 1;
+    RSSUPPMAGNETICO.setValue(
+        QStringLiteral("SERVIZIO"),
+        vb::Right(QString(20, QLatin1Char('0')) + QString::number(qint64(NSERVIZIO)), 20));
+    RSSUPPMAGNETICO.update();
+    NRECORDAZIENDA.at(size_t(NAZIENDA)) += 1;
+    if (flagPosition > 0) {
+        QString &flags = MODULIAZIENDA[NAZIENDA];
+        flags[flagPosition - 1] = QLatin1Char('S');
+    }
+}
+
+void CHIUDIRECORD()
+{
+    if (RECORDCORRENTE.size() >= HEADER_LENGTH + 1) {
+        const QString record =
+            RECORDCORRENTE.leftJustified(RECORD_LENGTH - 1, QLatin1Char(' ')) + QStringLiteral("A");
+        stageRecord(record, flagOfType(TIPORECORD));
+    }
+    if (TIPORECORD == QLatin1String("E") || TIPORECORD == QLatin1String("F"))
+        APRIRECORDQUADRO();
+    else
+        APRIRECORDPERC();
+}

@@ -1,0 +1,211 @@
+#include "summary.h"
+
+#include "constants.h"
+#include "file_writer.h"
+#include "platform/printer.h"
+#include "telematic_state.h"
+#include "vb.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString DASHES = QString(80, QLatin1Char('-'));
+constexpr int PAGE_LINES = 65;
+
+class SummaryPrint
+{
+public:
+    SummaryPrint(platform::Printer &printer, const SummaryChoices &choices)
+        : p(printer), choices(choices)
+    {}
+
+    void run()
+    {
+        page = 0;
+        NOMEFILECORRENTE.clear();
+        p.setFontName(QStringLiteral("Courier New"));
+        p.setFontSize(10);
+        p.setFontBold(false);
+        pageHeader();
+        for (const QString &entry : NOMEFILEAZIENDA) {
+            if (vb::Trim(entry).isEmpty())
+                continue;
+            const QString name = vb::Mid(entry, 81, 12);
+            if (lines >= PAGE_LINES) {
+                p.newPage();
+                pageHeader();
+                if (name == NOMEFILECORRENTE) {
+                    p.print();
+                    p.setFontBold(true);
+                    pathLines(QStringLiteral("segue FILE "), name);
+                    p.print();
+                    ++lines;
+                    sendTypeLine();
+                    p.setFontBold(false);
+                    ++lines;
+                }
+            }
+            if (name != NOMEFILECORRENTE) {
+                NOMEFILECORRENTE = name;
+                p.print();
+                p.setFontBold(true);
+                pathLines(QStringLiteral("NOME FILE "), name);
+                p.print(QStringLiteral("CREATO IL ") + fileTime(DIRDESTINAZIONE + name));
+                ++lines;
+                p.setFontBold(false);
+                p.print(QStringLiteral("Contiene le seguenti dichiarazioni:"));
+                ++lines;
+                p.print();
+                ++lines;
+                p.setFontBold(true);
+                sendTypeLine();
+                p.setFontBold(false);
+                ++lines;
+            }
+            p.print(vb::Mid(entry, 6, 60) + QStringLiteral(" ") + vb::Mid(entry, 66, 9));
+            ++lines;
+        }
+        p.print(DASHES);
+        ++lines;
+        p.print();
+        ++lines;
+        if (SWESPORTAZIONE != 1) {
+            if (lines + 37 >= PAGE_LINES)
+                p.newPage();
+            const QStringList notes = CARICANOTE();
+            for (int i = 1; i <= 37; ++i) {
+                p.setFontSize(i >= 30 && i <= 36 ? 8 : 10);
+                p.setFontBold(i == 2 || i == 30 || i == 31 || i == 33 || i == 35);
+                p.print(notes.at(i));
+            }
+            p.setFontBold(false);
+            p.setFontSize(10);
+        }
+        p.endDoc();
+    }
+
+private:
+    void pageHeader()
+    {
+        ++page;
+        p.print(DASHES);
+        p.print(QStringLiteral("Lista riassuntiva dei file generati per invio telematico ") +
+                tx::MODELLO + QStringLiteral("   Pagina ") + QString::number(page));
+        p.print(DASHES);
+        p.setFontBold(true);
+        p.print((SWNONTRONCATI == 1 ? QStringLiteral("Importi non troncati - ")
+                                    : QStringLiteral("Importi troncati - ")) +
+                (SWESPORTAZIONE == 1 ? QStringLiteral("Non valido per invio")
+                                     : QStringLiteral("Valido per invio")));
+        p.setFontBold(false);
+        p.print(DASHES);
+        p.setFontBold(true);
+        p.print(QStringLiteral(
+            "Legenda moduli scaricati F=Frontespizio D=Lav.Dip. A=Lav.Aut. T=Q.ST X=Q.SX"));
+        p.setFontBold(false);
+        p.print(DASHES);
+        lines = 7;
+    }
+
+    void pathLines(const QString &lead, const QString &name)
+    {
+        const QString path = DIRDESTINAZIONE + name;
+        if (path.size() > 80) {
+            p.print(lead + path.left(80));
+            p.print(vb::Space(10) + path.mid(80));
+            lines += 2;
+        } else {
+            p.print(lead + path);
+            lines += 1;
+        }
+    }
+
+    void sendTypeLine()
+    {
+        if (choices.sendType < 1 || choices.sendType > choices.sendTypeCaptions.size())
+            return;
+        const QString caption = choices.sendTypeCaptions.at(choices.sendType - 1);
+        p.print(
+            (QStringLiteral("Tipo invio ") + caption).leftJustified(61, QLatin1Char(' '), true) +
+            QStringLiteral("F D A T X"));
+    }
+
+    static QString fileTime(const QString &path)
+    {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return {};
+        return info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+
+    platform::Printer &p;
+    const SummaryChoices &choices;
+    int page = 0;
+    int lines = 0;
+};
+
+} // namespace
+
+QStringList CARICANOTE()
+{
+    const QString year2 = vb::Mid(tx::ANNO, 3, 2);
+    const QString site = QStringLiteral("http://") + QString::fromLatin1(TAX_AUTHORITY_SITE);
+    QStringList notes(41);
+    const QString dashes = QString(86, QLatin1Char('-'));
+    notes[1] = dashes;
+    notes[2] = QStringLiteral("NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE");
+    notes[3] = dashes;
+    const QStringList texts = {
+        QStringLiteral("I file predisposti per l'invio telematico vengono generati dalla"),
+        QStringLiteral("procedura '") + tx::MODELLO +
+            QStringLiteral(" Semplificato' tenendo in considerazione la"),
+        QStringLiteral("dimensione complessiva delle dichiarazioni da trasmettere."),
+        QStringLiteral("Qualora queste ultime eccedano il limite previsto dalle specifiche"),
+        QStringLiteral("tecniche riportate sul 'Supplemento Ordinario n.69 della G.U. n.60 del "
+                       "13/03/2007'"),
+        QStringLiteral("il programma generera' piu' file con nome MOD770") + year2 +
+            QStringLiteral(".NNN dove NNN indica"),
+        QStringLiteral("il numero progressivo del file come da dettaglio stampato."),
+        QStringLiteral("Si precisa che ogni file generato comprende solo dichiarazioni complete,"),
+        QStringLiteral("da sottoporre al programna di controllo come un invio di singolo file."),
+        QString(),
+        QStringLiteral("Note per l'utilizzo del programma di controllo"),
+        QString(),
+        QStringLiteral("1 - Avviare il programma"),
+        QStringLiteral("2 - Scegliere il modulo da controllare (") + tx::MODELLO +
+            QStringLiteral(" Semplificato)"),
+        QStringLiteral("3 - Selezionare le opzioni 'solo controllo' o 'controllo e creazione....'"),
+        QStringLiteral("4 - Premere il tasto 'Controlla' e alla domanda 'LA FORNITURA E' SU PIU' "
+                       "FILE ?'"),
+        QStringLiteral("    rispondere NO"),
+        QStringLiteral("5 - Selezionare la cartella dove risiede/risiedono i file "),
+        QStringLiteral("    digitare il nome MOD770") + year2 +
+            QStringLiteral(".NNN da controllare"),
+        QStringLiteral("6 - Alla richiesta del nome del file diagnostico e' possibile inputare il "
+                       "nome"),
+        QStringLiteral("    voluto oppure lasciare quello proposto"),
+        QStringLiteral("7 - Seguire le successive operazioni richieste dal programma di controllo"),
+        QString(),
+        QStringLiteral("Ripetere le operazione per i successivi file se generati"),
+        QString(),
+        QStringLiteral("INDIRIZZI INTERNET PER SCARICARE IL PROGRAMMA DI CONTROLLO E ALTRA "
+                       "DOCUMENTAZIONE"),
+        site,
+        QStringLiteral("Per le istruzioni:"),
+        site + QStringLiteral("/modelli/770-semplificato"),
+        QStringLiteral("Per le specifiche tecniche:"),
+        site + QStringLiteral("/modelli/770-semplificato"),
+        QStringLiteral("Per il controllo del modello 770 semplificato:"),
+        site + QStringLiteral("/software/controllo-770-semplificato"),
+    };
+    for (int i = 0; i < texts.size(); ++i)
+        notes[4 + i] = QStringLiteral(" ") + texts.at(i);
+    notes[37] = dashes;
+    return notes;
+}
+
+void STAMPARESOCONTO(platform::Printer &printer, const SummaryChoices &choices)
+{
+    SummaryPrint(printer, choices).run();
+}

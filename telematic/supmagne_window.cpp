@@ -1,0 +1,1235 @@
+#include "supmagne_window.h"
+
+#include "common.h"
+#include "database_access.h"
+#include "file_writer.h"
+#include "generation_run.h"
+#include "masks.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "startup.h"
+#include "summary.h"
+#include "telematic_state.h"
+#include "ui/check_box.h"
+#include "ui/entry_box.h"
+#include "vb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace platform;
+
+namespace {
+
+const QString TITLE = QStringLiteral("Generazione file per invio telematico modello ") +
+                      tx::MODELLO + QStringLiteral(" semplificato");
+
+const char *const SEND_TYPE_CAPTIONS[4] = {"1 - Integrale", "2 - Con succ.invio ST/SX",
+                                           "3 - Solo certif.lav.dip.", "4 - Solo certif-lav.aut."};
+
+// The parts each send type selects: cover page, employee, self-employment, ST, SX.
+constexpr int SEND_TYPE_PARTS[4][5] = {
+    {1, 1, 1, 1, 1},
+    {1, 1, 1, 0, 0},
+    {1, 1, 0, 1, 1},
+    {1, 0, 1, 1, 1},
+};
+
+struct SenderTypeLine
+{
+    const char *text;
+};
+
+constexpr SenderTypeLine SENDER_TYPE_LINES[] = {
+    {"01 - Soggetti che inviano le proprie dichiarazioni"},
+    {"     usando il canale Internet"},
+    {"06 - Amministrazione dello Stato"},
+    {"07 - Ente Poste"},
+    {"08 - Banche convenzionate"},
+    {"10 - C.A.F. dipendenti e pensionati"},
+    {"   - C.A.F. imprese"},
+    {"   - Societa' ed enti di cui all'art.3, comma 2"},
+    {"     del DPR 322/98 (se tale societa' appatiene"},
+    {"     a  un  gruppo  puo' tasmettere la  propria"},
+    {"     dichiarazione  e  quella  dell'aziende del"},
+    {"     gruppo"},
+    {"   - Altri intermediari di cui all'art.3,comma 3"},
+    {"     lett a),b),c) ed e) del DPR 322/98"},
+    {"   - Societa'  degli  Ordini  di  cui all'art.3"},
+    {"     Decr. Dir. 18/02/1999"},
+    {"   - Soggetto che trasmette le dichiarazioni per"},
+    {"     le quali  l'impegno  a trasmettere e' stato"},
+    {"     assunto da un professionista deceduto"},
+};
+
+struct HelpText
+{
+    const char *section;
+    const char *transmission;
+};
+
+constexpr HelpText SEND_TYPE_HELP[4] = {
+    {"' Redazione della dichiarazione Sezione I",
+     "Trasmissione integrale del Modello 770 Semplificato"},
+    {"' Redazione della dichiarazione Sezione II",
+     "Trasmissione Modello 770 Semplificato con successivo invio di ST e SX nel Modello 770 "
+     "Ordinario"},
+    {"' Redazione della dichiarazione Sezione III",
+     "Trasmissione Modello 770 Semplificato per le sole comunicazioni dati certificazioni lavoro "
+     "dipendente"},
+    {"' Redazione della dichiarazione Sezione IV",
+     "Trasmissione Modello 770 Semplificato per le sole comunicazioni dati certificazioni lavoro "
+     "autonomo"},
+};
+
+QColor vbColor(unsigned bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(TaskWindow::twipsToPixelsX(left), TaskWindow::twipsToPixelsY(top),
+                   TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
+}
+
+void colours(QWidget *w, unsigned back, unsigned fore = 0)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, vbColor(back));
+    pal.setColor(QPalette::Button, vbColor(back));
+    pal.setColor(QPalette::WindowText, vbColor(fore));
+    pal.setColor(QPalette::ButtonText, vbColor(fore));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QFont sansBold(double size = 8.25)
+{
+    QFont f(substituteFamily(QStringLiteral("MS Sans Serif")));
+    f.setPointSizeF(size);
+    f.setBold(true);
+    return f;
+}
+
+QFont courier(double size = 8.25, bool bold = false)
+{
+    QFont f(substituteFamily(QStringLiteral("Courier New")));
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    return f;
+}
+
+constexpr unsigned BACK = 0xC8C8B4;
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, int l, int t, int w, int h)
+{
+    auto *lab = new QLabel(text, parent);
+    lab->setObjectName(name);
+    place(lab, l, t, w, h);
+    lab->setFont(sansBold());
+    lab->setWordWrap(true);
+    return lab;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int l, int t, int w,
+                    int h)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    place(b, l, t, w, h);
+    b->setFont(sansBold());
+    return b;
+}
+
+QRadioButton *option(QWidget *parent, const QString &name, const QString &text, int l, int t, int w,
+                     int h)
+{
+    auto *o = new QRadioButton(text, parent);
+    o->setObjectName(name);
+    place(o, l, t, w, h);
+    o->setFont(sansBold());
+    return o;
+}
+
+QFrame *frame(QWidget *parent, const QString &name, int l, int t, int w, int h)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::Box);
+    place(f, l, t, w, h);
+    colours(f, BACK);
+    return f;
+}
+
+// A telematic file of the target folder: the stem, a dot and three digits.
+bool isTelematicName(const QString &name)
+{
+    if (!name.startsWith(NOMEFILEBASE + QLatin1Char('.'), Qt::CaseInsensitive) ||
+        name.size() != NOMEFILEBASE.size() + 4)
+        return false;
+    const QString ext = vb::Right(vb::Trim(name), 3);
+    return vb::IsNumeric(ext) && ext.size() == 3 && ext.at(0).isDigit() && ext.at(2).isDigit();
+}
+
+QString withoutFinalSlash(const QString &folder)
+{
+    QString f = vb::Trim(folder);
+    if (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
+}
+
+} // namespace
+
+DirListBox::DirListBox(QWidget *parent) : QWidget(parent)
+{
+    entries = new QListWidget(this);
+    entries->setObjectName(QStringLiteral("Dir1_list"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(entries);
+    connect(entries, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { setPath(item->data(Qt::UserRole).toString()); });
+}
+
+void DirListBox::setPath(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    entries->clear();
+    // The folders above, each indented one step more, then the folders inside.
+    QStringList chain;
+    for (QDir d(clean);;) {
+        chain.prepend(d.absolutePath());
+        if (d.isRoot() || !d.cdUp())
+            break;
+    }
+    int depth = 0;
+    for (const QString &folder : chain) {
+        const QString name = QDir(folder).isRoot() ? folder : QFileInfo(folder).fileName();
+        auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, entries);
+        item->setData(Qt::UserRole, folder);
+        ++depth;
+    }
+    entries->setCurrentRow(entries->count() - 1);
+    const QStringList inside =
+        QDir(clean).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &sub : inside) {
+        auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub, entries);
+        item->setData(Qt::UserRole, QDir(clean).filePath(sub));
+    }
+    const bool changed = clean != current;
+    current = clean;
+    if (changed)
+        emit Change();
+}
+
+SUPMAGNE::SUPMAGNE(QWidget *parent) : TaskWindow(TITLE, parent)
+{
+    buildControls();
+}
+
+QString SUPMAGNE::caption() const
+{
+    return windowTitle();
+}
+
+void SUPMAGNE::buildControls()
+{
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    colours(central, BACK);
+
+    FrameTutti = frame(central, QStringLiteral("FrameTutti"), 90, 0, 11805, 8295);
+    Label1[0] = label(FrameTutti, QStringLiteral("Label1_0"), {}, 120, 210, 11565, 345);
+    Label1[0]->setFont(sansBold(9.75));
+    Label1[0]->setFrameShape(QFrame::Box);
+    colours(Label1[0], BACK, 0x800000);
+    Label1[4] =
+        label(FrameTutti, QStringLiteral("Label1_4"),
+              QStringLiteral(" Azienda - Codice fiscale - Cognome/nome"), 120, 630, 5175, 285);
+    Label1[4]->setFont(courier(9.75, true));
+    Label1[4]->setFrameShape(QFrame::Box);
+    List1 = new QListWidget(FrameTutti);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setSortingEnabled(true);
+    List1->setFont(courier());
+    place(List1, 120, 960, 5175, 2580);
+    Label1[1] = label(FrameTutti, QStringLiteral("Label1_1"),
+                      QStringLiteral("Lista Aziende selezionate"), 6480, 630, 5175, 285);
+    Label1[1]->setFont(courier(9.75, true));
+    Label1[1]->setAlignment(Qt::AlignCenter);
+    Label1[1]->setFrameShape(QFrame::Box);
+    colours(Label1[1], 0x80FFFF);
+    List2 = new QListWidget(FrameTutti);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setFont(courier());
+    place(List2, 6480, 960, 5175, 2580);
+
+    cmdseltutti = button(FrameTutti, QStringLiteral("cmdseltutti"), QStringLiteral("Selez.Tutti"),
+                         5340, 630, 1095, 585);
+    cmddeseleztutti = button(FrameTutti, QStringLiteral("cmddeseleztutti"),
+                             QStringLiteral("Deselez.Tutti"), 5340, 1260, 1095, 585);
+    cmdgenera = button(FrameTutti, QStringLiteral("cmdgenera_0"), QStringLiteral("Genera"), 5340,
+                       1890, 1095, 765);
+    cmduscita[0] = button(FrameTutti, QStringLiteral("cmduscita_0"), QStringLiteral("Esci"), 5340,
+                          2670, 1095, 825);
+
+    FrameElab = frame(FrameTutti, QStringLiteral("FrameElab"), 6480, 600, 5190, 3000);
+    Label11 = label(FrameElab, QStringLiteral("Label11"),
+                    QStringLiteral("Generazione per invio telematico o esportazione"), 90, 270,
+                    5025, 645);
+    Label11->setFont(sansBold(12));
+    Label11->setAlignment(Qt::AlignCenter);
+    Label9 = label(FrameElab, QStringLiteral("Label9"),
+                   QStringLiteral("Attendere prego....elaborazione in corso"), 90, 1050, 5025, 465);
+    Label9->setFont(sansBold(12));
+    Label9->setAlignment(Qt::AlignCenter);
+    colours(Label9, BACK, 0x0000C0);
+    Label10[0] = label(FrameElab, QStringLiteral("Label10_0"),
+                       QStringLiteral("Ditta in elaborazione"), 90, 1830, 5025, 315);
+    Label10[1] = label(FrameElab, QStringLiteral("Label10_1"),
+                       QStringLiteral("Ditta in elaborazione"), 90, 2160, 5025, 315);
+    Label7_0 = label(FrameElab, QStringLiteral("Label7_0"), QStringLiteral("Modulo in scarico"), 90,
+                     2520, 5025, 345);
+    for (QLabel *l : {Label10[0], Label10[1], Label7_0}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameShape(QFrame::Box);
+    }
+    FrameElab->hide();
+
+    FrameSelezGenerali = new QGroupBox(
+        QStringLiteral(" Selezione moduli da scaricare e tipo scarico dei dati "), FrameTutti);
+    FrameSelezGenerali->setObjectName(QStringLiteral("FrameSelezGenerali"));
+    FrameSelezGenerali->setFont(sansBold());
+    place(FrameSelezGenerali, 120, 3570, 11535, 4605);
+
+    QFrame *Frametroncatisino =
+        frame(FrameSelezGenerali, QStringLiteral("Frametroncatisino"), 90, 180, 5595, 435);
+    Option2[0] = option(Frametroncatisino, QStringLiteral("Option2_0"),
+                        QStringLiteral("Importi troncati"), 90, 180, 1605, 225);
+    Option2[1] = option(Frametroncatisino, QStringLiteral("Option2_1"),
+                        QStringLiteral("Importi non troncati"), 1800, 180, 2025, 225);
+    QFrame *Frametipoinvio =
+        frame(FrameSelezGenerali, QStringLiteral("Frametipoinvio"), 60, 630, 5655, 495);
+    CMDHELP[0] =
+        button(Frametipoinvio, QStringLiteral("CMDHELP_0"), QStringLiteral("?"), 60, 150, 315, 300);
+    Option3[0] = option(Frametipoinvio, QStringLiteral("Option3_0"),
+                        QStringLiteral("Creazione per invio"), 570, 180, 1995, 225);
+    Option3[1] = option(Frametipoinvio, QStringLiteral("Option3_1"),
+                        QStringLiteral("Creazione per esportazione"), 2910, 180, 2655, 225);
+    QFrame *FrameTipoScarico =
+        frame(FrameSelezGenerali, QStringLiteral("FrameTipoScarico"), 60, 1110, 5655, 645);
+    CMDHELP[1] = button(FrameTipoScarico, QStringLiteral("CMDHELP_1"), QStringLiteral("Tipo invio"),
+                        60, 120, 825, 510);
+    const int optionPlaces[4][4] = {{900, 150, 1545, 195},
+                                    {900, 360, 2505, 195},
+                                    {3390, 150, 2175, 195},
+                                    {3390, 360, 2205, 195}};
+    for (int i = 0; i < 4; ++i)
+        Option1[i] = option(FrameTipoScarico, QStringLiteral("Option1_%1").arg(i),
+                            QString::fromLatin1(SEND_TYPE_CAPTIONS[i]), optionPlaces[i][0],
+                            optionPlaces[i][1], optionPlaces[i][2], optionPlaces[i][3]);
+
+    FrameSelezioni =
+        frame(FrameSelezGenerali, QStringLiteral("FrameSelezioni"), 60, 1680, 5655, 2835);
+    label(FrameSelezioni, QStringLiteral("Label8_0"), QStringLiteral("Anagrafica fornitore"), 150,
+          240, 1455, 225);
+    label(FrameSelezioni, QStringLiteral("Label8_1"), QStringLiteral("Tipo fornitore"), 3540, 210,
+          975, 225);
+    label(FrameSelezioni, QStringLiteral("Label8_3"),
+          QStringLiteral("Codice Azienda presentatrice"), 150, 540, 2115, 225);
+    label(FrameSelezioni, QStringLiteral("Label8_2"),
+          QStringLiteral("Selezionare anagrafica fornitore se l'invio viene effettuato da soggetti "
+                         "diversi dall'azienda (Consulenti/Caaf...) oppure selezionare il codice "
+                         "dell'azienda presentatrice"),
+          150, 840, 5385, 615);
+    const int textPlaces[4][4] = {{2640, 180, 435, 285},
+                                  {4650, 180, 375, 285},
+                                  {2640, 480, 435, 285},
+                                  {3090, 480, 1935, 285}};
+    const int textLengths[4] = {3, 2, 3, 16};
+    for (int i = 0; i < 4; ++i) {
+        Text1[i] = new EntryBox(FrameSelezioni);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        place(Text1[i], textPlaces[i][0], textPlaces[i][1], textPlaces[i][2], textPlaces[i][3]);
+        Text1[i]->setMaxLength(textLengths[i]);
+        Text1[i]->setEnabled(i == 1);
+        EntryBox *box = Text1[i];
+        connect(box, &EntryBox::Change, this, [box] {
+            QPalette pal = box->palette();
+            pal.setColor(QPalette::Base, Qt::white);
+            pal.setColor(QPalette::Text, Qt::black);
+            box->setPalette(pal);
+        });
+        connect(box, &EntryBox::GotFocus, this, [this, box] {
+            hideLookUp();
+            box->setSelStart(box->maxLength());
+        });
+        connect(box, &EntryBox::LostFocus, this, [box] {
+            box->setText(
+                vb::Right(QStringLiteral("000000") + vb::Trim(box->text()), box->maxLength()));
+        });
+        if (i <= 1)
+            box->setKeyPress(
+                [box](int &key) { key = MASCHERANUMERO(*box, key, 0, 0, box->maxLength(), 0); });
+    }
+    const int listButtons[3][4] = {
+        {3090, 180, 285, 285}, {5070, 180, 285, 285}, {5070, 510, 285, 255}};
+    for (int i = 0; i < 3; ++i) {
+        CMDAPRILIST[i] =
+            button(FrameSelezioni, QStringLiteral("CMDAPRILIST_%1").arg(i), QStringLiteral("..."),
+                   listButtons[i][0], listButtons[i][1], listButtons[i][2], listButtons[i][3]);
+        connect(CMDAPRILIST[i], &QPushButton::clicked, this, [this, i] { CMDAPRILIST_Click(i); });
+    }
+    const char *const checkCaptions[5] = {
+        "Modulo Frontespizio", "Modulo lavoro dipendente, assimilati ed assistenza fiscale",
+        "Modulo lavoro autonomo, provvigioni e redditi diversi", "Modulo ST", "Modulo SX"};
+    const int checkWidths[5] = {2445, 5535, 5055, 2445, 2445};
+    for (int i = 0; i < 5; ++i) {
+        Check1[i] = new CheckBox(QString::fromLatin1(checkCaptions[i]), FrameSelezioni);
+        Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        Check1[i]->setFont(sansBold());
+        place(Check1[i], 60, 1530 + 240 * i, checkWidths[i], 255);
+        connect(Check1[i], &CheckBox::Click, this, [this] { hideLookUp(); });
+    }
+    Cmdselquadri = button(FrameSelezioni, QStringLiteral("Cmdselquadri"),
+                          QStringLiteral("Seleziona tutti i quadri"), 3000, 2430, 2535, 345);
+    List3 = new QListWidget(FrameSelezioni);
+    List3->setObjectName(QStringLiteral("List3"));
+    List3->setSortingEnabled(true);
+    place(List3, 4080, 1530, 1245, 255);
+    List3->hide();
+
+    Framecodif = frame(FrameSelezioni, QStringLiteral("Framecodif"), 60, 500, 5535, 1845);
+    LabTabmin = label(Framecodif, QStringLiteral("LabTabmin"), {}, 50, 240, 5435, 285);
+    LabTabmin->setFont(courier(9.75, true));
+    LabTabmin->setFrameShape(QFrame::Box);
+    ListTabmin = new QListWidget(Framecodif);
+    ListTabmin->setObjectName(QStringLiteral("ListTabmin"));
+    ListTabmin->setFont(courier());
+    place(ListTabmin, 50, 540, 5435, 1245);
+    ListTabmin->installEventFilter(this);
+    Framecodif->hide();
+
+    Framedrive = new QGroupBox(FrameSelezGenerali);
+    Framedrive->setObjectName(QStringLiteral("Framedrive"));
+    Framedrive->setFont(sansBold());
+    place(Framedrive, 5730, 180, 5685, 2355);
+    Label6 = label(Framedrive, QStringLiteral("Label6"), QStringLiteral("Drive selezionato"), 120,
+                   210, 5445, 285);
+    Label6->setFrameShape(QFrame::Box);
+    Label6->setWordWrap(false);
+    Drive1 = new QComboBox(Framedrive);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    place(Drive1, 120, 480, 5445, 315);
+    // Linux has one tree of folders: its root is the only drive.
+    Drive1->addItem(QDir::rootPath());
+    Dir1 = new DirListBox(Framedrive);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    place(Dir1, 120, 810, 5445, 1440);
+
+    Frameutili = frame(FrameSelezGenerali, QStringLiteral("Frameutili"), 5730, 2520, 5685, 1995);
+    label(
+        Frameutili, QStringLiteral("Label2"),
+        QStringLiteral("Due click sulla denominazione dell'azienda, presente nella lista Aziende, "
+                       "per selezionarla."),
+        90, 150, 5535, 405);
+    label(Frameutili, QStringLiteral("Label3"),
+          QStringLiteral("Due click sulla denominazione dell'azienda, presente nella lista "
+                         "'Aziende selezionate', per deselezionarla."),
+          90, 630, 5535, 405);
+    Cmdcancella[0] = button(Frameutili, QStringLiteral("Cmdcancella_0"), {}, 90, 1110, 5505, 345);
+    cmdcalcfloppy = button(Frameutili, QStringLiteral("cmdcalcfloppy"), {}, 90, 1560, 5505, 375);
+
+    FrameListaFile = frame(central, QStringLiteral("FrameListaFile"), 5940, 3750, 5683, 4320);
+    Label4[0] = label(FrameListaFile, QStringLiteral("Label4_0"),
+                      QStringLiteral(" Doppio Click del mouse per cancellare il file interessato"),
+                      60, 210, 5565, 315);
+    Label4[2] = label(FrameListaFile, QStringLiteral("Label4_2"),
+                      QStringLiteral(" Data creazione nel formato AAAA-MM-GG"), 60, 510, 5565, 255);
+    List4 = new QListWidget(FrameListaFile);
+    List4->setObjectName(QStringLiteral("List4"));
+    List4->setSortingEnabled(true);
+    List4->setFont(courier(8.25, true));
+    place(List4, 60, 780, 5565, 1920);
+    Label4[1] = label(FrameListaFile, QStringLiteral("Label4_1"), QStringLiteral(" DIRECTORY"), 60,
+                      2760, 5565, 285);
+    label(FrameListaFile, QStringLiteral("Label5"), QStringLiteral("Ordinamento:"), 210, 3150, 1125,
+          225);
+    Option4[0] = option(FrameListaFile, QStringLiteral("Option4_0"),
+                        QStringLiteral("Per data creazione"), 1560, 3150, 1935, 195);
+    Option4[1] = option(FrameListaFile, QStringLiteral("Option4_1"),
+                        QStringLiteral("Per nome file"), 3630, 3150, 1455, 195);
+    cmdselprec = button(FrameListaFile, QStringLiteral("cmdselprec"),
+                        QStringLiteral("Ritorna a selezioni scarico"), 60, 3450, 1965, 795);
+    cmduscita[1] = button(FrameListaFile, QStringLiteral("cmduscita_1"), QStringLiteral("Esci"),
+                          2040, 3450, 1935, 795);
+    Cmdcancella[1] = button(FrameListaFile, QStringLiteral("Cmdcancella_1"),
+                            QStringLiteral("Cancella tutti i file"), 3990, 3450, 1635, 795);
+    FrameListaFile->hide();
+    FrameTutti->hide();
+
+    // Every handler runs to its end inside the event; what its work throws is reported here.
+    auto guarded = [this](auto handler) {
+        return [this, handler] {
+            try {
+                handler();
+            } catch (const std::exception &e) {
+                QApplication::restoreOverrideCursor();
+                MsgBox(QString::fromUtf8(e.what()), vbCritical, caption());
+            }
+        };
+    };
+    connect(List1, &QListWidget::itemDoubleClicked, this, guarded([this] { List1_DblClick(); }));
+    connect(List2, &QListWidget::itemDoubleClicked, this, guarded([this] { List2_DblClick(); }));
+    connect(cmdseltutti, &QPushButton::clicked, this, guarded([this] { cmdseltutti_Click(); }));
+    connect(cmddeseleztutti, &QPushButton::clicked, this,
+            guarded([this] { cmddeseleztutti_Click(); }));
+    connect(cmdgenera, &QPushButton::clicked, this, [this] { cmdgenera_Click(); });
+    for (QPushButton *b : cmduscita)
+        connect(b, &QPushButton::clicked, this, [this] { close(); });
+    for (int i = 0; i < 4; ++i)
+        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option1_Click(i);
+        });
+    for (int i = 0; i < 2; ++i) {
+        connect(Option2[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option2_Click(i);
+        });
+        connect(Option3[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option3_Click(i);
+        });
+        connect(Option4[i], &QRadioButton::toggled, this, guarded([this, i] {
+                    if (Option4[i]->isChecked())
+                        listfiledata();
+                }));
+        connect(CMDHELP[i], &QPushButton::clicked, this, [this, i] { CMDHELP_Click(i); });
+        connect(Cmdcancella[i], &QPushButton::clicked, this,
+                guarded([this, i] { Cmdcancella_Click(i); }));
+    }
+    connect(Cmdselquadri, &QPushButton::clicked, this, [this] { Cmdselquadri_Click(); });
+    connect(ListTabmin, &QListWidget::itemDoubleClicked, this, [this] { ListTabmin_DblClick(); });
+    connect(Dir1, &DirListBox::Change, this, [this] { Dir1_Change(); });
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    connect(List4, &QListWidget::itemDoubleClicked, this, [this] { List4_DblClick(); });
+    connect(cmdselprec, &QPushButton::clicked, this, [this] { cmdselprec_Click(); });
+    for (QWidget *w : {static_cast<QWidget *>(List1), static_cast<QWidget *>(List2),
+                       static_cast<QWidget *>(cmdseltutti), static_cast<QWidget *>(cmddeseleztutti),
+                       static_cast<QWidget *>(cmdgenera), static_cast<QWidget *>(Cmdselquadri),
+                       static_cast<QWidget *>(Dir1->list()), static_cast<QWidget *>(Drive1)})
+        w->installEventFilter(this);
+}
+
+bool SUPMAGNE::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ListTabmin && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            hideLookUp();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ListTabmin_DblClick();
+            return true;
+        }
+    } else if (watched != ListTabmin && event->type() == QEvent::FocusIn) {
+        // Turning to anything else closes the look-up list.
+        hideLookUp();
+    }
+    return TaskWindow::eventFilter(watched, event);
+}
+
+void SUPMAGNE::impostaposizioni()
+{
+    Label1[0]->setText(QStringLiteral(" Generazione file per invio telematico modello ") +
+                       tx::MODELLO + QStringLiteral(" semplificato"));
+    const QString year2 = vb::Mid(tx::ANNO, 3, 2);
+    Framedrive->setTitle(QStringLiteral("Selezionare percorso archivio MOD770") + year2 +
+                         QStringLiteral(".nnn"));
+    cmdcalcfloppy->setText(QStringLiteral("Calcolo n.floppy per esportazione dati ") + tx::MODELLO);
+    Cmdcancella[0]->setText(QStringLiteral("Lista o eliminazione file MOD770") + year2 +
+                            QStringLiteral(".nnn"));
+    setWindowTitle(tx::TITOLOBASE + vb::Trim(TITLE));
+    FrameTutti->hide();
+    FrameListaFile->hide();
+    FrameElab->hide();
+}
+
+void SUPMAGNE::load()
+{
+    resetTelematicState();
+    impostaposizioni();
+    commonStartUp();
+    show();
+    FrameTutti->show();
+    auto step = [this](auto work) {
+        try {
+            work();
+        } catch (const db::DbError &e) {
+            MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
+                   vbCritical, caption());
+        } catch (const std::exception &e) {
+            MsgBox(QStringLiteral("Errore N.") + CR + QString::fromUtf8(e.what()), vbCritical,
+                   caption());
+        }
+    };
+    step([this] {
+        DIRDESTINAZIONE = DIRARCHIVI;
+        IMPOSTADIRECTORY();
+        Dir1->setPath(DIRARCHIVI);
+        DIRDESTINAZIONE = Dir1->path();
+        IMPOSTADIRECTORY();
+        AGGIORNALABINFODIREC();
+    });
+    openDatabaseOrEnd(caption());
+    step([this] { APRITAB(); });
+    step([this] { CARICALISTAAZIENDE(); });
+    panel1()->setText(QStringLiteral("Release ") + vb::Trim(releaseLabel()));
+    panel2()->clear();
+    step([this] { ImpostaDefaultTutti(); });
+}
+
+void SUPMAGNE::APRITAB()
+{
+    RSTABAPPOSTAMPA = DATABASE.openTable(QStringLiteral("TABAPPOSTAMPA"));
+    const std::pair<db::Recordset *, const char *> keyed[] = {
+        {&RSFRONTESPIZIO, "FRONTESPIZIO"},        {&RSPERCETTORI, "PERCETTORI"},
+        {&RSPERCPARCELLE, "PERCPARCELLE"},        {&RSQUADROLDIP1, "QUADROLDIP1"},
+        {&RSQUADROLDIP2, "QUADROLDIP2"},          {&RSQUADROLDIP3, "QUADROLDIP3"},
+        {&RSQUADROLDIP4, "QUADROLDIP4"},          {&RSQUADROLAUT, "QUADROLAUT"},
+        {&RSANAFORNMAGNETICO, "ANAFORNMAGNETICO"}};
+    for (const auto &[rs, table] : keyed) {
+        *rs = DATABASE.openTable(QString::fromLatin1(table));
+        rs->setIndex(QStringLiteral("CHIAVE"));
+    }
+}
+
+void SUPMAGNE::CHIUDITAB()
+{
+    for (db::Recordset *rs : {&RSTABAPPOSTAMPA, &RSFRONTESPIZIO, &RSPERCETTORI, &RSPERCPARCELLE,
+                              &RSQUADROLDIP1, &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4,
+                              &RSQUADROLAUT, &RSANAFORNMAGNETICO, &RSSUPPMAGNETICO}) {
+        try {
+            rs->close();
+        } catch (const db::DbError &e) {
+            if (e.number() != db::ErrObjectNotSet)
+                return;
+        }
+    }
+}
+
+void SUPMAGNE::closeTables()
+{
+    CHIUDITAB();
+}
+
+QString SUPMAGNE::declarationLine() const
+{
+    QString line =
+        RSFRONTESPIZIO.text(QStringLiteral("CODAZI")) + QStringLiteral(" ") +
+        vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("CFD"))).leftJustified(16, QLatin1Char(' ')) +
+        QStringLiteral(" ") + RSFRONTESPIZIO.text(QStringLiteral("FR_3"));
+    if (!vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_14"))).isEmpty())
+        line += QStringLiteral(" ") + RSFRONTESPIZIO.text(QStringLiteral("FR_2"));
+    return line;
+}
+
+void SUPMAGNE::CARICALISTAAZIENDE()
+{
+    List1->clear();
+    if (RSFRONTESPIZIO.recordCount() == 0)
+        return;
+    for (RSFRONTESPIZIO.moveFirst(); !RSFRONTESPIZIO.eof(); RSFRONTESPIZIO.moveNext())
+        List1->addItem(declarationLine());
+}
+
+void SUPMAGNE::ImpostaDefaultTutti()
+{
+    for (EntryBox *box : Text1) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        box->setPalette(pal);
+    }
+    Option2[0]->setChecked(true);
+    SWNONTRONCATI = 0;
+    Option3[0]->setChecked(true);
+    SWESPORTAZIONE = 0;
+    Option1[0]->setChecked(true);
+    Text1[0]->setText(QStringLiteral("000"));
+    Text1[1]->setText(QStringLiteral("00"));
+    Text1[2]->setText(QStringLiteral("000"));
+    Text1[3]->setText(QString());
+    NOMEFILEBASE = fileStem();
+    Cmdselquadri->setText(QStringLiteral("Seleziona tutti i quadri"));
+    if (Option1[0]->isChecked())
+        for (CheckBox *c : Check1)
+            c->setValue(1);
+}
+
+void SUPMAGNE::List1_DblClick()
+{
+    QListWidgetItem *item = List1->currentItem();
+    if (!item || !item->isSelected() || item->text().isEmpty())
+        return;
+    List2->addItem(item->text());
+    delete List1->takeItem(List1->row(item));
+}
+
+void SUPMAGNE::List2_DblClick()
+{
+    QListWidgetItem *item = List2->currentItem();
+    if (!item || !item->isSelected() || item->text().isEmpty())
+        return;
+    List1->addItem(item->text());
+    delete List2->takeItem(List2->row(item));
+}
+
+void SUPMAGNE::cmdseltutti_Click()
+{
+    if (List1->count() == 0)
+        MsgBox(QStringLiteral("Non esistono aziende da selezionare"), vbInformation,
+               QStringLiteral("ATTENZIONE"));
+    List2->clear();
+    if (RSFRONTESPIZIO.recordCount() > 0)
+        for (RSFRONTESPIZIO.moveFirst(); !RSFRONTESPIZIO.eof(); RSFRONTESPIZIO.moveNext())
+            List2->addItem(declarationLine());
+    List1->clear();
+}
+
+void SUPMAGNE::cmddeseleztutti_Click()
+{
+    List2->clear();
+    CARICALISTAAZIENDE();
+}
+
+void SUPMAGNE::Option1_Click(int index)
+{
+    hideLookUp();
+    for (int i = 0; i < 5; ++i)
+        Check1[i]->setValue(0);
+    for (int i = 0; i < 5; ++i)
+        if (SEND_TYPE_PARTS[index][i])
+            Check1[i]->setValue(1);
+}
+
+void SUPMAGNE::Option2_Click(int index)
+{
+    hideLookUp();
+    if (index == 1 && Option3[0]->isChecked()) {
+        Option2[0]->setChecked(true);
+        SWNONTRONCATI = 0;
+        return;
+    }
+    SWNONTRONCATI = Option2[0]->isChecked() ? 0 : 1;
+}
+
+void SUPMAGNE::Option3_Click(int index)
+{
+    hideLookUp();
+    if (index == 1) {
+        SWESPORTAZIONE = 1;
+        Text1[0]->setText(QStringLiteral("000"));
+        Text1[1]->setText(QStringLiteral("00"));
+        Text1[2]->setText(QStringLiteral("000"));
+        Text1[3]->setText(QString());
+    } else {
+        SWESPORTAZIONE = 0;
+    }
+}
+
+void SUPMAGNE::Cmdselquadri_Click()
+{
+    hideLookUp();
+    if (Cmdselquadri->text() != QLatin1String("Seleziona tutti i quadri")) {
+        for (CheckBox *c : Check1)
+            c->setValue(0);
+        Cmdselquadri->setText(QStringLiteral("Seleziona tutti i quadri"));
+    } else {
+        for (CheckBox *c : Check1)
+            c->setValue(1);
+        Cmdselquadri->setText(QStringLiteral("Deseleziona tutti i quadri"));
+    }
+}
+
+void SUPMAGNE::hideLookUp()
+{
+    if (Framecodif)
+        Framecodif->hide();
+}
+
+void SUPMAGNE::CMDAPRILIST_Click(int index)
+{
+    if (TIPOLISTA == index && Framecodif->isVisible()) {
+        Framecodif->hide();
+        return;
+    }
+    TIPOLISTA = index;
+    ListTabmin->clear();
+    int top = 500;
+    QStringList lines;
+    try {
+        if (index == 0) {
+            if (RSANAFORNMAGNETICO.recordCount() > 0) {
+                for (RSANAFORNMAGNETICO.moveFirst(); !RSANAFORNMAGNETICO.eof();
+                     RSANAFORNMAGNETICO.moveNext()) {
+                    auto f = [](const char *name) {
+                        return vb::Trim(RSANAFORNMAGNETICO.text(QString::fromLatin1(name)));
+                    };
+                    const QString code = vb::Right(
+                        QStringLiteral("000") +
+                            vb::Trim(RSANAFORNMAGNETICO.text(QStringLiteral("CODFORNITORE"))),
+                        3);
+                    const QString type = RSANAFORNMAGNETICO.text(QStringLiteral("FORN_1"));
+                    if (type == QLatin1String("1"))
+                        lines << code + QStringLiteral(" ") + f("FORN_2") + QStringLiteral(" ") +
+                                     f("FORN_3");
+                    else if (type == QLatin1String("2"))
+                        lines << code + QStringLiteral(" ") + f("FORN_12");
+                    else if (type == QLatin1String("3"))
+                        lines << code + QStringLiteral(" C.A.F.") + f("FORN_21") +
+                                     QStringLiteral(" ") + f("FORN_23");
+                }
+            }
+        } else if (index == 1) {
+            for (const SenderTypeLine &l : SENDER_TYPE_LINES)
+                lines << QString::fromLatin1(l.text);
+        } else {
+            top = 800;
+            if (RSFRONTESPIZIO.recordCount() > 0)
+                for (RSFRONTESPIZIO.moveFirst(); !RSFRONTESPIZIO.eof(); RSFRONTESPIZIO.moveNext())
+                    lines << declarationLine();
+        }
+    } catch (const db::DbError &e) {
+        MsgBox(QString::number(e.number()) + QStringLiteral(" ") + e.description(), vbCritical,
+               caption());
+    }
+    place(Framecodif, 60, top, 5535, 1845);
+    ListTabmin->addItems(lines);
+    const char *const titles[3] = {" Anagrafica fornitore", " Tipo fornitore",
+                                   " Lista dichiarazioni"};
+    LabTabmin->setText(QString::fromLatin1(titles[index]));
+    Framecodif->show();
+    Framecodif->raise();
+    ListTabmin->setFocus();
+}
+
+void SUPMAGNE::ListTabmin_DblClick()
+{
+    for (EntryBox *box : Text1) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        box->setPalette(pal);
+    }
+    QListWidgetItem *item = ListTabmin->currentItem();
+    const bool chosen = item && item->isSelected();
+    const QString line = chosen ? item->text() : QString();
+    if (TIPOLISTA == 0) {
+        Text1[0]->setText(vb::Trim(vb::Left(line, 3)));
+        Text1[2]->setText(QStringLiteral("000"));
+        Text1[3]->setText(QString());
+    } else if (TIPOLISTA == 1) {
+        // With no line chosen the sender type stays as it was.
+        for (int row = chosen ? ListTabmin->row(item) : -1; row >= 0; --row) {
+            const QString code = vb::Trim(vb::Left(ListTabmin->item(row)->text(), 2));
+            if (!code.isEmpty()) {
+                Text1[1]->setText(code);
+                break;
+            }
+        }
+    } else {
+        Text1[2]->setText(vb::Mid(line, 1, 3));
+        Text1[0]->setText(QStringLiteral("000"));
+        Text1[3]->setText(vb::Mid(line, 5, 16));
+    }
+    Framecodif->hide();
+}
+
+void SUPMAGNE::CMDHELP_Click(int index)
+{
+    if (index == 0) {
+        MsgBox(QStringLiteral("Attenzione il programma genera sempre un nuovo invio completo.") +
+                   CR + CR + QStringLiteral("Per inviare rettifiche o integrazioni a modelli '") +
+                   tx::MODELLO + QStringLiteral(" Semplificato'") + CR +
+                   QStringLiteral("gia' inviati, accertarsi che nei relativi frontespizi sia "
+                                  "stata barrata") +
+                   CR +
+                   QStringLiteral("la casella 'Correttiva nei termini' o la casella "
+                                  "'Dichiarazione integrativa'.") +
+                   CR,
+               vbInformation, Option3[0]->text());
+        return;
+    }
+    QString text = QStringLiteral("Selezionare una delle 4 opzioni disponibili ") + CR + CR;
+    for (int i = 0; i < 4; ++i)
+        text += CR + QStringLiteral("'") + Option1[i]->text() +
+                QString::fromLatin1(SEND_TYPE_HELP[i].section) + CR + CR +
+                QString::fromLatin1(SEND_TYPE_HELP[i].transmission) + CR;
+    text += CR + QStringLiteral("N.B. I dati per il supporto magnetico verranno prelevati dalla "
+                                "relativa sezione del frontespizio");
+    MsgBox(text, vbInformation, caption());
+}
+
+void SUPMAGNE::IMPOSTADIRECTORY()
+{
+    if (!vb::Trim(DIRDESTINAZIONE).endsWith(QLatin1Char('/')))
+        DIRDESTINAZIONE += QLatin1Char('/');
+}
+
+void SUPMAGNE::AGGIORNALABINFODIREC()
+{
+    Label6->setText(QStringLiteral(" ") + vb::Trim(DIRDESTINAZIONE));
+    refreshLabel(Label6);
+}
+
+void SUPMAGNE::refreshLabel(QLabel *l)
+{
+    l->repaint();
+}
+
+void SUPMAGNE::Dir1_Change()
+{
+    DIRDESTINAZIONE = Dir1->path();
+    IMPOSTADIRECTORY();
+    AGGIORNALABINFODIREC();
+}
+
+void SUPMAGNE::Drive1_Change()
+{
+    if (handlingDrive)
+        return;
+    handlingDrive = true;
+    if (QDir(Drive1->currentText()).exists()) {
+        Dir1->setPath(Drive1->currentText());
+        Dir1_Change();
+    } else {
+        backToArchive();
+    }
+    handlingDrive = false;
+}
+
+void SUPMAGNE::backToArchive()
+{
+    Dir1->setPath(DIRARCHIVI);
+    DIRDESTINAZIONE = Dir1->path();
+    IMPOSTADIRECTORY();
+    AGGIORNALABINFODIREC();
+}
+
+void SUPMAGNE::Cmdcancella_Click(int index)
+{
+    if (index == 0) {
+        const QStringList names = QDir(DIRDESTINAZIONE).entryList(QDir::Files);
+        bool any = false;
+        for (const QString &n : names)
+            any = any || isTelematicName(n);
+        if (!any) {
+            MsgBox(QStringLiteral("Nessun file presente nella cartella ") + CR + CR +
+                       withoutFinalSlash(DIRDESTINAZIONE),
+                   vbInformation, caption());
+            return;
+        }
+        IMPOSTADIRECTORY();
+        if (Option4[0]->isChecked())
+            listfiledata();
+        else
+            Option4[0]->setChecked(true);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Verranno cancellati tutti i file generati") + CR + CR +
+                   QStringLiteral("Proseguo ???"),
+               vbCritical + vbYesNo, caption()) != vbYes)
+        return;
+    QStringList kept;
+    for (int row = 0; row < List4->count(); ++row) {
+        List4->setCurrentRow(row);
+        const QString path = DIRDESTINAZIONE + vb::Trim(vb::Mid(List4->item(row)->text(), 55, 12));
+        if (ESISTEFILE(path) && !QFile::remove(path))
+            kept << path;
+    }
+    List4->clear();
+    if (!kept.isEmpty())
+        MsgBox(QStringLiteral("Impossibile cancellare i file:") + CR + CR + kept.join(CR),
+               vbInformation, caption());
+    cmdselprec_Click();
+}
+
+void SUPMAGNE::listfiledata()
+{
+    List4->clear();
+    Label4[1]->setText(QStringLiteral(" ") + withoutFinalSlash(DIRDESTINAZIONE));
+    const QFileInfoList files = QDir(DIRDESTINAZIONE).entryInfoList(QDir::Files);
+    for (const QFileInfo &info : files) {
+        const QString name = vb::Trim(info.fileName());
+        if (!isTelematicName(name))
+            continue;
+        const QDateTime when = info.lastModified();
+        const QString date = when.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString time = when.toString(QStringLiteral("HH:mm:ss"));
+        QString visible;
+        if (Option4[1]->isChecked())
+            visible = name.leftJustified(12, QLatin1Char(' '), true) + QStringLiteral(" - ") +
+                      date + QStringLiteral(" ") + time;
+        else
+            visible = (date + QStringLiteral(" ") + time).leftJustified(20, QLatin1Char(' ')) +
+                      QStringLiteral("- ") + name.leftJustified(12, QLatin1Char(' '), true);
+        List4->addItem(visible.leftJustified(34, QLatin1Char(' '), true) + vb::Space(20) +
+                       name.leftJustified(12, QLatin1Char(' '), true) + date + QStringLiteral(" ") +
+                       time);
+    }
+    FrameTutti->setEnabled(false);
+    FrameListaFile->show();
+    FrameListaFile->raise();
+}
+
+void SUPMAGNE::List4_DblClick()
+{
+    QListWidgetItem *item = List4->currentItem();
+    if (!item)
+        return;
+    const QString line = item->text();
+    const QString name = vb::Trim(vb::Mid(line, 55, 12));
+    if (MsgBox(QStringLiteral("Il file ") + DIRDESTINAZIONE + name + CR +
+                   QStringLiteral("Creato il ") + vb::Trim(vb::Mid(line, 67)) +
+                   QStringLiteral(" verra' cancellato") + CR + CR + QStringLiteral("Proseguo ???"),
+               vbCritical + vbYesNo, caption()) != vbYes)
+        return;
+    if (ESISTEFILE(DIRDESTINAZIONE + name))
+        QFile::remove(DIRDESTINAZIONE + name);
+    delete List4->takeItem(List4->row(item));
+}
+
+void SUPMAGNE::cmdselprec_Click()
+{
+    FrameListaFile->hide();
+    FrameTutti->setEnabled(true);
+}
+
+int SUPMAGNE::selectedSendType() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (Option1[i]->isChecked())
+            return i + 1;
+    return 0;
+}
+
+bool SUPMAGNE::runChecks()
+{
+    auto refuse = [this](const QString &text) {
+        MsgBox(text, vbCritical, caption());
+        return false;
+    };
+    auto yellow = [](EntryBox *box) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, Qt::yellow);
+        pal.setColor(QPalette::Text, Qt::black);
+        box->setPalette(pal);
+    };
+    if (List2->count() == 0)
+        return refuse(QStringLiteral("ATTENZIONE !!! Nessuna dichiarazione selezionata") + CR +
+                      QStringLiteral("Impossibile generare file per invio telematico"));
+    bool anyPart = false;
+    for (CheckBox *c : Check1)
+        anyPart = anyPart || c->value() == 1;
+    if (!anyPart)
+        return refuse(QStringLiteral("ATTENZIONE !! Nessun modulo selezionato"));
+    if (!Option2[0]->isChecked() && !Option2[1]->isChecked())
+        return refuse(QStringLiteral("ATTENZIONE !! Selezionare se il file deve essere generato "
+                                     "con importi troncati o non troncati"));
+    if (SWESPORTAZIONE == 1) {
+        TIPOFORNITORE = QStringLiteral("00");
+        return true;
+    }
+    Check1[0]->setValue(1);
+    // A file for sending never carries decimals, whatever was chosen for an export before.
+    if (Option2[1]->isChecked() || SWNONTRONCATI == 1)
+        return refuse(QStringLiteral("ATTENZIONE !!! Importi non troncati non ammessi nella "
+                                     "creazione per invio") +
+                      CR + CR + QStringLiteral("Selezionare 'Importi troncati'"));
+    if (vb::Val(Text1[0]->text()) == 0 && vb::Val(Text1[2]->text()) == 0) {
+        yellow(Text1[0]);
+        yellow(Text1[2]);
+        return refuse(QStringLiteral("ATTENZIONE !!! Anagrafica fornitore o Codice Azienda "
+                                     "presentatrice .... obbligatorio") +
+                      CR + CR + QStringLiteral("Selezionare i dati necessari"));
+    }
+    const double type = vb::Val(Text1[1]->text());
+    if (type != 1 && type != 6 && type != 7 && type != 8 && type != 10) {
+        yellow(Text1[1]);
+        MsgBox(QStringLiteral("ATTENZIONE !!! Tipo fornitore... Valori ammessi 1/6/7/8/10"),
+               vbCritical, caption());
+        Text1[1]->setFocus();
+        return false;
+    }
+    Check1[0]->setValue(1);
+    TIPOFORNITORE = vb::Right(QStringLiteral("00") + vb::Trim(Text1[1]->text()), 2);
+    return true;
+}
+
+void SUPMAGNE::printSummary()
+{
+    SummaryChoices choices;
+    choices.sendType = selectedSendType();
+    for (QRadioButton *o : Option1)
+        choices.sendTypeCaptions << o->text();
+    // Folder names in the list are cut at the same characters as the writer's entries.
+    List3->clear();
+    List3->addItems(LIST3);
+    try {
+        STAMPARESOCONTO(printer(), choices);
+    } catch (const PrinterError &e) {
+        try {
+            printer().killDoc();
+        } catch (const PrinterError &) {
+        }
+        if (e.number() == ERR_NO_PRINTER)
+            MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR +
+                       QStringLiteral("Nessuna stampante installata non e' possibile proseguire"),
+                   vbCritical, QStringLiteral("Attenzione !!!"));
+        else
+            MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
+                   vbCritical, caption());
+    }
+}
+
+void SUPMAGNE::cmdgenera_Click()
+{
+    hideLookUp();
+    Label11->setText(QStringLiteral("Generazione per invio telematico o esportazione"));
+    refreshLabel(Label11);
+
+    // A free file number first, before any other check.
+    SWNUMERAZIONEESAURITA = 0;
+    IMPOSTADIRECTORY();
+    const QStringList existing = QDir(DIRDESTINAZIONE)
+                                     .entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                QDir::System | QDir::NoDotAndDotDot);
+    QSet<QString> taken;
+    for (const QString &e : existing)
+        taken.insert(e.toUpper());
+    int free = 0;
+    for (int n = 1; n <= 999 && free == 0; ++n)
+        if (!taken.contains((NOMEFILEBASE + QStringLiteral(".") +
+                             vb::Right(QStringLiteral("000") + QString::number(n), 3))
+                                .toUpper()))
+            free = n;
+    if (free == 0) {
+        SWNUMERAZIONEESAURITA = 1;
+        MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
+                   QStringLiteral("Numerazione esaurita per nomi file ") + tx::MODELLO +
+                   QStringLiteral(" presenti nella cartella:") + CR + CR +
+                   vb::UCase(vb::Trim(DIRDESTINAZIONE)) + CR + CR +
+                   QStringLiteral("Procedere alla cancellazione dei file non utilizzati oppure "
+                                  "spostarli in un'altra cartella") +
+                   CR,
+               vbInformation, caption());
+        return;
+    }
+    NUMEROFILELIBERO = free;
+    PRIMOFILELIBERO = free;
+    NUMEROFILECORRENTE = free;
+
+    SWGENERATO = 0;
+    if (!runChecks())
+        return;
+
+    PartChoices parts;
+    parts.cover = Check1[0]->value() == 1;
+    parts.employee = Check1[1]->value() == 1;
+    parts.selfEmployed = Check1[2]->value() == 1;
+    parts.sectionSt = Check1[3]->value() == 1;
+    parts.sectionSx = Check1[4]->value() == 1;
+    parts.sendType = selectedSendType();
+
+    QStringList lines;
+    for (int i = 0; i < List2->count(); ++i)
+        lines << List2->item(i)->text();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FrameElab->show();
+    FrameElab->raise();
+    try {
+        {
+            db::Transaction staging(DATABASE);
+            beginStaging(int(lines.size()));
+            IMPOSTADIRECTORY();
+            Label7_0->clear();
+            StagingHooks hooks;
+            hooks.caption = caption();
+            hooks.declaration = [this](const QString &a, const QString &b) {
+                Label10[0]->setText(a);
+                refreshLabel(Label10[0]);
+                Label10[1]->setText(b);
+                refreshLabel(Label10[1]);
+            };
+            hooks.step = [this](const QString &s) {
+                Label7_0->setText(s);
+                refreshLabel(Label7_0);
+            };
+            hooks.select = [this](int index) { List2->setCurrentRow(index); };
+            for (int i = 0; i < lines.size(); ++i)
+                stageDeclaration(i, lines.at(i), parts, hooks);
+            endStaging();
+            staging.commit();
+        }
+        if (SWGENERATO == 1) {
+            MAXRECORD = 7892;
+            FileWriterContext context;
+            context.declarations = lines;
+            context.senderCode = Text1[0]->text();
+            context.presentingCode = Text1[2]->text();
+            context.presentingCfd = Text1[3]->text();
+            context.caption = caption();
+            context.progress = [this](const QString &a, const QString &b, const QString &c) {
+                Label10[0]->setText(a);
+                Label10[1]->setText(b);
+                Label7_0->setText(c);
+                refreshLabel(Label7_0);
+            };
+            context.closeProgress = [this] {
+                FrameElab->hide();
+                List2->clear();
+            };
+            context.printSummary = [this] {
+                QApplication::restoreOverrideCursor();
+                printSummary();
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            };
+            CREAFILEMOD770(context);
+        }
+    } catch (const db::DbError &e) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
+               vbCritical, caption());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } catch (const std::exception &e) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(QString::fromUtf8(e.what()), vbCritical, caption());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+
+    List2->clear();
+    Label7_0->clear();
+    FrameElab->hide();
+    try {
+        CARICALISTAAZIENDE();
+    } catch (const db::DbError &) {
+    }
+    QApplication::restoreOverrideCursor();
+    AGGIORNALABINFODIREC();
+    ImpostaDefaultTutti();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The state that txsend's record builders, record engine, file writers and window share instead
+// of parameters. It keeps its values between runs; every run sets what it relies on first.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Record engine.
+extern QString TIPORECORD;                 // "B", "E", "F", "G" or "H": the records being built
+extern QString QUADRO;                     // quadro letters of the fields being written
+extern double PROGRESSIVOMODULO;           // module number of the record under construction
+extern QString RECORDCORRENTE;             // header and slots of the record under construction
+extern int NCAMPI;                         // one more than the slots in RECORDCORRENTE
+extern QString CAMPOCOMPOSTO;              // field code followed by the upper-cased value
+extern int SWPROTOCOLLO;                   // not 0: position 29 of every header holds "A"
+extern int SWSENZACFP;                     // not 0: no payee fiscal code in the G/H header
+extern QString CFDCORRENTE;                // declarant of the declaration being generated
+extern QString CODAZICORRENTE;             // its company code
+extern QString CFPCORRENTE;                // payee of the current G or H module
+extern int NAZIENDA;                       // position of the declaration in the run, from 0
+extern double NSERVIZIO;                   // rows staged so far for the current declaration
+extern std::vector<double> NRECORDAZIENDA; // records staged per declaration of the run
+extern QStringList MODULIAZIENDA;          // part flags per declaration: B, G, H, E, F
+
+// Value writers and amounts.
+extern QString VALORECAMPO;
+extern double VALOREAPPOGGIO;
+extern QString TESTOAPPOGGIO;
+extern double MODULOQUADRO;
+extern QString CFSPRECEDENTE;
+extern int SWNONTRONCATI;  // 1: amounts with their decimals
+extern int SWESPORTAZIONE; // 1: files made for export, not for sending
+extern int SWGENERATO;     // 1 once a record builder ran in the current run
+
+// Records A and Z and the file writers.
+extern QString RECORDA;
+extern QString RECORDZ;
+extern double NRECORDB, NRECORDE, NRECORDF, NRECORDG, NRECORDH;
+extern QString TIPOFORNITORE;
+extern QString DIRDESTINAZIONE; // target folder, upper case, ending in "\"
+extern QString NOMEFILEBASE;    // "MOD77007"
+extern int SWNUMERAZIONEESAURITA;
+extern double MAXRECORD;
+extern double NUMEROFILECORRENTE;
+extern double NUMEROFILELIBERO;
+extern double PRIMOFILELIBERO;
+extern QStringList NOMEFILEAZIENDA; // the declaration's file, in the order of the hidden list
+extern QStringList LIST3;           // the hidden sorted list of the file writer
+extern QString NOMEFILECORRENTE;    // the file whose block the summary is printing
+
+// Puts every variable back as it is when txsend starts.
+void resetTelematicState();
+
+// The file stem: "MOD770" followed by the last two digits of the year.
+QString fileStem();
+
+// The software producer's fiscal code of positions 74-89 of the records: 11 characters followed
+// by five blanks, from the setting CODICEFISCALEPRODUTTORE.
+QString producerTaxCode();
+inline constexpr const char *PRODUCER_SETTING = "CODICEFISCALEPRODUTTORE";
+inline constexpr const char *PRODUCER_DEFAULT = "00000000000";

@@ -1,0 +1,406 @@
+// The compaction window: the compacted database takes the place of the old one, which stays as
+// the backup; a database in use is refused; a failure at any step leaves a good database under
+// its own name.
+#include "compaction.h"
+#include "compatta_window.h"
+#include "hub_fixture.h"
+#include "mdi770.h"
+#include "release.h"
+
+#include "common.h"
+#include "platform/instance.h"
+#include "tests/support/child_process.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace platform;
+using hubtest::HubTest;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CompactionTest : public HubTest
+{
+protected:
+    void SetUp() override
+    {
+        HubTest::SetUp();
+        // A database with room to give back: many rows written, most of them deleted.
+        office.openYearDatabase();
+        {
+            db::Transaction t(DATABASE);
+            for (int i = 0; i < 2000; ++i)
+                DATABASE.execute(
+                    QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)"),
+                    {QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                     QStringLiteral("RSSMRA80A01H501%1").arg(i % 10),
+                     QStringLiteral("DITTA %1 ").arg(i).repeated(4)});
+            DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CAST(CODAZI AS "
+                                            "INTEGER) % 20 <> 0"));
+            t.commit();
+        }
+        // The launcher's own first start is behind us: loading it again changes nothing.
+        AGGIORNARELEASE();
+        CHIUDIDATABASE();
+    }
+
+    QString copyPath() const { return office.archive() + QStringLiteral("/mdb2007.MDB"); }
+    QString backupPath() const { return office.archive() + QStringLiteral("/Z7702007.BAK"); }
+
+    // The year database is there under its own name, sound, with every row kept.
+    // A program that stops abruptly leaves its lock file behind, but no lock in it.
+    void expectGoodDatabase(bool stopped = false)
+    {
+        EXPECT_FALSE(db::Database::inUse(office.yearDatabase()));
+        if (!stopped) {
+            EXPECT_FALSE(QFile::exists(office.archive() + QStringLiteral("/Z7702007.LDB")));
+        }
+        try {
+            auto check = db::Database::open(office.yearDatabase());
+            EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+            EXPECT_EQ(check.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO")).toInt(),
+                      100);
+            EXPECT_EQ(check
+                          .scalar(QStringLiteral("SELECT FR_3 FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                                  {QStringLiteral("020")})
+                          .toString(),
+                      QStringLiteral("DITTA 20 ").repeated(4));
+            check.close();
+        } catch (const db::DbError &e) {
+            ADD_FAILURE() << "the year database does not open: " << e.description().toStdString();
+        }
+    }
+};
+
+QPushButton *button(QWidget *window, const char *name)
+{
+    return window ? window->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
+}
+
+void clickCompact(MDI770 &window)
+{
+    window.menuItem(QStringLiteral("CompattaArc770"))->trigger();
+    QPushButton *confirm = button(window.compactionWindow(), "cmdconferma");
+    if (!confirm) {
+        ADD_FAILURE() << "no compaction window";
+        return;
+    }
+    QTest::mouseClick(confirm, Qt::LeftButton);
+}
+
+} // namespace
+
+TEST_F(CompactionTest, CompactsKeepsTheDataAndTheBackup)
+{
+    const QByteArray before = contents(office.yearDatabase());
+    MDI770 window;
+    window.load();
+    window.menuItem(QStringLiteral("CompattaArc770"))->trigger();
+    COMPATTA *compatta = window.compactionWindow();
+    ASSERT_TRUE(compatta);
+    EXPECT_TRUE(compatta->isVisible());
+    EXPECT_EQ(compatta->windowTitle(), QStringLiteral("Compatta archivio 770/2007(Z7702007.MDB)"));
+    EXPECT_EQ(compatta->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
+              QStringLiteral("Compatta archivio (Z7702007.MDB)"));
+    EXPECT_EQ(compatta->findChild<QLabel *>(QStringLiteral("Label1_1"))->text(),
+              office.yearDatabase().toUpper());
+    EXPECT_EQ(button(compatta, "cmdconferma")->text(), QStringLiteral("&Compatta Z7702007.MDB"));
+    EXPECT_FALSE(compatta->findChild<QLabel *>(QStringLiteral("Label3"))->isVisible());
+
+    office.dialogs.answer(vbOK);
+    QTest::mouseClick(button(compatta, "cmdconferma"), Qt::LeftButton);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().title, QStringLiteral("Compatta archivio 770"));
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Compatta archivio 770 terminato"));
+    EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+    EXPECT_EQ(contents(backupPath()), before);
+    EXPECT_LT(QFileInfo(office.yearDatabase()).size(), before.size());
+    EXPECT_FALSE(QFile::exists(copyPath()));
+    EXPECT_TRUE(compatta->isVisible());
+    EXPECT_FALSE(compatta->findChild<QLabel *>(QStringLiteral("Label3"))->isVisible());
+    expectGoodDatabase();
+
+    // Again, with a copy left behind by an earlier failed run: both the old copy and the old
+    // backup give way.
+    {
+        QFile stale(copyPath());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("resto di una compattazione interrotta");
+    }
+    const QByteArray second = contents(office.yearDatabase());
+    office.dialogs.answer(vbOK);
+    QTest::mouseClick(button(compatta, "cmdconferma"), Qt::LeftButton);
+    EXPECT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(contents(backupPath()), second);
+    EXPECT_FALSE(QFile::exists(copyPath()));
+    expectGoodDatabase();
+}
+
+// The database stays held from before the copy to the end: nobody can open it meanwhile.
+TEST_F(CompactionTest, HoldsTheDatabaseWhileItWorks)
+{
+    struct Watching : CompactionFiles
+    {
+        QString database;
+        int refusal = 0;
+        bool inUse = false;
+        void compact(const QString &source, const QString &target) override
+        {
+            inUse = db::Database::inUse(database);
+            try {
+                db::Database::open(database).close();
+            } catch (const db::DbError &e) {
+                refusal = e.number();
+            }
+            CompactionFiles::compact(source, target);
+        }
+        void replace(const QString &file, const QString &db) override
+        {
+            EXPECT_TRUE(db::Database::inUse(database));
+            CompactionFiles::replace(file, db);
+        }
+    } files;
+    files.database = office.yearDatabase();
+    MDI770 window;
+    window.load();
+    window.setCompactionFiles(&files);
+    office.dialogs.answer(vbOK);
+    clickCompact(window);
+    EXPECT_TRUE(files.inUse);
+    EXPECT_EQ(files.refusal, db::ErrFileInUse);
+    EXPECT_EQ(office.dialogs.shown().size(), 1);
+    expectGoodDatabase();
+}
+
+TEST_F(CompactionTest, RefusedWhileAnotherProgramHoldsTheDatabase)
+{
+    const QByteArray before = contents(office.yearDatabase());
+    auto other = db::Database::open(office.yearDatabase());
+    const auto result = txtest::runInChild(
+        [] {
+            MDI770 window;
+            window.load();
+            clickCompact(window);
+        },
+        {vbOK});
+    other.close();
+    EXPECT_TRUE(result.ended);
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_EQ(result.boxes[0].title, QStringLiteral("Compatta archivio 770/2007(Z7702007.MDB)"));
+    EXPECT_EQ(result.boxes[0].text,
+              QStringLiteral("Attenzione !!!!\rIl file ") + office.yearDatabase() +
+                  QStringLiteral("\rRisulta in uso da altro utente\rNon e' possibile compattare"
+                                 "\rPer compattare l'archivio tutti gli utenti devono chiudere la "
+                                 "procedura 770"));
+    EXPECT_EQ(result.boxes[0].icon, vbCritical);
+    EXPECT_EQ(contents(office.yearDatabase()), before);
+    EXPECT_FALSE(QFile::exists(backupPath()));
+}
+
+namespace {
+
+enum class Step {
+    RemoveOldCopy,
+    Compact,
+    DamagedCopy,
+    ShortCopy,
+    RemoveOldBackup,
+    KeepBackup,
+    Replace,
+    StopBeforeReplace,
+    StopAfterBackup,
+};
+
+// File work that fails, or stops the program, at one step.
+struct FailingFiles : CompactionFiles
+{
+    Step step;
+    explicit FailingFiles(Step s) : step(s) {}
+
+    [[noreturn]] static void fail() { throw CompactionError(70, QStringLiteral("prova")); }
+
+    void remove(const QString &path) override
+    {
+        if ((step == Step::RemoveOldCopy && path.endsWith(QLatin1String("mdb2007.MDB"))) ||
+            (step == Step::RemoveOldBackup && path.endsWith(QLatin1String(".BAK"))))
+            fail();
+        CompactionFiles::remove(path);
+    }
+    void compact(const QString &source, const QString &target) override
+    {
+        if (step == Step::Compact)
+            throw db::DbError(db::ErrEngine, QStringLiteral("disco pieno"));
+        CompactionFiles::compact(source, target);
+        if (step == Step::DamagedCopy) {
+            QFile copy(target);
+            copy.open(QIODevice::ReadWrite);
+            copy.seek(copy.size() / 2);
+            copy.write(QByteArray(8192, '\xAB'));
+        }
+        if (step == Step::ShortCopy) {
+            auto copy = db::Database::open(target);
+            copy.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                         {QStringLiteral("040")});
+            copy.close();
+        }
+    }
+    void keepBackup(const QString &database, const QString &backup) override
+    {
+        if (step == Step::KeepBackup)
+            fail();
+        CompactionFiles::keepBackup(database, backup);
+        if (step == Step::StopAfterBackup)
+            endProgram(9);
+    }
+    void replace(const QString &file, const QString &database) override
+    {
+        if (step == Step::Replace)
+            fail();
+        if (step == Step::StopBeforeReplace)
+            endProgram(9);
+        CompactionFiles::replace(file, database);
+    }
+};
+
+} // namespace
+
+TEST_F(CompactionTest, AGoodDatabaseSurvivesAFailureAtEachStep)
+{
+    const struct
+    {
+        Step step;
+        const char *name;
+        bool message; // false: the program stopped without one
+        int number;
+    } cases[] = {
+        {Step::RemoveOldCopy, "old copy not removed", true, 70},
+        {Step::Compact, "engine fails", true, db::ErrEngine},
+        {Step::DamagedCopy, "damaged copy", true, db::ErrUnrecognizedFormat},
+        {Step::ShortCopy, "copy with a row missing", true, db::ErrUnrecognizedFormat},
+        {Step::RemoveOldBackup, "old backup not removed", true, 70},
+        {Step::KeepBackup, "backup not made", true, 70},
+        {Step::Replace, "rename fails", true, 70},
+        {Step::StopBeforeReplace, "stopped before the rename", false, 0},
+        {Step::StopAfterBackup, "stopped after the backup", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Leftovers that some steps must meet.
+        for (const QString &path : {copyPath(), backupPath()}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("resto");
+        }
+        FailingFiles files(c.step);
+        const auto result = txtest::runInChild(
+            [&files] {
+                MDI770 window;
+                window.load();
+                window.setCompactionFiles(&files);
+                clickCompact(window);
+            },
+            {vbOK});
+        EXPECT_TRUE(result.ended);
+        if (c.message) {
+            ASSERT_EQ(result.boxes.size(), 1);
+            EXPECT_EQ(result.boxes[0].title, QStringLiteral("Compatta archivio 770"));
+            EXPECT_TRUE(result.boxes[0].text.startsWith(
+                QStringLiteral("Si e' verificato l'errore n:%1\r").arg(c.number)))
+                << result.boxes[0].text.toStdString();
+            EXPECT_EQ(result.boxes[0].icon, vbCritical);
+        } else {
+            EXPECT_TRUE(result.boxes.isEmpty()) << result.boxes.value(0).text.toStdString();
+        }
+        expectGoodDatabase(!c.message);
+    }
+}
+
+// A lock file that a program stopped abruptly left behind holds no lock: it does not block the
+// compaction, and it is gone afterwards.
+TEST_F(CompactionTest, StaleLockFileDoesNotBlock)
+{
+    {
+        QFile stale(office.archive() + QStringLiteral("/Z7702007.LDB"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    }
+    MDI770 window;
+    window.load();
+    office.dialogs.answer(vbOK);
+    clickCompact(window);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Compatta archivio 770 terminato"));
+    expectGoodDatabase();
+}
+
+// An engine that leaves no copy: the window stops without a word and nothing has changed.
+TEST_F(CompactionTest, NoCopyStopsSilently)
+{
+    struct NoCopy : CompactionFiles
+    {
+        void compact(const QString &, const QString &) override {}
+    } files;
+    const QByteArray before = contents(office.yearDatabase());
+    MDI770 window;
+    window.load();
+    window.setCompactionFiles(&files);
+    clickCompact(window);
+    EXPECT_TRUE(office.dialogs.shown().isEmpty());
+    EXPECT_EQ(contents(office.yearDatabase()), before);
+    EXPECT_FALSE(QFile::exists(backupPath()));
+    ASSERT_TRUE(window.compactionWindow());
+    EXPECT_TRUE(window.compactionWindow()->isVisible());
+    EXPECT_FALSE(
+        window.compactionWindow()->findChild<QLabel *>(QStringLiteral("Label3"))->isVisible());
+    EXPECT_FALSE(db::Database::inUse(office.yearDatabase()));
+}
+
+TEST_F(CompactionTest, OpeningAgainBringsTheSameWindowUntilItIsClosed)
+{
+    MDI770 window;
+    window.load();
+    QAction *item = window.menuItem(QStringLiteral("CompattaArc770"));
+    item->trigger();
+    QPointer<COMPATTA> first = window.compactionWindow();
+    ASSERT_TRUE(first);
+    item->trigger();
+    EXPECT_EQ(window.compactionWindow(), first.data());
+    QTest::mouseClick(button(first, "cmduscita_1"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(window.isVisible());
+    item->trigger();
+    ASSERT_TRUE(window.compactionWindow());
+    EXPECT_TRUE(window.compactionWindow()->isVisible());
+    EXPECT_TRUE(office.dialogs.shown().isEmpty());
+}
+
+// The window does not make a missing year database: it says so with its design caption and ends.
+TEST_F(CompactionTest, MissingYearDatabaseEndsTheProgram)
+{
+    const auto result = txtest::runInChild(
+        [this] {
+            MDI770 window;
+            window.load();
+            QFile::remove(office.yearDatabase());
+            window.menuItem(QStringLiteral("CompattaArc770"))->trigger();
+        },
+        {vbOK});
+    EXPECT_TRUE(result.ended);
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_EQ(result.boxes[0].title, QStringLiteral("Compatta archivio 770/AAAA"));
+    EXPECT_EQ(result.boxes[0].text, QStringLiteral("Attenzione !!!!\rNon esiste file ") +
+                                        office.yearDatabase() +
+                                        QStringLiteral("\rContattare la Veldorant servizi"));
+    EXPECT_FALSE(QFile::exists(office.yearDatabase()));
+}

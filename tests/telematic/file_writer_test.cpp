@@ -1,0 +1,299 @@
+// Records A and Z and the folder writer: numbering from the first free number, whole declarations
+// distributed over files of at most 7892 records, each file framed and counted, and the messages.
+
+#include "file_writer.h"
+#include "generation_run.h"
+#include "record_engine.h"
+#include "telematic_records.h"
+#include "telematic_state.h"
+#include "tests/support/temp_archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <numeric>
+
+using txtest::cf16;
+using txtest::field;
+using namespace platform;
+
+namespace {
+
+class FileWriter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        office.openYearDatabase();
+        resetTelematicState();
+        folder = office.archive() + QStringLiteral("/invii/");
+        QDir().mkpath(folder);
+        DIRDESTINAZIONE = folder;
+        MAXRECORD = 7892;
+        RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
+        RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
+        RSFRONTESPIZIO = DATABASE.openTable(QStringLiteral("FRONTESPIZIO"));
+        RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVE"));
+        context.caption = QStringLiteral("txsend");
+        context.printSummary = [this] { ++summaries; };
+    }
+
+    // Stages `types` (one letter per record, repeated as the counts say) for declaration `code`.
+    void stage(const QString &code, const QList<QPair<QChar, int>> &types)
+    {
+        const int index = int(context.declarations.size());
+        const QString cfd = QStringLiteral("CF%1").arg(code).leftJustified(16);
+        context.declarations << code + QStringLiteral(" ") + cfd + QStringLiteral(" DITTA ") + code;
+        NRECORDAZIENDA.push_back(0);
+        MODULIAZIENDA << QStringLiteral("NNNNN");
+        db::Transaction t(DATABASE);
+        int servizio = 0;
+        for (const auto &[type, count] : types) {
+            for (int i = 0; i < count; ++i) {
+                ++servizio;
+                const QString record = (QString(type) + cfd +
+                                        QStringLiteral("%1").arg(servizio, 8, 10, QLatin1Char('0')))
+                                           .leftJustified(1897, QLatin1Char(' ')) +
+                                       QStringLiteral("A");
+                txtest::addRow(
+                    QStringLiteral("SUPPMAGNETICO"),
+                    {{"CODAZI", code},
+                     {"CFD", cfd},
+                     {"SERVIZIO", QStringLiteral("%1").arg(servizio, 20, 10, QLatin1Char('0'))},
+                     {"CAMPO", record}});
+            }
+        }
+        t.commit();
+        NRECORDAZIENDA[size_t(index)] = servizio;
+    }
+
+    QString path(int n)
+    {
+        return folder + QStringLiteral("MOD77007.%1").arg(n, 3, 10, QLatin1Char('0'));
+    }
+
+    txtest::TempArchive office;
+    QString folder;
+    FileWriterContext context;
+    int summaries = 0;
+};
+
+TEST_F(FileWriter, RecordASenderFields)
+{
+    txtest::addRow(QStringLiteral("ANAFORNMAGNETICO"),
+                   {{"CODFORNITORE", "007"}, {"FORN_1", "2"}, {"FORN_25", " 01234567890 "}});
+    txtest::addRow(QStringLiteral("FRONTESPIZIO"),
+                   {{"CODAZI", "004"}, {"CFD", cf16(QStringLiteral("RSSMRA80A01H501U"))}});
+    const struct
+    {
+        int exporting;
+        const char *type;
+        const char *sender;
+        const char *company;
+        const char *cfd;
+        const char *expected; // positions 21-38
+    } cases[] = {
+        {1, "00", "007", "000", "", "00                "},
+        {0, "1", "7", "000", "", "0101234567890     "},
+        {0, "10", "007", "004", "RSSMRA80A01H501U", "10RSSMRA80A01H501U"},
+        {0, "08", "009", "000", "", "08                "},
+        {0, "08", "000", "005", "RSSMRA80A01H501U", "08                "},
+    };
+    for (const auto &c : cases) {
+        SWESPORTAZIONE = c.exporting;
+        TIPOFORNITORE = QString::fromLatin1(c.type);
+        context.senderCode = QString::fromLatin1(c.sender);
+        context.presentingCode = QString::fromLatin1(c.company);
+        context.presentingCfd = QString::fromLatin1(c.cfd);
+        SCRIVI_RECORD_A(context);
+        ASSERT_EQ(RECORDA.size(), 1898);
+        EXPECT_EQ(field(RECORDA, 1, 20),
+                  QStringLiteral("A") + QString(14, QLatin1Char(' ')) + QStringLiteral("77S07"));
+        EXPECT_EQ(field(RECORDA, 21, 18), QString::fromLatin1(c.expected)) << c.sender << c.company;
+        EXPECT_EQ(field(RECORDA, 39, 483), QString(483, QLatin1Char(' ')));
+        EXPECT_EQ(field(RECORDA, 522, 8), QStringLiteral("00000000"));
+        EXPECT_EQ(field(RECORDA, 530, 1368), QString(1368, QLatin1Char(' ')));
+        EXPECT_EQ(field(RECORDA, 1898, 1), QStringLiteral("A"));
+    }
+}
+
+TEST_F(FileWriter, OneFileHoldsEveryDeclarationInCompanyOrderAndCountsEachType)
+{
+    stage(QStringLiteral("009"), {{QLatin1Char('B'), 1}, {QLatin1Char('G'), 100}});
+    stage(QStringLiteral("002"), {{QLatin1Char('B'), 2},
+                                  {QLatin1Char('F'), 2},
+                                  {QLatin1Char('G'), 50},
+                                  {QLatin1Char('X'), 1}});
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(
+        QStringLiteral("Generazione file per invio telematico terminato")));
+    EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+    EXPECT_EQ(summaries, 1);
+
+    const QStringList records = txtest::readTelematicFile(path(1));
+    ASSERT_EQ(records.size(), 1 + 156 + 1);
+    EXPECT_EQ(field(records.first(), 1, 1), QStringLiteral("A"));
+    // The declaration of company 002 comes first although it was chosen second.
+    EXPECT_EQ(field(records[1], 2, 5), QStringLiteral("CF002"));
+    EXPECT_EQ(field(records[55], 1, 1), QStringLiteral("X"));
+    EXPECT_EQ(field(records[56], 2, 5), QStringLiteral("CF009"));
+    const QString z = records.last();
+    EXPECT_EQ(field(z, 1, 15), QStringLiteral("Z") + QString(14, QLatin1Char(' ')));
+    EXPECT_EQ(field(z, 16, 45), QStringLiteral("000000003000000000000000002000000150000000000"));
+    EXPECT_EQ(field(z, 61, 1837), QString(1837, QLatin1Char(' ')));
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 0);
+    EXPECT_FALSE(QFile::exists(path(2)));
+    ASSERT_EQ(NOMEFILEAZIENDA.size(), 2);
+    EXPECT_EQ(NOMEFILEAZIENDA[0].mid(74), QStringLiteral(" FILE MOD77007.001"));
+}
+
+TEST_F(FileWriter, DeclarationsAreDistributedWholeOverFilesAtTheLimit)
+{
+    const struct
+    {
+        QList<int> counts;         // staged records per declaration, in list order
+        QList<int> recordsPerFile; // records of files 001, 002, ... A and Z included
+    } cases[] = {
+        {{7890}, {7892}},
+        {{3945, 3945}, {7892}},
+        {{3946, 3945}, {3947, 3948}},
+        {{5000, 3000, 10}, {3012, 5002}},
+    };
+    for (const auto &c : cases) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        context.declarations.clear();
+        NRECORDAZIENDA.clear();
+        MODULIAZIENDA.clear();
+        for (int i = 0; i < c.counts.size(); ++i)
+            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                  {{QLatin1Char('G'), c.counts[i]}});
+        office.dialogs.answer(vbOK);
+        ASSERT_TRUE(CREAFILEMOD770(context));
+        int total = 0;
+        for (int f = 0; f < c.recordsPerFile.size(); ++f) {
+            const QStringList records = txtest::readTelematicFile(path(f + 1));
+            EXPECT_EQ(records.size(), c.recordsPerFile[f]) << "file " << f + 1;
+            if (records.isEmpty())
+                continue;
+            EXPECT_EQ(field(records.first(), 1, 1), QStringLiteral("A"));
+            EXPECT_EQ(field(records.last(), 43, 9),
+                      QStringLiteral("%1").arg(records.size() - 2, 9, 10, QLatin1Char('0')));
+            total += records.size() - 2;
+        }
+        EXPECT_EQ(total, std::accumulate(c.counts.begin(), c.counts.end(), 0));
+        EXPECT_FALSE(QFile::exists(path(int(c.recordsPerFile.size()) + 1)));
+    }
+}
+
+TEST_F(FileWriter, SmallestDeclarationsFirstWhenSeveralFiles)
+{
+    stage(QStringLiteral("001"), {{QLatin1Char('G'), 5000}});
+    stage(QStringLiteral("002"), {{QLatin1Char('G'), 3000}});
+    stage(QStringLiteral("003"), {{QLatin1Char('G'), 10}});
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    const QStringList first = txtest::readTelematicFile(path(1));
+    ASSERT_EQ(first.size(), 3012);
+    EXPECT_EQ(field(first[1], 2, 5), QStringLiteral("CF003"));
+    EXPECT_EQ(field(first[11], 2, 5), QStringLiteral("CF002"));
+    ASSERT_EQ(LIST3.size(), 3);
+    EXPECT_EQ(LIST3[0].left(13), QStringLiteral("0010-003 CF00"));
+    EXPECT_EQ(NOMEFILEAZIENDA[2].mid(80), QStringLiteral("MOD77007.002"));
+}
+
+TEST_F(FileWriter, NumberingStartsAtTheFirstFreeNumberAndNeverTouchesExistingFiles)
+{
+    for (const char *name : {"MOD77007.001", "mod77007.003"}) {
+        QFile f(folder + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old file");
+    }
+    stage(QStringLiteral("001"), {{QLatin1Char('G'), 5000}});
+    stage(QStringLiteral("002"), {{QLatin1Char('G'), 5000}});
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    EXPECT_EQ(txtest::readTelematicFile(path(2)).size(), 5002);
+    EXPECT_EQ(txtest::readTelematicFile(path(4)).size(), 5002);
+    QFile old(path(1));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArrayLiteral("old file"));
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("mod77007.003")).size(), 8);
+    EXPECT_FALSE(QFile::exists(path(3)));
+}
+
+TEST_F(FileWriter, DeclarationLargerThanAFileIsReportedAndNotWritten)
+{
+    stage(QStringLiteral("001"), {{QLatin1Char('G'), 10}});
+    stage(QStringLiteral("002"), {{QLatin1Char('G'), 7891}});
+    office.dialogs.answer(vbOK);
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    const QList<txtest::Box> &boxes = office.dialogs.shown();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("superano da sole il limite di 7892")));
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("002 CF002")));
+    EXPECT_EQ(txtest::readTelematicFile(path(1)).size(), 12);
+    EXPECT_FALSE(QFile::exists(path(2)));
+    EXPECT_TRUE(NOMEFILEAZIENDA[1].trimmed().isEmpty());
+    EXPECT_EQ(summaries, 1);
+}
+
+TEST_F(FileWriter, ReservedFileLeftUnusedIsRemoved)
+{
+    stage(QStringLiteral("001"), {{QLatin1Char('G'), 7891}});
+    office.dialogs.answer(vbOK);
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 0);
+}
+
+TEST_F(FileWriter, ExhaustedNumberingWritesNothing)
+{
+    for (int n = 1; n <= 999; ++n) {
+        QFile f(path(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    stage(QStringLiteral("001"), {{QLatin1Char('B'), 1}});
+    PRIMOFILELIBERO = 999;
+    NUMEROFILELIBERO = 999;
+    office.dialogs.answer(vbOK);
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    const QList<txtest::Box> &boxes = office.dialogs.shown();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("Attenzione !!!\r\rNumerazione esaurita per nomi file 770/2007 "
+                             "presenti nella cartella:\r\r") +
+                  folder.toUpper() +
+                  QStringLiteral("\r\rVerranno creati solo i file 'MOD77007.NNN' con eventuali "
+                                 "sequenze\rlibere comprese tra 999 e 999\r\rProcedere alla "
+                                 "cancellazione dei file non utilizzati oppure spostarli in "
+                                 "un'altra cartella\r\rRipetere l'operazione per le aziende che "
+                                 "non sono incluse nella lista dei file generati\rstampata al "
+                                 "termine di questa operazione\r"));
+    EXPECT_EQ(QFileInfo(path(1)).size(), 1);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 0);
+}
+
+TEST_F(FileWriter, FolderThatRefusesFilesKeepsTheStagedRows)
+{
+    stage(QStringLiteral("001"), {{QLatin1Char('B'), 1}});
+    DIRDESTINAZIONE = folder + QStringLiteral("removed/");
+    office.dialogs.answer(vbOK);
+    EXPECT_FALSE(CREAFILEMOD770(context));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Attenzione !!!\r\rImpossibile scrivere il file ") + DIRDESTINAZIONE +
+                  QStringLiteral("MOD77007.001\r\rVerificare la cartella di destinazione e "
+                                 "ripetere l'operazione"));
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 1);
+    EXPECT_EQ(summaries, 0);
+}
+
+} // namespace

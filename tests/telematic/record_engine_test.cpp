@@ -1,0 +1,271 @@
+// The record engine and the value writers: headers, slots, continuation fields, the 75-slot
+// limit, staging with running numbers and part flags, and what each writer writes or leaves out.
+
+#include "generation_run.h"
+#include "record_engine.h"
+#include "telematic_records.h"
+#include "telematic_state.h"
+#include "tests/support/temp_archive.h"
+#include "value_writers.h"
+
+#include <gtest/gtest.h>
+
+using txtest::field;
+
+namespace {
+
+const QString CFD = QStringLiteral("RSSMRA80A01H501U");
+
+class RecordEngine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        office.setSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"), QStringLiteral("12345678901"));
+        office.openYearDatabase();
+        resetTelematicState();
+        beginStaging(2);
+        NAZIENDA = 0;
+        CODAZICORRENTE = QStringLiteral("001");
+        CFDCORRENTE = CFD;
+    }
+
+    QStringList staged()
+    {
+        QStringList rows;
+        db::Recordset rs = DATABASE.openQuery(
+            QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO ORDER BY CODAZI, SERVIZIO"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            rows << rs.text(QStringLiteral("CAMPO"));
+        return rows;
+    }
+
+    void startE(double module = 1)
+    {
+        TIPORECORD = QStringLiteral("E");
+        QUADRO = QStringLiteral("ST");
+        PROGRESSIVOMODULO = module;
+        APRIRECORDQUADRO();
+    }
+
+    void write(const QString &value, double row = 1, const QString &column = QStringLiteral("1"))
+    {
+        COMPONICAMPO(value, row, column);
+        AGGIUNGICAMPO();
+    }
+
+    txtest::TempArchive office;
+};
+
+TEST_F(RecordEngine, HeadersCarryDeclarationModuleProtocolPayeeAndProducer)
+{
+    TIPORECORD = QStringLiteral("G");
+    PROGRESSIVOMODULO = 12;
+    SWPROTOCOLLO = 1;
+    CFPCORRENTE = QStringLiteral("VRDLGI70B02F205X");
+    APRIRECORDPERC();
+    ASSERT_EQ(RECORDCORRENTE.size(), 89);
+    EXPECT_EQ(field(RECORDCORRENTE, 1, 1), QStringLiteral("G"));
+    EXPECT_EQ(field(RECORDCORRENTE, 2, 16), CFD);
+    EXPECT_EQ(field(RECORDCORRENTE, 18, 8), QStringLiteral("00000012"));
+    EXPECT_EQ(field(RECORDCORRENTE, 26, 3), QStringLiteral("   "));
+    EXPECT_EQ(field(RECORDCORRENTE, 29, 1), QStringLiteral("A"));
+    EXPECT_EQ(field(RECORDCORRENTE, 30, 16), QStringLiteral("VRDLGI70B02F205X"));
+    EXPECT_EQ(field(RECORDCORRENTE, 46, 28), QString(28, QLatin1Char(' ')));
+    EXPECT_EQ(field(RECORDCORRENTE, 74, 16), QStringLiteral("12345678901     "));
+    EXPECT_EQ(NCAMPI, 1);
+
+    SWSENZACFP = 1;
+    SWPROTOCOLLO = 0;
+    TIPORECORD = QStringLiteral("H");
+    APRIRECORDPERC();
+    EXPECT_EQ(field(RECORDCORRENTE, 29, 17), QString(17, QLatin1Char(' ')));
+
+    TIPORECORD = QStringLiteral("E");
+    CFDCORRENTE = QStringLiteral("01234567890");
+    APRIRECORDQUADRO();
+    EXPECT_EQ(field(RECORDCORRENTE, 2, 16), QStringLiteral("01234567890     "));
+    EXPECT_EQ(field(RECORDCORRENTE, 30, 44), QString(44, QLatin1Char(' ')));
+}
+
+TEST_F(RecordEngine, OneSlotRecordIsStagedWithRunningNumberCountAndPartFlag)
+{
+    startE();
+    write(QStringLiteral("abc"), 7, QStringLiteral("A07"));
+    CHIUDIRECORD();
+    CHIUDIRECORD(); // a record with no slot is never staged
+    const QStringList rows = staged();
+    ASSERT_EQ(rows.size(), 1);
+    const QString &r = rows.first();
+    ASSERT_EQ(r.size(), 1898);
+    EXPECT_EQ(field(r, 90, 24), QStringLiteral("ST007A07ABC             "));
+    EXPECT_EQ(field(r, 114, 1784), QString(1784, QLatin1Char(' ')));
+    EXPECT_EQ(field(r, 1898, 1), QStringLiteral("A"));
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SERVIZIO FROM SUPPMAGNETICO")).toString(),
+              QStringLiteral("00000000000000000001"));
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM SUPPMAGNETICO")).toString(),
+              QStringLiteral("001"));
+    EXPECT_EQ(NRECORDAZIENDA[0], 1);
+    EXPECT_EQ(MODULIAZIENDA[0], QStringLiteral("NNNSN"));
+    EXPECT_EQ(MODULIAZIENDA[1], QStringLiteral("NNNNN"));
+}
+
+TEST_F(RecordEngine, PartFlagFollowsRecordType)
+{
+    const struct
+    {
+        const char *type;
+        const char *flags;
+    } cases[] = {{"E", "NNNSN"}, {"F", "NNNNS"}, {"G", "NSNNN"}, {"H", "NNSNN"}};
+    for (const auto &c : cases) {
+        MODULIAZIENDA[0] = QStringLiteral("NNNNN");
+        TIPORECORD = QString::fromLatin1(c.type);
+        QUADRO = QStringLiteral("XX");
+        APRIRECORDPERC();
+        write(QStringLiteral("1"));
+        CHIUDIRECORD();
+        EXPECT_EQ(MODULIAZIENDA[0], QString::fromLatin1(c.flags)) << c.type;
+    }
+}
+
+TEST_F(RecordEngine, LongValuesTakeContinuationFieldsWithTheSameCode)
+{
+    const struct
+    {
+        int length;
+        int slotCount;
+    } cases[] = {{16, 1}, {17, 2}, {31, 2}, {32, 3}, {40, 3}};
+    for (const auto &c : cases) {
+        startE();
+        QString value;
+        for (int i = 0; i < c.length; ++i)
+            value += QChar(QLatin1Char('a' + i % 26));
+        write(value, 1, QStringLiteral("5"));
+        EXPECT_EQ(NCAMPI - 1, c.slotCount) << c.length;
+        const QString upper = value.toUpper();
+        EXPECT_EQ(field(RECORDCORRENTE, 90, 24), QStringLiteral("ST001005") + upper.left(16));
+        if (c.slotCount >= 2) {
+            EXPECT_EQ(field(RECORDCORRENTE, 114, 24),
+                      QStringLiteral("ST001005+") + upper.mid(16, 15).leftJustified(15));
+        }
+    }
+}
+
+TEST_F(RecordEngine, SeventySixthSlotStartsNextRecordWithSameHeader)
+{
+    startE(3);
+    for (int i = 1; i <= 74; ++i)
+        write(QStringLiteral("X"), i);
+    // A 40-character value whose first slot is the 75th: its two continuations open the next.
+    write(QString(40, QLatin1Char('Q')), 75);
+    write(QStringLiteral("Y"), 76);
+    CHIUDIRECORD();
+    const QStringList rows = staged();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(field(rows[0], 1866, 24), QStringLiteral("ST075001") + QString(16, QLatin1Char('Q')));
+    EXPECT_EQ(field(rows[0], 1890, 8), QString(8, QLatin1Char(' ')));
+    EXPECT_EQ(field(rows[1], 1, 89), field(rows[0], 1, 89));
+    EXPECT_EQ(field(rows[1], 18, 8), QStringLiteral("00000003"));
+    EXPECT_EQ(field(rows[1], 90, 24), QStringLiteral("ST075001+") + QString(15, QLatin1Char('Q')));
+    EXPECT_EQ(field(rows[1], 114, 24), QStringLiteral("ST075001+") + QString(9, QLatin1Char('Q')) +
+                                           QString(6, QLatin1Char(' ')));
+    EXPECT_EQ(field(rows[1], 138, 24), QStringLiteral("ST076001Y               "));
+    EXPECT_EQ(NRECORDAZIENDA[0], 2);
+}
+
+TEST_F(RecordEngine, FieldCodesPadRowAndColumn)
+{
+    const struct
+    {
+        const char *quadro;
+        double row;
+        const char *column;
+        const char *code;
+    } cases[] = {{"DB", 7, "A07", "DB007A07"},
+                 {"DB", 1, "7", "DB001007"},
+                 {"DA", 0, "0", "DA000000"},
+                 {"SX", 41, " 6 ", "SX041006"}};
+    for (const auto &c : cases) {
+        QUADRO = QString::fromLatin1(c.quadro);
+        COMPONICAMPO(QStringLiteral("v"), c.row, QString::fromLatin1(c.column));
+        EXPECT_EQ(CAMPOCOMPOSTO, QString::fromLatin1(c.code) + QStringLiteral("V"));
+    }
+}
+
+struct WriterCase
+{
+    const char *name;
+    void (*writer)(double, const QString &, QString &);
+    const char *value;
+    const char *slot;  // value of the slot written, nullptr when none
+    const char *after; // the caller's value afterwards
+};
+
+TEST_F(RecordEngine, ValueWritersWriteOrLeaveOut)
+{
+    const WriterCase cases[] = {
+        {"NUM empty", SCRIVICAMPONUM, "", nullptr, "0"},
+        {"NUM 150", SCRIVICAMPONUM, "  150", "             150", "             150"},
+        {"NUM 0,50", SCRIVICAMPONUM, "0,50", nullptr, "0,50"},
+        {"NUM 34,50", SCRIVICAMPONUM, "34,50", "           34,50", "           34,50"},
+        {"NUM -3", SCRIVICAMPONUM, "-3", "              -3", "              -3"},
+        {"POS 0,50", SCRIVICAMPOPOS, "0,50", "            0,50", "            0,50"},
+        {"POS -3", SCRIVICAMPOPOS, "-3", nullptr, "-3"},
+        {"POS ABC", SCRIVICAMPOPOS, "ABC", nullptr, "0"},
+        {"NONZERO -3", SCRIVICAMPONONZERO, "-3", "              -3", "              -3"},
+        {"CF partita IVA", SCRIVICAMPOCF, "01234567890", "01234567890     ", "01234567890     "},
+        {"CF 10 chars", SCRIVICAMPOCF, "0123456789", nullptr, "0123456789"},
+        {"N2 7", SCRIVICAMPON2, "7", "              07", "              07"},
+        {"N5 123", SCRIVICAMPON5, "123", "           00123", "           00123"},
+        {"N5 0", SCRIVICAMPON5, "0", nullptr, "0"},
+        {"ALFA mi", SCRIVICAMPOALFA, "  mi ", "MI              ", "mi              "},
+        {"TESTO blank", SCRIVICAMPOTESTO, "   ", nullptr, "   "},
+        {"DEC 12,5", SCRIVICAMPODEC, "12,5", "           12,50", "           12,50"},
+        {"DEC 0", SCRIVICAMPODEC, "0", nullptr, "0"},
+    };
+    for (const WriterCase &c : cases) {
+        startE();
+        VALORECAMPO = QStringLiteral("untouched");
+        QString value = QString::fromLatin1(c.value);
+        c.writer(1, QStringLiteral("1"), value);
+        if (c.slot) {
+            ASSERT_EQ(NCAMPI, 2) << c.name;
+            EXPECT_EQ(field(RECORDCORRENTE, 98, 16), QString::fromLatin1(c.slot)) << c.name;
+        } else {
+            EXPECT_EQ(NCAMPI, 1) << c.name;
+        }
+        EXPECT_EQ(value, QString::fromLatin1(c.after)) << c.name;
+    }
+}
+
+TEST_F(RecordEngine, PositiveWriterEmptiesValorecampoWhenItWritesNothing)
+{
+    startE();
+    VALORECAMPO = QStringLiteral("-3");
+    SCRIVICAMPOPOS(1, QStringLiteral("1"), VALORECAMPO);
+    EXPECT_TRUE(VALORECAMPO.isEmpty());
+    VALORECAMPO = QStringLiteral("5");
+    SCRIVICAMPOPOS(1, QStringLiteral("1"), VALORECAMPO);
+    EXPECT_EQ(VALORECAMPO, QStringLiteral("               5"));
+}
+
+TEST_F(RecordEngine, AmountsTruncatedOrWithDecimals)
+{
+    const struct
+    {
+        int notTruncated;
+        double amount;
+        int width;
+        const char *text;
+    } cases[] = {{0, 34.99, 13, "           34"},      {0, 0.99, 13, "            0"},
+                 {0, -0.5, 13, "           -1"},       {1, 0, 13, "         0,00"},
+                 {1, 34.5, 13, "        34,50"},       {1, -12.3, 10, "    -12,30"},
+                 {0, 123456789012.0, 10, "3456789012"}};
+    for (const auto &c : cases) {
+        SWNONTRONCATI = c.notTruncated;
+        CALCIMPORTI(c.amount, c.width);
+        EXPECT_EQ(VALORECAMPO, QString::fromLatin1(c.text)) << c.amount;
+    }
+}
+
+} // namespace

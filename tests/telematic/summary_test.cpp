@@ -1,0 +1,149 @@
+// The printed summary of a run's files: header and status line, a block per file, the
+// declaration lines with their part marks, page breaks that continue a file, and the notes.
+
+#include "platform/printer.h"
+#include "summary.h"
+#include "telematic_records.h"
+#include "telematic_state.h"
+#include "tests/support/temp_archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList CAPTIONS = {
+    QStringLiteral("1 - Integrale"), QStringLiteral("2 - Con succ.invio ST/SX"),
+    QStringLiteral("3 - Solo certif.lav.dip."), QStringLiteral("4 - Solo certif-lav.aut.")};
+
+class Summary : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetTelematicState();
+        DIRDESTINAZIONE = office.archive() + QStringLiteral("/");
+        for (const char *name : {"MOD77007.001", "MOD77007.002"}) {
+            QFile f(DIRDESTINAZIONE + QString::fromLatin1(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+
+    static QString entry(int records, const QString &code, const QString &marks, int file)
+    {
+        const QString line = code + QStringLiteral(" ") +
+                             QStringLiteral("CF%1").arg(code).leftJustified(16) +
+                             QStringLiteral(" DITTA ") + code;
+        return (QStringLiteral("%1").arg(records, 4, 10, QLatin1Char('0')) + QStringLiteral("-") +
+                line.leftJustified(60) + marks)
+                   .leftJustified(74) +
+               QStringLiteral(" FILE MOD77007.") +
+               QStringLiteral("%1").arg(file, 3, 10, QLatin1Char('0'));
+    }
+
+    QStringList print(int sendType)
+    {
+        platform::RecordingPrinter printer;
+        STAMPARESOCONTO(printer, {sendType, CAPTIONS});
+        EXPECT_EQ(printer.endedJobs().size(), 1);
+        return printer.endedJobs().value(0).lines();
+    }
+
+    txtest::TempArchive office;
+};
+
+TEST_F(Summary, FileBlocksDeclarationLinesAndNotesForSending)
+{
+    NOMEFILEAZIENDA = {entry(2, QStringLiteral("003"), QStringLiteral("S N N S N"), 1), QString(),
+                       entry(5, QStringLiteral("001"), QStringLiteral("S S N N N"), 1),
+                       entry(9, QStringLiteral("002"), QStringLiteral("S N S N S"), 2)};
+    const QStringList lines = print(1);
+    const QString dashes(80, QLatin1Char('-'));
+    ASSERT_GE(lines.size(), 30);
+    EXPECT_EQ(lines[0], dashes);
+    EXPECT_EQ(lines[1],
+              QStringLiteral("Lista riassuntiva dei file generati per invio telematico 770/2007   "
+                             "Pagina 1"));
+    EXPECT_EQ(lines[3], QStringLiteral("Importi troncati - Valido per invio"));
+    EXPECT_EQ(lines[5], QStringLiteral("Legenda moduli scaricati F=Frontespizio D=Lav.Dip. "
+                                       "A=Lav.Aut. T=Q.ST X=Q.SX"));
+    EXPECT_EQ(lines[7], QString());
+    EXPECT_EQ(lines[8],
+              QStringLiteral("NOME FILE ") + DIRDESTINAZIONE + QStringLiteral("MOD77007.001"));
+    EXPECT_TRUE(lines[9].startsWith(QStringLiteral("CREATO IL ")));
+    EXPECT_EQ(lines[9].size(), 10 + 19);
+    EXPECT_EQ(lines[10], QStringLiteral("Contiene le seguenti dichiarazioni:"));
+    const QString sendTypeLine = lines[12];
+    EXPECT_EQ(sendTypeLine.indexOf(QStringLiteral("F D A T X")), 61);
+    EXPECT_TRUE(sendTypeLine.startsWith(QStringLiteral("Tipo invio 1 - Integrale ")));
+    EXPECT_EQ(lines[13].mid(61), QStringLiteral("S N N S N"));
+    EXPECT_TRUE(lines[13].startsWith(QStringLiteral("003 CF003")));
+    EXPECT_TRUE(lines[14].startsWith(QStringLiteral("001 CF001")));
+    EXPECT_EQ(lines[16],
+              QStringLiteral("NOME FILE ") + DIRDESTINAZIONE + QStringLiteral("MOD77007.002"));
+    EXPECT_TRUE(lines[21].startsWith(QStringLiteral("002 CF002")));
+    EXPECT_EQ(lines[22], dashes);
+    EXPECT_EQ(lines[24], QString(86, QLatin1Char('-')));
+    EXPECT_EQ(lines[25], QStringLiteral("NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE"));
+    EXPECT_EQ(lines.size(), 24 + 37);
+    EXPECT_EQ(lines.last(), QString(86, QLatin1Char('-')));
+}
+
+TEST_F(Summary, ExportHasItsStatusAndNoNotes)
+{
+    SWESPORTAZIONE = 1;
+    SWNONTRONCATI = 1;
+    NOMEFILEAZIENDA = {entry(2, QStringLiteral("003"), QStringLiteral("S N N S N"), 1)};
+    const QStringList lines = print(2);
+    EXPECT_EQ(lines[3], QStringLiteral("Importi non troncati - Non valido per invio"));
+    EXPECT_EQ(lines.last(), QString());
+    EXPECT_FALSE(lines.contains(QStringLiteral("NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE")));
+}
+
+TEST_F(Summary, LongPathsTakeTwoLinesAndPagesContinueTheirFile)
+{
+    const QString deep = office.archive() + QStringLiteral("/") + QString(70, QLatin1Char('d'));
+    QDir().mkpath(deep);
+    DIRDESTINAZIONE = deep + QStringLiteral("/");
+    NOMEFILEAZIENDA.clear();
+    for (int i = 1; i <= 70; ++i)
+        NOMEFILEAZIENDA << entry(i, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                                 QStringLiteral("S N N N N"), 1);
+    const QStringList lines = print(3);
+    const QString path = DIRDESTINAZIONE + QStringLiteral("MOD77007.001");
+    ASSERT_GT(path.size(), 80);
+    EXPECT_EQ(lines[8], QStringLiteral("NOME FILE ") + path.left(80));
+    EXPECT_EQ(lines[9], QString(10, QLatin1Char(' ')) + path.mid(80));
+    // 7 header lines, 6 counted lines of the file block: 52 declarations fill the first page.
+    const int continued = int(lines.indexOf(QStringLiteral("segue FILE ") + path.left(80)));
+    ASSERT_GT(continued, 0);
+    // The new page: its header, an empty line, the continuation of the file, the send type.
+    EXPECT_TRUE(lines[continued - 9].startsWith(QStringLiteral("052 CF052")));
+    EXPECT_TRUE(lines[continued - 7].endsWith(QStringLiteral("Pagina 2")));
+    EXPECT_TRUE(lines[continued - 5].startsWith(QStringLiteral("Importi")));
+    EXPECT_TRUE(lines[continued - 3].startsWith(QStringLiteral("Legenda")));
+    EXPECT_EQ(lines[continued - 1], QString());
+    EXPECT_EQ(lines[continued + 1], QString(10, QLatin1Char(' ')) + path.mid(80));
+    EXPECT_TRUE(lines[continued + 3].startsWith(QStringLiteral("Tipo invio 3 - Solo")));
+    EXPECT_TRUE(lines[continued + 4].startsWith(QStringLiteral("053 CF053")));
+}
+
+TEST_F(Summary, NotesLines)
+{
+    const QStringList notes = CARICANOTE();
+    ASSERT_EQ(notes.size(), 41);
+    EXPECT_EQ(
+        notes[9],
+        QStringLiteral(" il programma generera' piu' file con nome MOD77007.NNN dove NNN indica"));
+    EXPECT_EQ(notes[13], QStringLiteral(" "));
+    EXPECT_EQ(
+        notes[29],
+        QStringLiteral(
+            " INDIRIZZI INTERNET PER SCARICARE IL PROGRAMMA DI CONTROLLO E ALTRA DOCUMENTAZIONE"));
+    EXPECT_EQ(notes[35], QStringLiteral(" Per il controllo del modello 770 semplificato:"));
+    EXPECT_TRUE(notes[36].startsWith(QStringLiteral(" http://")));
+    EXPECT_TRUE(notes[38].isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,510 @@
+// The window of txsend driven as a user would: choosing declarations, parts, send type, sender
+// and folder, the refused runs with their messages, a whole run that writes the file and prints
+// the summary, and the list of the files already in the folder.
+
+#include "database_access.h"
+#include "platform/printer.h"
+#include "supmagne_window.h"
+#include "telematic_records.h"
+#include "telematic_state.h"
+#include "tests/support/temp_archive.h"
+#include "ui/check_box.h"
+#include "ui/entry_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using txtest::cf16;
+using txtest::field;
+using namespace platform;
+
+namespace {
+
+const QString PERSON = QStringLiteral("RSSMRA80A01H501U");
+const QString COMPANY = QStringLiteral("01234567890");
+
+class SendWindow : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        office = std::make_unique<txtest::TempArchive>();
+        office->setSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"),
+                           QStringLiteral("11122233344"));
+        setPrinter(&printer);
+        office->openYearDatabase();
+        txtest::addRow(QStringLiteral("FRONTESPIZIO"), {{"CODAZI", "002"},
+                                                        {"CFD", cf16(COMPANY)},
+                                                        {"FR_3", "Alfa Srl"},
+                                                        {"FR_14", ""},
+                                                        {"FR_55", "12345678901234567"},
+                                                        {"FR_64", "00000004"}});
+        txtest::addRow(QStringLiteral("FRONTESPIZIO"), {{"CODAZI", "001"},
+                                                        {"CFD", cf16(PERSON)},
+                                                        {"FR_3", "Rossi"},
+                                                        {"FR_2", "Mario"},
+                                                        {"FR_14", "M"},
+                                                        {"FR_43", "00000003"},
+                                                        {"FR_71", "6"}});
+        txtest::addRow(QStringLiteral("ANAFORNMAGNETICO"), {{"CODFORNITORE", "005"},
+                                                            {"FORN_1", "2"},
+                                                            {"FORN_12", "Studio Verdi"},
+                                                            {"FORN_25", "VRDGPP60C03L219K"}});
+        txtest::addRow(QStringLiteral("ANAFORNMAGNETICO"),
+                       {{"CODFORNITORE", "006"}, {"FORN_1", "9"}, {"FORN_12", "Nascosto"}});
+        CHIUDIDATABASE();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setPrinter(nullptr);
+        office.reset();
+    }
+
+    void open()
+    {
+        window = std::make_unique<SUPMAGNE>();
+        window->load();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <class T = QWidget> T *find(const QString &name) const
+    {
+        T *w = window->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QListWidget *list(const char *name) const
+    {
+        return find<QListWidget>(QString::fromLatin1(name));
+    }
+    EntryBox *box(int n) const { return find<EntryBox>(QStringLiteral("Text1_%1").arg(n)); }
+    CheckBox *check(int n) const { return find<CheckBox>(QStringLiteral("Check1_%1").arg(n)); }
+    void click(const QString &name)
+    {
+        QWidget *w = find<QWidget>(name);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+    }
+    static QStringList lines(QListWidget *l)
+    {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    static void doubleClick(QListWidget *l, int row)
+    {
+        const QPoint at = l->visualItemRect(l->item(row)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+    }
+    void typeSenderType(const QString &text)
+    {
+        box(1)->setFocus();
+        // Backspace first: the box is full and the mask resets it to zero.
+        QTest::keyClick(box(1), Qt::Key_Backspace);
+        box(1)->typeText(text);
+        find<QPushButton>(QStringLiteral("cmdgenera_0"))->setFocus();
+    }
+    void chooseSender(int row)
+    {
+        click(QStringLiteral("CMDAPRILIST_0"));
+        doubleClick(list("ListTabmin"), row);
+    }
+    QString file(int n) const
+    {
+        return office->archive() + QStringLiteral("/MOD77007.%1").arg(n, 3, 10, QLatin1Char('0'));
+    }
+    int staged() const
+    {
+        return DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt();
+    }
+    bool yellow(int n) const
+    {
+        return box(n)->palette().color(QPalette::Base) == QColor(Qt::yellow);
+    }
+
+    std::unique_ptr<txtest::TempArchive> office;
+    RecordingPrinter printer;
+    std::unique_ptr<SUPMAGNE> window;
+};
+
+TEST_F(SendWindow, LoadsDeclarationsAndDefaults)
+{
+    open();
+    EXPECT_EQ(lines(list("List1")), QStringList({QStringLiteral("001 RSSMRA80A01H501U Rossi Mario"),
+                                                 QStringLiteral("002 01234567890      Alfa Srl")}));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral(" Gestione Modello 770/2007 (Semplificato) - Generazione file per "
+                             "invio telematico modello 770/2007 semplificato"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(check(i)->value(), 1);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("000"));
+    EXPECT_EQ(box(1)->text(), QStringLiteral("00"));
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("Option1_0"))->isChecked());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label6"))->text(),
+              QStringLiteral(" ") + office->archive() + QStringLiteral("/"));
+}
+
+TEST_F(SendWindow, DeclarationsMoveBetweenTheLists)
+{
+    open();
+    doubleClick(list("List1"), 1);
+    doubleClick(list("List1"), 0);
+    EXPECT_EQ(lines(list("List2")).value(0).left(3), QStringLiteral("002"));
+    EXPECT_EQ(lines(list("List2")).value(1).left(3), QStringLiteral("001"));
+    EXPECT_EQ(list("List1")->count(), 0);
+    doubleClick(list("List2"), 0);
+    EXPECT_EQ(lines(list("List1")), QStringList({QStringLiteral("002 01234567890      Alfa Srl")}));
+
+    click(QStringLiteral("cmdseltutti"));
+    EXPECT_EQ(lines(list("List2")).value(0).left(3), QStringLiteral("001"));
+    EXPECT_EQ(list("List2")->count(), 2);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdseltutti"));
+    EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Non esistono aziende da selezionare"));
+    EXPECT_EQ(office->dialogs.last().title, QStringLiteral("ATTENZIONE"));
+    EXPECT_EQ(list("List2")->count(), 2);
+    click(QStringLiteral("cmddeseleztutti"));
+    EXPECT_EQ(list("List2")->count(), 0);
+    EXPECT_EQ(list("List1")->count(), 2);
+}
+
+TEST_F(SendWindow, SendTypesPresetTheParts)
+{
+    open();
+    const struct
+    {
+        int option;
+        int parts[5];
+    } cases[] = {
+        {3, {1, 0, 1, 1, 1}}, {2, {1, 1, 0, 1, 1}}, {1, {1, 1, 1, 0, 0}}, {0, {1, 1, 1, 1, 1}}};
+    for (const auto &c : cases) {
+        click(QStringLiteral("Option1_%1").arg(c.option));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(check(i)->value(), c.parts[i]) << c.option << " box " << i;
+    }
+    click(QStringLiteral("Cmdselquadri"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("Cmdselquadri"))->text(),
+              QStringLiteral("Deseleziona tutti i quadri"));
+    click(QStringLiteral("Cmdselquadri"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(check(i)->value(), 0);
+}
+
+TEST_F(SendWindow, LookUpsFillTheSenderBoxes)
+{
+    open();
+    click(QStringLiteral("CMDAPRILIST_0"));
+    EXPECT_EQ(lines(list("ListTabmin")), QStringList({QStringLiteral("005 Studio Verdi")}));
+    doubleClick(list("ListTabmin"), 0);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("005"));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("Framecodif"))->isVisible());
+
+    click(QStringLiteral("CMDAPRILIST_1"));
+    doubleClick(list("ListTabmin"), 8); // a continuation line of "10 - C.A.F. ..."
+    EXPECT_EQ(box(1)->text(), QStringLiteral("10"));
+    click(QStringLiteral("CMDAPRILIST_1"));
+    doubleClick(list("ListTabmin"), 1);
+    EXPECT_EQ(box(1)->text(), QStringLiteral("01"));
+
+    click(QStringLiteral("CMDAPRILIST_2"));
+    doubleClick(list("ListTabmin"), 1);
+    EXPECT_EQ(box(2)->text(), QStringLiteral("002"));
+    EXPECT_EQ(box(3)->text(), cf16(COMPANY));
+    EXPECT_EQ(box(0)->text(), QStringLiteral("000"));
+    chooseSender(0);
+    EXPECT_EQ(box(2)->text(), QStringLiteral("000"));
+    EXPECT_EQ(box(3)->text(), QString());
+
+    typeSenderType(QStringLiteral("7"));
+    EXPECT_EQ(box(1)->text(), QStringLiteral("07"));
+}
+
+TEST_F(SendWindow, RefusedRunsChangeNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(SendWindow &)> prepare;
+        QString message;
+        QList<int> yellowBoxes;
+    };
+    const Case cases[] = {
+        {"no declaration",
+         [](SendWindow &) {},
+         QStringLiteral("ATTENZIONE !!! Nessuna dichiarazione selezionata\rImpossibile generare "
+                        "file per invio telematico"),
+         {}},
+        {"no part",
+         [](SendWindow &t) {
+             t.click(QStringLiteral("cmdseltutti"));
+             t.click(QStringLiteral("Cmdselquadri"));
+             t.click(QStringLiteral("Cmdselquadri"));
+         },
+         QStringLiteral("ATTENZIONE !! Nessun modulo selezionato"),
+         {}},
+        {"no sender",
+         [](SendWindow &t) {
+             t.click(QStringLiteral("cmdseltutti"));
+             t.typeSenderType(QStringLiteral("1"));
+         },
+         QStringLiteral("ATTENZIONE !!! Anagrafica fornitore o Codice Azienda presentatrice .... "
+                        "obbligatorio\r\rSelezionare i dati necessari"),
+         {0, 2}},
+        {"sender type 5",
+         [](SendWindow &t) {
+             t.click(QStringLiteral("cmdseltutti"));
+             t.chooseSender(0);
+             t.typeSenderType(QStringLiteral("5"));
+         },
+         QStringLiteral("ATTENZIONE !!! Tipo fornitore... Valori ammessi 1/6/7/8/10"),
+         {1}},
+        {"decimals for sending",
+         [](SendWindow &t) {
+             t.click(QStringLiteral("cmdseltutti"));
+             t.click(QStringLiteral("Option3_1"));
+             t.click(QStringLiteral("Option2_1"));
+             t.click(QStringLiteral("Option3_0"));
+             t.chooseSender(0);
+             t.typeSenderType(QStringLiteral("1"));
+         },
+         QStringLiteral("ATTENZIONE !!! Importi non troncati non ammessi nella creazione per "
+                        "invio\r\rSelezionare 'Importi troncati'"),
+         {}},
+    };
+    open();
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO SUPPMAGNETICO (CODAZI, CAMPO) VALUES ('999', 'X')"));
+    for (const Case &c : cases) {
+        click(QStringLiteral("cmddeseleztutti"));
+        click(QStringLiteral("Option1_1"));
+        click(QStringLiteral("Option1_0"));
+        c.prepare(*this);
+        office->dialogs.clear();
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1) << c.name;
+        EXPECT_EQ(office->dialogs.last().text, c.message) << c.name;
+        EXPECT_EQ(office->dialogs.last().icon, vbCritical) << c.name;
+        EXPECT_EQ(office->dialogs.last().title, window->windowTitle()) << c.name;
+        for (int n : c.yellowBoxes)
+            EXPECT_TRUE(yellow(n)) << c.name << " box " << n;
+        EXPECT_EQ(staged(), 1) << c.name;
+        EXPECT_FALSE(QFile::exists(file(1))) << c.name;
+        EXPECT_TRUE(printer.endedJobs().isEmpty());
+    }
+}
+
+TEST_F(SendWindow, RefusalsInSendingModeTickTheCoverPageAndFocusTheType)
+{
+    open();
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("Option1_0"));
+    QTest::mouseClick(check(0), Qt::LeftButton, {}, QPoint(4, check(0)->height() / 2));
+    ASSERT_EQ(check(0)->value(), 0);
+    chooseSender(0);
+    typeSenderType(QStringLiteral("11"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("ATTENZIONE !!! Tipo fornitore... Valori ammessi 1/6/7/8/10"));
+    EXPECT_EQ(check(0)->value(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+}
+
+TEST_F(SendWindow, ChosenFolderReceivesTheFile)
+{
+    QDir().mkpath(office->archive() + QStringLiteral("/uscita"));
+    open();
+    QListWidget *folders = find<QListWidget>(QStringLiteral("Dir1_list"));
+    const QStringList shown = lines(folders);
+    const int row = int(shown.indexOf(QRegularExpression(QStringLiteral("^ *uscita$"))));
+    ASSERT_GE(row, 0);
+    doubleClick(folders, row);
+    const QString target = office->archive() + QStringLiteral("/uscita/");
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" ") + target);
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("CMDAPRILIST_2"));
+    doubleClick(list("ListTabmin"), 0);
+    typeSenderType(QStringLiteral("10"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+    const QStringList records = txtest::readTelematicFile(target + QStringLiteral("MOD77007.001"));
+    ASSERT_EQ(records.size(), 4);
+    // The presenting company sends: its fiscal code in record A.
+    EXPECT_EQ(field(records[0], 21, 18), QStringLiteral("10") + PERSON);
+    EXPECT_FALSE(QFile::exists(file(1)));
+}
+
+TEST_F(SendWindow, ClosingTheTablesTwiceIsQuiet)
+{
+    open();
+    window->CHIUDITAB();
+    window->CHIUDITAB();
+    EXPECT_FALSE(RSFRONTESPIZIO.isOpen());
+    EXPECT_FALSE(RSANAFORNMAGNETICO.isOpen());
+    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+}
+
+TEST_F(SendWindow, EveryNumberTakenStopsBeforeAnyOtherCheck)
+{
+    for (int n = 1; n <= 999; ++n) {
+        QFile f(file(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    open();
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Attenzione !!!\r\rNumerazione esaurita per nomi file 770/2007 "
+                             "presenti nella cartella:\r\r") +
+                  (office->archive() + QStringLiteral("/")).toUpper() +
+                  QStringLiteral("\r\rProcedere alla cancellazione dei file non utilizzati "
+                                 "oppure spostarli in un'altra cartella\r"));
+    EXPECT_EQ(office->dialogs.last().icon, vbInformation);
+}
+
+TEST_F(SendWindow, WholeRunWritesTheFileForEachSendTypeAndPrintsTheSummary)
+{
+    {
+        QFile existing(file(1));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("kept");
+    }
+    open();
+    const struct
+    {
+        int option;
+        const char *block796; // send type and counters of record B
+    } cases[] = {{0, "10000000300000000000"},
+                 {1, "20000000000000000000"},
+                 {2, "30000000600000000000"},
+                 {3, "40000000000000000000"}};
+    // Each run follows another in the same window, as in an office: nothing of the previous
+    // run's files may reach the next one.
+    int number = 2;
+    for (const auto &c : cases) {
+        click(QStringLiteral("cmdseltutti"));
+        click(QStringLiteral("Option1_%1").arg(c.option));
+        chooseSender(0);
+        typeSenderType(QStringLiteral("1"));
+        office->dialogs.clear();
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1) << c.option;
+        EXPECT_TRUE(office->dialogs.last().text.startsWith(
+            QStringLiteral("Generazione file per invio telematico terminato")))
+            << office->dialogs.last().text.toStdString();
+
+        const QStringList records = txtest::readTelematicFile(file(number));
+        ASSERT_EQ(records.size(), 4) << c.option;
+        EXPECT_EQ(field(records[0], 16, 23), QStringLiteral("77S0701VRDGPP60C03L219K"));
+        EXPECT_EQ(field(records[1], 1, 17), QStringLiteral("B") + PERSON);
+        EXPECT_EQ(field(records[1], 74, 16), QStringLiteral("11122233344     "));
+        EXPECT_EQ(field(records[1], 796, 20), QString::fromLatin1(c.block796)) << c.option;
+        EXPECT_EQ(field(records[2], 1, 17), QStringLiteral("B") + cf16(COMPANY));
+        EXPECT_EQ(field(records[2], 832, 17), QStringLiteral("12345678901234567"));
+        EXPECT_EQ(field(records[3], 16, 45),
+                  QStringLiteral("000000002000000000000000000000000000000000000"));
+        EXPECT_EQ(staged(), 0);
+
+        // The window is back at its defaults.
+        EXPECT_EQ(list("List2")->count(), 0);
+        EXPECT_EQ(list("List1")->count(), 2);
+        EXPECT_EQ(box(0)->text(), QStringLiteral("000"));
+        EXPECT_TRUE(find<QRadioButton>(QStringLiteral("Option1_0"))->isChecked());
+        ++number;
+    }
+    QFile kept(file(1));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArrayLiteral("kept"));
+
+    const QList<RecordingPrinter::Job> jobs = printer.endedJobs();
+    ASSERT_EQ(jobs.size(), 4);
+    const QStringList lines = jobs.first().lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Importi troncati - Valido per invio")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("NOME FILE ") + file(2)));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("0001-001 RSSMRA80A01H501U Rossi Mario").mid(5).leftJustified(60) +
+        QStringLiteral(" S N N N N")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE").mid(1)));
+    EXPECT_TRUE(jobs[3].lines().contains(
+        QStringLiteral("Tipo invio 4 - Solo certif-lav.aut.").leftJustified(61) +
+        QStringLiteral("F D A T X")));
+}
+
+TEST_F(SendWindow, ExportWithDecimalsCarriesNoSender)
+{
+    open();
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("Option3_1"));
+    click(QStringLiteral("Option2_1"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+    const QStringList records = txtest::readTelematicFile(file(1));
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_EQ(field(records[0], 16, 23), QStringLiteral("77S0700") + QString(16, QLatin1Char(' ')));
+    EXPECT_TRUE(printer.endedJobs().value(0).lines().contains(
+        QStringLiteral("Importi non troncati - Non valido per invio")));
+}
+
+TEST_F(SendWindow, DecimalsCannotBeChosenForSending)
+{
+    open();
+    click(QStringLiteral("Option2_1"));
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("Option2_0"))->isChecked());
+    EXPECT_EQ(SWNONTRONCATI, 0);
+}
+
+TEST_F(SendWindow, FileListShowsAndDeletesTheTelematicFiles)
+{
+    open();
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella_0"));
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Nessun file presente nella cartella \r\r") + office->archive());
+    for (const char *name : {"MOD77007.001", "MOD77007.002", "MOD77007.BAK"}) {
+        QFile f(office->archive() + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    click(QStringLiteral("Cmdcancella_0"));
+    ASSERT_TRUE(find<QWidget>(QStringLiteral("FrameListaFile"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("FrameTutti"))->isEnabled());
+    click(QStringLiteral("Option4_1"));
+    QStringList shown = lines(list("List4"));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].size(), 85);
+    EXPECT_EQ(shown[0].left(15), QStringLiteral("MOD77007.001 - "));
+    EXPECT_EQ(shown[0].mid(54, 12), QStringLiteral("MOD77007.001"));
+
+    office->dialogs.answer(vbNo);
+    doubleClick(list("List4"), 0);
+    EXPECT_TRUE(QFile::exists(file(1)));
+    office->dialogs.answer(vbYes);
+    doubleClick(list("List4"), 0);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(QStringLiteral("Il file ") + file(1)));
+    EXPECT_FALSE(QFile::exists(file(1)));
+    EXPECT_EQ(list("List4")->count(), 1);
+
+    office->dialogs.answer(vbYes);
+    click(QStringLiteral("Cmdcancella_1"));
+    EXPECT_FALSE(QFile::exists(file(2)));
+    EXPECT_TRUE(QFile::exists(office->archive() + QStringLiteral("/MOD77007.BAK")));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("FrameListaFile"))->isVisible());
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("FrameTutti"))->isEnabled());
+}
+
+} // namespace
