@@ -80,7 +80,7 @@ bool createYearDatabase(const QString &templatePath, const QString &databasePath
     return true;
 }
 
-void CONTROLLOPROCEDURA()
+void readFoldersOrEnd()
 {
     DIRARCHIVI.clear();
     DIRPROGRAMMI.clear();
@@ -101,14 +101,25 @@ void CONTROLLOPROCEDURA()
     DIRARCHIVI = VALOREARCHIVI;
     DIRPROGRAMMI = VALOREPROGRAMMI;
     FILESFONDO = tx::joinPath(DIRARCHIVI, QStringLiteral("SFONDOE.JPG"));
+}
+
+void endForMissingFile(const QString &path, const QString &title)
+{
+    MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Non esiste file ") + path + CR +
+               QStringLiteral("Contattare la Veldorant servizi"),
+           vbCritical + vbOKOnly, title);
+    endProgram(0);
+}
+
+void CONTROLLOPROCEDURA(const std::function<void()> &afterFolders)
+{
+    readFoldersOrEnd();
+    if (afterFolders)
+        afterFolders();
 
     const QString templatePath = tx::joinPath(DIRARCHIVI, QStringLiteral("SQXQXXXX.MDB"));
-    if (!ESISTEFILE(templatePath)) {
-        MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Non esiste file ") +
-                   templatePath + CR + QStringLiteral("Contattare la Veldorant servizi"),
-               vbCritical + vbOKOnly, tx::TITOLOBASE);
-        endProgram(0);
-    }
+    if (!ESISTEFILE(templatePath))
+        endForMissingFile(templatePath, tx::TITOLOBASE);
 
     const QString yearDatabase =
         tx::joinPath(DIRARCHIVI, QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -10,7 +11,9 @@ class RegistryKey;
 // The start-up every program runs when its main window loads: a second instance ends, the folders
 // come from the registry, the template must exist, and the year database is made from it when
 // missing.
-void CONTROLLOPROCEDURA();
+// afterFolders runs once the folders are known and before the template is looked for (the
+// launcher loads its background picture there).
+void CONTROLLOPROCEDURA(const std::function<void()> &afterFolders = {});
 bool LEGGIPERCORSI();
 QString LEGGIREGISTRO(quintptr root, const QString &subkey, const QString &valueName);
 QString LEGGIVALOREREGISTRO(const platform::RegistryKey *key, const QString &valueName);
@@ -19,3 +22,9 @@ bool ESISTEFILE(const QString &path);
 // Makes the year database from the template when it is missing. The copy is written under a
 // temporary name and renamed, so a half-written year database never exists; false when it fails.
 bool createYearDatabase(const QString &templatePath, const QString &databasePath);
+
+// The steps the start-up variants share: the folders from the registry (ending the program when
+// the archive folder is not configured), and the message that ends it when a file it needs is
+// missing.
+void readFoldersOrEnd();
+[[noreturn]] void endForMissingFile(const QString &path, const QString &title);

@@ -134,29 +134,12 @@ void COMPATTA::load()
 
 void COMPATTA::CONTROLLINDIRIZZI()
 {
-    DIRARCHIVI.clear();
-    DIRPROGRAMMI.clear();
-    VALOREARCHIVI.clear();
-    VALOREPROGRAMMI.clear();
-    LEGGIPERCORSI();
-    if (VALOREARCHIVI.isEmpty()) {
-        MsgBox(QStringLiteral("Non trovata procedura ") + QStringLiteral("Mirvalo") + CR + CR +
-                   QStringLiteral("Contattare Veldorant Servizi"),
-               vbCritical + vbOKOnly,
-               QStringLiteral("Controllo procedura ") + tx::MODELLO +
-                   QStringLiteral(" Semplificato"));
-        endProgram(0);
-    }
-    DIRARCHIVI = VALOREARCHIVI;
-    DIRPROGRAMMI = VALOREPROGRAMMI;
+    readFoldersOrEnd();
+    // Unlike the start-up of the programs, the year database is never made here.
     for (const QString &name : {QStringLiteral("SQXQXXXX.MDB"), yearFile()}) {
         const QString path = tx::joinPath(DIRARCHIVI, name);
-        if (!ESISTEFILE(path)) {
-            MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Non esiste file ") +
-                       path + CR + QStringLiteral("Contattare la Veldorant servizi"),
-                   vbCritical + vbOKOnly, windowTitle());
-            endProgram(0);
-        }
+        if (!ESISTEFILE(path))
+            endForMissingFile(path, windowTitle());
     }
     FILEDATABASE = tx::joinPath(DIRARCHIVI, yearFile());
 }

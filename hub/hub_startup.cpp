@@ -195,47 +195,7 @@ void printDateInstructions(const QString &P, const QString &Q)
 
 void CONTROLLOPROCEDURAMDI(const std::function<void(const QString &)> &loadPicture)
 {
-    DIRARCHIVI.clear();
-    DIRPROGRAMMI.clear();
-    FILESFONDO.clear();
-    VALOREARCHIVI.clear();
-    VALOREPROGRAMMI.clear();
-
-    LEGGIPERCORSI();
-
-    if (VALOREARCHIVI.isEmpty()) {
-        MsgBox(QStringLiteral("Non trovata procedura ") + QStringLiteral("Mirvalo") + CR + CR +
-                   QStringLiteral("Contattare Veldorant Servizi"),
-               vbCritical + vbOKOnly,
-               QStringLiteral("Controllo procedura ") + tx::MODELLO +
-                   QStringLiteral(" Semplificato"));
-        endProgram(0);
-    }
-    DIRARCHIVI = VALOREARCHIVI;
-    DIRPROGRAMMI = VALOREPROGRAMMI;
-    FILESFONDO = tx::joinPath(DIRARCHIVI, QStringLiteral("SFONDOE.JPG"));
-
-    loadPicture(ESISTEFILE(FILESFONDO) ? FILESFONDO : QString());
-
-    const QString templatePath = tx::joinPath(DIRARCHIVI, QStringLiteral("SQXQXXXX.MDB"));
-    if (!ESISTEFILE(templatePath)) {
-        MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Non esiste file ") +
-                   templatePath + CR + QStringLiteral("Contattare la Veldorant servizi"),
-               vbCritical + vbOKOnly, tx::TITOLOBASE);
-        endProgram(0);
-    }
-
-    const QString yearDatabase =
-        tx::joinPath(DIRARCHIVI, QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB"));
-    if (!ESISTEFILE(yearDatabase) && !createYearDatabase(templatePath, yearDatabase)) {
-        MsgBox(QStringLiteral("Attenzione !!!!") + CR +
-                   QStringLiteral("Non e' possibile creare il file ") + yearDatabase + CR +
-                   QStringLiteral("Controllare la cartella degli archivi e lo "
-                                  "spazio disponibile") +
-                   CR + QStringLiteral("Contattare la Veldorant servizi"),
-               vbCritical + vbOKOnly, tx::TITOLOBASE);
-        endProgram(0);
-    }
-    FILEDATABASE = yearDatabase;
-    DIRMODULI = tx::joinPath(DIRPROGRAMMI, QStringLiteral("MODULI770"));
+    // The common start-up, with the background picture loaded as soon as the folders are known.
+    CONTROLLOPROCEDURA(
+        [&loadPicture] { loadPicture(ESISTEFILE(FILESFONDO) ? FILESFONDO : QString()); });
 }
