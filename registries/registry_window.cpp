@@ -1,0 +1,522 @@
+#include "registry_window.h"
+
+#include "common.h"
+#include "platform/dialogs.h"
+#include "ui/entry_box.h"
+#include "vb.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace registries {
+
+namespace {
+
+const QColor yellow(0xFF, 0xFF, 0x00);
+
+void setColours(QWidget *box, const QColor &text, const QColor &base)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::Base, base);
+    box->setPalette(pal);
+}
+
+QGroupBox *makeFrame(QWidget *parent, const char *name)
+{
+    auto *frame = new QGroupBox(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->hide();
+    return frame;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+void setBlackOnWhite(QWidget *box)
+{
+    setColours(box, Qt::black, Qt::white);
+}
+
+void setBlackOnYellow(QWidget *box)
+{
+    setColours(box, Qt::black, yellow);
+}
+
+bool isBlackOnYellow(const QWidget *box)
+{
+    return box->palette().color(QPalette::Base) == yellow &&
+           box->palette().color(QPalette::Text) == QColor(Qt::black);
+}
+
+QFont courierFont()
+{
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QString selectedLine(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
+    : TaskWindow(vb::Trim(QString::fromUtf8(design.ownTitle)), parent), plan(design)
+{
+    setObjectName(QString::fromLatin1(design.windowName));
+    central = new QWidget(this);
+    central->setObjectName(QStringLiteral("client"));
+    setCentralWidget(central);
+
+    FrmSelezione = makeFrame(central, "FrmSelezione");
+    FrmInserimento = makeFrame(FrmSelezione, "FrmInserimento");
+    if (plan.hasCodeChangeFrame)
+        FrameCambiaCf = makeFrame(FrmSelezione, "FrameCambiaCf");
+    if (plan.hasHeader)
+        Frmtestata = makeFrame(central, "Frmtestata");
+    Frmmoduli = makeFrame(central, "Frmmoduli_0");
+    Frmmoduli->installEventFilter(this);
+    Frmbottoni = makeFrame(central, "Frmbottoni");
+
+    cmduscita1 = makeButton(FrmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"));
+    const TwipsRect &sel = plan.selectionPage;
+    placeTwips(cmduscita1, sel.width - 1800, sel.height - 660, 1560, 450);
+    connect(cmduscita1, &QPushButton::clicked, this, [this] { exitFromSelectionPage(); });
+
+    cmdmemorizza =
+        makeButton(Frmbottoni, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"));
+    prevButton = makeButton(Frmbottoni, QString::fromLatin1(plan.previousName),
+                            QString::fromUtf8(plan.previousCaption));
+    succButton = makeButton(Frmbottoni, QString::fromLatin1(plan.nextName),
+                            QString::fromUtf8(plan.nextCaption));
+    cmdselprec =
+        makeButton(Frmbottoni, QStringLiteral("cmdselprec"), QString::fromUtf8(plan.backCaption));
+    cmduscita0 = makeButton(Frmbottoni, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"));
+    QPushButton *const bar[] = {cmdmemorizza, prevButton, succButton, cmdselprec, cmduscita0};
+    for (int i = 0; i < 5; ++i) {
+        placeTwips(bar[i], 240 + i * 2280, 270, 2100, 450);
+        hidesLookUpOnFocus(bar[i]);
+    }
+    hidesLookUpOnFocus(cmduscita1);
+    connect(cmdmemorizza, &QPushButton::clicked, this,
+            [this] { guarded([this] { MEMORIZZADATI(); }); });
+    connect(prevButton, &QPushButton::clicked, this,
+            [this] { guarded([this] { moveTo(false); }); });
+    connect(succButton, &QPushButton::clicked, this, [this] { guarded([this] { moveTo(true); }); });
+    connect(cmdselprec, &QPushButton::clicked, this, [this] { guarded([this] { backToList(); }); });
+    connect(cmduscita0, &QPushButton::clicked, this,
+            [this] { guarded([this] { exitFromRecordPage(); }); });
+
+    Framecodif = makeFrame(central, "Framecodif");
+    LabTabmin = new QLabel(Framecodif);
+    LabTabmin->setObjectName(QStringLiteral("LabTabmin"));
+    LabTabmin->setAlignment(Qt::AlignCenter);
+    ListTabmin = new QListWidget(Framecodif);
+    ListTabmin->setObjectName(QStringLiteral("ListTabmin"));
+    ListTabmin->setFont(courierFont());
+    ListTabmin->installEventFilter(this);
+    connect(ListTabmin, &QListWidget::itemDoubleClicked, this,
+            [this] { guarded([this] { chooseLookUp(); }); });
+}
+
+RegistryWindow::~RegistryWindow()
+{
+    // Tearing the widgets down moves the focus about: no handler of a window that is going may
+    // run on it.
+    for (QObject *child : findChildren<QObject *>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
+}
+
+void RegistryWindow::placeTwips(QWidget *widget, const TwipsRect &rect)
+{
+    placeTwips(widget, rect.left, rect.top, rect.width, rect.height);
+}
+
+void RegistryWindow::placeTwips(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
+                        twipsToPixelsY(height));
+}
+
+void RegistryWindow::guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const db::DbError &e) {
+        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
+               vbCritical + vbOKOnly, caption());
+    } catch (const std::exception &e) {
+        MsgBox(QString::fromLocal8Bit(e.what()), vbCritical + vbOKOnly, caption());
+    }
+}
+
+void RegistryWindow::load()
+{
+    commonStartUp();
+    const QString title = caption();
+    if (plan.databaseBeforeFrames) {
+        openDatabaseOrEnd(title);
+        IMPOSTAFRAME();
+    } else {
+        IMPOSTAFRAME();
+        show();
+        openDatabaseOrEnd(title);
+    }
+    try {
+        if (plan.needsCoverPage) {
+            CONTROLLAFRONTESPIZIO(vb::Trim(title));
+            if (SWFRONTESPIZIO == 1) {
+                close();
+                return;
+            }
+        }
+        APRITAB();
+        firstList();
+    } catch (const db::DbError &e) {
+        // A year database without the registry's tables cannot be worked on: say so and go back.
+        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
+               vbCritical + vbOKOnly, title);
+        close();
+        return;
+    }
+    INDICELISTA = 0;
+    SWVARIAZ = 0;
+    SWESITO = 0;
+    if (plan.databaseBeforeFrames)
+        show();
+}
+
+void RegistryWindow::APRITAB()
+{
+    for (const RegistryTable &t : plan.tables) {
+        *t.recordset = DATABASE.openTable(QString::fromLatin1(t.name));
+        t.recordset->setIndex(QString::fromLatin1(t.index));
+    }
+}
+
+void RegistryWindow::CHIUDITAB()
+{
+    for (const RegistryTable &t : plan.tables) {
+        try {
+            t.recordset->close();
+        } catch (const db::DbError &e) {
+            if (e.number() != db::ErrObjectNotSet)
+                return;
+        }
+    }
+}
+
+void RegistryWindow::closeTables()
+{
+    try {
+        CHIUDITAB();
+    } catch (...) {
+    }
+}
+
+void RegistryWindow::IMPOSTAFRAME()
+{
+    struct Placed
+    {
+        QGroupBox *frame;
+        const TwipsRect *rect;
+        bool shown;
+    };
+    const Placed frames[] = {
+        {Frmmoduli, &plan.recordPage, false},       {Frmbottoni, &plan.buttonBar, false},
+        {Frmtestata, &plan.header, false},          {FrmSelezione, &plan.selectionPage, true},
+        {FrmInserimento, &plan.insertFrame, false}, {FrameCambiaCf, &plan.codeChangeFrame, false},
+    };
+    for (const Placed &p : frames) {
+        if (!p.frame)
+            continue;
+        p.frame->setTitle(QString());
+        placeTwips(p.frame, *p.rect);
+        p.frame->setVisible(p.shown);
+    }
+    Framecodif->hide();
+}
+
+void RegistryWindow::MESSAGGIOVARIAZ()
+{
+    RISPOSTA = MsgBox(QStringLiteral("Sono state effettuate delle variazioni") + CR +
+                          QStringLiteral("Salvare ?"),
+                      vbQuestion + vbYesNoCancel, caption());
+    if (RISPOSTA == vbYes) {
+        MEMORIZZADATI();
+        if (SWESITO != 1)
+            SWVARIAZ = 0;
+    } else if (RISPOSTA == vbNo) {
+        SWVARIAZ = 0;
+    }
+}
+
+bool RegistryWindow::leaveRecordPage()
+{
+    if (SWVARIAZ != 1)
+        return true;
+    MESSAGGIOVARIAZ();
+    if (RISPOSTA == vbYes)
+        return SWESITO != 1;
+    if (RISPOSTA == vbNo) {
+        SWESITO = 0;
+        SWVARIAZ = 0;
+        return true;
+    }
+    return false;
+}
+
+void RegistryWindow::MEMORIZZADATI()
+{
+    CONTROLLOCAMPI();
+    if (SWESITO == 1)
+        return;
+    writeRecord();
+    SWVARIAZ = 0;
+    if (SWNUOVO == 1) {
+        SWNUOVO = 0;
+        setMoveButtonsEnabled(true);
+    }
+    afterStore();
+}
+
+void RegistryWindow::RITORNASELEZDIC()
+{
+    buildList();
+    Frmmoduli->hide();
+    Frmbottoni->hide();
+    if (Frmtestata)
+        Frmtestata->hide();
+    FrmInserimento->hide();
+    hideLookUp();
+    FrmSelezione->show();
+}
+
+void RegistryWindow::showRecordPage(bool newKey)
+{
+    SWNUOVO = newKey ? 1 : 0;
+    setMoveButtonsEnabled(!newKey);
+    hideSelection();
+    Frmmoduli->show();
+    Frmbottoni->show();
+    if (Frmtestata)
+        Frmtestata->show();
+}
+
+void RegistryWindow::hideSelection()
+{
+    FrmSelezione->hide();
+}
+
+void RegistryWindow::setMoveButtonsEnabled(bool enabled)
+{
+    prevButton->setEnabled(enabled);
+    succButton->setEnabled(enabled);
+}
+
+void RegistryWindow::backToList()
+{
+    if (leaveRecordPage())
+        returnToSelection();
+}
+
+void RegistryWindow::exitFromRecordPage()
+{
+    if (leaveRecordPage())
+        close();
+}
+
+void RegistryWindow::exitFromSelectionPage()
+{
+    SWVARIAZ = 0;
+    close();
+}
+
+void RegistryWindow::moveTo(bool next)
+{
+    if (!leaveRecordPage())
+        return;
+    if (plan.moveModel == MoveModel::Table)
+        moveInTable(next);
+    else
+        moveInList(next);
+}
+
+void RegistryWindow::moveInTable(bool next)
+{
+    db::Recordset &rs = registryTable();
+    if (next ? !rs.eof() : !rs.bof()) {
+        if (next)
+            rs.moveNext();
+        else
+            rs.movePrevious();
+    }
+    if (next ? rs.eof() : rs.bof()) {
+        MsgBox(next ? QStringLiteral("Ultima Anagrafica") : QStringLiteral("Prima Anagrafica"),
+               vbInformation + vbOKOnly, caption());
+        seekPageKey();
+    } else {
+        takePageKey();
+        seekPageKey();
+    }
+    IMPOSTATESTATA();
+    PULISCICAMPI();
+    CARICADATI();
+}
+
+void RegistryWindow::moveInList(bool next)
+{
+    QListWidget *list = walkList();
+    if (!list)
+        return;
+    const int row = list->currentRow();
+    const int last = list->count() - 1;
+    if (next ? row >= last : row <= 1) {
+        MsgBox(walkEndMessage(next), vbInformation + vbOKOnly, caption());
+        return;
+    }
+    int target = next ? row + 1 : row - 1;
+    if (isNoteLine(list->item(target)->text())) {
+        if (next && target == last) {
+            list->setCurrentRow(target);
+            MsgBox(walkEndMessage(true), vbInformation + vbOKOnly, caption());
+            return;
+        }
+        target = next ? target + 1 : target - 1;
+    }
+    list->setCurrentRow(target);
+    openWalkedLine(list->item(target)->text());
+}
+
+EntryBox *RegistryWindow::addRecordBox(int n, QWidget *parent, int maxLength)
+{
+    auto *box = new EntryBox(parent);
+    box->setObjectName(QStringLiteral("Text1_%1").arg(n));
+    box->setMaxLength(maxLength);
+    box->setFont(courierFont());
+    setBlackOnWhite(box);
+    box->setKeyPress([this, n](int &keyAscii) {
+        SWVARIAZ = 1;
+        recordKeyPress(n, keyAscii);
+    });
+    box->installEventFilter(this);
+    connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
+    connect(box, &EntryBox::GotFocus, this, [this, box, n] {
+        box->setSelStart(n == plan.dateBox ? 0 : int(box->text().size()));
+        hideLookUp();
+    });
+    connect(box, &EntryBox::LostFocus, this,
+            [this, n] { guarded([this, n] { recordBoxLeft(n); }); });
+    recordBoxes.insert(n, box);
+    return box;
+}
+
+QPushButton *RegistryWindow::addLookUpButton(int n, QWidget *parent)
+{
+    auto *button =
+        makeButton(parent, QStringLiteral("CMDAPRILIST_%1").arg(n), QStringLiteral("..."));
+    connect(button, &QPushButton::clicked, this,
+            [this, n] { guarded([this, n] { openLookUp(n); }); });
+    lookUpButtons.insert(n, button);
+    return button;
+}
+
+void RegistryWindow::hidesLookUpOnFocus(QWidget *control)
+{
+    control->installEventFilter(this);
+}
+
+void RegistryWindow::hideLookUp()
+{
+    Framecodif->hide();
+}
+
+void RegistryWindow::openLookUp(int n)
+{
+    if (n == INDICELISTA && !Framecodif->isHidden()) {
+        hideLookUp();
+        return;
+    }
+    INDICELISTA = n;
+    ListTabmin->clear();
+    Framecodif->setTitle(QString());
+    const LookUp look = lookUp(n);
+    placeTwips(Framecodif, look.frame);
+    const int inner = look.frame.width - 100;
+    placeTwips(LabTabmin, 50, 240, inner, 255);
+    placeTwips(ListTabmin, 50, 540, inner, look.frame.height - 600);
+    ListTabmin->addItems(look.lines);
+    LabTabmin->setText(look.caption);
+    lookUpCodeWidth = look.codeWidth;
+    lookUpTarget = look.target;
+    Framecodif->show();
+    Framecodif->raise();
+    ListTabmin->setFocus();
+}
+
+void RegistryWindow::chooseLookUp()
+{
+    const int row = ListTabmin->currentRow();
+    if (row < 0 || !lookUpTarget)
+        return;
+    // A long description goes on over continuation lines whose code columns are blank: they
+    // stand for the code of the line they continue.
+    QString code;
+    for (int r = row; r >= 0 && code.isEmpty(); --r)
+        code = vb::Trim(vb::Left(ListTabmin->item(r)->text(), lookUpCodeWidth));
+    lookUpTarget->setText(code);
+    if (plan.choiceChangesOnlyOnRecordPage)
+        SWVARIAZ = FrmSelezione->isHidden() ? 1 : 0;
+    else
+        SWVARIAZ = 1;
+    hideLookUp();
+    if (plan.choiceFocusesTarget)
+        lookUpTarget->setFocus();
+}
+
+bool RegistryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ListTabmin && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([this] { chooseLookUp(); });
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            hideLookUp();
+            return true;
+        }
+    } else if (watched == Frmmoduli && event->type() == QEvent::MouseButtonPress) {
+        hideLookUp();
+    } else if (event->type() == QEvent::FocusIn && qobject_cast<QPushButton *>(watched)) {
+        hideLookUp();
+    } else if (event->type() == QEvent::KeyPress && qobject_cast<EntryBox *>(watched)) {
+        // Delete and cut change a box without typing a character: they are changes all the
+        // same, and leaving the page must not lose them unasked.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete || key->matches(QKeySequence::Cut))
+            SWVARIAZ = 1;
+    }
+    return TaskWindow::eventFilter(watched, event);
+}
+
+} // namespace registries

@@ -1,0 +1,243 @@
+#pragma once
+
+#include "db/recordset.h"
+#include "ui/task_window.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <span>
+
+class EntryBox;
+class QFont;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace registries {
+
+// A place and size in twips, in the order the window designs list them.
+struct TwipsRect
+{
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+};
+
+// One table a registry window opens at load: its name, the index it walks and seeks by, and the
+// shared recordset variable that keeps it.
+struct RegistryTable
+{
+    const char *name;
+    const char *index;
+    db::Recordset *recordset;
+};
+
+// How "previous" and "next" walk: through the registry table in its key order, or through the
+// lines of the list the user chose from.
+enum class MoveModel { Table, List };
+
+// What distinguishes one registry window from the others, as data. The window's own procedures
+// (list, page, checks, store, look-ups) are the virtual hooks of RegistryWindow.
+struct RegistryDesign
+{
+    const char *windowName;
+    const char *ownTitle;
+    bool needsCoverPage;
+    bool databaseBeforeFrames;
+    std::span<const RegistryTable> tables;
+    TwipsRect recordPage;
+    TwipsRect buttonBar;
+    TwipsRect selectionPage;
+    TwipsRect insertFrame;
+    bool hasHeader;
+    TwipsRect header;
+    bool hasCodeChangeFrame;
+    TwipsRect codeChangeFrame;
+    const char *previousName;
+    const char *previousCaption;
+    const char *nextName;
+    const char *nextCaption;
+    const char *backCaption;
+    int dateBox;
+    MoveModel moveModel;
+    // A code chosen into a box of the insert frame is not a change of the record page.
+    bool choiceChangesOnlyOnRecordPage;
+    // After a choice the box that received the code takes the focus.
+    bool choiceFocusesTarget;
+};
+
+// Text colours of the entry boxes: black on white, and black on yellow for the box a check
+// refused.
+void setBlackOnWhite(QWidget *box);
+void setBlackOnYellow(QWidget *box);
+bool isBlackOnYellow(const QWidget *box);
+
+// Courier New 8.25 of the lists and record boxes (Liberation Mono on Linux, same metrics).
+QFont courierFont();
+
+// The text of the selected line of a list, "" when none is selected.
+QString selectedLine(const QListWidget *list);
+
+// The window every registry program is built on: a selection page with the registry's list and
+// its insert frame, a record page with its button bar (store, previous, next, back to the list,
+// exit), an optional header, and the look-up pop-up of the coded boxes. It loads and unloads the
+// window, keeps the unsaved-changes flag and asks the save question on every way off the record
+// page. The registry supplies its list, page, checks, storing and look-ups through the hooks.
+class RegistryWindow : public TaskWindow
+{
+    Q_OBJECT
+
+public:
+    explicit RegistryWindow(const RegistryDesign &design, QWidget *parent = nullptr);
+    ~RegistryWindow() override;
+
+    // The window's load: start-up, frames, database, tables, first list. It may end the program.
+    void load();
+
+    void APRITAB();
+    void CHIUDITAB();
+    void IMPOSTAFRAME();
+    void MESSAGGIOVARIAZ();
+    void RITORNASELEZDIC();
+    // Checks the record page and, when it passes, stores it.
+    void MEMORIZZADATI();
+
+    const RegistryDesign &design() const { return plan; }
+    QString caption() const { return windowTitle(); }
+
+    QGroupBox *selectionPage() const { return FrmSelezione; }
+    QGroupBox *insertFrame() const { return FrmInserimento; }
+    QGroupBox *codeChangeFrame() const { return FrameCambiaCf; }
+    QGroupBox *recordPage() const { return Frmmoduli; }
+    QGroupBox *buttonBar() const { return Frmbottoni; }
+    QGroupBox *header() const { return Frmtestata; }
+    QGroupBox *lookUpFrame() const { return Framecodif; }
+    QListWidget *lookUpList() const { return ListTabmin; }
+    QPushButton *previousButton() const { return prevButton; }
+    QPushButton *nextButton() const { return succButton; }
+    EntryBox *Text1(int n) const { return recordBoxes.value(n); }
+
+    int INDICELISTA = 0;
+
+protected:
+    // The registry's list, built again from the database in the order chosen.
+    virtual void buildList() = 0;
+    // The first list at load; a registry with order options chooses its first one here.
+    virtual void firstList() { buildList(); }
+    virtual void IMPOSTATESTATA() {}
+    virtual void PULISCICAMPI() = 0;
+    virtual void CARICADATI() = 0;
+    virtual void CONTROLLOCAMPI() = 0;
+    // Writes the record page into its row (added or edited by its key); the checks passed.
+    virtual void writeRecord() = 0;
+    // What follows a store that went through, once the flags are put back.
+    virtual void afterStore() {}
+    // The mask of record box n; the skeleton has already marked the page as changed.
+    virtual void recordKeyPress(int n, int &keyAscii) = 0;
+    virtual void recordBoxLeft(int n) { Q_UNUSED(n) }
+
+    // Walking the registry table: the table, taking the page's key from its current row, and
+    // seeking the row of the page's key.
+    virtual db::Recordset &registryTable() = 0;
+    virtual void takePageKey() = 0;
+    virtual void seekPageKey() = 0;
+
+    // Walking the list: the list, whether a line is a note that belongs to the line above it, the
+    // message at either end, and the load of the line reached.
+    virtual QListWidget *walkList() const { return nullptr; }
+    virtual bool isNoteLine(const QString &line) const
+    {
+        Q_UNUSED(line)
+        return false;
+    }
+    virtual QString walkEndMessage(bool last) const
+    {
+        Q_UNUSED(last)
+        return {};
+    }
+    virtual void openWalkedLine(const QString &line) { Q_UNUSED(line) }
+
+    // The look-up of button n: the pop-up's place and size, its caption and lines, how many
+    // leading characters of a line hold the code, and the box the code goes into.
+    struct LookUp
+    {
+        TwipsRect frame;
+        QString caption;
+        QStringList lines;
+        int codeWidth = 0;
+        EntryBox *target = nullptr;
+    };
+    virtual LookUp lookUp(int n) = 0;
+
+    // Builders for the registry's record page.
+    EntryBox *addRecordBox(int n, QWidget *parent, int maxLength);
+    QPushButton *addLookUpButton(int n, QWidget *parent);
+    // Focus on this control hides the look-up pop-up.
+    void hidesLookUpOnFocus(QWidget *control);
+
+    // Back from the record page to the selection, after the check; a registry with more than
+    // one selection page goes back to its own.
+    virtual void returnToSelection() { RITORNASELEZDIC(); }
+    // The selection gives way to the record page.
+    virtual void hideSelection();
+
+    // The check made before leaving the record page: true to go on.
+    bool leaveRecordPage();
+    // The selection page gives way to the record page, its button bar and header. A record
+    // opened from the list or reached by a move is stored already; a new key is not, and may not
+    // be left by a move until it is.
+    void showRecordPage(bool newKey);
+    void setMoveButtonsEnabled(bool enabled);
+    void hideLookUp();
+    // Places a child in its parent from twips.
+    static void placeTwips(QWidget *widget, const TwipsRect &rect);
+    static void placeTwips(QWidget *widget, int left, int top, int width, int height);
+
+    // Runs an event handler: an error of the database or of the program is reported in the
+    // window's style instead of leaving the handler.
+    void guarded(const std::function<void()> &handler);
+
+    void closeTables() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QWidget *central = nullptr;
+
+private:
+    void moveTo(bool next);
+    void moveInTable(bool next);
+    void moveInList(bool next);
+    void openLookUp(int n);
+    void chooseLookUp();
+    void backToList();
+    void exitFromRecordPage();
+    void exitFromSelectionPage();
+
+    const RegistryDesign &plan;
+    QGroupBox *FrmSelezione = nullptr;
+    QGroupBox *FrmInserimento = nullptr;
+    QGroupBox *FrameCambiaCf = nullptr;
+    QGroupBox *Frmmoduli = nullptr;
+    QGroupBox *Frmbottoni = nullptr;
+    QGroupBox *Frmtestata = nullptr;
+    QGroupBox *Framecodif = nullptr;
+    QLabel *LabTabmin = nullptr;
+    QListWidget *ListTabmin = nullptr;
+    QPushButton *cmdmemorizza = nullptr;
+    QPushButton *prevButton = nullptr;
+    QPushButton *succButton = nullptr;
+    QPushButton *cmdselprec = nullptr;
+    QPushButton *cmduscita0 = nullptr;
+    QPushButton *cmduscita1 = nullptr;
+    QMap<int, EntryBox *> recordBoxes;
+    QMap<int, QPushButton *> lookUpButtons;
+    int lookUpCodeWidth = 0;
+    EntryBox *lookUpTarget = nullptr;
+};
+
+} // namespace registries
