@@ -186,11 +186,16 @@ void EntryBox::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     if (!selected && hasSelectedText())
         setCursorPosition(caret);
-    emit GotFocus();
+    // The focus coming back with its window, or from a menu or pop-up, is no new arrival.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit GotFocus();
 }
 
 void EntryBox::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    emit LostFocus();
+    // Another window coming to the front (a message box among them) does not take the focus from
+    // the box within its own window: the checks run on leaving a box must not fire then.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit LostFocus();
 }

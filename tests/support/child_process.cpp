@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -71,6 +72,9 @@ ChildResult runInChild(const std::function<void()> &code, const QList<int> &answ
         ADD_FAILURE() << "pipe failed";
         return {};
     }
+    // Only the forking thread survives in the child: let the pool's threads finish their work
+    // first, or the child may wait forever on a lock one of them held (painting uses them).
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);

@@ -212,4 +212,23 @@ TEST_F(EntryBoxTest, MonthBoxOvertypedByItsMask)
     EXPECT_EQ(box->selStart(), 6);
 }
 
+TEST_F(EntryBoxTest, LeavingTheBoxSignalsButAnotherWindowComingForwardDoesNot)
+{
+    int lost = 0, got = 0;
+    QObject::connect(box, &EntryBox::LostFocus, [&] { ++lost; });
+    QObject::connect(box, &EntryBox::GotFocus, [&] { ++got; });
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(lost, 0) << "a check run on leaving the box must not fire for another window";
+    EXPECT_EQ(got, 0);
+
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lost, 1);
+}
+
 } // namespace
