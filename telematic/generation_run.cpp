@@ -58,6 +58,7 @@ void beginStaging(int declarations)
     // closes its record without having opened one must not stage that line again.
     RECORDCORRENTE.clear();
     NCAMPI = 0;
+    CERTIFICATIESCLUSI.clear();
     NRECORDAZIENDA.assign(size_t(declarations), 0);
     MODULIAZIENDA.clear();
     for (int i = 0; i < declarations; ++i)
@@ -78,6 +79,7 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
     };
     NAZIENDA = index;
     SWPROTOCOLLO = 0;
+    CAPTIONSUPMAGNE = hooks.caption;
     step({});
     if (hooks.select)
         hooks.select(index);

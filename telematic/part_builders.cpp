@@ -1,34 +1,30 @@
 #include "part_builders.h"
 
-#include "telematic_state.h"
+#include "column_map.h"
+#include "record_e.h"
+#include "record_f.h"
+#include "work_list.h"
 
-// The fields of records E, F, G and H are not written yet: each builder marks that it ran and
-// sets its record type, as the run and the engine expect, and stages nothing.
+// Records G and H are built by their walkers (record_g.cpp, record_h.cpp), whose parts carry
+// their own traps; sections ST and SX run under one trap each.
 
 void MODQUADROST()
 {
-    SWGENERATO = 1;
-    TIPORECORD = QStringLiteral("E");
+    runTrapped(QStringLiteral("Creazione quadro ST - Contattare Veldorant servizi"),
+               writeSectionStLines);
 }
 
 void MODQUADROSX()
 {
-    SWGENERATO = 1;
-    TIPORECORD = QStringLiteral("F");
+    runTrapped(QStringLiteral("Creazione quadro SX -  Veldorant servizi"), writeSectionSx);
 }
 
-void ESTRAILAVDIP() {}
-
-void LAVDIPENDENTE()
+void ESTRAILAVDIP()
 {
-    SWGENERATO = 1;
-    TIPORECORD = QStringLiteral("G");
+    listEmployeeCertifications();
 }
 
-void ESTRAILAVAUT() {}
-
-void LAVAUTONOMO()
+void ESTRAILAVAUT()
 {
-    SWGENERATO = 1;
-    TIPORECORD = QStringLiteral("H");
+    listSelfEmploymentCertifications();
 }

@@ -70,6 +70,7 @@ public:
         ++lines;
         p.print();
         ++lines;
+        leftOut();
         if (SWESPORTAZIONE != 1) {
             if (lines + 37 >= PAGE_LINES)
                 p.newPage();
@@ -106,6 +107,33 @@ private:
         p.setFontBold(false);
         p.print(DASHES);
         lines = 7;
+    }
+
+    // The certifications the run could not put into the files, so that the office completes them.
+    void leftOut()
+    {
+        if (CERTIFICATIESCLUSI.isEmpty())
+            return;
+        if (lines + 3 >= PAGE_LINES) {
+            p.newPage();
+            pageHeader();
+        }
+        p.setFontBold(true);
+        p.print(QStringLiteral("Certificazioni non inserite nei file:"));
+        p.setFontBold(false);
+        ++lines;
+        for (const QString &line : CERTIFICATIESCLUSI) {
+            if (lines >= PAGE_LINES) {
+                p.newPage();
+                pageHeader();
+            }
+            p.print(line);
+            ++lines;
+        }
+        p.print(DASHES);
+        ++lines;
+        p.print();
+        ++lines;
     }
 
     void pathLines(const QString &lead, const QString &name)

@@ -13,6 +13,7 @@
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
 #include "vb.h"
+#include "work_list.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -1186,6 +1187,9 @@ void SUPMAGNE::cmdgenera_Click()
             endStaging();
             staging.commit();
         }
+        QApplication::restoreOverrideCursor();
+        reportLeftOut(caption());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         if (SWGENERATO == 1) {
             MAXRECORD = 7892;
             FileWriterContext context;

@@ -28,6 +28,9 @@ QString CFSPRECEDENTE;
 int SWNONTRONCATI = 0;
 int SWESPORTAZIONE = 0;
 int SWGENERATO = 0;
+int SWGRUPPO[4] = {0, 0, 0, 0};
+QString CAPTIONSUPMAGNE;
+QStringList CERTIFICATIESCLUSI;
 
 QString RECORDA;
 QString RECORDZ;
@@ -69,6 +72,10 @@ void resetTelematicState()
     SWNONTRONCATI = 0;
     SWESPORTAZIONE = 0;
     SWGENERATO = 0;
+    for (int &g : SWGRUPPO)
+        g = 0;
+    CAPTIONSUPMAGNE.clear();
+    CERTIFICATIESCLUSI.clear();
     RECORDA.clear();
     RECORDZ.clear();
     NRECORDB = NRECORDE = NRECORDF = NRECORDG = NRECORDH = 0;

@@ -33,6 +33,13 @@ extern QString CFSPRECEDENTE;
 extern int SWNONTRONCATI;  // 1: amounts with their decimals
 extern int SWESPORTAZIONE; // 1: files made for export, not for sending
 extern int SWGENERATO;     // 1 once a record builder ran in the current run
+extern int SWGRUPPO[4];    // surcharge groups of quadro DD with an amount written
+
+// The window's caption, the title of the builders' error messages.
+extern QString CAPTIONSUPMAGNE;
+// The certifications the run could not put into the file, one line each (declaration, kind,
+// payee, reason), for the message after the run and the printed summary.
+extern QStringList CERTIFICATIESCLUSI;
 
 // Records A and Z and the file writers.
 extern QString RECORDA;

@@ -508,3 +508,61 @@ TEST_F(SendWindow, FileListShowsAndDeletesTheTelematicFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
+{
+    office->openYearDatabase();
+    const QString payee = QStringLiteral("BNCLGU75B02F205X");
+    const QString orphan = QStringLiteral("ZZZRFN70A01F205Q");
+    txtest::addRow(QStringLiteral("PERCETTORI"),
+                   {{"CODAZI", "001"}, {"CFP", cf16(payee)}, {"PERC_11", "D"}, {"PERC_1", "B"}});
+    txtest::addRow(QStringLiteral("PERCETTORI"), {{"CODAZI", "001"},
+                                                  {"CFP", cf16(orphan)},
+                                                  {"PERC_11", "E"},
+                                                  {"PERC_13", cf16(QStringLiteral("NESSUNO"))}});
+    for (const QString &cfp : {payee, orphan}) {
+        txtest::addRow(QStringLiteral("QUADROLDIP1"), {{"CODAZI", "001"},
+                                                       {"CFD", cf16(PERSON)},
+                                                       {"CFS", cf16(PERSON)},
+                                                       {"CFP", cf16(cfp)},
+                                                       {"LDIP1_1", 1000.0}});
+        const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT max(SEQ) FROM QUADROLDIP1"));
+        for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            txtest::addRow(QString::fromLatin1(table), {{"CODAZI", "001"},
+                                                        {"CFD", cf16(PERSON)},
+                                                        {"CFS", cf16(PERSON)},
+                                                        {"CFP", cf16(cfp)},
+                                                        {"SEQ", seq}});
+    }
+    CHIUDIDATABASE();
+
+    open();
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("Option3_1"));
+    office->dialogs.answer(vbOK);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+
+    const QString leftOut = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") +
+                            orphan + QStringLiteral(" erede senza percettore deceduto");
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_TRUE(office->dialogs.shown().first().text.contains(leftOut));
+    EXPECT_EQ(office->dialogs.shown().first().title, window->caption());
+
+    const QStringList records = txtest::readTelematicFile(file(1));
+    QStringList payees;
+    for (const QString &r : records)
+        if (r.at(0) == QLatin1Char('G'))
+            payees << field(r, 30, 16);
+    EXPECT_EQ(payees, QStringList{cf16(payee)});
+
+    const QStringList lines = printer.endedJobs().value(0).lines();
+    const qsizetype heading =
+        lines.indexOf(QStringLiteral("Certificazioni non inserite nei file:"));
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(lines.value(heading + 1), leftOut);
+}
+
+} // namespace

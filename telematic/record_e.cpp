@@ -1,0 +1,90 @@
+#include "record_e.h"
+
+#include "column_map.h"
+#include "record_engine.h"
+#include "shared_state.h"
+#include "telematic_state.h"
+#include "value_writers.h"
+#include "vb.h"
+
+namespace {
+
+// One line of the section: the row is its place in the module, 2 to 13.
+constexpr Column ST_LINE[] = {
+    {"1", "ST_1", Form::MonthYear, 0, SCRIVICAMPON6},
+    {"2", "ST_2", Form::Amount, 13, SCRIVICAMPOPOS},
+    {"3", "ST_3", Form::Amount, 13, SCRIVICAMPOPOS},
+    {"4", "ST_4", Form::Amount, 13, SCRIVICAMPOPOS},
+    {"5", "ST_5", Form::Amount, 13, SCRIVICAMPOPOS},
+    {"6", "ST_6", Form::Amount, 13, SCRIVICAMPOPOS},
+    {"7", nullptr, Form::One, 0, SCRIVICAMPONUM, When::Ticked, "ST_15"},
+    {"8", "ST_7", Form::Text, 0, SCRIVICAMPOTESTO},
+    {"9", "ST_10", Form::Text, 0, SCRIVICAMPOTESTO},
+    {"10", nullptr, Form::One, 0, SCRIVICAMPONUM, When::Ticked, "ST_12"},
+    {"11", "ST_13", Form::Text, 0, SCRIVICAMPON2},
+    {"12", "ST_14", Form::Date, 0, SCRIVICAMPONUM5},
+};
+
+// An amount below one euro; a box without value is not counted.
+bool belowOne(const char *field)
+{
+    const QVariant v = RSSQL1.value(QString::fromLatin1(field));
+    if (!v.isValid() || v.isNull())
+        return false;
+    return RSSQL1.number(QString::fromLatin1(field)) < 1;
+}
+
+// In truncated mode a line whose withholdings and payment are both below one euro is left out.
+bool skipped()
+{
+    if (SWNONTRONCATI == 1)
+        return false;
+    return belowOne("ST_2") && belowOne("ST_5");
+}
+
+void openModule(int &line)
+{
+    PROGRESSIVOMODULO += 1;
+    if (PROGRESSIVOMODULO == 1)
+        APRIRECORDQUADRO();
+    else
+        CHIUDIRECORD();
+    const QString cfs = RSSQL1.text(QStringLiteral("CFS"));
+    if (cfs != RSSQL1.text(QStringLiteral("CFD"))) {
+        line = 1;
+        const QString agent = vb::Trim(cfs).leftJustified(16, QLatin1Char(' '), true);
+        if (agent != CFSPRECEDENTE) {
+            QString value = agent;
+            SCRIVICAMPOCF(line, QStringLiteral("1"), value);
+            CFSPRECEDENTE = agent;
+            QString events = vb::Trim(RSSQL2.text(QStringLiteral("ASOST_11")));
+            SCRIVICAMPON1(line, QStringLiteral("2"), events);
+        }
+    }
+    line = 2;
+}
+
+} // namespace
+
+void writeSectionStLines()
+{
+    SWGENERATO = 1;
+    TIPORECORD = QStringLiteral("E");
+    CFSPRECEDENTE.clear();
+    VALOREAPPOGGIO = 0;
+    QUADRO = QStringLiteral("ST");
+    int line = 1;
+    openModule(line);
+    MapContext context;
+    context.rs = &RSSQL1;
+    for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
+        // A further module is opened as soon as one more line exists, even when it is skipped.
+        if (line > 13)
+            openModule(line);
+        if (skipped())
+            continue;
+        context.row = line;
+        writeColumns(ST_LINE, context);
+        ++line;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The work lists of TABAPPOSTAMPA: the certifications of the declaration being generated, in the
+// order in which they go into the file, one row each with the key that finds them again.
+
+#include <QString>
+
+// The employee certifications: the declarant's payees by fiscal code, each followed by its heirs,
+// then the payees of each withholding agent of the declaration, agent by agent. Certifications of
+// the declaration that the list cannot take (heir without a deceased payee, payee without a type
+// or missing from the registry) are recorded in CERTIFICATIESCLUSI.
+void listEmployeeCertifications();
+
+// The self-employment certifications: the declarant's, then each agent's, by payee.
+void listSelfEmploymentCertifications();
+
+// Records a certification left out of the file: kind "Lav.Dip." or "Lav.Aut.".
+void recordLeftOut(const QString &kind, const QString &cfp, const QString &reason);
+
+// The reasons a certification is left out.
+inline constexpr const char *REASON_ORPHAN_HEIR = "erede senza percettore deceduto";
+inline constexpr const char *REASON_NO_TYPE = "tipo percettore mancante";
+inline constexpr const char *REASON_NO_PAYEE = "percettore non in anagrafica";
+inline constexpr const char *REASON_INCOMPLETE = "certificazione incompleta";
+inline constexpr const char *REASON_MISSING = "certificazione non trovata";
+
+// Shows the certifications left out by the run, when there are any, under `caption`.
+void reportLeftOut(const QString &caption);
