@@ -864,9 +864,7 @@ void FRONTESPIZIO::IMPOSTATESTATA()
 
 void FRONTESPIZIO::MESSAGGIOVARIAZ()
 {
-    RISPOSTA = MsgBox(QStringLiteral("Sono state effettuate delle variazioni") + CR +
-                          QStringLiteral("Salvare ?"),
-                      vbQuestion + vbYesNoCancel, caption());
+    RISPOSTA = askToSaveChanges(caption());
     if (RISPOSTA == vbYes) {
         MEMORIZZADATI();
         if (SWESITO != 1)

@@ -258,9 +258,7 @@ void RegistryWindow::IMPOSTAFRAME()
 
 void RegistryWindow::MESSAGGIOVARIAZ()
 {
-    RISPOSTA = MsgBox(QStringLiteral("Sono state effettuate delle variazioni") + CR +
-                          QStringLiteral("Salvare ?"),
-                      vbQuestion + vbYesNoCancel, caption());
+    RISPOSTA = askToSaveChanges(caption());
     if (RISPOSTA == vbYes) {
         MEMORIZZADATI();
         if (SWESITO != 1)

@@ -1,6 +1,7 @@
 #include "ui/task_window.h"
 
 #include "common.h"
+#include "platform/dialogs.h"
 #include "platform/instance.h"
 
 #include <QCloseEvent>
@@ -100,4 +101,12 @@ void returnToHub()
     } catch (...) {
     }
     platform::endProgram(0);
+}
+
+int askToSaveChanges(const QString &caption)
+{
+    using namespace platform;
+    return MsgBox(QStringLiteral("Sono state effettuate delle variazioni") + CR +
+                      QStringLiteral("Salvare ?"),
+                  vbQuestion + vbYesNoCancel, caption);
 }

@@ -47,6 +47,10 @@ private:
     QLabel *statusPanel2;
 };
 
+// The question every window asks before leaving a record with unsaved changes; the answer is
+// vbYes (store), vbNo (discard) or vbCancel (stay).
+int askToSaveChanges(const QString &caption);
+
 // The return path: closes the database, brings txhub to the front or starts it, and ends the
 // program. Errors on the way are ignored: the workstation must always get its hub back.
 [[noreturn]] void returnToHub();
