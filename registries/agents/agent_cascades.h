@@ -1,0 +1,26 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QString>
+
+namespace registries {
+
+// The keys of a withholding agent as every seek and every new row has them: company code as three
+// digits, zero-filled; fiscal code trimmed and blank-padded to 16 characters.
+QString agentCodeKey(const QString &code);
+QString agentFiscalKey(const QString &fiscalCode);
+
+// Gives an agent a new fiscal code: its employee-income certifications, self-employment
+// certifications and section ST lines filed under its company code, the presenting declarant's
+// fiscal code and its old code, then its own row. One transaction: an error part way through
+// leaves every table as it was, and is passed on to the caller.
+void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
+                           const QString &oldFiscalCode, const QString &declarantFiscalCode,
+                           const QString &newFiscalCode);
+
+// Deletes an agent with its certifications and section ST lines and every employee payee of its
+// company code, its own row last. One transaction, as above.
+void deleteAgent(db::Database &database, const QString &companyCode, const QString &fiscalCode);
+
+} // namespace registries

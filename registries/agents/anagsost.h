@@ -1,0 +1,106 @@
+#pragma once
+
+#include "registry_window.h"
+
+#include <QString>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace registries {
+
+// txagents: the withholding agents that the declarations present (companies from extraordinary
+// operations and successions), each with a company code from the declarations' own number space.
+class ANAGSOST : public RegistryWindow
+{
+    Q_OBJECT
+
+public:
+    explicit ANAGSOST(QWidget *parent = nullptr);
+
+    void LISTASOSTITUTI();
+    void CAMBIACF();
+
+    // The key of the agent on the record page.
+    QString CODAZISOSTITUTO;
+    QString CFSOSTITUTO;
+    int SWLISTASOST = 0;
+
+    static const QString BANNER;
+    // The exceptional-event codes and their explanations, as the look-up list shows them.
+    static const QStringList EVENTI;
+
+protected:
+    void buildList() override { LISTASOSTITUTI(); }
+    void firstList() override;
+    void IMPOSTATESTATA() override;
+    void PULISCICAMPI() override;
+    void CARICADATI() override;
+    void CONTROLLOCAMPI() override;
+    void writeRecord() override;
+    void afterStore() override;
+    void recordKeyPress(int n, int &keyAscii) override;
+    void recordBoxLeft(int n) override;
+    db::Recordset &registryTable() override;
+    void takePageKey() override;
+    void seekPageKey() override;
+    LookUp lookUp(int n) override;
+
+private:
+    void buildSelectionPage();
+    void buildInsertFrame();
+    void buildCodeChangeFrame();
+    void buildHeader();
+    void buildRecordPage();
+    void clearBoxes();
+    void listClicked();
+    void listDoubleClicked();
+    void openInsertion();
+    void confirmInsertion();
+    void openCodeChange();
+    void confirmCodeChange();
+    void closeCodeChange();
+    void deleteAgent();
+    void setSelectionEnabled(bool enabled);
+    // The form test of a fiscal code (length and check character); false when the user is not
+    // to go on. The caller marks the box.
+    bool fiscalCodeFormAccepted(const QString &code);
+    // A box refused: black on yellow, with the focus.
+    void refuse(QWidget *box);
+    EntryBox *makeCodeBox(QWidget *parent, const QString &name);
+    EntryBox *makeUpperBox(QWidget *parent, const QString &name, int length);
+
+    QString RIGASOSTITUTO;
+    QString CFDDICHIARANTE;
+    QString CFNUOVO;
+
+    QListWidget *List1 = nullptr;
+    QRadioButton *Option1[3] = {};
+    QPushButton *Cmdcancella = nullptr;
+    QPushButton *CmdCambia = nullptr;
+    QPushButton *CMDAPRILIST[5] = {};
+
+    EntryBox *TEXTAZI = nullptr;
+    EntryBox *TEXTCF = nullptr;
+    EntryBox *TextCOGNO = nullptr;
+    EntryBox *TextNOME = nullptr;
+    EntryBox *TextAZICOL = nullptr;
+    QLabel *insertLabels[7] = {};
+    QPushButton *CmdInserimento[2] = {};
+
+    QLabel *Label2_7 = nullptr;
+    QLabel *Label2_11 = nullptr;
+    QLabel *Label2_15 = nullptr;
+    QLabel *Label2_16 = nullptr;
+    EntryBox *Text2 = nullptr;
+    QPushButton *CmdAnnullaCF = nullptr;
+    QPushButton *CmdConfermaCF = nullptr;
+
+    QLabel *LabAZI = nullptr;
+    QLabel *LabCF = nullptr;
+    QLabel *LabCOGNODEN = nullptr;
+};
+
+} // namespace registries

@@ -1,0 +1,401 @@
+#include "agents_fixture.h"
+
+#include "platform/dialogs.h"
+
+#include <QLabel>
+
+using namespace platform;
+using registries::ANAGSOST;
+
+namespace txtest {
+namespace {
+
+// The rows of the cascade tables that hold a company code and a fiscal code in CFS.
+int rowsOf(db::Database &db, const QString &code, const QString &cfs)
+{
+    int n = 0;
+    for (const char *t :
+         {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+        n += db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ? AND CFS = ?")
+                           .arg(QLatin1String(t)),
+                       {code, pad16(cfs)})
+                 .toInt();
+    return n;
+}
+
+// What is left of the snapshot once the rows an operation may touch are taken out.
+// With a declarant's code, only the rows filed under that declarant (the agent's own row has
+// none).
+std::map<QString, QStringList> without(std::map<QString, QStringList> all, const QString &code,
+                                       const QString &cfs, const QString &cfd = {})
+{
+    for (auto &[table, rows] : all) {
+        rows.removeIf([&](const QString &row) {
+            const bool company = row.contains(QStringLiteral("CODAZI=") + code + QLatin1Char('|'));
+            if (table == QLatin1String("PERCETTORI"))
+                return company;
+            const bool declarant = cfd.isEmpty() || !row.contains(QStringLiteral("|CFD=")) ||
+                                   row.contains(QStringLiteral("|CFD=") + pad16(cfd));
+            return company && declarant &&
+                   row.contains(QStringLiteral("|CFS=") + pad16(cfs) + QLatin1Char('|'));
+        });
+    }
+    return all;
+}
+
+TEST_F(AgentsTest, FiscalCodeChangeMovesExactlyTheAgentsRowsOfItsDeclarant)
+{
+    seedOffice();
+    const auto before = snapshot();
+    const QString newCode = rightCf(QStringLiteral("BNCLCU80A01H501"));
+    {
+        db::Database db = db::Database::open(office->yearDatabase());
+        registries::changeAgentFiscalCode(db, QStringLiteral("10"), cfsBeta, pad16(cfdAlfa),
+                                          newCode);
+        // Two certifications of each kind and two ST lines under declarant 001 moved; the ones
+        // filed under another declarant's code stay with the old fiscal code.
+        EXPECT_EQ(rowsOf(db, QStringLiteral("010"), newCode), 12);
+        EXPECT_EQ(rowsOf(db, QStringLiteral("010"), cfsBeta), 6);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? "
+                                           "AND CFS = ?"),
+                            {QStringLiteral("010"), pad16(newCode)})
+                      .toInt(),
+                  1)
+            << "the row is keyed by the new code, blank-padded";
+        db.close();
+    }
+    // Nothing else changed: the other agents, the declarations, the payees.
+    auto after = snapshot();
+    EXPECT_EQ(after[QStringLiteral("PERCETTORI")], before.at(QStringLiteral("PERCETTORI")));
+    EXPECT_EQ(after[QStringLiteral("FRONTESPIZIO")], before.at(QStringLiteral("FRONTESPIZIO")));
+    EXPECT_EQ(without(after, QStringLiteral("010"), newCode),
+              without(before, QStringLiteral("010"), cfsBeta, cfdAlfa))
+        << "only the agent's rows of its declarant moved";
+}
+
+TEST_F(AgentsTest, DeletionRemovesExactlyTheAgentsRowsAndThePayeesOfItsCode)
+{
+    seedOffice();
+    const auto before = snapshot();
+    {
+        db::Database db = db::Database::open(office->yearDatabase());
+        registries::deleteAgent(db, QStringLiteral("010"), cfsBeta);
+        EXPECT_EQ(rowsOf(db, QStringLiteral("010"), cfsBeta), 0)
+            << "every certification and ST line of the code and fiscal code, whatever declarant";
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ?"),
+                            {QStringLiteral("010")})
+                      .toInt(),
+                  0);
+        db.close();
+    }
+    const auto after = snapshot();
+    EXPECT_EQ(after, without(before, QStringLiteral("010"), cfsBeta));
+    EXPECT_EQ(after.at(QStringLiteral("ANAGSOSTITUTI")).size(), 2);
+    EXPECT_EQ(after.at(QStringLiteral("PERCETTORI")).size(), 3);
+}
+
+// A fault part way through: a trigger refuses a write after some tables were already changed.
+struct Fault
+{
+    const char *name;
+    const char *trigger;
+    bool change;
+};
+
+const Fault faults[] = {
+    {"change refused at the agent's row",
+     "CREATE TRIGGER fault BEFORE UPDATE ON ANAGSOSTITUTI BEGIN SELECT RAISE(ABORT, 'disk'); END",
+     true},
+    {"change refused at section ST",
+     "CREATE TRIGGER fault BEFORE UPDATE ON QUADROST BEGIN SELECT RAISE(ABORT, 'disk'); END", true},
+    {"deletion refused at the payees",
+     "CREATE TRIGGER fault BEFORE DELETE ON PERCETTORI BEGIN SELECT RAISE(ABORT, 'disk'); END",
+     false},
+    {"deletion refused at the agent's row",
+     "CREATE TRIGGER fault BEFORE DELETE ON ANAGSOSTITUTI BEGIN SELECT RAISE(ABORT, 'disk'); END",
+     false},
+};
+
+TEST_F(AgentsTest, AFaultPartWayLeavesEveryTableAsItWas)
+{
+    for (const Fault &f : faults) {
+        SCOPED_TRACE(f.name);
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+        db::Database db = db::Database::open(office->yearDatabase());
+        db.execute(QString::fromLatin1(f.trigger));
+        db.close();
+        const auto before = snapshot();
+        db = db::Database::open(office->yearDatabase());
+        if (f.change)
+            EXPECT_THROW(registries::changeAgentFiscalCode(db, QStringLiteral("010"), cfsBeta,
+                                                           cfdAlfa, cfsVerdi + QStringLiteral("X")),
+                         db::DbError);
+        else
+            EXPECT_THROW(registries::deleteAgent(db, QStringLiteral("010"), cfsBeta), db::DbError);
+        EXPECT_FALSE(db.inTransaction());
+        db.close();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// The window's side: the change frame for agent 010.
+class AgentCodeChangeTest : public AgentsTest
+{
+protected:
+    void SetUp() override
+    {
+        seedOffice();
+        open();
+    }
+
+    void openChange(const QString &code)
+    {
+        clickLine(lineStarting(code + QLatin1Char(' ')));
+        click(QStringLiteral("CmdCambia"));
+    }
+
+    void confirm(const QString &newCode)
+    {
+        typeInto(entry(QStringLiteral("Text2")), newCode);
+        click(QStringLiteral("CmdConfermaCF"));
+    }
+};
+
+TEST_F(AgentCodeChangeTest, FrameShowsTheAgentAndLocksTheList)
+{
+    const QString line = lines()[lineStarting(QStringLiteral("010 "))];
+    openChange(QStringLiteral("010"));
+    ASSERT_TRUE(window->codeChangeFrame()->isVisible());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label2_16"))->text(),
+              QStringLiteral(" Azienda:010 c.f. ") + pad16(cfsBeta));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label2_7"))->text(),
+              QStringLiteral(" Rag.soc.:BETA SRL"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label2_11"))->text(), pad16(cfsBeta));
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("Label2_15"))->isVisible());
+    for (const char *locked :
+         {"List1", "Cmdcancella", "CmdCambia", "Option1_0", "Option1_1", "Option1_2"})
+        EXPECT_FALSE(find(QString::fromLatin1(locked))->isEnabled()) << locked;
+    EXPECT_TRUE(entry(QStringLiteral("Text2"))->hasFocus());
+
+    click(QStringLiteral("CmdConfermaCF"));
+    EXPECT_TRUE(office->dialogs.shown().isEmpty()) << "an empty code only keeps the focus";
+    EXPECT_TRUE(entry(QStringLiteral("Text2"))->hasFocus());
+
+    click(QStringLiteral("CmdAnnullaCF"));
+    EXPECT_FALSE(window->codeChangeFrame()->isVisible());
+    for (const char *unlocked : {"List1", "Cmdcancella", "CmdCambia", "Option1_2"})
+        EXPECT_TRUE(find(QString::fromLatin1(unlocked))->isEnabled()) << unlocked;
+    EXPECT_EQ(lines()[lineStarting(QStringLiteral("010 "))], line);
+}
+
+TEST_F(AgentCodeChangeTest, RefusalsKeepTheFrameOpenAndChangeNothing)
+{
+    struct Case
+    {
+        QString typed;
+        QString message;
+        int icon;
+        bool marked;
+    };
+    const Case cases[] = {
+        {cfdRossi,
+         QStringLiteral("Attenzione !!! Il codice fiscale inserito per il sostituto e' gia "
+                        "presente nel frontespizio"),
+         vbCritical, false},
+        {cfdAlfa,
+         QStringLiteral("Attenzione !!! Il codice fiscale inserito per il sostituto e' gia "
+                        "presente nel frontespizio"),
+         vbCritical, false},
+        {cfsBeta,
+         QStringLiteral("Attenzione !!! Il codice fiscale inserito per il sostituto e' gia "
+                        "presente "),
+         vbCritical, false},
+        {cfsGamma.toLower(),
+         QStringLiteral("Attenzione !!! Il codice fiscale inserito per il sostituto e' gia "
+                        "presente "),
+         vbCritical, false},
+        {QStringLiteral("1234567890"), QStringLiteral("Lunghezza partita IVA errata"),
+         vbInformation, true},
+        {QStringLiteral("ABC"), QStringLiteral("Lunghezza codice fiscale errata"), vbInformation,
+         true},
+    };
+    const auto before = snapshot();
+    openChange(QStringLiteral("010"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        office->dialogs.clear();
+        office->dialogs.answer(vbOK);
+        confirm(c.typed);
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().text, c.message);
+        EXPECT_EQ(office->dialogs.last().icon, c.icon);
+        EXPECT_EQ(office->dialogs.last().title, agentsCaption);
+        EXPECT_EQ(registries::isBlackOnYellow(entry(QStringLiteral("Text2"))), c.marked);
+        EXPECT_TRUE(entry(QStringLiteral("Text2"))->hasFocus());
+        EXPECT_TRUE(window->codeChangeFrame()->isVisible());
+    }
+    // A formally wrong code: the question, answered No.
+    office->dialogs.clear();
+    office->dialogs.answer(vbNo);
+    confirm(QStringLiteral("12345678901"));
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Partita IVA formalmente errata\r\rVuoi proseguire ugualmente ?"));
+    EXPECT_EQ(office->dialogs.last().icon, vbQuestion);
+    office->dialogs.answer(vbNo);
+    confirm(QStringLiteral("RSSMRA70E21F205X"));
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Codice fiscale formalmente errato\r\rVuoi proseguire ugualmente"));
+    EXPECT_EQ(office->dialogs.last().icon, vbInformation);
+    EXPECT_TRUE(window->codeChangeFrame()->isVisible());
+
+    // The final question answered No closes the frame.
+    office->dialogs.clear();
+    office->dialogs.answer(vbNo);
+    confirm(rightCf(QStringLiteral("BNCLCU80A01H501")));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Il codice fiscale del sostituto selezionato sara' cambiato\r\r"
+                             "Proseguo ???"));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_FALSE(window->codeChangeFrame()->isVisible());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(AgentCodeChangeTest, PresentingDeclarationWithoutCoverPageIsRefusedBeforeTheFormTest)
+{
+    DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                     {QStringLiteral("002")});
+    openChange(QStringLiteral("020"));
+    office->dialogs.answer(vbOK);
+    confirm(QStringLiteral("ABC"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Attenzione !!! Non esiste il frontespizio del dichiarante "));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(window->codeChangeFrame()->isVisible());
+    click(QStringLiteral("CmdAnnullaCF"));
+    EXPECT_FALSE(window->codeChangeFrame()->isVisible());
+}
+
+TEST_F(AgentCodeChangeTest, AHostileCodeIsStoredAsTypedAndMovesTheRows)
+{
+    // Sixteen characters with quotes: formally wrong, kept by answering Yes.
+    const QString hostile = QStringLiteral("X' OR '1'='1'--Z");
+    ASSERT_EQ(hostile.size(), 16);
+    const QString line = lines()[lineStarting(QStringLiteral("010 "))];
+    openChange(QStringLiteral("010"));
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    confirm(hostile);
+    ASSERT_EQ(office->dialogs.shown().size(), 3);
+    EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Per il sostituto ") + vb::Trim(line) +
+                                               QStringLiteral("\r\rCambio codice fiscale eseguito "
+                                                              "!\r\rNuovo codice fiscale ") +
+                                               hostile);
+    EXPECT_EQ(office->dialogs.last().icon, vbInformation);
+    EXPECT_FALSE(window->codeChangeFrame()->isVisible());
+    EXPECT_EQ(SWVARIAZ, 0);
+    db::Database db = db::Database::open(office->yearDatabase());
+    EXPECT_EQ(rowsOf(db, QStringLiteral("010"), hostile), 12);
+    EXPECT_EQ(rowsOf(db, QStringLiteral("010"), cfsBeta), 6);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ANAGSOSTITUTI")).toInt(), 3);
+    db.close();
+    EXPECT_EQ(stored(QStringLiteral("010"))[QStringLiteral("CFS")], hostile);
+    EXPECT_EQ(lines()[lineStarting(QStringLiteral("010 "))],
+              QStringLiteral("010 ") + hostile + QStringLiteral(" BETA SRL").leftJustified(46));
+}
+
+TEST_F(AgentCodeChangeTest, AFailedChangeIsReportedAndChangesNothing)
+{
+    DATABASE.execute(QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON ANAGSOSTITUTI BEGIN "
+                                    "SELECT RAISE(ABORT, 'disk'); END"));
+    const auto before = snapshot();
+    openChange(QStringLiteral("010"));
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    confirm(rightCf(QStringLiteral("BNCLCU80A01H501")));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_TRUE(office->dialogs.last().text.contains(
+        QStringLiteral("Cambio codice fiscale NON eseguito: nessun dato e' stato modificato")));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("Label2_15"))->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(AgentsTest, DeletionThroughTheWindow)
+{
+    seedOffice();
+    open();
+    const auto before = snapshot();
+    const QString line = lines()[lineStarting(QStringLiteral("010 "))];
+
+    for (const QList<int> &answers : {QList<int>{vbNo}, QList<int>{vbYes, vbNo}}) {
+        office->dialogs.clear();
+        clickLine(lineStarting(QStringLiteral("010 ")));
+        for (int a : answers)
+            office->dialogs.answer(a);
+        click(QStringLiteral("Cmdcancella"));
+        EXPECT_EQ(office->dialogs.shown().size(), answers.size());
+        EXPECT_EQ(snapshot(), before);
+    }
+    const Box &first = office->dialogs.shown()[0];
+    EXPECT_EQ(first.text,
+              vb::Trim(line) + QStringLiteral("\r\rVuoi cancellare il sostituto selezionato ?\r\r"
+                                              "Rispondendo affermativamente si cancelleranno tutti"
+                                              "\ri quadri: lavoro dipendente, lavoro autonomo, "
+                                              "quadro ST ,\re anagrafiche percettori lavoro "
+                                              "dipendente\r"));
+    EXPECT_EQ(first.icon, vbCritical);
+    EXPECT_EQ(first.buttons, vbYesNo);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Il sostituto selezionato sara' definitivamente cancellato\r\r"
+                             "Proseguo ???"));
+
+    // A fault part way: told, nothing deleted, the agent still listed.
+    DATABASE.execute(QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON PERCETTORI BEGIN "
+                                    "SELECT RAISE(ABORT, 'disk'); END"));
+    office->dialogs.clear();
+    clickLine(lineStarting(QStringLiteral("010 ")));
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    ASSERT_EQ(office->dialogs.shown().size(), 3);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato")));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(lines().size(), 4);
+    DATABASE.execute(QStringLiteral("DROP TRIGGER fault"));
+
+    office->dialogs.clear();
+    clickLine(lineStarting(QStringLiteral("010 ")));
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    ASSERT_EQ(office->dialogs.shown().size(), 3);
+    EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Cancellazione effettuata"));
+    EXPECT_EQ(snapshot(), without(before, QStringLiteral("010"), cfsBeta));
+    EXPECT_EQ(lines().size(), 3);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The list is rebuilt with nothing chosen: both buttons say so.
+    office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    click(QStringLiteral("CmdCambia"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(office->dialogs.shown()[0].text,
+              QStringLiteral("Nessun sostituto selezionato per la cancellazione"));
+    EXPECT_EQ(office->dialogs.shown()[1].text,
+              QStringLiteral("Nessuna anagrafica sostituto selezionata per il cambio codice "
+                             "fiscale"));
+}
+
+} // namespace
+} // namespace txtest
