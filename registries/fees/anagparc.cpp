@@ -1,0 +1,1121 @@
+#include "fees/anagparc.h"
+
+#include "checks.h"
+#include "common.h"
+#include "masks.h"
+#include "platform/dialogs.h"
+#include "ui/check_box.h"
+#include "ui/entry_box.h"
+#include "vb.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace platform;
+
+namespace registries {
+
+namespace {
+
+const RegistryTable feeTables[] = {
+    {"PERCPARCELLE", "CHIAVE", &RSPERCPARCELLE},
+    {"TABMIN_PROV", "CHIAVE", &RSTABMIN_PROV},
+    {"TABMIN_SF", "CHIAVE", &RSTABMIN_SF},
+    {"TABMIN_SG", "CHIAVE2", &RSTABMIN_SG},
+};
+
+const RegistryDesign feeDesign = {
+    "ANAGPARC",
+    "Gestione percettori lavoro autonomo / Provvigioni / Redditi diversi",
+    false, // one registry for every company: no declaration is needed
+    true,
+    feeTables,
+    {5800, 120, 900, 11745},
+    {915, 120, 6650, 11745},
+    {5865, 120, 900, 11745},
+    {3495, 6960, 720, 4635},
+    true,
+    {615, 120, 210, 11745},
+    true,
+    {3495, 6960, 720, 4635},
+    "cmdparcprec",
+    "Anagrafica precedente",
+    "cmdparcsuc",
+    "Anagrafica successiva",
+    "Altra anagrafica",
+    4,
+    MoveModel::Table,
+    false,
+    true,
+};
+
+enum class Kind { Key, Text, Sex, Date, Province, Region, State, Heir };
+
+// The record page: box n edits APARC_n (Text1(0) shows CFP, Check1(15) is APARC_15). Captions
+// stand at (left, top) in twips with the box under them; lookUp is the button beside the box.
+struct FeeBox
+{
+    int n;
+    const char *caption;
+    int width;
+    Kind kind;
+    int left;
+    int top;
+    int boxWidth;
+    int lookUp;
+};
+
+constexpr FeeBox feeBoxes[] = {
+    {0, "Codice Fiscale", 16, Kind::Key, 240, 480, 2100, -1},
+    {1, "Cognome o Denominazione", 30, Kind::Text, 2520, 480, 3700, -1},
+    {2, "Nome / continuazione denominazione", 20, Kind::Text, 6420, 480, 2600, -1},
+    {3, "Sesso ( M/F )", 1, Kind::Sex, 240, 1080, 400, -1},
+    {4, "Data di nascita", 10, Kind::Date, 1440, 1080, 1300, -1},
+    {5, "Comune (o Stato estero) di nascita", 40, Kind::Text, 2940, 1080, 4600, -1},
+    {6, "Prov.(sigla)", 2, Kind::Province, 7740, 1080, 450, 0},
+    {7, "Comune", 40, Kind::Text, 240, 1680, 4600, -1},
+    {8, "Prov.(sigla)", 2, Kind::Province, 5040, 1680, 450, 1},
+    {9, "Codice regione", 2, Kind::Region, 6240, 1680, 450, 2},
+    {10, "Via e numero civico", 35, Kind::Text, 240, 2280, 4100, -1},
+    {15, "Erede", 1, Kind::Heir, 4540, 2280, 900, -1},
+    {16, "Eventi eccezionali", 1, Kind::Text, 5640, 2280, 400, 4},
+    {11, "Codice di identificazione fiscale estero", 30, Kind::Text, 240, 3420, 3700, -1},
+    {12, "Localit\u00e0 di residenza estera", 40, Kind::Text, 4140, 3420, 4600, -1},
+    {13, "Frazione,via e numero civico", 35, Kind::Text, 240, 4020, 4100, -1},
+    {14, "Codice stato estero", 3, Kind::State, 4540, 4020, 550, 3},
+};
+
+const FeeBox &feeBox(int n)
+{
+    for (const FeeBox &b : feeBoxes)
+        if (b.n == n)
+            return b;
+    return feeBoxes[0];
+}
+
+enum class Source { Provinces, Regions, States, Events };
+
+// The look-up pop-ups: the box each button fills, the pop-up's place (twips), its caption, its
+// lines and how many leading characters tell a line from a continuation line.
+struct FeeLookUp
+{
+    int button;
+    int box;
+    TwipsRect frame;
+    const char *caption;
+    Source source;
+    int testWidth;
+};
+
+constexpr FeeLookUp feeLookUps[] = {
+    {0, 6, {1840, 4950, 2790, 5085}, " Tabella province", Source::Provinces, 2},
+    {1, 8, {1840, 3280, 3430, 5085}, " Tabella province", Source::Provinces, 2},
+    {2, 9, {1840, 4950, 3470, 5085}, " Tabella regioni", Source::Regions, 2},
+    {3, 14, {2840, 2600, 2600, 5085}, " Tabella stati esteri", Source::States, 3},
+    {4, 16, {1965, 1900, 4190, 8100}, " Eventi eccezionali", Source::Events, 1},
+};
+
+// The exceptional events; a line beginning with blanks goes on from the line above.
+constexpr const char *eventLines[] = {
+    "1 - per i contribuenti vittime di richieste estorsive per i quali",
+    "    l 'articolo 20, comma 2, della legge 23 febbraio 1999, n. 44,",
+    "    ha disposto la proroga di tre anni dei termini di scadenza degli",
+    "    adempimenti fiscali ricadenti entro un anno dalla data",
+    "    dell 'evento lesivo.",
+    "3 - per i contribuenti, residenti alla data del 31 ottobre 2002",
+    "    nei comuni delle province di Campobasso e di Foggia che sono",
+    "    stati colpiti dagli eventi sismici per i quali i Decreti",
+    "    del 14 novembre 2002 (G.U. n. 270 del 18 novembre 2002),",
+    "    del 15 novembre 2002 (G.U. n. 272 del 20 novembre 2002)",
+    "    e del 9 gennaio 2003 (G.U. n. 16 del 21 gennaio 2003) hanno",
+    "    previsto la sospensione dal 31 ottobre 2002 al 31 marzo 2003.",
+    "    Detti termini prorogati al 31 dicembre 2005 dall'art.4, c. 1,",
+    "    della ordinanza del Presidente del Consiglio dei Ministri",
+    "    7 maggio 2004 n. 3354, sono stati ulteriormente prorogati al ",
+    "    31 dicembre 2006 dall'art. 1, c. 1, della ordinanza del ",
+    "    Presidente del Consiglio dei Ministri 17 febbraio 2006,",
+    "    n. 3496 (G.U. n. 50 del 1 marzo 2006).",
+    "4 - per i contribuenti colpiti da altri eventi eccezionali.",
+};
+
+// The hints of the selection page, under the insert and code-change frames.
+struct Hint
+{
+    int index;
+    const char *text;
+    int top;
+};
+
+constexpr Hint hints[] = {
+    {2, "Doppio  click  del  mouse  su  una anagrafica  esistente per gestirla", 900},
+    {3, "Doppio click del mouse su 'INSERIMENTO NUOVA ANAGRAFICA ' per inserirne una nuova.", 1500},
+    {4, "Un  click  del  mouse  su  una anagrafica  esistente per cancellare percettore", 2100},
+    {9,
+     "Per modificare un codice fiscale di una anagrafica percettore, singolo click sulla "
+     "anagrafica interessata e premere il pulsante relativo",
+     2700},
+    {8,
+     "Per cancellare un percettore, singolo click sulla anagrafica interessata e premere il "
+     "pulsante relativo",
+     3400},
+};
+
+QString fieldName(int n)
+{
+    return QStringLiteral("APARC_%1").arg(n);
+}
+
+QString emptyValue(Kind kind)
+{
+    switch (kind) {
+    case Kind::Date:
+        return QStringLiteral("00/00/0000");
+    case Kind::Region:
+    case Kind::State:
+        return QStringLiteral("0");
+    default:
+        return QString();
+    }
+}
+
+// A code of digits alone is a partita IVA.
+bool digitsOnly(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Region and foreign-state codes are kept zero-filled to the width of their box.
+QString zeroFilled(const QString &text, int width)
+{
+    return vb::Right(QStringLiteral("0000") + vb::Trim(text), width);
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The hourglass for the length of a step; given back early when a message follows the step.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { release(); }
+    void release()
+    {
+        if (busy)
+            QApplication::restoreOverrideCursor();
+        busy = false;
+    }
+
+private:
+    bool busy = true;
+};
+
+// A database error met half-way through a change that was rolled back, as the user is told it.
+QString failure(const QString &what, const std::exception &e)
+{
+    QString text = what + CR + CR;
+    if (const auto *db = dynamic_cast<const db::DbError *>(&e))
+        text += QStringLiteral("Errore ") + QString::number(db->number()) + CR + db->description();
+    else
+        text += QString::fromLocal8Bit(e.what());
+    return text;
+}
+
+} // namespace
+
+const QString ANAGPARC::BANNER =
+    QStringLiteral("---------------- INSERIMENTO NUOVA ANAGRAFICA  ----------------");
+
+QString feePayeeKey(const QString &code)
+{
+    const QString trimmed = vb::Trim(code);
+    return trimmed.size() >= 16 ? trimmed : trimmed + vb::Space(16 - int(trimmed.size()));
+}
+
+ANAGPARC::ANAGPARC(QWidget *parent) : RegistryWindow(feeDesign, parent)
+{
+    buildSelectionPage();
+    buildInsertFrame();
+    buildCodeChangeFrame();
+    buildHeader();
+    buildRecordPage();
+    connect(lookUpList(), &QListWidget::itemDoubleClicked, this, [this] {
+        if (INDICELISTA == 3)
+            guarded([this] { chooseForeignState(); });
+    });
+}
+
+void ANAGPARC::buildSelectionPage()
+{
+    QGroupBox *page = selectionPage();
+    placeTwips(makeLabel(page, QStringLiteral("Label1_0"),
+                         QStringLiteral(" Selezione percettori lavoro autonomo / Provvigioni / "
+                                        "Redditi diversi")),
+               180, 240, 11385, 300);
+    placeTwips(makeLabel(page, QStringLiteral("Label1_1"),
+                         QStringLiteral(" Codice fiscale - Cognome/nome o Denominazione")),
+               180, 840, 6675, 255);
+    List1 = new QListWidget(page);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setFont(courierFont());
+    placeTwips(List1, 180, 1110, 6675, 3840);
+    progress = makeLabel(page, QStringLiteral("Label2_8"), QString());
+    placeTwips(progress, 180, 4980, 6675, 255);
+    progress->hide();
+
+    placeTwips(makeLabel(page, QStringLiteral("Label3"), QStringLiteral("Tipo ordinamento per")),
+               180, 5340, 1800, 255);
+    const char *orders[] = {"codice fiscale", "cognome nome / denominazione"};
+    const int lefts[] = {2040, 3840};
+    for (int i = 0; i < 2; ++i) {
+        Option1[i] = new QRadioButton(QString::fromLatin1(orders[i]), page);
+        Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        placeTwips(Option1[i], lefts[i], 5310, i == 0 ? 1700 : 3000, 300);
+        connect(Option1[i], &QRadioButton::clicked, this,
+                [this] { guarded([this] { sortClicked(); }); });
+    }
+
+    for (const Hint &h : hints) {
+        QLabel *hint =
+            makeLabel(page, QStringLiteral("Label1_%1").arg(h.index), QString::fromLatin1(h.text));
+        hint->setWordWrap(true);
+        placeTwips(hint, 7080, h.top, 4400, 540);
+    }
+    Cmdcancella =
+        makeButton(page, QStringLiteral("Cmdcancella"), QStringLiteral("Cancella Percettore"));
+    placeTwips(Cmdcancella, 6960, 4500, 2280, 450);
+    Cmdcancella->setEnabled(false);
+    CmdCambia = makeButton(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."));
+    placeTwips(CmdCambia, 9360, 4500, 2220, 450);
+
+    connect(List1, &QListWidget::itemClicked, this, [this] { guarded([this] { listClicked(); }); });
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!selectedLine(List1).isNull())
+            guarded([this] { listClicked(); });
+    });
+    connect(List1, &QListWidget::itemDoubleClicked, this,
+            [this] { guarded([this] { listDoubleClicked(); }); });
+    connect(Cmdcancella, &QPushButton::clicked, this,
+            [this] { guarded([this] { deletePayee(); }); });
+    connect(CmdCambia, &QPushButton::clicked, this,
+            [this] { guarded([this] { openCodeChange(); }); });
+}
+
+EntryBox *ANAGPARC::addFrameBox(QWidget *parent, const QString &name, int maxLength)
+{
+    auto *box = new EntryBox(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    setBlackOnWhite(box);
+    box->setKeyPress([](int &key) {
+        if (key > 0 && key != 8)
+            key = QChar(key).toUpper().unicode();
+    });
+    connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
+    connect(box, &EntryBox::GotFocus, this, [box] { box->setSelStart(int(box->text().size())); });
+    return box;
+}
+
+void ANAGPARC::buildInsertFrame()
+{
+    QGroupBox *frame = insertFrame();
+    placeTwips(makeLabel(frame, QStringLiteral("Label2_2"),
+                         QStringLiteral("Inserimento nuova anagrafica ")),
+               120, 240, 4395, 255);
+    insertCodeCaption =
+        makeLabel(frame, QStringLiteral("Label2_1"), QStringLiteral("Codice Fiscale"));
+    placeTwips(insertCodeCaption, 240, 660, 2000, 255);
+    TEXTCF = addFrameBox(frame, QStringLiteral("TEXTCF"), 16);
+    TEXTCF->setFont(courierFont());
+    placeTwips(TEXTCF, 240, 915, 2200, 285);
+    insertSurnameCaption =
+        makeLabel(frame, QStringLiteral("Label2_4"), QStringLiteral("Cognome o Denom."));
+    placeTwips(insertSurnameCaption, 240, 1290, 2000, 255);
+    TextCOGNO = addFrameBox(frame, QStringLiteral("TextCOGNO"), 30);
+    placeTwips(TextCOGNO, 240, 1545, 4155, 285);
+    placeTwips(makeLabel(frame, QStringLiteral("Label2_5"), QStringLiteral("Nome")), 240, 1920,
+               2000, 255);
+    TextNOME = addFrameBox(frame, QStringLiteral("TextNOME"), 20);
+    placeTwips(TextNOME, 240, 2175, 2900, 285);
+    const char *captions[] = {"Conferma inserimento", "Annulla"};
+    for (int i = 0; i < 2; ++i) {
+        CmdInserimento[i] = makeButton(frame, QStringLiteral("CmdInserimento_%1").arg(i),
+                                       QString::fromLatin1(captions[i]));
+        placeTwips(CmdInserimento[i], 240 + i * 2160, 2760, 2040, 450);
+    }
+    connect(CmdInserimento[0], &QPushButton::clicked, this,
+            [this] { guarded([this] { confirmInsertion(); }); });
+    connect(CmdInserimento[1], &QPushButton::clicked, this, [this] { insertFrame()->hide(); });
+}
+
+void ANAGPARC::buildCodeChangeFrame()
+{
+    QGroupBox *frame = codeChangeFrame();
+    changePayee = makeLabel(frame, QStringLiteral("Label2_7"), QString());
+    placeTwips(changePayee, 120, 240, 4395, 255);
+    placeTwips(makeLabel(frame, QStringLiteral("Label2_14"), QStringLiteral("Cod.fiscale vecchio")),
+               240, 660, 1700, 255);
+    changeOldCode = makeLabel(frame, QStringLiteral("Label2_11"), QString());
+    changeOldCode->setFont(courierFont());
+    placeTwips(changeOldCode, 2040, 660, 2400, 255);
+    placeTwips(makeLabel(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo")),
+               240, 1080, 1700, 255);
+    Text2 = addFrameBox(frame, QStringLiteral("Text2"), 16);
+    QFont larger = courierFont();
+    larger.setPointSizeF(9.75);
+    Text2->setFont(larger);
+    placeTwips(Text2, 2040, 1035, 2400, 330);
+    QLabel *hint = makeLabel(frame, QStringLiteral("Label2_13"),
+                             QStringLiteral("Il programma attribuisce il nuovo codice fiscale al "
+                                            "percettore e ai relativi quadri compilati"));
+    hint->setWordWrap(true);
+    placeTwips(hint, 240, 1500, 4200, 540);
+    changeProgress = makeLabel(frame, QStringLiteral("Label2_15"),
+                               QStringLiteral("Attendere prego....cambio codice fiscale in corso"));
+    placeTwips(changeProgress, 240, 2160, 4200, 255);
+    changeProgress->hide();
+    CmdAnnullaCF = makeButton(frame, QStringLiteral("CmdAnnullaCF"), QStringLiteral("&Annulla"));
+    placeTwips(CmdAnnullaCF, 240, 2760, 2040, 450);
+    CmdConfermaCF = makeButton(frame, QStringLiteral("CmdConfermaCF"), QStringLiteral("&Conferma"));
+    placeTwips(CmdConfermaCF, 2400, 2760, 2040, 450);
+    connect(CmdAnnullaCF, &QPushButton::clicked, this, [this] { closeCodeChange(); });
+    connect(CmdConfermaCF, &QPushButton::clicked, this,
+            [this] { guarded([this] { confirmCodeChange(); }); });
+}
+
+void ANAGPARC::buildHeader()
+{
+    QGroupBox *frame = header();
+    placeTwips(makeLabel(frame, QStringLiteral("Label2_3"), QStringLiteral("Percettore")), 120, 240,
+               1000, 255);
+    LabCOGNODEN = makeLabel(frame, QStringLiteral("LabCOGNODEN"), QString());
+    LabCOGNODEN->setFrameShape(QFrame::Box);
+    placeTwips(LabCOGNODEN, 1200, 180, 5700, 330);
+    placeTwips(makeLabel(frame, QStringLiteral("Label5"), QStringLiteral("C.F.")), 7140, 240, 500,
+               255);
+    LabCF = makeLabel(frame, QStringLiteral("LabCF"), QString());
+    LabCF->setFrameShape(QFrame::Box);
+    LabCF->setFont(courierFont());
+    placeTwips(LabCF, 7680, 180, 2400, 330);
+}
+
+void ANAGPARC::buildRecordPage()
+{
+    QGroupBox *page = recordPage();
+    QFont sans(QStringLiteral("Liberation Sans"));
+    sans.setPointSize(8);
+    page->setFont(sans);
+    QFont bold = sans;
+    bold.setBold(true);
+    QLabel *heading = makeLabel(page, QStringLiteral("Label4_0"),
+                                QStringLiteral("DATI RELATIVI AL PERCIPIENTE DELLE SOMME"));
+    heading->setFont(bold);
+    placeTwips(heading, 240, 150, 6000, 255);
+    QLabel *foreign = makeLabel(page, QStringLiteral("Label4_1"),
+                                QStringLiteral("RISERVATO AI PERCIPIENTI ESTERI"));
+    foreign->setFont(bold);
+    placeTwips(foreign, 240, 3060, 6000, 255);
+    auto *rule = new QFrame(page);
+    rule->setFrameShape(QFrame::HLine);
+    placeTwips(rule, 240, 2980, 11265, 30);
+    QLabel *note = makeLabel(
+        page, QStringLiteral("Label4_2"),
+        QStringLiteral("N.B. Se inserito campo 'Nome' vengono richiesti obbligatoriamente 'data "
+                       "di nascita','comune(o stato estero) di nascita,'provincia di nascita "
+                       ",'sesso'"));
+    note->setWordWrap(true);
+    placeTwips(note, 240, 4980, 11265, 500);
+
+    for (const FeeBox &b : feeBoxes) {
+        const QString caption = QString::fromUtf8(b.caption);
+        if (b.kind == Kind::Heir) {
+            Check1_15 = new CheckBox(caption, page);
+            Check1_15->setObjectName(QStringLiteral("Check1_15"));
+            placeTwips(Check1_15, b.left, b.top + 240, b.boxWidth, 285);
+            continue;
+        }
+        placeTwips(makeLabel(page, QStringLiteral("label3_%1").arg(b.n), caption), b.left, b.top,
+                   std::max(b.boxWidth + 300, 1600), 255);
+        EntryBox *box = addRecordBox(b.n, page, b.width);
+        placeTwips(box, b.left, b.top + 240, b.boxWidth, 285);
+        if (b.kind == Kind::Key)
+            box->setEnabled(false);
+        if (b.n == 9 || b.n == 14 || b.n == 16)
+            box->setAlignment(Qt::AlignRight);
+        if (b.lookUp >= 0)
+            placeTwips(addLookUpButton(b.lookUp, page), b.left + b.boxWidth, b.top + 240, 300, 285);
+    }
+}
+
+void ANAGPARC::firstList()
+{
+    SWLISTAPERC = 0;
+    Option1[0]->setChecked(true);
+    LISTAPERCETTORI();
+    SWLISTAPERC = 1;
+}
+
+void ANAGPARC::sortClicked()
+{
+    if (SWLISTAPERC == 1)
+        LISTAPERCETTORI();
+}
+
+void ANAGPARC::LISTAPERCETTORI()
+{
+    Cmdcancella->setEnabled(false);
+    CmdCambia->setEnabled(false);
+    int examined = 0;
+    List1->hide();
+    const QString counted = QStringLiteral("Percettori esaminati N.");
+    progress->setText(counted + QString::number(examined));
+    progress->show();
+    progress->repaint();
+    List1->clear();
+    RSSQL1 = DATABASE.openQuery(Option1[0]->isChecked()
+                                    ? QStringLiteral("SELECT * FROM PERCPARCELLE  order by cfp")
+                                    : QStringLiteral("SELECT * FROM PERCPARCELLE  order by "
+                                                     "APARC_1,APARC_2"));
+    try {
+        List1->addItem(BANNER);
+        if (RSSQL1.recordCount() > 0) {
+            RSSQL1.moveFirst();
+            while (!RSSQL1.eof()) {
+                const QString code = vb::Trim(RSSQL1.text(QStringLiteral("CFP")));
+                const QString name = vb::Trim(RSSQL1.text(QStringLiteral("APARC_1"))) +
+                                     QLatin1Char(' ') +
+                                     vb::Trim(RSSQL1.text(QStringLiteral("APARC_2")));
+                List1->addItem(vb::Left(code + vb::Space(16), 16) + QLatin1Char(' ') +
+                               vb::Left(name + vb::Space(45), 45));
+                ++examined;
+                progress->setText(counted + QString::number(examined));
+                progress->repaint();
+                RSSQL1.moveNext();
+            }
+        }
+    } catch (...) {
+        RSSQL1.close();
+        progress->hide();
+        List1->show();
+        throw;
+    }
+    RSSQL1.close();
+    progress->hide();
+    List1->show();
+}
+
+void ANAGPARC::IMPOSTATESTATA()
+{
+    db::Recordset &rs = RSPERCPARCELLE;
+    CFPSELEZ = rs.text(QStringLiteral("CFP"));
+    LabCF->setText(QLatin1Char(' ') + CFPSELEZ);
+    LabCOGNODEN->setText(QLatin1Char(' ') + rs.text(QStringLiteral("APARC_1")) + QLatin1Char(' ') +
+                         rs.text(QStringLiteral("APARC_2")));
+    LabCF->repaint();
+    LabCOGNODEN->repaint();
+}
+
+void ANAGPARC::listClicked()
+{
+    insertFrame()->hide();
+    const QString line = selectedLine(List1);
+    const bool payee = !line.isNull() && line != BANNER;
+    Cmdcancella->setEnabled(payee);
+    CmdCambia->setEnabled(payee);
+}
+
+void ANAGPARC::listDoubleClicked()
+{
+    if (insertFrame()->isVisible())
+        insertFrame()->hide();
+    const QString line = selectedLine(List1);
+    if (vb::Trim(line).isEmpty())
+        return;
+    if (line == BANNER) {
+        for (EntryBox *box : {TEXTCF, TextCOGNO, TextNOME}) {
+            setBlackOnWhite(box);
+            box->setText(QString());
+        }
+        insertFrame()->show();
+        TEXTCF->setFocus();
+        PULISCICAMPI();
+        return;
+    }
+    RSPERCPARCELLE.seek({feePayeeKey(vb::Left(line, 16))});
+    if (RSPERCPARCELLE.noMatch())
+        return;
+    IMPOSTATESTATA();
+    PULISCICAMPI();
+    CARICADATI();
+    showRecordPage(false);
+    Text1(1)->setFocus();
+}
+
+void ANAGPARC::clearPage()
+{
+    Check1_15->setValue(0);
+    for (const FeeBox &b : feeBoxes) {
+        if (b.kind == Kind::Heir)
+            continue;
+        setBlackOnWhite(Text1(b.n));
+        Text1(b.n)->setText(emptyValue(b.kind));
+    }
+}
+
+void ANAGPARC::PULISCICAMPI()
+{
+    clearPage();
+    SWVARIAZ = 0;
+}
+
+void ANAGPARC::CARICADATI()
+{
+    clearPage();
+    db::Recordset &rs = RSPERCPARCELLE;
+    for (const FeeBox &b : feeBoxes) {
+        switch (b.kind) {
+        case Kind::Key:
+            Text1(0)->setText(rs.text(QStringLiteral("CFP")));
+            break;
+        case Kind::Date: {
+            // A row written without a birth date shows the empty date, which stores back as
+            // "00000000", not bare slashes that no check would let through.
+            QString date = rs.text(fieldName(4));
+            if (vb::Trim(date).isEmpty())
+                date = QStringLiteral("00000000");
+            Text1(4)->setText(vb::Mid(date, 7, 2) + QLatin1Char('/') + vb::Mid(date, 5, 2) +
+                              QLatin1Char('/') + vb::Mid(date, 1, 4));
+            break;
+        }
+        case Kind::Heir:
+            Check1_15->setValue(rs.text(fieldName(15)) == QLatin1String("1") ? 1 : 0);
+            break;
+        default:
+            Text1(b.n)->setText(rs.text(fieldName(b.n)));
+            break;
+        }
+    }
+    SWVARIAZ = 0;
+}
+
+void ANAGPARC::recordKeyPress(int n, int &keyAscii)
+{
+    EntryBox *box = Text1(n);
+    const FeeBox &b = feeBox(n);
+    switch (b.kind) {
+    case Kind::Sex:
+        box->setText(QString());
+        FILTRATASTO(keyAscii, QStringLiteral("MmFf "), 1);
+        break;
+    case Kind::Date:
+        MASCHERADATA(*box, keyAscii);
+        keyAscii = 0;
+        break;
+    case Kind::Region:
+    case Kind::State:
+        keyAscii = MASCHERANUMERO(*box, keyAscii, 0, 0, b.width, 0);
+        break;
+    default:
+        if (keyAscii > 0 && keyAscii != 8)
+            keyAscii = QChar(keyAscii).toUpper().unicode();
+        break;
+    }
+}
+
+void ANAGPARC::recordBoxLeft(int n)
+{
+    if (n != 4)
+        return;
+    // Only a move to another control of the page counts as leaving the box: not the window
+    // losing the activation to a message box, nor the page being put away.
+    if (!QApplication::focusWidget() || !recordPage()->isVisible())
+        return;
+    EntryBox *box = Text1(4);
+    const QString date = vb::Trim(box->text());
+    if (date != QLatin1String("00/00/0000") &&
+        (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date))) {
+        MsgBox(QStringLiteral("Data errata"), vbInformation + vbOKOnly, caption());
+        setBlackOnYellow(box);
+        box->setFocus();
+    }
+}
+
+void ANAGPARC::CONTROLLOCAMPI()
+{
+    SWESITO = 0;
+    for (int n = 0; n <= 14; ++n)
+        setBlackOnWhite(Text1(n));
+    const auto fail = [this](int n, const QString &message) {
+        EntryBox *box = Text1(n);
+        setBlackOnYellow(box);
+        recordPage()->show();
+        SWESITO = 1;
+        MsgBox(message, vbInformation + vbOKOnly, caption());
+        box->setFocus();
+    };
+
+    const QString date = vb::Trim(Text1(4)->text());
+    if (date != QLatin1String("00/00/0000") &&
+        (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date))) {
+        fail(4, QStringLiteral("Data errata"));
+        return;
+    }
+    for (int n : {6, 8}) {
+        const QString province = Text1(n)->text();
+        if (vb::Trim(province).isEmpty())
+            continue;
+        RSTABMIN_PROV.seek({province});
+        if (RSTABMIN_PROV.noMatch()) {
+            fail(n, QStringLiteral("Inserire una provincia valida"));
+            return;
+        }
+    }
+    const QString region = vb::Trim(Text1(9)->text());
+    if (vb::Val(region) != 0) {
+        RSTABMIN_SF.seek({zeroFilled(region, 2)});
+        if (RSTABMIN_SF.noMatch()) {
+            fail(9, QStringLiteral("Inserire un codice regione valido"));
+            return;
+        }
+    }
+    // The states are listed by name and sought by code: the list's order comes back whatever
+    // the seek finds or throws.
+    RSTABMIN_SG.setIndex(QStringLiteral("CHIAVE1"));
+    bool stateFound = true;
+    try {
+        const QString state = vb::Trim(Text1(14)->text());
+        if (vb::Val(state) != 0) {
+            // The number mask leaves the code right-aligned with blanks: it is sought zero-filled,
+            // as the store writes it.
+            RSTABMIN_SG.seek({zeroFilled(state, 3)});
+            stateFound = !RSTABMIN_SG.noMatch();
+        }
+    } catch (...) {
+        RSTABMIN_SG.setIndex(QStringLiteral("CHIAVE2"));
+        throw;
+    }
+    if (!stateFound)
+        fail(14, QStringLiteral("Inserire una codice stato estero valido"));
+    RSTABMIN_SG.setIndex(QStringLiteral("CHIAVE2"));
+}
+
+void ANAGPARC::writeRecord()
+{
+    db::Recordset &rs = RSPERCPARCELLE;
+    const QString key = feePayeeKey(CFPSELEZ);
+    rs.seek({key});
+    try {
+        if (rs.noMatch()) {
+            rs.addNew();
+            // Written in the padded form every seek of the table uses, whatever was typed.
+            rs.setValue(QStringLiteral("CFP"), key);
+            rs.setValue(fieldName(1), Text1(1)->text());
+            rs.setValue(fieldName(2), Text1(2)->text());
+        } else {
+            rs.edit();
+        }
+        for (int n = 1; n <= 16; ++n) {
+            const FeeBox &b = feeBox(n);
+            QString value;
+            switch (b.kind) {
+            case Kind::Date: {
+                const QString text = Text1(4)->text();
+                value = vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
+                break;
+            }
+            case Kind::Region:
+            case Kind::State:
+                Text1(n)->setText(zeroFilled(Text1(n)->text(), b.width));
+                value = Text1(n)->text();
+                break;
+            case Kind::Heir:
+                value = Check1_15->value() == 1 ? QStringLiteral("1") : QStringLiteral("0");
+                break;
+            default:
+                value = Text1(n)->text();
+                break;
+            }
+            rs.setValue(fieldName(n), value);
+        }
+        rs.update();
+    } catch (...) {
+        try {
+            rs.cancelUpdate();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void ANAGPARC::afterStore()
+{
+    db::Recordset &rs = RSPERCPARCELLE;
+    rs.seek({feePayeeKey(CFPSELEZ)});
+    if (rs.noMatch())
+        return;
+    IMPOSTATESTATA();
+    CARICADATI();
+    CFPSELEZ = rs.text(QStringLiteral("CFP"));
+}
+
+db::Recordset &ANAGPARC::registryTable()
+{
+    return RSPERCPARCELLE;
+}
+
+void ANAGPARC::takePageKey()
+{
+    CFPSELEZ = RSPERCPARCELLE.text(QStringLiteral("CFP"));
+}
+
+void ANAGPARC::seekPageKey()
+{
+    RSPERCPARCELLE.seek({feePayeeKey(CFPSELEZ)});
+}
+
+RegistryWindow::LookUp ANAGPARC::lookUp(int n)
+{
+    LookUp look;
+    const FeeLookUp *def = nullptr;
+    for (const FeeLookUp &l : feeLookUps)
+        if (l.button == n)
+            def = &l;
+    if (!def)
+        return look;
+    look.frame = def->frame;
+    look.caption = QString::fromLatin1(def->caption);
+    look.codeWidth = def->testWidth;
+    // The foreign states are chosen by the window itself (chooseForeignState).
+    look.target = def->source == Source::States ? nullptr : Text1(def->box);
+
+    const auto walk = [&look](db::Recordset &rs, const auto &line) {
+        if (rs.recordCount() == 0)
+            return;
+        rs.moveFirst();
+        while (!rs.eof()) {
+            look.lines << line(rs);
+            rs.moveNext();
+        }
+    };
+    switch (def->source) {
+    case Source::Provinces:
+        walk(RSTABMIN_PROV, [](db::Recordset &rs) {
+            return rs.text(QStringLiteral("codprov")) + QLatin1Char(' ') +
+                   vb::Trim(rs.text(QStringLiteral("descprov")));
+        });
+        break;
+    case Source::Regions:
+        walk(RSTABMIN_SF, [](db::Recordset &rs) {
+            return rs.text(QStringLiteral("cod_tmsf")) + QLatin1Char(' ') +
+                   vb::Trim(rs.text(QStringLiteral("descr_tmsf")));
+        });
+        break;
+    case Source::States:
+        walk(RSTABMIN_SG, [](db::Recordset &rs) {
+            return vb::Left(vb::Trim(rs.text(QStringLiteral("descr_tmsg"))) + vb::Space(40), 40) +
+                   QLatin1Char(' ') + rs.text(QStringLiteral("cod_tmsg"));
+        });
+        break;
+    case Source::Events:
+        for (const char *line : eventLines)
+            look.lines << QString::fromLatin1(line);
+        break;
+    }
+    return look;
+}
+
+void ANAGPARC::chooseForeignState()
+{
+    QListWidget *list = lookUpList();
+    int row = list->currentRow();
+    if (row < 0)
+        return;
+    while (row > 0 && vb::Trim(vb::Left(list->item(row)->text(), 3)).isEmpty())
+        --row;
+    EntryBox *box = Text1(14);
+    box->setText(vb::Trim(vb::Right(list->item(row)->text(), 3)));
+    SWVARIAZ = 1;
+    hideLookUp();
+    box->setFocus();
+}
+
+bool ANAGPARC::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lookUpList() && event->type() == QEvent::KeyPress && INDICELISTA == 3) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([this] { chooseForeignState(); });
+            return true;
+        }
+    }
+    return RegistryWindow::eventFilter(watched, event);
+}
+
+void ANAGPARC::refuse(QWidget *box)
+{
+    setBlackOnYellow(box);
+    box->setFocus();
+}
+
+bool ANAGPARC::fiscalCodeAccepted(EntryBox *box, const QString &trimmed, const QString &tested)
+{
+    if (digitsOnly(trimmed)) {
+        if (trimmed.size() != 11) {
+            MsgBox(QStringLiteral("Lunghezza partita IVA errata"), vbInformation + vbOKOnly,
+                   caption());
+            refuse(box);
+            return false;
+        }
+        if (CONTROLLAPIVA(tested) == 1) {
+            RISPOSTA = MsgBox(QStringLiteral("Partita IVA formalmente errata") + CR + CR +
+                                  QStringLiteral("Vuoi proseguire ugualmente ?"),
+                              vbYesNo + vbQuestion, caption());
+            if (RISPOSTA != vbYes) {
+                refuse(box);
+                return false;
+            }
+        }
+        return true;
+    }
+    if (trimmed.size() != 16) {
+        MsgBox(QStringLiteral("Lunghezza codice fiscale errata"), vbInformation + vbOKOnly,
+               caption());
+        refuse(box);
+        return false;
+    }
+    if (CONTROLLACODFISC(tested) == 1) {
+        RISPOSTA = MsgBox(QStringLiteral("Codice fiscale formalmente errato") + CR + CR +
+                              QStringLiteral("Vuoi proseguire ugualmente"),
+                          vbYesNo + vbInformation, caption());
+        if (RISPOSTA != vbYes) {
+            refuse(box);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ANAGPARC::confirmInsertion()
+{
+    const QString typed = TEXTCF->text();
+    const QString code = vb::Trim(typed);
+    if (!code.isEmpty()) {
+        if (!fiscalCodeAccepted(TEXTCF, code, typed))
+            return;
+    } else {
+        MsgBox(QStringLiteral("Inserire ") + insertCodeCaption->text(), vbInformation + vbOKOnly,
+               caption());
+        refuse(TEXTCF);
+        return;
+    }
+    if (vb::Trim(TextCOGNO->text()).isEmpty()) {
+        MsgBox(QStringLiteral("Inserire ") + insertSurnameCaption->text(), vbInformation + vbOKOnly,
+               caption());
+        refuse(TextCOGNO);
+        return;
+    }
+    RSPERCPARCELLE.seek({feePayeeKey(typed)});
+    if (!RSPERCPARCELLE.noMatch()) {
+        MsgBox(QStringLiteral("Anagrafica parcella codice fiscale esistente !!!!"),
+               vbCritical + vbOKOnly, caption());
+        refuse(TEXTCF);
+        return;
+    }
+    const QString surname = vb::Trim(TextCOGNO->text());
+    const QString name = vb::Trim(TextNOME->text());
+    LabCOGNODEN->setText(surname + QLatin1Char(' ') + name);
+    Text1(1)->setText(surname);
+    Text1(2)->setText(name);
+    LabCF->setText(typed);
+    Text1(0)->setText(typed);
+    CFPSELEZ = typed;
+    insertFrame()->hide();
+    showRecordPage(true);
+    Text1(1)->setFocus();
+}
+
+void ANAGPARC::openCodeChange()
+{
+    const QString line = selectedLine(List1);
+    if (vb::Trim(line).isEmpty()) {
+        MsgBox(QStringLiteral("Nessuna anagrafica sostituto selezionata per il cambio codice "
+                              "fiscale"),
+               vbInformation + vbOKOnly, caption());
+        return;
+    }
+    RIGAPERCETTORE = line;
+    CFPSELEZ = vb::Left(line, 16);
+    changeOldCode->setText(CFPSELEZ);
+    changePayee->setText(QStringLiteral(" Percettore:") + vb::Trim(vb::Mid(line, 18)));
+    insertFrame()->hide();
+    codeChangeFrame()->show();
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{Cmdcancella, CmdCambia, List1, Option1[0], Option1[1]})
+        control->setEnabled(false);
+    Text2->setText(QString());
+    Text2->setFocus();
+}
+
+void ANAGPARC::closeCodeChange()
+{
+    codeChangeFrame()->hide();
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{Cmdcancella, CmdCambia, List1, Option1[0], Option1[1]})
+        control->setEnabled(true);
+}
+
+void ANAGPARC::confirmCodeChange()
+{
+    CFPNUOVO = feePayeeKey(Text2->text());
+    const QString code = vb::Trim(Text2->text());
+    if (code.isEmpty()) {
+        Text2->setFocus();
+        return;
+    }
+    RSPERCPARCELLE.seek({CFPNUOVO});
+    if (!RSPERCPARCELLE.noMatch()) {
+        MsgBox(QStringLiteral("Anagrafica parcella codice fiscale esistente !!!!"),
+               vbCritical + vbOKOnly, caption());
+        refuse(Text2);
+        return;
+    }
+    if (!fiscalCodeAccepted(Text2, code, CFPNUOVO))
+        return;
+    RISPOSTA = MsgBox(QStringLiteral("Il codice fiscale del percettore selezionato sara' "
+                                     "cambiato") +
+                          CR + CR + QStringLiteral("Proseguo ???"),
+                      vbYesNo + vbCritical, caption());
+    if (RISPOSTA == vbYes) {
+        BusyCursor busy;
+        changeProgress->show();
+        changeProgress->repaint();
+        try {
+            CAMBIACF();
+        } catch (const std::exception &e) {
+            changeProgress->hide();
+            busy.release();
+            MsgBox(failure(QStringLiteral("Cambio codice fiscale non eseguito: il percettore e "
+                                          "le sue certificazioni restano come erano."),
+                           e),
+                   vbCritical + vbOKOnly, caption());
+            closeCodeChange();
+            return;
+        }
+        changeProgress->hide();
+        busy.release();
+        MsgBox(QStringLiteral("Per il percettore ") + vb::Trim(RIGAPERCETTORE) + CR + CR +
+                   QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
+                   QStringLiteral("Nuovo codice fiscale ") + CFPNUOVO,
+               vbInformation + vbOKOnly, caption());
+        LISTAPERCETTORI();
+    } else {
+        SWVARIAZ = 0;
+    }
+    closeCodeChange();
+}
+
+void ANAGPARC::CAMBIACF()
+{
+    // Certifications and registry row move together or not at all: a payee must never be left
+    // with its certifications under one code and its row under another.
+    db::Transaction transaction(DATABASE);
+    DATABASE.execute(QStringLiteral("UPDATE QUADROLAUT SET CFP = ? WHERE CFP = ?"),
+                     {CFPNUOVO, CFPSELEZ});
+    db::Recordset &rs = RSPERCPARCELLE;
+    rs.seek({feePayeeKey(CFPSELEZ)});
+    if (!rs.noMatch()) {
+        rs.edit();
+        try {
+            rs.setValue(QStringLiteral("CFP"), CFPNUOVO);
+            rs.update();
+        } catch (...) {
+            try {
+                rs.cancelUpdate();
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    transaction.commit();
+}
+
+void ANAGPARC::deletePayee()
+{
+    const QString line = selectedLine(List1);
+    if (vb::Trim(line).isEmpty()) {
+        MsgBox(QStringLiteral("Nessun percettore selezionato per la cancellazione"),
+               vbInformation + vbOKOnly, caption());
+        return;
+    }
+    CFPSELEZ = vb::Left(line, 16);
+    db::Recordset &rs = RSPERCPARCELLE;
+    rs.seek({feePayeeKey(CFPSELEZ)});
+    const bool found = !rs.noMatch();
+    QString question;
+    if (found)
+        question = vb::Trim(rs.text(QStringLiteral("CFP"))) + QLatin1Char(' ') +
+                   vb::Trim(rs.text(fieldName(1))) + QLatin1Char(' ') +
+                   vb::Trim(rs.text(fieldName(2))) + CR + CR;
+    question += QStringLiteral("Vuoi cancellare l'anagrafica del percettore selezionato ?") + CR +
+                CR + QStringLiteral("Rispondendo affermativamente si cancellano tutte") + CR +
+                QStringLiteral("le certificazioni di lavoro autonomo da tutte le") + CR +
+                QStringLiteral("dichiarazioni 770 in cui e'presente") + CR;
+    RISPOSTA = MsgBox(question, vbYesNo + vbCritical, caption());
+    if (RISPOSTA != vbYes) {
+        SWVARIAZ = 0;
+        return;
+    }
+    BusyCursor busy;
+    if (!found) {
+        busy.release();
+        MsgBox(QStringLiteral("Nessun percettore trovato "), vbInformation + vbOKOnly, caption());
+        return;
+    }
+    CONDIZIONESQL = QStringLiteral(" CFP = ?");
+    try {
+        // The certifications of every declaration and the payee's row go together or not at all.
+        db::Transaction transaction(DATABASE);
+        DATABASE.execute(QStringLiteral("DELETE FROM QUADROLAUT WHERE") + CONDIZIONESQL,
+                         {CFPSELEZ});
+        rs.seek({feePayeeKey(CFPSELEZ)});
+        if (!rs.noMatch())
+            rs.deleteRecord();
+        transaction.commit();
+    } catch (const std::exception &e) {
+        busy.release();
+        MsgBox(failure(QStringLiteral("Cancellazione non eseguita: il percettore e le sue "
+                                      "certificazioni restano come erano."),
+                       e),
+               vbCritical + vbOKOnly, caption());
+        return;
+    }
+    busy.release();
+    SWVARIAZ = 0;
+    LISTAPERCETTORI();
+    MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());
+}
+
+} // namespace registries
