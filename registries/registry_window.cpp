@@ -254,6 +254,7 @@ void RegistryWindow::IMPOSTAFRAME()
         p.frame->setVisible(p.shown);
     }
     Framecodif->hide();
+    framesPlaced();
 }
 
 void RegistryWindow::MESSAGGIOVARIAZ()
@@ -450,6 +451,8 @@ void RegistryWindow::hideLookUp()
 
 void RegistryWindow::openLookUp(int n)
 {
+    if (!lookUpAllowed(n))
+        return;
     if (n == INDICELISTA && !Framecodif->isHidden()) {
         hideLookUp();
         return;
@@ -458,6 +461,10 @@ void RegistryWindow::openLookUp(int n)
     ListTabmin->clear();
     Framecodif->setTitle(QString());
     const LookUp look = lookUp(n);
+    if (!look.shown) {
+        hideLookUp();
+        return;
+    }
     placeTwips(Framecodif, look.frame);
     const int inner = look.frame.width - 100;
     placeTwips(LabTabmin, 50, 240, inner, 255);
@@ -478,10 +485,10 @@ void RegistryWindow::chooseLookUp()
         return;
     // A long description goes on over continuation lines whose code columns are blank: they
     // stand for the code of the line they continue.
-    QString code;
-    for (int r = row; r >= 0 && code.isEmpty(); --r)
-        code = vb::Trim(vb::Left(ListTabmin->item(r)->text(), lookUpCodeWidth));
-    lookUpTarget->setText(code);
+    int r = row;
+    while (r > 0 && vb::Trim(vb::Left(ListTabmin->item(r)->text(), lookUpCodeWidth)).isEmpty())
+        --r;
+    lookUpTarget->setText(lookUpValue(INDICELISTA, ListTabmin->item(r)->text()));
     if (plan.choiceChangesOnlyOnRecordPage)
         SWVARIAZ = FrmSelezione->isHidden() ? 1 : 0;
     else
@@ -489,6 +496,12 @@ void RegistryWindow::chooseLookUp()
     hideLookUp();
     if (plan.choiceFocusesTarget)
         lookUpTarget->setFocus();
+}
+
+QString RegistryWindow::lookUpValue(int n, const QString &line) const
+{
+    Q_UNUSED(n)
+    return vb::Trim(vb::Left(line, lookUpCodeWidth));
 }
 
 bool RegistryWindow::eventFilter(QObject *watched, QEvent *event)

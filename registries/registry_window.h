@@ -172,8 +172,22 @@ protected:
         QStringList lines;
         int codeWidth = 0;
         EntryBox *target = nullptr;
+        // False when the look-up has told the user why it has nothing to show.
+        bool shown = true;
     };
     virtual LookUp lookUp(int n) = 0;
+    // Whether button n may open its look-up now; a refusal tells the user why.
+    virtual bool lookUpAllowed(int n)
+    {
+        Q_UNUSED(n)
+        return true;
+    }
+    // The value that a choice on a line takes into the box of button n; the line is the one
+    // whose code columns are not blank.
+    virtual QString lookUpValue(int n, const QString &line) const;
+
+    // What a registry places at load beyond the frames of its design.
+    virtual void framesPlaced() {}
 
     // Builders for the registry's record page.
     EntryBox *addRecordBox(int n, QWidget *parent, int maxLength);

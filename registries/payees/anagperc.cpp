@@ -1,0 +1,1397 @@
+#include "payees/anagperc.h"
+
+#include "checks.h"
+#include "common.h"
+#include "masks.h"
+#include "payees/payee_cascades.h"
+#include "platform/dialogs.h"
+#include "ui/entry_box.h"
+#include "vb.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+using namespace platform;
+
+namespace registries {
+
+namespace {
+
+const RegistryTable payeeTables[] = {
+    {"PERCETTORI", "CHIAVE", &RSPERCETTORI},   {"FRONTESPIZIO", "CHIAVE", &RSFRONTESPIZIO},
+    {"TABMIN_PROV", "CHIAVE", &RSTABMIN_PROV}, {"TABMIN_SD", "CHIAVE", &RSTABMIN_SD},
+    {"TABCOMUNI", "CHIAVE", &RSTABCOMUNI},
+};
+
+const RegistryDesign payeeDesign = {
+    "ANAGPERC",
+    "Gestione percettori Lavoro dipendente / Assimilati ",
+    true,
+    false,
+    payeeTables,
+    {5800, 120, 900, 11745},
+    {915, 120, 6650, 11745},
+    {5715, 120, 900, 11745},
+    {3555, 6630, 240, 4995},
+    true,
+    {1005, 120, 0, 11745},
+    true,
+    {3555, 6630, 240, 4995},
+    "cmdpercprec",
+    "Percettore precedente",
+    "cmdpercsuc",
+    "Percettore successivo",
+    "Altro percettore",
+    4,
+    MoveModel::List,
+    false,
+    true,
+};
+
+enum class Mask { Upper, Sex, Date, Type };
+
+// The boxes of the record page, Text1(n) editing PERC_n, placed row by row from the left; a box
+// with a look-up has its button right of it.
+struct PayeeBox
+{
+    int n;
+    const char *caption;
+    int width;
+    int row;
+    Mask mask;
+    int button;
+};
+
+constexpr PayeeBox payeeBoxes[] = {
+    {1, "Cognome", 30, 0, Mask::Upper, -1},
+    {2, "Nome", 30, 0, Mask::Upper, -1},
+    {3, "Sesso M/F", 1, 0, Mask::Sex, -1},
+    {4, "Data di nascita", 10, 0, Mask::Date, -1},
+    {5, "Comune (o Stato estero) di nascita", 40, 1, Mask::Upper, -1},
+    {6, "Prov.(sigla)", 2, 1, Mask::Upper, 0},
+    {7, "Categorie particolari", 2, 1, Mask::Upper, 2},
+    {14, "Previdenza complementare", 1, 1, Mask::Upper, -1},
+    {15, "Eventi eccezionali", 1, 1, Mask::Upper, 8},
+    {8, "Comune", 40, 2, Mask::Upper, -1},
+    {9, "Prov.(sigla)", 2, 2, Mask::Upper, 1},
+    {10, "Codice comune", 4, 2, Mask::Upper, 5},
+    {16, "Comune", 40, 3, Mask::Upper, -1},
+    {17, "Prov.(sigla)", 2, 3, Mask::Upper, 7},
+    {18, "Codice comune", 4, 3, Mask::Upper, 6},
+    {11, "Tipo percettore", 1, 4, Mask::Type, 3},
+    {13, "C.f. Deceduto", 16, 4, Mask::Upper, 4},
+    {12, "Codice Dipendente (VENDARO)", 10, 4, Mask::Upper, -1},
+};
+
+// Top of the captions of each row (twips); the boxes stand under them.
+constexpr int rowTops[] = {900, 1560, 2480, 3400, 4080};
+
+// The look-up buttons: the box each fills, where the pop-up opens, its caption and what a choice
+// takes from a line.
+enum class Take { FirstTwo, First, Fiscal, LastFour };
+enum class Source { Provinces, Categories, Types, Deceased, Municipalities, Events };
+
+struct PayeeLookUp
+{
+    int button;
+    int box;
+    const char *caption;
+    Source source;
+    TwipsRect frame; // height, left, top, width
+    Take take;
+};
+
+const PayeeLookUp payeeLookUps[] = {
+    {0, 6, " Tabella province", Source::Provinces, {1950, 2730, 2650, 4335}, Take::FirstTwo},
+    {1, 9, " Tabella province", Source::Provinces, {1950, 7080, 3640, 4335}, Take::FirstTwo},
+    {2,
+     7,
+     " Tabella categorie particolari",
+     Source::Categories,
+     {3210, 4750, 2650, 4755},
+     Take::FirstTwo},
+    {3, 11, " Tipo percettore", Source::Types, {1500, 1200, 3200, 3135}, Take::First},
+    {4, 13, " Lista percettori deceduti", Source::Deceased, {2595, 270, 1530, 5355}, Take::Fiscal},
+    {5, 10, " Lista comuni", Source::Municipalities, {1935, 4770, 3640, 6105}, Take::LastFour},
+    {6, 18, " Lista comuni", Source::Municipalities, {1935, 4760, 2040, 6105}, Take::LastFour},
+    {7, 17, " Tabella province", Source::Provinces, {1950, 7080, 2040, 4335}, Take::FirstTwo},
+    {8, 15, " Eventi eccezionali", Source::Events, {3210, 350, 2650, 10200}, Take::First},
+};
+
+const char *const payeeTypes[] = {"C Collab.coord. e cont.", "D Lavoratore dipendente", "E Erede",
+                                  "X Deceduto"};
+
+const char *const exceptionalEvents[] = {
+    "1 - per i contribuenti vittime di richieste estorsive per i quali",
+    "    l 'articolo 20, comma 2, della legge 23 febbraio 1999, n. 44,",
+    "    ha disposto la proroga di tre anni dei termini di scadenza degli",
+    "    adempimenti fiscali ricadenti entro un anno dalla data",
+    "    dell 'evento lesivo.",
+    "3 - per i contribuenti, residenti alla data del 31 ottobre 2002",
+    "    nei comuni delle province di Campobasso e di Foggia che sono",
+    "    stati colpiti dagli eventi sismici per i quali i Decreti",
+    "    del 14 novembre 2002 (G.U. n. 270 del 18 novembre 2002),",
+    "    del 15 novembre 2002 (G.U. n. 272 del 20 novembre 2002)",
+    "    e del 9 gennaio 2003 (G.U. n. 16 del 21 gennaio 2003) hanno",
+    "    previsto la sospensione dal 31 ottobre 2002 al 31 marzo 2003.",
+    "    Detti termini prorogati al 31 dicembre 2005 dall'art.4, c. 1,",
+    "    della ordinanza del Presidente del Consiglio dei Ministri",
+    "    7 maggio 2004 n. 3354, sono stati ulteriormente prorogati al ",
+    "    31 dicembre 2006 dall'art. 1, c. 1, della ordinanza del ",
+    "    Presidente del Consiglio dei Ministri 17 febbraio 2006,",
+    "    n. 3496 (G.U. n. 50 del 1 marzo 2006).",
+    "4 - per i contribuenti colpiti da altri eventi eccezionali.",
+};
+
+// The hourglass for the length of a step, whatever way the step ends.
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString fieldName(int n)
+{
+    return QStringLiteral("PERC_%1").arg(n);
+}
+
+// Cut to n characters or filled with blanks up to n.
+QString padded(const QString &text, int n)
+{
+    return text.left(n).leftJustified(n, QLatin1Char(' '));
+}
+
+QString blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QListWidget *makeList(QWidget *parent, const QString &name)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setFont(courierFont());
+    return list;
+}
+
+bool isBlank(const QString &text)
+{
+    return vb::Trim(text).isEmpty();
+}
+
+} // namespace
+
+const QString ANAGPERC::BANNER =
+    QStringLiteral("-------------- INSERIMENTO NUOVA ANAGRAFICA --------------");
+
+ANAGPERC::ANAGPERC(QWidget *parent) : RegistryWindow(payeeDesign, parent)
+{
+    // The skeleton's selection page is the payee page; the declaration page comes before it.
+    selectionPage()->setObjectName(QStringLiteral("FrmSelezione_1"));
+    insertFrame()->setObjectName(QStringLiteral("Frminserimento"));
+    if (auto *exit = selectionPage()->findChild<QPushButton *>(QStringLiteral("cmduscita_1")))
+        exit->setObjectName(QStringLiteral("cmduscita_2"));
+    // The look-up pop-up opens over the record page, placed within it.
+    lookUpFrame()->setParent(recordPage());
+    buildDeclarationPage();
+    buildPayeePage();
+    buildInsertFrame();
+    buildCodeChangeFrame();
+    buildHeader();
+    buildRecordPage();
+}
+
+void ANAGPERC::buildDeclarationPage()
+{
+    FrmSelezione0 = new QGroupBox(central);
+    FrmSelezione0->setObjectName(QStringLiteral("FrmSelezione_0"));
+    QGroupBox *page = FrmSelezione0;
+    placeTwips(makeLabel(page, QStringLiteral("Label1_0"),
+                         QStringLiteral(" Gestione percettori Lavoro dipendente / Assimilati ")),
+               180, 120, 11385, 300);
+    placeTwips(makeLabel(page, QStringLiteral("Label2_4"),
+                         QStringLiteral("Lista dichiarazioni  e relativi sostituti (ditte da "
+                                        "operazione straordinarie e successioni)")),
+               180, 420, 11385, 255);
+    placeTwips(makeLabel(page, QStringLiteral("Label1_1"),
+                         QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo")),
+               180, 720, 7575, 255);
+    List1 = makeList(page, QStringLiteral("List1"));
+    placeTwips(List1, 180, 990, 7575, 3900);
+    placeTwips(makeLabel(page, QStringLiteral("Label4"),
+                         QStringLiteral("Selezionare azienda con un doppio click del mouse")),
+               180, 4950, 7575, 255);
+    Label2_17 = makeLabel(page, QStringLiteral("Label2_17"), QString());
+    placeTwips(Label2_17, 180, 5250, 7575, 255);
+
+    auto *frame = new QGroupBox(QStringLiteral("Tipo ordinamento per"), page);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(frame, 7920, 990, 3600, 1500);
+    const char *orders[] = {"codice azienda", "codice fiscale", "denominazione/nominativo"};
+    for (int i = 0; i < 3; ++i) {
+        Option2[i] = new QRadioButton(QString::fromLatin1(orders[i]), frame);
+        Option2[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
+        placeTwips(Option2[i], 180, 300 + i * 360, 3300, 300);
+        connect(Option2[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on && SWLISTADICH == 1)
+                guarded([this] { LISTADICHIARAZIONI(); });
+        });
+    }
+    auto *exit = makeButton(page, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"));
+    placeTwips(exit, 11745 - 1800, 5715 - 660, 1560, 450);
+    hidesLookUpOnFocus(exit);
+    connect(exit, &QPushButton::clicked, this, [this] {
+        SWVARIAZ = 0;
+        close();
+    });
+    connect(List1, &QListWidget::itemDoubleClicked, this,
+            [this] { guarded([this] { list1DoubleClicked(); }); });
+}
+
+void ANAGPERC::buildPayeePage()
+{
+    QGroupBox *page = selectionPage();
+    placeTwips(makeLabel(page, QStringLiteral("Label1_4"),
+                         QStringLiteral(" Azienda - Codice fiscale - Cognome/nome")),
+               180, 120, 6375, 255);
+    List2 = makeList(page, QStringLiteral("List2"));
+    placeTwips(List2, 180, 390, 6375, 4050);
+    const struct
+    {
+        const char *name;
+        const char *text;
+        int top;
+    } hints[] = {
+        {"Label1_7", "Doppio  click  del  mouse  su  una anagrafica  esistente per gestirla", 3700},
+        {"Label1_6",
+         "Doppio click del mouse su 'INSERIMENTO NUOVA ANAGRAFICA ' per inserirne una nuova.",
+         4000},
+        {"Label1_2",
+         "Un  click  del  mouse  su  una anagrafica  esistente per cancellare percettore", 4300},
+        {"Label1_9",
+         "Per modificare un codice fiscale di una anagrafica percettore, singolo click sulla "
+         "anagrafica interessata e premere il pulsante relativo",
+         4600},
+        {"Label1_8",
+         "Per cancellare un percettore, singolo click sulla anagrafica interessata e premere il "
+         "pulsante relativo",
+         4900},
+    };
+    for (const auto &h : hints) {
+        QLabel *label = makeLabel(page, QString::fromLatin1(h.name), QString::fromLatin1(h.text));
+        label->setWordWrap(true);
+        placeTwips(label, 6630, h.top, 5000, 300);
+    }
+    Label2_8 = makeLabel(page, QStringLiteral("Label2_8"),
+                         QStringLiteral("Attendere prego....creazione lista percettori in corso"));
+    placeTwips(Label2_8, 180, 4500, 6375, 255);
+    Label2_20 = makeLabel(page, QStringLiteral("Label2_20"), QString());
+    placeTwips(Label2_20, 180, 4800, 6375, 255);
+    Label2_19 = makeLabel(page, QStringLiteral("Label2_19"), QString());
+    placeTwips(Label2_19, 180, 5100, 6375, 255);
+
+    auto *frame = new QGroupBox(QStringLiteral("Tipo ordinamento per"), page);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    placeTwips(frame, 6630, 120, 2400, 1000);
+    const char *orders[] = {"codice fiscale", "cognome nome"};
+    for (int i = 0; i < 2; ++i) {
+        Option1[i] = new QRadioButton(QString::fromLatin1(orders[i]), frame);
+        Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        placeTwips(Option1[i], 120, 300 + i * 330, 2200, 300);
+        connect(Option1[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (!on || SWLISTAPERC == 0 || !List2->isEnabled())
+                return;
+            Label2_8->setText(
+                QStringLiteral("Attendere...creazione lista percettori per ordinamento richiesto"));
+            guarded([this] { LISTAPERCETTORI(); });
+        });
+    }
+    Cmdcancella =
+        makeButton(page, QStringLiteral("Cmdcancella"), QStringLiteral("Cancella Percettore"));
+    placeTwips(Cmdcancella, 9150, 120, 2400, 450);
+    CmdCambia = makeButton(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."));
+    placeTwips(CmdCambia, 9150, 660, 2400, 450);
+    CmdListAziSost = makeButton(page, QStringLiteral("CmdListAziSost"),
+                                QStringLiteral("&Lista Aziende/Sostituti"));
+    placeTwips(CmdListAziSost, 11745 - 4200, 5715 - 660, 2300, 450);
+
+    connect(List2, &QListWidget::itemClicked, this,
+            [this] { guarded([this] { list2Clicked(); }); });
+    connect(List2, &QListWidget::itemDoubleClicked, this,
+            [this] { guarded([this] { list2DoubleClicked(); }); });
+    connect(Cmdcancella, &QPushButton::clicked, this,
+            [this] { guarded([this] { deletePayeeClicked(); }); });
+    connect(CmdCambia, &QPushButton::clicked, this,
+            [this] { guarded([this] { openCodeChange(); }); });
+    connect(CmdListAziSost, &QPushButton::clicked, this,
+            [this] { guarded([this] { backToDeclarations(); }); });
+}
+
+void ANAGPERC::buildInsertFrame()
+{
+    QGroupBox *frame = insertFrame();
+    placeTwips(makeLabel(frame, QStringLiteral("Label2_2"),
+                         QStringLiteral("Inserimento nuova anagrafica")),
+               120, 120, 4700, 255);
+    const struct
+    {
+        const char *label;
+        const char *caption;
+        const char *box;
+        int width;
+    } rows[] = {
+        {"Label2_0", "Codice Azienda", "TEXTAZI", 3},
+        {"Label2_1", "Codice Fiscale", "TEXTCF", 16},
+        {"Label2_10", "Cognome", "TextCOGNO", 30},
+        {"Label2_9", "Nome", "TextNOME", 30},
+    };
+    EntryBox **boxes[] = {&TEXTAZI, &TEXTCF, &TextCOGNO, &TextNOME};
+    for (int i = 0; i < 4; ++i) {
+        placeTwips(makeLabel(frame, QString::fromLatin1(rows[i].label),
+                             QString::fromLatin1(rows[i].caption)),
+                   120, 540 + i * 600, 1500, 255);
+        auto *box = new EntryBox(frame);
+        box->setObjectName(QString::fromLatin1(rows[i].box));
+        box->setFont(courierFont());
+        box->setMaxLength(rows[i].width);
+        setBlackOnWhite(box);
+        placeTwips(box, 1680, 510 + i * 600, std::min(rows[i].width * 100 + 200, 3200), 285);
+        connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
+        connect(box, &EntryBox::GotFocus, this,
+                [box] { box->setSelStart(int(box->text().size())); });
+        if (i > 0)
+            box->setKeyPress([](int &key) {
+                if (key > 0 && key != 8)
+                    key = QChar(key).toUpper().unicode();
+            });
+        *boxes[i] = box;
+    }
+    TEXTAZI->setEnabled(false);
+    const char *captions[] = {"Conferma inserimento", "&Annulla"};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton *button = makeButton(frame, QStringLiteral("CmdInserimento_%1").arg(i),
+                                         QString::fromLatin1(captions[i]));
+        placeTwips(button, 240 + i * 2400, 2950, 2200, 450);
+        if (i == 0)
+            connect(button, &QPushButton::clicked, this,
+                    [this] { guarded([this] { confirmInsertion(); }); });
+        else
+            connect(button, &QPushButton::clicked, this, [this] { insertFrame()->hide(); });
+    }
+}
+
+void ANAGPERC::buildCodeChangeFrame()
+{
+    QGroupBox *frame = codeChangeFrame();
+    Label2_16 = makeLabel(frame, QStringLiteral("Label2_16"), QString());
+    placeTwips(Label2_16, 120, 120, 4750, 255);
+    Label2_7 = makeLabel(frame, QStringLiteral("Label2_7"), QString());
+    placeTwips(Label2_7, 120, 420, 4750, 255);
+    placeTwips(makeLabel(frame, QStringLiteral("Label2_14"), QStringLiteral("Cod.fiscale vecchio")),
+               120, 780, 1700, 255);
+    Label2_11 = makeLabel(frame, QStringLiteral("Label2_11"), QString());
+    Label2_11->setFont(courierFont());
+    placeTwips(Label2_11, 1900, 780, 2500, 255);
+    placeTwips(makeLabel(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo")),
+               120, 1140, 1700, 255);
+    Text2 = new EntryBox(frame);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    QFont font = courierFont();
+    font.setPointSizeF(9.75);
+    Text2->setFont(font);
+    Text2->setMaxLength(16);
+    setBlackOnWhite(Text2);
+    placeTwips(Text2, 1900, 1110, 2700, 315);
+    Text2->setKeyPress([](int &key) {
+        if (key > 0 && key != 8)
+            key = QChar(key).toUpper().unicode();
+    });
+    connect(Text2, &EntryBox::Change, this, [this] { setBlackOnWhite(Text2); });
+    connect(Text2, &EntryBox::GotFocus, this,
+            [this] { Text2->setSelStart(int(Text2->text().size())); });
+    QLabel *hint = makeLabel(frame, QStringLiteral("Label2_13"),
+                             QStringLiteral("Il programma attribuisce il nuovo codice fiscale al "
+                                            "percettore e ai relativi quadri compilati"));
+    hint->setWordWrap(true);
+    placeTwips(hint, 120, 1560, 4750, 600);
+    Label2_15 = makeLabel(frame, QStringLiteral("Label2_15"),
+                          QStringLiteral("Attendere prego....cambio codice fiscale in corso"));
+    placeTwips(Label2_15, 120, 2220, 4750, 255);
+    QPushButton *cancel =
+        makeButton(frame, QStringLiteral("CmdAnnullaCF"), QStringLiteral("&Annulla"));
+    placeTwips(cancel, 240, 2900, 2100, 450);
+    QPushButton *confirm =
+        makeButton(frame, QStringLiteral("CmdConfermaCF"), QStringLiteral("&Conferma"));
+    placeTwips(confirm, 2580, 2900, 2100, 450);
+    connect(cancel, &QPushButton::clicked, this, [this] { closeCodeChange(); });
+    connect(confirm, &QPushButton::clicked, this,
+            [this] { guarded([this] { confirmCodeChange(); }); });
+}
+
+void ANAGPERC::buildHeader()
+{
+    QGroupBox *frame = header();
+    const char *rowCaptions[] = {"Dichiarante", "Sostituto"};
+    QLabel **labels[2][3] = {{&LabAZI, &LabCFD, &LabCOGNODEN},
+                             {&LabAZIsost, &LABCFsost, &LabCOGNODENsost}};
+    const char *names[2][3] = {{"LabAZI", "LabCFD", "LabCOGNODEN"},
+                               {"LabAZIsost", "LABCFsost", "LabCOGNODENsost"}};
+    const int lefts[] = {1500, 2200, 4400};
+    const int widths[] = {600, 2100, 7100};
+    for (int r = 0; r < 2; ++r) {
+        placeTwips(makeLabel(frame, QStringLiteral("LabRiga_%1").arg(r),
+                             QString::fromLatin1(rowCaptions[r])),
+                   120, 240 + r * 360, 1300, 285);
+        for (int c = 0; c < 3; ++c) {
+            QLabel *label = makeLabel(frame, QString::fromLatin1(names[r][c]), QString());
+            label->setFrameShape(QFrame::Box);
+            placeTwips(label, lefts[c], 240 + r * 360, widths[c], 285);
+            *labels[r][c] = label;
+        }
+    }
+}
+
+void ANAGPERC::buildRecordPage()
+{
+    QGroupBox *page = recordPage();
+    QFont sans(QStringLiteral("Liberation Sans"));
+    sans.setPointSize(8);
+    page->setFont(sans);
+    placeTwips(makeLabel(page, QStringLiteral("Label1_5"),
+                         QStringLiteral(" Gestione percettori Lavoro dipendente / Assimilati ")),
+               240, 120, 11265, 255);
+    placeTwips(makeLabel(page, QStringLiteral("Label5_1"), QStringLiteral("C.F.")), 240, 420, 500,
+               255);
+    Label1_3 = makeLabel(page, QStringLiteral("Label1_3"), QString());
+    Label1_3->setFont(courierFont());
+    placeTwips(Label1_3, 780, 420, 2500, 255);
+    placeTwips(makeLabel(page, QStringLiteral("Label1_10"),
+                         QStringLiteral("PARTE A  DATI RELATIVI AL DIPENDENTE, PENSIONATO O "
+                                        "ALTRO PERCETTORE DELLE SOMME")),
+               3400, 420, 8100, 255);
+    placeTwips(makeLabel(page, QStringLiteral("Label1_11"),
+                         QStringLiteral("Domicilio fiscale al 31/12/2005 o alla data di "
+                                        "cessazione del rapporto di lavoro se precedente")),
+               240, 2220, 11265, 255);
+    placeTwips(makeLabel(page, QStringLiteral("Label1_12"),
+                         QStringLiteral("Domicilio fiscale al 01/01/2007")),
+               240, 3140, 11265, 255);
+    Label2_18 = makeLabel(page, QStringLiteral("Label2_18"),
+                          QStringLiteral("Attendere prego....creazione lista percettori in corso"));
+    placeTwips(Label2_18, 240, 5300, 6000, 255);
+    Label2_18->hide();
+
+    const QFontMetrics captionMetrics(sans);
+    int x[5];
+    std::fill(std::begin(x), std::end(x), twipsToPixelsX(240));
+    for (const PayeeBox &b : payeeBoxes) {
+        EntryBox *box = addRecordBox(b.n, page, b.width);
+        QLabel *caption =
+            makeLabel(page, QStringLiteral("label3_%1").arg(b.n), QString::fromLatin1(b.caption));
+        const int top = twipsToPixelsY(rowTops[b.row]);
+        const int boxWidth = twipsToPixelsX(std::min(b.width * 110 + 160, 3300));
+        const int buttonWidth = b.button >= 0 ? twipsToPixelsX(300) : 0;
+        const int captionWidth = captionMetrics.horizontalAdvance(caption->text()) + 4;
+        caption->setGeometry(x[b.row], top, captionWidth, twipsToPixelsY(255));
+        box->setGeometry(x[b.row], top + twipsToPixelsY(240), boxWidth, twipsToPixelsY(285));
+        if (b.button >= 0)
+            addLookUpButton(b.button, page)
+                ->setGeometry(x[b.row] + boxWidth, top + twipsToPixelsY(240), buttonWidth,
+                              twipsToPixelsY(285));
+        x[b.row] += std::max(boxWidth + buttonWidth, captionWidth) + twipsToPixelsX(120);
+    }
+    Text1(12)->setEnabled(false);
+
+    // The bar has one button more than the skeleton's: back to the declarations.
+    QGroupBox *bar = buttonBar();
+    auto *back = bar->findChild<QPushButton *>(QStringLiteral("cmdselprec"));
+    back->setObjectName(QStringLiteral("cmdselprec_0"));
+    auto *other =
+        makeButton(bar, QStringLiteral("cmdselprec_1"), QStringLiteral("Altra Azienda/Sostituto"));
+    hidesLookUpOnFocus(other);
+    connect(other, &QPushButton::clicked, this,
+            [this] { guarded([this] { declarationsFromRecordPage(); }); });
+    QPushButton *order[] = {bar->findChild<QPushButton *>(QStringLiteral("cmdmemorizza")),
+                            previousButton(),
+                            nextButton(),
+                            back,
+                            other,
+                            bar->findChild<QPushButton *>(QStringLiteral("cmduscita_0"))};
+    for (int i = 0; i < 6; ++i)
+        placeTwips(order[i], 120 + i * 1920, 270, 1800, 450);
+}
+
+void ANAGPERC::framesPlaced()
+{
+    placeTwips(FrmSelezione0, payeeDesign.selectionPage);
+    FrmSelezione0->setTitle(QString());
+    FrmSelezione0->show();
+    selectionPage()->hide();
+    for (QLabel *label : {Label2_8, Label2_17, Label2_18, Label2_19, Label2_20})
+        label->hide();
+    Label2_15->hide();
+    Cmdcancella->setEnabled(false);
+    placeTwips(List2, 180, 390, 6375, 4050);
+}
+
+void ANAGPERC::firstList()
+{
+    SWLISTADICH = 0;
+    Option2[0]->setChecked(true);
+    LISTADICHIARAZIONI();
+    SWLISTADICH = 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists and header
+
+void ANAGPERC::LISTADICHIARAZIONI()
+{
+    List1->clear();
+    int order = 0;
+    for (int i = 0; i < 3; ++i)
+        if (Option2[i]->isChecked())
+            order = i;
+    const QString declarationOrder[] = {QStringLiteral("codazi"), QStringLiteral("cfd"),
+                                        QStringLiteral("fr_3,fr_2")};
+    const QString agentOrder[] = {QStringLiteral("codazi"), QStringLiteral("cfs"),
+                                  QStringLiteral("asost_1,asost_2")};
+    RSSQL2 = DATABASE.openQuery(QStringLiteral("SELECT * FROM frontespizio order by ") +
+                                declarationOrder[order]);
+    while (!RSSQL2.eof()) {
+        const QString codazi = RSSQL2.text(QStringLiteral("CODAZI"));
+        const QString cfd = vb::Trim(RSSQL2.text(QStringLiteral("CFD")));
+        const QString fr2 = vb::Trim(RSSQL2.text(QStringLiteral("FR_2")));
+        const QString fr3 = vb::Trim(RSSQL2.text(QStringLiteral("FR_3")));
+        const bool naturalPerson = !isBlank(RSSQL2.text(QStringLiteral("FR_14")));
+        const QString tail = padded(cfd, 16) + payeeCompanyKey(codazi);
+        List1->addItem(codazi + QLatin1Char(' ') + padded(cfd, 16) + QLatin1Char(' ') +
+                       padded(naturalPerson ? fr3 + QLatin1Char(' ') + fr2 : fr3, 60) + blanks(30) +
+                       tail);
+        RSSQL1 = DATABASE.openQuery(
+            QStringLiteral("SELECT * FROM ANAGSOSTITUTI where ASOST_10 = ? order by ") +
+                agentOrder[order],
+            {codazi});
+        while (!RSSQL1.eof()) {
+            const auto field = [](const char *name) {
+                return vb::Trim(RSSQL1.text(QString::fromLatin1(name)));
+            };
+            List1->addItem(RSSQL1.text(QStringLiteral("CODAZI")) + QLatin1Char(' ') +
+                           padded(field("CFS"), 16) + QLatin1Char(' ') +
+                           padded(field("ASOST_1") + QLatin1Char(' ') + field("ASOST_2"), 60) +
+                           blanks(30) + tail);
+            List1->addItem(blanks(21) + QStringLiteral("Presentata dalla ditta ") + codazi +
+                           QLatin1Char(' ') + fr3 + QLatin1Char(' ') + fr2);
+            RSSQL1.moveNext();
+        }
+        RSSQL2.moveNext();
+    }
+    RSSQL1.close();
+    RSSQL2.close();
+}
+
+QString ANAGPERC::companyLine() const
+{
+    QListWidgetItem *item = List1->currentItem();
+    return item ? item->text() : QString();
+}
+
+void ANAGPERC::setProgress(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->show();
+    label->repaint();
+}
+
+void ANAGPERC::LISTAPERCETTORI()
+{
+    NPERCESAMINATI = 0;
+    List2->hide();
+    Label2_8->show();
+    Label2_8->repaint();
+    const auto count = [this] { return QString::number(qint64(NPERCESAMINATI)); };
+    const auto progress = [&] {
+        setProgress(Label2_20, QStringLiteral("Percettori esaminati N.") + count());
+        setProgress(Label2_17,
+                    QStringLiteral("Attendere prego....creazione lista percettori in corso (N.") +
+                        count() + QLatin1Char(')'));
+    };
+    progress();
+    BusyCursor busy;
+    Cmdcancella->setEnabled(false);
+    CmdCambia->setEnabled(false);
+    List2->clear();
+    List2->addItem(BANNER);
+    const QString order =
+        Option1[1]->isChecked() ? QStringLiteral("perc_1,perc_2") : QStringLiteral("cfp");
+    const QString heirType = QStringLiteral("E");
+    // A payee without a type is listed like any other that is not an heir.
+    RSSQL1 = DATABASE.openQuery(
+        QStringLiteral("SELECT CODAZI,CFP,PERC_1,PERC_2 FROM PERCETTORI where "
+                       "(PERC_11 IS NULL OR PERC_11 <> ?) AND CODAZI = ? order by ") +
+            order,
+        {heirType, vb::Left(companyLine(), 3)});
+    while (!RSSQL1.eof()) {
+        const QString codazi = RSSQL1.text(QStringLiteral("CODAZI"));
+        const QString cfp = RSSQL1.text(QStringLiteral("CFP"));
+        const QString surname = RSSQL1.text(QStringLiteral("PERC_1"));
+        const QString name = RSSQL1.text(QStringLiteral("PERC_2"));
+        List2->addItem(codazi + QLatin1Char(' ') + padded(vb::Trim(cfp), 16) + QLatin1Char(' ') +
+                       surname + QLatin1Char(' ') + name);
+        RSSQL2 = DATABASE.openQuery(
+            QStringLiteral("SELECT CODAZI,CFP,PERC_1,PERC_2 FROM PERCETTORI where PERC_11 = ? "
+                           "AND CODAZI = ? AND PERC_13 = ? order by ") +
+                order,
+            {heirType, codazi, cfp});
+        while (!RSSQL2.eof()) {
+            const auto field = [](const char *f) {
+                return vb::Trim(RSSQL2.text(QString::fromLatin1(f)));
+            };
+            List2->addItem(RSSQL2.text(QStringLiteral("CODAZI")) + QLatin1Char(' ') +
+                           padded(field("CFP"), 16) + QLatin1Char(' ') + field("PERC_1") +
+                           QLatin1Char(' ') + field("PERC_2"));
+            List2->addItem(blanks(21) + QStringLiteral("EREDE DI ") + surname + QLatin1Char(' ') +
+                           name);
+            RSSQL2.moveNext();
+        }
+        RSSQL2.close();
+        NPERCESAMINATI += 1;
+        progress();
+        RSSQL1.moveNext();
+    }
+    RSSQL1.close();
+    for (QLabel *label : {Label2_8, Label2_20, Label2_17}) {
+        label->hide();
+        label->repaint();
+    }
+    List2->show();
+}
+
+void ANAGPERC::IMPOSTATESTATADIC()
+{
+    const QString line = companyLine();
+    LABCFsost->setText(QLatin1Char(' ') + vb::Trim(vb::Mid(line, 5, 16)));
+    LabCOGNODENsost->setText(QLatin1Char(' ') + vb::Trim(vb::Mid(line, 21, 60)));
+    LabAZIsost->setText(QLatin1Char(' ') + vb::Left(line, 3));
+    const QString tail = vb::Right(line, 19);
+    CFDSELEZ = vb::Left(tail, 16);
+    CFSSELEZ = vb::Mid(line, 5, 16);
+    CODAZISELEZ = vb::Left(line, 3);
+    RSFRONTESPIZIO.seek({vb::Mid(tail, 17, 3), CFDSELEZ});
+    if (!RSFRONTESPIZIO.noMatch()) {
+        LabCOGNODEN->setText(QLatin1Char(' ') +
+                             vb::Trim(vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3"))) +
+                                      QLatin1Char(' ') +
+                                      vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))));
+        LabCFD->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CFD")));
+        LabAZI->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CODAZI")));
+    }
+    for (QLabel *label : {LabCOGNODEN, LabCFD, LABCFsost, LabAZI})
+        label->repaint();
+}
+
+void ANAGPERC::list1DoubleClicked()
+{
+    int row = List1->currentRow();
+    if (row < 0 || isBlank(List1->item(row)->text()))
+        return;
+    if (isBlank(vb::Left(List1->item(row)->text(), 21)) && row > 0)
+        List1->setCurrentRow(--row);
+    SWLISTAPERC = 0;
+    Option1[0]->setChecked(true);
+    LISTAPERCETTORI();
+    SWLISTAPERC = 1;
+    IMPOSTATESTATADIC();
+    FrmSelezione0->hide();
+    header()->show();
+    selectionPage()->show();
+}
+
+void ANAGPERC::list2Clicked()
+{
+    insertFrame()->hide();
+    const bool payee = List2->currentRow() > 0;
+    Cmdcancella->setEnabled(payee);
+    CmdCambia->setEnabled(payee);
+}
+
+void ANAGPERC::list2DoubleClicked()
+{
+    insertFrame()->hide();
+    int row = List2->currentRow();
+    if (row < 0 || isBlank(List2->item(row)->text()))
+        return;
+    if (row == 0) {
+        PULISCICAMPI();
+        for (EntryBox *box : {TEXTCF, TEXTAZI, TextCOGNO, TextNOME})
+            setBlackOnWhite(box);
+        TEXTAZI->setText(vb::Left(companyLine(), 3));
+        TEXTCF->setText(QString());
+        TextCOGNO->setText(QString());
+        TextNOME->setText(QString());
+        insertFrame()->show();
+        insertFrame()->raise();
+        TEXTCF->setFocus();
+        return;
+    }
+    if (isBlank(vb::Left(List2->item(row)->text(), 4)) && row > 1)
+        List2->setCurrentRow(--row);
+    const QString line = List2->item(row)->text();
+    CODAZISELEZ = vb::Left(line, 3);
+    CFPSELEZ = vb::Mid(line, 5, 16);
+    RSPERCETTORI.seek({payeeCompanyKey(CODAZISELEZ), payeeFiscalKey(CFPSELEZ)});
+    if (RSPERCETTORI.noMatch())
+        return;
+    showRecordPage(false);
+    PULISCICAMPI();
+    CARICADATI();
+    Text1(1)->setFocus();
+}
+
+void ANAGPERC::backToDeclarations()
+{
+    selectionPage()->hide();
+    header()->hide();
+    for (QLabel *label : {LabCOGNODEN, LabAZI, LabCFD})
+        label->setText(QString());
+    LISTADICHIARAZIONI();
+    FrmSelezione0->show();
+}
+
+void ANAGPERC::declarationsFromRecordPage()
+{
+    if (!leaveRecordPage())
+        return;
+    recordPage()->hide();
+    buttonBar()->hide();
+    hideLookUp();
+    backToDeclarations();
+}
+
+void ANAGPERC::RITORNASELEZPERC()
+{
+    recordPage()->hide();
+    buttonBar()->hide();
+    insertFrame()->hide();
+    hideLookUp();
+    selectionPage()->show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving between the payees of the list
+
+bool ANAGPERC::isNoteLine(const QString &line) const
+{
+    return isBlank(vb::Left(line, 21));
+}
+
+QString ANAGPERC::walkEndMessage(bool last) const
+{
+    return (last ? QStringLiteral("Ultimo percettore per l'azienda ")
+                 : QStringLiteral("Primo percettore per l'azienda ")) +
+           vb::Trim(LabAZIsost->text()) + QLatin1Char(' ') + vb::Trim(LabCOGNODENsost->text());
+}
+
+void ANAGPERC::openWalkedLine(const QString &line)
+{
+    CODAZISELEZ = vb::Left(line, 3);
+    CFPSELEZ = vb::Mid(line, 5, 16);
+    seekPageKey();
+    if (RSPERCETTORI.noMatch())
+        return;
+    PULISCICAMPI();
+    CARICADATI();
+}
+
+db::Recordset &ANAGPERC::registryTable()
+{
+    return RSPERCETTORI;
+}
+
+void ANAGPERC::takePageKey()
+{
+    CODAZISELEZ = RSPERCETTORI.text(QStringLiteral("CODAZI"));
+    CFPSELEZ = RSPERCETTORI.text(QStringLiteral("CFP"));
+}
+
+void ANAGPERC::seekPageKey()
+{
+    RSPERCETTORI.seek({payeeCompanyKey(CODAZISELEZ), payeeFiscalKey(CFPSELEZ)});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The record page
+
+void ANAGPERC::PULISCICAMPI()
+{
+    for (int n = 1; n <= 18; ++n) {
+        setBlackOnWhite(Text1(n));
+        Text1(n)->setText(n == 4 ? QStringLiteral("00/00/0000") : QString());
+    }
+    SWVARIAZ = 0;
+}
+
+void ANAGPERC::CARICADATI()
+{
+    for (int n = 1; n <= 18; ++n)
+        Text1(n)->setText(n == 4 ? QStringLiteral("00/00/0000") : QString());
+    db::Recordset &rs = RSPERCETTORI;
+    Label1_3->setText(QLatin1Char(' ') + rs.text(QStringLiteral("CFP")));
+    for (int n = 1; n <= 18; ++n) {
+        const QString value = rs.text(fieldName(n));
+        if (n == 4) {
+            // A row written without a birth date shows the empty date, not bare slashes.
+            const QString date = value.isEmpty() ? QStringLiteral("00000000") : value;
+            Text1(n)->setText(vb::Mid(date, 7, 2) + QLatin1Char('/') + vb::Mid(date, 5, 2) +
+                              QLatin1Char('/') + vb::Mid(date, 1, 4));
+        } else {
+            Text1(n)->setText(value);
+        }
+    }
+    SWVARIAZ = 0;
+}
+
+void ANAGPERC::recordKeyPress(int n, int &keyAscii)
+{
+    EntryBox *box = Text1(n);
+    const auto row = std::find_if(std::begin(payeeBoxes), std::end(payeeBoxes),
+                                  [n](const PayeeBox &b) { return b.n == n; });
+    switch (row->mask) {
+    case Mask::Sex:
+        box->setText(QString());
+        FILTRATASTO(keyAscii, QStringLiteral("MmFf "), 1);
+        break;
+    case Mask::Type:
+        box->setText(QString());
+        FILTRATASTO(keyAscii, QStringLiteral("DdEeCcXx "), 1);
+        break;
+    case Mask::Date:
+        MASCHERADATA(*box, keyAscii);
+        keyAscii = 0;
+        break;
+    case Mask::Upper:
+        if (keyAscii > 0 && keyAscii != 8)
+            keyAscii = QChar(keyAscii).toUpper().unicode();
+        break;
+    }
+}
+
+void ANAGPERC::recordBoxLeft(int n)
+{
+    if (n != 4)
+        return;
+    // Only a move to another control of the page counts as leaving the box: not the window
+    // losing the activation to a message box, nor the page being put away.
+    if (!QApplication::focusWidget() || !recordPage()->isVisible())
+        return;
+    EntryBox *box = Text1(4);
+    const QString date = vb::Trim(box->text());
+    if (date != QLatin1String("00/00/0000") &&
+        (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date))) {
+        MsgBox(QStringLiteral("Data di nascita errata"), vbInformation + vbOKOnly, caption());
+        setBlackOnYellow(box);
+        box->setFocus();
+    }
+}
+
+void ANAGPERC::mark(QWidget *box)
+{
+    setBlackOnYellow(box);
+    box->setFocus();
+}
+
+bool ANAGPERC::fiscalCodeAccepted(QWidget *box, const QString &text, const QString &prefix)
+{
+    const QString code = vb::Trim(text);
+    const auto refuse = [&](const QString &message) {
+        mark(box);
+        MsgBox(prefix + message, vbInformation + vbOKOnly, caption());
+        return false;
+    };
+    const auto ask = [&](const QString &question, int icon) {
+        setBlackOnYellow(box);
+        RISPOSTA = MsgBox(prefix + question, vbYesNo + icon, caption());
+        if (RISPOSTA == vbYes)
+            return true;
+        box->setFocus();
+        return false;
+    };
+    if (vb::IsNumeric(code)) {
+        if (code.size() != 11)
+            return refuse(QStringLiteral("Lunghezza partita IVA errata"));
+        if (CONTROLLAPIVA(code) == 1)
+            return ask(QStringLiteral("Partita IVA formalmente errata") + CR + CR +
+                           QStringLiteral("Vuoi proseguire ugualmente ?"),
+                       vbQuestion);
+        return true;
+    }
+    if (code.size() != 16)
+        return refuse(QStringLiteral("Lunghezza codice fiscale errata"));
+    if (CONTROLLACODFISC(code) == 1)
+        return ask(QStringLiteral("Codice fiscale formalmente errato") + CR + CR +
+                       QStringLiteral("Vuoi proseguire ugualmente"),
+                   vbInformation);
+    return true;
+}
+
+void ANAGPERC::CONTROLLOCAMPI()
+{
+    SWESITO = 0;
+    for (int n = 1; n <= 18; ++n)
+        setBlackOnWhite(Text1(n));
+    const auto fail = [this](int n, const QString &message) {
+        setBlackOnYellow(Text1(n));
+        SWESITO = 1;
+        MsgBox(message, vbInformation + vbOKOnly, caption());
+        Text1(n)->setFocus();
+    };
+    const auto empty = [this](int n) { return isBlank(Text1(n)->text()); };
+    const auto provinceUnknown = [this](int n) {
+        RSTABMIN_PROV.seek({Text1(n)->text()});
+        return RSTABMIN_PROV.noMatch();
+    };
+    const QString date = vb::Trim(Text1(4)->text());
+    const bool noDate = date == QLatin1String("00/00/0000");
+
+    struct Check
+    {
+        int box;
+        std::function<bool()> fails;
+        const char *message;
+    };
+    const Check checks[] = {
+        {1, [&] { return empty(1); }, "Inserire cognome"},
+        {2, [&] { return empty(2); }, "Inserire nome"},
+        {3, [&] { return empty(3); }, "Inserire sesso"},
+        {4,
+         [&] {
+             return !noDate && (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date));
+         },
+         "Data di nascita errata"},
+        {4, [&] { return noDate; }, "Inserire data di nascita"},
+        {5, [&] { return empty(5); }, "Inserire Comune o stato estero di nascita"},
+        {6, [&] { return empty(6); }, "Inserire provincia di nascita"},
+        {6, [&] { return provinceUnknown(6); }, "Inserire una provincia valida"},
+        {9, [&] { return !empty(9) && provinceUnknown(9); }, "Inserire una provincia valida"},
+        {11, [&] { return empty(11); }, "Codifica TIPO percettore non valido "},
+    };
+    for (const Check &c : checks) {
+        if (c.fails()) {
+            fail(c.box, QString::fromLatin1(c.message));
+            return;
+        }
+    }
+    if (vb::UCase(vb::Trim(Text1(11)->text())) != QLatin1String("E")) {
+        Text1(13)->setText(QString());
+        return;
+    }
+    if (empty(13)) {
+        fail(13, QStringLiteral("Tipo percettore = 'E'EREDE") + CR + CR +
+                     QStringLiteral("Campo C.F. Deceduto obbligatorio"));
+        return;
+    }
+    if (!fiscalCodeAccepted(Text1(13), Text1(13)->text(),
+                            QStringLiteral("Campo C.F. Deceduto") + CR + CR))
+        SWESITO = 1;
+}
+
+void ANAGPERC::writeRecord()
+{
+    db::Recordset &rs = RSPERCETTORI;
+    const QString codazi = payeeCompanyKey(CODAZISELEZ);
+    const QString cfp = payeeFiscalKey(CFPSELEZ);
+    storingNew = SWNUOVO == 1;
+    rs.seek({codazi, cfp});
+    try {
+        if (rs.noMatch()) {
+            rs.addNew();
+            // The key in the one form every seek of the table uses.
+            rs.setValue(QStringLiteral("CODAZI"), codazi);
+            rs.setValue(QStringLiteral("CFP"), cfp);
+        } else {
+            rs.edit();
+        }
+        for (int n = 1; n <= 18; ++n) {
+            const QString text = Text1(n)->text();
+            rs.setValue(fieldName(n),
+                        n == 4 ? vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2)
+                               : text);
+        }
+        rs.update();
+    } catch (...) {
+        try {
+            rs.cancelUpdate();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void ANAGPERC::afterStore()
+{
+    if (storingNew) {
+        storingNew = false;
+        setProgress(Label2_18, Label2_18->text());
+        LISTAPERCETTORI();
+        Label2_18->hide();
+    }
+    seekPageKey();
+    if (!RSPERCETTORI.noMatch()) {
+        IMPOSTATESTATADIC();
+        CARICADATI();
+    }
+    CODAZISELEZ = RSPERCETTORI.text(QStringLiteral("CODAZI"));
+    CFPSELEZ = RSPERCETTORI.text(QStringLiteral("CFP"));
+    for (int i = 0; i < List2->count(); ++i) {
+        if (vb::Mid(List2->item(i)->text(), 5, 16) == CFPSELEZ) {
+            List2->setCurrentRow(i);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look-ups
+
+bool ANAGPERC::lookUpAllowed(int n)
+{
+    if (n == 4 && vb::UCase(Text1(11)->text()) != QLatin1String("E")) {
+        MsgBox(QStringLiteral("Lista percettori defunti solo con 'Tipo percettore = E Erede'"),
+               vbInformation + vbOKOnly, caption());
+        return false;
+    }
+    return true;
+}
+
+RegistryWindow::LookUp ANAGPERC::lookUp(int n)
+{
+    const PayeeLookUp &p = payeeLookUps[n];
+    LookUp look;
+    look.frame = p.frame;
+    look.caption = QString::fromLatin1(p.caption);
+    look.codeWidth = 2;
+    look.target = Text1(p.box);
+    const auto walk = [](db::Recordset &rs, const std::function<void()> &each) {
+        if (rs.recordCount() == 0)
+            return;
+        rs.moveFirst();
+        while (!rs.eof()) {
+            each();
+            rs.moveNext();
+        }
+    };
+    switch (p.source) {
+    case Source::Provinces:
+        walk(RSTABMIN_PROV, [&] {
+            look.lines << RSTABMIN_PROV.text(QStringLiteral("codprov")) + QLatin1Char(' ') +
+                              vb::Trim(RSTABMIN_PROV.text(QStringLiteral("descprov")));
+        });
+        break;
+    case Source::Categories:
+        walk(RSTABMIN_SD, [&] {
+            const QString code = RSTABMIN_SD.text(QStringLiteral("cod_tmsd"));
+            const QString stored = RSTABMIN_SD.text(QStringLiteral("descR_tmsd"));
+            const QString description = vb::Trim(stored);
+            if (description.size() <= 38) {
+                look.lines << code + QLatin1Char(' ') + description;
+                return;
+            }
+            const int chunks = int(description.size() / 38);
+            for (int i = 1; i <= chunks; ++i) {
+                const QString chunk = vb::Trim(vb::Mid(stored, 1 + 38 * (i - 1), 38));
+                look.lines << (i == 1 ? code + QLatin1Char(' ') : QStringLiteral("  ")) + chunk;
+            }
+            const QString rest = vb::Trim(stored.mid(38 * chunks));
+            if (!rest.isEmpty())
+                look.lines << QStringLiteral("  ") + rest;
+        });
+        break;
+    case Source::Types:
+        for (const char *line : payeeTypes)
+            look.lines << QString::fromLatin1(line);
+        break;
+    case Source::Events:
+        for (const char *line : exceptionalEvents)
+            look.lines << QString::fromLatin1(line);
+        break;
+    case Source::Municipalities:
+        walk(RSTABCOMUNI, [&] {
+            look.lines << RSTABCOMUNI.text(QStringLiteral("COMUNE")) + QLatin1Char(' ') +
+                              RSTABCOMUNI.text(QStringLiteral("PROV")) + QLatin1Char(' ') +
+                              RSTABCOMUNI.text(QStringLiteral("CODICE"));
+        });
+        break;
+    case Source::Deceased:
+        RSSQL1 = DATABASE.openQuery(
+            QStringLiteral("SELECT * FROM PERCETTORI where PERC_11 = ? AND CODAZI = ?"),
+            {QStringLiteral("X"), CODAZISELEZ});
+        if (RSSQL1.recordCount() == 0) {
+            MsgBox(QStringLiteral("Nessun percettore deceduto presente in archivio percettori"),
+                   vbInformation + vbOKOnly, caption());
+            RSSQL1.close();
+            look.shown = false;
+            return look;
+        }
+        while (!RSSQL1.eof()) {
+            look.lines << RSSQL1.text(QStringLiteral("CODAZI")) + QLatin1Char(' ') +
+                              padded(vb::Trim(RSSQL1.text(QStringLiteral("CFP"))), 16) +
+                              QLatin1Char(' ') + RSSQL1.text(QStringLiteral("PERC_1")) +
+                              QLatin1Char(' ') + RSSQL1.text(QStringLiteral("PERC_2"));
+            RSSQL1.moveNext();
+        }
+        RSSQL1.close();
+        break;
+    }
+    return look;
+}
+
+QString ANAGPERC::lookUpValue(int n, const QString &line) const
+{
+    switch (payeeLookUps[n].take) {
+    case Take::FirstTwo:
+        return vb::Trim(vb::Left(line, 2));
+    case Take::First:
+        return vb::Left(line, 1);
+    case Take::Fiscal:
+        return vb::Mid(line, 5, 16);
+    case Take::LastFour:
+        return vb::Right(line, 4);
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insertion and fiscal-code change
+
+void ANAGPERC::confirmInsertion()
+{
+    if (!isBlank(TEXTCF->text()) && !fiscalCodeAccepted(TEXTCF, TEXTCF->text(), QString()))
+        return;
+    TEXTAZI->setText(payeeCompanyKey(TEXTAZI->text()));
+    const auto missing = [this](const QString &caption) {
+        MsgBox(QStringLiteral("Inserire ") + caption, vbInformation + vbOKOnly, this->caption());
+    };
+    if (vb::Val(TEXTAZI->text()) == 0) {
+        missing(QStringLiteral("Codice Azienda"));
+        setBlackOnYellow(TEXTAZI);
+        return;
+    }
+    const struct
+    {
+        EntryBox *box;
+        const char *caption;
+    } required[] = {{TEXTCF, "Codice Fiscale"}, {TextCOGNO, "Cognome"}, {TextNOME, "Nome"}};
+    for (const auto &r : required) {
+        if (isBlank(r.box->text())) {
+            mark(r.box);
+            missing(QString::fromLatin1(r.caption));
+            return;
+        }
+    }
+    RSPERCETTORI.seek({TEXTAZI->text(), payeeFiscalKey(TEXTCF->text())});
+    if (!RSPERCETTORI.noMatch()) {
+        MsgBox(QStringLiteral("Percettore esistente !!!!"), vbCritical + vbOKOnly, caption());
+        return;
+    }
+    CODAZISELEZ = TEXTAZI->text();
+    CFPSELEZ = TEXTCF->text();
+    Text1(1)->setText(TextCOGNO->text());
+    Text1(2)->setText(TextNOME->text());
+    Label1_3->setText(vb::Trim(TEXTCF->text()) + QLatin1Char(' '));
+    insertFrame()->hide();
+    showRecordPage(true);
+    SWVARIAZ = 0;
+    Text1(1)->setFocus();
+}
+
+void ANAGPERC::openCodeChange()
+{
+    int row = List2->currentRow();
+    if (row == 0)
+        return;
+    if (row < 0) {
+        MsgBox(QStringLiteral("Nessuna anagrafica sostituto selezionata per il cambio codice "
+                              "fiscale"),
+               vbInformation + vbOKOnly, caption());
+        return;
+    }
+    if (isNoteLine(List2->item(row)->text()) && row > 1)
+        List2->setCurrentRow(--row);
+    RIGAPERCETTORE = List2->item(row)->text();
+    CODAZISELEZ = vb::Left(RIGAPERCETTORE, 3);
+    CFPSELEZ = vb::Mid(RIGAPERCETTORE, 5, 16);
+    Label2_11->setText(CFPSELEZ);
+    Label2_16->setText(QStringLiteral(" Azienda:") + CODAZISELEZ + QLatin1Char(' ') +
+                       LabCOGNODENsost->text());
+    Label2_7->setText(QStringLiteral(" Percettore:") + vb::Trim(vb::Mid(RIGAPERCETTORE, 21)));
+    insertFrame()->hide();
+    codeChangeFrame()->show();
+    codeChangeFrame()->raise();
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Cmdcancella, CmdCambia, List2, Option1[0], Option1[1]})
+        w->setEnabled(false);
+    Text2->setText(QString());
+    Text2->setFocus();
+}
+
+void ANAGPERC::closeCodeChange()
+{
+    codeChangeFrame()->hide();
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Cmdcancella, CmdCambia, List2, Option1[0], Option1[1]})
+        w->setEnabled(true);
+}
+
+void ANAGPERC::confirmCodeChange()
+{
+    CFPNUOVO = payeeFiscalKey(Text2->text());
+    if (isBlank(Text2->text())) {
+        Text2->setFocus();
+        return;
+    }
+    RSPERCETTORI.seek({payeeCompanyKey(CODAZISELEZ), CFPNUOVO});
+    if (!RSPERCETTORI.noMatch()) {
+        MsgBox(QStringLiteral("Percettore esistente !!!!"), vbCritical + vbOKOnly, caption());
+        mark(Text2);
+        return;
+    }
+    if (!fiscalCodeAccepted(Text2, Text2->text(), QString()))
+        return;
+    RISPOSTA = MsgBox(QStringLiteral("Il codice fiscale del percettore selezionato sara' "
+                                     "cambiato") +
+                          CR + CR + QStringLiteral("Proseguo ???"),
+                      vbYesNo + vbCritical, caption());
+    if (RISPOSTA != vbYes) {
+        SWVARIAZ = 0;
+        closeCodeChange();
+        return;
+    }
+    bool changed = false;
+    {
+        BusyCursor busy;
+        setProgress(Label2_15, Label2_15->text());
+        try {
+            changed =
+                changePayeeCode(DATABASE, {CODAZISELEZ, CFDSELEZ, CFSSELEZ}, CFPSELEZ, CFPNUOVO);
+        } catch (...) {
+            Label2_15->hide();
+            throw;
+        }
+        if (changed) {
+            Label2_8->setText(
+                QStringLiteral("Attendere...riordino lista percettori per cambio codice fiscale"));
+            LISTAPERCETTORI();
+        }
+        Label2_15->hide();
+        Label2_15->repaint();
+        closeCodeChange();
+    }
+    SWVARIAZ = 0;
+    if (!changed) {
+        MsgBox(QStringLiteral("Nessun percettore trovato "), vbInformation + vbOKOnly, caption());
+        return;
+    }
+    MsgBox(QStringLiteral("Per il percettore ") + vb::Trim(RIGAPERCETTORE) + CR + CR +
+               QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
+               QStringLiteral("Nuovo codice fiscale ") + CFPNUOVO,
+           vbInformation + vbOKOnly, caption());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deletion
+
+void ANAGPERC::deletePayeeClicked()
+{
+    int row = List2->currentRow();
+    if (row > 1 && isNoteLine(List2->item(row)->text()))
+        List2->setCurrentRow(--row);
+    if (row < 0) {
+        MsgBox(QStringLiteral("Nessun percettore selezionato per la cancellazione"),
+               vbInformation + vbOKOnly, caption());
+        return;
+    }
+    const QString line = List2->item(row)->text();
+    CODAZISELEZ = vb::Left(line, 3);
+    CFPSELEZ = vb::Mid(line, 5, 16);
+    SWEREDI = 0;
+    CFPEREDE = QString();
+    QString description;
+    RSPERCETTORI.seek({payeeCompanyKey(CODAZISELEZ), payeeFiscalKey(CFPSELEZ)});
+    const bool found = !RSPERCETTORI.noMatch();
+    if (found) {
+        const auto field = [](const char *f) {
+            return vb::Trim(RSPERCETTORI.text(QString::fromLatin1(f)));
+        };
+        description = field("CODAZI") + QLatin1Char(' ') + field("CFP") + QLatin1Char(' ') +
+                      field("PERC_1") + QLatin1Char(' ') + field("PERC_2") + CR + CR;
+        if (vb::UCase(field("PERC_11")) == QLatin1String("X") &&
+            !payeeHeirs(DATABASE, CODAZISELEZ, CFPSELEZ).isEmpty())
+            SWEREDI = 1;
+    }
+    RISPOSTA = MsgBox(description +
+                          QStringLiteral("Vuoi cancellare l'anagrafica del percettore "
+                                         "selezionato ?") +
+                          CR + CR +
+                          QStringLiteral("Rispondendo affermativamente si cancellano, dalla "
+                                         "dichiarazione") +
+                          CR +
+                          QStringLiteral("770 corrente, tutte le certificazioni di lavoro "
+                                         "dipendente") +
+                          CR +
+                          (SWEREDI == 1 ? QStringLiteral("ed eventuali eredi collegati al "
+                                                         "percettore selezionato") +
+                                              CR
+                                        : QStringLiteral("collegate al percettore selezionato")),
+                      vbYesNo + vbCritical, caption());
+    if (RISPOSTA != vbYes)
+        return;
+    if (!found) {
+        MsgBox(QStringLiteral("Nessun percettore trovato "), vbInformation + vbOKOnly, caption());
+        return;
+    }
+    PayeeDeletion done;
+    {
+        BusyCursor busy;
+        setProgress(Label2_19, QStringLiteral("Attendere prego...cancellazione in corso"));
+        try {
+            // The declaration is the one of the company line: its code is the last three
+            // characters of the line.
+            done = deletePayee(DATABASE, {CODAZISELEZ, CFDSELEZ, CFSSELEZ}, CFPSELEZ,
+                               vb::Right(companyLine(), 3));
+        } catch (...) {
+            Label2_19->hide();
+            throw;
+        }
+        NPERCCERTIFICATI = double(done.counted);
+        LISTAPERCETTORI();
+        Label2_19->hide();
+        Label2_19->repaint();
+    }
+    if (!done.found) {
+        MsgBox(QStringLiteral("Nessun percettore trovato "), vbInformation + vbOKOnly, caption());
+        return;
+    }
+    MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());
+}
+
+} // namespace registries

@@ -1,0 +1,145 @@
+#include "payees/payee_cascades.h"
+
+#include "vb.h"
+
+namespace registries {
+
+namespace {
+
+const QString heirType = QStringLiteral("E");
+const QString deceasedType = QStringLiteral("X");
+const char *const certificationTables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                           "QUADROLDIP4"};
+
+} // namespace
+
+QString payeeCompanyKey(const QString &code)
+{
+    return vb::Right(QStringLiteral("000") + vb::Trim(code), 3);
+}
+
+QString payeeFiscalKey(const QString &code)
+{
+    return vb::Trim(code).leftJustified(16, QLatin1Char(' '));
+}
+
+QStringList payeeHeirs(db::Database &database, const QString &codazi, const QString &cfp)
+{
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT CFP FROM PERCETTORI WHERE PERC_11 = ? AND CODAZI = ? AND "
+                       "PERC_13 = ? ORDER BY CODAZI, CFP"),
+        {heirType, payeeCompanyKey(codazi), payeeFiscalKey(cfp)});
+    QStringList heirs;
+    while (!rs.eof()) {
+        heirs << rs.text(QStringLiteral("CFP"));
+        rs.moveNext();
+    }
+    rs.close();
+    return heirs;
+}
+
+bool changePayeeCode(db::Database &database, const PayeeCompany &company, const QString &oldCfp,
+                     const QString &newCfp)
+{
+    const QString codazi = payeeCompanyKey(company.codazi);
+    const QString cfd = payeeFiscalKey(company.cfd);
+    const QString cfs = payeeFiscalKey(company.cfs);
+    const QString from = payeeFiscalKey(oldCfp);
+    const QString to = payeeFiscalKey(newCfp);
+
+    db::Transaction transaction(database);
+    for (const char *table : certificationTables)
+        database.execute(QStringLiteral("UPDATE %1 SET CFP = ? WHERE CODAZI = ? AND CFD = ? AND "
+                                        "CFS = ? AND CFP = ?")
+                             .arg(QString::fromLatin1(table)),
+                         {to, codazi, cfd, cfs, from});
+    const QStringList heirs = payeeHeirs(database, codazi, from);
+    database.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_13 = ? WHERE PERC_11 = ? AND "
+                                    "CODAZI = ? AND PERC_13 = ?"),
+                     {to, heirType, codazi, from});
+    for (const QString &heir : heirs)
+        database.execute(QStringLiteral("UPDATE QUADROLDIP1 SET LDIP1_37 = ? WHERE CODAZI = ? "
+                                        "AND CFD = ? AND CFS = ? AND CFP = ?"),
+                         {to, codazi, cfd, cfs, heir});
+    // The payee's own row last: without it the change is not made at all, rather than leaving
+    // the certifications and heirs on a code that no payee has.
+    if (database.execute(QStringLiteral("UPDATE PERCETTORI SET CFP = ? WHERE CODAZI = ? AND "
+                                        "CFP = ?"),
+                         {to, codazi, from}) == 0)
+        return false;
+    transaction.commit();
+    return true;
+}
+
+qint64 countCertifiedPayees(db::Database &database, const QString &declarantCodazi,
+                            const QString &cfd)
+{
+    const QString codazi = payeeCompanyKey(declarantCodazi);
+    const QString declarant = payeeFiscalKey(cfd);
+    // The declarant's own payees are matched without regard to the company fiscal code, an
+    // agent's with the agent's.
+    const QVariant own = database.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM PERCETTORI P WHERE P.CODAZI = ? AND EXISTS "
+                       "(SELECT 1 FROM QUADROLDIP1 Q WHERE Q.CODAZI = P.CODAZI AND Q.CFD = ? "
+                       "AND Q.CFP = P.CFP)"),
+        {codazi, declarant});
+    const QVariant agents = database.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM ANAGSOSTITUTI A JOIN PERCETTORI P "
+                       "ON P.CODAZI = A.CODAZI WHERE A.ASOST_10 = ? AND EXISTS "
+                       "(SELECT 1 FROM QUADROLDIP1 Q WHERE Q.CODAZI = A.CODAZI AND Q.CFD = ? "
+                       "AND Q.CFS = A.CFS AND Q.CFP = P.CFP)"),
+        {codazi, declarant});
+    return own.toLongLong() + agents.toLongLong();
+}
+
+PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, const QString &cfp,
+                          const QString &declarantCodazi)
+{
+    const QString codazi = payeeCompanyKey(company.codazi);
+    const QString cfd = payeeFiscalKey(company.cfd);
+    const QString cfs = payeeFiscalKey(company.cfs);
+    const QString payee = payeeFiscalKey(cfp);
+
+    PayeeDeletion result;
+    db::Transaction transaction(database);
+    const QVariant type = database.scalar(
+        QStringLiteral("SELECT PERC_11 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+        {codazi, payee});
+    const bool exists =
+        database
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND "
+                                   "CFP = ?"),
+                    {codazi, payee})
+            .toInt() > 0;
+    if (!exists)
+        return result;
+    result.found = true;
+
+    QStringList gone{payee};
+    if (type.toString().toUpper() == deceasedType) {
+        const QStringList heirs = payeeHeirs(database, codazi, payee);
+        result.heirs = !heirs.isEmpty();
+        gone << heirs;
+    }
+    for (const QString &code : gone) {
+        for (const char *table : certificationTables)
+            database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
+                                            "CFS = ? AND CFP = ?")
+                                 .arg(QString::fromLatin1(table)),
+                             {codazi, cfd, cfs, code});
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+                         {codazi, code});
+    }
+
+    // The counters of the declaration as a whole, whether the payee was the declarant's or an
+    // agent's: the three that hold this number are kept equal.
+    result.counted = countCertifiedPayees(database, declarantCodazi, cfd);
+    database.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_64 = ?, FR_71 = ? "
+                       "WHERE CODAZI = ? AND CFD = ?"),
+        {result.counted, result.counted, result.counted, payeeCompanyKey(declarantCodazi), cfd});
+    transaction.commit();
+    return result;
+}
+
+} // namespace registries

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace registries {
+
+// A company code as every seek and every new row has it: three digits, zero-filled.
+QString payeeCompanyKey(const QString &code);
+// A fiscal code as every seek and every new row has it: trimmed, blank-padded to 16.
+QString payeeFiscalKey(const QString &code);
+
+// The company a payee is filed under: its code, the fiscal code of the declarant that presents
+// it, and its own fiscal code (the agent's, or the declarant's again). The certifications of the
+// company's payees carry all three.
+struct PayeeCompany
+{
+    QString codazi;
+    QString cfd;
+    QString cfs;
+};
+
+// The heirs of a payee of a company: the fiscal codes of the rows of type "E" that name it as
+// the deceased, in fiscal-code order.
+QStringList payeeHeirs(db::Database &database, const QString &codazi, const QString &cfp);
+
+// Gives a payee a new fiscal code: its certifications of the company, its heirs' link to it and
+// the heirs' certifications' link, and last its own row. One transaction: a failure half-way
+// leaves everything as it was. False, with nothing changed, when the payee's row is not there.
+bool changePayeeCode(db::Database &database, const PayeeCompany &company, const QString &oldCfp,
+                     const QString &newCfp);
+
+// Payees of a declaration with at least one employee-income certification: the declarant's own
+// payees and those of the agents it presents, each counted once.
+qint64 countCertifiedPayees(db::Database &database, const QString &declarantCodazi,
+                            const QString &cfd);
+
+struct PayeeDeletion
+{
+    bool found = false;
+    bool heirs = false;
+    qint64 counted = 0;
+};
+
+// Deletes a payee with its certifications of the company and, when it is deceased, its heirs and
+// theirs; then recounts the declaration and writes its three counters of payees with
+// certifications. One transaction: a failure half-way leaves everything as it was.
+PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, const QString &cfp,
+                          const QString &declarantCodazi);
+
+} // namespace registries
