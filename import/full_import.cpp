@@ -236,6 +236,12 @@ void FullImport::ACQANAGPERC()
             insert.run(values);
         SWESITO = 1;
     }
+    markDeceasedPayees(database);
+    endStep(2);
+}
+
+void markDeceasedPayees(db::Database &database)
+{
     // Every heir of the registry marks the payee it names, in its own company, as deceased.
     db::Recordset heirs = database.openQuery(
         QStringLiteral("SELECT CODAZI, PERC_13 FROM PERCETTORI WHERE PERC_11 = ? "
@@ -250,7 +256,6 @@ void FullImport::ACQANAGPERC()
             {QStringLiteral("X"), heirs.text(QStringLiteral("CODAZI")), fiscalCodeKey(deceased)});
     }
     heirs.close();
-    endStep(2);
 }
 
 void FullImport::ACQANAGPARC()

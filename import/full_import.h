@@ -85,6 +85,10 @@ private:
 void recountSelfEmploymentCounters(db::Database &database, const QString &codazi,
                                    const QString &cfd);
 
+// Every heir of the employee payee registry (PERC_11 "E") marks the payee it names in PERC_13,
+// in its own company, as deceased (PERC_11 "X").
+void markDeceasedPayees(db::Database &database);
+
 // The seven steps' row captions, as the window shows them (each begins with a blank).
 extern const char *const STEP_CAPTIONS[STEP_COUNT];
 

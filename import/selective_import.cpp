@@ -1,0 +1,393 @@
+#include "selective_import.h"
+
+#include "full_import.h"
+#include "sql_text.h"
+
+#include "common.h"
+#include "platform/dialogs.h"
+#include "vb.h"
+
+#include <QSet>
+#include <vector>
+
+namespace payroll {
+
+namespace {
+
+// The cover-page fields the section importers keep: the selective cover page never writes them
+// over an existing row. A new row starts them at the values of a declaration with nothing in it.
+struct CounterStart
+{
+    const char *name;
+    QVariant (*value)();
+};
+const CounterStart COUNTERS[] = {
+    {"FR_43", [] { return QVariant(qlonglong(0)); }},
+    {"FR_44", [] { return QVariant(qlonglong(0)); }},
+    {"FR_45", [] { return QVariant(QStringLiteral("0")); }},
+    {"FR_46", [] { return QVariant(QStringLiteral("0")); }},
+    {"FR_64", [] { return QVariant(qlonglong(0)); }},
+    {"FR_65", [] { return QVariant(qlonglong(0)); }},
+    {"FR_66", [] { return QVariant(QString()); }},
+    {"FR_67", [] { return QVariant(QString()); }},
+    {"FR_71", [] { return QVariant(qlonglong(0)); }},
+    {"FR_73", [] { return QVariant(qlonglong(0)); }},
+    {"FR_74", [] { return QVariant(QStringLiteral("0")); }},
+    {"FR_75", [] { return QVariant(QStringLiteral("0")); }},
+};
+
+bool isCounter(const char *name)
+{
+    for (const CounterStart &c : COUNTERS)
+        if (qstrcmp(c.name, name) == 0)
+            return true;
+    return false;
+}
+
+// FRONTE.T07 without the counters.
+const ExportLayout &coverPageLayout()
+{
+    static const std::vector<ExportField> fields = [] {
+        std::vector<ExportField> out;
+        for (const ExportField &f : FRONTE.fields)
+            if (!isCounter(f.name))
+                out.push_back(f);
+        return out;
+    }();
+    static const ExportLayout layout{FRONTE.fileName, FRONTE.recordLength, FRONTE.table,
+                                     std::span<const ExportField>(fields)};
+    return layout;
+}
+
+// Field `index` of the layout in its stored form: the keys are cut alone, so that records of
+// other companies are never converted and a bad amount in them stops nothing.
+QString keyOf(const ExportLayout &layout, int index, QStringView record, qint64 number)
+{
+    return fieldValue(layout, layout.fields[index], record, number).toString();
+}
+
+// A code of the lists in the form the keys of the records are stored in.
+QString companyCode(const QString &text)
+{
+    QString upper = text;
+    upperCaseInPlace(upper);
+    return companyCodeKey(upper);
+}
+
+QString fiscalCode(const QString &text)
+{
+    QString upper = text;
+    upperCaseInPlace(upper);
+    return fiscalCodeKey(upper);
+}
+
+// Adds the row, or overwrites every field but the key of the row already under the key.
+void upsert(PreparedStatement &update, PreparedStatement &insert, const ExportLayout &layout,
+            const QVariantList &values)
+{
+    update.run(updateParams(layout, values));
+    if (update.changedRows() == 0)
+        insert.run(values);
+}
+
+bool needsPayees(Section section)
+{
+    return section == Section::Employees || section == Section::SelfEmployed;
+}
+
+} // namespace
+
+QString selectionProblem(const Selection &selection)
+{
+    if (needsPayees(selection.section) && selection.payees.isEmpty())
+        return QStringLiteral("Nessuna percettore selezionato");
+    return {};
+}
+
+QString reportText(const Selection &s)
+{
+    const QString CR = platform::CR;
+    QString title;
+    switch (s.section) {
+    case Section::Employees:
+        title = QStringLiteral("Acquisizione QUADRO LAV.DIP. per ");
+        break;
+    case Section::SelfEmployed:
+        title = QStringLiteral("Acquisizione QUADRO LAV.AUT. per ");
+        break;
+    case Section::SectionST:
+        title = QStringLiteral("Acquisizione QUADRO ST per ");
+        break;
+    }
+    QString text = title + tx::MODELLO + QStringLiteral(" Semplificato....Terminato") + CR + CR;
+    const QString declarant =
+        s.CODAZIDICH + QLatin1Char(' ') + s.CFDDICH + QLatin1Char(' ') + s.COGNODENDICH.trimmed();
+    if (!s.agentChosen())
+        text += declarant + CR;
+    else
+        text += s.CODAZISOST + QLatin1Char(' ') + s.CFSSOST + QLatin1Char(' ') +
+                s.COGNODENSOST.trimmed() + CR + QStringLiteral("Sostituto della ditta ") +
+                declarant + CR + QStringLiteral("Anagrafica sostituto aggiornato");
+    if (s.overwriteCoverPage)
+        text += CR + QStringLiteral("Frontespizio relativo aggiornato come da selezioni richieste");
+    return text;
+}
+
+SelectiveImport::SelectiveImport(db::Database &db, const QString &archive)
+    : database(db), folder(archive), fronte(FRONTE, archive), sostitut(SOSTITUT, archive),
+      anagperc(ANAGPERC, archive), anagparc(ANAGPARC, archive), parcelle(PARCELLE, archive),
+      quadst(QUADST, archive), certifications(std::make_unique<EmployeeCertificationFiles>(archive))
+{}
+
+SelectiveImport::~SelectiveImport() = default;
+
+QStringList SelectiveImport::problems(const Selection &selection) const
+{
+    std::vector<const ExportFile *> files = {&fronte};
+    if (selection.agentChosen())
+        files.push_back(&sostitut);
+    switch (selection.section) {
+    case Section::Employees:
+        files.push_back(&anagperc);
+        for (const ExportFile &f : certifications->files())
+            files.push_back(&f);
+        break;
+    case Section::SelfEmployed:
+        files.push_back(&anagparc);
+        files.push_back(&parcelle);
+        break;
+    case Section::SectionST:
+        files.push_back(&quadst);
+        break;
+    }
+    QStringList list;
+    for (const ExportFile *f : files)
+        if (f->exists() && !f->isWhole())
+            list << QStringLiteral("Il file %1 e' incompleto: la sua lunghezza (%2 caratteri) non "
+                                   "e' un multiplo della lunghezza del record (%3 caratteri).")
+                        .arg(QString::fromLatin1(f->layout().fileName))
+                        .arg(f->size())
+                        .arg(f->layout().recordLength);
+    if (selection.section == Section::Employees)
+        list << certifications->problems();
+    return list;
+}
+
+void SelectiveImport::run(const Selection &selection)
+{
+    const QString refused = selectionProblem(selection);
+    if (!refused.isEmpty())
+        throw ExportError(refused);
+    const QStringList damaged = problems(selection);
+    if (!damaged.isEmpty())
+        throw ExportError(damaged.join(platform::CR));
+
+    codaziSel = companyCode(selection.CODAZISEL);
+    codaziDich = companyCode(selection.CODAZIDICH);
+    cfdDich = fiscalCode(selection.CFDDICH);
+    cfsSost = fiscalCode(selection.CFSSOST);
+    overwriteCoverPage = selection.overwriteCoverPage;
+    payees.clear();
+    for (const QString &cfp : selection.payees) {
+        const QString key = fiscalCode(cfp);
+        if (!payees.contains(key))
+            payees << key;
+    }
+
+    db::Transaction transaction(database);
+    ACQFRONTESPIZIO();
+    if (selection.agentChosen())
+        ACQSOSTITUTI();
+    switch (selection.section) {
+    case Section::Employees:
+        ACQANAGPERC();
+        ACQLAVDIP();
+        break;
+    case Section::SelfEmployed:
+        ACQANAGPARC();
+        ACQLAVAUT();
+        break;
+    case Section::SectionST:
+        ACQQUADST();
+        break;
+    }
+    transaction.commit();
+}
+
+void SelectiveImport::ACQFRONTESPIZIO()
+{
+    if (!fronte.exists())
+        return;
+    const ExportLayout &layout = coverPageLayout();
+    const qint64 n = fronte.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        const QStringView r = fronte.record(i);
+        if (keyOf(FRONTE, 0, r, i + 1) != codaziDich)
+            continue;
+        // The first record of the company is its cover page; any later one is not looked at.
+        QVariantList values;
+        readFields(layout, r, i + 1, values);
+        const bool exists = database
+                                .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO "
+                                                       "WHERE CODAZI = ? AND CFD = ?"),
+                                        {values[0], values[1]})
+                                .toLongLong() > 0;
+        if (!exists) {
+            QStringList extra;
+            for (const CounterStart &c : COUNTERS) {
+                extra << QString::fromLatin1(c.name);
+                values << c.value();
+            }
+            PreparedStatement(database, insertSql(layout, extra)).run(values);
+        } else if (overwriteCoverPage) {
+            PreparedStatement(database, updateSql(layout)).run(updateParams(layout, values));
+        }
+        return;
+    }
+}
+
+void SelectiveImport::ACQSOSTITUTI()
+{
+    if (!sostitut.exists())
+        return;
+    PreparedStatement insert(database, insertSql(SOSTITUT));
+    PreparedStatement update(database, updateSql(SOSTITUT));
+    QVariantList values;
+    const qint64 n = sostitut.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        const QStringView r = sostitut.record(i);
+        if (keyOf(SOSTITUT, 0, r, i + 1) != codaziSel || keyOf(SOSTITUT, 1, r, i + 1) != cfsSost)
+            continue;
+        // Every record of the agent is written in turn: the last one is what the row keeps.
+        readFields(SOSTITUT, r, i + 1, values);
+        upsert(update, insert, SOSTITUT, values);
+    }
+}
+
+void SelectiveImport::ACQANAGPERC()
+{
+    if (!anagperc.exists())
+        return;
+    PreparedStatement insert(database, insertSql(ANAGPERC));
+    PreparedStatement update(database, updateSql(ANAGPERC));
+    QVariantList values;
+    const qint64 n = anagperc.recordCount();
+    for (const QString &cfp : std::as_const(payees)) {
+        if (cfp.trimmed().isEmpty())
+            continue; // a payee without a fiscal code cannot be kept
+        for (qint64 i = 0; i < n; ++i) {
+            const QStringView r = anagperc.record(i);
+            if (keyOf(ANAGPERC, 0, r, i + 1) != codaziSel || keyOf(ANAGPERC, 1, r, i + 1) != cfp)
+                continue;
+            // Only the first record of the payee in its company counts.
+            readFields(ANAGPERC, r, i + 1, values);
+            upsert(update, insert, ANAGPERC, values);
+            break;
+        }
+    }
+    markDeceasedPayees(database);
+}
+
+void SelectiveImport::ACQANAGPARC()
+{
+    if (!anagparc.exists())
+        return;
+    PreparedStatement insert(database, insertSql(ANAGPARC));
+    PreparedStatement update(database, updateSql(ANAGPARC));
+    QVariantList values;
+    const qint64 n = anagparc.recordCount();
+    for (const QString &cfp : std::as_const(payees))
+        for (qint64 i = 0; i < n; ++i) {
+            const QStringView r = anagparc.record(i);
+            if (keyOf(ANAGPARC, 0, r, i + 1) != cfp)
+                continue;
+            // Every record of the payee is written in turn: the last one is what the row keeps.
+            readFields(ANAGPARC, r, i + 1, values);
+            upsert(update, insert, ANAGPARC, values);
+        }
+}
+
+void SelectiveImport::ACQLAVDIP()
+{
+    // The four files make one certification each record: without all of them nothing is read,
+    // and nothing is deleted either.
+    if (!certifications->allPresent())
+        return;
+    static const char *const tables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                         "QUADROLDIP4"};
+    for (const char *table : tables) {
+        PreparedStatement remove(
+            database, QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ? AND "
+                                     "CFS = ? AND CFP = ?")
+                          .arg(QString::fromLatin1(table)));
+        for (const QString &cfp : std::as_const(payees))
+            remove.run({codaziSel, cfdDich, cfsSost, cfp});
+    }
+    const QSet<QString> chosen(payees.cbegin(), payees.cend());
+    importEmployeeCertifications(database, *certifications,
+                                 [this, &chosen](const CertificationKey &key) {
+                                     return key.codazi == codaziSel && key.cfd == cfdDich &&
+                                            key.cfs == cfsSost && chosen.contains(key.cfp);
+                                 });
+    recountEmployeeCounters(database, codaziDich, cfdDich);
+}
+
+void SelectiveImport::ACQLAVAUT()
+{
+    if (!parcelle.exists())
+        return;
+    PreparedStatement remove(database,
+                             QStringLiteral("DELETE FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? "
+                                            "AND CFS = ? AND CFP = ?"));
+    PreparedStatement insert(database, insertSql(PARCELLE));
+    QVariantList values;
+    const qint64 n = parcelle.recordCount();
+    for (const QString &cfp : std::as_const(payees)) {
+        remove.run({codaziSel, cfdDich, cfsSost, cfp});
+        for (qint64 i = 0; i < n; ++i) {
+            const QStringView r = parcelle.record(i);
+            if (keyOf(PARCELLE, 0, r, i + 1) != codaziSel ||
+                keyOf(PARCELLE, 1, r, i + 1) != cfdDich ||
+                keyOf(PARCELLE, 2, r, i + 1) != cfsSost || keyOf(PARCELLE, 3, r, i + 1) != cfp)
+                continue;
+            readFields(PARCELLE, r, i + 1, values);
+            insert.run(values);
+        }
+    }
+    recountSelfEmploymentCounters(database, codaziDich, cfdDich);
+}
+
+void SelectiveImport::ACQQUADST()
+{
+    if (!quadst.exists())
+        return;
+    database.execute(
+        QStringLiteral("DELETE FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ?"),
+        {codaziSel, cfdDich, cfsSost});
+    PreparedStatement insert(database, insertSql(QUADST));
+    QVariantList values;
+    const qint64 n = quadst.recordCount();
+    for (qint64 i = 0; i < n; ++i) {
+        const QStringView r = quadst.record(i);
+        if (keyOf(QUADST, 0, r, i + 1) != codaziSel || keyOf(QUADST, 1, r, i + 1) != cfdDich ||
+            keyOf(QUADST, 2, r, i + 1) != cfsSost)
+            continue;
+        readFields(QUADST, r, i + 1, values);
+        insert.run(values);
+        // The declarant's cover page is marked as having section ST once; a mark already there
+        // stays, and none is ever taken away.
+        db::Recordset cover = database.openQuery(
+            QStringLiteral("SELECT FR_45 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+            {codaziDich, cfdDich});
+        const bool unmarked =
+            !cover.eof() && vb::Val(cover.text(QStringLiteral("FR_45")).trimmed()) == 0;
+        cover.close();
+        if (unmarked)
+            database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = ?, FR_66 = ?, "
+                                            "FR_74 = ? WHERE CODAZI = ? AND CFD = ?"),
+                             {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                              codaziDich, cfdDich});
+    }
+}
+
+} // namespace payroll

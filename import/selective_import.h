@@ -1,0 +1,84 @@
+#pragma once
+
+// The selective import of txpickin: from the same export files as the full import, one chosen
+// declaration (or one agent it presents), one section and, for the two certification sections,
+// some of that company's payees. Only the rows of that choice are replaced; the cover page is
+// added when missing and overwritten only on request. The whole run is one transaction.
+
+#include "employee_certifications.h"
+#include "export_reader.h"
+
+#include "db/database.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace payroll {
+
+enum class Section {
+    Employees,    // "Lavoro dipendente": employee payees and their certifications
+    SelfEmployed, // "Lavoro autonomo": self-employed payees and their certifications
+    SectionST,    // "Quadro ST": the company's section ST lines
+};
+
+// What the user chose in the window: the codes as the company and payee lists show them.
+struct Selection
+{
+    QString CODAZISEL;    // company code of the chosen row: the declarant's or the agent's
+    QString CODAZIDICH;   // company code of the declarant (of the agent's declarant)
+    QString CFDDICH;      // fiscal code of the declarant
+    QString COGNODENDICH; // name of the declarant
+    QString CODAZISOST;   // company code of the chosen agent (the declarant's when none)
+    QString CFSSOST;      // fiscal code of the chosen agent, CFDDICH when the declarant was chosen
+    QString COGNODENSOST; // name of the chosen agent
+    Section section = Section::Employees;
+    bool overwriteCoverPage = false; // CheckFronte
+    QStringList payees;              // fiscal codes of the selected payee rows, in list order
+
+    bool agentChosen() const { return CFSSOST != CFDDICH; }
+};
+
+// The message of a choice that cannot run (a certification section without payees); empty when
+// the choice can run.
+QString selectionProblem(const Selection &selection);
+
+// The closing message of a run, worded from the choice alone.
+QString reportText(const Selection &selection);
+
+class SelectiveImport
+{
+public:
+    SelectiveImport(db::Database &database, const QString &folder);
+    ~SelectiveImport();
+
+    // What is wrong with the files the chosen section reads (records cut short, employee
+    // certification files that do not match); empty when they can be imported.
+    QStringList problems(const Selection &selection) const;
+
+    // Imports the choice in one transaction. Throws ExportError (a refused choice or damaged
+    // files, before anything is written) or ExportError / db::DbError on a fault met while
+    // writing, after the transaction has been rolled back.
+    void run(const Selection &selection);
+
+    // The importers, in the order of the run; they work on the selection given to run().
+    void ACQFRONTESPIZIO();
+    void ACQSOSTITUTI();
+    void ACQANAGPERC();
+    void ACQANAGPARC();
+    void ACQLAVDIP();
+    void ACQLAVAUT();
+    void ACQQUADST();
+
+private:
+    db::Database database;
+    QString folder;
+    ExportFile fronte, sostitut, anagperc, anagparc, parcelle, quadst;
+    std::unique_ptr<EmployeeCertificationFiles> certifications;
+
+    // The selection in the one form the keys of the export records are cut in.
+    QString codaziSel, codaziDich, cfdDich, cfsSost;
+    QStringList payees; // each once, in list order
+    bool overwriteCoverPage = false;
+};
+
+} // namespace payroll

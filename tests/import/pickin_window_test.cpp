@@ -1,0 +1,202 @@
+// The selective import window driven as a user drives it: choosing a company, a section and some
+// payees, the run and its report, the refusals, and the way out that deletes the export files.
+#include "import_fixture.h"
+#include "pickin_window.h"
+
+#include "common.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_archive.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace txtest;
+using platform::vbCritical;
+using platform::vbInformation;
+using platform::vbNo;
+using platform::vbOK;
+using platform::vbYes;
+
+namespace {
+
+class PickinWindowTest : public ::testing::Test
+{
+protected:
+    void load()
+    {
+        window = std::make_unique<ACQUISIZSEL>();
+        window->Form_Load();
+        window->show();
+    }
+    void TearDown() override { window.reset(); }
+
+    template <typename T> T *child(const char *name) { return window->findChild<T *>(name); }
+    void click(const char *name)
+    {
+        QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
+    }
+    void clickRow(const char *list, int row)
+    {
+        QListWidget *l = child<QListWidget>(list);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(row)).center());
+    }
+    QStringList rows(const char *list)
+    {
+        QStringList out;
+        QListWidget *l = child<QListWidget>(list);
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    qint64 count(const QString &sql, const QVariantList &params = {})
+    {
+        return DATABASE.scalar(sql, params).toLongLong();
+    }
+    QStringList exportFiles() const
+    {
+        return QDir(office.archive()).entryList({"*.T07", "*.t07"}, QDir::Files);
+    }
+
+    TempArchive office;
+    std::unique_ptr<ACQUISIZSEL> window;
+};
+
+} // namespace
+
+TEST_F(PickinWindowTest, ListsTheCompaniesAndImportsTheChosenAgentsPayees)
+{
+    writeSampleExport(office.archive());
+    load();
+    const QString cfd = key16(CFD_001);
+    const QStringList companies = rows("List1");
+    ASSERT_EQ(companies.size(), 2);
+    EXPECT_EQ(companies[0],
+              "001 " + cfd + " " + QString::fromUtf8("SOCIETÀ NICOLÒ").leftJustified(60));
+    EXPECT_EQ(companies[1], "    005 " + key16(CFS_005) + " " +
+                                QString("FUSA SRL").leftJustified(50) +
+                                "Azienda presentatrice 001" + QString(20, ' ') + "001" + cfd +
+                                QString::fromUtf8("SOCIETÀ NICOLÒ"));
+
+    clickRow("List1", 1);
+    click("Option1_0");
+    click("cmdconfselez");
+    EXPECT_TRUE(child<QGroupBox>("FrmAggiornaPerc")->isVisible());
+    EXPECT_EQ(child<QLabel>("LabAZI")->text(), " 001");
+    EXPECT_EQ(child<QLabel>("LabAZIsost")->text(), " 005");
+    EXPECT_EQ(rows("List2"), QStringList({"005 " + key16(PAYEE_B) + " BIANCHI MARIO"}));
+
+    // Nothing picked: the run refuses and the window stays where it is.
+    office.dialogs.answer(vbOK);
+    click("cmdconferma_1");
+    EXPECT_EQ(office.dialogs.last().text, "Nessuna percettore selezionato");
+    EXPECT_TRUE(child<QGroupBox>("FrmAggiornaPerc")->isVisible());
+    EXPECT_EQ(count("SELECT count(*) FROM QUADROLDIP1"), 0);
+
+    clickRow("List2", 0);
+    office.dialogs.answer(vbOK);
+    click("cmdconferma_1");
+    EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+    EXPECT_EQ(office.dialogs.last().text,
+              "Acquisizione QUADRO LAV.DIP. per 770/2007 Semplificato....Terminato\r\r005 " +
+                  key16(CFS_005) + " FUSA SRL\rSostituto della ditta 001 " + cfd +
+                  QString::fromUtf8(" SOCIETÀ NICOLÒ") + "\rAnagrafica sostituto aggiornato");
+    EXPECT_EQ(count("SELECT count(*) FROM QUADROLDIP1"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '005' AND CFP = ?",
+                    {key16(PAYEE_B)}),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = '005'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM FRONTESPIZIO"), 1);
+    // Back on the company list with nothing chosen; the files stay for the next choice.
+    EXPECT_TRUE(child<QGroupBox>("FrmACQUISIZIONE")->isVisible());
+    EXPECT_FALSE(child<QRadioButton>("Option1_0")->isChecked());
+    EXPECT_TRUE(child<QListWidget>("List1")->selectedItems().isEmpty());
+    EXPECT_EQ(exportFiles().size(), 11);
+}
+
+TEST_F(PickinWindowTest, RefusesAnIncompleteChoiceOrADamagedExport)
+{
+    writeSampleExport(office.archive());
+    QFile cut(office.archive() + "/QUADST.T07");
+    cut.open(QIODevice::Append);
+    cut.write("12");
+    cut.close();
+    load();
+
+    office.dialogs.answer(vbOK);
+    click("cmdconfselez");
+    EXPECT_EQ(office.dialogs.last().text, "Nessuna azienda selezionata");
+
+    clickRow("List1", 0);
+    office.dialogs.answer(vbOK);
+    click("cmdconfselez");
+    EXPECT_EQ(office.dialogs.last().text, "Nessuna quadro selezionato da importare");
+    EXPECT_TRUE(child<QGroupBox>("FrmACQUISIZIONE")->isVisible());
+
+    click("Option1_2");
+    click("cmdconfselez");
+    ASSERT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
+    office.dialogs.answer(vbOK);
+    click("cmdconferma_0");
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office.dialogs.last().text.contains("QUADST.T07"));
+    EXPECT_EQ(count("SELECT count(*) FROM FRONTESPIZIO"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM QUADROST"), 0);
+    EXPECT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
+}
+
+TEST_F(PickinWindowTest, SelectAllAndNoneWorkAsPushButtons)
+{
+    writeSampleExport(office.archive());
+    load();
+    clickRow("List1", 0);
+    click("Option1_0");
+    click("cmdconfselez");
+    QListWidget *payees = child<QListWidget>("List2");
+    ASSERT_EQ(payees->count(), 3);
+    click("Option2_0");
+    EXPECT_EQ(payees->selectedItems().size(), 3);
+    click("Option2_1");
+    EXPECT_TRUE(payees->selectedItems().isEmpty());
+    EXPECT_FALSE(child<QRadioButton>("Option2_0")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>("Option2_1")->isChecked());
+}
+
+TEST_F(PickinWindowTest, LeavingDeletesTheExportFilesOnlyAfterYes)
+{
+    writeSampleExport(office.archive());
+    const ChildResult no = runInChild(
+        [this] {
+            load();
+            click("cmduscita_1");
+        },
+        {vbNo});
+    EXPECT_TRUE(no.returned);
+    EXPECT_EQ(exportFiles().size(), 11);
+
+    const ChildResult yes = runInChild(
+        [this] {
+            load();
+            click("cmduscita_1");
+        },
+        {vbYes});
+    EXPECT_TRUE(yes.ended);
+    ASSERT_EQ(yes.boxes.size(), 1);
+    EXPECT_TRUE(yes.boxes[0].text.startsWith("Attenzione !!! Uscendo dal programma"));
+    EXPECT_TRUE(exportFiles().isEmpty());
+}
+
+TEST_F(PickinWindowTest, WithoutTheExportItTellsTheUserAndReturnsToTheHub)
+{
+    const ChildResult r = runInChild([this] { load(); }, {vbOK});
+    EXPECT_TRUE(r.ended);
+    ASSERT_EQ(r.boxes.size(), 1);
+    EXPECT_TRUE(r.boxes[0].text.startsWith("I files di export 770/2007 Semplificato"));
+}

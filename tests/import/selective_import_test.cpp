@@ -1,0 +1,430 @@
+// The selective import on a real year database that a full import has filled with two
+// declarations (001 presenting agent 005, and 002): a choice replaces only its own rows, a second
+// run changes nothing, and a damaged or refused choice leaves the database as it was.
+#include "full_import.h"
+#include "import_fixture.h"
+#include "selective_import.h"
+#include "selective_lists.h"
+
+#include "common.h"
+#include "tests/support/temp_archive.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace payroll;
+using namespace txtest;
+
+namespace {
+
+const QString CFD_002 = QStringLiteral("02222222222");
+
+// The export of the two declarations; `k` scales every amount and names every payee, so that a
+// second export differs from the first in every row it holds.
+void writeExport(const QString &folder, int k)
+{
+    const QString n = QString::number(k);
+    writeExportFile(folder, FRONTE,
+                    {coverPage("001", CFD_001, QString::fromUtf8("Società Nicolò ") + n),
+                     coverPage("002", CFD_002, "altra spa " + n)});
+    writeExportFile(folder, SOSTITUT, {agent("005", CFS_005, "001").set("ASOST_1", "fusa " + n)});
+    writeExportFile(folder, ANAGPERC,
+                    {payee("001", PAYEE_A, "rossi " + n), payee("001", PAYEE_D, "verdi " + n, "C"),
+                     payee("001", PAYEE_H, "verdi", "E", PAYEE_D),
+                     payee("005", PAYEE_B, "bianchi " + n), payee("002", PAYEE_A, "rossi " + n)});
+    writeExportFile(folder, ANAGPARC,
+                    {freelance(FREE_P, "galli " + n), freelance(FREE_Q, "studio " + n)});
+    writeCertifications(folder, {certification("001", CFD_001, CFD_001, PAYEE_A, 20000 * k),
+                                 certification("001", CFD_001, CFD_001, PAYEE_A, 1000 * k),
+                                 certification("001", CFD_001, CFD_001, PAYEE_D, 5000 * k),
+                                 certification("005", CFD_001, CFS_005, PAYEE_B, 15000 * k),
+                                 certification("002", CFD_002, CFD_002, PAYEE_A, 7000 * k)});
+    writeExportFile(folder, PARCELLE,
+                    {fee("001", CFD_001, CFD_001, FREE_P, 1000 * k),
+                     fee("001", CFD_001, CFD_001, FREE_P, 500 * k),
+                     fee("005", CFD_001, CFS_005, FREE_Q, 300 * k),
+                     fee("002", CFD_002, CFD_002, FREE_P, 400 * k)});
+    writeExportFile(folder, QUADST,
+                    {stLine("001", CFD_001, CFD_001, "200601", 1200 * k),
+                     stLine("001", CFD_001, CFD_001, "200602", 100 * k),
+                     stLine("005", CFD_001, CFS_005, "200602", 300 * k),
+                     stLine("002", CFD_002, CFD_002, "200603", 800 * k)});
+}
+
+// The choice as the window hands it over: codes as the lists show them.
+Selection declarant001(Section section, QStringList payees = {})
+{
+    Selection s;
+    s.CODAZISEL = s.CODAZIDICH = s.CODAZISOST = "001";
+    s.CFDDICH = s.CFSSOST = key16(CFD_001);
+    s.COGNODENDICH = s.COGNODENSOST = QString::fromUtf8("SOCIETÀ NICOLÒ 1   ");
+    s.section = section;
+    s.payees = payees;
+    return s;
+}
+
+Selection agent005(Section section, QStringList payees = {})
+{
+    Selection s = declarant001(section, payees);
+    s.CODAZISEL = s.CODAZISOST = "005";
+    s.CFSSOST = key16(CFS_005);
+    s.COGNODENSOST = "FUSA 1";
+    return s;
+}
+
+class SelectiveImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { office.openYearDatabase(); }
+
+    // The database as a full import of the first export leaves it, then the second export in
+    // the archive folder.
+    void importBaseThenExportAgain()
+    {
+        writeExport(office.archive(), 1);
+        FullImport full(DATABASE, office.archive());
+        Recorder none;
+        full.run(none);
+        writeExport(office.archive(), 2);
+        base = dumpTables(DATABASE);
+    }
+    void clearTables()
+    {
+        for (const char *table :
+             {"FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI", "PERCPARCELLE", "QUADROLDIP1",
+              "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST", "QUADROSX"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + table);
+    }
+    void runSelective(const Selection &s)
+    {
+        SelectiveImport import(DATABASE, office.archive());
+        import.run(s);
+    }
+    QString value(const QString &sql, const QVariantList &params = {})
+    {
+        return DATABASE.scalar(sql, params).toString();
+    }
+
+    struct Recorder : ImportListener
+    {
+    };
+    TempArchive office;
+    QStringList base;
+};
+
+// A row of the dump that the choice may replace: its table and every mark on it.
+struct Owned
+{
+    const char *table;
+    QStringList marks;
+};
+
+struct Check
+{
+    const char *sql;
+    QVariantList params;
+    QString expected;
+};
+
+struct ChoiceCase
+{
+    const char *name;
+    Selection selection;
+    QList<Owned> owned;
+    QList<Check> checks;
+};
+
+bool ownedBy(const QString &line, const QList<Owned> &owned)
+{
+    for (const Owned &o : owned) {
+        if (!line.startsWith(QString::fromLatin1(o.table) + ": "))
+            continue;
+        bool all = true;
+        for (const QString &m : o.marks)
+            all = all && line.contains(m);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+const QString A = "CFP=" + PAYEE_A;
+const QString D = "CFP=" + PAYEE_D;
+const QString B = "CFP=" + PAYEE_B;
+const QString P = "CFP=" + FREE_P;
+const QString C001 = "CODAZI=001";
+const QString C005 = "CODAZI=005";
+const QString OWN_001 = "CFS=" + key16(CFD_001);
+
+const char *const SUM_DIP = "SELECT sum(LDIP1_1) FROM QUADROLDIP1 WHERE CODAZI = ? AND CFP = ?";
+const char *const ROWS_DIP4 = "SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = ? AND CFP = ?";
+const char *const SUM_AUT = "SELECT sum(LAUT_4) FROM QUADROLAUT WHERE CODAZI = ? AND CFP = ?";
+const char *const SUM_ST = "SELECT sum(ST_2) FROM QUADROST WHERE CODAZI = ?";
+
+} // namespace
+
+TEST_F(SelectiveImportTest, AChoiceReplacesItsOwnRowsAndNothingElse)
+{
+    const QString a = key16(PAYEE_A), b = key16(PAYEE_B), d = key16(PAYEE_D), p = key16(FREE_P),
+                  q = key16(FREE_Q);
+    const ChoiceCase cases[] = {
+        {"employees of the declarant, one payee",
+         declarant001(Section::Employees, {PAYEE_A}),
+         {{"QUADROLDIP1", {C001, A}}, {"PERCETTORI", {C001, A}}},
+         {{SUM_DIP, {"001", a}, "42000"},
+          {ROWS_DIP4, {"001", a}, "2"},
+          {SUM_DIP, {"001", d}, "5000"},
+          {SUM_DIP, {"002", a}, "7000"},
+          {SUM_DIP, {"005", b}, "15000"},
+          {"SELECT PERC_1 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?", {"002", a}, "ROSSI 1"},
+          {"SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = ?", {"001"}, "3"}}},
+        {"employees, the payee as the list may spell it",
+         declarant001(Section::Employees, {PAYEE_A.toLower() + "  "}),
+         {{"QUADROLDIP1", {C001, A}}, {"PERCETTORI", {C001, A}}},
+         {{SUM_DIP, {"001", a}, "42000"}, {SUM_DIP, {"002", a}, "7000"}}},
+        {"employees, a deceased payee stays marked",
+         declarant001(Section::Employees, {PAYEE_D, PAYEE_D}),
+         {{"QUADROLDIP1", {C001, D}}, {"PERCETTORI", {C001, D}}},
+         {{SUM_DIP, {"001", d}, "10000"},
+          {ROWS_DIP4, {"001", d}, "1"},
+          {"SELECT PERC_11 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?", {"001", d}, "X"}}},
+        {"employees of an agent",
+         agent005(Section::Employees, {PAYEE_B}),
+         {{"QUADROLDIP1", {C005, B}}, {"PERCETTORI", {C005, B}}, {"ANAGSOSTITUTI", {C005}}},
+         {{SUM_DIP, {"005", b}, "30000"},
+          {SUM_DIP, {"001", a}, "21000"},
+          {"SELECT ASOST_1 FROM ANAGSOSTITUTI WHERE CODAZI = ?", {"005"}, "FUSA 2"},
+          {"SELECT FR_71 FROM FRONTESPIZIO WHERE CODAZI = ?", {"001"}, "3"}}},
+        {"self-employment of the declarant",
+         declarant001(Section::SelfEmployed, {FREE_P}),
+         {{"QUADROLAUT", {C001, P}}, {"PERCPARCELLE", {P}}},
+         {{SUM_AUT, {"001", p}, "3000"},
+          {SUM_AUT, {"002", p}, "400"},
+          {SUM_AUT, {"005", q}, "300"},
+          {"SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = ?", {"001"}, "2"}}},
+        {"section ST of the declarant",
+         declarant001(Section::SectionST),
+         {{"QUADROST", {C001, OWN_001}}},
+         {{SUM_ST, {"001"}, "2600"}, {SUM_ST, {"005"}, "300"}, {SUM_ST, {"002"}, "800"}}},
+        {"section ST of an agent",
+         agent005(Section::SectionST),
+         {{"QUADROST", {C005}}, {"ANAGSOSTITUTI", {C005}}},
+         {{SUM_ST, {"001"}, "1300"}, {SUM_ST, {"005"}, "600"}}},
+    };
+    for (const ChoiceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTables();
+        importBaseThenExportAgain();
+
+        runSelective(c.selection);
+        const QStringList once = dumpTables(DATABASE);
+        for (const QString &line : once) {
+            if (!base.contains(line)) {
+                EXPECT_TRUE(ownedBy(line, c.owned)) << "written: " << line.toStdString();
+            }
+        }
+        for (const QString &line : base) {
+            if (!once.contains(line)) {
+                EXPECT_TRUE(ownedBy(line, c.owned)) << "lost: " << line.toStdString();
+            }
+        }
+        for (const Check &k : c.checks)
+            EXPECT_EQ(value(k.sql, k.params), k.expected) << k.sql;
+
+        // The same choice again finds the database as the first run left it.
+        runSelective(c.selection);
+        EXPECT_EQ(dumpTables(DATABASE), once);
+        EXPECT_TRUE(QFile::exists(office.archive() + "/FRONTE.T07"));
+    }
+}
+
+TEST_F(SelectiveImportTest, CountersAreRecountedForTheChosenDeclarationOnly)
+{
+    importBaseThenExportAgain();
+    DATABASE.execute("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_44 = ?", {"99", "99"});
+    runSelective(declarant001(Section::Employees, {PAYEE_A}));
+    EXPECT_EQ(value("SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = '001'"), "3");
+    EXPECT_EQ(value("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '001'"), "99");
+    EXPECT_EQ(value("SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = '002'"), "99");
+}
+
+TEST_F(SelectiveImportTest, TheCoverPageIsAddedWhenMissingAndOverwrittenOnlyOnRequest)
+{
+    struct Case
+    {
+        const char *name;
+        bool present;
+        bool overwrite;
+        QString name3; // FR_3 after the run
+        QString fr43;  // a counter, never written over
+    };
+    const Case cases[] = {
+        {"missing, not ticked", false, false, QString::fromUtf8("SOCIETÀ NICOLÒ 1"), "0"},
+        {"missing, ticked", false, true, QString::fromUtf8("SOCIETÀ NICOLÒ 1"), "0"},
+        {"present, not ticked", true, false, "VECCHIA", "8"},
+        {"present, ticked", true, true, QString::fromUtf8("SOCIETÀ NICOLÒ 1"), "8"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DATABASE.execute("DELETE FROM FRONTESPIZIO");
+        DATABASE.execute("DELETE FROM QUADROST");
+        writeExport(office.archive(), 1);
+        if (c.present)
+            DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_43, FR_45) "
+                             "VALUES (?, ?, ?, ?, ?)",
+                             {"001", key16(CFD_001), "VECCHIA", "8", "0"});
+        Selection s = declarant001(Section::SectionST);
+        s.overwriteCoverPage = c.overwrite;
+        runSelective(s);
+        const auto rows = rowsOf(DATABASE, "FRONTESPIZIO");
+        ASSERT_EQ(rows.size(), 1); // only the chosen declaration's
+        EXPECT_EQ(rows[0].value("CFD").toString(), key16(CFD_001));
+        EXPECT_EQ(rows[0].value("FR_3").toString(), c.name3);
+        EXPECT_EQ(rows[0].value("FR_43").toString(), c.fr43);
+        // Section ST now has lines: the mark is set on the declarant's cover page.
+        EXPECT_EQ(rows[0].value("FR_45").toString(), "1");
+        EXPECT_EQ(rows[0].value("FR_74").toString(), "1");
+    }
+}
+
+TEST_F(SelectiveImportTest, ADamagedOrRefusedRunLeavesTheDatabaseAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        Selection selection;
+        std::function<void(const QString &)> damage;
+        QString message; // a part of the message shown
+    };
+    const auto trailing = [](const char *file) {
+        return [file](const QString &folder) {
+            QFile f(folder + "/" + file);
+            f.open(QIODevice::Append);
+            f.write("XYZ");
+        };
+    };
+    const Case cases[] = {
+        {"an employee certification file cut short", declarant001(Section::Employees, {PAYEE_A}),
+         trailing("QUADIP3.T07"), "QUADIP3.T07"},
+        {"one employee certification file missing", declarant001(Section::Employees, {PAYEE_A}),
+         [](const QString &folder) { QFile::remove(folder + "/QUADIP4.T07"); }, "QUADIP4.T07"},
+        {"the cover pages cut short", declarant001(Section::SectionST), trailing("FRONTE.T07"),
+         "FRONTE.T07"},
+        {"the agents cut short", agent005(Section::SectionST), trailing("SOSTITUT.T07"),
+         "SOSTITUT.T07"},
+        {"self-employment certifications cut short", declarant001(Section::SelfEmployed, {FREE_P}),
+         trailing("PARCELLE.T07"), "PARCELLE.T07"},
+        {"a bad amount in a line of the chosen company, met after the deletion",
+         declarant001(Section::SectionST),
+         [](const QString &folder) {
+             writeExportFile(folder, QUADST,
+                             {stLine("001", CFD_001, CFD_001, "200601", 5),
+                              stLine("001", CFD_001, CFD_001, "200602", 5).set("ST_3", "12,x")});
+         },
+         "QUADST.T07"},
+        {"no payee selected", declarant001(Section::Employees), [](const QString &) {},
+         "Nessuna percettore selezionato"},
+        {"no self-employed payee selected", declarant001(Section::SelfEmployed),
+         [](const QString &) {}, "Nessuna percettore selezionato"},
+    };
+    importBaseThenExportAgain();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeExport(office.archive(), 2);
+        c.damage(office.archive());
+        try {
+            runSelective(c.selection);
+            ADD_FAILURE() << "the run went through";
+        } catch (const ExportError &e) {
+            EXPECT_TRUE(e.message().contains(c.message)) << e.message().toStdString();
+        }
+        EXPECT_EQ(dumpTables(DATABASE), base);
+    }
+}
+
+TEST_F(SelectiveImportTest, OnlyTheChosenRecordsAreConverted)
+{
+    importBaseThenExportAgain();
+    // A bad amount in another company's line stops nothing.
+    writeExportFile(office.archive(), QUADST,
+                    {stLine("001", CFD_001, CFD_001, "200601", 5),
+                     stLine("002", CFD_002, CFD_002, "200602", 5).set("ST_3", "12,x")});
+    runSelective(declarant001(Section::SectionST));
+    EXPECT_EQ(value(SUM_ST, {"001"}), "5");
+    EXPECT_EQ(value(SUM_ST, {"002"}), "800");
+}
+
+TEST_F(SelectiveImportTest, AQuoteInAnExportedCodeNeverWidensADeletion)
+{
+    importBaseThenExportAgain();
+    const qint64 before = DATABASE.scalar("SELECT count(*) FROM QUADROLDIP1").toLongLong();
+    Selection s = declarant001(Section::Employees, {"X' OR '1'='1"});
+    s.CFSSOST = "' OR ''='";
+    runSelective(s);
+    EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROLDIP1").toLongLong(), before);
+    s.section = Section::SectionST;
+    runSelective(s);
+    EXPECT_EQ(value(SUM_ST, {"001"}), "1300");
+}
+
+TEST(SelectiveImportReport, IsWordedFromTheChoiceAlone)
+{
+    const QString CR = "\r";
+    Selection ticked = declarant001(Section::Employees, {PAYEE_A});
+    ticked.overwriteCoverPage = true;
+    Selection sameCode = agent005(Section::SelfEmployed, {FREE_P});
+    sameCode.CFSSOST = sameCode.CFDDICH; // an agent with its declarant's code is the declarant
+    const QString declarant = "001 " + key16(CFD_001) + QString::fromUtf8(" SOCIETÀ NICOLÒ 1");
+    const std::pair<Selection, QString> cases[] = {
+        {declarant001(Section::Employees, {PAYEE_A}),
+         "Acquisizione QUADRO LAV.DIP. per 770/2007 Semplificato....Terminato" + CR + CR +
+             declarant + CR},
+        {ticked, "Acquisizione QUADRO LAV.DIP. per 770/2007 Semplificato....Terminato" + CR + CR +
+                     declarant + CR + CR +
+                     "Frontespizio relativo aggiornato come da selezioni richieste"},
+        {sameCode, "Acquisizione QUADRO LAV.AUT. per 770/2007 Semplificato....Terminato" + CR + CR +
+                       declarant + CR},
+        {agent005(Section::SectionST),
+         "Acquisizione QUADRO ST per 770/2007 Semplificato....Terminato" + CR + CR + "005 " +
+             key16(CFS_005) + " FUSA 1" + CR + "Sostituto della ditta " + declarant + CR +
+             "Anagrafica sostituto aggiornato"},
+    };
+    for (const auto &[selection, text] : cases)
+        EXPECT_EQ(reportText(selection), text);
+}
+
+TEST(SelectiveLists, ListThePayeesOfTheChosenCompanyOnce)
+{
+    TempArchive office;
+    writeExport(office.archive(), 1);
+    const QString p = "001 " + key16(FREE_P) + " " + QString("GALLI 1").leftJustified(30) + " " +
+                      QString(20, ' ');
+    const QString q = "005 " + key16(FREE_Q) + " " + QString("STUDIO 1").leftJustified(30) + " " +
+                      QString(20, ' ');
+    const std::tuple<Section, const char *, QStringList> cases[] = {
+        {Section::SelfEmployed, "001", {p}}, // two certifications, listed once
+        {Section::SelfEmployed, "005", {q}},
+        {Section::SelfEmployed, "009", {}},
+        {Section::Employees, "005", {"005 " + key16(PAYEE_B) + " BIANCHI 1 MARIO"}},
+        {Section::Employees, "002", {"002 " + key16(PAYEE_A) + " ROSSI 1 MARIO"}},
+    };
+    for (const auto &[section, company, expected] : cases)
+        EXPECT_EQ(payeeRows(office.archive(), section, company), expected) << company;
+
+    // A company row gives back the codes the import is run with.
+    const QStringList companies = companyRows(office.archive());
+    ASSERT_EQ(companies.size(), 3); // 001, its agent 005, 002
+    Selection s;
+    selectCompany(companies[1], s);
+    EXPECT_EQ(s.CODAZISEL, "005");
+    EXPECT_EQ(s.CODAZIDICH, "001");
+    EXPECT_EQ(s.CFDDICH, key16(CFD_001));
+    EXPECT_EQ(s.CFSSOST, key16(CFS_005));
+    EXPECT_EQ(s.COGNODENSOST, "FUSA 1");
+    EXPECT_TRUE(s.agentChosen());
+    selectCompany(companies[2], s);
+    EXPECT_EQ(s.CODAZISEL, "002");
+    EXPECT_EQ(s.CFSSOST, key16(CFD_002));
+    EXPECT_EQ(s.COGNODENDICH, "ALTRA SPA 1");
+    EXPECT_FALSE(s.agentChosen());
+}
