@@ -80,20 +80,7 @@ private:
 // The row writer: counts the staged row by its type and writes its record.
 bool writeRow(TelematicFile &file, const QString &campo)
 {
-    RECORDCORRENTE.clear();
-    const QString type = vb::Left(campo, 1);
-    if (type == QLatin1String("B"))
-        NRECORDB += 1;
-    else if (type == QLatin1String("E"))
-        NRECORDE += 1;
-    else if (type == QLatin1String("F"))
-        NRECORDF += 1;
-    else if (type == QLatin1String("G"))
-        NRECORDG += 1;
-    else if (type == QLatin1String("H"))
-        NRECORDH += 1;
-    RECORDCORRENTE = vb::Left(campo, RECORD_LENGTH);
-    return file.writeLine(RECORDCORRENTE);
+    return file.writeLine(SCRIVI_RECORD_ALTRI(campo));
 }
 
 bool openWithRecordA(TelematicFile &file, double number, const FileWriterContext &context)
@@ -134,14 +121,52 @@ void removeUnusedReservations()
     writtenNumbers.clear();
 }
 
-struct Declaration
-{
-    int listIndex;  // position in the list of chosen declarations
-    double records; // staged rows
-    QString item;   // the hidden list's item
-};
-
 } // namespace
+
+QString SCRIVI_RECORD_ALTRI(const QString &campo)
+{
+    RECORDCORRENTE.clear();
+    const QString type = vb::Left(campo, 1);
+    if (type == QLatin1String("B"))
+        NRECORDB += 1;
+    else if (type == QLatin1String("E"))
+        NRECORDE += 1;
+    else if (type == QLatin1String("F"))
+        NRECORDF += 1;
+    else if (type == QLatin1String("G"))
+        NRECORDG += 1;
+    else if (type == QLatin1String("H"))
+        NRECORDH += 1;
+    RECORDCORRENTE = vb::Left(campo, RECORD_LENGTH);
+    return RECORDCORRENTE;
+}
+
+std::vector<HiddenListItem> hiddenList(const QStringList &declarations)
+{
+    // Fewest records first, then by the declaration's line. The order uses the whole count, so a
+    // declaration of 10,000 records or more still sorts last.
+    std::vector<HiddenListItem> sorted;
+    for (int i = 0; i < declarations.size(); ++i) {
+        const double count = NRECORDAZIENDA.at(size_t(i));
+        const QString flags = MODULIAZIENDA.at(i);
+        QString marks;
+        for (int k = 0; k < 5; ++k)
+            marks += (k ? QStringLiteral(" ") : QString()) + flags.at(k);
+        const QString item =
+            vb::Right(QStringLiteral("0000") + QString::number(qint64(count)), 4) +
+            QStringLiteral("-") +
+            vb::Trim(declarations.at(i)).leftJustified(60, QLatin1Char(' '), true) +
+            marks.leftJustified(9, QLatin1Char(' '), true);
+        sorted.push_back({i, count, item});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const HiddenListItem &a, const HiddenListItem &b) {
+                         if (a.records != b.records)
+                             return a.records < b.records;
+                         return a.item < b.item;
+                     });
+    return sorted;
+}
 
 void AZZERATIPORECTOT()
 {
@@ -257,31 +282,11 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         progress(QStringLiteral("Organizzazione file da scaricare in corso"), {},
                  QStringLiteral("Creazione file ") + NOMEFILEBASE + QStringLiteral(".NNN"));
 
-        // The hidden list: fewest records first, then by the declaration's line. The order uses
-        // the whole count, so a declaration of 10,000 records or more still sorts last.
-        std::vector<Declaration> sorted;
-        for (int i = 0; i < context.declarations.size(); ++i) {
-            const double count = NRECORDAZIENDA.at(size_t(i));
-            const QString flags = MODULIAZIENDA.at(i);
-            QString marks;
-            for (int k = 0; k < 5; ++k)
-                marks += (k ? QStringLiteral(" ") : QString()) + flags.at(k);
-            const QString item =
-                vb::Right(QStringLiteral("0000") + QString::number(qint64(count)), 4) +
-                QStringLiteral("-") +
-                vb::Trim(context.declarations.at(i)).leftJustified(60, QLatin1Char(' '), true) +
-                marks.leftJustified(9, QLatin1Char(' '), true);
-            sorted.push_back({i, count, item});
-            runTotal += count;
-        }
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Declaration &a, const Declaration &b) {
-                             if (a.records != b.records)
-                                 return a.records < b.records;
-                             return a.item < b.item;
-                         });
-        for (const Declaration &d : sorted)
+        const std::vector<HiddenListItem> sorted = hiddenList(context.declarations);
+        for (const HiddenListItem &d : sorted) {
             LIST3.append(d.item);
+            runTotal += d.records;
+        }
         for (int i = 0; i < int(sorted.size()); ++i)
             NOMEFILEAZIENDA.append(QString());
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // What the writers read of the generation window and what they do to it.
 struct FileWriterContext
@@ -24,6 +25,20 @@ struct FileWriterContext
 };
 
 void AZZERATIPORECTOT();
+// The row writer's count and record: counts the staged record `campo` by its type and gives the
+// line to write (RECORDCORRENTE).
+QString SCRIVI_RECORD_ALTRI(const QString &campo);
+
+// One item of the hidden list of the run.
+struct HiddenListItem
+{
+    int listIndex;  // position in the list of chosen declarations
+    double records; // staged rows
+    QString item;   // records, line and parts of the declaration
+};
+// The hidden list of the chosen declarations: fewest records first, then by line.
+std::vector<HiddenListItem> hiddenList(const QStringList &declarations);
+
 void SCRIVI_RECORD_A(const FileWriterContext &context);
 void SCRIVI_RECORD_Z();
 

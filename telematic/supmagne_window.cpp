@@ -3,6 +3,7 @@
 #include "common.h"
 #include "database_access.h"
 #include "file_writer.h"
+#include "floppy_writer.h"
 #include "generation_run.h"
 #include "masks.h"
 #include "platform/dialogs.h"
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace platform;
@@ -433,8 +435,11 @@ void SUPMAGNE::buildControls()
     Drive1 = new QComboBox(Framedrive);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     place(Drive1, 120, 480, 5445, 315);
-    // Linux has one tree of folders: its root is the only drive.
+    // Linux has one tree of folders: its root, and the diskette drives that have a folder.
     Drive1->addItem(QDir::rootPath());
+    for (const QString &drive : disketteDrives())
+        Drive1->addItem(drive + QStringLiteral("  (") + disketteFolder(drive) +
+                        QStringLiteral(")"));
     Dir1 = new DirListBox(Framedrive);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     place(Dir1, 120, 810, 5445, 1440);
@@ -527,6 +532,7 @@ void SUPMAGNE::buildControls()
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     connect(List4, &QListWidget::itemDoubleClicked, this, [this] { List4_DblClick(); });
     connect(cmdselprec, &QPushButton::clicked, this, [this] { cmdselprec_Click(); });
+    connect(cmdcalcfloppy, &QPushButton::clicked, this, [this] { cmdcalcfloppy_Click(); });
     for (QWidget *w : {static_cast<QWidget *>(List1), static_cast<QWidget *>(List2),
                        static_cast<QWidget *>(cmdseltutti), static_cast<QWidget *>(cmddeseleztutti),
                        static_cast<QWidget *>(cmdgenera), static_cast<QWidget *>(Cmdselquadri),
@@ -907,6 +913,28 @@ void SUPMAGNE::Dir1_Change()
     DIRDESTINAZIONE = Dir1->path();
     IMPOSTADIRECTORY();
     AGGIORNALABINFODIREC();
+    if (handlingDrive)
+        return;
+    // The folder list can reach a diskette's folder without the drive list: entering it is
+    // choosing that drive, with its checks; leaving it puts the drive list back on the root.
+    const QString drive = disketteDrive(Dir1->path());
+    const int index = drive.isEmpty() ? 0 : driveIndex(drive);
+    if (index == Drive1->currentIndex())
+        return;
+    if (drive.isEmpty()) {
+        const QSignalBlocker quiet(Drive1);
+        Drive1->setCurrentIndex(index);
+    } else {
+        Drive1->setCurrentIndex(index);
+    }
+}
+
+int SUPMAGNE::driveIndex(const QString &drive) const
+{
+    for (int i = 0; i < Drive1->count(); ++i)
+        if (vb::UCase(vb::Left(Drive1->itemText(i), 2)) == drive)
+            return i;
+    return 0;
 }
 
 void SUPMAGNE::Drive1_Change()
@@ -914,17 +942,47 @@ void SUPMAGNE::Drive1_Change()
     if (handlingDrive)
         return;
     handlingDrive = true;
-    if (QDir(Drive1->currentText()).exists()) {
-        Dir1->setPath(Drive1->currentText());
-        Dir1_Change();
-    } else {
+    const QString drive = vb::UCase(vb::Left(Drive1->currentText(), 2));
+    const bool diskette = drive == QLatin1String("A:") || drive == QLatin1String("B:");
+    const QString folder = diskette ? disketteFolder(drive) : Drive1->currentText();
+    if (diskette && Option3[0]->isChecked()) {
+        MsgBox(QStringLiteral("Il drive '") + drive +
+                   QStringLiteral("' Non puo' essere utilizzato per l'invio telematico"),
+               vbInformation, caption());
         backToArchive();
+    } else if (folder.isEmpty() || !QDir(folder).exists() || !QDir(folder).isReadable()) {
+        // A drive that does not answer: only a diskette drive is worth a word.
+        if (diskette)
+            MsgBox(QStringLiteral("Nessun dischetto nel drive ") + drive +
+                       QStringLiteral(" Inserire un floppy pulito e riselezionare il drive"),
+                   vbInformation, caption());
+        backToArchive();
+    } else {
+        Dir1->setPath(folder);
+        Dir1_Change();
+        if (diskette && !isEmptyDiskette(folder)) {
+            MsgBox(QStringLiteral("Il drive '") + drive +
+                       QStringLiteral(" Contiene dei file, per poterlo utilizzare e' necessario "
+                                      "formattarlo"),
+                   vbInformation, caption());
+            backToArchive();
+        } else if (diskette) {
+            MsgBox(QStringLiteral("E' consigliabile, quando si scaricano una o piu' dicharazioni "
+                                  "su floppy, selezionare prima il ") +
+                       CR + QStringLiteral("'") + cmdcalcfloppy->text() + QStringLiteral("'") + CR +
+                       QStringLiteral("Non tenere conto di questo messaggio se gia' eseguito"),
+                   vbInformation, caption());
+        }
     }
     handlingDrive = false;
 }
 
 void SUPMAGNE::backToArchive()
 {
+    {
+        const QSignalBlocker quiet(Drive1);
+        Drive1->setCurrentIndex(0);
+    }
     Dir1->setPath(DIRARCHIVI);
     DIRDESTINAZIONE = Dir1->path();
     IMPOSTADIRECTORY();
@@ -1190,9 +1248,10 @@ void SUPMAGNE::cmdgenera_Click()
         QApplication::restoreOverrideCursor();
         reportLeftOut(caption());
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString drive = disketteDrive(DIRDESTINAZIONE);
         if (SWGENERATO == 1) {
-            MAXRECORD = 7892;
-            FileWriterContext context;
+            MAXRECORD = drive.isEmpty() ? 7892 : DISKETTE_RECORDS;
+            FloppyWriterContext context;
             context.declarations = lines;
             context.senderCode = Text1[0]->text();
             context.presentingCode = Text1[2]->text();
@@ -1213,7 +1272,18 @@ void SUPMAGNE::cmdgenera_Click()
                 printSummary();
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             };
-            CREAFILEMOD770(context);
+            if (drive.isEmpty()) {
+                CREAFILEMOD770(context);
+            } else {
+                context.drive = drive;
+                context.backToArchive = [this] {
+                    const bool inside = handlingDrive;
+                    handlingDrive = true;
+                    backToArchive();
+                    handlingDrive = inside;
+                };
+                CREAFILEMOD770FLOPPY(context);
+            }
         }
     } catch (const db::DbError &e) {
         QApplication::restoreOverrideCursor();
@@ -1236,4 +1306,89 @@ void SUPMAGNE::cmdgenera_Click()
     QApplication::restoreOverrideCursor();
     AGGIORNALABINFODIREC();
     ImpostaDefaultTutti();
+}
+
+void SUPMAGNE::cmdcalcfloppy_Click()
+{
+    hideLookUp();
+    Label11->setText(QStringLiteral("Calcolo n.floppy per esportazione dati ") + tx::MODELLO);
+    refreshLabel(Label11);
+    if (List2->count() == 0) {
+        MsgBox(QStringLiteral("ATTENZIONE !!! Nessuna dichiarazione selezionata") + CR +
+                   QStringLiteral("Impossibile generare file per invio telematico"),
+               vbCritical, caption());
+        return;
+    }
+    bool anyPart = false;
+    for (CheckBox *c : Check1)
+        anyPart = anyPart || c->value() == 1;
+    if (!anyPart) {
+        MsgBox(QStringLiteral("ATTENZIONE !! Nessun modulo selezionato"), vbCritical, caption());
+        return;
+    }
+
+    // Exactly the parts ticked: the count never adds the cover page the run adds for sending.
+    PartChoices parts;
+    parts.cover = Check1[0]->value() == 1;
+    parts.employee = Check1[1]->value() == 1;
+    parts.selfEmployed = Check1[2]->value() == 1;
+    parts.sectionSt = Check1[3]->value() == 1;
+    parts.sectionSx = Check1[4]->value() == 1;
+    parts.sendType = selectedSendType();
+    QStringList lines;
+    for (int i = 0; i < List2->count(); ++i)
+        lines << List2->item(i)->text();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool counted = false;
+    double records = 0;
+    try {
+        db::Transaction staging(DATABASE);
+        beginStaging(int(lines.size()));
+        IMPOSTADIRECTORY();
+        MAXRECORD = DISKETTE_RECORDS;
+        FrameElab->show();
+        FrameElab->raise();
+        Label7_0->setText(QStringLiteral("Totalizzazione record"));
+        refreshLabel(Label7_0);
+        StagingHooks hooks;
+        hooks.caption = caption();
+        hooks.declaration = [this](const QString &a, const QString &b) {
+            Label10[0]->setText(a);
+            refreshLabel(Label10[0]);
+            Label10[1]->setText(b);
+            refreshLabel(Label10[1]);
+        };
+        hooks.select = [this](int index) { List2->setCurrentRow(index); };
+        for (int i = 0; i < lines.size(); ++i)
+            stageDeclaration(i, lines.at(i), parts, hooks);
+        endStaging();
+        // Nothing the count staged survives it.
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        staging.commit();
+        for (double n : NRECORDAZIENDA)
+            records += n;
+        counted = true;
+    } catch (const db::DbError &e) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
+               vbCritical, caption());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } catch (const std::exception &e) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(QString::fromUtf8(e.what()), vbCritical, caption());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    Label7_0->clear();
+    FrameElab->hide();
+    QApplication::restoreOverrideCursor();
+    if (!counted)
+        return;
+    TESTOAPPOGGIO = QStringLiteral("Per esportare le dichiarazioni selezionate occorrono N.") +
+                    QString::number(disketteCount(records)) + QStringLiteral(" floppy da 1.44 MB") +
+                    CR + CR +
+                    QStringLiteral("Prima di effettuare la 'creazione per l'esportazione dei "
+                                   "dati' assicurarsi di avere") +
+                    CR + QStringLiteral("il numero dei floppy richiesto e gia formattati");
+    MsgBox(TESTOAPPOGGIO, vbInformation, caption());
 }

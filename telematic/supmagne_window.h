@@ -74,6 +74,7 @@ public:
     void Cmdcancella_Click(int index);
     void List4_DblClick();
     void cmdselprec_Click();
+    void cmdcalcfloppy_Click();
 
     QString caption() const;
 
@@ -85,7 +86,8 @@ private:
     void buildControls();
     void hideLookUp();
     void backToArchive();
-    QString declarationLine() const; // the current row of RSFRONTESPIZIO as a list line
+    int driveIndex(const QString &drive) const; // the drive list's line of "A:" or "B:"
+    QString declarationLine() const;            // the current row of RSFRONTESPIZIO as a list line
     bool runChecks();
     void printSummary();
     void refreshLabel(QLabel *label);
