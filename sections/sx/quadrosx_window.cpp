@@ -1,0 +1,1039 @@
+#include "quadrosx_window.h"
+
+#include "common.h"
+#include "masks.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "sx_control_list.h"
+#include "ui/check_box.h"
+#include "ui/entry_box.h"
+#include "vb.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+using namespace platform;
+
+namespace {
+
+const QString TITOLO = QStringLiteral("Gestione Quadro SX - Riepilogo delle compensazioni");
+
+// Colours are written as the window was designed, &H00BBGGRR&.
+QColor vbColour(unsigned value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+const QColor NAVY = vbColour(0x800000);
+const QColor DARK_GREY = vbColour(0x404040);
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(TaskWindow::twipsToPixelsX(left), TaskWindow::twipsToPixelsY(top),
+                   TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
+}
+
+QFont courier()
+{
+    QFont f(substituteFamily(QStringLiteral("Courier New")));
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+QFont sans(bool bold = false)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(7.5);
+    f.setBold(bold);
+    return f;
+}
+
+void paint(QWidget *w, const QColor &fore, const QColor &back)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, fore);
+    p.setColor(QPalette::Base, back);
+    w->setPalette(p);
+}
+
+void paintCaption(QLabel *l, const QColor &fore)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, fore);
+    l->setPalette(p);
+}
+
+QLabel *label(QWidget *parent, const QString &text, int left, int top, int width, int height,
+              const QString &name = {}, bool bold = false)
+{
+    auto *l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    l->setFont(sans(bold));
+    l->setWordWrap(true);
+    place(l, left, top, width, height);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, int left, int top,
+                    int width, int height)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFont(sans());
+    b->setAutoDefault(false);
+    place(b, left, top, width, height);
+    return b;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction.
+
+QUADROSX::QUADROSX(QWidget *parent) : TaskWindow(TITOLO, parent)
+{
+    setObjectName(QStringLiteral("QUADROSX"));
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("client"));
+    setCentralWidget(central);
+    buildSelection(central);
+    buildHeading(central);
+    buildPage(central);
+    for (auto &row : VALORISX)
+        row.fill(QString());
+}
+
+void QUADROSX::buildSelection(QWidget *central)
+{
+    frmSelezione = new QFrame(central);
+    frmSelezione->setObjectName(QStringLiteral("FrmSelezione_0"));
+    frmSelezione->setFrameShape(QFrame::Box);
+    label(frmSelezione, QStringLiteral(" ") + TITOLO, 120, 120, 11500, 300, {}, true);
+    label(frmSelezione, QStringLiteral("Lista aziende presenti nel frontespizio"), 120, 480, 8000,
+          240, {}, true);
+    label(frmSelezione, QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"), 120,
+          780, 8000, 240);
+    list1 = new QListWidget(frmSelezione);
+    list1->setObjectName(QStringLiteral("List1"));
+    list1->setFont(courier());
+    place(list1, 120, 1020, 11500, 3600);
+    label(frmSelezione, QStringLiteral("Tipo ordinamento per"), 120, 4700, 2000, 240);
+    static const char *const orders[] = {"codice azienda", "codice fiscale",
+                                         "denominazione/nominativo"};
+    for (int i = 0; i < 3; ++i) {
+        option2[i] = new QRadioButton(QString::fromLatin1(orders[i]), frmSelezione);
+        option2[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
+        option2[i]->setFont(sans());
+        place(option2[i], 2200 + i * 2400, 4680, 2300, 280);
+        connect(option2[i], &QRadioButton::clicked, this,
+                [this, i] { guarded([&] { onOption(i); }); });
+    }
+    label(frmSelezione, QStringLiteral("Selezionare azienda con un doppio click del mouse"), 120,
+          5100, 6000, 240);
+    cmdUscita[1] = button(frmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
+                          10200, 5100, 1300, 400);
+    connect(list1, &QListWidget::itemDoubleClicked, this,
+            [this] { guarded([&] { onList1DoubleClick(); }); });
+    connect(cmdUscita[1], &QPushButton::clicked, this, [this] { guarded([&] { onUscita(); }); });
+}
+
+void QUADROSX::buildHeading(QWidget *central)
+{
+    frmTestata = new QFrame(central);
+    frmTestata->setObjectName(QStringLiteral("Frmtestata"));
+    frmTestata->setFrameShape(QFrame::Box);
+    label(frmTestata, QStringLiteral("Dichiarante"), 120, 180, 900, 240);
+    labCOGNODEN = label(frmTestata, {}, 1050, 150, 5000, 285, QStringLiteral("LabCOGNODEN"), true);
+    label(frmTestata, QStringLiteral("C.F."), 6150, 180, 400, 240);
+    labCF = label(frmTestata, {}, 6600, 150, 2200, 285, QStringLiteral("LabCF"), true);
+    label(frmTestata, QStringLiteral("Ditta "), 9000, 180, 600, 240);
+    labAZI = label(frmTestata, {}, 9650, 150, 800, 285, QStringLiteral("LabAZI"), true);
+    for (QLabel *l : {labCOGNODEN, labCF, labAZI})
+        l->setFrameShape(QFrame::Box);
+}
+
+void QUADROSX::wireAmountBox(EntryBox *box, bool lineBox)
+{
+    box->setFont(courier());
+    box->setAlignment(Qt::AlignRight);
+    box->setMaxLength(14);
+    paint(box, Qt::black, Qt::white);
+    box->setKeyPress([this, box, lineBox](int &key) {
+        SWVARIAZ = 1;
+        if (lineBox)
+            SWVARIAZRIGO = 1;
+        key = MASCHERANUMERO(*box, key, 1, 1, 10, 2);
+    });
+    connect(box, &EntryBox::GotFocus, this, [box] { box->setSelStart(14); });
+    connect(box, &EntryBox::Change, this, [box] { paint(box, Qt::black, Qt::white); });
+    connect(box, &EntryBox::LostFocus, this, [box] {
+        if (vb::Trim(box->text()).isEmpty())
+            box->setText(QStringLiteral("0"));
+        box->setText(vb::Format(box->text(), sx::BOX_PATTERN));
+    });
+}
+
+void QUADROSX::buildPage(QWidget *central)
+{
+    frmModuli = new QGroupBox(central);
+    frmModuli->setObjectName(QStringLiteral("Frmmoduli_0"));
+    label(frmModuli, QStringLiteral(" ") + TITOLO, 120, 180, 11500, 285, {}, true);
+
+    // Captions of the page's lines, beside or above their boxes.
+    struct Caption
+    {
+        const char *text;
+        int left, top, width;
+    };
+    static constexpr Caption captions[] = {
+        {"SX1", 120, 540, 500},
+        {"Credito  derivante  da  conguaglio  di  fine  anno o  per cessazione del rapporto di "
+         "lavoro in corso d'anno",
+         650, 500, 6000},
+        {"Credito   derivante   da   conguaglio  da assistenza fiscale", 650, 900, 6000},
+        {"Credito   derivante  da   compenso  per  assistenza fiscale", 650, 1260, 6000},
+        {"Versamenti 2006 in eccesso", 650, 1620, 6000},
+        {"SX4  Importo complessivo ", 120, 2000, 1200},
+        {"SX35  Regioni a statuto speciale", 120, 4920, 2600},
+        {"Riepilogo del credito da utilizzare in compensazione", 120, 5000, 6000},
+        {"SX36 Credito scaturito da ritenute di lav.dip,assimilati e assistenza fiscale "
+         "(di cui ceduto)",
+         120, 5280, 6600},
+        {"SX37 Credito scaturito da ritenute di lav.aut.,provvigioni e redditi diversi "
+         "(di cui ceduto)",
+         120, 5640, 6600},
+        {"Riepilogo altri crediti", 120, 5940, 3000},
+        {"SX39 Cred.di cui all'art.4 del dlgs 143/2000: Credito maturato nel 2006 - Credito "
+         "utilizzato in F24 - Ammontare cred.residuo",
+         120, 6060, 11000},
+        {"SX41 Credito per anticipo sul TFR versato negli anni 1997 e 1998: Credito spettante nel "
+         "2006 - Credito acquisito - Credito ceduto - Credito utilizzato in F24 - "
+         "Cred.utilizzato a scomputo - Ammontare cred.residuo",
+         120, 6660, 11500},
+    };
+    for (const Caption &c : captions)
+        label(frmModuli, QString::fromUtf8(c.text), c.left, c.top, c.width, 300);
+    for (int k = 0; k < 6; ++k)
+        label(frmModuli, QString::fromLatin1(sx::COLUMN_CAPTIONS[std::size_t(k)]), 750 + k * 1830,
+              1900, 1800, 380);
+
+    for (const sx::PageBox &b : sx::PAGE_BOXES) {
+        auto *box = new EntryBox(frmModuli);
+        box->setObjectName(QStringLiteral("Text1_%1").arg(b.field));
+        place(box, b.left, b.top, 1700, 300);
+        wireAmountBox(box, false);
+        text1[b.field] = box;
+    }
+    static const char *const sx35[] = {"VA", "SA", "SI"};
+    for (int n = 8; n <= 10; ++n) {
+        auto *check = new CheckBox(QString::fromLatin1(sx35[n - 8]), frmModuli);
+        check->setObjectName(QStringLiteral("Check1_%1").arg(n));
+        check->setFont(sans());
+        place(check, 2800 + (n - 8) * 900, 4900, 800, 280);
+        connect(check, &CheckBox::Click, this, [] { SWVARIAZ = 1; });
+        check1[n] = check;
+    }
+    cmdTotali = button(frmModuli, QStringLiteral("Cmdtotali"), QStringLiteral("Ricalcola totali"),
+                       120, 2280, 600, 300);
+    cmdTotali->setToolTip(QStringLiteral("Ricalcola totali"));
+    place(cmdTotali, 120, 2620, 1500, 300);
+    buildRegions();
+
+    cmdStLista = button(frmModuli, QStringLiteral("CmdStLista"),
+                        QStringLiteral("Stampa lista di controllo"), 120, 7000, 2400, 330);
+    cmdSelPrec = button(frmModuli, QStringLiteral("cmdselprec_1"), QStringLiteral("Altra Azienda"),
+                        6000, 7000, 1700, 330);
+    cmdUscita[0] = button(frmModuli, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"), 7800,
+                          7000, 1700, 330);
+    cmdMemorizza = button(frmModuli, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
+                          9600, 7000, 1700, 330);
+    connect(cmdStLista, &QPushButton::clicked, this, [this] { guarded([&] { onStampaLista(); }); });
+    connect(cmdSelPrec, &QPushButton::clicked, this,
+            [this] { guarded([&] { onAltraAzienda(); }); });
+    connect(cmdUscita[0], &QPushButton::clicked, this, [this] { guarded([&] { onUscita(); }); });
+    connect(cmdMemorizza, &QPushButton::clicked, this, [this] { guarded([&] { onMemorizza(); }); });
+    connect(cmdTotali, &QPushButton::clicked, this, [this] { guarded([&] { onTotali(); }); });
+}
+
+void QUADROSX::buildRegions()
+{
+    frameRegioni = new QGroupBox(frmModuli);
+    frameRegioni->setObjectName(QStringLiteral("Frameregioni"));
+    place(frameRegioni, 1680, 2640, 9950, 2240);
+    list2 = new QListWidget(frameRegioni);
+    list2->setObjectName(QStringLiteral("List2"));
+    list2->setFont(courier());
+    place(list2, 60, 120, 4000, 1700);
+    label(frameRegioni,
+          QStringLiteral("Un click del mouse su una voce della lista per visualizzarne i valori. "
+                         "Due Click per modificarli."),
+          60, 1840, 4000, 380);
+    cmdElimina = button(frameRegioni, QStringLiteral("cmdelimina"),
+                        QStringLiteral("Elimina importi"), 4200, 1800, 1800, 330);
+    cmdAnnulla =
+        button(frameRegioni, QStringLiteral("Cmdannulla"),
+               QStringLiteral("Annulla inserimento/variazione rigo"), 6060, 1800, 2300, 330);
+    cmdConferma = button(frameRegioni, QStringLiteral("cmdconferma"),
+                         QStringLiteral("Conferma rigo"), 8420, 1800, 1450, 330);
+    frameImporti = new QFrame(frameRegioni);
+    frameImporti->setObjectName(QStringLiteral("Frameimporti"));
+    place(frameImporti, 4200, 120, 5700, 1620);
+    label2_18 = label(frameImporti, {}, 60, 60, 600, 285, QStringLiteral("Label2_18"), true);
+    label2_18->setFrameShape(QFrame::Box);
+    for (int n = 12; n <= 17; ++n) {
+        const int k = n - 12;
+        const int left = 60 + (k % 3) * 1880;
+        const int top = 400 + (k / 3) * 600;
+        auto *heading =
+            label(frameImporti, QString::fromLatin1(sx::COLUMN_CAPTIONS[std::size_t(k)]), left, top,
+                  1850, 300, QStringLiteral("testate3_%1").arg(n));
+        heading->setFont(sans());
+        paintCaption(heading, DARK_GREY);
+        testate3[n] = heading;
+        auto *box = new EntryBox(frameImporti);
+        box->setObjectName(QStringLiteral("Text2_%1").arg(n));
+        place(box, left, top + 300, 1700, 285);
+        wireAmountBox(box, true);
+        text2[n] = box;
+    }
+    connect(list2, &QListWidget::itemClicked, this, [this] { guarded([&] { onList2Click(); }); });
+    connect(list2, &QListWidget::itemDoubleClicked, this,
+            [this] { guarded([&] { onList2DoubleClick(); }); });
+    connect(cmdElimina, &QPushButton::clicked, this, [this] { guarded([&] { onElimina(); }); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { guarded([&] { onAnnulla(); }); });
+    connect(cmdConferma, &QPushButton::clicked, this, [this] { guarded([&] { onConferma(); }); });
+}
+
+EntryBox *QUADROSX::Text1(int n) const
+{
+    const auto it = text1.find(n);
+    return it == text1.end() ? nullptr : it->second;
+}
+
+EntryBox *QUADROSX::Text2(int n) const
+{
+    const auto it = text2.find(n);
+    return it == text2.end() ? nullptr : it->second;
+}
+
+CheckBox *QUADROSX::Check1(int n) const
+{
+    const auto it = check1.find(n);
+    return it == check1.end() ? nullptr : it->second;
+}
+
+void QUADROSX::guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const db::DbError &e) {
+        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
+               vbCritical + vbOKOnly, caption());
+    } catch (const vb::VbError &e) {
+        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
+               vbCritical + vbOKOnly, caption());
+    } catch (const PrinterError &e) {
+        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
+               vbCritical + vbOKOnly, caption());
+    } catch (const std::exception &e) {
+        MsgBox(QString::fromLocal8Bit(e.what()), vbCritical + vbOKOnly, caption());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load and close.
+
+void QUADROSX::Form_Load()
+{
+    commonStartUp();
+    IMPOSTAFRAME();
+    show();
+    openDatabaseOrEnd(caption());
+    TESTOMESSAGGIO = vb::Trim(caption());
+    try {
+        CONTROLLAFRONTESPIZIO(TESTOMESSAGGIO);
+        if (SWFRONTESPIZIO == 1) {
+            close();
+            return;
+        }
+        APRITAB();
+        SWOPZIONE2 = 0;
+        option2[0]->setChecked(true);
+        LISTADICHIARAZIONI();
+        SWOPZIONE2 = 1;
+    } catch (const db::DbError &e) {
+        // A year database without the section's tables cannot be worked on: say so and go back.
+        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
+               vbCritical + vbOKOnly, caption());
+        close();
+        return;
+    }
+    SWVARIAZRIGO = 0;
+    SWVARIAZ = 0;
+    SWESITO = 0;
+}
+
+void QUADROSX::APRITAB()
+{
+    RSFRONTESPIZIO = DATABASE.openTable(QStringLiteral("FRONTESPIZIO"));
+    RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVE"));
+    RSQUADROSX = DATABASE.openTable(QStringLiteral("QUADROSX"));
+    RSQUADROSX.setIndex(QStringLiteral("CHIAVE"));
+}
+
+void QUADROSX::CHIUDITAB()
+{
+    for (db::Recordset *rs : {&RSFRONTESPIZIO, &RSQUADROSX}) {
+        try {
+            rs->close();
+        } catch (const db::DbError &e) {
+            if (e.number() != db::ErrObjectNotSet)
+                return;
+        } catch (...) {
+            return;
+        }
+    }
+}
+
+void QUADROSX::closeTables()
+{
+    CHIUDITAB();
+}
+
+void QUADROSX::IMPOSTAFRAME()
+{
+    place(frmSelezione, 120, 900, 11745, 5800);
+    place(frmTestata, 120, 210, 11745, 615);
+    place(frmModuli, 120, 900, 11745, 7400);
+    frmModuli->setTitle(QString());
+    frmModuli->hide();
+    frmTestata->hide();
+    frmSelezione->hide();
+    frmSelezione->show();
+    frameImporti->setEnabled(false);
+    cmdElimina->setEnabled(false);
+    cmdAnnulla->setEnabled(false);
+    cmdConferma->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list of declarations.
+
+void QUADROSX::LISTADICHIARAZIONI()
+{
+    static const char *const selects[] = {
+        "SELECT * FROM frontespizio order by codazi",
+        "SELECT * FROM frontespizio order by cfd",
+        "SELECT * FROM frontespizio order by fr_3,fr_2",
+    };
+    int order = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (option2[i]->isChecked())
+            order = i;
+    }
+    list1->clear();
+    RSSQL2 = DATABASE.openQuery(QString::fromLatin1(selects[order]));
+    if (RSSQL2.recordCount() > 0) {
+        for (RSSQL2.moveFirst(); !RSSQL2.eof(); RSSQL2.moveNext()) {
+            QString line = RSSQL2.text(QStringLiteral("CODAZI")) + u' ' +
+                           vb::Trim(RSSQL2.text(QStringLiteral("CFD"))).leftJustified(16) + u' ' +
+                           RSSQL2.text(QStringLiteral("FR_3"));
+            if (!vb::Trim(RSSQL2.text(QStringLiteral("FR_14"))).isEmpty())
+                line += u' ' + RSSQL2.text(QStringLiteral("FR_2"));
+            list1->addItem(line);
+        }
+    }
+    RSSQL2.close();
+}
+
+void QUADROSX::onOption(int)
+{
+    if (SWOPZIONE2 == 1)
+        LISTADICHIARAZIONI();
+}
+
+void QUADROSX::IMPOSTATESTATADIC()
+{
+    const QString line = list1->currentItem() ? list1->currentItem()->text() : QString();
+    labCOGNODEN->setText(u' ' + vb::Trim(vb::Mid(line, 21, 60)));
+    labCF->setText(u' ' + vb::Trim(vb::Mid(line, 5, 16)));
+    labAZI->setText(u' ' + vb::Trim(vb::Mid(line, 1, 3)));
+    for (QLabel *l : {labCOGNODEN, labCF, labAZI})
+        l->repaint();
+}
+
+void QUADROSX::onList1DoubleClick()
+{
+    QListWidgetItem *item = list1->currentItem();
+    if (!item || vb::Trim(item->text()).isEmpty())
+        return;
+    const QString line = item->text();
+    CODAZISELEZ = vb::Mid(line, 1, 3);
+    CFDSELEZ = vb::Mid(line, 5, 16).leftJustified(16);
+    SEQCORRENTE = QStringLiteral("001");
+    PULISCICAMPI();
+    PULISCICAMPIARRAY();
+    LEGGICREAQUADROSX();
+    IMPOSTATESTATADIC();
+    frmModuli->show();
+    frmTestata->show();
+    frmSelezione->hide();
+    frameRegioni->setTitle(QString());
+    SWVARIAZRIGO = 0;
+    SWVARIAZ = 0;
+    Text1(1)->setFocus();
+    for (auto &[n, box] : text1)
+        paint(box, Qt::black, Qt::white);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading the section.
+
+void QUADROSX::LISTASXREGIONI()
+{
+    list2->clear();
+    for (int i = 0; i < int(sx::REGIONAL_LINES.size()); ++i)
+        list2->addItem(sx::regionalListLine(i));
+}
+
+void QUADROSX::LEGGICREAQUADROSX()
+{
+    LISTASXREGIONI();
+    const QString line = list1->currentItem()->text();
+    const QString codazi = vb::Mid(line, 1, 3);
+    const QString cfd = vb::Mid(line, 5, 16).leftJustified(16);
+    RSSQL1 = DATABASE.openQuery(
+        QStringLiteral("SELECT * FROM QUADROSX where CODAZI = ? AND CFD = ? order by seq"),
+        {codazi, cfd});
+    if (RSSQL1.recordCount() > 0) {
+        CARICADATIARRAY();
+        CARICADATI();
+        RSSQL1.close();
+        verificaimportisx();
+        return;
+    }
+    RSSQL1.close();
+    // The section's 31 rows are created together or not at all.
+    db::Transaction transaction(DATABASE);
+    for (int row = 1; row <= sx::ROWS; ++row) {
+        RSQUADROSX.addNew();
+        RSQUADROSX.setValue(QStringLiteral("CODAZI"), codazi);
+        RSQUADROSX.setValue(QStringLiteral("CFD"), cfd);
+        RSQUADROSX.setValue(QStringLiteral("SEQ"), sx::seqText(row));
+        for (int n = 1; n <= 10; ++n) {
+            if (sx::isCheckField(n))
+                RSQUADROSX.setValue(sx::fieldName(n), QStringLiteral("0"));
+            else
+                RSQUADROSX.setValue(sx::fieldName(n), 0.0);
+        }
+        RSQUADROSX.update();
+    }
+    transaction.commit();
+    CARICADATIARRAY();
+    CARICADATI();
+}
+
+void QUADROSX::CARICADATIARRAY()
+{
+    for (int row = 1; row <= sx::ROWS; ++row) {
+        RSQUADROSX.seek({CODAZISELEZ, CFDSELEZ, sx::seqText(row)});
+        if (RSQUADROSX.noMatch())
+            continue;
+        auto &cells = VALORISX[std::size_t(row)];
+        if (row == 1) {
+            for (int n = 1; n <= sx::FIELDS; ++n) {
+                const QString value = vb::Trim(RSQUADROSX.text(sx::fieldName(n)));
+                if (sx::isCheckField(n))
+                    cells[std::size_t(n)] =
+                        value == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+                else
+                    cells[std::size_t(n)] = value;
+            }
+        } else {
+            for (int c = 2; c <= 7; ++c)
+                cells[std::size_t(c)] = vb::Trim(RSQUADROSX.text(sx::fieldName(c)));
+        }
+    }
+    SWVARIAZRIGO = 0;
+    SWVARIAZ = 0;
+}
+
+void QUADROSX::CARICADATI()
+{
+    for (auto &[n, box] : text1)
+        box->setText(vb::Format(vb::Trim(VALORISX[1][std::size_t(n)]), sx::BOX_PATTERN));
+    for (auto &[n, check] : check1) {
+        if (VALORISX[1][std::size_t(n)] != u"0")
+            check->setValue(1);
+    }
+    SWVARIAZRIGO = 0;
+    SWVARIAZ = 0;
+}
+
+void QUADROSX::PULISCICAMPI()
+{
+    const QString zero = vb::Format(0.0, sx::BOX_PATTERN);
+    for (auto &[n, box] : text1) {
+        box->setText(zero);
+        paint(box, Qt::black, Qt::white);
+    }
+    for (auto &[n, check] : check1)
+        check->setValue(0);
+    for (auto &[n, box] : text2) {
+        box->setText(zero);
+        paint(box, Qt::black, Qt::white);
+    }
+    SWVARIAZRIGO = 0;
+    SWVARIAZ = 0;
+}
+
+void QUADROSX::PULISCICAMPIARRAY()
+{
+    for (auto &row : VALORISX)
+        row.fill(QStringLiteral("0"));
+    SWVARIAZRIGO = 0;
+    SWVARIAZ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The regional lines.
+
+QString QUADROSX::currentRegionalLine() const
+{
+    QListWidgetItem *item = list2->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void QUADROSX::takeSeqFromLine()
+{
+    SEQCORRENTE =
+        vb::Right(QStringLiteral("000") + vb::Trim(vb::Mid(currentRegionalLine(), 41, 3)), 3);
+}
+
+void QUADROSX::onList2Click()
+{
+    cmdElimina->setEnabled(true);
+    const QString line = currentRegionalLine();
+    if (vb::Trim(line).isEmpty())
+        return;
+    label2_18->setText(vb::Left(line, 4));
+    label2_18->repaint();
+    takeSeqFromLine();
+    const int row = SEQCORRENTE.toInt();
+    for (int c = 2; c <= 7; ++c)
+        Text2(10 + c)->setText(
+            vb::Format(VALORISX[std::size_t(row)][std::size_t(c)], sx::BOX_PATTERN));
+}
+
+void QUADROSX::onList2DoubleClick()
+{
+    if (vb::Trim(currentRegionalLine()).isEmpty())
+        return;
+    onList2Click();
+    ABILITAFRAMERIGHI();
+}
+
+void QUADROSX::ABILITAFRAMERIGHI()
+{
+    frameImporti->setEnabled(true);
+    for (auto &[n, box] : text1)
+        box->setEnabled(false);
+    for (auto &[n, check] : check1)
+        check->setEnabled(false);
+    for (auto &[n, box] : text2)
+        box->setEnabled(true);
+    for (auto &[n, heading] : testate3)
+        paintCaption(heading, NAVY);
+    list2->setEnabled(false);
+    cmdAnnulla->setEnabled(true);
+    cmdConferma->setEnabled(true);
+    cmdElimina->setEnabled(true);
+    cmdUscita[0]->setEnabled(true);
+    cmdMemorizza->setEnabled(false);
+    cmdStLista->setEnabled(false);
+    cmdSelPrec->setEnabled(false);
+    cmdTotali->setEnabled(false);
+    label2_18->setText(vb::Left(currentRegionalLine(), 4));
+    Text2(12)->setFocus();
+}
+
+void QUADROSX::DISABILITAFRAMERIGHI()
+{
+    for (auto &[n, box] : text1)
+        box->setEnabled(true);
+    for (auto &[n, check] : check1)
+        check->setEnabled(true);
+    const QString zero = vb::Format(0.0, sx::BOX_PATTERN);
+    for (auto &[n, box] : text2)
+        box->setText(zero);
+    for (auto &[n, heading] : testate3)
+        paintCaption(heading, DARK_GREY);
+    list2->setEnabled(true);
+    list2->clearSelection();
+    list2->setCurrentItem(nullptr);
+    cmdAnnulla->setEnabled(false);
+    cmdConferma->setEnabled(false);
+    cmdElimina->setEnabled(false);
+    cmdUscita[0]->setEnabled(true);
+    cmdMemorizza->setEnabled(true);
+    cmdStLista->setEnabled(true);
+    cmdSelPrec->setEnabled(true);
+    cmdTotali->setEnabled(true);
+    label2_18->clear();
+    frameImporti->setEnabled(false);
+    // The refusal of a line check belongs to the line: once the line is closed it no longer
+    // holds back the storing of the page.
+    SWESITO = 0;
+}
+
+void QUADROSX::MEMORIZZAARRAY()
+{
+    const int row = SEQCORRENTE.toInt();
+    for (int c = 2; c <= 7; ++c) {
+        const QVariant value = VALORENUMERICO(vb::Trim(Text2(10 + c)->text()));
+        VALORISX[std::size_t(row)][std::size_t(c)] =
+            value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral("0");
+    }
+    SWVARIAZRIGO = 0;
+}
+
+void QUADROSX::onConferma()
+{
+    takeSeqFromLine();
+    CONTROLLORIGHI();
+    if (SWESITO == 1)
+        return;
+    MEMORIZZAARRAY();
+    DISABILITAFRAMERIGHI();
+}
+
+void QUADROSX::MESSAGGIOVARIAZRIGO()
+{
+    const int answer = askToSaveChanges(caption());
+    RISPOSTA = answer;
+    if (answer == vbYes) {
+        if (frameImporti->isEnabled()) {
+            onConferma();
+            // The questions of the checks answer into RISPOSTA too; the caller needs this one.
+            RISPOSTA = answer;
+            if (SWESITO == 1)
+                return;
+        }
+        SWVARIAZRIGO = 0;
+    } else if (answer == vbNo) {
+        SWVARIAZRIGO = 0;
+    }
+}
+
+void QUADROSX::onAnnulla()
+{
+    if (SWVARIAZRIGO == 1) {
+        MESSAGGIOVARIAZRIGO();
+        if (RISPOSTA == vbNo) {
+            // The typed values are dropped, and with them a refusal of the checks.
+            SWESITO = 0;
+            SWVARIAZRIGO = 0;
+        } else if (SWESITO == 1 || RISPOSTA == vbCancel) {
+            return;
+        }
+    }
+    DISABILITAFRAMERIGHI();
+}
+
+void QUADROSX::onElimina()
+{
+    const QString line = currentRegionalLine();
+    if (line.isEmpty())
+        return;
+    if (MsgBox(QStringLiteral("Vuoi cancellare i valori della riga corrente ?") + CR + CR +
+                   vb::Left(line, 40),
+               vbCritical + vbYesNo, caption()) == vbNo)
+        return;
+    takeSeqFromLine();
+    const int row = SEQCORRENTE.toInt();
+    const QString zero = vb::Format(0.0, sx::BOX_PATTERN);
+    for (int c = 2; c <= 7; ++c) {
+        Text2(10 + c)->setText(zero);
+        VALORISX[std::size_t(row)][std::size_t(c)] = QStringLiteral("0");
+    }
+    if (MsgBox(QStringLiteral("Vuoi ricalcolare gli importi?"), vbQuestion + vbYesNo, caption()) ==
+        vbYes)
+        RICALCOLAIMPORTI();
+    DISABILITAFRAMERIGHI();
+    SWVARIAZ = 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The checks of a regional line, the column totals and SX4.
+
+double QUADROSX::boxNumber(int k) const
+{
+    return sx::amount(Text2(11 + k)->text());
+}
+
+bool QUADROSX::lineCheck(int box, bool refused, const QString &message)
+{
+    if (!refused)
+        return true;
+    EntryBox *b = Text2(11 + box);
+    paint(b, Qt::black, Qt::yellow);
+    RISPOSTA = MsgBox(message, vbQuestion + vbYesNo, caption());
+    if (RISPOSTA == vbNo) {
+        SWESITO = 1;
+        b->setFocus();
+        return false;
+    }
+    paint(b, Qt::black, Qt::white);
+    return true;
+}
+
+void QUADROSX::CONTROLLORIGHI()
+{
+    SWESITO = 0;
+    const auto heading = [this](int k) { return vb::Trim(testate3.at(11 + k)->text()); };
+    // The boxes are compared in cents, so that amounts that balance to the cent pass.
+    const auto box = [this](int k) { return sx::cents(Text2(11 + k)->text()); };
+
+    TESTOMESSAGGIO = QStringLiteral(
+        "Vuoi calcolare in automatico la casella 6 'Importo di cui si chiede il rimborso");
+    RISPOSTA = MsgBox(TESTOMESSAGGIO, vbQuestion + vbYesNo, caption());
+    if (RISPOSTA == vbYes) {
+        const qint64 computed = box(1) - box(2) + box(3) - box(4) - box(5);
+        Text2(17)->setText(sx::formatCents(computed, sx::BOX6_PATTERN));
+        if (box(6) <= 0) {
+            MsgBox(QStringLiteral("Attenzione !!!") + CR +
+                       QStringLiteral("Importo di cui si chiede il rimborso ( ") +
+                       sx::formatCents(computed, sx::BOX6_PATTERN) + QStringLiteral(" )") + CR +
+                       QStringLiteral("Se il risultato della casella 6 e' negativo il valore "
+                                      "verra' messo a zero"),
+                   vbInformation + vbOKOnly, caption());
+            Text2(17)->setText(vb::Format(0.0, sx::BOX6_PATTERN));
+        }
+    }
+
+    const QString attention = QStringLiteral("ATTENZIONE!!!!") + CR + CR;
+    const QString goOn = QStringLiteral("Vuoi continuare ugualmente?");
+
+    TESTOMESSAGGIO = attention + QStringLiteral("Il campo ") + heading(2) + CR +
+                     QStringLiteral("non può essere maggiore") + CR + QStringLiteral("del campo ") +
+                     heading(1) + CR + CR + goOn;
+    if (!lineCheck(2, box(2) > box(1), TESTOMESSAGGIO))
+        return;
+
+    const auto sumMessage = [&](int checked, int last) {
+        return attention + QStringLiteral("Il campo ") + heading(checked) + CR +
+               QStringLiteral("non puo essere maggiore di:") + CR + CR + QStringLiteral("Campo ") +
+               heading(1) + QStringLiteral(" (-)") + CR + QStringLiteral("Campo ") + heading(2) +
+               QStringLiteral(" (+)") + CR + QStringLiteral("Campo ") + heading(3) +
+               QStringLiteral(" (-)") + CR + QStringLiteral("Campo ") + heading(last) + CR + CR +
+               goOn;
+    };
+    TESTOMESSAGGIO = sumMessage(5, 6);
+    if (!lineCheck(5, box(5) > (box(1) - box(2)) + (box(3) - box(6)), TESTOMESSAGGIO))
+        return;
+    TESTOMESSAGGIO = sumMessage(6, 5);
+    lineCheck(6, box(6) > box(1) - box(2) + box(3) - box(5), TESTOMESSAGGIO);
+}
+
+void QUADROSX::computeColumnTotals()
+{
+    const std::array<qint64, 6> totals = sx::columnTotals(VALORISX);
+    for (int k = 1; k <= 6; ++k)
+        TOTCOLONNA[k] = double(totals[std::size_t(k - 1)]) / 100.0;
+}
+
+void QUADROSX::verificaimportisx()
+{
+    computeColumnTotals();
+    SWDIFFSX4 = 0;
+    for (int k = 1; k <= 6; ++k) {
+        TOTCOLONNAARR = vb::CDbl(vb::Format(TOTCOLONNA[k], sx::BOX_PATTERN));
+        if (TOTCOLONNAARR != 0 &&
+            std::llround(TOTCOLONNAARR * 100.0) != sx::cents(Text1(k + 1)->text()))
+            SWDIFFSX4 = 1;
+    }
+}
+
+void QUADROSX::RICALCOLAIMPORTI()
+{
+    computeColumnTotals();
+    double sum = 0;
+    for (int k = 1; k <= 6; ++k) {
+        const QString total = vb::Format(TOTCOLONNA[k], sx::BOX_PATTERN);
+        VALORISX[1][std::size_t(k + 1)] = total;
+        Text1(k + 1)->setText(total);
+        sum += TOTCOLONNA[k];
+    }
+    if (SWDIFFSX4 != 1)
+        SWVARIAZRIGO = 0;
+    if (sum != 0)
+        SWVARIAZ = 1;
+}
+
+void QUADROSX::onTotali()
+{
+    SWDIFFSX4 = 1;
+    RICALCOLAIMPORTI();
+    SWDIFFSX4 = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storing and leaving.
+
+void QUADROSX::MEMORIZZADATI()
+{
+    // What is written, row by row, so that the section total is taken over the same values.
+    sx::Values written;
+    for (auto &row : written)
+        row.fill(QStringLiteral("0"));
+    const auto amountText = [](const QString &text) {
+        const QVariant value = VALORENUMERICO(vb::Trim(text));
+        return value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral("0");
+    };
+
+    // The 31 rows and the cover-page flags are written together or not at all.
+    db::Transaction transaction(DATABASE);
+    for (int r = 1; r <= sx::ROWS; ++r) {
+        SEQCORRENTE = sx::seqText(r);
+        RSQUADROSX.seek({vb::Right(QStringLiteral("000") + vb::Trim(CODAZISELEZ), 3),
+                         vb::Trim(CFDSELEZ).leftJustified(16), SEQCORRENTE});
+        if (RSQUADROSX.noMatch()) {
+            RSQUADROSX.addNew();
+            RSQUADROSX.setValue(QStringLiteral("CODAZI"), CODAZISELEZ);
+            RSQUADROSX.setValue(QStringLiteral("CFD"), CFDSELEZ);
+            RSQUADROSX.setValue(QStringLiteral("SEQ"), SEQCORRENTE);
+        } else {
+            RSQUADROSX.edit();
+        }
+        auto &out = written[std::size_t(r)];
+        if (r == 1) {
+            for (int n = 1; n <= sx::FIELDS; ++n) {
+                if (sx::isCheckField(n)) {
+                    out[std::size_t(n)] =
+                        Check1(n)->value() == 1 ? QStringLiteral("1") : QStringLiteral("0");
+                    RSQUADROSX.setValue(sx::fieldName(n), out[std::size_t(n)]);
+                } else {
+                    out[std::size_t(n)] = amountText(Text1(n)->text());
+                    RSQUADROSX.setValue(sx::fieldName(n), sx::amount(out[std::size_t(n)]));
+                }
+            }
+        } else {
+            for (int c = 2; c <= 7; ++c) {
+                out[std::size_t(c)] = amountText(VALORISX[std::size_t(r)][std::size_t(c)]);
+                RSQUADROSX.setValue(sx::fieldName(c), sx::amount(out[std::size_t(c)]));
+            }
+        }
+        RSQUADROSX.update();
+    }
+    TOTALEQUADRO = double(sx::sectionTotal(written)) / 100.0;
+    RSFRONTESPIZIO.seek({CODAZISELEZ, CFDSELEZ});
+    if (!RSFRONTESPIZIO.noMatch()) {
+        const QString flag = TOTALEQUADRO != 0 ? QStringLiteral("1") : QStringLiteral("0");
+        RSFRONTESPIZIO.edit();
+        for (const char *field : {"FR_46", "FR_67", "FR_75"})
+            RSFRONTESPIZIO.setValue(QString::fromLatin1(field), flag);
+        RSFRONTESPIZIO.update();
+    }
+    transaction.commit();
+
+    SWVARIAZRIGO = 0;
+    SWVARIAZ = 0;
+    IMPOSTATESTATADIC();
+    PULISCICAMPI();
+    PULISCICAMPIARRAY();
+    CARICADATIARRAY();
+    CARICADATI();
+}
+
+void QUADROSX::MESSAGGIOVARIAZ()
+{
+    RISPOSTA = askToSaveChanges(caption());
+    if (RISPOSTA == vbYes) {
+        CONTROLLOCAMPI();
+        if (SWESITO != 1) {
+            MEMORIZZADATI();
+            SWVARIAZ = 0;
+        }
+    } else if (RISPOSTA == vbNo) {
+        SWVARIAZ = 0;
+    }
+}
+
+void QUADROSX::onMemorizza()
+{
+    if (SWVARIAZ != 1)
+        return;
+    CONTROLLOCAMPI();
+    if (SWESITO == 1)
+        return;
+    MEMORIZZADATI();
+    SWVARIAZ = 0;
+    SWVARIAZRIGO = 0;
+}
+
+void QUADROSX::RITORNASELEZDIC()
+{
+    frmSelezione->show();
+    LISTADICHIARAZIONI();
+    frmModuli->hide();
+    frmTestata->hide();
+}
+
+void QUADROSX::onAltraAzienda()
+{
+    if (SWVARIAZ == 1) {
+        MESSAGGIOVARIAZ();
+        if (RISPOSTA == vbCancel)
+            return;
+        if (RISPOSTA == vbNo) {
+            SWESITO = 0;
+            SWVARIAZ = 0;
+            SWVARIAZRIGO = 0;
+        } else if (SWESITO == 1) {
+            return;
+        }
+    }
+    RITORNASELEZDIC();
+}
+
+void QUADROSX::onUscita()
+{
+    if (SWVARIAZ == 1) {
+        MESSAGGIOVARIAZ();
+        if (SWESITO == 1 || RISPOSTA == vbCancel)
+            return;
+        if (RISPOSTA == vbNo) {
+            SWESITO = 0;
+            SWVARIAZ = 0;
+            SWVARIAZRIGO = 0;
+        }
+    }
+    close();
+}
+
+void QUADROSX::onStampaLista()
+{
+    const QString line = list1->currentItem() ? list1->currentItem()->text() : QString();
+    try {
+        sx::printControlList(vb::Mid(line, 1, 3), vb::Mid(line, 5, 16).leftJustified(16),
+                             {labAZI->text(), labCOGNODEN->text(), labCF->text()}, printer());
+    } catch (...) {
+        // Half a list is no control list: the job is dropped before the error is reported.
+        try {
+            printer().killDoc();
+            RSSQL1.close();
+        } catch (...) {
+        }
+        throw;
+    }
+    MsgBox(QStringLiteral("Stampa - Lista di controllo quadro SX .... Terminata"),
+           vbInformation + vbOKOnly, caption());
+}

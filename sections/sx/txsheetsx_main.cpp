@@ -1,0 +1,20 @@
+#include "quadrosx_window.h"
+
+#include "platform/instance.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    platform::setAppTitle(QStringLiteral("txsheetsx"));
+    QUADROSX window;
+    window.Form_Load();
+    platform::setActivateHandler([&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,241 @@
+// Storing, reloading and deleting certifications, and the counters of the cover page.
+
+#include "freel_fixture.h"
+
+using namespace platform;
+
+namespace txtest {
+namespace {
+
+class FreelRecordTest : public FreelTest
+{
+protected:
+    void SetUp() override
+    {
+        FreelTest::SetUp();
+        seedOffice();
+        open();
+    }
+
+    void startNew(const QString &company, const QString &cfp)
+    {
+        chooseCompany(company);
+        choosePayee(company, cfp);
+        openCertification(0);
+        ASSERT_TRUE(frame(QStringLiteral("Frmmoduli_0"))->isVisible());
+        ASSERT_EQ(label(QStringLiteral("LabCertifDip")), QStringLiteral("NUOVA"));
+    }
+
+    void expectCounters(const QString &value)
+    {
+        for (const char *f : {"FR_44", "FR_65", "FR_73"})
+            EXPECT_EQ(counter(QString::fromLatin1(f)), value) << f;
+    }
+
+    QVariantMap row(qlonglong seq)
+    {
+        QVariantMap m;
+        db::Recordset rs =
+            DATABASE.openQuery(QStringLiteral("SELECT * FROM QUADROLAUT WHERE SEQ = ?"), {seq});
+        if (!rs.eof())
+            for (const QString &f : rs.fieldNames())
+                m.insert(f.toUpper(), rs.value(f));
+        rs.close();
+        return m;
+    }
+};
+
+TEST_F(FreelRecordTest, NewCertificationIsStoredAsTypedAndReloadedInDisplayForm)
+{
+    startNew(QStringLiteral("001"), NERI);
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("cmdcertifprec"))->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("cmdcertifsuc"))->isEnabled());
+    EXPECT_EQ(box(2)->text(), QStringLiteral("0000"));
+    type(1, QStringLiteral("q"));
+    type(2, QStringLiteral("6"));
+    QTest::mouseClick(find<CheckBox>(QStringLiteral("Check1_3")), Qt::LeftButton, {}, QPoint(5, 5));
+    type(4, QStringLiteral("1234,5"));
+    type(5, QStringLiteral("-"));
+    type(22, QStringLiteral("7"));
+    click(QStringLiteral("cmdmemorizza"));
+
+    const QVariantMap r = row(4);
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r[QStringLiteral("CODAZI")].toString(), QStringLiteral("001"));
+    EXPECT_EQ(r[QStringLiteral("CFS")].toString(), CFD_001);
+    EXPECT_EQ(r[QStringLiteral("CFP")].toString(), NERI);
+    EXPECT_EQ(r[QStringLiteral("LAUT_1")].toString(), QStringLiteral("Q"));
+    EXPECT_EQ(r[QStringLiteral("LAUT_2")].toString(), QStringLiteral("   6"));
+    EXPECT_EQ(r[QStringLiteral("LAUT_3")].toString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(r[QStringLiteral("LAUT_4")].toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(r[QStringLiteral("LAUT_5")].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(r[QStringLiteral("LAUT_22")].toDouble(), 7);
+    EXPECT_TRUE(r[QStringLiteral("LAUT_14")].isNull());
+
+    // The page shows the stored values again, the new line is selected and numbered.
+    EXPECT_EQ(box(2)->text(), QStringLiteral("0006"));
+    EXPECT_EQ(box(4)->text().trimmed(), QStringLiteral("1234,50"));
+    EXPECT_EQ(box(5)->text().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(SWVARIAZ, 0);
+    EXPECT_EQ(label(QStringLiteral("LabCertifDip")), QStringLiteral("00000001"));
+    QListWidget *l3 = list(QStringLiteral("List3"));
+    ASSERT_EQ(l3->count(), 2);
+    EXPECT_EQ(l3->currentRow(), 1);
+    EXPECT_EQ(l3->item(1)->text(), QStringLiteral("Certificazione numero 00000001") +
+                                       QString(30, QLatin1Char(' ')) + QStringLiteral("00000004"));
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("cmdcertifprec"))->isEnabled());
+    // The payee's mark turned to S.
+    EXPECT_TRUE(lines(list(QStringLiteral("List2")))
+                    .contains(QStringLiteral("001 ") + NERI +
+                              QStringLiteral(" NERI .                         - S")));
+    expectCounters(QStringLiteral("3"));
+
+    // Stored again: the same row, no new line, no counter change.
+    type(1, QStringLiteral("z"));
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(certifications(QStringLiteral("001"), NERI), 1);
+    EXPECT_EQ(row(4)[QStringLiteral("LAUT_1")].toString(), QStringLiteral("Z"));
+    EXPECT_EQ(l3->count(), 2);
+    expectCounters(QStringLiteral("3"));
+}
+
+TEST_F(FreelRecordTest, AnUntouchedNewCertificationKeepsYearZeroAndZeroAmounts)
+{
+    startNew(QStringLiteral("001"), NERI);
+    click(QStringLiteral("cmdmemorizza"));
+    const QVariantMap r = row(4);
+    EXPECT_EQ(r[QStringLiteral("LAUT_1")].toString(), QString());
+    EXPECT_EQ(r[QStringLiteral("LAUT_2")].toString(), QStringLiteral("0000"));
+    EXPECT_EQ(r[QStringLiteral("LAUT_3")].toString(), QStringLiteral("0"));
+    for (int n = 4; n <= 22; ++n) {
+        if (freel::isAmountField(n)) {
+            EXPECT_DOUBLE_EQ(r[QStringLiteral("LAUT_%1").arg(n)].toDouble(), 0) << n;
+        }
+    }
+}
+
+TEST_F(FreelRecordTest, SecondCertificationOfAPayeeLeavesTheCounters)
+{
+    startNew(QStringLiteral("001"), ROSSI);
+    type(4, QStringLiteral("50"));
+    click(QStringLiteral("cmdmemorizza"));
+    expectCounters(QStringLiteral("00000002"));
+    QListWidget *l3 = list(QStringLiteral("List3"));
+    ASSERT_EQ(l3->count(), 4);
+    EXPECT_EQ(l3->item(3)->text().mid(22, 8), QStringLiteral("00000003"));
+    EXPECT_EQ(label(QStringLiteral("LabCertifDip")), QStringLiteral("00000003"));
+    // Previous goes to the line above; next reports the last.
+    click(QStringLiteral("cmdcertifprec"));
+    EXPECT_EQ(box(4)->text().trimmed(), QStringLiteral("200,00"));
+    click(QStringLiteral("cmdcertifsuc"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdcertifsuc"));
+    EXPECT_EQ(office->dialogs.last().text.left(47),
+              QStringLiteral("Sei all'ultima certificazione per il percettore"));
+}
+
+TEST_F(FreelRecordTest, UpdatingAPrintedCertificationKeepsItsPrintedFlag)
+{
+    DATABASE.execute(QStringLiteral("UPDATE QUADROLAUT SET LAUT_14 = 'S' WHERE SEQ = 1"));
+    chooseCompany(QStringLiteral("001"));
+    choosePayee(QStringLiteral("001"), ROSSI);
+    openCertification(1);
+    type(6, QStringLiteral("12"));
+    click(QStringLiteral("cmdmemorizza"));
+    const QVariantMap r = row(1);
+    EXPECT_EQ(r[QStringLiteral("LAUT_14")].toString(), QStringLiteral("S"));
+    EXPECT_DOUBLE_EQ(r[QStringLiteral("LAUT_6")].toDouble(), 12);
+    EXPECT_DOUBLE_EQ(r[QStringLiteral("LAUT_4")].toDouble(), 100);
+}
+
+// Deletions: the counter drops only when the payee has no certification left under the chosen
+// company, declarant and agent; a certification of the same payee elsewhere still counts.
+TEST_F(FreelRecordTest, DeletionsKeepTheCounterInStep)
+{
+    struct Case
+    {
+        const char *what;
+        const char *company;
+        int below;
+        QString cfp;
+        int answer;
+        QString counterAfter;
+        int rowsLeft;
+    };
+    const QList<Case> cases = {
+        {"answered No", "001", 0, ROSSI, vbNo, QStringLiteral("00000002"), 2},
+        {"one of two", "001", 0, ROSSI, vbYes, QStringLiteral("00000002"), 1},
+        {"the last of the declarant's", "001", 0, ROSSI, vbYes, QStringLiteral("1"), 0},
+        {"the agent's only one", "005", 1, BIANCHI, vbYes, QStringLiteral("0"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QListWidget *l1 = list(QStringLiteral("List1"));
+        doubleClickLine(l1, lineStarting(l1, QString::fromLatin1(c.company) + QLatin1Char(' ')) +
+                                c.below);
+        choosePayee(QString::fromLatin1(c.company), c.cfp);
+        QListWidget *l3 = list(QStringLiteral("List3"));
+        clickLine(l3, 1);
+        office->dialogs.clear();
+        office->dialogs.answer(c.answer);
+        if (c.answer == vbYes)
+            office->dialogs.answer(vbOK);
+        click(QStringLiteral("Cmdcancella"));
+        ASSERT_FALSE(office->dialogs.shown().isEmpty());
+        EXPECT_EQ(office->dialogs.shown()[0].text,
+                  QStringLiteral("Vuoi cancellare la certificazione corrente\r\rN.certificazione "
+                                 "00000001\r") +
+                      QString::fromLatin1(c.company) + QLatin1Char(' ') + c.cfp +
+                      (c.cfp == ROSSI ? QStringLiteral(" ROSSI MARIO")
+                                      : QStringLiteral(" BIANCHI GIANNI")));
+        if (c.answer == vbYes) {
+            EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Cancellazione effettuata"));
+        }
+        EXPECT_EQ(certifications(QString::fromLatin1(c.company), c.cfp), c.rowsLeft);
+        EXPECT_EQ(l3->count(), c.rowsLeft + 1);
+        // No changes nothing; a deletion rebuilds the list with no line selected.
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("Cmdcancella"))->isEnabled(), c.answer == vbNo);
+        expectCounters(c.counterAfter);
+        click(QStringLiteral("CmdListAziSost"));
+    }
+}
+
+// The certification and its cover-page counter are written together: when the counter cannot be
+// written the certification is not stored either, and the page still holds a new certification.
+TEST_F(FreelRecordTest, AFailedCounterWriteStoresNothing)
+{
+    startNew(QStringLiteral("001"), NERI);
+    type(4, QStringLiteral("10"));
+    DATABASE.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FRONTESPIZIO BEGIN "
+                                    "SELECT RAISE(ABORT, 'locked'); END"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_EQ(certifications(QStringLiteral("001"), NERI), 0);
+    expectCounters(QStringLiteral("00000002"));
+    EXPECT_EQ(list(QStringLiteral("List3"))->count(), 1);
+    EXPECT_EQ(label(QStringLiteral("LabCertifDip")), QStringLiteral("NUOVA"));
+    EXPECT_EQ(box(4)->text().trimmed(), QStringLiteral("10,00"));
+
+    // Once the cover page can be written again the same page stores as the first certification.
+    DATABASE.execute(QStringLiteral("DROP TRIGGER refuse"));
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(certifications(QStringLiteral("001"), NERI), 1);
+    expectCounters(QStringLiteral("3"));
+    EXPECT_EQ(list(QStringLiteral("List3"))->count(), 2);
+}
+
+TEST_F(FreelRecordTest, ADeclarantAndAnAgentCertifyingOnePayeeCountTwice)
+{
+    startNew(QStringLiteral("005"), ROSSI); // 005 is its own declaration-list line
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(counter(QStringLiteral("FR_44")), QStringLiteral("3"));
+    EXPECT_EQ(certifications(QStringLiteral("005"), ROSSI), 1);
+    EXPECT_EQ(
+        DATABASE.scalar(QStringLiteral("SELECT CFS FROM QUADROLAUT WHERE SEQ = 4")).toString(),
+        CFS_005);
+}
+
+} // namespace
+} // namespace txtest
