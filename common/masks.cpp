@@ -237,3 +237,8 @@ QVariant VALORENUMERICO(const QVariant &value)
     }
     return value;
 }
+
+bool isWrongDate(const QString &date)
+{
+    return vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date);
+}

@@ -31,3 +31,7 @@ TextBox &MASCHERAMESEANNO(TextBox &box, int keyAscii);
 // The value itself when it looks like a number (only digits, signs, points, commas and blanks,
 // and more than a blank or a lone sign), else the integer 0. Null gives 0.
 QVariant VALORENUMERICO(const QVariant &value);
+
+// A date typed over the "00/00/0000" mask is wrong when it has no year or names no real day
+// (31/02, 00/05). Whether an untouched mask counts as no date is each caller's rule.
+bool isWrongDate(const QString &date);

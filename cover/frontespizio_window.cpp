@@ -1355,7 +1355,7 @@ bool FRONTESPIZIO::dateWrong(int box)
     EntryBox *t = Text1(box);
     if (!t->isEnabled() || stripped(t->text()) == QStringLiteral("00/00/0000"))
         return false;
-    return vb::Right(t->text(), 4) == QStringLiteral("0000") || !vb::IsDate(t->text());
+    return isWrongDate(t->text());
 }
 
 bool FRONTESPIZIO::monthWrong(int box)
@@ -1363,8 +1363,7 @@ bool FRONTESPIZIO::monthWrong(int box)
     EntryBox *t = Text1(box);
     if (!t->isEnabled() || stripped(t->text()) == QStringLiteral("00/0000"))
         return false;
-    return vb::Right(t->text(), 4) == QStringLiteral("0000") ||
-           !vb::IsDate(QStringLiteral("01/") + t->text());
+    return isWrongDate(QStringLiteral("01/") + t->text());
 }
 
 bool FRONTESPIZIO::onTextLostFocus(int n)
@@ -1372,13 +1371,11 @@ bool FRONTESPIZIO::onTextLostFocus(int n)
     if (checkingFocus)
         return false;
     EntryBox *t = Text1(n);
-    const bool wrong =
-        cover::coverField(n)->kind == Kind::D
-            ? stripped(vb::Trim(t->text())) != QStringLiteral("00/00/0000") &&
-                  (vb::Right(t->text(), 4) == QStringLiteral("0000") || !vb::IsDate(t->text()))
-            : stripped(vb::Trim(t->text())) != QStringLiteral("00/0000") &&
-                  (vb::Right(t->text(), 4) == QStringLiteral("0000") ||
-                   !vb::IsDate(QStringLiteral("01/") + t->text()));
+    const bool wrong = cover::coverField(n)->kind == Kind::D
+                           ? stripped(vb::Trim(t->text())) != QStringLiteral("00/00/0000") &&
+                                 isWrongDate(t->text())
+                           : stripped(vb::Trim(t->text())) != QStringLiteral("00/0000") &&
+                                 isWrongDate(QStringLiteral("01/") + t->text());
     if (!wrong)
         return false;
     checkingFocus = true;

@@ -189,8 +189,7 @@ void upperKey(int &keyAscii)
 bool wrongDate(const QString &text)
 {
     const QString date = vb::Trim(text);
-    return date != QLatin1String("00/00/0000") &&
-           (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date));
+    return date != QLatin1String("00/00/0000") && isWrongDate(date);
 }
 
 // Whether a table has a row with these values; the names are the program's own, every value is

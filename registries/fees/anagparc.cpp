@@ -655,8 +655,7 @@ void ANAGPARC::recordBoxLeft(int n)
         return;
     EntryBox *box = Text1(4);
     const QString date = vb::Trim(box->text());
-    if (date != QLatin1String("00/00/0000") &&
-        (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date))) {
+    if (date != QLatin1String("00/00/0000") && isWrongDate(date)) {
         MsgBox(QStringLiteral("Data errata"), vbInformation + vbOKOnly, caption());
         setBlackOnYellow(box);
         box->setFocus();
@@ -678,8 +677,7 @@ void ANAGPARC::CONTROLLOCAMPI()
     };
 
     const QString date = vb::Trim(Text1(4)->text());
-    if (date != QLatin1String("00/00/0000") &&
-        (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date))) {
+    if (date != QLatin1String("00/00/0000") && isWrongDate(date)) {
         fail(4, QStringLiteral("Data errata"));
         return;
     }

@@ -906,8 +906,7 @@ void ANAGPERC::recordBoxLeft(int n)
         return;
     EntryBox *box = Text1(4);
     const QString date = vb::Trim(box->text());
-    if (date != QLatin1String("00/00/0000") &&
-        (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date))) {
+    if (date != QLatin1String("00/00/0000") && isWrongDate(date)) {
         MsgBox(QStringLiteral("Data di nascita errata"), vbInformation + vbOKOnly, caption());
         setBlackOnYellow(box);
         box->setFocus();
@@ -983,11 +982,7 @@ void ANAGPERC::CONTROLLOCAMPI()
         {1, [&] { return empty(1); }, "Inserire cognome"},
         {2, [&] { return empty(2); }, "Inserire nome"},
         {3, [&] { return empty(3); }, "Inserire sesso"},
-        {4,
-         [&] {
-             return !noDate && (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date));
-         },
-         "Data di nascita errata"},
+        {4, [&] { return !noDate && isWrongDate(date); }, "Data di nascita errata"},
         {4, [&] { return noDate; }, "Inserire data di nascita"},
         {5, [&] { return empty(5); }, "Inserire Comune o stato estero di nascita"},
         {6, [&] { return empty(6); }, "Inserire provincia di nascita"},

@@ -495,8 +495,7 @@ void ANAGFORN::recordBoxLeft(int n)
         if (!QApplication::focusWidget() || !recordPage()->isVisible())
             return;
         const QString date = vb::Trim(box->text());
-        if (date != QLatin1String("00/00/0000") &&
-            (vb::Right(date, 4) == QLatin1String("0000") || !vb::IsDate(date))) {
+        if (date != QLatin1String("00/00/0000") && isWrongDate(date)) {
             MsgBox(QStringLiteral("Data di nascita errata"), vbInformation + vbOKOnly, caption());
             setBlackOnYellow(box);
             box->setFocus();

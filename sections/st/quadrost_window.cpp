@@ -1250,8 +1250,7 @@ void QUADROST::onTextLostFocus(int n)
         box->setText(vb::Format(box->text(), AMOUNT_PATTERN));
     } else if (n == 14) {
         const QString text = vb::Trim(box->text());
-        if (text != EMPTY_DATE &&
-            (vb::Right(text, 4) == QStringLiteral("0000") || !vb::IsDate(text))) {
+        if (text != EMPTY_DATE && isWrongDate(text)) {
             MsgBox(QStringLiteral("Data errata"), vbInformation + vbOKOnly, caption());
             paint(box, Qt::black, Qt::yellow);
             box->setFocus();
