@@ -1,0 +1,371 @@
+#include "branch/branch_merge.h"
+#include "cascades.h"
+
+#include "common.h"
+#include "db/database.h"
+#include "db/db_error.h"
+#include "tests/support/temp_archive.h"
+
+#include <gtest/gtest.h>
+
+using namespace branch;
+
+namespace {
+
+// Absorbing company 001, branches 002 and 003 (the latter with a quote in its code and fiscal
+// code), an unrelated company 009 that must stay whole.
+const CompanyKey ABS{QStringLiteral("001"), QStringLiteral("ABSRBN00A01H501X")};
+const CompanyKey BR1{QStringLiteral("002"), QStringLiteral("BRANCH1         ")};
+const CompanyKey BR2{QStringLiteral("0'3"), QStringLiteral("BR'NCH2         ")};
+const CompanyKey OTHER{QStringLiteral("009"), QStringLiteral("OTHER           ")};
+
+class BranchMerge : public ::testing::Test
+{
+protected:
+    txtest::TempArchive office;
+    db::Database &database = DATABASE;
+
+    void SetUp() override { office.openYearDatabase(); }
+
+    void exec(const QString &sql, const QVariantList &params = {})
+    {
+        database.execute(sql, params);
+    }
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        return database.scalar(sql, params);
+    }
+
+    void cover(const CompanyKey &k)
+    {
+        exec(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_43, FR_44, FR_45) "
+                            "VALUES (?, ?, 'NAME', '00000007', '00000007', '1')"),
+             {k.codazi, k.cfd});
+    }
+    void payee(const QString &codazi, const QString &cfp)
+    {
+        exec(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES (?, ?)"), {codazi, cfp});
+    }
+    // One employee certification: its four rows share the SEQ of QUADROLDIP1.
+    void employee(const QString &codazi, const QString &cfd, const QString &cfs, const QString &cfp)
+    {
+        exec(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
+             {codazi, cfd, cfs, cfp});
+        const QVariant seq = scalar(QStringLiteral("SELECT MAX(SEQ) FROM QUADROLDIP1"));
+        for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            exec(
+                QStringLiteral("INSERT INTO %1 (CODAZI, CFD, CFS, CFP, SEQ) VALUES (?, ?, ?, ?, ?)")
+                    .arg(QLatin1String(t)),
+                {codazi, cfd, cfs, cfp, seq});
+    }
+    void selfEmployed(const QString &codazi, const QString &cfd, const QString &cfs,
+                      const QString &cfp)
+    {
+        exec(QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
+             {codazi, cfd, cfs, cfp});
+    }
+    void stLine(const QString &codazi, const QString &cfd, const QString &cfs)
+    {
+        exec(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_2) VALUES (?, ?, ?, 10)"),
+             {codazi, cfd, cfs});
+    }
+    void agent(const QString &codazi, const QString &cfs, const QString &presentedBy)
+    {
+        exec(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES (?, ?, ?)"),
+             {codazi, cfs, presentedBy});
+    }
+    void sxRow(const CompanyKey &k, const QString &seq, const QVariant &sx2,
+               const QVariant &sx1 = 0)
+    {
+        exec(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, SX_8) "
+                            "VALUES (?, ?, ?, ?, ?, '1')"),
+             {k.codazi, k.cfd, seq, sx1, sx2});
+    }
+    void fullSx(const CompanyKey &k, double base)
+    {
+        for (int i = 1; i <= 31; ++i)
+            sxRow(k, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), base + i, base);
+    }
+    int count(const QString &table, const QString &codazi)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE CODAZI = ?").arg(table),
+                      {codazi})
+            .toInt();
+    }
+    double sx(const CompanyKey &k, const QString &seq, const QString &field)
+    {
+        return scalar(QStringLiteral("SELECT \"%1\" FROM QUADROSX WHERE CODAZI = ? AND CFD = ? AND "
+                                     "SEQ = ?")
+                          .arg(field),
+                      {k.codazi, k.cfd, seq})
+            .toDouble();
+    }
+    // Everything the merge may touch, as one text, to prove that nothing changed.
+    QString snapshot()
+    {
+        QString all;
+        for (const char *t :
+             {"FRONTESPIZIO", "PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+              "QUADROLDIP4", "QUADROLAUT", "QUADROST", "QUADROSX", "ANAGSOSTITUTI"}) {
+            db::Recordset rs = database.openQuery(
+                QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QLatin1String(t)));
+            for (; !rs.eof(); rs.moveNext()) {
+                for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "FR_43", "SX_2", "ASOST_10"}) {
+                    try {
+                        all += rs.text(QLatin1String(f)) + QLatin1Char('|');
+                    } catch (const db::DbError &) {
+                        // not a field of this table
+                    }
+                }
+                all += QLatin1Char('\n');
+            }
+            rs.close();
+        }
+        return all;
+    }
+
+    // The office of the merge: two branches with payees, certifications of both kinds, section
+    // ST and SX and an agent each; an unrelated company with the same kinds of rows.
+    void buildOffice()
+    {
+        for (const CompanyKey &k : {ABS, BR1, BR2, OTHER})
+            cover(k);
+        payee(ABS.codazi, QStringLiteral("PAYEEA"));
+        employee(ABS.codazi, ABS.cfd, ABS.cfd, QStringLiteral("PAYEEA"));
+        selfEmployed(ABS.codazi, ABS.cfd, ABS.cfd, QStringLiteral("FREEA"));
+
+        payee(BR1.codazi, QStringLiteral("PAYEEB"));
+        payee(BR1.codazi, QStringLiteral("PAYEEA")); // clashes with the absorbing company's
+        employee(BR1.codazi, BR1.cfd, BR1.cfd, QStringLiteral("PAYEEB"));
+        employee(BR1.codazi, BR1.cfd, BR1.cfd, QStringLiteral("PAYEEB"));
+        employee(BR1.codazi, BR1.cfd, BR1.cfd, QStringLiteral("PAYEEA"));
+        selfEmployed(BR1.codazi, BR1.cfd, BR1.cfd, QStringLiteral("FREEA"));
+        selfEmployed(BR1.codazi, BR1.cfd, BR1.cfd, QStringLiteral("FREEB"));
+        stLine(BR1.codazi, BR1.cfd, BR1.cfd);
+        agent(QStringLiteral("AG1"), QStringLiteral("AGENT1          "), BR1.codazi);
+        payee(QStringLiteral("AG1"), QStringLiteral("PAYEEG"));
+        // Filed under another declarant: it follows the agent all the same.
+        employee(QStringLiteral("AG1"), QStringLiteral("ELSEWHERE       "),
+                 QStringLiteral("AGENT1          "), QStringLiteral("PAYEEG"));
+        selfEmployed(QStringLiteral("AG1"), BR1.cfd, QStringLiteral("AGENT1          "),
+                     QStringLiteral("FREEG"));
+        stLine(QStringLiteral("AG1"), BR1.cfd, QStringLiteral("AGENT1          "));
+        fullSx(BR1, 100);
+
+        payee(BR2.codazi, QStringLiteral("PAY'C"));
+        employee(BR2.codazi, BR2.cfd, QStringLiteral("INCONSISTENT    "), QStringLiteral("PAY'C"));
+        selfEmployed(BR2.codazi, BR2.cfd, BR2.cfd, QStringLiteral("FREEC"));
+        stLine(BR2.codazi, BR2.cfd, BR2.cfd);
+        sxRow(BR2, QStringLiteral("001"), QStringLiteral("2,5"), 3);
+        sxRow(BR2, QStringLiteral("005"), QVariant(), 0);
+        sxRow(BR2, QStringLiteral("099"), 1000, 0); // outside the section: adds nothing
+
+        payee(OTHER.codazi, QStringLiteral("PAYEEO"));
+        employee(OTHER.codazi, OTHER.cfd, OTHER.cfd, QStringLiteral("PAYEEO"));
+        selfEmployed(OTHER.codazi, OTHER.cfd, OTHER.cfd, QStringLiteral("FREEO"));
+        stLine(OTHER.codazi, OTHER.cfd, OTHER.cfd);
+        fullSx(OTHER, 7);
+        agent(QStringLiteral("AGO"), QStringLiteral("AGENTO          "), OTHER.codazi);
+    }
+};
+
+TEST_F(BranchMerge, MovesEveryRowOfTheBranchesAndRecounts)
+{
+    buildOffice();
+    const QString otherBefore = [&] {
+        QString s;
+        for (const char *t : {"PERCETTORI", "QUADROLDIP1", "QUADROLAUT", "QUADROST", "QUADROSX"})
+            s += QString::number(count(QLatin1String(t), OTHER.codazi));
+        return s;
+    }();
+    SxTotals totals;
+    totals.row001[0] = 999; // left from an earlier run: cleared at the start
+    mergeBranches(database, ABS, {BR1, BR2}, totals);
+
+    // Payees: moved, but the clashing one stays under the branch's code.
+    EXPECT_EQ(count(QStringLiteral("PERCETTORI"), ABS.codazi), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND CFP = "
+                                    "'PAYEEA'"),
+                     {BR1.codazi})
+                  .toInt(),
+              1);
+    // Certifications and section ST: under the absorbing declaration, CFD = CFS = its code.
+    for (const char *t :
+         {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
+        const QString table = QLatin1String(t);
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(count(table, BR1.codazi) + count(table, BR2.codazi), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE CODAZI = ? AND (CFD "
+                                        "<> ? OR CFS <> ?)")
+                             .arg(table),
+                         {ABS.codazi, ABS.cfd, ABS.cfd})
+                      .toInt(),
+                  0);
+        // The agent's rows: only CFD changes, whatever declarant they stood under.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE CODAZI = 'AG1' AND "
+                                        "(CFD <> ? OR CFS <> 'AGENT1          ')")
+                             .arg(table),
+                         {ABS.cfd})
+                      .toInt(),
+                  0);
+    }
+    EXPECT_EQ(count(QStringLiteral("QUADROLDIP1"), ABS.codazi), 5);
+    EXPECT_EQ(count(QStringLiteral("QUADROST"), ABS.codazi), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = 'AG1'"))
+                  .toString(),
+              ABS.codazi);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = 'AGO'"))
+                  .toString(),
+              OTHER.codazi);
+
+    // Cover pages: the branches are gone.
+    EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), BR1.codazi), 0);
+    EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), BR2.codazi), 0);
+
+    // Section SX: the absorbing declaration had none, so its 31 rows carry the branches' sums.
+    EXPECT_EQ(count(QStringLiteral("QUADROSX"), ABS.codazi), 31);
+    EXPECT_EQ(count(QStringLiteral("QUADROSX"), BR1.codazi) +
+                  count(QStringLiteral("QUADROSX"), BR2.codazi),
+              0);
+    EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("001"), QStringLiteral("SX_1")), 100 + 3);
+    EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("001"), QStringLiteral("SX_2")), 101 + 2.5);
+    EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("005"), QStringLiteral("SX_2")), 105);
+    EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("031"), QStringLiteral("SX_2")), 131);
+    EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("031"), QStringLiteral("SX_1")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI = ? AND (SX_8 <> "
+                                    "'0' OR SX_9 <> '0' OR SX_10 <> '0')"),
+                     {ABS.codazi})
+                  .toInt(),
+              0);
+
+    // Counters: PAYEEA (own), PAYEEB and PAY'C (moved), PAYEEG of the agent, filed elsewhere
+    // before the merge but under the absorbing code now = 4. Self-employed: FREEA, FREEB, FREEC
+    // own, FREEG of the agent = 4.
+    db::Recordset fr = database.openQuery(
+        QStringLiteral("SELECT * FROM FRONTESPIZIO WHERE CODAZI = ?"), {ABS.codazi});
+    for (const char *f : {"FR_43", "FR_64", "FR_71"})
+        EXPECT_EQ(fr.text(QLatin1String(f)), QStringLiteral("4")) << f;
+    for (const char *f : {"FR_44", "FR_65", "FR_73"})
+        EXPECT_EQ(fr.text(QLatin1String(f)), QStringLiteral("4")) << f;
+    EXPECT_EQ(fr.text(QStringLiteral("FR_45")), QStringLiteral("1"));
+    fr.close();
+
+    // The unrelated company is whole.
+    QString otherAfter;
+    for (const char *t : {"PERCETTORI", "QUADROLDIP1", "QUADROLAUT", "QUADROST", "QUADROSX"})
+        otherAfter += QString::number(count(QLatin1String(t), OTHER.codazi));
+    EXPECT_EQ(otherAfter, otherBefore);
+    EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), OTHER.codazi), 1);
+    EXPECT_DOUBLE_EQ(sx(OTHER, QStringLiteral("010"), QStringLiteral("SX_2")), 17);
+}
+
+TEST_F(BranchMerge, AFaultHalfWayLeavesTheDatabaseAsItWas)
+{
+    buildOffice();
+    const QString before = snapshot();
+    // The cover page of the second branch cannot be deleted: the run fails after the first
+    // branch is done.
+    exec(QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON FRONTESPIZIO WHEN OLD.CODAZI = "
+                        "'0''3' BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    SxTotals totals;
+    EXPECT_THROW(mergeBranches(database, ABS, {BR1, BR2}, totals), std::exception);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(database.inTransaction());
+}
+
+TEST_F(BranchMerge, SectionSxIsAddedIntoTheRowsTheAbsorbingDeclarationHas)
+{
+    cover(ABS);
+    cover(BR1);
+    cover(BR2);
+    fullSx(ABS, 1000);
+    fullSx(BR1, 100);
+    fullSx(BR2, 10);
+    // An empty absorbing amount stays empty.
+    exec(QStringLiteral("UPDATE QUADROSX SET SX_3 = NULL WHERE CODAZI = ? AND SEQ = '004'"),
+         {ABS.codazi});
+    SxTotals totals;
+    mergeBranches(database, ABS, {BR1, BR2}, totals);
+    EXPECT_EQ(count(QStringLiteral("QUADROSX"), ABS.codazi), 31);
+    EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("001"), QStringLiteral("SX_1")), 1110);
+    for (int i = 1; i <= 31; ++i)
+        EXPECT_DOUBLE_EQ(
+            sx(ABS, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("SX_2")),
+            1000 + 100 + 10 + 3 * i)
+            << i;
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT SX_3 FROM QUADROSX WHERE CODAZI = ? AND SEQ = "
+                                      "'004'"),
+                       {ABS.codazi})
+                    .isNull());
+    // A row the absorbing declaration lacks is not created: its totals are lost.
+    exec(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND SEQ <> '001'"), {ABS.codazi});
+    cover(BR1);
+    fullSx(BR1, 100);
+    mergeBranches(database, ABS, {BR1}, totals);
+    EXPECT_EQ(count(QStringLiteral("QUADROSX"), ABS.codazi), 1);
+    EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("001"), QStringLiteral("SX_1")), 1210);
+}
+
+struct CountCase
+{
+    const char *what;
+    int employees;
+    int selfEmployed;
+};
+
+TEST_F(BranchMerge, CountersFollowTheRegisteredPayeesAndTheChangesOfCode)
+{
+    const QString A = ABS.codazi, D = ABS.cfd;
+    cover(ABS);
+    agent(QStringLiteral("AG1"), QStringLiteral("S1              "), A);
+    agent(QStringLiteral("AG2"), QStringLiteral("S2              "), A);
+    // Three certifications of one payee count 1; a payee without any counts 0; an unregistered
+    // payee's certification counts 0; the same code under the company and an agent counts 2.
+    payee(A, QStringLiteral("P1"));
+    payee(A, QStringLiteral("P0"));
+    for (int i = 0; i < 3; ++i)
+        employee(A, D, D, QStringLiteral("P1"));
+    employee(A, D, D, QStringLiteral("UNREG"));
+    payee(QStringLiteral("AG1"), QStringLiteral("P1"));
+    employee(QStringLiteral("AG1"), D, QStringLiteral("S1              "), QStringLiteral("P1"));
+    // The agent's row under another CFS does not count.
+    payee(QStringLiteral("AG2"), QStringLiteral("P2"));
+    employee(QStringLiteral("AG2"), D, QStringLiteral("WRONG           "), QStringLiteral("P2"));
+    // Self-employed: F1 own and under AG1 (2); AG1 ends on F9 and AG2 starts on F9 (1 more).
+    selfEmployed(A, D, D, QStringLiteral("F1"));
+    selfEmployed(A, D, D, QStringLiteral("F1"));
+    selfEmployed(QStringLiteral("AG1"), D, QStringLiteral("X"), QStringLiteral("F1"));
+    selfEmployed(QStringLiteral("AG1"), D, QStringLiteral("X"), QStringLiteral("F9"));
+    selfEmployed(QStringLiteral("AG2"), D, QStringLiteral("Y"), QStringLiteral("F9"));
+    EXPECT_EQ(cover::countEmployeeCertifications(database, A, D), 2);
+    EXPECT_EQ(cover::countSelfEmploymentCertifications(database, A, D), 3);
+    recountCounters(database, A, D);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FR_43 || FR_64 || FR_71 || FR_44 || FR_65 || FR_73 "
+                                    "FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                     {A})
+                  .toString(),
+              QStringLiteral("222333"));
+}
+
+TEST_F(BranchMerge, ListLinesAndTheirKeys)
+{
+    struct Case
+    {
+        const char *codazi, *cfd, *name, *first, *flag, *line;
+    };
+    static constexpr Case cases[] = {
+        {"001", " RSSMRA70E21F205F ", "ROSSI", "MARIO", "M", "001 RSSMRA70E21F205F ROSSI MARIO"},
+        {"002", "01234567897", "ZETA SRL", "X", " ", "002 01234567897      ZETA SRL"},
+        {"003", "ABCDEFGHIJKLMNOPQR", "LONG", "", "", "003 ABCDEFGHIJKLMNOP LONG"},
+    };
+    for (const Case &c : cases) {
+        const QString line =
+            companyLine(QLatin1String(c.codazi), QLatin1String(c.cfd), QLatin1String(c.name),
+                        QLatin1String(c.first), QLatin1String(c.flag));
+        EXPECT_EQ(line, QLatin1String(c.line));
+        EXPECT_EQ(keyFromLine(line).codazi, QLatin1String(c.codazi));
+        EXPECT_EQ(keyFromLine(line).cfd.size(), 16);
+    }
+}
+
+} // namespace

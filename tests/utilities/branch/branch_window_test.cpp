@@ -1,0 +1,202 @@
+#include "branch/branch_window.h"
+
+#include "common.h"
+#include "db/database.h"
+#include "platform/dialogs.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_archive.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+class BranchWindow : public ::testing::Test
+{
+protected:
+    txtest::TempArchive office;
+    std::unique_ptr<utilities::FILIALI> window;
+
+    // 001 absorbs; 002 (a natural person) and 0'3 are branches; 009 stays apart.
+    void SetUp() override
+    {
+        office.openYearDatabase();
+        const auto cover = [](const char *codazi, const char *cfd, const char *name,
+                              const char *first, const char *flag) {
+            DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_2, "
+                                            "FR_14) VALUES (?, ?, ?, ?, ?)"),
+                             {QString::fromLatin1(codazi), QString::fromLatin1(cfd),
+                              QString::fromLatin1(name), QString::fromLatin1(first),
+                              QString::fromLatin1(flag)});
+        };
+        cover("001", "ABSRBN00A01H501X", "ASSORBENTE SPA", "", "");
+        cover("002", "RSSMRA70E21F205F", "ROSSI", "MARIO", "M");
+        cover("0'3", "BR'NCH2         ", "D'ANGELO SRL", "", "");
+        cover("009", "OTHER           ", "ALTRA SRL", "", "");
+        DATABASE.execute(
+            QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES ('002', 'P1')"));
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP) VALUES "
+                                        "('002', 'RSSMRA70E21F205F', 'RSSMRA70E21F205F', 'P1')"));
+        CHIUDIDATABASE();
+        resetSharedState();
+    }
+
+    void open()
+    {
+        window = std::make_unique<utilities::FILIALI>();
+        window->load();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    template <class T = QWidget> T *find(const char *name) const
+    {
+        T *w = window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QStringList lines(const char *list) const
+    {
+        QStringList out;
+        auto *l = find<QListWidget>(list);
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    void click(const char *list, int row, bool twice = false)
+    {
+        auto *l = find<QListWidget>(list);
+        const QPoint at = l->visualItemRect(l->item(row)).center();
+        // Each click comes well after the one before, so that two of them are never taken
+        // for a double click.
+        const int pause = QApplication::doubleClickInterval() + 10;
+        if (twice) {
+            // A double click begins as a click, which makes the line current.
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at, pause);
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+        } else
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at, pause);
+    }
+    void press(const char *button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+    int covers(const char *codazi)
+    {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                    {QString::fromLatin1(codazi)})
+            .toInt();
+    }
+};
+
+TEST_F(BranchWindow, ListsTheDeclarationsAndLocksTheChoice)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral(" Gestione Modello 770/2007 (Semplificato) - Acccorpamento filiali"));
+    EXPECT_EQ(lines("List1"), (QStringList{QStringLiteral("0'3 BR'NCH2          D'ANGELO SRL"),
+                                           QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"),
+                                           QStringLiteral("002 RSSMRA70E21F205F ROSSI MARIO"),
+                                           QStringLiteral("009 OTHER            ALTRA SRL")}));
+    EXPECT_FALSE(find<QPushButton>("Conferma")->isVisible());
+
+    click("List1", 1);
+    EXPECT_EQ(find<QLabel>("Label2_1")->text(),
+              QStringLiteral(" 001 ABSRBN00A01H501X ASSORBENTE SPA"));
+    click("List1", 1, true);
+    EXPECT_TRUE(find<QPushButton>("Conferma")->isVisible());
+    EXPECT_FALSE(find<QListWidget>("List1")->isEnabled());
+    EXPECT_EQ(lines("List2").size(), 3);
+    EXPECT_FALSE(lines("List2").join(QLatin1Char('|')).contains(QStringLiteral("001 ")));
+    EXPECT_EQ(find<QLabel>("Label4")->text(),
+              QStringLiteral("Evidenziare con un click del mouse le aziende che si intendono "
+                             "accorpare"));
+
+    // Nothing selected: told, nothing changed, still locked.
+    office.dialogs.answer(vbOK);
+    press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Nessuna azienda da accorpare e' stata selezionata "));
+    EXPECT_TRUE(find<QPushButton>("Conferma")->isVisible());
+
+    // Answer No: nothing changes and the choice is released.
+    click("List2", 0);
+    office.dialogs.answer(vbNo);
+    press("Conferma");
+    EXPECT_EQ(covers("0'3"), 1);
+    EXPECT_FALSE(find<QPushButton>("Conferma")->isVisible());
+    EXPECT_TRUE(find<QListWidget>("List1")->isEnabled());
+    EXPECT_EQ(lines("List2").size(), 0);
+}
+
+TEST_F(BranchWindow, MergesTheSelectedBranchesAndListsWhatIsLeft)
+{
+    open();
+    click("List1", 1, true);
+    click("List2", 0); // 0'3
+    click("List2", 1); // 002
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbOK);
+    press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Elaborazione terminata......\r\rLe dichiarazioni delle aziende "
+                             "selezionate sono confluite\rnella dichiarazione dell'azienda "
+                             "accorpatrice :\r\r001 ABSRBN00A01H501X ASSORBENTE SPA"));
+    EXPECT_EQ(covers("0'3") + covers("002"), 0);
+    EXPECT_EQ(covers("009"), 1);
+    EXPECT_EQ(window->CODAZIACCORPATRICE, QStringLiteral("001"));
+    EXPECT_EQ(window->CFDACCORPATRICE, QStringLiteral("ABSRBN00A01H501X"));
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = "
+                                         "'001'"))
+                  .toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(lines("List1"), (QStringList{QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"),
+                                           QStringLiteral("009 OTHER            ALTRA SRL")}));
+    EXPECT_FALSE(find<QPushButton>("Conferma")->isVisible());
+    EXPECT_EQ(find<QLabel>("Label3")->text().left(25), QStringLiteral("Questo programma permette"));
+}
+
+TEST_F(BranchWindow, AFailedMergeIsToldAndChangesNothing)
+{
+    open();
+    DATABASE.execute(
+        QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON FRONTESPIZIO WHEN "
+                       "OLD.CODAZI = '0''3' BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
+    click("List1", 1, true);
+    click("List2", 0);
+    click("List2", 1);
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbOK);
+    press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(
+        QStringLiteral("Accorpamento non eseguito: nessuna dichiarazione e' stata modificata")));
+    EXPECT_EQ(covers("0'3") + covers("002"), 2);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM QUADROLDIP1")).toString(),
+              QStringLiteral("002"));
+    EXPECT_EQ(lines("List1").size(), 4);
+    EXPECT_FALSE(find<QPushButton>("Conferma")->isVisible());
+}
+
+TEST_F(BranchWindow, UscitaClosesTheDatabaseAndEndsTheProgram)
+{
+    const txtest::ChildResult result = txtest::runInChild([&] {
+        open();
+        press("cmduscita_1");
+    });
+    EXPECT_TRUE(result.ended);
+    EXPECT_TRUE(result.boxes.isEmpty());
+    EXPECT_TRUE(result.failures.isEmpty()) << result.failures.toStdString();
+    // The database is let go: no lock is left beside it.
+    EXPECT_FALSE(db::Database::inUse(office.yearDatabase()));
+}
+
+} // namespace

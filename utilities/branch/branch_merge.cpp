@@ -1,0 +1,268 @@
+#include "branch_merge.h"
+
+#include "cascades.h"
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "vb.h"
+
+#include <QVariant>
+
+#include <cmath>
+#include <optional>
+
+namespace branch {
+
+namespace {
+
+// The tables whose rows carry a declarant (CFD) and an agent (CFS): certifications and
+// section ST.
+constexpr std::array<const char *, 6> SECTION_TABLES{"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                                     "QUADROLDIP4", "QUADROLAUT",  "QUADROST"};
+
+constexpr std::array<const char *, 6> SX_ROW_FIELDS{"SX_2", "SX_3", "SX_4", "SX_5", "SX_6", "SX_7"};
+
+QString name(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// An amount as stored: a number, or the typed text with its decimal comma. Empty or unreadable
+// amounts have no value and add nothing.
+std::optional<double> amount(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return std::nullopt;
+        try {
+            return vb::CDbl(text);
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+// The row number that SEQ begins with; nothing when SEQ is empty or outside 0..31.
+std::optional<int> rowNumber(const QVariant &seq)
+{
+    if (seq.isNull() || !seq.isValid())
+        return std::nullopt;
+    const double number = vb::Val(seq.toString());
+    const long long n = std::llround(number);
+    if (n < 0 || n > 31)
+        return std::nullopt;
+    return static_cast<int>(n);
+}
+
+bool isRow001(const QVariant &seq)
+{
+    return !seq.isNull() && seq.toString() == QLatin1String("001");
+}
+
+} // namespace
+
+const std::array<const char *, 20> SX_ROW001_FIELDS{
+    "SX_1",  "SX_2",  "SX_3",  "SX_4",  "SX_5",  "SX_6",  "SX_7",  "SX_11", "SX_12", "SX_13",
+    "SX_14", "SX_15", "SX_16", "SX_17", "SX_18", "SX_19", "SX_20", "SX_21", "SX_22", "SX_23"};
+
+QString companyLine(const QString &codazi, const QString &cfd, const QString &name,
+                    const QString &firstName, const QString &naturalPersonFlag)
+{
+    QString line = codazi + QLatin1Char(' ') +
+                   cfd.trimmed().leftJustified(16, QLatin1Char(' '), true) + QLatin1Char(' ') +
+                   name;
+    if (!naturalPersonFlag.trimmed().isEmpty())
+        line += QLatin1Char(' ') + firstName;
+    return line;
+}
+
+CompanyKey keyFromLine(const QString &line)
+{
+    return {line.left(3), line.mid(4, 16)};
+}
+
+void SxTotals::clear()
+{
+    row001.fill(0.0);
+    // Element 0 of the row arrays is no row of the section and is kept as it is.
+    for (auto &field : rows)
+        for (int i = 1; i < 32; ++i)
+            field[i] = 0.0;
+}
+
+void addBranchSx(db::Database &database, SxTotals &totals, const QString &codazi,
+                 const QString &cfd)
+{
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"), {codazi, cfd});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant seq = rs.value(QStringLiteral("SEQ"));
+        if (isRow001(seq)) {
+            for (size_t i = 0; i < SX_ROW001_FIELDS.size(); ++i)
+                if (const auto v = amount(rs.value(name(SX_ROW001_FIELDS[i]))))
+                    totals.row001[i] += *v;
+            continue;
+        }
+        const auto n = rowNumber(seq);
+        if (!n)
+            continue;
+        for (size_t f = 0; f < SX_ROW_FIELDS.size(); ++f)
+            if (const auto v = amount(rs.value(name(SX_ROW_FIELDS[f]))))
+                totals.rows[f][*n] += *v;
+    }
+    rs.close();
+}
+
+void deleteBranchSx(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    // The fiscal code must match exactly, blanks and case included.
+    database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ? AND "
+                                    "CFD = ? COLLATE BINARY"),
+                     {codazi, cfd, cfd});
+}
+
+void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
+            const QString &cfd)
+{
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"), {codazi, cfd});
+    if (rs.eof()) {
+        rs.close();
+        for (int i = 1; i <= 31; ++i) {
+            QStringList fields{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
+                               QStringLiteral("SEQ"),    QStringLiteral("SX_8"),
+                               QStringLiteral("SX_9"),   QStringLiteral("SX_10")};
+            QVariantList values{codazi,
+                                cfd,
+                                QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                                QStringLiteral("0"),
+                                QStringLiteral("0"),
+                                QStringLiteral("0")};
+            if (i == 1) {
+                for (size_t f = 0; f < SX_ROW001_FIELDS.size(); ++f) {
+                    fields << name(SX_ROW001_FIELDS[f]);
+                    values << totals.row001[f];
+                }
+            } else {
+                fields << QStringLiteral("SX_1");
+                values << 0.0;
+                for (size_t f = 0; f < SX_ROW_FIELDS.size(); ++f) {
+                    fields << name(SX_ROW_FIELDS[f]);
+                    values << totals.rows[f][i];
+                }
+            }
+            QStringList marks;
+            for (qsizetype k = 0; k < fields.size(); ++k)
+                marks << QStringLiteral("?");
+            database.execute(QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
+                                 .arg(fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                             values);
+        }
+        return;
+    }
+
+    // The new values are worked out first and written after, so that the reading is done
+    // before the first change.
+    struct Change
+    {
+        QString seq;
+        QString field;
+        double value;
+    };
+    QList<Change> changes;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant seq = rs.value(QStringLiteral("SEQ"));
+        if (isRow001(seq)) {
+            for (size_t f = 0; f < SX_ROW001_FIELDS.size(); ++f)
+                if (const auto v = amount(rs.value(name(SX_ROW001_FIELDS[f]))))
+                    changes.append(
+                        {seq.toString(), name(SX_ROW001_FIELDS[f]), *v + totals.row001[f]});
+            continue;
+        }
+        const auto n = rowNumber(seq);
+        if (!n)
+            continue;
+        for (size_t f = 0; f < SX_ROW_FIELDS.size(); ++f)
+            if (const auto v = amount(rs.value(name(SX_ROW_FIELDS[f]))))
+                changes.append({seq.toString(), name(SX_ROW_FIELDS[f]), *v + totals.rows[f][*n]});
+    }
+    rs.close();
+    for (const Change &change : changes)
+        database.execute(QStringLiteral("UPDATE QUADROSX SET \"%1\" = ? WHERE CODAZI = ? AND "
+                                        "CFD = ? AND SEQ = ?")
+                             .arg(change.field),
+                         {change.value, codazi, cfd, change.seq});
+}
+
+void moveAgentSections(db::Database &database, const QString &agentCodazi, const QString &agentCfs,
+                       const QString &newCfd)
+{
+    for (const char *table : SECTION_TABLES)
+        database.execute(QStringLiteral("UPDATE \"%1\" SET CFD = ? WHERE CODAZI = ? AND CFS = ?")
+                             .arg(name(table)),
+                         {newCfd, agentCodazi, agentCfs});
+}
+
+void recountCounters(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    const qlonglong employees = cover::countEmployeeCertifications(database, codazi, cfd);
+    database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_64 = ?, FR_71 = ? "
+                                    "WHERE CODAZI = ? AND CFD = ?"),
+                     {employees, employees, employees, codazi, cfd});
+    const qlonglong selfEmployed = cover::countSelfEmploymentCertifications(database, codazi, cfd);
+    database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = ?, FR_65 = ?, FR_73 = ? "
+                                    "WHERE CODAZI = ? AND CFD = ?"),
+                     {selfEmployed, selfEmployed, selfEmployed, codazi, cfd});
+}
+
+void mergeBranches(db::Database &database, const CompanyKey &absorbing,
+                   const QList<CompanyKey> &branches, SxTotals &totals)
+{
+    db::Transaction transaction(database);
+    totals.clear();
+    for (const CompanyKey &branch : branches) {
+        // A payee the absorbing company already has stays under the branch's code; its
+        // certifications move all the same and so belong to the absorbing company's payee.
+        database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ? WHERE CODAZI = ? AND "
+                                        "CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE CODAZI = ?)"),
+                         {absorbing.codazi, branch.codazi, absorbing.codazi});
+        for (const char *table : SECTION_TABLES)
+            database.execute(
+                QStringLiteral("UPDATE \"%1\" SET CODAZI = ?, CFD = ?, CFS = ? "
+                               "WHERE CODAZI = ? AND CFD = ?")
+                    .arg(name(table)),
+                {absorbing.codazi, absorbing.cfd, absorbing.cfd, branch.codazi, branch.cfd});
+        addBranchSx(database, totals, branch.codazi, branch.cfd);
+        deleteBranchSx(database, branch.codazi, branch.cfd);
+
+        db::Recordset agents = database.openQuery(
+            QStringLiteral(
+                "SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY rowid"),
+            {branch.codazi});
+        QList<std::pair<QString, QString>> agentKeys;
+        for (; !agents.eof(); agents.moveNext())
+            agentKeys.append(
+                {agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
+        agents.close();
+        database.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ? WHERE ASOST_10 = ?"),
+                         {absorbing.codazi, branch.codazi});
+        for (const auto &[agentCodazi, agentCfs] : agentKeys)
+            moveAgentSections(database, agentCodazi, agentCfs, absorbing.cfd);
+
+        database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                         {branch.codazi, branch.cfd});
+    }
+    foldSx(database, totals, absorbing.codazi, absorbing.cfd);
+    recountCounters(database, absorbing.codazi, absorbing.cfd);
+    transaction.commit();
+}
+
+} // namespace branch

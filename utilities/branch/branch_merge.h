@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace db {
+class Database;
+}
+
+namespace branch {
+
+// A declaration as a line of the window's lists: company code in columns 1-3, fiscal code
+// (trimmed, padded or cut to 16) in columns 5-20, the name from column 22.
+struct CompanyKey
+{
+    QString codazi; // 3 characters
+    QString cfd;    // 16 characters, blanks kept
+};
+QString companyLine(const QString &codazi, const QString &cfd, const QString &name,
+                    const QString &firstName, const QString &naturalPersonFlag);
+CompanyKey keyFromLine(const QString &line);
+
+// The section SX amounts of the branches, summed while they are merged and added into the
+// absorbing declaration at the end.
+struct SxTotals
+{
+    // SX_1..SX_7, SX_11..SX_23 of row "001", in this order.
+    std::array<double, 20> row001{};
+    // SX_2..SX_7 of rows "002".."031", indexed by the row number.
+    std::array<std::array<double, 32>, 6> rows{};
+    void clear();
+};
+
+// The summed fields of row "001", in the order of SxTotals::row001.
+extern const std::array<const char *, 20> SX_ROW001_FIELDS;
+
+// Adds the section SX rows of (codazi, cfd) into the totals; changes nothing.
+void addBranchSx(db::Database &database, SxTotals &totals, const QString &codazi,
+                 const QString &cfd);
+// Deletes the section SX rows of (codazi, cfd).
+void deleteBranchSx(db::Database &database, const QString &codazi, const QString &cfd);
+// Adds the totals into the section SX rows of (codazi, cfd); creates its 31 rows when it has none.
+void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
+            const QString &cfd);
+
+// Files every certification and section ST line of the agent (agentCodazi, agentCfs), whatever
+// its declarant, under the declarant newCfd.
+void moveAgentSections(db::Database &database, const QString &agentCodazi, const QString &agentCfs,
+                       const QString &newCfd);
+
+// Writes both families into FR_43/FR_64/FR_71 and FR_44/FR_65/FR_73 of the cover page, when
+// there is one.
+void recountCounters(db::Database &database, const QString &codazi, const QString &cfd);
+
+// Merges the branches, in the order given, into the absorbing declaration: payees,
+// certifications, section ST lines, section SX amounts, agents and their sections; deletes the
+// branches' cover pages and recounts the absorbing declaration's counters. All or nothing: on
+// any failure the database is left as it was and the error is thrown (db::DbError). A branch
+// payee whose fiscal code the absorbing company already has stays where it is.
+void mergeBranches(db::Database &database, const CompanyKey &absorbing,
+                   const QList<CompanyKey> &branches, SxTotals &totals);
+
+} // namespace branch

@@ -1,0 +1,438 @@
+#include "branch/branch_window.h"
+
+#include "common.h"
+#include "db/db_error.h"
+#include "platform/dialogs.h"
+#include "vb.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace utilities {
+
+namespace {
+
+const QString CAPTION = QStringLiteral("Acccorpamento filiali");
+const QString HINT_CHOOSE =
+    QStringLiteral("Doppio click del mouse per selezionare azienda accorpatrice");
+const QString HINT_BRANCHES =
+    QStringLiteral("Evidenziare con un click del mouse le aziende che si intendono accorpare");
+const QString PURPOSE = QStringLiteral(
+    "Questo programma permette di far confluire le dichiarazioni di una o piu' aziende nella  "
+    "dichiarazione dell'azienda accorpatrice selezionata");
+const QString WAITING = QStringLiteral("Attendere prego......Elaborazione in corso");
+constexpr unsigned BACKGROUND = 0xC8C8B4; // &H00BBGGRR&
+constexpr unsigned NONE = 0xFFFFFFFF;
+constexpr unsigned WINDOW = 0xFFFFFE;
+
+struct Place
+{
+    int left, top, width, height;
+};
+
+QRect pixels(const Place &p)
+{
+    return QRect(TaskWindow::twipsToPixelsX(p.left), TaskWindow::twipsToPixelsY(p.top),
+                 TaskWindow::twipsToPixelsX(p.width), TaskWindow::twipsToPixelsY(p.height));
+}
+
+QString css(unsigned bgr)
+{
+    if (bgr == WINDOW)
+        return QStringLiteral("palette(base)");
+    return QStringLiteral("#%1%2%3")
+        .arg(bgr & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((bgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+QFont windowsFont(const char *name, double size, bool bold)
+{
+    QFont f(QString::fromLatin1(name));
+    if (qstrcmp(name, "Courier New") == 0)
+        f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    return f;
+}
+
+// The labels of the window, one row each: where they stand, colours, font.
+struct LabelDesign
+{
+    const char *name;
+    Place place;
+    const char *text;
+    unsigned foreground;
+    unsigned background;
+    const char *font;
+    double size;
+    bool border;
+    bool centred;
+};
+
+constexpr LabelDesign LABELS[] = {
+    {"Label2_0",
+     {210, 240, 1875, 315},
+     " Azienda selezionata",
+     0x800000,
+     BACKGROUND,
+     "MS Sans Serif",
+     8.25,
+     true,
+     false},
+    {"Label2_1",
+     {2190, 240, 9375, 315},
+     "",
+     0x000080,
+     BACKGROUND,
+     "MS Sans Serif",
+     8.25,
+     true,
+     false},
+    {"Label1_0",
+     {210, 750, 5415, 345},
+     "Selezionare l'azienda accorpatrice",
+     0x800000,
+     BACKGROUND,
+     "MS Sans Serif",
+     9.75,
+     true,
+     true},
+    {"Label1_4",
+     {210, 1110, 5415, 285},
+     " Azienda - Codice fiscale - Cognome/nome",
+     0x000000,
+     WINDOW,
+     "Courier New",
+     9.75,
+     true,
+     false},
+    {"Label1_2",
+     {6150, 720, 5415, 345},
+     "Selezionare le aziende da accorpare",
+     0x000080,
+     BACKGROUND,
+     "MS Sans Serif",
+     9.75,
+     true,
+     true},
+    {"Label1_1",
+     {6150, 1080, 5415, 315},
+     " Azienda - Codice fiscale - Cognome/nome",
+     0x000000,
+     WINDOW,
+     "Courier New",
+     9.75,
+     true,
+     false},
+    {"Label4",
+     {2340, 3930, 3465, 405},
+     "",
+     0x000080,
+     BACKGROUND,
+     "MS Sans Serif",
+     8.25,
+     false,
+     false},
+    {"Label3",
+     {210, 4620, 11355, 945},
+     "",
+     0x0000C0,
+     BACKGROUND,
+     "MS Sans Serif",
+     13.5,
+     true,
+     true},
+};
+
+// The grey separators: left, top, width, height (a line is one pixel thick).
+constexpr Place SEPARATORS[] = {
+    {210, 630, 11340, 0}, {210, 3750, 11340, 0}, {180, 4500, 11340, 0}, {5910, 630, 0, 3120}};
+
+QLabel *makeLabel(QWidget *parent, const LabelDesign &d)
+{
+    auto *label = new QLabel(QString::fromLatin1(d.text), parent);
+    label->setObjectName(QString::fromLatin1(d.name));
+    label->setGeometry(pixels(d.place));
+    label->setFont(windowsFont(d.font, d.size, true));
+    label->setWordWrap(d.place.height > 400);
+    label->setAlignment(d.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    QString style = QStringLiteral("color: %1;").arg(css(d.foreground));
+    if (d.background != NONE)
+        style += QStringLiteral("background-color: %1;").arg(css(d.background));
+    if (d.border)
+        style += QStringLiteral("border: 1px solid black;");
+    label->setStyleSheet(style);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, const Place &p)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(pixels(p));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QListWidget *makeList(QWidget *parent, const char *name, const Place &p)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(pixels(p));
+    list->setFont(windowsFont("Courier New", 8.25, false));
+    list->setSortingEnabled(true);
+    return list;
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *dbe = dynamic_cast<const db::DbError *>(&e))
+        return QStringLiteral("Errore ") + QString::number(dbe->number()) + CR + dbe->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+FILIALI::FILIALI(QWidget *parent) : TaskWindow(vb::Trim(CAPTION), parent)
+{
+    setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    setObjectName(QStringLiteral("FILIALI"));
+    setStyleSheet(QStringLiteral("QMainWindow { background-color: %1; }").arg(css(BACKGROUND)));
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    FrmSelezione = new QGroupBox(central);
+    FrmSelezione->setObjectName(QStringLiteral("FrmSelezione"));
+
+    QLabel *made[std::size(LABELS)] = {};
+    for (size_t i = 0; i < std::size(LABELS); ++i)
+        made[i] = makeLabel(FrmSelezione, LABELS[i]);
+    Label2_1 = made[1];
+    Label4 = made[6];
+    Label3 = made[7];
+    for (const Place &p : SEPARATORS) {
+        auto *line = new QFrame(FrmSelezione);
+        line->setGeometry(pixels(p).adjusted(0, 0, p.width ? 0 : 1, p.height ? 0 : 1));
+        line->setStyleSheet(QStringLiteral("background-color: #808080;"));
+    }
+    auto *Shape1 = new QFrame(FrmSelezione);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(pixels({2250, 3840, 3675, 585}));
+    Shape1->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
+    Shape1->lower();
+
+    List1 = makeList(FrmSelezione, "List1", {210, 1440, 5415, 2160});
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List2 = makeList(FrmSelezione, "List2", {6150, 1440, 5415, 2160});
+    List2->setSelectionMode(QAbstractItemView::MultiSelection);
+
+    auto *cmduscita = makeButton(FrmSelezione, "cmduscita_1", "Uscita", {210, 3840, 2025, 585});
+    Conferma = makeButton(FrmSelezione, "Conferma", "Conferma", {5970, 3840, 2175, 585});
+    cmdselprec = makeButton(FrmSelezione, "cmdselprec", "Seleziona altra azienda accorpatrice",
+                            {8160, 3840, 3405, 585});
+
+    connect(List1, &QListWidget::itemClicked, this, [this] { clickList1(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { dblClickList1(); });
+    connect(cmdselprec, &QPushButton::clicked, this, [this] { clickCmdselprec(); });
+    connect(Conferma, &QPushButton::clicked, this, [this] { clickConferma(); });
+    connect(cmduscita, &QPushButton::clicked, this, [this] { close(); });
+    IMPOSTAFRAME();
+}
+
+void FILIALI::load()
+{
+    commonStartUp();
+    openDatabaseOrEnd(windowTitle());
+    IMPOSTAFRAME();
+    // A table that cannot be read stops the program: the window cannot work without it.
+    try {
+        APRITAB();
+        LISTADICHIARAZIONI();
+    } catch (const std::exception &e) {
+        MsgBox(errorText(e), vbCritical + vbOKOnly, windowTitle());
+        close();
+        return;
+    }
+    show();
+}
+
+void FILIALI::APRITAB()
+{
+    RSFRONTESPIZIO = DATABASE.openTable(QStringLiteral("FRONTESPIZIO"));
+    RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVE"));
+}
+
+void FILIALI::CHIUDITAB()
+{
+    for (db::Recordset *rs : {&RSFRONTESPIZIO, &RSSQL1, &RSSQL2, &RSSQL3}) {
+        try {
+            rs->close();
+        } catch (const db::DbError &e) {
+            if (e.number() != 91)
+                return;
+        }
+    }
+}
+
+void FILIALI::closeTables()
+{
+    CHIUDITAB();
+}
+
+void FILIALI::IMPOSTAFRAME()
+{
+    Conferma->hide();
+    cmdselprec->hide();
+    FrmSelezione->setTitle(QString());
+    FrmSelezione->show();
+    FrmSelezione->setGeometry(pixels({120, 900, 11745, 5715}));
+    Label4->setText(HINT_CHOOSE);
+    Label3->setText(PURPOSE);
+    Label2_1->clear();
+}
+
+void FILIALI::LISTADICHIARAZIONI()
+{
+    List1->clear();
+    // The table is read afresh, so that declarations deleted by a merge are gone.
+    APRITAB();
+    if (RSFRONTESPIZIO.recordCount() == 0)
+        return;
+    for (RSFRONTESPIZIO.moveFirst(); !RSFRONTESPIZIO.eof(); RSFRONTESPIZIO.moveNext())
+        List1->addItem(branch::companyLine(RSFRONTESPIZIO.text(QStringLiteral("CODAZI")),
+                                           RSFRONTESPIZIO.text(QStringLiteral("CFD")),
+                                           RSFRONTESPIZIO.text(QStringLiteral("FR_3")),
+                                           RSFRONTESPIZIO.text(QStringLiteral("FR_2")),
+                                           RSFRONTESPIZIO.text(QStringLiteral("FR_14"))));
+    List1->setCurrentRow(-1);
+}
+
+void FILIALI::LISTAFILIALI()
+{
+    List2->clear();
+    if (RSFRONTESPIZIO.recordCount() == 0 || !List1->currentItem())
+        return;
+    const QString code = List1->currentItem()->text().left(3);
+    for (RSFRONTESPIZIO.moveFirst(); !RSFRONTESPIZIO.eof(); RSFRONTESPIZIO.moveNext()) {
+        const QString codazi = RSFRONTESPIZIO.text(QStringLiteral("CODAZI"));
+        if (vb::Trim(codazi) == code)
+            continue;
+        List2->addItem(branch::companyLine(codazi, RSFRONTESPIZIO.text(QStringLiteral("CFD")),
+                                           RSFRONTESPIZIO.text(QStringLiteral("FR_3")),
+                                           RSFRONTESPIZIO.text(QStringLiteral("FR_2")),
+                                           RSFRONTESPIZIO.text(QStringLiteral("FR_14"))));
+    }
+    List2->clearSelection();
+}
+
+void FILIALI::clickList1()
+{
+    if (!List1->currentItem())
+        return;
+    Label2_1->setText(QLatin1Char(' ') + vb::Trim(List1->currentItem()->text()));
+    Label4->setText(HINT_CHOOSE);
+    List2->clear();
+}
+
+void FILIALI::dblClickList1()
+{
+    if (!List1->currentItem() || vb::Trim(List1->currentItem()->text()).isEmpty())
+        return;
+    Conferma->show();
+    cmdselprec->show();
+    List1->setEnabled(false);
+    try {
+        LISTAFILIALI();
+    } catch (const std::exception &e) {
+        MsgBox(errorText(e), vbCritical + vbOKOnly, windowTitle());
+    }
+    Label4->setText(HINT_BRANCHES);
+}
+
+void FILIALI::clickCmdselprec()
+{
+    List2->clear();
+    Conferma->hide();
+    cmdselprec->hide();
+    List1->setEnabled(true);
+    try {
+        LISTADICHIARAZIONI();
+    } catch (const std::exception &e) {
+        MsgBox(errorText(e), vbCritical + vbOKOnly, windowTitle());
+    }
+    Label4->setText(HINT_CHOOSE);
+    Label3->setText(PURPOSE);
+}
+
+void FILIALI::clickConferma()
+{
+    // Nothing escapes the click: a failure is told and the window goes on.
+    try {
+        mergeRun();
+    } catch (const std::exception &e) {
+        MsgBox(errorText(e), vbCritical + vbOKOnly, windowTitle());
+    }
+}
+
+void FILIALI::mergeRun()
+{
+    QList<branch::CompanyKey> branches;
+    for (int i = 0; i < List2->count(); ++i)
+        if (List2->item(i)->isSelected())
+            branches.append(branch::keyFromLine(List2->item(i)->text()));
+    if (branches.isEmpty()) {
+        MsgBox(QStringLiteral("Nessuna azienda da accorpare e' stata selezionata "),
+               vbInformation + vbOKOnly, windowTitle());
+        LISTAFILIALI();
+        return;
+    }
+    if (MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
+                   QStringLiteral("Sei sicuro della variazione ?"),
+               vbYesNo + vbInformation, windowTitle()) != vbYes) {
+        clickCmdselprec();
+        return;
+    }
+    if (!List1->currentItem())
+        return;
+    const QString absorbingLine = List1->currentItem()->text();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Label3->setText(WAITING);
+    Label3->repaint();
+    const branch::CompanyKey absorbing = branch::keyFromLine(absorbingLine);
+    CODAZIACCORPATRICE = absorbing.codazi;
+    CFDACCORPATRICE = absorbing.cfd;
+    QString failure;
+    try {
+        branch::mergeBranches(DATABASE, absorbing, branches, totals);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    QApplication::restoreOverrideCursor();
+    Label3->setText(PURPOSE);
+    Label3->repaint();
+
+    if (!failure.isEmpty()) {
+        // The run is all or nothing: the database is as it was before the click.
+        MsgBox(QStringLiteral("Accorpamento non eseguito: nessuna dichiarazione e' stata "
+                              "modificata") +
+                   CR + CR + failure,
+               vbCritical + vbOKOnly, windowTitle());
+    } else {
+        MsgBox(QStringLiteral("Elaborazione terminata......") + CR + CR +
+                   QStringLiteral("Le dichiarazioni delle aziende selezionate sono confluite") +
+                   CR + QStringLiteral("nella dichiarazione dell'azienda accorpatrice :") + CR +
+                   CR + absorbingLine,
+               vbInformation + vbOKOnly, windowTitle());
+    }
+    clickCmdselprec();
+}
+
+} // namespace utilities
