@@ -463,37 +463,37 @@ void QUADROST::buildLines(QWidget *central)
 
 void QUADROST::buildEntryPage()
 {
-    for (const LabelSpec &spec : LABELS) {
-        QLabel *l = label(frmInserimento, QStringLiteral("Label3_%1").arg(spec.n),
-                          QString::fromUtf8(spec.caption), spec.left, spec.top, spec.width,
-                          spec.height, sans(), false);
+    for (const LabelSpec &row : LABELS) {
+        QLabel *l = label(frmInserimento, QStringLiteral("Label3_%1").arg(row.n),
+                          QString::fromUtf8(row.caption), row.left, row.top, row.width, row.height,
+                          sans(), false);
         l->setWordWrap(true);
-        l->setAlignment(spec.leftAligned ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        paint(l, vbColour(spec.colour), vbColour(0xC8C8B4));
-        label3[spec.n] = l;
+        l->setAlignment(row.leftAligned ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        paint(l, vbColour(row.colour), vbColour(0xC8C8B4));
+        label3[row.n] = l;
     }
-    for (const BoxSpec &spec : BOXES) {
+    for (const BoxSpec &row : BOXES) {
         auto *box = new EntryBox(frmInserimento);
-        box->setObjectName(QStringLiteral("Text1_%1").arg(spec.n));
+        box->setObjectName(QStringLiteral("Text1_%1").arg(row.n));
         box->setFont(courier());
-        box->setMaxLength(spec.maxLength);
-        box->setAlignment(spec.rightAligned ? Qt::AlignRight | Qt::AlignVCenter
-                                            : Qt::AlignLeft | Qt::AlignVCenter);
-        place(box, spec.left, spec.top, spec.width, spec.height);
-        const int n = spec.n;
+        box->setMaxLength(row.maxLength);
+        box->setAlignment(row.rightAligned ? Qt::AlignRight | Qt::AlignVCenter
+                                           : Qt::AlignLeft | Qt::AlignVCenter);
+        place(box, row.left, row.top, row.width, row.height);
+        const int n = row.n;
         box->setKeyPress([this, n](int &key) { onTextKeyPress(n, key); });
         connect(box, &EntryBox::Change, this, [box] { paint(box, Qt::black, Qt::white); });
         connect(box, &EntryBox::GotFocus, this, [this, n] { onTextGotFocus(n); });
         connect(box, &EntryBox::LostFocus, this, [this, n] { onTextLostFocus(n); });
         text1[n] = box;
     }
-    for (const TickSpec &spec : TICKS) {
+    for (const TickSpec &row : TICKS) {
         auto *tick = new CheckBox(frmInserimento);
-        tick->setObjectName(QStringLiteral("Check1_%1").arg(spec.n));
-        place(tick, spec.left, spec.top, 285, 285);
+        tick->setObjectName(QStringLiteral("Check1_%1").arg(row.n));
+        place(tick, row.left, row.top, 285, 285);
         connect(tick, &CheckBox::Click, this, [] { SWVARIAZ = 1; });
         tick->installEventFilter(this);
-        check1[spec.n] = tick;
+        check1[row.n] = tick;
     }
     for (const auto &[index, left, top] : {std::tuple{0, 4110, 2670}, std::tuple{2, 6690, 2670}}) {
         QPushButton *b = button(frmInserimento, QStringLiteral("CMDAPRILIST_%1").arg(index),
@@ -926,10 +926,10 @@ void QUADROST::onHelp()
 
 void QUADROST::PULISCICAMPI()
 {
-    for (const BoxSpec &spec : BOXES) {
-        EntryBox *box = text1[spec.n];
+    for (const BoxSpec &row : BOXES) {
+        EntryBox *box = text1[row.n];
         paint(box, Qt::black, Qt::white);
-        switch (spec.kind) {
+        switch (row.kind) {
         case Kind::Month:
             box->setText(QStringLiteral("00"));
             break;
@@ -954,10 +954,10 @@ void QUADROST::PULISCICAMPI()
 void QUADROST::CARICADATI()
 {
     const QString st1 = RSQUADROST.text(QStringLiteral("ST_1"));
-    for (const BoxSpec &spec : BOXES) {
-        EntryBox *box = text1[spec.n];
-        const QString field = QStringLiteral("ST_%1").arg(spec.n);
-        switch (spec.kind) {
+    for (const BoxSpec &row : BOXES) {
+        EntryBox *box = text1[row.n];
+        const QString field = QStringLiteral("ST_%1").arg(row.n);
+        switch (row.kind) {
         case Kind::Month:
             box->setText(vb::Mid(st1, 5, 2));
             break;
@@ -1116,10 +1116,10 @@ void QUADROST::MEMORIZZADATI()
         RSQUADROST.setValue(QStringLiteral("ST_1"),
                             vb::Right(QStringLiteral("0000") + vb::Trim(text1[1]->text()), 4) +
                                 vb::Right(QStringLiteral("00") + vb::Trim(text1[0]->text()), 2));
-        for (const BoxSpec &spec : BOXES) {
-            const QString field = QStringLiteral("ST_%1").arg(spec.n);
-            EntryBox *box = text1[spec.n];
-            switch (spec.kind) {
+        for (const BoxSpec &row : BOXES) {
+            const QString field = QStringLiteral("ST_%1").arg(row.n);
+            EntryBox *box = text1[row.n];
+            switch (row.kind) {
             case Kind::Amount:
                 RSQUADROST.setValue(field, boxNumber(box->text()));
                 break;
@@ -1273,8 +1273,8 @@ void QUADROST::onApriList(int index)
         }
         INDICELISTA = index;
         listTabmin->clear();
-        const LookupSpec &spec = index == 0 ? LOOKUPS[0] : LOOKUPS[1];
-        place(framecodif, spec.left, spec.top, spec.width, spec.height);
+        const LookupSpec &row = index == 0 ? LOOKUPS[0] : LOOKUPS[1];
+        place(framecodif, row.left, row.top, row.width, row.height);
         if (index == 0) {
             for (const char *line : NOTE_CODES_LIST)
                 listTabmin->addItem(QString::fromUtf8(line));
@@ -1283,10 +1283,10 @@ void QUADROST::onApriList(int index)
                 listTabmin->addItem(RSTABMIN_SF.text(QStringLiteral("cod_tmsf")) + u' ' +
                                     vb::Trim(RSTABMIN_SF.text(QStringLiteral("descr_tmsf"))));
         }
-        const int width = spec.width - 100;
-        labTabmin->setText(QString::fromLatin1(spec.heading));
-        place(labTabmin, (spec.width - width) / 2, 240, width, 300);
-        place(listTabmin, (spec.width - width) / 2, 540, width, spec.height - 600);
+        const int width = row.width - 100;
+        labTabmin->setText(QString::fromLatin1(row.heading));
+        place(labTabmin, (row.width - width) / 2, 240, width, 300);
+        place(listTabmin, (row.width - width) / 2, 540, width, row.height - 600);
         listTabmin->setCurrentRow(-1);
         listTabmin->clearSelection();
         framecodif->show();
