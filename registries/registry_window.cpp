@@ -1,6 +1,7 @@
 #include "registry_window.h"
 
 #include "common.h"
+#include "masks.h"
 #include "platform/dialogs.h"
 #include "ui/entry_box.h"
 #include "vb.h"
@@ -528,6 +529,35 @@ bool RegistryWindow::eventFilter(QObject *watched, QEvent *event)
             SWVARIAZ = 1;
     }
     return TaskWindow::eventFilter(watched, event);
+}
+
+bool typedDateWrong(const QString &text)
+{
+    const QString date = vb::Trim(text);
+    return date != QLatin1String("00/00/0000") && isWrongDate(date);
+}
+
+void RegistryWindow::checkDateLeft(EntryBox *box, const QString &message)
+{
+    if (!QApplication::focusWidget() || !recordPage()->isVisible())
+        return;
+    if (typedDateWrong(box->text())) {
+        MsgBox(message, vbInformation + vbOKOnly, caption());
+        setBlackOnYellow(box);
+        box->setFocus();
+    }
+}
+
+QStringList RegistryWindow::provinceLines()
+{
+    QStringList lines;
+    db::Recordset &rs = RSTABMIN_PROV;
+    if (rs.recordCount() == 0)
+        return lines;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        lines << rs.text(QStringLiteral("codprov")) + QLatin1Char(' ') +
+                     vb::Trim(rs.text(QStringLiteral("descprov")));
+    return lines;
 }
 
 } // namespace registries

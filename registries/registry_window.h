@@ -76,6 +76,9 @@ struct RegistryDesign
 // refused.
 void setBlackOnWhite(QWidget *box);
 void setBlackOnYellow(QWidget *box);
+// A date typed in a registry's date box is wrong when it is not the untouched mask and names no
+// real day or has no year.
+bool typedDateWrong(const QString &text);
 bool isBlackOnYellow(const QWidget *box);
 
 // Courier New 8.25 of the lists and record boxes (Liberation Mono on Linux, same metrics).
@@ -141,6 +144,12 @@ protected:
     // The mask of record box n; the skeleton has already marked the page as changed.
     virtual void recordKeyPress(int n, int &keyAscii) = 0;
     virtual void recordBoxLeft(int n) { Q_UNUSED(n) }
+    // The check made when a date box is left for another control of the page: a wrong date is
+    // told with the message, and the box is marked and takes the focus back. The window losing
+    // the activation to a message box, or the page being put away, is no leaving.
+    void checkDateLeft(EntryBox *box, const QString &message);
+    // The lines of the province look-up: code, one blank, the name, from RSTABMIN_PROV's first row.
+    static QStringList provinceLines();
 
     // Walking the registry table: the table, taking the page's key from its current row, and
     // seeking the row of the page's key.

@@ -185,13 +185,6 @@ void upperKey(int &keyAscii)
         keyAscii = QChar(keyAscii).toUpper().unicode();
 }
 
-// A wrong birth date: neither the empty date nor a real day of a year that is not 0000.
-bool wrongDate(const QString &text)
-{
-    const QString date = vb::Trim(text);
-    return date != QLatin1String("00/00/0000") && isWrongDate(date);
-}
-
 // Whether a table has a row with these values; the names are the program's own, every value is
 // bound.
 bool hasRow(const char *table, std::initializer_list<std::pair<const char *, QString>> where)
@@ -598,19 +591,10 @@ void ANAGSOST::recordBoxLeft(int n)
 {
     EntryBox *box = Text1(n);
     const Kind kind = agentBox(n).kind;
-    if (kind == Kind::LinkedCode) {
+    if (kind == Kind::LinkedCode)
         box->setText(agentCodeKey(box->text()));
-    } else if (kind == Kind::Date) {
-        // Only a move to another control of the page counts as leaving the box: not the window
-        // losing the activation to a message box, nor the page being put away.
-        if (!QApplication::focusWidget() || !recordPage()->isVisible())
-            return;
-        if (wrongDate(box->text())) {
-            MsgBox(QStringLiteral("Data di nascita errata"), vbInformation + vbOKOnly, caption());
-            setBlackOnYellow(box);
-            box->setFocus();
-        }
-    }
+    else if (kind == Kind::Date)
+        checkDateLeft(box, QStringLiteral("Data di nascita errata"));
 }
 
 void ANAGSOST::CONTROLLOCAMPI()
@@ -638,7 +622,7 @@ void ANAGSOST::CONTROLLOCAMPI()
     } else {
         if (empty(3))
             return fail(3, QStringLiteral("Inserire Sesso"));
-        if (wrongDate(Text1(4)->text()))
+        if (typedDateWrong(Text1(4)->text()))
             return fail(4, QStringLiteral("Data di nascita errata"));
         if (vb::Trim(Text1(4)->text()) == QLatin1String("00/00/0000"))
             return fail(4, QStringLiteral("Inserire data di nascita"));
@@ -740,18 +724,9 @@ RegistryWindow::LookUp ANAGSOST::lookUp(int n)
         look.caption = QString::fromLatin1(d.caption);
         look.codeWidth = d.codeWidth;
         switch (d.lines) {
-        case Lines::Provinces: {
-            db::Recordset &rs = RSTABMIN_PROV;
-            if (rs.recordCount() > 0) {
-                rs.moveFirst();
-                while (!rs.eof()) {
-                    look.lines << rs.text(QStringLiteral("codprov")) + QLatin1Char(' ') +
-                                      vb::Trim(rs.text(QStringLiteral("descprov")));
-                    rs.moveNext();
-                }
-            }
+        case Lines::Provinces:
+            look.lines = provinceLines();
             break;
-        }
         case Lines::Declarations: {
             db::Recordset &rs = RSFRONTESPIZIO;
             if (rs.recordCount() > 0) {

@@ -647,19 +647,8 @@ void ANAGPARC::recordKeyPress(int n, int &keyAscii)
 
 void ANAGPARC::recordBoxLeft(int n)
 {
-    if (n != 4)
-        return;
-    // Only a move to another control of the page counts as leaving the box: not the window
-    // losing the activation to a message box, nor the page being put away.
-    if (!QApplication::focusWidget() || !recordPage()->isVisible())
-        return;
-    EntryBox *box = Text1(4);
-    const QString date = vb::Trim(box->text());
-    if (date != QLatin1String("00/00/0000") && isWrongDate(date)) {
-        MsgBox(QStringLiteral("Data errata"), vbInformation + vbOKOnly, caption());
-        setBlackOnYellow(box);
-        box->setFocus();
-    }
+    if (n == 4)
+        checkDateLeft(Text1(4), QStringLiteral("Data errata"));
 }
 
 void ANAGPARC::CONTROLLOCAMPI()
@@ -676,8 +665,7 @@ void ANAGPARC::CONTROLLOCAMPI()
         box->setFocus();
     };
 
-    const QString date = vb::Trim(Text1(4)->text());
-    if (date != QLatin1String("00/00/0000") && isWrongDate(date)) {
+    if (typedDateWrong(Text1(4)->text())) {
         fail(4, QStringLiteral("Data errata"));
         return;
     }
@@ -820,10 +808,7 @@ RegistryWindow::LookUp ANAGPARC::lookUp(int n)
     };
     switch (def->source) {
     case Source::Provinces:
-        walk(RSTABMIN_PROV, [](db::Recordset &rs) {
-            return rs.text(QStringLiteral("codprov")) + QLatin1Char(' ') +
-                   vb::Trim(rs.text(QStringLiteral("descprov")));
-        });
+        look.lines = provinceLines();
         break;
     case Source::Regions:
         walk(RSTABMIN_SF, [](db::Recordset &rs) {

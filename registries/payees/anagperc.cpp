@@ -898,19 +898,8 @@ void ANAGPERC::recordKeyPress(int n, int &keyAscii)
 
 void ANAGPERC::recordBoxLeft(int n)
 {
-    if (n != 4)
-        return;
-    // Only a move to another control of the page counts as leaving the box: not the window
-    // losing the activation to a message box, nor the page being put away.
-    if (!QApplication::focusWidget() || !recordPage()->isVisible())
-        return;
-    EntryBox *box = Text1(4);
-    const QString date = vb::Trim(box->text());
-    if (date != QLatin1String("00/00/0000") && isWrongDate(date)) {
-        MsgBox(QStringLiteral("Data di nascita errata"), vbInformation + vbOKOnly, caption());
-        setBlackOnYellow(box);
-        box->setFocus();
-    }
+    if (n == 4)
+        checkDateLeft(Text1(4), QStringLiteral("Data di nascita errata"));
 }
 
 void ANAGPERC::mark(QWidget *box)
@@ -1097,10 +1086,7 @@ RegistryWindow::LookUp ANAGPERC::lookUp(int n)
     };
     switch (p.source) {
     case Source::Provinces:
-        walk(RSTABMIN_PROV, [&] {
-            look.lines << RSTABMIN_PROV.text(QStringLiteral("codprov")) + QLatin1Char(' ') +
-                              vb::Trim(RSTABMIN_PROV.text(QStringLiteral("descprov")));
-        });
+        look.lines = provinceLines();
         break;
     case Source::Categories:
         walk(RSTABMIN_SD, [&] {

@@ -487,20 +487,10 @@ void ANAGFORN::recordBoxLeft(int n)
 {
     EntryBox *box = Text1(n);
     const Kind kind = senderBox(n).kind;
-    if (kind == Kind::Postcode) {
+    if (kind == Kind::Postcode)
         box->setText(vb::Right(QStringLiteral("00000") + vb::Trim(box->text()), 5));
-    } else if (kind == Kind::Date) {
-        // Only a move to another control of the page counts as leaving the box: not the window
-        // losing the activation to a message box, nor the page being put away.
-        if (!QApplication::focusWidget() || !recordPage()->isVisible())
-            return;
-        const QString date = vb::Trim(box->text());
-        if (date != QLatin1String("00/00/0000") && isWrongDate(date)) {
-            MsgBox(QStringLiteral("Data di nascita errata"), vbInformation + vbOKOnly, caption());
-            setBlackOnYellow(box);
-            box->setFocus();
-        }
-    }
+    else if (kind == Kind::Date)
+        checkDateLeft(box, QStringLiteral("Data di nascita errata"));
 }
 
 void ANAGFORN::refuse(QWidget *box)
@@ -675,15 +665,7 @@ RegistryWindow::LookUp ANAGFORN::lookUp(int n)
     }
     look.caption = QStringLiteral(" Tabella province");
     look.codeWidth = 2;
-    db::Recordset &rs = RSTABMIN_PROV;
-    if (rs.recordCount() > 0) {
-        rs.moveFirst();
-        while (!rs.eof()) {
-            look.lines << rs.text(QStringLiteral("codprov")) + QLatin1Char(' ') +
-                              vb::Trim(rs.text(QStringLiteral("descprov")));
-            rs.moveNext();
-        }
-    }
+    look.lines = provinceLines();
     return look;
 }
 
