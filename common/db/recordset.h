@@ -66,4 +66,26 @@ private:
     friend class Database;
 };
 
+// Cancels the edit or new row still pending on a recordset when it goes out of scope, so that an
+// update that failed (a duplicate key, a locked table) leaves no half-made row behind to block the
+// next edit; an update that went through leaves nothing to cancel.
+class PendingEditGuard
+{
+public:
+    explicit PendingEditGuard(Recordset &rs) : rs(rs) {}
+    ~PendingEditGuard()
+    {
+        try {
+            if (rs.isOpen() && rs.editMode() != EditMode::None)
+                rs.cancelUpdate();
+        } catch (...) {
+        }
+    }
+    PendingEditGuard(const PendingEditGuard &) = delete;
+    PendingEditGuard &operator=(const PendingEditGuard &) = delete;
+
+private:
+    Recordset &rs;
+};
+
 } // namespace db

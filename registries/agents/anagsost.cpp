@@ -660,32 +660,25 @@ void ANAGSOST::writeRecord()
 {
     db::Recordset &rs = RSANAGSOSTITUTI;
     rs.seek({agentCodeKey(CODAZISOSTITUTO), agentFiscalKey(CFSOSTITUTO)});
-    try {
-        if (rs.noMatch()) {
-            // The key in the one form every seek of the table uses.
-            rs.addNew();
-            rs.setValue(QStringLiteral("CODAZI"), agentCodeKey(CODAZISOSTITUTO));
-            rs.setValue(QStringLiteral("CFS"), agentFiscalKey(CFSOSTITUTO));
-        } else {
-            rs.edit();
-        }
-        for (const AgentBox &b : agentBoxes) {
-            const QString text = Text1(b.n)->text();
-            QString value = text;
-            if (b.kind == Kind::Date)
-                value = vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
-            else if (b.kind == Kind::LinkedCode)
-                value = agentCodeKey(text);
-            rs.setValue(fieldName(b.n), value);
-        }
-        rs.update();
-    } catch (...) {
-        try {
-            rs.cancelUpdate();
-        } catch (...) {
-        }
-        throw;
+    db::PendingEditGuard guard(rs);
+    if (rs.noMatch()) {
+        // The key in the one form every seek of the table uses.
+        rs.addNew();
+        rs.setValue(QStringLiteral("CODAZI"), agentCodeKey(CODAZISOSTITUTO));
+        rs.setValue(QStringLiteral("CFS"), agentFiscalKey(CFSOSTITUTO));
+    } else {
+        rs.edit();
     }
+    for (const AgentBox &b : agentBoxes) {
+        const QString text = Text1(b.n)->text();
+        QString value = text;
+        if (b.kind == Kind::Date)
+            value = vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
+        else if (b.kind == Kind::LinkedCode)
+            value = agentCodeKey(text);
+        rs.setValue(fieldName(b.n), value);
+    }
+    rs.update();
 }
 
 void ANAGSOST::afterStore()

@@ -713,47 +713,40 @@ void ANAGPARC::writeRecord()
     db::Recordset &rs = RSPERCPARCELLE;
     const QString key = feePayeeKey(CFPSELEZ);
     rs.seek({key});
-    try {
-        if (rs.noMatch()) {
-            rs.addNew();
-            // Written in the padded form every seek of the table uses, whatever was typed.
-            rs.setValue(QStringLiteral("CFP"), key);
-            rs.setValue(fieldName(1), Text1(1)->text());
-            rs.setValue(fieldName(2), Text1(2)->text());
-        } else {
-            rs.edit();
-        }
-        for (int n = 1; n <= 16; ++n) {
-            const FeeBox &b = feeBox(n);
-            QString value;
-            switch (b.kind) {
-            case Kind::Date: {
-                const QString text = Text1(4)->text();
-                value = vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
-                break;
-            }
-            case Kind::Region:
-            case Kind::State:
-                Text1(n)->setText(zeroFilled(Text1(n)->text(), b.width));
-                value = Text1(n)->text();
-                break;
-            case Kind::Heir:
-                value = Check1_15->value() == 1 ? QStringLiteral("1") : QStringLiteral("0");
-                break;
-            default:
-                value = Text1(n)->text();
-                break;
-            }
-            rs.setValue(fieldName(n), value);
-        }
-        rs.update();
-    } catch (...) {
-        try {
-            rs.cancelUpdate();
-        } catch (...) {
-        }
-        throw;
+    db::PendingEditGuard guard(rs);
+    if (rs.noMatch()) {
+        rs.addNew();
+        // Written in the padded form every seek of the table uses, whatever was typed.
+        rs.setValue(QStringLiteral("CFP"), key);
+        rs.setValue(fieldName(1), Text1(1)->text());
+        rs.setValue(fieldName(2), Text1(2)->text());
+    } else {
+        rs.edit();
     }
+    for (int n = 1; n <= 16; ++n) {
+        const FeeBox &b = feeBox(n);
+        QString value;
+        switch (b.kind) {
+        case Kind::Date: {
+            const QString text = Text1(4)->text();
+            value = vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
+            break;
+        }
+        case Kind::Region:
+        case Kind::State:
+            Text1(n)->setText(zeroFilled(Text1(n)->text(), b.width));
+            value = Text1(n)->text();
+            break;
+        case Kind::Heir:
+            value = Check1_15->value() == 1 ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        default:
+            value = Text1(n)->text();
+            break;
+        }
+        rs.setValue(fieldName(n), value);
+    }
+    rs.update();
 }
 
 void ANAGPARC::afterStore()
@@ -1031,16 +1024,9 @@ void ANAGPARC::CAMBIACF()
     rs.seek({feePayeeKey(CFPSELEZ)});
     if (!rs.noMatch()) {
         rs.edit();
-        try {
-            rs.setValue(QStringLiteral("CFP"), CFPNUOVO);
-            rs.update();
-        } catch (...) {
-            try {
-                rs.cancelUpdate();
-            } catch (...) {
-            }
-            throw;
-        }
+        db::PendingEditGuard guard(rs);
+        rs.setValue(QStringLiteral("CFP"), CFPNUOVO);
+        rs.update();
     }
     transaction.commit();
 }

@@ -1006,29 +1006,22 @@ void ANAGPERC::writeRecord()
     const QString cfp = payeeFiscalKey(CFPSELEZ);
     storingNew = SWNUOVO == 1;
     rs.seek({codazi, cfp});
-    try {
-        if (rs.noMatch()) {
-            rs.addNew();
-            // The key in the one form every seek of the table uses.
-            rs.setValue(QStringLiteral("CODAZI"), codazi);
-            rs.setValue(QStringLiteral("CFP"), cfp);
-        } else {
-            rs.edit();
-        }
-        for (int n = 1; n <= 18; ++n) {
-            const QString text = Text1(n)->text();
-            rs.setValue(fieldName(n),
-                        n == 4 ? vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2)
-                               : text);
-        }
-        rs.update();
-    } catch (...) {
-        try {
-            rs.cancelUpdate();
-        } catch (...) {
-        }
-        throw;
+    db::PendingEditGuard guard(rs);
+    if (rs.noMatch()) {
+        rs.addNew();
+        // The key in the one form every seek of the table uses.
+        rs.setValue(QStringLiteral("CODAZI"), codazi);
+        rs.setValue(QStringLiteral("CFP"), cfp);
+    } else {
+        rs.edit();
     }
+    for (int n = 1; n <= 18; ++n) {
+        const QString text = Text1(n)->text();
+        rs.setValue(fieldName(n),
+                    n == 4 ? vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2)
+                           : text);
+    }
+    rs.update();
 }
 
 void ANAGPERC::afterStore()

@@ -593,40 +593,33 @@ void ANAGFORN::writeRecord()
     db::Recordset &rs = RSANAFORNMAGNETICO;
     const QString key = senderKey(CODFORNCORRENTE);
     rs.seek({key});
-    try {
-        if (rs.noMatch()) {
-            rs.addNew();
-            rs.setValue(QStringLiteral("CODFORNITORE"), key);
-        } else {
-            rs.edit();
-        }
-        const int type = selectedType();
-        if (type >= 0) {
-            rs.setValue(QStringLiteral("FORN_1"), QString::number(type + 1));
-            // Only the block of the type is kept: the others go back to their empty values.
-            for (const SenderBox &b : senderBoxes)
-                if (b.block != 0 && b.block != type + 1)
-                    Text1(b.n)->setText(emptyValue(b.kind));
-        }
-        for (const SenderBox &b : senderBoxes) {
-            const QString text = Text1(b.n)->text();
-            QString value;
-            if (b.kind == Kind::Date)
-                value = vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
-            else if (b.kind == Kind::Postcode)
-                value = vb::Right(QStringLiteral("00000") + vb::Trim(text), 5);
-            else
-                value = vb::Trim(text);
-            rs.setValue(fieldName(b.n), value);
-        }
-        rs.update();
-    } catch (...) {
-        try {
-            rs.cancelUpdate();
-        } catch (...) {
-        }
-        throw;
+    db::PendingEditGuard guard(rs);
+    if (rs.noMatch()) {
+        rs.addNew();
+        rs.setValue(QStringLiteral("CODFORNITORE"), key);
+    } else {
+        rs.edit();
     }
+    const int type = selectedType();
+    if (type >= 0) {
+        rs.setValue(QStringLiteral("FORN_1"), QString::number(type + 1));
+        // Only the block of the type is kept: the others go back to their empty values.
+        for (const SenderBox &b : senderBoxes)
+            if (b.block != 0 && b.block != type + 1)
+                Text1(b.n)->setText(emptyValue(b.kind));
+    }
+    for (const SenderBox &b : senderBoxes) {
+        const QString text = Text1(b.n)->text();
+        QString value;
+        if (b.kind == Kind::Date)
+            value = vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
+        else if (b.kind == Kind::Postcode)
+            value = vb::Right(QStringLiteral("00000") + vb::Trim(text), 5);
+        else
+            value = vb::Trim(text);
+        rs.setValue(fieldName(b.n), value);
+    }
+    rs.update();
 }
 
 void ANAGFORN::afterStore()

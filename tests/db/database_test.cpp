@@ -236,6 +236,30 @@ TEST_F(DatabaseTest, DuplicateKeyIsRefusedAndTheRowStaysInEdit)
     EXPECT_EQ(errorOf([&] { rs.update(); }), 3020);
 }
 
+TEST_F(DatabaseTest, PendingEditGuardDropsAFailedRowOnly)
+{
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("x"));
+    Recordset rs = database.openTable(QStringLiteral("DICH"));
+    try {
+        db::PendingEditGuard guard(rs);
+        rs.addNew();
+        rs.setValue(QStringLiteral("CODAZI"), QStringLiteral("001"));
+        rs.setValue(QStringLiteral("CFD"), QStringLiteral("a"));
+        rs.update(); // duplicate key: throws
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), 3022);
+    }
+    EXPECT_EQ(rs.editMode(), db::EditMode::None);
+    {
+        db::PendingEditGuard guard(rs);
+        rs.addNew();
+        rs.setValue(QStringLiteral("CODAZI"), QStringLiteral("002"));
+        rs.setValue(QStringLiteral("CFD"), QStringLiteral("B"));
+        rs.update();
+    }
+    EXPECT_EQ(rs.recordCount(), 2);
+}
+
 TEST_F(DatabaseTest, NullStaysDistinctFromEmptyText)
 {
     addDich(QStringLiteral("001"), QStringLiteral("A"), QVariant());
