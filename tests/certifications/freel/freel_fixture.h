@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "tests/support/child_process.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -128,26 +129,11 @@ protected:
 
     static int lineStarting(const QListWidget *l, const QString &prefix)
     {
-        for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->text().startsWith(prefix))
-                return i;
-        ADD_FAILURE() << "no line " << prefix.toStdString();
-        return -1;
+        return txtest::lineStarting(l, prefix);
     }
 
-    static void clickLine(QListWidget *l, int row)
-    {
-        l->scrollToItem(l->item(row));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
-                          l->visualItemRect(l->item(row)).center());
-    }
-
-    static void doubleClickLine(QListWidget *l, int row)
-    {
-        clickLine(l, row);
-        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {},
-                           l->visualItemRect(l->item(row)).center());
-    }
+    static void clickLine(QListWidget *l, int row) { txtest::clickLine(l, row); }
+    static void doubleClickLine(QListWidget *l, int row) { txtest::doubleClickLine(l, row); }
 
     // Chooses the declarant (001) or the agent (005) on the declaration list.
     void chooseCompany(const QString &codazi)

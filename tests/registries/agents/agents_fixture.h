@@ -8,6 +8,7 @@
 #include "checks.h"
 #include "common.h"
 #include "registry_window.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/entry_box.h"
 #include "vb.h"
@@ -225,30 +226,11 @@ protected:
     QListWidget *list() const { return find<QListWidget>(QStringLiteral("List1")); }
     void click(const QString &name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
 
-    QStringList lines() const
-    {
-        QStringList result;
-        for (int i = 0; i < list()->count(); ++i)
-            result << list()->item(i)->text();
-        return result;
-    }
+    QStringList lines() const { return txtest::listLines(list()); }
 
-    int lineStarting(const QString &prefix) const
-    {
-        for (int i = 0; i < list()->count(); ++i)
-            if (list()->item(i)->text().startsWith(prefix))
-                return i;
-        ADD_FAILURE() << "no line " << prefix.toStdString();
-        return -1;
-    }
+    int lineStarting(const QString &prefix) const { return txtest::lineStarting(list(), prefix); }
 
-    void clickLine(int row)
-    {
-        QListWidget *l = list();
-        l->scrollToItem(l->item(row));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
-                          l->visualItemRect(l->item(row)).center());
-    }
+    void clickLine(int row) { txtest::clickLine(list(), row); }
 
     void doubleClickLine(int row)
     {

@@ -7,6 +7,7 @@
 #include "common.h"
 #include "fees/anagparc.h"
 #include "registry_window.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -154,30 +155,11 @@ protected:
     void click(const QString &name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
     void click(const char *name) { click(QString::fromLatin1(name)); }
 
-    QStringList lines() const
-    {
-        QStringList result;
-        for (int i = 0; i < list()->count(); ++i)
-            result << list()->item(i)->text();
-        return result;
-    }
+    QStringList lines() const { return txtest::listLines(list()); }
 
-    int lineStarting(const QString &prefix) const
-    {
-        for (int i = 0; i < list()->count(); ++i)
-            if (list()->item(i)->text().startsWith(prefix))
-                return i;
-        ADD_FAILURE() << "no line " << prefix.toStdString();
-        return -1;
-    }
+    int lineStarting(const QString &prefix) const { return txtest::lineStarting(list(), prefix); }
 
-    void clickLine(int row)
-    {
-        QListWidget *l = list();
-        l->scrollToItem(l->item(row));
-        const QPoint at = l->visualItemRect(l->item(row)).center();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
-    }
+    void clickLine(int row) { txtest::clickLine(list(), row); }
 
     void doubleClickLine(int row)
     {

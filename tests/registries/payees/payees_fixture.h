@@ -12,6 +12,7 @@
 #include "payees/anagperc.h"
 #include "platform/dialogs.h"
 #include "registry_window.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/entry_box.h"
 
@@ -198,19 +199,8 @@ protected:
         return -1;
     }
 
-    static void clickLine(QListWidget *l, int row)
-    {
-        l->scrollToItem(l->item(row));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
-                          l->visualItemRect(l->item(row)).center());
-    }
-
-    static void doubleClickLine(QListWidget *l, int row)
-    {
-        clickLine(l, row);
-        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {},
-                           l->visualItemRect(l->item(row)).center());
-    }
+    static void clickLine(QListWidget *l, int row) { txtest::clickLine(l, row); }
+    static void doubleClickLine(QListWidget *l, int row) { txtest::doubleClickLine(l, row); }
 
     // Chooses a company on the declaration list by its code.
     void chooseCompany(const QString &codazi)

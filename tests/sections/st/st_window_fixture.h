@@ -7,6 +7,7 @@
 #include "common.h"
 #include "platform/dialogs.h"
 #include "st/quadrost_window.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -131,14 +132,7 @@ protected:
 
     bool enabled(const QString &name) { return control(name)->isEnabled(); }
 
-    void clickLine(QListWidget *list, int row)
-    {
-        QListWidgetItem *item = list->item(row);
-        ASSERT_NE(item, nullptr);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(item).center());
-    }
+    void clickLine(QListWidget *list, int row) { txtest::clickLine(list, row); }
 
     void doubleClickLine(QListWidget *list, int row)
     {

@@ -6,6 +6,7 @@
 #include "common.h"
 #include "platform/dialogs.h"
 #include "sx/quadrosx_window.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -95,14 +96,7 @@ public:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    void clickLine(QListWidget *list, int row)
-    {
-        QListWidgetItem *item = list->item(row);
-        ASSERT_NE(item, nullptr);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(item).center());
-    }
+    void clickLine(QListWidget *list, int row) { txtest::clickLine(list, row); }
 
     void doubleClickLine(QListWidget *list, int row)
     {

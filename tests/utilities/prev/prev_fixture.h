@@ -7,6 +7,7 @@
 #include "platform/printer.h"
 #include "prev/recovery_window.h"
 #include "tests/support/child_process.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 
@@ -175,13 +176,7 @@ protected:
     void click(const QString &name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
     void tick() { QTest::mouseClick(find<CheckBox>(QStringLiteral("Check1")), Qt::LeftButton); }
 
-    QStringList lines() const
-    {
-        QStringList result;
-        for (int i = 0; i < list()->count(); ++i)
-            result << list()->item(i)->text();
-        return result;
-    }
+    QStringList lines() const { return txtest::listLines(list()); }
     QStringList selectedLines() const
     {
         QStringList result;
@@ -190,13 +185,7 @@ protected:
                 result << list()->item(i)->text();
         return result;
     }
-    void clickLine(int row)
-    {
-        QListWidget *l = list();
-        l->scrollToItem(l->item(row));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
-                          l->visualItemRect(l->item(row)).center());
-    }
+    void clickLine(int row) { txtest::clickLine(list(), row); }
     // Clicks the lines that begin with each prefix.
     void selectStarting(const QStringList &prefixes)
     {
