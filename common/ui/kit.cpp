@@ -1,0 +1,250 @@
+#include "ui/kit.h"
+
+#include "db/db_error.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "ui/task_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kit {
+
+int pixelsX(int twips)
+{
+    return TaskWindow::twipsToPixelsX(twips);
+}
+
+int pixelsY(int twips)
+{
+    return TaskWindow::twipsToPixelsY(twips);
+}
+
+QRect pixels(const Twips &t)
+{
+    return QRect(pixelsX(t.left), pixelsY(t.top), pixelsX(t.width), pixelsY(t.height));
+}
+
+void place(QWidget *w, const Twips &t)
+{
+    w->setGeometry(pixels(t));
+}
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    place(w, Twips{left, top, width, height});
+}
+
+namespace {
+
+bool isSystemColour(quint32 value)
+{
+    return (value & 0xFF000000u) == 0x80000000u;
+}
+
+QPalette::ColorRole systemRole(quint32 value)
+{
+    switch (value & 0xFF) {
+    case 0x05:
+        return QPalette::Base;
+    case 0x08:
+        return QPalette::Text;
+    case 0x12:
+        return QPalette::ButtonText;
+    case 0x0F:
+    default:
+        return QPalette::Button;
+    }
+}
+
+} // namespace
+
+QColor vbColour(quint32 value)
+{
+    if (isSystemColour(value))
+        return QApplication::palette().color(systemRole(value));
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+QString css(quint32 value)
+{
+    if (isSystemColour(value)) {
+        switch (systemRole(value)) {
+        case QPalette::Base:
+            return QStringLiteral("palette(base)");
+        case QPalette::Text:
+            return QStringLiteral("palette(text)");
+        case QPalette::ButtonText:
+            return QStringLiteral("palette(button-text)");
+        default:
+            return QStringLiteral("palette(button)");
+        }
+    }
+    return vbColour(value).name();
+}
+
+void paint(QWidget *w, const QColor &fore, const QColor &back)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, fore);
+    p.setColor(QPalette::Text, fore);
+    p.setColor(QPalette::ButtonText, fore);
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::Base, back);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void paint(QWidget *w, quint32 fore, quint32 back)
+{
+    paint(w, vbColour(fore), vbColour(back));
+}
+
+void foreground(QWidget *w, const QColor &fore)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, fore);
+    p.setColor(QPalette::Text, fore);
+    p.setColor(QPalette::ButtonText, fore);
+    w->setPalette(p);
+}
+
+void foreground(QWidget *w, quint32 fore)
+{
+    foreground(w, vbColour(fore));
+}
+
+QFont windowsFont(const QString &name, double points, bool bold)
+{
+    QFont f(platform::substituteFamily(name));
+    const bool fixed = f.family().contains(QLatin1String("Mono"));
+    // The hint matters where the Liberation fonts are missing: Qt then picks some fixed-pitch
+    // family rather than a proportional one, and the columns of the lists still line up.
+    f.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
+    if (fixed)
+        f.setFixedPitch(true);
+    f.setPointSizeF(points > 0 ? points : 8.25);
+    f.setBold(bold);
+    return f;
+}
+
+QFont courier(double points, bool bold)
+{
+    return windowsFont(QStringLiteral("Courier New"), points, bold);
+}
+
+QFont sans(double points, bool bold)
+{
+    return windowsFont(QStringLiteral("MS Sans Serif"), points, bold);
+}
+
+QString indexed(const QString &name, int index)
+{
+    return name + u'_' + QString::number(index);
+}
+
+namespace {
+
+template <typename W>
+W *built(W *w, const QString &name, const Twips &at, const QFont &font)
+{
+    if (!name.isEmpty())
+        w->setObjectName(name);
+    w->setFont(font);
+    place(w, at);
+    return w;
+}
+
+} // namespace
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const Twips &at,
+              const QFont &font)
+{
+    return built(new QLabel(text, parent), name, at, font);
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                    const QFont &font)
+{
+    auto *b = built(new QPushButton(caption, parent), name, at, font);
+    // A command button of the Windows version is not a dialog's default button.
+    b->setAutoDefault(false);
+    return b;
+}
+
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
+                     const Twips &at, const QFont &font)
+{
+    return built(new QRadioButton(caption, parent), name, at, font);
+}
+
+QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                 const QFont &font)
+{
+    return built(new QCheckBox(caption, parent), name, at, font);
+}
+
+QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                 const QFont &font)
+{
+    auto *g = built(new QGroupBox(caption, parent), name, at, font);
+    g->setAutoFillBackground(true);
+    return g;
+}
+
+QListWidget *list(QWidget *parent, const QString &name, const Twips &at, const QFont &font)
+{
+    return built(new QListWidget(parent), name, at, font);
+}
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+QString describeError(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
+        return QStringLiteral("Errore ") + QString::number(d->number()) + platform::CR +
+               d->description();
+    if (const auto *p = dynamic_cast<const platform::PrinterError *>(&e))
+        return QStringLiteral("Errore ") + QString::number(p->number()) + platform::CR +
+               p->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+int errorNumber(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
+        return d->number();
+    if (const auto *p = dynamic_cast<const platform::PrinterError *>(&e))
+        return p->number();
+    return 0;
+}
+
+bool guard(const QString &caption, const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &e) {
+        platform::MsgBox(describeError(e), platform::vbCritical + platform::vbOKOnly, caption);
+    } catch (...) {
+        platform::MsgBox(QStringLiteral("Errore imprevisto"),
+                         platform::vbCritical + platform::vbOKOnly, caption);
+    }
+    return false;
+}
+
+} // namespace kit

@@ -1,0 +1,125 @@
+#pragma once
+
+// The window kit: what every window of the suite builds its controls with, so that placement,
+// colours, fonts, the busy cursor and the reporting of errors are written once.
+//
+// Windows were designed in twips (1440 to the inch) with VB colour codes (&H00BBGGRR&) and the
+// fonts of the Windows version; the kit turns those into Qt terms.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace kit {
+
+// ---- placement -------------------------------------------------------------------------------
+
+// A rectangle in twips, as the windows were laid out.
+struct Twips
+{
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+int pixelsX(int twips);
+int pixelsY(int twips);
+QRect pixels(const Twips &t);
+void place(QWidget *w, const Twips &t);
+void place(QWidget *w, int left, int top, int width, int height);
+
+// ---- colours ---------------------------------------------------------------------------------
+
+// VB colour codes by name. Values of the form &H8000000n& are the system's own colours.
+namespace colour {
+inline constexpr quint32 black = 0x000000;
+inline constexpr quint32 white = 0xFFFFFF;
+inline constexpr quint32 red = 0x0000FF;
+inline constexpr quint32 green = 0x00FF00;
+inline constexpr quint32 blue = 0xFF0000;
+inline constexpr quint32 yellow = 0x00FFFF;
+inline constexpr quint32 darkBlue = 0x800000;
+inline constexpr quint32 grey = 0xC0C0C0;
+inline constexpr quint32 darkGrey = 0x808080;
+// The background of the task windows.
+inline constexpr quint32 taskBackground = 0xC8C8B4;
+inline constexpr quint32 buttonFace = 0x8000000F;
+inline constexpr quint32 windowBackground = 0x80000005;
+inline constexpr quint32 windowText = 0x80000008;
+inline constexpr quint32 buttonText = 0x80000012;
+} // namespace colour
+
+QColor vbColour(quint32 value);
+// The colour as a style-sheet value (system colours as the palette's role).
+QString css(quint32 value);
+// Fore and back colour of a control, filling its background.
+void paint(QWidget *w, quint32 fore, quint32 back);
+void paint(QWidget *w, const QColor &fore, const QColor &back);
+void foreground(QWidget *w, quint32 fore);
+void foreground(QWidget *w, const QColor &fore);
+
+// ---- fonts -----------------------------------------------------------------------------------
+
+// "Courier New" of the Windows version: fixed pitch, so the fixed-column lists line up on any
+// font set.
+QFont courier(double points = 8.25, bool bold = false);
+// "MS Sans Serif" of the Windows version.
+QFont sans(double points = 8.25, bool bold = false);
+// A font by its Windows name ("Courier New", "MS Sans Serif", "Arial", "Times New Roman").
+QFont windowsFont(const QString &name, double points, bool bold = false);
+
+// ---- control builders (each sets the objectName, the font and the place) ----------------------
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, const Twips &at,
+              const QFont &font = sans());
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                    const QFont &font = sans());
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
+                     const Twips &at, const QFont &font = sans());
+QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                 const QFont &font = sans());
+// A VB frame: a titled box when it has a caption, a plain panel otherwise. Frames that are laid
+// over other controls are opaque, so what lies under them never shows through.
+QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                 const QFont &font = sans(8.25, true));
+// A fixed-column list in Courier.
+QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
+                  const QFont &font = courier());
+
+// The control array name of the Windows version: "Text1_43" for Text1(43).
+QString indexed(const QString &name, int index);
+
+// ---- long work and errors ----------------------------------------------------------------------
+
+// The hourglass for the life of the object.
+class BusyCursor
+{
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// A database, printer or other error as the programs show it: "Errore N", a line break and the
+// engine's description for a numbered error; the plain text otherwise.
+QString describeError(const std::exception &e);
+// The number of a database or printer error; 0 for any other.
+int errorNumber(const std::exception &e);
+
+// Runs a window's handler so that nothing it throws reaches the event loop: an error is shown
+// in a critical message box under the window's caption. Returns false when the handler threw.
+bool guard(const QString &caption, const std::function<void()> &handler);
+
+} // namespace kit

@@ -1,0 +1,62 @@
+#include "common/db/db_error.h"
+#include "common/platform/printer.h"
+#include "common/ui/kit.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Kit, VbColoursReadBlueGreenRedFromTheLeft)
+{
+    EXPECT_EQ(kit::vbColour(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(kit::vbColour(0xC8C8B4), QColor(0xB4, 0xC8, 0xC8));
+    EXPECT_EQ(kit::css(0xFF0000), QStringLiteral("#0000ff"));
+    EXPECT_EQ(kit::css(kit::colour::windowBackground), QStringLiteral("palette(base)"));
+}
+
+TEST(Kit, BuildersNameAndPlaceTheirControls)
+{
+    QWidget parent;
+    auto *b = kit::button(&parent, QStringLiteral("Command1"), QStringLiteral("Uscita"),
+                          {1440, 720, 1440, 360});
+    EXPECT_EQ(b->objectName(), QStringLiteral("Command1"));
+    EXPECT_EQ(b->geometry(), kit::pixels({1440, 720, 1440, 360}));
+    EXPECT_FALSE(b->autoDefault());
+    auto *f = kit::frame(&parent, kit::indexed(QStringLiteral("Frame1"), 2), {}, {0, 0, 100, 100});
+    EXPECT_EQ(f->objectName(), QStringLiteral("Frame1_2"));
+    EXPECT_TRUE(f->autoFillBackground()) << "a frame laid over controls hides them";
+}
+
+TEST(Kit, CourierIsFixedPitch)
+{
+    QWidget parent;
+    auto *l = kit::list(&parent, QStringLiteral("List1"), {0, 0, 1000, 1000});
+    EXPECT_TRUE(QFontInfo(l->font()).fixedPitch());
+}
+
+TEST(Kit, GuardReportsDatabaseAndPrinterErrorsWithTheirNumbers)
+{
+    txtest::ScriptedDialogs dialogs;
+    dialogs.answer(platform::vbOK);
+    dialogs.answer(platform::vbOK);
+    dialogs.answer(platform::vbOK);
+    EXPECT_FALSE(kit::guard(QStringLiteral("Titolo"), [] { throw db::DbError(3022, "doppio"); }));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Errore 3022\rdoppio"));
+    EXPECT_EQ(dialogs.last().icon, platform::vbCritical);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Titolo"));
+    EXPECT_FALSE(kit::guard(QStringLiteral("Titolo"),
+                            [] { throw platform::PrinterError(484, "stampante"); }));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Errore 484\rstampante"));
+    EXPECT_FALSE(kit::guard(QStringLiteral("Titolo"), [] { throw std::runtime_error("x"); }));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("x"));
+    EXPECT_TRUE(kit::guard(QStringLiteral("Titolo"), [] {}));
+    EXPECT_EQ(dialogs.shown().size(), 3);
+}
+
+} // namespace
