@@ -62,7 +62,8 @@ public:
     bool isOpen() const { return file && file->isOpen(); }
     bool writeLine(const QString &line)
     {
-        const QByteArray bytes = codepage::encode(vb::UCase(line)) + QByteArrayLiteral("\r\n");
+        const QByteArray bytes =
+            codepage::encodeRecord(codepage::upper(line)) + QByteArrayLiteral("\r\n");
         return file->write(bytes) == bytes.size();
     }
     bool close()

@@ -62,7 +62,7 @@ QString diskettePath()
 
 QByteArray fileLine(const QString &record)
 {
-    return codepage::encode(vb::UCase(record)) + QByteArrayLiteral("\r\n");
+    return codepage::encodeRecord(codepage::upper(record)) + QByteArrayLiteral("\r\n");
 }
 
 // Writes one diskette's whole file. A diskette that refuses it (removed, full, write-protected)

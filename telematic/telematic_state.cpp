@@ -1,5 +1,6 @@
 #include "telematic_state.h"
 
+#include "codepage.h"
 #include "constants.h"
 #include "platform/registry.h"
 #include "vb.h"
@@ -105,5 +106,5 @@ QString producerTaxCode()
                                                        QString::fromLatin1(PRODUCER_DEFAULT)));
     // A missing or empty setting still gives a record of the right length.
     const QString value = code.isEmpty() ? QString::fromLatin1(PRODUCER_DEFAULT) : code;
-    return vb::UCase(value).leftJustified(16, QLatin1Char(' '), true);
+    return codepage::upper(value).leftJustified(16, QLatin1Char(' '), true);
 }
