@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <cmath>
 
 using platform::CR;
@@ -65,24 +66,26 @@ QByteArray fileLine(const QString &record)
     return codepage::encodeRecord(codepage::upper(record)) + QByteArrayLiteral("\r\n");
 }
 
-// Writes one diskette's whole file. A diskette that refuses it (removed, full, write-protected)
-// gets the drive question; an incomplete file is never left behind to pass for a telematic file.
+// Writes one diskette's whole file, under a temporary name that becomes the file's own only when
+// all of it is on the diskette. A diskette that refuses it (removed, full, write-protected) gets
+// the drive question; an incomplete file is never left behind to pass for a telematic file.
 // False when the user gave up.
 bool writeDiskette(const QByteArray &content, const FloppyWriterContext &context)
 {
     for (;;) {
-        QFile file(diskettePath());
-        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        bool ok = opened && file.write(content) == content.size() && file.flush();
+        QSaveFile file(diskettePath());
+        file.setDirectWriteFallback(false);
+        bool ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
+                  file.flush();
         const bool full = file.error() == QFileDevice::ResourceError;
-        file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
         if (ok) {
             QCoreApplication::processEvents();
             return true;
         }
-        if (opened)
-            QFile::remove(file.fileName());
         if (!retry(full, context))
             return false;
     }

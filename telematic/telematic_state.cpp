@@ -33,6 +33,8 @@ int SWGRUPPO[4] = {0, 0, 0, 0};
 QString IMPORTOECCEDENTE;
 QString CAPTIONSUPMAGNE;
 QStringList CERTIFICATIESCLUSI;
+QStringList DICHIARAZIONIESCLUSE;
+std::vector<bool> AZIENDAESCLUSA;
 
 QString RECORDA;
 QString RECORDZ;
@@ -79,6 +81,8 @@ void resetTelematicState()
         g = 0;
     CAPTIONSUPMAGNE.clear();
     CERTIFICATIESCLUSI.clear();
+    DICHIARAZIONIESCLUSE.clear();
+    AZIENDAESCLUSA.clear();
     RECORDA.clear();
     RECORDZ.clear();
     NRECORDB = NRECORDE = NRECORDF = NRECORDG = NRECORDH = 0;

@@ -5,7 +5,48 @@
 #include "telematic_state.h"
 #include "vb.h"
 
+#include <utility>
+
 namespace {
+
+// The amount too wide for its field that the writer now running was handed, if any.
+QString handedOverflow;
+
+// Every writer takes the flag CALCIMPORTI left, so that a flag whose field was left out never
+// sticks to a later field.
+class TakeOverflow
+{
+public:
+    TakeOverflow() { handedOverflow = std::exchange(IMPORTOECCEDENTE, QString()); }
+    ~TakeOverflow() { handedOverflow.clear(); }
+    TakeOverflow(const TakeOverflow &) = delete;
+    TakeOverflow &operator=(const TakeOverflow &) = delete;
+};
+
+QString kindOfRecord()
+{
+    if (TIPORECORD == QLatin1String("G"))
+        return QStringLiteral("Lav.Dip.");
+    if (TIPORECORD == QLatin1String("H"))
+        return QStringLiteral("Lav.Aut.");
+    if (TIPORECORD == QLatin1String("E"))
+        return QStringLiteral("Q.ST");
+    if (TIPORECORD == QLatin1String("F"))
+        return QStringLiteral("Q.SX");
+    return TIPORECORD;
+}
+
+void recordOverflow(const QString &fieldCode)
+{
+    const bool payee = TIPORECORD == QLatin1String("G") || TIPORECORD == QLatin1String("H");
+    DICHIARAZIONIESCLUSE.append(
+        CODAZICORRENTE + QStringLiteral(" ") +
+        vb::Trim(CFDCORRENTE).leftJustified(16, QLatin1Char(' ')) + QStringLiteral(" ") +
+        kindOfRecord() + QStringLiteral(" ") +
+        (payee ? vb::Trim(CFPCORRENTE) : QString()).leftJustified(16, QLatin1Char(' ')) +
+        QStringLiteral(" campo ") + fieldCode + QStringLiteral(" importo ") + handedOverflow +
+        QStringLiteral(" troppo lungo"));
+}
 
 QString rightIn16(const QString &text)
 {
@@ -16,6 +57,8 @@ QString rightIn16(const QString &text)
 void hand(double row, const QString &column, const QString &value)
 {
     COMPONICAMPO(value, row, column);
+    if (!handedOverflow.isEmpty())
+        recordOverflow(vb::Left(CAMPOCOMPOSTO, 8));
     AGGIUNGICAMPO();
 }
 
@@ -47,6 +90,7 @@ void zeroPadded(double row, const QString &column, QString &value, int digits)
 
 void SCRIVICAMPOTESTO(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (vb::Trim(value).isEmpty())
         return;
     value = vb::Trim(value);
@@ -55,6 +99,7 @@ void SCRIVICAMPOTESTO(double row, const QString &column, QString &value)
 
 void SCRIVICAMPOALFA(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (vb::Trim(value).isEmpty())
         return;
     value = vb::Trim(value).leftJustified(16, QLatin1Char(' '), true);
@@ -63,6 +108,7 @@ void SCRIVICAMPOALFA(double row, const QString &column, QString &value)
 
 void SCRIVICAMPOCF(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     const QString trimmed = vb::Trim(value);
     if (trimmed.isEmpty() || trimmed.size() <= 10)
         return;
@@ -72,6 +118,7 @@ void SCRIVICAMPOCF(double row, const QString &column, QString &value)
 
 void SCRIVICAMPONUM(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (leadingNumberIsZero(value))
         return;
     value = rightIn16(vb::Trim(value));
@@ -80,31 +127,38 @@ void SCRIVICAMPONUM(double row, const QString &column, QString &value)
 
 void SCRIVICAMPON10(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 10);
 }
 void SCRIVICAMPON2(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 2);
 }
 void SCRIVICAMPON3(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 3);
 }
 void SCRIVICAMPON1(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 1);
 }
 void SCRIVICAMPON5(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 5);
 }
 void SCRIVICAMPON6(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 6);
 }
 
 void SCRIVICAMPOPOS(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (regionalNumber(value) <= 0) {
         VALORECAMPO.clear();
         return;
@@ -115,6 +169,7 @@ void SCRIVICAMPOPOS(double row, const QString &column, QString &value)
 
 void SCRIVICAMPONONZERO(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (regionalNumber(value) == 0) {
         VALORECAMPO.clear();
         return;
@@ -125,6 +180,7 @@ void SCRIVICAMPONONZERO(double row, const QString &column, QString &value)
 
 void SCRIVICAMPODEC(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     const double number = regionalNumber(value);
     if (number == 0)
         return;
