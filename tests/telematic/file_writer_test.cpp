@@ -6,12 +6,15 @@
 #include "record_engine.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_archive.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <signal.h>
+#include <sys/resource.h>
 
 using txtest::cf16;
 using txtest::field;
@@ -319,6 +322,71 @@ TEST_F(FileWriter, FolderThatRefusesFilesKeepsTheStagedRows)
     EXPECT_EQ(office.dialogs.last().icon, vbCritical);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 1);
     EXPECT_EQ(summaries, 0);
+}
+
+// A disk that fills up, simulated by a limit on the size of a file: the run leaves no file, whole
+// or partial, under a telematic name, keeps the files that were there and keeps the staged rows.
+TEST_F(FileWriter, AFailedWriteLeavesNoFileUnderATelematicName)
+{
+    const struct
+    {
+        const char *what;
+        QList<int> counts; // records of the declarations 001, 002, ...
+        double maxRecord;  // records allowed in a file
+        rlim_t limit;      // bytes a file may reach
+        int failingNumber; // the file the message names
+    } cases[] = {
+        {"one file", {100}, 7892, 100000, 2},
+        // The first file is complete when the second fails: it goes too, or the next run would
+        // send its declarations twice.
+        {"the second of two files", {10, 50}, 60, 50000, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile old(path(1));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old file");
+        old.close();
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        context.declarations.clear();
+        NRECORDAZIENDA.clear();
+        MODULIAZIENDA.clear();
+        int total = 0;
+        for (int i = 0; i < c.counts.size(); ++i) {
+            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                  {{QLatin1Char('G'), c.counts[i]}});
+            total += c.counts[i];
+        }
+        MAXRECORD = c.maxRecord;
+
+        bool result = true;
+        const txtest::ChildResult child = txtest::runInChild(
+            [&] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{c.limit, c.limit};
+                ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+                result = CREAFILEMOD770(context);
+                EXPECT_FALSE(result);
+                EXPECT_EQ(summaries, 0);
+            },
+            {vbOK});
+        ASSERT_TRUE(child.returned);
+        ASSERT_EQ(child.boxes.size(), 1);
+        EXPECT_EQ(child.boxes[0].text,
+                  QStringLiteral("Attenzione !!!\r\rImpossibile scrivere il file ") +
+                      path(c.failingNumber) +
+                      QStringLiteral("\r\rVerificare la cartella di destinazione e ripetere "
+                                     "l'operazione"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("MOD77007.001")});
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArrayLiteral("old file"));
+        old.close();
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(),
+                  total);
+    }
 }
 
 } // namespace
