@@ -11,7 +11,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <cmath>
 
 using platform::CR;
@@ -75,9 +77,9 @@ bool writeDiskette(const QByteArray &content, const FloppyWriterContext &context
     for (;;) {
         QSaveFile file(diskettePath());
         file.setDirectWriteFallback(false);
-        bool ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
-                  file.flush();
-        const bool full = file.error() == QFileDevice::ResourceError;
+        const bool opened = file.open(QIODevice::WriteOnly);
+        bool ok = opened && file.write(content) == content.size() && file.flush();
+        bool full = file.error() == QFileDevice::ResourceError;
         if (ok)
             ok = file.commit();
         else
@@ -85,6 +87,13 @@ bool writeDiskette(const QByteArray &content, const FloppyWriterContext &context
         if (ok) {
             QCoreApplication::processEvents();
             return true;
+        }
+        // A diskette that runs out of room mostly takes a short write without an error: the room
+        // left, once the partial copy is gone, tells it.
+        if (opened && !full) {
+            const QStorageInfo disk(QFileInfo(diskettePath()).absolutePath());
+            full = disk.isValid() && disk.bytesAvailable() >= 0 &&
+                   disk.bytesAvailable() < content.size();
         }
         if (!retry(full, context))
             return false;
