@@ -416,8 +416,8 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         if (!oversize.isEmpty())
             oversizeNote = QStringLiteral("Attenzione !!! I seguenti file superano il limite di ") +
                            QString::number(qint64(MAXRECORD)) +
-                           QStringLiteral(" record per file perche' contengono da soli una "
-                                          "dichiarazione piu' grande:") +
+                           QStringLiteral(" record per file: ognuno contiene da solo una "
+                                          "dichiarazione che non puo' essere divisa:") +
                            CR + CR + oversize.join(CR) + CR + CR;
     }
 

@@ -246,8 +246,9 @@ TEST_F(FileWriter, DeclarationLargerThanAFileGoesWholeIntoAFileOfItsOwn)
     EXPECT_TRUE(
         closing.startsWith(QStringLiteral("Generazione file per invio telematico terminato")));
     EXPECT_TRUE(closing.contains(QStringLiteral(
-        "Attenzione !!! I seguenti file superano il limite di 7892 record per file perche' "
-        "contengono da soli una dichiarazione piu' grande:\r\rMOD77007.004 002 CF002")))
+        "Attenzione !!! I seguenti file superano il limite di 7892 record per file: ognuno "
+        "contiene da solo una dichiarazione che non puo' essere divisa:\r\rMOD77007.004 002 "
+        "CF002")))
         << closing.toStdString();
 
     const QStringList small = txtest::readTelematicFile(path(2));
@@ -360,6 +361,7 @@ TEST_F(FileWriter, AFailedWriteLeavesNoFileUnderATelematicName)
             total += c.counts[i];
         }
         MAXRECORD = c.maxRecord;
+        summaries = 0;
 
         bool result = true;
         const txtest::ChildResult child = txtest::runInChild(
@@ -386,6 +388,12 @@ TEST_F(FileWriter, AFailedWriteLeavesNoFileUnderATelematicName)
         old.close();
         EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(),
                   total);
+
+        // Once there is room, the next run takes the numbers the failed one left free.
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        ASSERT_TRUE(CREAFILEMOD770(context));
+        EXPECT_EQ(txtest::readTelematicFile(path(2)).size(), c.counts.first() + 2);
     }
 }
 

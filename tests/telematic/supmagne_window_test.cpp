@@ -7,6 +7,7 @@
 #include "supmagne_window.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -565,12 +566,9 @@ TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
     EXPECT_EQ(lines.value(heading + 1), leftOut);
 }
 
-// A declaration left out for an amount too wide for its field is named after staging and in the
-// summary, and listed under no file; the other declaration is written.
-TEST_F(SendWindow, ADeclarationWithAnAmountTooWideIsNamedAndLeftOut)
+// Declaration 001 with one certification whose amount is one digit too wide for its field.
+void addWideCertification(const QString &payee)
 {
-    office->openYearDatabase();
-    const QString payee = QStringLiteral("BNCLGU75B02F205X");
     txtest::addRow(QStringLiteral("PERCETTORI"),
                    {{"CODAZI", "001"}, {"CFP", cf16(payee)}, {"PERC_11", "D"}, {"PERC_1", "B"}});
     txtest::addRow(QStringLiteral("QUADROLDIP1"), {{"CODAZI", "001"},
@@ -585,6 +583,15 @@ TEST_F(SendWindow, ADeclarationWithAnAmountTooWideIsNamedAndLeftOut)
                                                     {"CFS", cf16(PERSON)},
                                                     {"CFP", cf16(payee)},
                                                     {"SEQ", seq}});
+}
+
+// A declaration left out for an amount too wide for its field is named after staging and in the
+// summary, and listed under no file; the other declaration is written.
+TEST_F(SendWindow, ADeclarationWithAnAmountTooWideIsNamedAndLeftOut)
+{
+    office->openYearDatabase();
+    const QString payee = QStringLiteral("BNCLGU75B02F205X");
+    addWideCertification(payee);
     CHIUDIDATABASE();
 
     open();
@@ -613,6 +620,27 @@ TEST_F(SendWindow, ADeclarationWithAnAmountTooWideIsNamedAndLeftOut)
     for (const QString &line : lines)
         EXPECT_FALSE(line.contains(PERSON) && line.contains(QStringLiteral("MOD77007")))
             << line.toStdString();
+}
+
+// With nothing else chosen, the run writes no file and prints nothing.
+TEST_F(SendWindow, NoFileWhenEveryChosenDeclarationIsLeftOut)
+{
+    office->openYearDatabase();
+    addWideCertification(QStringLiteral("BNCLGU75B02F205X"));
+    CHIUDIDATABASE();
+
+    open();
+    doubleClick(list("List1"), txtest::lineStarting(list("List1"), QStringLiteral("001")));
+    ASSERT_EQ(list("List2")->count(), 1);
+    click(QStringLiteral("Option3_1"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("campo DB001050")));
+    EXPECT_TRUE(
+        QDir(office->archive()).entryList({QStringLiteral("MOD77007*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(printer.endedJobs().isEmpty());
 }
 
 } // namespace
