@@ -15,7 +15,9 @@ enum class Form {
     TwoDecimals, // rounded to two decimals, decimal comma, no grouping: 34.5 gives "34,50"
 };
 
-// The amount in the given form, without blanks; a minus sign before a negative amount.
+// The amount in the given form, without blanks; a minus sign before a negative amount. Like the
+// Format of the original platform it keeps 15 significant digits; an amount that is not a finite
+// number raises the overflow error of vb::Format.
 QString text(double amount, Form form);
 
 // The amount in the given form right-justified in `width` characters, or nothing when its text
