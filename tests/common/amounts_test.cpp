@@ -1,4 +1,7 @@
 #include "common/amounts.h"
+#include "common/vb.h"
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,14 @@ TEST(Amounts, FittedIsRightJustifiedOrRefusedNeverCut)
             EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.text))
                 << c.amount;
     }
+}
+
+TEST(Amounts, AValueThatIsNotANumberIsAnErrorNotAText)
+{
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        for (const Form form : {Form::WholeUnits, Form::TwoDecimals})
+            EXPECT_THROW(amounts::fitted(bad, form, 18), vb::VbError);
 }
 
 } // namespace
