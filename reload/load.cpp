@@ -288,11 +288,13 @@ void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString
     agents.close();
     // Declarations and agents share one space of codes: the first free one in either table.
     QSet<QString> taken;
-    db::Recordset codes = database.openQuery(
-        QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO UNION SELECT CODAZI FROM ANAGSOSTITUTI"));
-    for (; !codes.eof(); codes.moveNext())
-        taken.insert(codes.text(QStringLiteral("CODAZI")));
-    codes.close();
+    for (const char *table : {"FRONTESPIZIO", "ANAGSOSTITUTI"}) {
+        db::Recordset codes = database.openQuery(
+            QStringLiteral("SELECT DISTINCT CODAZI FROM %1").arg(QString::fromLatin1(table)));
+        for (; !codes.eof(); codes.moveNext())
+            taken.insert(codes.text(QStringLiteral("CODAZI")));
+        codes.close();
+    }
     for (int n = 1; n <= 999; ++n) {
         const QString code = zeroPadded3(n);
         if (taken.contains(code))
