@@ -221,9 +221,7 @@ QString zeroPadded3(int n)
     return vb::Right(QStringLiteral("000") + QString::number(n), 3);
 }
 
-// The section loaders: each finds no staged rows of its type until it is written.
-void RICARICAQUADROST(db::Database &, LoadContext &) {}
-void RICARICAQUADROSX(db::Database &, LoadContext &) {}
+// The loaders of the certifications: each finds no staged rows of its type until it is written.
 void RICARICALAVAUT(db::Database &, LoadContext &) {}
 void RICARICALAVDIP(db::Database &, LoadContext &) {}
 

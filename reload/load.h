@@ -72,6 +72,10 @@ void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString
 void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,
                           const QString &TIPOAGG);
 
+// The section loaders, each on the staged rows of its record type for the declarant.
+void RICARICAQUADROST(db::Database &database, LoadContext &context);
+void RICARICAQUADROSX(db::Database &database, LoadContext &context);
+
 // The cover-page step and its two parts.
 void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context);
 void AZZERAFRONTESPIZIO(db::Recordset &cover);

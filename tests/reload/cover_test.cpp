@@ -213,16 +213,19 @@ TEST_F(Cover, LoadAddsOverwritesOrKeepsTheCoverPage)
         }
         reload::LoadContext ctx = context();
         ctx.Check4 = c.check4;
-        QString progress;
-        ctx.progress = [&progress](const QString &text) { progress = text; };
+        QStringList progress;
+        ctx.progress = [&progress](const QString &text) { progress << text; };
         reload::RICARICAMOD770(DATABASE, ctx);
         const QVariantMap got = row(QStringLiteral("001"), CFD);
         EXPECT_EQ(got.value(QStringLiteral("FR_3")).toString(), c.fr3) << c.name;
         EXPECT_EQ(got.value(QStringLiteral("FR_85")).toString(), c.fr85) << c.name;
         EXPECT_EQ(ctx.SWCARICATO, c.loaded) << c.name;
         EXPECT_EQ(ctx.notices.size(), c.notice ? 1 : 0) << c.name;
-        EXPECT_EQ(progress, QStringLiteral("Frontespizio in caricamento - 01234567890      ALFA "
-                                           "SRL -"))
+        EXPECT_EQ(progress.value(0).toStdString(),
+                  "Frontespizio in caricamento - 01234567890      ALFA SRL -")
+            << c.name;
+        EXPECT_EQ(progress.value(1).toStdString(),
+                  "Quadro ST in caricamento - 01234567890      ALFA SRL -")
             << c.name;
     }
 }
