@@ -307,10 +307,12 @@ TEST_F(Cover, AgentsKeepTheirCodeOrTakeTheFirstFree)
     }
 
     // With every code taken the search gives up.
+    db::Transaction quick(DATABASE);
     for (int n = 1; n <= 999; ++n)
         DATABASE.execute(QStringLiteral("INSERT OR IGNORE INTO ANAGSOSTITUTI (CODAZI, CFS) VALUES "
                                         "(?, 'X')"),
                          {QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))});
+    quick.commit();
     reload::LoadContext ctx = context();
     EXPECT_THROW(reload::CERCA_SOSTITUTO(DATABASE, ctx, QStringLiteral("NUOVO")),
                  reload::CodesExhausted);
