@@ -222,7 +222,6 @@ QString zeroPadded3(int n)
 }
 
 // The loaders of the certifications: each finds no staged rows of its type until it is written.
-void RICARICALAVAUT(db::Database &, LoadContext &) {}
 void RICARICALAVDIP(db::Database &, LoadContext &) {}
 
 } // namespace

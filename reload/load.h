@@ -75,6 +75,7 @@ void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,
 // The section loaders, each on the staged rows of its record type for the declarant.
 void RICARICAQUADROST(db::Database &database, LoadContext &context);
 void RICARICAQUADROSX(db::Database &database, LoadContext &context);
+void RICARICALAVAUT(db::Database &database, LoadContext &context);
 
 // The cover-page step and its two parts.
 void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context);

@@ -3,6 +3,7 @@
 
 #include "declaration_list.h"
 #include "load.h"
+#include "reload_values.h"
 #include "section_maps.h"
 #include "vb.h"
 
@@ -20,41 +21,18 @@ int leadingNumber(const QString &text)
     return int(vb::Val(text));
 }
 
-[[noreturn]] void refuseCode(const QString &code, const QString &value)
-{
-    throw vb::VbError(9, QStringLiteral("Indice non compreso nell'intervallo: campo ") + code +
-                             QStringLiteral(" valore '") + vb::Trim(value) + QStringLiteral("'"));
-}
-
-// An amount of the file, read the Italian way and rounded to cents; anything but a number
-// refuses the declaration.
 double amountOf(const QString &code, const QString &value)
 {
-    const QString text = vb::Trim(value);
-    if (!vb::IsNumeric(text))
-        throw vb::VbError(13, QStringLiteral("Tipo non corrispondente: campo ") + code +
-                                  QStringLiteral(" valore '") + text + QStringLiteral("'"));
-    return std::round(vb::CDbl(text) * 100.0) / 100.0;
+    return fileAmount(code, value);
 }
 
-// The staged rows of one record type of the declarant, in file order.
-QList<QString> stagedSlots(db::Database &database, const QString &cfd, const QString &type)
+// The slots of one record type without their type letter.
+QList<QString> slotsOfType(db::Database &database, const QString &cfd, const QString &type)
 {
-    QList<QString> staged;
-    db::Recordset rs =
-        database.openQuery(QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE CFD = ? AND "
-                                          "upper(substr(CAMPO, 1, 1)) = ? ORDER BY SERVIZIO"),
-                           {cfd, type});
-    for (; !rs.eof(); rs.moveNext())
-        staged << vb::Mid(rs.text(QStringLiteral("CAMPO")), 2, 24);
-    rs.close();
-    return staged;
-}
-
-void progress(LoadContext &context, const QString &title)
-{
-    if (context.progress)
-        context.progress(title + lineDescription(context.listLine) + QStringLiteral(" -"));
+    QList<QString> found;
+    for (const StagedSlot &s : stagedSlots(database, cfd, type))
+        found << vb::Mid(s.campo, 2, 24);
+    return found;
 }
 
 // ---- section ST -----------------------------------------------------------------------------
@@ -81,7 +59,7 @@ public:
     void run()
     {
         progress(context, QStringLiteral("Quadro ST in caricamento - "));
-        const QList<QString> staged = stagedSlots(database, context.CFDCARICO, QStringLiteral("E"));
+        const QList<QString> staged = slotsOfType(database, context.CFDCARICO, QStringLiteral("E"));
         context.CODAZICORRENTE = context.CODAZICARICO;
         context.CFDCORRENTE = context.CFDCARICO;
         context.CFSCORRENTE = context.CFDCARICO;
@@ -275,7 +253,7 @@ std::optional<SxPlace> sxPlace(int row, int column)
 void loadSectionSx(db::Database &database, LoadContext &context)
 {
     progress(context, QStringLiteral("Quadro SX in caricamento - "));
-    const QList<QString> staged = stagedSlots(database, context.CFDCARICO, QStringLiteral("F"));
+    const QList<QString> staged = slotsOfType(database, context.CFDCARICO, QStringLiteral("F"));
     if (staged.isEmpty())
         return;
     database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CFD = ? AND CODAZI = ?"),
