@@ -160,3 +160,115 @@ TEST_F(RoundTrip, CoverPageComesBackAsItWasWritten)
 }
 
 } // namespace
+
+namespace {
+
+// What the file does not carry back of the sections and the self-employed payees: the value the
+// reload gives the field, whatever the source held, and why.
+struct SectionDifference
+{
+    const char *table, *field, *reloaded, *reason;
+};
+constexpr SectionDifference SECTION_DIFFERENCES[] = {
+    {"QUADROST", "ST_12", "0", "the treasury box is written as a flag, 0 when not ticked"},
+    {"QUADROST", "ST_9", "", "not in the file: the column's default"},
+    {"QUADROLAUT", "LAUT_14", "", "the printed flag is not in the file: the column's default"},
+    {"PERCPARCELLE", "APARC_15", "0", "the heir flag is written as a flag, 0 when not set"},
+    {"PERCPARCELLE", "APARC_8", "  ", "the province is kept at exactly two characters"},
+    {"PERCPARCELLE", "APARC_9", "0 ", "an absent region code is 0, kept at two characters"},
+    {"ANAGSOSTITUTI", "ASOST_1", "", "the file names an agent by its fiscal code only"},
+};
+
+// The agents' company codes by fiscal code.
+QMap<QString, QString> agentCodes()
+{
+    QMap<QString, QString> codes;
+    for (const QVariantMap &row : txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")))
+        codes.insert(row.value(QStringLiteral("CFS")).toString(),
+                     row.value(QStringLiteral("CODAZI")).toString());
+    return codes;
+}
+
+// The rows of a table as sorted text, without the numbers the database gives; with `source`
+// the fields the file does not carry take the reload's value, and the agents' company codes
+// the codes the reload gave them.
+QStringList dump(const QString &table, const QMap<QString, QString> &renumber = {},
+                 bool source = false)
+{
+    QStringList out;
+    for (QVariantMap row : txtest::rowsOf(DATABASE, table)) {
+        if (source) {
+            for (const SectionDifference &d : SECTION_DIFFERENCES)
+                if (table == QLatin1String(d.table))
+                    row.insert(QString::fromLatin1(d.field), QString::fromLatin1(d.reloaded));
+            const QString code = row.value(QStringLiteral("CODAZI")).toString();
+            if (renumber.contains(code))
+                row.insert(QStringLiteral("CODAZI"), renumber.value(code));
+        }
+        QStringList fields;
+        for (auto it = row.begin(); it != row.end(); ++it)
+            if (it.key() != QLatin1String("SEQ") || table == QLatin1String("QUADROSX"))
+                fields << it.key() + QLatin1Char('=') + it.value().toString();
+        out << fields.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+TEST_F(RoundTrip, SectionsAndSelfEmploymentComeBack)
+{
+    const QString path = writeSampleFile();
+    const char *const tables[] = {"QUADROST", "QUADROSX", "QUADROLAUT", "PERCPARCELLE",
+                                  "ANAGSOSTITUTI"};
+    const QMap<QString, QString> sourceAgents = agentCodes();
+    const QList<QVariantMap> cover = txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"));
+    ASSERT_EQ(cover.size(), 1);
+    // The source's rows, kept in a copy of the database file for the comparison.
+    const QString copy = office.root() + QStringLiteral("/source.mdb");
+    closeTables();
+    CHIUDIDATABASE();
+    ASSERT_TRUE(QFile::copy(office.yearDatabase(), copy));
+    office.openYearDatabase();
+    emptyYearDatabase();
+    const reload::LoadContext loaded =
+        reloadFile(path, cover[0].value(QStringLiteral("CODAZI")).toString());
+    // The agents get the first free codes of the empty database.
+    QMap<QString, QString> renumber;
+    const QMap<QString, QString> reloadedAgents = agentCodes();
+    for (auto it = sourceAgents.begin(); it != sourceAgents.end(); ++it)
+        renumber.insert(it.value(), reloadedAgents.value(it.key()));
+    QMap<QString, QStringList> back;
+    for (const char *table : tables)
+        back.insert(QString::fromLatin1(table), dump(QString::fromLatin1(table)));
+    const QVariantMap reloadedCover =
+        txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).value(0);
+
+    CHIUDIDATABASE();
+    ASSERT_TRUE(QFile::remove(office.yearDatabase()));
+    ASSERT_TRUE(QFile::copy(copy, office.yearDatabase()));
+    office.openYearDatabase();
+    for (const char *table : tables) {
+        const QStringList was = dump(QString::fromLatin1(table), renumber, true);
+        const QStringList now = back.value(QString::fromLatin1(table));
+        QStringList missing, extra;
+        for (const QString &r : was)
+            if (!now.contains(r))
+                missing << r;
+        for (const QString &r : now)
+            if (!was.contains(r))
+                extra << r;
+        EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
+            << table << "\nmissing:\n"
+            << missing.join(QLatin1Char('\n')).toStdString() << "\nextra:\n"
+            << extra.join(QLatin1Char('\n')).toStdString();
+    }
+    // The counters: payees of self-employment counted as the cover page counts them, and the
+    // marks of the sections the file carries.
+    for (const char *field : {"FR_44", "FR_45", "FR_46"})
+        EXPECT_EQ(reloadedCover.value(QString::fromLatin1(field)).toString(),
+                  cover[0].value(QString::fromLatin1(field)).toString())
+            << field;
+    EXPECT_EQ(loaded.SWCARICATO, 1);
+}
+
+} // namespace
