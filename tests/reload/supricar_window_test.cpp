@@ -361,6 +361,52 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
               QStringLiteral("Dato mancante"));
 }
 
+TEST_F(ReloadWindow, ADriveWithoutMediumGoesBackToTheArchive)
+{
+    open();
+    ASSERT_TRUE(QDir(diskette).removeRecursively());
+    office->dialogs.answer(vbOK);
+    QComboBox *drives = find<QComboBox>(QStringLiteral("Drive1"));
+    drives->setCurrentIndex(drives->findText(QStringLiteral("A:"), Qt::MatchStartsWith));
+    EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Nessun supporto nel drive A:"));
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label6"))->text(),
+              QStringLiteral(" ") + office->archive() + QStringLiteral("/"));
+}
+
+TEST_F(ReloadWindow, NotesAndALoadThatFailsLeaveTheListAsItWas)
+{
+    TelematicRecord e(QLatin1Char('E'), COMPANY);
+    e.slot(QStringLiteral("ST002001"), QStringLiteral("012007"))
+        .slot(QStringLiteral("ST002002"), QStringLiteral("1X"));
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"), txtest::telematicFile({e}));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    txtest::doubleClickLine(list("List1"), 0);
+
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Command1"));
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Note per il ricarico\r\r1 - Selezionare dalla lista")));
+    EXPECT_TRUE(office->dialogs.last().text.endsWith(
+        QStringLiteral("N.B. Il quadro SX, se presente, viene sempre sostituito\r\r\r")));
+
+    type("Text2", QStringLiteral("5"));
+    office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("CmdConferma_1"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().title, QStringLiteral("Caricamento dichiarazione"));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(QStringLiteral("Errore N.:13 ")));
+    EXPECT_TRUE(office->dialogs.last().text.endsWith(
+        QStringLiteral("Nessun dato della dichiarazione e' stato caricato")));
+    EXPECT_TRUE(shown("FrameDich"));
+    EXPECT_TRUE(
+        txtest::listLines(list("List1"))[0].startsWith(QStringLiteral("- Dic. da acquisire - ")));
+    EXPECT_TRUE(DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).isNull());
+}
+
 // Each state of the window, grabbed for a look.
 TEST_F(ReloadWindow, Screenshots)
 {
