@@ -42,7 +42,7 @@ QString zeroPadded(qint64 number, int width)
     return vb::Right(QString(width, QLatin1Char('0')) + QString::number(number), width);
 }
 
-// A row being built: kept back until the next row begins, so that continuation pieces join it
+// A row being built: kept back until the next row begins, so that continuation chunks join it
 // before it is written.
 struct PendingRow
 {

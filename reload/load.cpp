@@ -42,9 +42,9 @@ enum class On {
 
 using W = record_b::When;
 
-// One piece of record B read back: the writer's row that placed it (its field and condition),
+// One chunk of record B read back: the writer's row that placed it (its field and condition),
 // the rule that turns it back, and the block the reader takes it from. `from` and `length` cut
-// a part of the writer's piece; a length of 0 takes the whole piece.
+// a part of the writer's chunk; a length of 0 takes the whole chunk.
 struct ReadBack
 {
     const char *field;
@@ -167,22 +167,22 @@ QVariant asNumber(double value)
     return QVariant(value);
 }
 
-QVariant converted(Read rule, const QString &piece)
+QVariant converted(Read rule, const QString &chunk)
 {
     switch (rule) {
     case Read::Text:
-        return piece;
+        return chunk;
     case Read::Trim:
-        return vb::Trim(piece);
+        return vb::Trim(chunk);
     case Read::Date:
-        return vb::Right(QStringLiteral("0000") + vb::Trim(vb::Mid(piece, 5, 4)), 4) +
-               vb::Right(QStringLiteral("00") + vb::Trim(vb::Mid(piece, 3, 2)), 2) +
-               vb::Right(QStringLiteral("00") + vb::Trim(vb::Mid(piece, 1, 2)), 2);
+        return vb::Right(QStringLiteral("0000") + vb::Trim(vb::Mid(chunk, 5, 4)), 4) +
+               vb::Right(QStringLiteral("00") + vb::Trim(vb::Mid(chunk, 3, 2)), 2) +
+               vb::Right(QStringLiteral("00") + vb::Trim(vb::Mid(chunk, 1, 2)), 2);
     case Read::Month:
-        return vb::Right(QStringLiteral("0000") + vb::Trim(vb::Mid(piece, 3, 4)), 4) +
-               vb::Right(QStringLiteral("00") + vb::Trim(vb::Mid(piece, 1, 2)), 2);
+        return vb::Right(QStringLiteral("0000") + vb::Trim(vb::Mid(chunk, 3, 4)), 4) +
+               vb::Right(QStringLiteral("00") + vb::Trim(vb::Mid(chunk, 1, 2)), 2);
     case Read::Number:
-        return asNumber(vb::Val(piece));
+        return asNumber(vb::Val(chunk));
     }
     return {};
 }
@@ -385,8 +385,8 @@ void CARICARECORDB(db::Recordset &cover, const QString &record)
         if (!takes(r.on))
             continue;
         const record_b::Placement &p = writerRow(r);
-        const QString piece = vb::Mid(record, p.pos + r.from, r.length ? r.length : p.len);
-        cover.setValue(fieldName(r.field), converted(r.rule, piece));
+        const QString chunk = vb::Mid(record, p.pos + r.from, r.length ? r.length : p.len);
+        cover.setValue(fieldName(r.field), converted(r.rule, chunk));
     }
 
     // The send-type block by the section digit, then its protocol copy where the block left a

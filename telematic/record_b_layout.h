@@ -1,7 +1,7 @@
 #pragma once
 
 // The layout of record B as the writer places it, row by row, in one table that the reload reads
-// back too: each row names the position, length and form of a piece and the cover-page field it
+// back too: each row names the position, length and form of a chunk and the cover-page field it
 // comes from.
 
 namespace record_b {

@@ -81,7 +81,7 @@ TEST_F(Cover, FieldMapReadsEachBlockByItsRule)
     struct Case
     {
         const char *name;
-        QList<std::pair<int, QString>> pieces; // position, text
+        QList<std::pair<int, QString>> chunks; // position, text
         QMap<QString, QVariant> expected;
     };
     const QString denomination60 =
@@ -147,7 +147,7 @@ TEST_F(Cover, FieldMapReadsEachBlockByItsRule)
     };
     for (const Case &c : cases) {
         TelematicRecord b(QLatin1Char('B'), CFD);
-        for (const auto &[position, text] : c.pieces)
+        for (const auto &[position, text] : c.chunks)
             b.put(position, text.size(), text);
         const QVariantMap got = read(b);
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it) {

@@ -182,7 +182,7 @@ TEST_F(Intake, ContinuedTextsJoinAsTheyStandAndLoseOnlyTheirEnd)
     struct Case
     {
         const char *name;
-        QStringList pieces; // the first value, then the continuations without "+"
+        QStringList chunks; // the first value, then the continuations without "+"
         QString expected;
     };
     const Case cases[] = {
@@ -195,9 +195,9 @@ TEST_F(Intake, ContinuedTextsJoinAsTheyStandAndLoseOnlyTheirEnd)
     };
     for (const Case &c : cases) {
         TelematicRecord h(QLatin1Char('H'), CFD, 1, CFP);
-        h.slot(QStringLiteral("AU001002"), c.pieces.first());
-        for (const QString &piece : c.pieces.mid(1))
-            h.slot(QStringLiteral("AU001002"), QStringLiteral("+") + piece);
+        h.slot(QStringLiteral("AU001002"), c.chunks.first());
+        for (const QString &chunk : c.chunks.mid(1))
+            h.slot(QStringLiteral("AU001002"), QStringLiteral("+") + chunk);
         h.slot(QStringLiteral("AU001003"), QStringLiteral("X"));
         load({h});
         const QList<Staged> rows = staged();
