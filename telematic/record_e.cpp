@@ -2,28 +2,13 @@
 
 #include "column_map.h"
 #include "record_engine.h"
+#include "section_maps.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "value_writers.h"
 #include "vb.h"
 
 namespace {
-
-// One line of the section: the row is its place in the module, 2 to 13.
-constexpr Column ST_LINE[] = {
-    {"1", "ST_1", Form::MonthYear, 0, SCRIVICAMPON6},
-    {"2", "ST_2", Form::Amount, 13, SCRIVICAMPOPOS},
-    {"3", "ST_3", Form::Amount, 13, SCRIVICAMPOPOS},
-    {"4", "ST_4", Form::Amount, 13, SCRIVICAMPOPOS},
-    {"5", "ST_5", Form::Amount, 13, SCRIVICAMPOPOS},
-    {"6", "ST_6", Form::Amount, 13, SCRIVICAMPOPOS},
-    {"7", nullptr, Form::One, 0, SCRIVICAMPONUM, When::Ticked, "ST_15"},
-    {"8", "ST_7", Form::Text, 0, SCRIVICAMPOTESTO},
-    {"9", "ST_10", Form::Text, 0, SCRIVICAMPOTESTO},
-    {"10", nullptr, Form::One, 0, SCRIVICAMPONUM, When::Ticked, "ST_12"},
-    {"11", "ST_13", Form::Text, 0, SCRIVICAMPON2},
-    {"12", "ST_14", Form::Date, 0, SCRIVICAMPONUM5},
-};
 
 // An amount below one euro; a box without value is not counted.
 bool belowOne(const char *field)

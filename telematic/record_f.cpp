@@ -3,6 +3,7 @@
 #include "column_map.h"
 #include "db/db_error.h"
 #include "record_engine.h"
+#include "section_maps.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "value_writers.h"
@@ -10,41 +11,6 @@
 #include <optional>
 
 namespace {
-
-// Line SX1, from the declaration-level row.
-constexpr Column SX1[] = {
-    {"1", "SX_1", Form::Amount, 14, SCRIVICAMPOPOS},
-    {"2", "SX_11", Form::Amount, 14, SCRIVICAMPOPOS},
-    {"3", "SX_12", Form::Amount, 14, SCRIVICAMPOPOS},
-    {"4", "SX_24", Form::Amount, 14, SCRIVICAMPOPOS},
-};
-
-// Line SX4 (the totals) and every regional line SX5 to SX34.
-constexpr Column SIX_AMOUNTS[] = {
-    {"1", "SX_2", Form::Amount, 14, SCRIVICAMPOPOS},
-    {"2", "SX_3", Form::Amount, 14, SCRIVICAMPOPOS},
-    {"3", "SX_4", Form::Amount, 14, SCRIVICAMPOPOS},
-    {"4", "SX_5", Form::Amount, 14, SCRIVICAMPOPOS},
-    {"5", "SX_6", Form::Amount, 14, SCRIVICAMPOPOS},
-    {"6", "SX_7", Form::Amount, 14, SCRIVICAMPOPOS},
-};
-
-// Lines SX35 to SX41 come from the declaration-level row but follow the regional lines.
-struct KeptBox
-{
-    int row;
-    const char *column;
-    const char *field;
-};
-
-constexpr KeptBox FLAGS[] = {{35, "1", "SX_8"}, {35, "2", "SX_9"}, {35, "3", "SX_10"}};
-
-constexpr KeptBox AMOUNTS[] = {
-    {36, "1", "SX_13"}, {36, "2", "SX_14"}, {37, "1", "SX_15"}, {37, "2", "SX_16"},
-    {39, "1", "SX_17"}, {39, "2", "SX_18"}, {39, "3", "SX_19"}, {41, "1", "SX_20"},
-    {41, "2", "SX_25"}, {41, "3", "SX_26"}, {41, "4", "SX_21"}, {41, "5", "SX_22"},
-    {41, "6", "SX_23"},
-};
 
 constexpr int FLAG_COUNT = int(std::size(FLAGS));
 constexpr int AMOUNT_COUNT = int(std::size(AMOUNTS));

@@ -12,6 +12,7 @@
 #include "summary.h"
 #include "telematic_state.h"
 #include "ui/check_box.h"
+#include "ui/drive_lists.h"
 #include "ui/entry_box.h"
 #include "vb.h"
 #include "work_list.h"
@@ -194,48 +195,6 @@ QString withoutFinalSlash(const QString &folder)
 }
 
 } // namespace
-
-DirListBox::DirListBox(QWidget *parent) : QWidget(parent)
-{
-    entries = new QListWidget(this);
-    entries->setObjectName(QStringLiteral("Dir1_list"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(entries);
-    connect(entries, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { setPath(item->data(Qt::UserRole).toString()); });
-}
-
-void DirListBox::setPath(const QString &path)
-{
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    entries->clear();
-    // The folders above, each indented one step more, then the folders inside.
-    QStringList chain;
-    for (QDir d(clean);;) {
-        chain.prepend(d.absolutePath());
-        if (d.isRoot() || !d.cdUp())
-            break;
-    }
-    int depth = 0;
-    for (const QString &folder : chain) {
-        const QString name = QDir(folder).isRoot() ? folder : QFileInfo(folder).fileName();
-        auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, entries);
-        item->setData(Qt::UserRole, folder);
-        ++depth;
-    }
-    entries->setCurrentRow(entries->count() - 1);
-    const QStringList inside =
-        QDir(clean).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString &sub : inside) {
-        auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub, entries);
-        item->setData(Qt::UserRole, QDir(clean).filePath(sub));
-    }
-    const bool changed = clean != current;
-    current = clean;
-    if (changed)
-        emit Change();
-}
 
 SUPMAGNE::SUPMAGNE(QWidget *parent) : TaskWindow(TITLE, parent)
 {
@@ -433,14 +392,12 @@ void SUPMAGNE::buildControls()
                    210, 5445, 285);
     Label6->setFrameShape(QFrame::Box);
     Label6->setWordWrap(false);
-    Drive1 = new QComboBox(Framedrive);
+    QList<DriveListBox::Diskette> diskettes;
+    for (const QString &drive : disketteDrives())
+        diskettes.append({drive, disketteFolder(drive)});
+    Drive1 = new DriveListBox(diskettes, Framedrive);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     place(Drive1, 120, 480, 5445, 315);
-    // Linux has one tree of folders: its root, and the diskette drives that have a folder.
-    Drive1->addItem(QDir::rootPath());
-    for (const QString &drive : disketteDrives())
-        Drive1->addItem(drive + QStringLiteral("  (") + disketteFolder(drive) +
-                        QStringLiteral(")"));
     Dir1 = new DirListBox(Framedrive);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     place(Dir1, 120, 810, 5445, 1440);
@@ -932,10 +889,7 @@ void SUPMAGNE::Dir1_Change()
 
 int SUPMAGNE::driveIndex(const QString &drive) const
 {
-    for (int i = 0; i < Drive1->count(); ++i)
-        if (vb::UCase(vb::Left(Drive1->itemText(i), 2)) == drive)
-            return i;
-    return 0;
+    return Drive1->indexOfDrive(drive);
 }
 
 void SUPMAGNE::Drive1_Change()

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 class CheckBox;
+class DirListBox;
+class DriveListBox;
 class EntryBox;
 class QComboBox;
 class QFrame;
@@ -18,24 +20,6 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
-
-// The folder list: the folder, the folders above it and the folders inside it; a double click
-// opens a folder. Change is signalled whenever the folder changes.
-class DirListBox : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit DirListBox(QWidget *parent = nullptr);
-    QString path() const { return current; }
-    void setPath(const QString &path);
-    QListWidget *list() const { return entries; }
-signals:
-    void Change();
-
-private:
-    QListWidget *entries;
-    QString current;
-};
 
 class SUPMAGNE : public TaskWindow
 {
@@ -130,7 +114,7 @@ private:
     QRadioButton *Option4[2] = {};
     CheckBox *Check1[5] = {};
     EntryBox *Text1[4] = {};
-    QComboBox *Drive1 = nullptr;
+    DriveListBox *Drive1 = nullptr;
     DirListBox *Dir1 = nullptr;
 
     int TIPOLISTA = 0;

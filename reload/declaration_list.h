@@ -1,0 +1,32 @@
+#pragma once
+
+// The declarations of the staged file: one list line per declarant with its name and a mark for
+// each part of the return that the file holds for it.
+
+#include "db/database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace reload {
+
+inline const QString PREFISSODAACQUISIRE = QStringLiteral("- Dic. da acquisire - ");
+inline const QString PREFISSOACQUISITA = QStringLiteral("- Dic. ACQUISITA    - ");
+inline const QString NO_COVER_PAGE = QStringLiteral("Frontespizio non trovato");
+inline const QString LIST_HEADING =
+    QStringLiteral("                     C.F/DENOMINAZIONE                              "
+                   "FRONTESPIZIO Q.ST Q.SX Q.L.DIP Q.L.AUT");
+
+// The name a record B gives the list: surname, initial and "." for a natural person, the
+// denomination otherwise; trimmed, blank-padded and cut to 30.
+QString listName(const QString &recordB);
+
+// The lines of LISTADARICARICARE, in fiscal-code order, each with the prefix of a declaration
+// still to load.
+QStringList declarationLines(db::Database &database);
+
+// Parts of a list line read back by position.
+QString lineFiscalCode(const QString &line);  // columns 23-38
+QString lineDescription(const QString &line); // columns 23-69, trimmed
+
+} // namespace reload

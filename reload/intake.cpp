@@ -1,0 +1,294 @@
+#include "intake.h"
+
+#include "codepage.h"
+#include "platform/dialogs.h"
+#include "vb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace reload {
+
+namespace {
+
+const QString KNOWN_TYPES = QStringLiteral("ABEFGHZ");
+
+QChar typeOf(const QByteArray &chunk)
+{
+    return QChar::fromLatin1(chunk.at(0)).toUpper();
+}
+
+bool carriesSlots(QChar type)
+{
+    return type != QLatin1Char('A') && type != QLatin1Char('B') && type != QLatin1Char('Z');
+}
+
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+QString slotAt(const QString &record, int k)
+{
+    return record.mid(FIRST_SLOT - 1 + SLOT_CHARS * k, SLOT_CHARS);
+}
+
+QString zeroPadded(qint64 number, int width)
+{
+    return vb::Right(QString(width, QLatin1Char('0')) + QString::number(number), width);
+}
+
+// A row being built: kept back until the next row begins, so that continuation chunks join it
+// before it is written.
+struct PendingRow
+{
+    bool present = false;
+    QString campo, cfd, serviz;
+    QVariant cfs, cfp, seq;
+    bool continued = false;
+};
+
+class Stager
+{
+public:
+    Stager(db::Database &database, IntakeState &state) : database(database), s(state) {}
+
+    void record(const QString &rec)
+    {
+        const QChar type = rec.at(0).toUpper();
+        if (QString(type) != s.ULTIMOTIPO) {
+            s.declarant.clear();
+            s.agent.clear();
+            s.payee.clear();
+            s.RIGOCORRENTE.clear();
+            s.lastModule.clear();
+            s.ULTIMOTIPO = type;
+        }
+        if (type == QLatin1Char('A') || type == QLatin1Char('Z'))
+            return;
+        s.SWRECORDLETTI = 1;
+        if (type == QLatin1Char('B')) {
+            add(rec.left(RECORD_CHARS), rec.mid(1, 16), {}, {}, {});
+            return;
+        }
+        const bool certification = type == QLatin1Char('G') || type == QLatin1Char('H');
+        if (certification)
+            header(rec, type);
+        for (int k = 0; k < SLOTS; ++k) {
+            const QString slot = slotAt(rec, k);
+            if (isBlank(slot))
+                break;
+            const QString campo = rec.at(0) + slot;
+            if (!certification) {
+                add(campo, rec.mid(1, 16), {}, {}, {});
+                continue;
+            }
+            certificationSlot(rec.at(0), type, slot, campo);
+        }
+    }
+
+    void finish() { flush(); }
+
+private:
+    void header(const QString &rec, QChar type)
+    {
+        const QString cfd = rec.mid(1, 16);
+        const QString cfp = rec.mid(29, 16);
+        const QString module = QString(type) + cfd + rec.mid(17, 8);
+        const bool sameModule = module == s.lastModule;
+        s.lastModule = module;
+        if (cfd != s.declarant) {
+            s.declarant = cfd;
+            s.agent = cfd;
+        }
+        if (cfp != s.payee) {
+            if (isBlank(cfp)) {
+                // A module that goes on in a second record is the same payee's, not a new one.
+                if (!sameModule || s.payee.isEmpty()) {
+                    s.payee = QStringLiteral("*STRANIERO") + zeroPadded(s.NSTRANIERO, 6);
+                    s.NSTRANIERO += 1;
+                }
+            } else {
+                s.payee = cfp;
+            }
+        }
+    }
+
+    void certificationSlot(QChar typeRead, QChar type, const QString &slot, const QString &campo)
+    {
+        Q_UNUSED(typeRead);
+        const QString code = slot.left(8);
+        const bool g = type == QLatin1Char('G');
+        if (code == (g ? QLatin1String("DA000000") : QLatin1String("AU000000"))) {
+            s.agent = slot.mid(8, 16);
+            const qint64 row = s.RIGOCORRENTE.isEmpty() ? 0 : qint64(vb::Val(s.RIGOCORRENTE));
+            add(campo, s.declarant, s.agent, s.payee, zeroPadded(row, 16));
+            return;
+        }
+        if (code == (g ? QLatin1String("DA001001") : QLatin1String("AU001001"))) {
+            if (!g)
+                s.CONTASEQ = 1;
+            return;
+        }
+        if (slot.at(8) == QLatin1Char('+')) {
+            if (pending.present) {
+                pending.campo += slot.mid(9, 15);
+                pending.continued = true;
+            }
+            return;
+        }
+        const QString rowText = code.mid(2, 3);
+        const int row = int(vb::Val(rowText));
+        if (g) {
+            const QString quadroColumn = code.left(2) + code.mid(5, 3);
+            if (code.left(5) == QLatin1String("DA001") || code.left(5) == QLatin1String("DB001") ||
+                code.left(5) == QLatin1String("DC001") || code.left(5) == QLatin1String("DD001")) {
+                s.CONTASEQ = 1;
+            } else if (row != s.CONTASEQ) {
+                // The rows of every quadro, DC026 to DC034 included, are numbered by the
+                // certification they belong to, as this suite's writer numbers them.
+                s.CONTASEQ += 1;
+            }
+            Q_UNUSED(quadroColumn);
+            s.RIGOCORRENTE = vb::Trim(rowText);
+        } else if (vb::Trim(rowText) != s.RIGOCORRENTE) {
+            s.RIGOCORRENTE = vb::Trim(rowText);
+            s.CONTASEQ += 1;
+        }
+        add(campo, s.declarant, s.agent, s.payee, zeroPadded(s.CONTASEQ, 16));
+    }
+
+    void add(const QString &campo, const QString &cfd, const QVariant &cfs, const QVariant &cfp,
+             const QVariant &seq)
+    {
+        flush();
+        s.CONTASERVIZIO += 1;
+        pending = {true, campo, cfd, zeroPadded(s.CONTASERVIZIO, 20), cfs, cfp, seq, false};
+    }
+
+    void flush()
+    {
+        if (!pending.present)
+            return;
+        // A joined text loses the blanks at its end only: those inside it are the text's own.
+        const QString campo = pending.continued ? vb::RTrim(pending.campo) : pending.campo;
+        database.execute(
+            QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO, CFD, CFS, CFP, SEQ, "
+                           "SERVIZIO) VALUES (?, ?, ?, ?, ?, ?)"),
+            {campo, pending.cfd, pending.cfs, pending.cfp, pending.seq, pending.serviz});
+        pending.present = false;
+    }
+
+    db::Database &database;
+    IntakeState &s;
+    PendingRow pending;
+};
+
+} // namespace
+
+void checkFraming(const QByteArray &bytes)
+{
+    static const QRegularExpression codeForm(
+        QStringLiteral("^[A-Za-z]{2}[0-9]{3}([0-9]{3}|[ABC][0-9]{2})$"));
+    const qsizetype count = bytes.size() / RECORD_BYTES;
+    QString lastCode; // the code a continuation slot may go on from
+    QChar lastType;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int n = int(i + 1);
+        const QByteArray chunk = bytes.mid(i * RECORD_BYTES, RECORD_BYTES);
+        if (chunk.at(RECORD_BYTES - 2) != '\r' || chunk.at(RECORD_BYTES - 1) != '\n')
+            throw FramingError(n, QStringLiteral("il record non termina con CR LF"));
+        const QChar type = typeOf(chunk);
+        if (!KNOWN_TYPES.contains(type))
+            throw FramingError(n, QStringLiteral("tipo record '") + QChar::fromLatin1(chunk.at(0)) +
+                                      QStringLiteral("' non previsto"));
+        if (i == 0 && type != QLatin1Char('A'))
+            throw FramingError(n, QStringLiteral("il primo record non e' di tipo A"));
+        if (type != lastType)
+            lastCode.clear();
+        lastType = type;
+        if (!carriesSlots(type)) {
+            lastCode.clear();
+            continue;
+        }
+        const QString rec = codepage::decode(chunk.left(RECORD_CHARS));
+        for (int k = 0; k < SLOTS; ++k) {
+            const QString slot = slotAt(rec, k);
+            if (isBlank(slot))
+                break;
+            const QString code = slot.left(8);
+            if (!codeForm.match(code).hasMatch())
+                throw FramingError(n, QStringLiteral("codice campo '") + code +
+                                          QStringLiteral("' non valido"));
+            if (slot.at(8) == QLatin1Char('+') && code != lastCode)
+                throw FramingError(n, QStringLiteral("il campo '") + code +
+                                          QStringLiteral("' continua un campo che non lo precede"));
+            lastCode = code;
+        }
+    }
+    if (count > 0 && typeOf(bytes.mid((count - 1) * RECORD_BYTES, 1)) != QLatin1Char('Z'))
+        throw FramingError(int(count), QStringLiteral("l'ultimo record non e' di tipo Z"));
+}
+
+QString framingMessage(const QString &fileName, const FramingError &error)
+{
+    using platform::CR;
+    return QStringLiteral("Il file ") + fileName +
+           QStringLiteral(" non e' un file telematico valido") + CR + CR +
+           QStringLiteral("Record n. ") + QString::number(error.record) + QStringLiteral(": ") +
+           error.reason + CR + CR + QStringLiteral("Nessun dato e' stato caricato");
+}
+
+IntakeState beginLoad(db::Database &database)
+{
+    IntakeState state;
+    // The highest placeholder in use: the selection is ordered, so its last row is that one.
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT CFP FROM PERCPARCELLE WHERE substr(CFP, 1, 10) = ? ORDER BY CFP"),
+        {QStringLiteral("*STRANIERO")});
+    if (rs.recordCount() > 0) {
+        rs.moveLast();
+        state.NSTRANIERO = qint64(vb::Val(vb::Mid(rs.text(QStringLiteral("CFP")), 11, 6))) + 1;
+    }
+    rs.close();
+    return state;
+}
+
+void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &state)
+{
+    state.declarant.clear();
+    state.agent.clear();
+    state.payee.clear();
+    state.RIGOCORRENTE.clear();
+    state.lastModule.clear();
+    Stager stager(database, state);
+    const qsizetype count = bytes.size() / RECORD_BYTES;
+    for (qsizetype i = 0; i < count; ++i)
+        stager.record(codepage::decode(bytes.mid(i * RECORD_BYTES, RECORD_CHARS)));
+    stager.finish();
+}
+
+void RICARICA(db::Database &database, const QString &path, IntakeState &state, bool emptyFirst)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            (QStringLiteral("Impossibile leggere il file ") + path).toStdString());
+    const QByteArray bytes = file.readAll();
+    file.close();
+    checkFraming(bytes);
+    // The state is changed only once the rows are in: a failed write leaves it for a retry.
+    IntakeState next = state;
+    db::Transaction transaction(database);
+    if (emptyFirst)
+        database.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+    stageRecords(database, bytes, next);
+    transaction.commit();
+    state = next;
+}
+
+} // namespace reload

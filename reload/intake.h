@@ -1,0 +1,68 @@
+#pragma once
+
+// The intake of a telematic file: its framing checked whole, then its records staged in
+// SUPPMAGNETICO, one row per record B and one per field slot of the other records, with the
+// declarant, agent, payee and certification counter that the loaders walk on.
+
+#include "db/database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace reload {
+
+inline constexpr int RECORD_BYTES = 1900;
+inline constexpr int RECORD_CHARS = 1898;
+inline constexpr int FIRST_SLOT = 90;
+inline constexpr int SLOT_CHARS = 24;
+inline constexpr int SLOTS = 75;
+
+// A file whose framing is not that of a telematic file: nothing of it may be staged.
+class FramingError : public std::runtime_error
+{
+public:
+    FramingError(int record, const QString &reason)
+        : std::runtime_error(reason.toStdString()), record(record), reason(reason)
+    {}
+    int record; // 1-based
+    QString reason;
+};
+
+// Checks every whole record of a file: CR LF at its end, a known type, A first and Z last, well
+// formed slot codes, and continuation slots that continue a slot of their own code. A tail
+// shorter than a record is not read. Throws FramingError at the first fault.
+void checkFraming(const QByteArray &bytes);
+
+// The message of a refused file, under the window's caption.
+QString framingMessage(const QString &fileName, const FramingError &error);
+
+// The state of one load, which runs on from diskette to diskette.
+struct IntakeState
+{
+    qint64 CONTASERVIZIO = 0;
+    qint64 CONTASEQ = 0;
+    qint64 NSTRANIERO = 1;
+    int SWRECORDLETTI = 0;
+    QString ULTIMOTIPO;
+    // Cleared at every diskette and at every change of record type.
+    QString declarant, agent, payee, RIGOCORRENTE;
+    // The module (type, declarant, module number) of the last record G or H, so that a module
+    // split over two records keeps its payee.
+    QString lastModule;
+};
+
+// Begins a load: the counters from zero and the next placeholder number after the highest
+// "*STRANIERO" payee of PERCPARCELLE.
+IntakeState beginLoad(db::Database &database);
+
+// Stages the records of a file already read and checked (RICARICA), appending to SUPPMAGNETICO
+// in one transaction.
+void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &state);
+
+// Reads a file, checks it whole, and stages it. With `emptyFirst` the staging table is emptied
+// (in the same transaction) once the file has passed its checks. Throws FramingError, or the
+// error of the file or of the database; nothing is changed then.
+void RICARICA(db::Database &database, const QString &path, IntakeState &state, bool emptyFirst);
+
+} // namespace reload

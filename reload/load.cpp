@@ -1,0 +1,469 @@
+#include "load.h"
+
+#include "declaration_list.h"
+#include "platform/dialogs.h"
+#include "record_b_layout.h"
+#include "vb.h"
+
+#include "db/db_error.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace reload {
+
+using platform::CR;
+
+namespace {
+
+const QString NOTHING_LOADED = QStringLiteral("Nessun dato della dichiarazione e' stato caricato");
+
+// ---- record B read back -------------------------------------------------------------------------
+
+enum class Read {
+    Text,   // the characters as they are
+    Trim,   // without blanks around
+    Date,   // ddmmyyyy stored yyyymmdd
+    Month,  // mmyyyy stored yyyymm
+    Number, // the number at the start, stored as a number
+};
+
+// Which block of the record the reader takes, decided on the record itself.
+enum class On {
+    Always,
+    Person,      // a sex at 391: a natural person
+    NotPerson,   //
+    NoFirstName, // the notification domicile's first name at 1130 is blank
+    FirstName,   //
+    RepCompany,  // the representative's code at 1406 is a number
+    RepPerson,   //
+};
+
+using W = record_b::When;
+
+// One chunk of record B read back: the writer's row that placed it (its field and condition),
+// the rule that turns it back, and the block the reader takes it from. `from` and `length` cut
+// a part of the writer's chunk; a length of 0 takes the whole chunk.
+struct ReadBack
+{
+    const char *field;
+    W written;
+    Read rule;
+    On on;
+    int from = 0;
+    int length = 0;
+};
+
+constexpr ReadBack READ_BACK[] = {
+    {"FR_54", W::Always, Read::Text, On::Always},
+    {"FR_4", W::Always, Read::Text, On::Always},
+    {"FR_5", W::Always, Read::Text, On::Always},
+    {"FR_6", W::Always, Read::Text, On::Always},
+    {"FR_3", W::P, Read::Trim, On::Person},
+    {"FR_2", W::P, Read::Trim, On::Person},
+    {"FR_3", W::NotP, Read::Trim, On::NotPerson},
+    {"FR_7", W::Always, Read::Trim, On::Always},
+    // The address area is 100 characters wide; the field keeps its first 30.
+    {"FR_10", W::Always, Read::Trim, On::Always, 0, 30},
+    {"FR_8", W::Always, Read::Trim, On::Always},
+    {"FR_9", W::Always, Read::Trim, On::Always},
+    {"FR_11", W::Q, Read::Trim, On::Person},
+    {"FR_12", W::Q, Read::Text, On::Person},
+    {"FR_13", W::Q, Read::Date, On::Person},
+    {"FR_14", W::Q, Read::Text, On::Person},
+    {"FR_15", W::Q, Read::Trim, On::Person},
+    {"FR_16", W::Q, Read::Text, On::Person},
+    {"FR_17", W::Q, Read::Trim, On::Person},
+    {"FR_18", W::Q, Read::Text, On::Person},
+    {"FR_84", W::Q, Read::Text, On::Person},
+    {"FR_19", W::Q, Read::Date, On::Person},
+    {"FR_27", W::NotQ, Read::Text, On::NotPerson},
+    {"FR_20", W::NotQ, Read::Month, On::NotPerson},
+    {"FR_21", W::NotQ, Read::Trim, On::NotPerson},
+    {"FR_22", W::NotQ, Read::Text, On::NotPerson},
+    {"FR_23", W::NotQ, Read::Trim, On::NotPerson},
+    {"FR_24", W::NotQ, Read::Text, On::NotPerson},
+    {"FR_85", W::NotQ, Read::Text, On::NotPerson},
+    {"FR_25", W::NotQ, Read::Month, On::NotPerson},
+    {"FR_15", W::NotQ, Read::Trim, On::NotPerson},
+    {"FR_16", W::NotQ, Read::Text, On::NotPerson},
+    {"FR_17", W::NotQ, Read::Trim, On::NotPerson},
+    {"FR_18", W::NotQ, Read::Text, On::NotPerson},
+    {"FR_84", W::NotQ, Read::Text, On::NotPerson},
+    {"FR_26", W::NotQ, Read::Text, On::NotPerson},
+    {"FR_28", W::NotQ, Read::Text, On::NotPerson},
+    {"FR_29", W::NotQ, Read::Trim, On::NotPerson},
+    {"FR_62", W::Always, Read::Text, On::Always},
+    {"FR_81", W::Always, Read::Text, On::Always},
+    {"FR_82", W::Always, Read::Text, On::Always},
+    {"FR_83", W::Always, Read::Text, On::Always},
+    {"FR_55", W::Always, Read::Trim, On::Always},
+    {"FR_56", W::Always, Read::Trim, On::Always},
+    {"FR_86", W::Always, Read::Trim, On::Always},
+    {"FR_87", W::Fr88Empty, Read::Trim, On::NoFirstName},
+    {"FR_87", W::Fr88Set, Read::Trim, On::FirstName},
+    {"FR_88", W::Fr88Set, Read::Trim, On::FirstName},
+    {"FR_89", W::Always, Read::Trim, On::Always},
+    {"FR_90", W::Always, Read::Trim, On::Always},
+    {"FR_91", W::Always, Read::Trim, On::Always},
+    {"FR_92", W::Always, Read::Trim, On::Always},
+    {"FR_93", W::Always, Read::Trim, On::Always},
+    {"FR_94", W::Always, Read::Trim, On::Always},
+    {"FR_95", W::Always, Read::Trim, On::Always},
+    {"FR_96", W::Always, Read::Trim, On::Always},
+    {"FR_97", W::Always, Read::Trim, On::Always},
+    {"FR_98", W::Always, Read::Trim, On::Always},
+    {"FR_99", W::Always, Read::Trim, On::Always},
+    {"FR_100", W::Always, Read::Trim, On::Always},
+    {"FR_101", W::Always, Read::Trim, On::Always},
+    {"FR_30", W::Always, Read::Trim, On::Always},
+    {"FR_31", W::Always, Read::Text, On::Always},
+    {"FR_103", W::Always, Read::Date, On::Always},
+    // A company as representative: the first 44 characters of its denomination, in two halves.
+    {"FR_32", W::Fr30Num, Read::Trim, On::RepCompany, 0, 24},
+    {"FR_33", W::Fr30Num, Read::Trim, On::RepCompany, 24, 20},
+    {"FR_32", W::Fr30NotNum, Read::Trim, On::RepPerson},
+    {"FR_33", W::Fr30NotNum, Read::Trim, On::RepPerson},
+    {"FR_34", W::Fr30NotNum, Read::Text, On::Always},
+    {"FR_35", W::Fr30NotNum, Read::Date, On::Always},
+    {"FR_36", W::Fr30NotNum, Read::Trim, On::Always},
+    {"FR_37", W::Fr30NotNum, Read::Text, On::Always},
+    {"FR_38", W::Fr39NotEe, Read::Trim, On::Always},
+    {"FR_39", W::Always, Read::Text, On::Always},
+    {"FR_40", W::Always, Read::Text, On::Always},
+    {"FR_41", W::Always, Read::Trim, On::Always},
+    {"FR_42", W::Always, Read::Trim, On::Always},
+    {"FR_102", W::Always, Read::Date, On::Always},
+    {"FR_47", W::Always, Read::Trim, On::Always},
+    {"FR_48", W::Always, Read::Text, On::Always},
+    {"FR_49", W::Always, Read::Text, On::Always},
+    {"FR_51", W::Always, Read::Date, On::Always},
+    {"FR_63", W::Always, Read::Text, On::Always},
+    {"FR_104", W::Always, Read::Trim, On::Always},
+    {"FR_105", W::Always, Read::Trim, On::Always},
+    {"FR_52", W::Always, Read::Trim, On::Always},
+    {"FR_69", W::Always, Read::Text, On::Always},
+};
+
+// The writer's row of a read-back row.
+const record_b::Placement &writerRow(const ReadBack &r)
+{
+    const bool halves = r.written == W::Fr30Num &&
+                        (qstrcmp(r.field, "FR_32") == 0 || qstrcmp(r.field, "FR_33") == 0);
+    for (const record_b::Placement &p : record_b::LAYOUT) {
+        if (p.when != r.written)
+            continue;
+        if (halves ? p.src == record_b::Src::Fr32Fr33 : qstrcmp(p.field, r.field) == 0)
+            return p;
+    }
+    throw std::logic_error(std::string("record B places no ") + r.field);
+}
+
+QVariant asNumber(double value)
+{
+    if (value == double(qint64(value)))
+        return QVariant(qint64(value));
+    return QVariant(value);
+}
+
+QVariant converted(Read rule, const QString &chunk)
+{
+    switch (rule) {
+    case Read::Text:
+        return chunk;
+    case Read::Trim:
+        return vb::Trim(chunk);
+    case Read::Date:
+        return vb::Right(QStringLiteral("0000") + vb::Trim(vb::Mid(chunk, 5, 4)), 4) +
+               vb::Right(QStringLiteral("00") + vb::Trim(vb::Mid(chunk, 3, 2)), 2) +
+               vb::Right(QStringLiteral("00") + vb::Trim(vb::Mid(chunk, 1, 2)), 2);
+    case Read::Month:
+        return vb::Right(QStringLiteral("0000") + vb::Trim(vb::Mid(chunk, 3, 4)), 4) +
+               vb::Right(QStringLiteral("00") + vb::Trim(vb::Mid(chunk, 1, 2)), 2);
+    case Read::Number:
+        return asNumber(vb::Val(chunk));
+    }
+    return {};
+}
+
+Read ruleOfCell(record_b::Src src)
+{
+    switch (src) {
+    case record_b::Src::Counter:
+        return Read::Number;
+    case record_b::Src::Field:
+        return Read::Trim;
+    default:
+        return Read::Text;
+    }
+}
+
+QString fieldName(const char *field)
+{
+    return QString::fromLatin1(field);
+}
+
+// ---- the load
+// ------------------------------------------------------------------------------------
+
+QString errorHead(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
+        return QStringLiteral("Errore N.:%1 %2").arg(d->number()).arg(d->description());
+    if (const auto *v = dynamic_cast<const vb::VbError *>(&e))
+        return QStringLiteral("Errore N.:%1 %2").arg(v->number()).arg(v->description());
+    return QString::fromStdString(e.what());
+}
+
+QString zeroPadded3(int n)
+{
+    return vb::Right(QStringLiteral("000") + QString::number(n), 3);
+}
+
+// The loaders of the certifications: each finds no staged rows of its type until it is written.
+void RICARICALAVDIP(db::Database &, LoadContext &) {}
+
+} // namespace
+
+CodesExhausted::CodesExhausted()
+    : std::runtime_error("Codici azienda/sostituti esauriti CONTATTARE CORVANTI")
+{}
+
+QString companyCodeHolder(db::Database &database, const QString &code)
+{
+    const QVariant declaration = database.scalar(
+        QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY CFD"), {code});
+    if (declaration.isValid() && !declaration.isNull())
+        return vb::Trim(declaration.toString());
+    const QVariant agent = database.scalar(
+        QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"), {code});
+    if (agent.isValid() && !agent.isNull())
+        return vb::Trim(agent.toString());
+    return {};
+}
+
+void RICARICAMOD770(db::Database &database, LoadContext &context)
+{
+    context.notices.clear();
+    db::Transaction transaction(database);
+    bool coverStep = true;
+    try {
+        RICARICAFRONTESPIZIO(database, context);
+        coverStep = false;
+        RICARICAQUADROST(database, context);
+        RICARICAQUADROSX(database, context);
+        RICARICALAVAUT(database, context);
+        RICARICALAVDIP(database, context);
+        transaction.commit();
+    } catch (const std::exception &e) {
+        transaction.rollback();
+        context.SWCARICATO = 0;
+        context.notices.clear();
+        const QString step = coverStep ? QStringLiteral("Caricamento Frontespizio")
+                                       : QStringLiteral("Caricamento dichiarazione");
+        throw LoadFailed(step,
+                         errorHead(e) + CR + CR + step +
+                             (coverStep ? QStringLiteral(" dichiarazione:") : QStringLiteral(":")) +
+                             CR + lineDescription(context.listLine) + CR + CR + NOTHING_LOADED);
+    }
+}
+
+void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString &agentCode)
+{
+    context.CFSCORRENTE = vb::Left(agentCode + vb::Space(16), 16);
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, ASOST_10 FROM ANAGSOSTITUTI WHERE CFS = ? ORDER BY CODAZI"),
+        {context.CFSCORRENTE});
+    for (; !agents.eof(); agents.moveNext()) {
+        if (agents.text(QStringLiteral("ASOST_10")) == context.CODAZICARICO) {
+            context.CODAZICORRENTE = agents.text(QStringLiteral("CODAZI"));
+            agents.close();
+            return;
+        }
+    }
+    agents.close();
+    // Declarations and agents share one space of codes: the first free one in either table.
+    QSet<QString> taken;
+    for (const char *table : {"FRONTESPIZIO", "ANAGSOSTITUTI"}) {
+        db::Recordset codes = database.openQuery(
+            QStringLiteral("SELECT DISTINCT CODAZI FROM %1").arg(QString::fromLatin1(table)));
+        for (; !codes.eof(); codes.moveNext())
+            taken.insert(codes.text(QStringLiteral("CODAZI")));
+        codes.close();
+    }
+    for (int n = 1; n <= 999; ++n) {
+        const QString code = zeroPadded3(n);
+        if (taken.contains(code))
+            continue;
+        database.execute(
+            QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_2, ASOST_3, "
+                           "ASOST_4, ASOST_5, ASOST_6, ASOST_7, ASOST_8, ASOST_9, ASOST_10) "
+                           "VALUES (?, ?, '', '', '', '00000000', '', '', '', '', '', ?)"),
+            {code, context.CFSCORRENTE, context.CODAZICARICO});
+        context.CODAZICORRENTE = code;
+        return;
+    }
+    throw CodesExhausted();
+}
+
+void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,
+                          const QString &TIPOAGG)
+{
+    QString field;
+    QVariant value;
+    if (TIPOAGG == QLatin1String("LAUT")) {
+        field = QStringLiteral("FR_44");
+        value = asNumber(context.NPERCETTORI);
+    } else if (TIPOAGG == QLatin1String("LDIP")) {
+        field = QStringLiteral("FR_43");
+        value = asNumber(context.NPERCETTORI);
+    } else if (TIPOAGG == QLatin1String("ST")) {
+        field = QStringLiteral("FR_45");
+        value = QStringLiteral("1");
+    } else if (TIPOAGG == QLatin1String("SX")) {
+        field = QStringLiteral("FR_46");
+        value = QStringLiteral("1");
+    } else {
+        return;
+    }
+    database.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET \"%1\" = ? WHERE CODAZI = ? AND CFD = ?")
+            .arg(field),
+        {value, context.CODAZICARICO, context.CFDCARICO});
+}
+
+void AZZERAFRONTESPIZIO(db::Recordset &cover)
+{
+    static constexpr int ZERO[] = {4,  5,  6,  8,  9,  18, 24, 26, 27, 28, 31, 40, 42, 43,
+                                   44, 45, 46, 48, 50, 53, 54, 55, 56, 61, 62, 63, 64, 65,
+                                   66, 67, 69, 70, 71, 72, 73, 74, 75, 76, 83, 92};
+    static constexpr int DATE[] = {13, 19, 35, 51, 102, 103};
+    static constexpr int MONTH[] = {20, 25};
+    const auto in = [](const auto &numbers, int n) {
+        return std::find(std::begin(numbers), std::end(numbers), n) != std::end(numbers);
+    };
+    // Up to the last field, so that a cover page read again from a record holds nothing of the
+    // one it replaces.
+    for (int n = 1; n <= 105; ++n) {
+        QString value;
+        if (in(ZERO, n))
+            value = QStringLiteral("0");
+        else if (in(DATE, n))
+            value = QStringLiteral("00000000");
+        else if (in(MONTH, n))
+            value = QStringLiteral("000000");
+        cover.setValue(QStringLiteral("FR_%1").arg(n), value);
+    }
+}
+
+void CARICARECORDB(db::Recordset &cover, const QString &record)
+{
+    const bool person = !vb::Trim(vb::Mid(record, 391, 1)).isEmpty();
+    const bool firstName = !vb::Trim(vb::Mid(record, 1130, 20)).isEmpty();
+    const bool repCompany = vb::IsNumeric(vb::Trim(vb::Mid(record, 1406, 16)));
+    const auto takes = [&](On on) {
+        switch (on) {
+        case On::Always:
+            return true;
+        case On::Person:
+            return person;
+        case On::NotPerson:
+            return !person;
+        case On::NoFirstName:
+            return !firstName;
+        case On::FirstName:
+            return firstName;
+        case On::RepCompany:
+            return repCompany;
+        case On::RepPerson:
+            return !repCompany;
+        }
+        return false;
+    };
+    for (const ReadBack &r : READ_BACK) {
+        if (!takes(r.on))
+            continue;
+        const record_b::Placement &p = writerRow(r);
+        const QString chunk = vb::Mid(record, p.pos + r.from, r.length ? r.length : p.len);
+        cover.setValue(fieldName(r.field), converted(r.rule, chunk));
+    }
+
+    // The send-type block by the section digit, then its protocol copy where the block left a
+    // zero.
+    const int section = int(vb::Val(vb::Mid(record, 796, 1)));
+    for (const record_b::SendTypeCell &cell : record_b::SEND_TYPE_BLOCK) {
+        if (cell.sendType != section || cell.src == record_b::Src::Lit)
+            continue;
+        cover.setValue(fieldName(cell.field),
+                       converted(ruleOfCell(cell.src), vb::Mid(record, cell.pos, cell.len)));
+    }
+    for (const record_b::SendTypeCell &cell : record_b::PROTOCOL_BLOCK) {
+        if (cell.sendType != section)
+            continue;
+        const QString field = fieldName(cell.field);
+        const QVariant current = cover.value(field);
+        const bool counter = cell.src == record_b::Src::Counter;
+        const bool empty = counter ? vb::Val(current.toString()) == 0
+                                   : vb::Trim(current.toString()) == QLatin1String("0");
+        if (empty)
+            cover.setValue(field, converted(counter ? Read::Number : Read::Text,
+                                            vb::Mid(record, cell.pos, cell.len)));
+    }
+}
+
+void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context)
+{
+    if (context.progress)
+        context.progress(QStringLiteral("Frontespizio in caricamento - ") +
+                         lineDescription(context.listLine) + QStringLiteral(" -"));
+    const QVariant recordB =
+        database.scalar(QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE CFD = ? AND "
+                                       "upper(substr(CAMPO, 1, 1)) = ? ORDER BY SERVIZIO"),
+                        {context.CFDCARICO, QStringLiteral("B")});
+    if (recordB.isValid() && !recordB.isNull()) {
+        context.RECORDLETTO = recordB.toString();
+        context.SWCARICATO = 1;
+    } else {
+        context.RECORDLETTO = vb::Space(1900);
+    }
+
+    db::Recordset cover = database.openTable(QStringLiteral("FRONTESPIZIO"));
+    db::PendingEditGuard pending(cover);
+    cover.setIndex(QStringLiteral("CHIAVE"));
+    cover.seek({context.CODAZICARICO, context.CFDCARICO});
+    if (vb::Trim(context.RECORDLETTO).isEmpty()) {
+        if (cover.noMatch()) {
+            cover.addNew();
+            cover.setValue(QStringLiteral("CODAZI"), context.CODAZICARICO);
+            cover.setValue(QStringLiteral("CFD"), context.CFDCARICO);
+            AZZERAFRONTESPIZIO(cover);
+            cover.setValue(QStringLiteral("FR_3"), QStringLiteral("Dato mancante"));
+            context.SWCARICATO = 1;
+            cover.update();
+            context.notices << QStringLiteral("Attenzione !!! per questa dichiarazione non esiste "
+                                              "frontespizio") +
+                                   CR +
+                                   QStringLiteral("Ne verra' creato uno vuoto da integrare "
+                                                  "con i dati");
+        }
+        cover.close();
+        return;
+    }
+    if (cover.noMatch()) {
+        cover.addNew();
+        cover.setValue(QStringLiteral("CODAZI"), context.CODAZICARICO);
+        cover.setValue(QStringLiteral("CFD"), context.CFDCARICO);
+    } else if (!context.Check4) {
+        cover.close();
+        return;
+    } else {
+        cover.edit();
+    }
+    AZZERAFRONTESPIZIO(cover);
+    CARICARECORDB(cover, context.RECORDLETTO);
+    cover.update();
+    cover.close();
+}
+
+} // namespace reload

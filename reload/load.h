@@ -1,0 +1,85 @@
+#pragma once
+
+// Loading one staged declaration into the year database: the driver, the agent codes, the
+// cover-page counters and the cover-page loader. A load runs in one transaction: it is stored
+// whole or not at all.
+
+#include "db/database.h"
+#include "db/recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+namespace reload {
+
+// The state of one load, shared by the driver and the loaders.
+struct LoadContext
+{
+    QString CODAZICARICO; // company code given to the declaration, 3 digits
+    QString CFDCARICO;    // the declarant's fiscal code, 16 characters
+    QString listLine;     // the declaration's line of the list
+    // The options of the load choice.
+    bool Check1 = false; // append section ST lines
+    bool Check2 = false; // append employee certifications
+    bool Check3 = false; // append self-employment certifications
+    bool Check4 = false; // replace an existing cover page
+
+    // The rows being written: company code, declarant and agent (the declarant's own code for
+    // its own rows), and the payee just read.
+    QString CODAZICORRENTE, CFDCORRENTE, CFSCORRENTE, CFPLETTO;
+    QString RECORDLETTO;
+    int SWCARICATO = 0;
+    double NPERCETTORI = 0;
+
+    // The progress caption of each step.
+    std::function<void(const QString &)> progress;
+    // Messages for the user once the load is stored.
+    QStringList notices;
+};
+
+// No company code is left for a new agent.
+class CodesExhausted : public std::runtime_error
+{
+public:
+    CodesExhausted();
+};
+
+// A load that failed and was rolled back: the message for the user.
+class LoadFailed : public std::runtime_error
+{
+public:
+    LoadFailed(const QString &title, const QString &text)
+        : std::runtime_error(text.toStdString()), title(title), text(text)
+    {}
+    QString title, text;
+};
+
+// The declaration or agent holding a company code: "" when it is free.
+QString companyCodeHolder(db::Database &database, const QString &code);
+
+// Runs the loaders in order inside one transaction; a failure rolls everything back and is
+// thrown as LoadFailed.
+void RICARICAMOD770(db::Database &database, LoadContext &context);
+
+// The agent's company code under the declaration being loaded, found or given: sets
+// CODAZICORRENTE and CFSCORRENTE. Throws CodesExhausted when 001 to 999 are all taken.
+void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString &agentCode);
+
+// Sets the counter or the section mark of the declaration's cover page: "LAUT", "LDIP", "ST",
+// "SX".
+void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,
+                          const QString &TIPOAGG);
+
+// The section loaders, each on the staged rows of its record type for the declarant.
+void RICARICAQUADROST(db::Database &database, LoadContext &context);
+void RICARICAQUADROSX(db::Database &database, LoadContext &context);
+void RICARICALAVAUT(db::Database &database, LoadContext &context);
+
+// The cover-page step and its two parts.
+void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context);
+void AZZERAFRONTESPIZIO(db::Recordset &cover);
+void CARICARECORDB(db::Recordset &cover, const QString &record);
+
+} // namespace reload

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the section loaders share: the staged rows of one record type, the progress caption, and
+// the reading of the file's amounts and codes, which refuse the declaration when they cannot be
+// read.
+
+#include "load.h"
+
+#include <QList>
+#include <QString>
+
+namespace reload {
+
+struct StagedSlot
+{
+    QString campo; // the record type followed by the slot, continued text joined
+    QString cfp;
+    QString seq;
+};
+
+// The staged rows of one record type of the declarant, in file order.
+QList<StagedSlot> stagedSlots(db::Database &database, const QString &cfd, const QString &type);
+
+// The caption of a loader's step: its title, the declaration, " -".
+void progress(LoadContext &context, const QString &title);
+
+// An amount of the file, read the Italian way and rounded to cents; anything but a number
+// refuses the declaration (error 13, with the code and the value).
+double fileAmount(const QString &code, const QString &value);
+
+// A code the loader has no place for refuses the declaration (error 9).
+[[noreturn]] void refuseCode(const QString &code, const QString &value);
+
+} // namespace reload

@@ -1,0 +1,311 @@
+// The loaders of sections ST and SX: the staged staged of records E and F turned back into rows of
+// QUADROST and QUADROSX through the writer's own field maps.
+
+#include "declaration_list.h"
+#include "load.h"
+#include "reload_values.h"
+#include "section_maps.h"
+#include "vb.h"
+
+#include <QMap>
+#include <QStringList>
+#include <cmath>
+#include <optional>
+
+namespace reload {
+
+namespace {
+
+int leadingNumber(const QString &text)
+{
+    return int(vb::Val(text));
+}
+
+double amountOf(const QString &code, const QString &value)
+{
+    return fileAmount(code, value);
+}
+
+// The slots of one record type without their type letter.
+QList<QString> slotsOfType(db::Database &database, const QString &cfd, const QString &type)
+{
+    QList<QString> found;
+    for (const StagedSlot &s : stagedSlots(database, cfd, type))
+        found << vb::Mid(s.campo, 2, 24);
+    return found;
+}
+
+// ---- section ST -----------------------------------------------------------------------------
+
+// The field a column of an ST line fills, read back by the form the writer gave it.
+const Column *stColumn(int column)
+{
+    for (const Column &c : ST_LINE)
+        if (QByteArray(c.column).toInt() == column)
+            return &c;
+    return nullptr;
+}
+
+QString stField(const Column &c)
+{
+    return QString::fromLatin1(c.field ? c.field : c.condField);
+}
+
+class StLoader
+{
+public:
+    StLoader(db::Database &database, LoadContext &context) : database(database), context(context) {}
+
+    void run()
+    {
+        progress(context, QStringLiteral("Quadro ST in caricamento - "));
+        const QList<QString> staged = slotsOfType(database, context.CFDCARICO, QStringLiteral("E"));
+        context.CODAZICORRENTE = context.CODAZICARICO;
+        context.CFDCORRENTE = context.CFDCARICO;
+        context.CFSCORRENTE = context.CFDCARICO;
+        QString CFSLETTO;
+        if (staged.isEmpty())
+            return;
+        deleteLines();
+        context.SWCARICATO = 1;
+        clear();
+        for (const QString &slot : staged) {
+            context.RECORDLETTO = slot;
+            const QString code = slot.left(8);
+            const QString rowText = slot.mid(2, 3);
+            const QString value = slot.mid(8, 16);
+            if (code == QLatin1String("ST001001")) {
+                if (open && holdsData())
+                    write();
+                clear();
+                if (value != CFSLETTO) {
+                    CFSLETTO = value;
+                    CERCA_SOSTITUTO(database, context, value);
+                    deleteLines();
+                }
+                openRow.clear();
+                open = false;
+                inAgentBlock = true;
+                continue;
+            }
+            const int column = leadingNumber(slot.mid(5, 3));
+            // The writer puts the agent's exceptional-events code beside the agent field: it
+            // belongs to the agent, not to a line of payments.
+            if (inAgentBlock && rowText == QLatin1String("001") && column == 2 && !open) {
+                database.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_11 = ? WHERE "
+                                                "CODAZI = ? AND CFS = ?"),
+                                 {vb::Trim(value), context.CODAZICORRENTE, context.CFSCORRENTE});
+                continue;
+            }
+            if (rowText != openRow) {
+                if (open)
+                    write();
+                openRow = rowText;
+                clear();
+                open = true;
+            }
+            if (column < 0 || column > 12)
+                refuseCode(code, value);
+            if (const Column *c = stColumn(column); c && c->form == Form::Amount)
+                amountOf(code, value);
+            elements[column] = vb::Trim(value);
+            codes[column] = code;
+        }
+        if (open && holdsData())
+            write();
+        AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("ST"));
+    }
+
+private:
+    void clear()
+    {
+        for (int i = 1; i <= 12; ++i)
+            elements[i] = (i >= 2 && i <= 6) ? QStringLiteral("0") : QString();
+    }
+
+    bool holdsData() const
+    {
+        if (!elements[1].isEmpty())
+            return true;
+        for (int i = 7; i <= 12; ++i)
+            if (!elements[i].isEmpty())
+                return true;
+        // An amount of a few cents is data too: it is read as the number it is.
+        for (int i = 2; i <= 6; ++i)
+            if (amountOf(codes[i], elements[i]) != 0)
+                return true;
+        return false;
+    }
+
+    void deleteLines()
+    {
+        if (context.Check1)
+            return;
+        database.execute(
+            QStringLiteral("DELETE FROM QUADROST WHERE CFD = ? AND CFS = ? AND CODAZI = ?"),
+            {context.CFDCORRENTE, context.CFSCORRENTE, context.CODAZICORRENTE});
+    }
+
+    void write()
+    {
+        QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("CFS")};
+        QVariantList values{context.CODAZICORRENTE, context.CFDCORRENTE, context.CFSCORRENTE};
+        for (const Column &c : ST_LINE) {
+            const int n = QByteArray(c.column).toInt();
+            const QString &e = elements[n];
+            QVariant value;
+            switch (c.form) {
+            case Form::MonthYear:
+                value = vb::Right(QStringLiteral("0000") + vb::Mid(e, 3, 4), 4) +
+                        vb::Right(QStringLiteral("00") + vb::Mid(e, 1, 2), 2);
+                break;
+            case Form::Amount:
+                value = amountOf(codes[n], e);
+                break;
+            case Form::One:
+                value = leadingNumber(vb::Trim(e)) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+                break;
+            case Form::Date:
+                value = e.isEmpty() ? QStringLiteral("00000000")
+                                    : vb::Mid(e, 5, 4) + vb::Mid(e, 3, 2) + vb::Mid(e, 1, 2);
+                break;
+            default:
+                value = vb::Trim(e);
+                break;
+            }
+            names << QLatin1Char('"') + stField(c) + QLatin1Char('"');
+            values << value;
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        database.execute(QStringLiteral("INSERT INTO QUADROST (%1) VALUES (%2)")
+                             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                         values);
+    }
+
+    db::Database &database;
+    LoadContext &context;
+    QString elements[13];
+    QString codes[13];
+    QString openRow;
+    bool open = false;
+    bool inAgentBlock = false;
+};
+
+// ---- section SX -----------------------------------------------------------------------------
+
+struct SxPlace
+{
+    int seq = 0; // 1 to 31; 0 drops the value
+    const char *field = nullptr;
+};
+
+const char *columnField(std::span<const Column> map, int column)
+{
+    for (const Column &c : map)
+        if (QByteArray(c.column).toInt() == column)
+            return c.field;
+    return nullptr;
+}
+
+const char *keptField(std::span<const KeptBox> boxes, int row, int column)
+{
+    for (const KeptBox &b : boxes)
+        if (b.row == row && QByteArray(b.column).toInt() == column)
+            return b.field;
+    return nullptr;
+}
+
+bool isFlag(const QString &field)
+{
+    for (const KeptBox &b : FLAGS)
+        if (field == QLatin1String(b.field))
+            return true;
+    return false;
+}
+
+// Where a code of section SX lands: the writer's maps read backwards. The columns the writer
+// never uses of lines SX1 and SX41, and row 3, are passed over; any other code is not one of the
+// section's and refuses the declaration.
+std::optional<SxPlace> sxPlace(int row, int column)
+{
+    if (row == 1) {
+        const char *field = columnField(SX1, column);
+        return field ? SxPlace{1, field} : SxPlace{};
+    }
+    if (row == 3)
+        return SxPlace{};
+    if (row >= 4 && row <= 34) {
+        if (const char *field = columnField(SIX_AMOUNTS, column))
+            return SxPlace{row - 3, field};
+        return std::nullopt;
+    }
+    if (const char *flag = keptField(FLAGS, row, column))
+        return SxPlace{1, flag};
+    if (const char *amount = keptField(AMOUNTS, row, column))
+        return SxPlace{1, amount};
+    if (row == 41)
+        return SxPlace{};
+    return std::nullopt;
+}
+
+void loadSectionSx(db::Database &database, LoadContext &context)
+{
+    progress(context, QStringLiteral("Quadro SX in caricamento - "));
+    const QList<QString> staged = slotsOfType(database, context.CFDCARICO, QStringLiteral("F"));
+    if (staged.isEmpty())
+        return;
+    database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CFD = ? AND CODAZI = ?"),
+                     {context.CFDCARICO, context.CODAZICARICO});
+    context.SWCARICATO = 1;
+    QMap<int, QMap<QString, QVariant>> RIGHISX;
+    for (const QString &slot : staged) {
+        context.RECORDLETTO = slot;
+        const QString code = slot.left(8);
+        const QString value = slot.mid(8, 16);
+        const std::optional<SxPlace> place =
+            sxPlace(leadingNumber(slot.mid(2, 3)), leadingNumber(slot.mid(5, 3)));
+        if (!place)
+            refuseCode(code, value);
+        if (place->seq == 0)
+            continue;
+        const QString field = QString::fromLatin1(place->field);
+        RIGHISX[place->seq][field] =
+            isFlag(field) ? QVariant(vb::Trim(value) != QLatin1String("0") ? QStringLiteral("1")
+                                                                           : QStringLiteral("0"))
+                          : QVariant(amountOf(code, value));
+    }
+    for (int seq = 1; seq <= 31; ++seq) {
+        QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("SEQ")};
+        QVariantList values{context.CODAZICARICO, context.CFDCARICO,
+                            vb::Right(QStringLiteral("000") + QString::number(seq), 3)};
+        for (int n = 1; n <= 26; ++n) {
+            const QString field = QStringLiteral("SX_%1").arg(n);
+            names << field;
+            values << RIGHISX.value(seq).value(field, isFlag(field) ? QVariant(QStringLiteral("0"))
+                                                                    : QVariant(0.0));
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        database.execute(QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
+                             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                         values);
+    }
+    AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("SX"));
+}
+
+} // namespace
+
+void RICARICAQUADROST(db::Database &database, LoadContext &context)
+{
+    StLoader(database, context).run();
+}
+
+void RICARICAQUADROSX(db::Database &database, LoadContext &context)
+{
+    loadSectionSx(database, context);
+}
+
+} // namespace reload

@@ -1,0 +1,295 @@
+// The loader of the self-employment certifications: the staged slots of records H turned back
+// into payees of PERCPARCELLE and rows of QUADROLAUT through the writer's maps of record H.
+
+#include "cascades.h"
+#include "declaration_list.h"
+#include "load.h"
+#include "record_h_maps.h"
+#include "reload_values.h"
+#include "vb.h"
+
+#include <QMap>
+
+namespace reload {
+
+namespace {
+
+// How a field of the payee block or of a certification is read back, and what it holds when the
+// file does not carry it.
+struct ReadBack
+{
+    const char *field;
+    enum Rule { Cut, Exact, Date, Flag, Amount, Whole } rule;
+    int width;
+    const char *start;
+};
+
+constexpr ReadBack PAYEE_READ_BACK[] = {
+    {"APARC_1", ReadBack::Cut, 30, ""},   {"APARC_2", ReadBack::Cut, 20, ""},
+    {"APARC_3", ReadBack::Cut, 1, ""},    {"APARC_4", ReadBack::Date, 0, "00000000"},
+    {"APARC_5", ReadBack::Cut, 40, ""},   {"APARC_6", ReadBack::Cut, 2, ""},
+    {"APARC_7", ReadBack::Cut, 40, ""},   {"APARC_8", ReadBack::Exact, 2, ""},
+    {"APARC_9", ReadBack::Exact, 2, "0"}, {"APARC_10", ReadBack::Cut, 35, ""},
+    {"APARC_15", ReadBack::Flag, 0, ""},  {"APARC_16", ReadBack::Whole, 0, ""},
+    {"APARC_11", ReadBack::Cut, 30, ""},  {"APARC_12", ReadBack::Cut, 40, ""},
+    {"APARC_13", ReadBack::Cut, 35, ""},  {"APARC_14", ReadBack::Cut, 3, ""},
+};
+
+constexpr ReadBack CERTIFICATION_READ_BACK[] = {
+    {"LAUT_1", ReadBack::Cut, 1, ""},      {"LAUT_2", ReadBack::Cut, 4, "0000"},
+    {"LAUT_3", ReadBack::Flag, 0, ""},     {"LAUT_4", ReadBack::Amount, 0, "0"},
+    {"LAUT_5", ReadBack::Amount, 0, "0"},  {"LAUT_6", ReadBack::Amount, 0, "0"},
+    {"LAUT_7", ReadBack::Amount, 0, "0"},  {"LAUT_15", ReadBack::Amount, 0, "0"},
+    {"LAUT_8", ReadBack::Amount, 0, "0"},  {"LAUT_9", ReadBack::Amount, 0, "0"},
+    {"LAUT_16", ReadBack::Amount, 0, "0"}, {"LAUT_10", ReadBack::Amount, 0, "0"},
+    {"LAUT_11", ReadBack::Amount, 0, "0"}, {"LAUT_12", ReadBack::Amount, 0, "0"},
+    {"LAUT_13", ReadBack::Amount, 0, "0"}, {"LAUT_17", ReadBack::Amount, 0, "0"},
+    {"LAUT_18", ReadBack::Amount, 0, "0"}, {"LAUT_19", ReadBack::Amount, 0, "0"},
+    {"LAUT_20", ReadBack::Amount, 0, "0"}, {"LAUT_21", ReadBack::Amount, 0, "0"},
+    {"LAUT_22", ReadBack::Amount, 0, "0"},
+};
+
+QString fieldOf(const Column &c)
+{
+    return QString::fromLatin1(c.field ? c.field : c.condField);
+}
+
+// The field a column of record H fills: the writer's payee block (the payee's own code aside)
+// and certification read backwards.
+QString fieldOfColumn(const QString &column)
+{
+    if (column == QLatin1String("001"))
+        return {};
+    for (const Column &c : PAYEE_BLOCK)
+        if (column == QLatin1String(c.column))
+            return fieldOf(c);
+    for (const Column &c : CERTIFICATION)
+        if (column == QLatin1String(c.column))
+            return fieldOf(c);
+    return {};
+}
+
+const ReadBack *readBack(const QString &field)
+{
+    for (const ReadBack &r : PAYEE_READ_BACK)
+        if (field == QLatin1String(r.field))
+            return &r;
+    for (const ReadBack &r : CERTIFICATION_READ_BACK)
+        if (field == QLatin1String(r.field))
+            return &r;
+    return nullptr;
+}
+
+QVariant written(const ReadBack &r, const QString &code, const QString &value)
+{
+    const QString t = vb::Trim(value);
+    switch (r.rule) {
+    case ReadBack::Cut:
+        return vb::Trim(vb::Left(t, r.width));
+    case ReadBack::Exact:
+        return vb::Left(t + vb::Space(r.width), r.width);
+    case ReadBack::Date:
+        return t.isEmpty() ? QStringLiteral("00000000")
+                           : vb::Mid(t, 5, 4) + vb::Mid(t, 3, 2) + vb::Mid(t, 1, 2);
+    case ReadBack::Flag:
+        return t.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+    case ReadBack::Amount:
+        return fileAmount(code, t);
+    case ReadBack::Whole:
+        return t;
+    }
+    return {};
+}
+
+struct Gathered
+{
+    QMap<QString, QString> values; // field -> value of the file
+    QMap<QString, QString> codes;  // field -> code it came with
+};
+
+class SelfEmploymentLoader
+{
+public:
+    SelfEmploymentLoader(db::Database &database, LoadContext &context)
+        : database(database), context(context)
+    {}
+
+    void run()
+    {
+        progress(context, QStringLiteral("Quadro Lav.Autonomo in caricamento - "));
+        const QList<StagedSlot> rows =
+            stagedSlots(database, context.CFDCARICO, QStringLiteral("H"));
+        if (rows.isEmpty())
+            return;
+        context.CODAZICORRENTE = context.CODAZICARICO;
+        context.CFDCORRENTE = context.CFDCARICO;
+        context.CFSCORRENTE = context.CFDCARICO;
+        deleteCertifications();
+        context.SWCARICATO = 1;
+        QString SEQLETTO, CFPCORRENTE, CFSLETTO;
+        bool open = false;
+        for (const StagedSlot &row : rows) {
+            context.RECORDLETTO = vb::Trim(row.campo.mid(1));
+            const QString code = context.RECORDLETTO.left(8);
+            if (code == QLatin1String("AU000000")) {
+                if (open)
+                    close();
+                open = false;
+                const QString agent =
+                    vb::Left(vb::Mid(context.RECORDLETTO, 9, 16) + vb::Space(16), 16);
+                if (agent != CFSLETTO) {
+                    CFSLETTO = agent;
+                    CERCA_SOSTITUTO(database, context, agent);
+                    deleteCertifications();
+                }
+                continue;
+            }
+            if (!open || vb::Val(row.seq) != vb::Val(SEQLETTO) || row.cfp != CFPCORRENTE) {
+                if (open)
+                    close();
+                SEQLETTO = row.seq;
+                gathered = Gathered();
+                open = true;
+            }
+            CFPCORRENTE = row.cfp;
+            context.CFPLETTO = row.cfp;
+            const QString field = fieldOfColumn(code.mid(5, 3));
+            if (field.isEmpty())
+                continue;
+            const QString value = vb::Trim(vb::Mid(context.RECORDLETTO, 9));
+            const ReadBack *r = readBack(field);
+            if (r && r->rule == ReadBack::Amount)
+                fileAmount(code, value);
+            gathered.values[field] = value;
+            gathered.codes[field] = code;
+        }
+        if (open)
+            close();
+        // The cover page counts payees as the suite counts them everywhere.
+        context.NPERCETTORI = cover::countSelfEmploymentCertifications(
+            database, context.CODAZICARICO, context.CFDCARICO);
+        if (context.NPERCETTORI != 0)
+            AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("LAUT"));
+    }
+
+private:
+    void deleteCertifications()
+    {
+        if (context.Check3)
+            return;
+        database.execute(
+            QStringLiteral("DELETE FROM QUADROLAUT WHERE CFD = ? AND CFS = ? AND CODAZI = ?"),
+            {context.CFDCORRENTE, context.CFSCORRENTE, context.CODAZICORRENTE});
+    }
+
+    bool carries(std::span<const ReadBack> table) const
+    {
+        for (const ReadBack &r : table) {
+            const auto it = gathered.values.constFind(QString::fromLatin1(r.field));
+            if (it != gathered.values.constEnd() && vb::Trim(*it) != QLatin1String(r.start))
+                return true;
+        }
+        return false;
+    }
+
+    QVariant valueOf(const ReadBack &r) const
+    {
+        const QString field = QString::fromLatin1(r.field);
+        return written(r, gathered.codes.value(field),
+                       gathered.values.value(field, QString::fromLatin1(r.start)));
+    }
+
+    void insert(const QString &table, QStringList names, QVariantList values)
+    {
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            marks << QStringLiteral("?");
+            names[i] = QLatin1Char('"') + names[i] + QLatin1Char('"');
+        }
+        database.execute(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values);
+    }
+
+    void close()
+    {
+        const QString cfp = context.CFPLETTO;
+        const bool placeholder = cfp.startsWith(QLatin1String("*STRANIERO"));
+        if (!placeholder)
+            foreignSurname.clear(), foreignName.clear(), foreignBirth.clear();
+        if (carries(PAYEE_READ_BACK)) {
+            const QString key = vb::Left(vb::Trim(cfp) + vb::Space(16), 16);
+            db::Recordset known = database.openQuery(
+                QStringLiteral("SELECT APARC_1, APARC_2, APARC_4 FROM PERCPARCELLE WHERE CFP = ?"),
+                {key});
+            if (known.eof()) {
+                QStringList names{QStringLiteral("CFP")};
+                QVariantList values{cfp};
+                for (const ReadBack &r : PAYEE_READ_BACK) {
+                    names << QString::fromLatin1(r.field);
+                    values << valueOf(r);
+                }
+                insert(QStringLiteral("PERCPARCELLE"), names, values);
+                if (placeholder) {
+                    foreignSurname = valueOf(PAYEE_READ_BACK[0]).toString();
+                    foreignName = valueOf(PAYEE_READ_BACK[1]).toString();
+                    foreignBirth = valueOf(PAYEE_READ_BACK[3]).toString();
+                }
+            } else if (placeholder) {
+                foreignSurname = known.text(QStringLiteral("APARC_1"));
+                foreignName = known.text(QStringLiteral("APARC_2"));
+                foreignBirth = known.text(QStringLiteral("APARC_4"));
+            }
+            known.close();
+        }
+        if (carries(CERTIFICATION_READ_BACK)) {
+            QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
+                              QStringLiteral("CFS"), QStringLiteral("CFP")};
+            QVariantList values{context.CODAZICORRENTE, context.CFDCORRENTE, context.CFSCORRENTE,
+                                cfp};
+            for (const ReadBack &r : CERTIFICATION_READ_BACK) {
+                names << QString::fromLatin1(r.field);
+                values << valueOf(r);
+            }
+            insert(QStringLiteral("QUADROLAUT"), names, values);
+        }
+        if (placeholder)
+            merge(cfp);
+    }
+
+    // A payee without a fiscal code met again: its certifications join the payee of the same
+    // surname, name and birth date first registered, and its new registry row goes.
+    void merge(const QString &cfp)
+    {
+        const QVariant target = database.scalar(
+            QStringLiteral("SELECT CFP FROM PERCPARCELLE WHERE trim(APARC_1) = ? AND "
+                           "trim(APARC_2) = ? AND trim(APARC_4) = ? ORDER BY CFP"),
+            {vb::Trim(foreignSurname), vb::Trim(foreignName), vb::Trim(foreignBirth)});
+        if (!target.isValid() || target.isNull())
+            return;
+        const int moved = database.execute(
+            QStringLiteral("UPDATE QUADROLAUT SET CFP = ? WHERE CFP = ? AND CODAZI = ? AND "
+                           "CFD = ? AND CFS = ?"),
+            {target, cfp, context.CODAZICORRENTE, context.CFDCORRENTE, context.CFSCORRENTE});
+        if (moved > 0 && target.toString() != cfp)
+            database.execute(
+                QStringLiteral("DELETE FROM PERCPARCELLE WHERE trim(APARC_1) = ? AND "
+                               "trim(APARC_2) = ? AND trim(APARC_4) = ? AND CFP = ?"),
+                {vb::Trim(foreignSurname), vb::Trim(foreignName), vb::Trim(foreignBirth), cfp});
+    }
+
+    db::Database &database;
+    LoadContext &context;
+    Gathered gathered;
+    QString foreignSurname, foreignName, foreignBirth;
+};
+
+} // namespace
+
+void RICARICALAVAUT(db::Database &database, LoadContext &context)
+{
+    SelfEmploymentLoader(database, context).run();
+}
+
+} // namespace reload

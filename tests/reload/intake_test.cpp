@@ -1,0 +1,332 @@
+// The intake of a telematic file into the staging table: the rows of each record, the payee and
+// certification counters, the placeholders of payees without a code, continued texts, several
+// diskettes of one load, and the files refused whole before anything is staged.
+
+#include "intake.h"
+
+#include "shared_state.h"
+#include "tests/support/telematic_builder.h"
+#include "tests/support/temp_archive.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using txtest::TelematicRecord;
+
+namespace {
+
+const QString CFD = QStringLiteral("01234567890     ");
+const QString CFP = QStringLiteral("RSSMRA80A01H501U");
+const QString AGENT = QStringLiteral("09876543210     ");
+
+struct Staged
+{
+    QString campo, cfd, cfs, cfp, seq, servizio;
+};
+
+class Intake : public ::testing::Test
+{
+protected:
+    void SetUp() override { office.openYearDatabase(); }
+
+    QString write(const QByteArray &bytes, const QString &name = QStringLiteral("MOD77007.001"))
+    {
+        const QString path = office.archive() + QStringLiteral("/") + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    void load(const QList<TelematicRecord> &records)
+    {
+        state = reload::beginLoad(DATABASE);
+        reload::RICARICA(DATABASE, write(txtest::telematicFile(records)), state, true);
+    }
+
+    static QList<Staged> staged()
+    {
+        QList<Staged> rows;
+        db::Recordset rs =
+            DATABASE.openQuery(QStringLiteral("SELECT * FROM SUPPMAGNETICO ORDER BY SERVIZIO"));
+        for (; !rs.eof(); rs.moveNext())
+            rows.append({rs.text(QStringLiteral("CAMPO")), rs.text(QStringLiteral("CFD")),
+                         rs.text(QStringLiteral("CFS")), rs.text(QStringLiteral("CFP")),
+                         rs.text(QStringLiteral("SEQ")), rs.text(QStringLiteral("SERVIZIO"))});
+        rs.close();
+        return rows;
+    }
+
+    // The certification counter of every staged row, as numbers.
+    static QList<int> seqs()
+    {
+        QList<int> out;
+        for (const Staged &s : staged())
+            out << s.seq.toInt();
+        return out;
+    }
+
+    txtest::TempArchive office;
+    reload::IntakeState state;
+};
+
+TEST_F(Intake, RecordBIsOneRowAndSlotsOneRowEach)
+{
+    TelematicRecord b(QLatin1Char('B'), CFD);
+    b.put(95, 24, QStringLiteral("ROSSI"));
+    TelematicRecord e(QLatin1Char('E'), CFD);
+    e.slot(QStringLiteral("ST001001"), QStringLiteral("122006"))
+        .slot(QStringLiteral("ST001002"), QStringLiteral("10,50"));
+    load({b, e});
+    const QList<Staged> rows = staged();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].campo, b.chars());
+    EXPECT_EQ(rows[0].cfd, CFD);
+    EXPECT_EQ(rows[0].servizio, QStringLiteral("00000000000000000001"));
+    EXPECT_EQ(rows[1].campo, QStringLiteral("EST001001122006          "));
+    EXPECT_EQ(rows[2].servizio, QStringLiteral("00000000000000000003"));
+    EXPECT_TRUE(rows[1].cfs.isEmpty() && rows[1].seq.isEmpty()) << "not written for E";
+    EXPECT_EQ(state.SWRECORDLETTI, 1);
+}
+
+// The counter of employee certifications by the rows of their slots.
+TEST_F(Intake, EmployeeCertificationCounterFollowsTheRows)
+{
+    struct Case
+    {
+        const char *name;
+        QList<const char *> codes; // slots after the payee code
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"row 1 of each quadro starts at one", {"DA001002", "DB001001", "DC001005"}, {1, 1, 1}},
+        {"one step per row", {"DB001001", "DB002001", "DB003001"}, {1, 2, 3}},
+        {"a jump moves one step, then catches up", {"DB001001", "DB003001", "DB003002"}, {1, 2, 3}},
+        {"INPDAP rows numbered by certification", {"DB001001", "DC002026", "DC002027"}, {1, 2, 2}},
+        {"a row equal to the counter leaves it", {"DB001001", "DB002001", "DC002030"}, {1, 2, 2}},
+    };
+    for (const Case &c : cases) {
+        TelematicRecord g(QLatin1Char('G'), CFD, 1, CFP);
+        g.slot(QStringLiteral("DA001001"), CFP);
+        for (const char *code : c.codes)
+            g.slot(QString::fromLatin1(code), QStringLiteral("1"));
+        load({g});
+        EXPECT_EQ(seqs(), c.expected) << c.name;
+    }
+}
+
+TEST_F(Intake, AgentRowsTakeTheLastRowAndSelfEmploymentCountsRowChanges)
+{
+    TelematicRecord g(QLatin1Char('G'), CFD, 1, CFP);
+    g.slot(QStringLiteral("DA000000"), AGENT)
+        .slot(QStringLiteral("DB003001"), QStringLiteral("1"))
+        .slot(QStringLiteral("DA000000"), AGENT);
+    TelematicRecord h(QLatin1Char('H'), CFD, 2, CFP);
+    h.slot(QStringLiteral("AU001001"), CFP)
+        .slot(QStringLiteral("AU001004"), QStringLiteral("1"))
+        .slot(QStringLiteral("AU001005"), QStringLiteral("1"))
+        .slot(QStringLiteral("AU002004"), QStringLiteral("1"));
+    load({g, h});
+    const QList<Staged> rows = staged();
+    ASSERT_EQ(rows.size(), 6);
+    // Right after the change of type no row has been read yet: 0; then the row of DB003.
+    EXPECT_EQ(rows[0].seq, QStringLiteral("0000000000000000"));
+    EXPECT_EQ(rows[0].cfs, AGENT);
+    EXPECT_EQ(rows[1].seq.toInt(), 1);
+    EXPECT_EQ(rows[2].seq, QStringLiteral("0000000000000003"));
+    // H: the payee code sets 1, the first row raises it to 2, the next row to 3.
+    EXPECT_EQ(rows[3].seq.toInt(), 2);
+    EXPECT_EQ(rows[4].seq.toInt(), 2);
+    EXPECT_EQ(rows[5].seq.toInt(), 3);
+    EXPECT_EQ(rows[3].cfs, CFD) << "the declarant is its own agent until an agent slot";
+    EXPECT_EQ(rows[3].cfp, CFP);
+}
+
+TEST_F(Intake, PayeesWithoutCodeGetPlaceholdersAfterTheHighestInUse)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList inRegistry;
+        QList<int> modules; // one record H without payee code per module number
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"none in use", {}, {1, 2}, {"*STRANIERO000001", "*STRANIERO000002"}},
+        {"after the highest", {"*STRANIERO000041", "*STRANIERO000007"}, {1}, {"*STRANIERO000042"}},
+        {"a module split over two records is one payee",
+         {},
+         {3, 3, 4},
+         {"*STRANIERO000001", "*STRANIERO000001", "*STRANIERO000002"}},
+    };
+    for (const Case &c : cases) {
+        DATABASE.execute(QStringLiteral("DELETE FROM PERCPARCELLE"));
+        for (const QString &code : c.inRegistry)
+            DATABASE.execute(QStringLiteral("INSERT INTO PERCPARCELLE (CFP) VALUES (?)"), {code});
+        QList<TelematicRecord> records;
+        for (int module : c.modules) {
+            TelematicRecord h(QLatin1Char('H'), CFD, module);
+            h.slot(QStringLiteral("AU001004"), QStringLiteral("1"));
+            records << h;
+        }
+        load(records);
+        QStringList payees;
+        for (const Staged &s : staged())
+            payees << s.cfp;
+        EXPECT_EQ(payees, c.expected) << c.name;
+    }
+}
+
+TEST_F(Intake, ContinuedTextsJoinAsTheyStandAndLoseOnlyTheirEnd)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList chunks; // the first value, then the continuations without "+"
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a name over two slots", {"STUDIO ASSOCIATO", " BIANCHI"}, "STUDIO ASSOCIATO BIANCHI"},
+        {"blank at 16 kept", {"ABCDEFGHIJKLMNO ", "PQRSTUVWXYZ"}, "ABCDEFGHIJKLMNO PQRSTUVWXYZ"},
+        {"blank at 17 kept", {"ABCDEFGHIJKLMNOP", " QRSTUVWXYZ"}, "ABCDEFGHIJKLMNOP QRSTUVWXYZ"},
+        {"blank at 31 kept",
+         {"ABCDEFGHIJKLMNOP", "QRSTUVWXYZ1234 ", "FINE"},
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234 FINE"},
+    };
+    for (const Case &c : cases) {
+        TelematicRecord h(QLatin1Char('H'), CFD, 1, CFP);
+        h.slot(QStringLiteral("AU001002"), c.chunks.first());
+        for (const QString &chunk : c.chunks.mid(1))
+            h.slot(QStringLiteral("AU001002"), QStringLiteral("+") + chunk);
+        h.slot(QStringLiteral("AU001003"), QStringLiteral("X"));
+        load({h});
+        const QList<Staged> rows = staged();
+        ASSERT_EQ(rows.size(), 2) << c.name;
+        EXPECT_EQ(rows[0].campo, QStringLiteral("HAU001002") + c.expected) << c.name;
+    }
+}
+
+TEST_F(Intake, ContinuationAcrossARecordAndLowerCaseTypes)
+{
+    // A text whose continuation opens the next record of the same module.
+    TelematicRecord first(QLatin1Char('g'), CFD, 1, CFP);
+    first.slot(QStringLiteral("DA001001"), CFP);
+    first.slot(QStringLiteral("DA001002"), QStringLiteral("VIA DEI MILLE LU"));
+    for (int i = 0; i < 73; ++i)
+        first.slot(QStringLiteral("DA001002"), QStringLiteral("+ABCDEFGHIJKLMNO"));
+    TelematicRecord second(QLatin1Char('g'), CFD, 1, CFP);
+    second.slot(QStringLiteral("DA001002"), QStringLiteral("+ STRADA"));
+    TelematicRecord e(QLatin1Char('E'), CFD);
+    e.slot(QStringLiteral("ST001007"), QStringLiteral("NOTE LUNGHE DI P"))
+        .slot(QStringLiteral("ST001007"), QStringLiteral("+IU RIGHE"));
+    load({first, second, e});
+    const QList<Staged> rows = staged();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(
+        rows[0].campo.startsWith(QStringLiteral("gDA001002VIA DEI MILLE LUABCDEFGHIJKLMNOABC")))
+        << "a lower-case g is read as G and keeps its letter";
+    EXPECT_TRUE(rows[0].campo.endsWith(QStringLiteral("JKLMNO STRADA")));
+    // E and F stage every slot as a row of its own.
+    EXPECT_EQ(rows[2].campo, QStringLiteral("EST001007+IU RIGHE       "));
+}
+
+TEST_F(Intake, DiskettesOfOneLoadRunOnAndATailIsIgnored)
+{
+    state = reload::beginLoad(DATABASE);
+    TelematicRecord h1(QLatin1Char('H'), CFD, 1);
+    h1.slot(QStringLiteral("AU001004"), QStringLiteral("1"));
+    TelematicRecord h2(QLatin1Char('H'), CFD, 2);
+    h2.slot(QStringLiteral("AU001004"), QStringLiteral("2"));
+    reload::RICARICA(DATABASE, write(txtest::telematicFile({h1})), state, true);
+    // The second diskette's file, with 100 stray bytes after its last record.
+    reload::RICARICA(DATABASE, write(txtest::telematicFile({h2}) + QByteArray(100, 'X')), state,
+                     false);
+    const QList<Staged> rows = staged();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].servizio.toInt(), 2);
+    EXPECT_EQ(rows[0].cfp, QStringLiteral("*STRANIERO000001"));
+    EXPECT_EQ(rows[1].cfp, QStringLiteral("*STRANIERO000002"));
+}
+
+TEST_F(Intake, AFileWithoutRecordsStagesNothing)
+{
+    state = reload::beginLoad(DATABASE);
+    reload::RICARICA(
+        DATABASE,
+        write(txtest::telematicFile({}) + TelematicRecord(QLatin1Char('B')).bytes().left(500)),
+        state, true);
+    EXPECT_TRUE(staged().isEmpty());
+    EXPECT_EQ(state.SWRECORDLETTI, 0);
+}
+
+// Damaged files are refused whole: the staging of the earlier file stays as it was.
+TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
+{
+    TelematicRecord h(QLatin1Char('H'), CFD, 1, CFP);
+    h.slot(QStringLiteral("AU001004"), QStringLiteral("1"));
+    load({TelematicRecord(QLatin1Char('B'), CFD), h});
+    const QList<Staged> before = staged();
+    ASSERT_EQ(before.size(), 2);
+
+    const QByteArray good = txtest::telematicFile({TelematicRecord(QLatin1Char('B'), CFD), h});
+    QByteArray missingByte = good;
+    missingByte.remove(1900 + 700, 1);
+    QByteArray unknownType = good;
+    unknownType[1900] = 'X';
+    TelematicRecord leadingPlus(QLatin1Char('H'), CFD, 1, CFP);
+    leadingPlus.slot(QStringLiteral("AU001004"), QStringLiteral("+CONTINUA"));
+    TelematicRecord otherCode(QLatin1Char('H'), CFD, 1, CFP);
+    otherCode.slot(QStringLiteral("AU001004"), QStringLiteral("A"))
+        .slot(QStringLiteral("AU001005"), QStringLiteral("+B"));
+    TelematicRecord badCode(QLatin1Char('H'), CFD, 1, CFP);
+    badCode.slot(QStringLiteral("AU0010X4"), QStringLiteral("1"));
+    TelematicRecord damagedG(QLatin1Char('G'), CFD, 1, CFP);
+    damagedG.slot(QStringLiteral("DA001001"), CFP)
+        .slot(QStringLiteral("DB00"), QStringLiteral("1"));
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        int record;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"cut mid-record", good.left(good.size() - 950), 3, "l'ultimo record non e' di tipo Z"},
+        {"a byte missing", missingByte, 2, "il record non termina con CR LF"},
+        {"unknown type", unknownType, 2, "tipo record 'X' non previsto"},
+        {"no record A", good.mid(1900), 1, "il primo record non e' di tipo A"},
+        {"leading +", txtest::telematicFile({leadingPlus}), 2,
+         "il campo 'AU001004' continua un campo che non lo precede"},
+        {"+ of another code", txtest::telematicFile({otherCode}), 2,
+         "il campo 'AU001005' continua un campo che non lo precede"},
+        {"malformed code", txtest::telematicFile({badCode}), 2,
+         "codice campo 'AU0010X4' non valido"},
+        {"damaged G slot", txtest::telematicFile({damagedG}), 2,
+         "codice campo 'DB00    ' non valido"},
+    };
+    for (const Case &c : cases) {
+        reload::IntakeState fresh = reload::beginLoad(DATABASE);
+        try {
+            reload::RICARICA(DATABASE, write(c.bytes, QStringLiteral("ROTTO.001")), fresh, true);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const reload::FramingError &e) {
+            EXPECT_EQ(e.record, c.record) << c.name;
+            EXPECT_EQ(e.reason, QString::fromLatin1(c.reason)) << c.name;
+        }
+        const QList<Staged> after = staged();
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(after[1].campo, before[1].campo) << c.name;
+        EXPECT_EQ(fresh.SWRECORDLETTI, 0) << c.name;
+    }
+}
+
+TEST(IntakeMessage, NamesTheFileTheRecordAndThatNothingWasLoaded)
+{
+    const reload::FramingError error(3, QStringLiteral("tipo record 'X' non previsto"));
+    EXPECT_EQ(reload::framingMessage(QStringLiteral("MOD77007.001"), error),
+              QStringLiteral("Il file MOD77007.001 non e' un file telematico valido\r\rRecord n. "
+                             "3: tipo record 'X' non previsto\r\rNessun dato e' stato caricato"));
+}
+
+} // namespace

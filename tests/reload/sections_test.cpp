@@ -1,0 +1,283 @@
+// The section loaders on staged rows: section ST over modules and agent blocks, appended or
+// replacing, with its conversions; section SX placed through the writer's maps; and the codes and
+// amounts that refuse a declaration, leaving the stored sections as they were.
+
+#include "load.h"
+
+#include "import_fixture.h"
+#include "shared_state.h"
+#include "telematic_records.h"
+#include "tests/support/temp_archive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString CFD = QStringLiteral("01234567890     ");
+const QString AGENT = QStringLiteral("09876543210     ");
+
+class Sections : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        office.openYearDatabase();
+        DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_45, "
+                                        "FR_46) VALUES ('001', ?, 'ALFA', '0', '0')"),
+                         {CFD});
+    }
+
+    // One staged slot: the type, the code and the value as the file has it.
+    void stage(const QString &type, const QString &code, const QString &value)
+    {
+        ++servizio;
+        DATABASE.execute(
+            QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO, CFD, SERVIZIO) VALUES (?, ?, ?)"),
+            {type + code + value.leftJustified(16, QLatin1Char(' '), true), CFD,
+             QStringLiteral("%1").arg(servizio, 20, 10, QLatin1Char('0'))});
+    }
+
+    reload::LoadContext load(bool append = false)
+    {
+        reload::LoadContext context;
+        context.CODAZICARICO = QStringLiteral("001");
+        context.CFDCARICO = CFD;
+        context.listLine = QStringLiteral("- Dic. da acquisire - ") + CFD +
+                           QStringLiteral(" ALFA                              S");
+        context.Check1 = append;
+        context.Check4 = false;
+        reload::RICARICAMOD770(DATABASE, context);
+        return context;
+    }
+
+    static QList<QVariantMap> lines(const QString &where = {})
+    {
+        QList<QVariantMap> rows = txtest::rowsOf(DATABASE, QStringLiteral("QUADROST"), where);
+        std::sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
+            return a.value(QStringLiteral("SEQ")).toInt() < b.value(QStringLiteral("SEQ")).toInt();
+        });
+        return rows;
+    }
+
+    static QString cover(const char *field)
+    {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT %1 FROM FRONTESPIZIO WHERE CODAZI = '001'")
+                        .arg(QString::fromLatin1(field)))
+            .toString();
+    }
+
+    txtest::TempArchive office;
+    int servizio = 0;
+};
+
+TEST_F(Sections, StLinesOverTwoModulesKeepFileOrder)
+{
+    for (int module = 0; module < 2; ++module)
+        for (int row = 2; row <= (module == 0 ? 13 : 5); ++row)
+            stage(QStringLiteral("E"),
+                  QStringLiteral("ST") + QStringLiteral("%1").arg(row, 3, 10, QLatin1Char('0')) +
+                      QStringLiteral("001"),
+                  QStringLiteral("%1%2").arg(module + 1, 2, 10, QLatin1Char('0')).arg(2000 + row));
+    const reload::LoadContext context = load();
+    EXPECT_EQ(context.SWCARICATO, 1);
+    const QList<QVariantMap> got = lines();
+    ASSERT_EQ(got.size(), 16);
+    EXPECT_EQ(got[0].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200201"));
+    EXPECT_EQ(got[11].value(QStringLiteral("ST_1")).toString(), QStringLiteral("201301"));
+    EXPECT_EQ(got[12].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200202"));
+    EXPECT_EQ(cover("FR_45"), QStringLiteral("1"));
+}
+
+TEST_F(Sections, StLineFieldsByTheirForms)
+{
+    const std::pair<const char *, const char *> given[] = {
+        {"ST002001", "122006"}, {"ST002002", "      1234,567"}, {"ST002005", "0,5"},
+        {"ST002007", "1"},      {"ST002008", "NOTA LIBERA"},    {"ST002009", "1001"},
+        {"ST002011", "05"},     {"ST002012", "05032007"},
+    };
+    for (const auto &[code, value] : given)
+        stage(QStringLiteral("E"), QString::fromLatin1(code), QString::fromLatin1(value));
+    stage(QStringLiteral("E"), QStringLiteral("ST003001"), QStringLiteral("012007"));
+    load();
+    const QList<QVariantMap> got = lines();
+    ASSERT_EQ(got.size(), 2);
+    const std::pair<const char *, QVariant> expected[] = {
+        {"ST_1", "200612"}, {"ST_2", 1234.57},     {"ST_3", 0.0},           {"ST_5", 0.5},
+        {"ST_15", "1"},     {"ST_12", "0"},        {"ST_7", "NOTA LIBERA"}, {"ST_10", "1001"},
+        {"ST_13", "05"},    {"ST_14", "20070305"},
+    };
+    for (const auto &[field, value] : expected)
+        EXPECT_EQ(got[0].value(QString::fromLatin1(field)).toString(), value.toString()) << field;
+    EXPECT_EQ(got[1].value(QStringLiteral("ST_14")).toString(), QStringLiteral("00000000"));
+    EXPECT_EQ(got[1].value(QStringLiteral("CFS")).toString(), CFD);
+}
+
+TEST_F(Sections, AgentBlockGetsItsCodeItsEventsAndItsLines)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES "
+                                    "('001', ?, ?, '200501')"),
+                     {CFD, CFD});
+    stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("012007"));
+    for (int block = 0; block < 2; ++block) {
+        // The writer repeats the agent field at each module of the same agent.
+        stage(QStringLiteral("E"), QStringLiteral("ST001001"), AGENT);
+        if (block == 0)
+            stage(QStringLiteral("E"), QStringLiteral("ST001002"), QStringLiteral("1"));
+        stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("022007"));
+        stage(QStringLiteral("E"), QStringLiteral("ST003002"), QStringLiteral("10,00"));
+    }
+    load();
+    const QVariantMap agent = txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")).value(0);
+    EXPECT_EQ(txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")).size(), 1);
+    EXPECT_EQ(agent.value(QStringLiteral("CODAZI")).toString(), QStringLiteral("002"));
+    EXPECT_EQ(agent.value(QStringLiteral("ASOST_10")).toString(), QStringLiteral("001"));
+    EXPECT_EQ(agent.value(QStringLiteral("ASOST_11")).toString(), QStringLiteral("1"));
+    const QList<QVariantMap> own = lines(QStringLiteral("CODAZI = '001'"));
+    ASSERT_EQ(own.size(), 1) << "the declarant's stored line was replaced";
+    EXPECT_EQ(own[0].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200701"));
+    const QList<QVariantMap> agents = lines(QStringLiteral("CODAZI = '002'"));
+    ASSERT_EQ(agents.size(), 4);
+    for (const QVariantMap &l : agents) {
+        EXPECT_EQ(l.value(QStringLiteral("CFS")).toString(), AGENT);
+        EXPECT_EQ(l.value(QStringLiteral("CFD")).toString(), CFD);
+        EXPECT_NE(l.value(QStringLiteral("ST_2")).toDouble(), 1.0)
+            << "the events code is not a line";
+    }
+}
+
+TEST_F(Sections, StAppendsOrReplaces)
+{
+    for (const bool append : {false, true}) {
+        DATABASE.execute(QStringLiteral("DELETE FROM QUADROST"));
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES "
+                                        "('001', ?, ?, '200501')"),
+                         {CFD, CFD});
+        stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("012007"));
+        load(append);
+        EXPECT_EQ(lines().size(), append ? 2 : 1) << append;
+    }
+}
+
+TEST_F(Sections, SxCodesLandOnTheWritersFields)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_2) VALUES "
+                                    "('001', ?, '040', 5), ('009', ?, '001', 7)"),
+                     {CFD, CFD});
+    const std::pair<const char *, const char *> given[] = {
+        {"SX035002", "1"},    {"SX001004", "      100,25"}, {"SX041002", "3"},
+        {"SX041004", "4"},    {"SX005003", "12,5"},         {"SX034006", "6"},
+        {"SX004001", "1000"}, {"SX003001", "99"},           {"SX001005", "99"},
+        {"SX041007", "99"},   {"SX036002", "7,1"},
+    };
+    for (const auto &[code, value] : given)
+        stage(QStringLiteral("F"), QString::fromLatin1(code), QString::fromLatin1(value));
+    load();
+    const QList<QVariantMap> rows =
+        txtest::rowsOf(DATABASE, QStringLiteral("QUADROSX"), QStringLiteral("CODAZI = '001'"));
+    ASSERT_EQ(rows.size(), 31);
+    QMap<QString, QVariantMap> bySeq;
+    for (const QVariantMap &r : rows)
+        bySeq.insert(r.value(QStringLiteral("SEQ")).toString(), r);
+    struct Case
+    {
+        const char *seq, *field;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"001", "SX_9", "1"},     {"001", "SX_8", "0"},  {"001", "SX_10", "0"},
+        {"001", "SX_24", 100.25}, {"001", "SX_25", 3.0}, {"001", "SX_21", 4.0},
+        {"001", "SX_2", 1000.0},  {"001", "SX_14", 7.1}, {"001", "SX_1", 0.0},
+        {"002", "SX_4", 12.5},    {"031", "SX_7", 6.0},  {"031", "SX_2", 0.0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(bySeq.value(QString::fromLatin1(c.seq)).value(QString::fromLatin1(c.field)),
+                  c.value)
+            << c.seq << " " << c.field;
+    EXPECT_EQ(txtest::rowsOf(DATABASE, QStringLiteral("QUADROSX"), QStringLiteral("CODAZI = '009'"))
+                  .size(),
+              1)
+        << "another company code keeps its section";
+    EXPECT_EQ(cover("FR_46"), QStringLiteral("1"));
+}
+
+// A code the section has no place for, or an amount that is not a number, refuses the whole
+// declaration: nothing of the load stays.
+TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
+{
+    struct Case
+    {
+        const char *name;
+        const char *type, *code, *value;
+        const char *head;
+    };
+    const Case cases[] = {
+        {"SX row 38", "F", "SX038001", "1", "Errore N.:9 "},
+        {"SX column 7 of a regional line", "F", "SX010007", "1", "Errore N.:9 "},
+        {"SX amount with letters", "F", "SX005001", "1X", "Errore N.:13 "},
+        {"ST amount with letters", "E", "ST002002", "1X", "Errore N.:13 "},
+        {"ST column 13", "E", "ST002013", "1", "Errore N.:9 "},
+    };
+    for (const Case &c : cases) {
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        DATABASE.execute(QStringLiteral("DELETE FROM QUADROST"));
+        DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX"));
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES "
+                                        "('001', ?, ?, '200501')"),
+                         {CFD, CFD});
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_2) VALUES "
+                                        "('001', ?, '001', 5)"),
+                         {CFD});
+        stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("012007"));
+        stage(QString::fromLatin1(c.type), QString::fromLatin1(c.code),
+              QString::fromLatin1(c.value));
+        try {
+            load();
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const reload::LoadFailed &e) {
+            EXPECT_EQ(e.title.toStdString(), "Caricamento dichiarazione") << c.name;
+            EXPECT_TRUE(e.text.startsWith(QString::fromLatin1(c.head))) << e.text.toStdString();
+            EXPECT_TRUE(e.text.contains(QString::fromLatin1(c.code))) << e.text.toStdString();
+            EXPECT_TRUE(e.text.endsWith(
+                QStringLiteral("Nessun dato della dichiarazione e' stato caricato")));
+        }
+        EXPECT_EQ(lines().value(0).value(QStringLiteral("ST_1")).toString(),
+                  QStringLiteral("200501"))
+            << c.name;
+        EXPECT_EQ(txtest::rowsOf(DATABASE, QStringLiteral("QUADROSX")).size(), 1) << c.name;
+        EXPECT_EQ(cover("FR_45"), QStringLiteral("0")) << c.name;
+    }
+}
+
+TEST_F(Sections, NoCodeLeftForANewAgentLoadsNothing)
+{
+    {
+        db::Transaction quick(DATABASE);
+        for (int n = 2; n <= 999; ++n)
+            DATABASE.execute(
+                QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS) VALUES (?, 'X')"),
+                {QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))});
+        quick.commit();
+    }
+    DATABASE.execute(QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO, CFD, SERVIZIO) VALUES (?, "
+                                    "?, '00000000000000000000')"),
+                     {QStringLiteral("B").leftJustified(1898), CFD});
+    stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("012007"));
+    stage(QStringLiteral("E"), QStringLiteral("ST001001"), AGENT);
+    stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("022007"));
+    DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO"));
+    try {
+        load();
+        FAIL() << "loaded";
+    } catch (const reload::LoadFailed &e) {
+        EXPECT_TRUE(e.text.startsWith(
+            QStringLiteral("Codici azienda/sostituti esauriti CONTATTARE CORVANTI\r\r")))
+            << e.text.toStdString();
+    }
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).isEmpty())
+        << "the cover page of the load goes too";
+}
+
+} // namespace

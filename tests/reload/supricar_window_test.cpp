@@ -1,0 +1,425 @@
+// The window of txreload driven as a user would: the file choice and its messages, a file read
+// over three diskettes, the list of declarations with their marks, the company code checks, the
+// confirmation of an overwrite, and the load with its closing message.
+
+#include "database_access.h"
+#include "floppy_writer.h"
+#include "shared_state.h"
+#include "supricar_window.h"
+#include "telematic_records.h"
+#include "tests/support/list_driver.h"
+#include "tests/support/telematic_builder.h"
+#include "tests/support/temp_archive.h"
+#include "ui/check_box.h"
+#include "ui/entry_box.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using txtest::TelematicRecord;
+using namespace platform;
+
+namespace {
+
+const QString COMPANY = QStringLiteral("01234567890     ");
+const QString PERSON = QStringLiteral("RSSMRA80A01H501U");
+
+// The scripted dialogs, with a hand that changes the diskette when the window asks for the next.
+class DisketteHand : public Dialogs
+{
+public:
+    DisketteHand(txtest::ScriptedDialogs &script) : script(script) { setDialogs(this); }
+    ~DisketteHand() override { setDialogs(&script); }
+    int message(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        const int answer = script.message(title, text, icon, buttons);
+        if (text == QLatin1String("Inserire floppy successivo e premere OK") && change)
+            change();
+        return answer;
+    }
+    QString input(const QString &prompt, const QString &title, const QString &text) override
+    {
+        return script.input(prompt, title, text);
+    }
+    std::function<void()> change;
+
+private:
+    txtest::ScriptedDialogs &script;
+};
+
+TelematicRecord coverOfPerson()
+{
+    TelematicRecord b(QLatin1Char('B'), PERSON);
+    b.put(95, 24, QStringLiteral("ROSSI")).put(119, 20, QStringLiteral("MARIO"));
+    b.put(391, 1, QStringLiteral("M"));
+    return b;
+}
+
+TelematicRecord stLine(const QString &cfd)
+{
+    TelematicRecord e(QLatin1Char('E'), cfd);
+    e.slot(QStringLiteral("ST001001"), QStringLiteral("122006"));
+    return e;
+}
+
+class ReloadWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        office = std::make_unique<txtest::TempArchive>();
+        diskette = office->root() + QStringLiteral("/floppy");
+        QDir().mkpath(diskette);
+        office->setSetting(QString::fromLatin1(DISKETTE_A_SETTING), diskette);
+        office->openYearDatabase();
+        CHIUDIDATABASE();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        office.reset();
+    }
+
+    void open()
+    {
+        window = std::make_unique<SUPRICAR>();
+        window->load();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <class T = QWidget> T *find(const QString &name) const
+    {
+        T *w = window->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QListWidget *list(const char *name) const
+    {
+        return find<QListWidget>(QString::fromLatin1(name));
+    }
+    bool shown(const char *frame) const
+    {
+        return find<QWidget>(QString::fromLatin1(frame))->isVisible();
+    }
+    void click(const QString &name)
+    {
+        QWidget *w = find<QWidget>(name);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible()) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+    }
+    void type(const char *box, const QString &text)
+    {
+        auto *b = find<EntryBox>(QString::fromLatin1(box));
+        b->setText(QString());
+        b->setFocus();
+        QTest::keyClicks(b, text);
+    }
+
+    void writeFile(const QString &folder, const QString &name, const QByteArray &bytes)
+    {
+        QFile f(folder + QStringLiteral("/") + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // Types the name and confirms the file frame.
+    void readFile(const QString &name)
+    {
+        type("Text1", name);
+        click(QStringLiteral("CmdConferma_0"));
+    }
+
+    static int stagedRows()
+    {
+        return DATABASE.scalar(QStringLiteral("SELECT count(*) FROM SUPPMAGNETICO")).toInt();
+    }
+
+    std::unique_ptr<txtest::TempArchive> office;
+    std::unique_ptr<SUPRICAR> window;
+    QString diskette;
+};
+
+TEST_F(ReloadWindow, FileChoiceRefusesWhatItCannotRead)
+{
+    writeFile(office->archive(), QStringLiteral("GIUSTO.001"),
+              txtest::telematicFile({stLine(COMPANY)}));
+    QByteArray damaged = txtest::telematicFile({stLine(COMPANY)});
+    damaged[1900] = 'Q';
+    writeFile(office->archive(), QStringLiteral("ROTTO.001"), damaged);
+    writeFile(office->archive(), QStringLiteral("VUOTO.001"), txtest::telematicFile({}));
+    open();
+    office->dialogs.answer(vbOK);
+    readFile(QStringLiteral("giusto.001"));
+    ASSERT_TRUE(shown("FrameDich"));
+    EXPECT_EQ(find<EntryBox>(QStringLiteral("Text1"))->text(), QStringLiteral("GIUSTO.001"))
+        << "typed in capitals";
+    click(QStringLiteral("CmdSelPrec_0"));
+    ASSERT_TRUE(shown("FrameRichiesta"));
+
+    const QString folder = office->archive() + QStringLiteral("/");
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QString text;
+        int icon;
+    };
+    const Case cases[] = {
+        {"no name", QStringLiteral("   "), QStringLiteral("Inserire nome file da importare"),
+         vbInformation},
+        {"no such file", QStringLiteral("manca.001"),
+         (QStringLiteral("IL FILE ") + folder + QStringLiteral("MANCA.001")).toUpper() +
+             QStringLiteral("\r\rNon esiste...inserire nome file corretto"),
+         vbInformation},
+        {"a damaged file", QStringLiteral("rotto.001"),
+         QStringLiteral("Il file ROTTO.001 non e' un file telematico valido\r\rRecord n. 2: tipo "
+                        "record 'Q' non previsto\r\rNessun dato e' stato caricato"),
+         vbCritical},
+    };
+    for (const Case &c : cases) {
+        office->dialogs.clear();
+        office->dialogs.answer(vbOK);
+        readFile(c.typed);
+        ASSERT_EQ(office->dialogs.shown().size(), 1) << c.name;
+        EXPECT_EQ(office->dialogs.last().text, c.text) << c.name;
+        EXPECT_EQ(office->dialogs.last().icon, c.icon) << c.name;
+        EXPECT_EQ(office->dialogs.last().title, window->caption()) << c.name;
+        EXPECT_TRUE(shown("FrameRichiesta")) << c.name;
+        EXPECT_EQ(stagedRows(), 1) << c.name << ": the earlier file stays staged";
+    }
+    // Records A and Z alone: the staging is emptied, nothing is listed and nothing is said.
+    office->dialogs.clear();
+    readFile(QStringLiteral("VUOTO.001"));
+    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+    EXPECT_TRUE(shown("FrameRichiesta"));
+    EXPECT_EQ(stagedRows(), 0);
+}
+
+TEST_F(ReloadWindow, ThreeDiskettesMakeOneLoad)
+{
+    const QString name = QStringLiteral("MOD77007.001");
+    const QByteArray disks[3] = {
+        txtest::telematicFile({TelematicRecord(QLatin1Char('B'), COMPANY)}),
+        txtest::telematicFile({stLine(COMPANY)}),
+        txtest::telematicFile({coverOfPerson()}),
+    };
+    writeFile(diskette, name, disks[0]);
+    open();
+    QComboBox *drives = find<QComboBox>(QStringLiteral("Drive1"));
+    drives->setCurrentIndex(drives->findText(QStringLiteral("A:"), Qt::MatchStartsWith));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label6"))->text(),
+              QStringLiteral(" ") + diskette + QStringLiteral("/"));
+    DisketteHand hand(office->dialogs);
+    int next = 1;
+    hand.change = [&] {
+        QFile::remove(diskette + QStringLiteral("/") + name);
+        if (next < 3)
+            writeFile(diskette, name, disks[next++]);
+    };
+    // Disk 1; yes, OK, disk 2; yes, OK, disk 3; yes, OK, no disk: cancel.
+    for (int answer : {vbYes, vbOK, vbYes, vbOK, vbYes, vbOK, vbCancel})
+        office->dialogs.answer(answer);
+    readFile(name);
+    EXPECT_EQ(office->dialogs.pending(), 0);
+    EXPECT_EQ(office->dialogs.last().text,
+              (QStringLiteral("IL FILE ") + diskette + QStringLiteral("/") + name).toUpper() +
+                  QStringLiteral("\r\rNon esiste...inserire floppy corretto"));
+    ASSERT_TRUE(shown("FrameDich"));
+    const QStringList lines = txtest::listLines(list("List1"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("- Dic. da acquisire - ") + COMPANY + QStringLiteral(" ") +
+                            QStringLiteral("").leftJustified(30) +
+                            QStringLiteral("    S        S    N      N      N    "));
+    EXPECT_EQ(lines[1], QStringLiteral("- Dic. da acquisire - ") + PERSON + QStringLiteral(" ") +
+                            QStringLiteral("ROSSI                    M.   ") +
+                            QStringLiteral("    S        N    N      N      N    "));
+    EXPECT_EQ(stagedRows(), 3);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT max(SERVIZIO) FROM SUPPMAGNETICO")).toString(),
+              QStringLiteral("00000000000000000003"));
+}
+
+TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
+{
+    // The declarant already has a cover page under 003; 001 is another declarant's, 002 an
+    // agent's.
+    office->openYearDatabase();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_2, FR_3, FR_14) "
+                                    "VALUES ('003', ?, 'MARIO', 'VECCHIO', 'M'), ('001', "
+                                    "'99999999999     ', '', 'ALTRA', '')"),
+                     {PERSON});
+    DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                    "('002', '88888888888     ', '001')"));
+    CHIUDIDATABASE();
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"),
+              txtest::telematicFile({stLine(COMPANY), coverOfPerson()}));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    QListWidget *list1 = list("List1");
+    const int person = txtest::lineStarting(list1, QStringLiteral("- Dic. da acquisire - RSS"));
+    txtest::doubleClickLine(list1, person);
+    ASSERT_TRUE(shown("FrameSelezCaric"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label9"))->text(),
+              QStringLiteral(" Dichiarazione in caricamento: ") + PERSON +
+                  QStringLiteral(" ROSSI                    M.   "));
+    EXPECT_EQ(txtest::listLines(list("List2")),
+              QStringList({QStringLiteral("003 ") + PERSON + QStringLiteral(" ") +
+                           QStringLiteral("VECCHIO M.").leftJustified(30)}));
+
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QString text;
+    };
+    const Case refused[] = {
+        {"no code", QStringLiteral("0"), QStringLiteral("Manca codice azienda")},
+        {"another declarant's", QStringLiteral("1"),
+         QStringLiteral("Codice azienda: 001 gia' attribuito...utilizzare altra numerazione ")},
+        {"an agent's", QStringLiteral("2"),
+         QStringLiteral("Codice azienda: 002 gia' attribuito...utilizzare altra numerazione ")},
+    };
+    for (const Case &c : refused) {
+        office->dialogs.clear();
+        office->dialogs.answer(vbOK);
+        type("Text2", c.typed);
+        click(QStringLiteral("CmdConferma_1"));
+        EXPECT_EQ(office->dialogs.last().text, c.text) << c.name;
+        EXPECT_TRUE(shown("FrameSelezCaric")) << c.name;
+    }
+
+    // The code of the same declarant's cover page: asked first; No changes nothing.
+    txtest::doubleClickLine(list("List2"), 0);
+    EXPECT_EQ(find<EntryBox>(QStringLiteral("Text2"))->text(), QStringLiteral("003"));
+    find<CheckBox>(QStringLiteral("Check1"))->setValue(1);
+    find<CheckBox>(QStringLiteral("Check3"))->setValue(1);
+    office->dialogs.clear();
+    office->dialogs.answer(vbNo);
+    click(QStringLiteral("CmdConferma_1"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Dichiarazione:003 ") + PERSON.trimmed() +
+                  QStringLiteral(" esistente\r\rOpzioni di ricarico selezionate:\r\r"
+                                 "Righi quadro ST verranno accodati a quelli esistenti\r"
+                                 "Certificati lavoro dipendente verranno cancellati\r"
+                                 "Certificati lavoro autonomo verranno accodati a quelli "
+                                 "esistenti\r\rLe impostazioni evidenziate sono corrette ?\r"));
+    EXPECT_EQ(office->dialogs.last().icon, vbQuestion);
+    EXPECT_TRUE(shown("FrameSelezCaric"));
+
+    // Yes, with the cover page replaced.
+    find<CheckBox>(QStringLiteral("Check4"))->setValue(1);
+    office->dialogs.clear();
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("CmdConferma_1"));
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Dichiarazione:") + PERSON +
+                  QStringLiteral(" ROSSI                    M. acquisita"));
+    EXPECT_TRUE(shown("FrameDich"));
+    EXPECT_FALSE(shown("FrameSelezCaric"));
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT FR_3 FROM FRONTESPIZIO WHERE CODAZI = '003'"))
+                  .toString(),
+              QStringLiteral("ROSSI"));
+    const QStringList lines = txtest::listLines(list1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("- Dic. ACQUISITA    - ") + PERSON))
+        << "the loaded line leads the list";
+
+    // A loaded line is not loaded again.
+    office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    txtest::doubleClickLine(list1, 0);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Dichiarazione ") + PERSON +
+                  QStringLiteral(" ROSSI                    M. gia' acquisita"));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+
+    // The declarant without a record B under a new code: an empty cover page, said so.
+    txtest::doubleClickLine(list1, 1);
+    type("Text2", QStringLiteral("7"));
+    office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("CmdConferma_1"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(office->dialogs.shown()[0].text,
+              QStringLiteral("Attenzione !!! per questa dichiarazione non esiste frontespizio\rNe "
+                             "verra' creato uno vuoto da integrare con i dati"));
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT FR_3 FROM FRONTESPIZIO WHERE CODAZI = '007'"))
+                  .toString(),
+              QStringLiteral("Dato mancante"));
+}
+
+TEST_F(ReloadWindow, ADriveWithoutMediumGoesBackToTheArchive)
+{
+    open();
+    ASSERT_TRUE(QDir(diskette).removeRecursively());
+    office->dialogs.answer(vbOK);
+    QComboBox *drives = find<QComboBox>(QStringLiteral("Drive1"));
+    drives->setCurrentIndex(drives->findText(QStringLiteral("A:"), Qt::MatchStartsWith));
+    EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Nessun supporto nel drive A:"));
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label6"))->text(),
+              QStringLiteral(" ") + office->archive() + QStringLiteral("/"));
+}
+
+TEST_F(ReloadWindow, NotesAndALoadThatFailsLeaveTheListAsItWas)
+{
+    TelematicRecord e(QLatin1Char('E'), COMPANY);
+    e.slot(QStringLiteral("ST002001"), QStringLiteral("012007"))
+        .slot(QStringLiteral("ST002002"), QStringLiteral("1X"));
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"), txtest::telematicFile({e}));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    txtest::doubleClickLine(list("List1"), 0);
+
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Command1"));
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Note per il ricarico\r\r1 - Selezionare dalla lista")));
+    EXPECT_TRUE(office->dialogs.last().text.endsWith(
+        QStringLiteral("N.B. Il quadro SX, se presente, viene sempre sostituito\r\r\r")));
+
+    type("Text2", QStringLiteral("5"));
+    office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("CmdConferma_1"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().title, QStringLiteral("Caricamento dichiarazione"));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(QStringLiteral("Errore N.:13 ")));
+    EXPECT_TRUE(office->dialogs.last().text.endsWith(
+        QStringLiteral("Nessun dato della dichiarazione e' stato caricato")));
+    EXPECT_TRUE(shown("FrameDich"));
+    EXPECT_TRUE(
+        txtest::listLines(list("List1"))[0].startsWith(QStringLiteral("- Dic. da acquisire - ")));
+    EXPECT_TRUE(DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).isNull());
+}
+
+// Each state of the window, grabbed for a look.
+TEST_F(ReloadWindow, Screenshots)
+{
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"),
+              txtest::telematicFile({stLine(COMPANY), coverOfPerson()}));
+    open();
+    QDir().mkpath(QStringLiteral("/tmp/reload"));
+    window->grab().save(QStringLiteral("/tmp/reload/file_choice.png"));
+    readFile(QStringLiteral("MOD77007.001"));
+    window->grab().save(QStringLiteral("/tmp/reload/list.png"));
+    txtest::doubleClickLine(list("List1"), 0);
+    window->grab().save(QStringLiteral("/tmp/reload/load_choice.png"));
+    EXPECT_TRUE(shown("FrameSelezCaric"));
+}
+
+} // namespace
