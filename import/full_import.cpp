@@ -139,7 +139,7 @@ template <typename Fn> void FullImport::forEachCoverPage(Fn fn)
 {
     const qint64 n = fronte.recordCount();
     for (qint64 i = 0; i < n; ++i) {
-        const QStringView r = fronte.record(i);
+        const QString r = fronte.record(i);
         fn(keyText(FRONTE, 0, r, i + 1), keyText(FRONTE, 1, r, i + 1));
     }
 }

@@ -221,7 +221,7 @@ void SelectiveImport::ACQFRONTESPIZIO()
     const ExportLayout &layout = coverPageLayout();
     const qint64 n = fronte.recordCount();
     for (qint64 i = 0; i < n; ++i) {
-        const QStringView r = fronte.record(i);
+        const QString r = fronte.record(i);
         if (keyOf(FRONTE, 0, r, i + 1) != codaziDich)
             continue;
         // The first record of the company is its cover page; any later one is not looked at.
@@ -255,7 +255,7 @@ void SelectiveImport::ACQSOSTITUTI()
     QVariantList values;
     const qint64 n = sostitut.recordCount();
     for (qint64 i = 0; i < n; ++i) {
-        const QStringView r = sostitut.record(i);
+        const QString r = sostitut.record(i);
         if (keyOf(SOSTITUT, 0, r, i + 1) != codaziSel || keyOf(SOSTITUT, 1, r, i + 1) != cfsSost)
             continue;
         // Every record of the agent is written in turn: the last one is what the row keeps.
@@ -276,7 +276,7 @@ void SelectiveImport::ACQANAGPERC()
         if (cfp.trimmed().isEmpty())
             continue; // a payee without a fiscal code cannot be kept
         for (qint64 i = 0; i < n; ++i) {
-            const QStringView r = anagperc.record(i);
+            const QString r = anagperc.record(i);
             if (keyOf(ANAGPERC, 0, r, i + 1) != codaziSel || keyOf(ANAGPERC, 1, r, i + 1) != cfp)
                 continue;
             // Only the first record of the payee in its company counts.
@@ -298,7 +298,7 @@ void SelectiveImport::ACQANAGPARC()
     const qint64 n = anagparc.recordCount();
     for (const QString &cfp : std::as_const(payees))
         for (qint64 i = 0; i < n; ++i) {
-            const QStringView r = anagparc.record(i);
+            const QString r = anagparc.record(i);
             if (keyOf(ANAGPARC, 0, r, i + 1) != cfp)
                 continue;
             // Every record of the payee is written in turn: the last one is what the row keeps.
@@ -345,7 +345,7 @@ void SelectiveImport::ACQLAVAUT()
     for (const QString &cfp : std::as_const(payees)) {
         remove.run({codaziSel, cfdDich, cfsSost, cfp});
         for (qint64 i = 0; i < n; ++i) {
-            const QStringView r = parcelle.record(i);
+            const QString r = parcelle.record(i);
             if (keyOf(PARCELLE, 0, r, i + 1) != codaziSel ||
                 keyOf(PARCELLE, 1, r, i + 1) != cfdDich ||
                 keyOf(PARCELLE, 2, r, i + 1) != cfsSost || keyOf(PARCELLE, 3, r, i + 1) != cfp)
@@ -368,7 +368,7 @@ void SelectiveImport::ACQQUADST()
     QVariantList values;
     const qint64 n = quadst.recordCount();
     for (qint64 i = 0; i < n; ++i) {
-        const QStringView r = quadst.record(i);
+        const QString r = quadst.record(i);
         if (keyOf(QUADST, 0, r, i + 1) != codaziSel || keyOf(QUADST, 1, r, i + 1) != cfdDich ||
             keyOf(QUADST, 2, r, i + 1) != cfsSost)
             continue;
