@@ -188,7 +188,7 @@ ExportFile::ExportFile(const ExportLayout &layout, const QString &folder) : lay(
         bytes = info.size();
 }
 
-void ExportFile::load(qint64 first)
+void ExportFile::load(qint64 first) const
 {
     const int length = lay->recordLength;
     if (!file.isOpen()) {
@@ -224,7 +224,7 @@ void ExportFile::load(qint64 first)
     chunkCount = count;
 }
 
-QString ExportFile::record(qint64 i)
+QString ExportFile::record(qint64 i) const
 {
     if (i < 0 || i >= recordCount())
         throw ExportError(QStringLiteral("Il file %1 non contiene il record %2.")

@@ -42,19 +42,20 @@ public:
 
     // Record i (from 0), decoded and upper-cased. The text is the caller's own: it stays valid
     // while later records are read.
-    QString record(qint64 i);
+    QString record(qint64 i) const;
 
 private:
-    void load(qint64 first);
+    void load(qint64 first) const;
 
     const ExportLayout *lay;
     QString filePath;
     bool present = false;
     qint64 bytes = 0;
-    QFile file;
-    QString chunk;
-    qint64 chunkFirst = -1;
-    qint64 chunkCount = 0;
+    // The records read last, kept so that a walk through the file reads it in large pieces.
+    mutable QFile file;
+    mutable QString chunk;
+    mutable qint64 chunkFirst = -1;
+    mutable qint64 chunkCount = 0;
 };
 
 // The whole text turned to capitals character by character, accented letters included; a letter

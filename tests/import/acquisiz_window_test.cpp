@@ -101,17 +101,25 @@ TEST_F(AcquisizWindowTest, AFullRunImportsReportsAndThenDeletesTheFiles)
         EXPECT_EQ(status(row), "Da Eseguire");
 }
 
-TEST_F(AcquisizWindowTest, EmptyCoverPagesStillLetTheOtherStepsRun)
+// Rows of companies the cover pages do not carry would be added on top of those stored, since
+// only the declarations of FRONTE.T07 are replaced: an empty FRONTE.T07 refuses the whole set.
+TEST_F(AcquisizWindowTest, EmptyCoverPagesRefuseTheSetAndKeepTheFiles)
 {
     writeSampleExport(office.archive());
     writeExportFile(office.archive(), payroll::FRONTE, {});
+    const QStringList files = exportFiles();
+    const QStringList before = dumpTables(DATABASE);
     office.dialogs.answer(vbOK);
     clickConfirm();
-    EXPECT_EQ(office.dialogs.last().text, TERMINATED);
-    EXPECT_EQ(status(0), "Non Eseguita");
-    EXPECT_EQ(colour(0), ACQUISIZ::RED);
-    EXPECT_EQ(status(2), "Eseguita");
-    EXPECT_TRUE(exportFiles().isEmpty());
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    for (const char *named : {"SOSTITUT.T07", "ANAGPERC.T07", "PARCELLE.T07", "QUADST.T07",
+                              "QUADIP1.T07", "non e' presente nel file FRONTE.T07"})
+        EXPECT_TRUE(office.dialogs.last().text.contains(QLatin1String(named)))
+            << named << ": " << office.dialogs.last().text.toStdString();
+    EXPECT_EQ(status(0), "Da Eseguire");
+    EXPECT_EQ(dumpTables(DATABASE), before);
+    EXPECT_EQ(exportFiles(), files);
 }
 
 TEST_F(AcquisizWindowTest, WithoutCoverPagesNothingIsImportedOrDeleted)
