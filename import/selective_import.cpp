@@ -1,10 +1,12 @@
 #include "selective_import.h"
 
+#include "export_set.h"
 #include "full_import.h"
 #include "sql_text.h"
 
 #include "common.h"
 #include "platform/dialogs.h"
+#include "section_flags.h"
 #include "vb.h"
 
 #include <QSet>
@@ -170,6 +172,39 @@ QStringList SelectiveImport::problems(const Selection &selection) const
                         .arg(f->layout().recordLength);
     if (selection.section == Section::Employees)
         list << certifications->problems();
+    list << caseClashes(folder);
+    if (!list.isEmpty())
+        return list;
+    // The cover page is added when missing and the chosen agent written: neither may take a
+    // company code that another fiscal code holds.
+    const QString codazi = companyCode(selection.CODAZIDICH);
+    QString cfd = fiscalCode(selection.CFDDICH);
+    const QString agentCode = companyCode(selection.CODAZISEL);
+    const QString agentCfs = fiscalCode(selection.CFSSOST);
+    bool agentWritten = false; // only an agent that SOSTITUT.T07 brings is written
+    try {
+        for (qint64 i = 0; fronte.exists() && i < fronte.recordCount(); ++i) {
+            const QString r = fronte.record(i);
+            if (keyOf(FRONTE, 0, r, i + 1) == codazi) {
+                cfd = keyOf(FRONTE, 1, r, i + 1);
+                break;
+            }
+        }
+        for (qint64 i = 0; selection.agentChosen() && sostitut.exists() &&
+                           i < sostitut.recordCount() && !agentWritten;
+             ++i) {
+            const QString r = sostitut.record(i);
+            agentWritten = keyOf(SOSTITUT, 0, r, i + 1) == agentCode &&
+                           keyOf(SOSTITUT, 1, r, i + 1) == agentCfs;
+        }
+    } catch (const ExportError &e) {
+        return {e.message()};
+    }
+    db::Database db = database;
+    const QString clash =
+        selectiveCodeClash(db, codazi, cfd, agentWritten ? agentCode : QString(), agentCfs);
+    if (!clash.isEmpty())
+        list << clash;
     return list;
 }
 
@@ -374,20 +409,10 @@ void SelectiveImport::ACQQUADST()
             continue;
         readFields(QUADST, r, i + 1, values);
         insert.run(values);
-        // The declarant's cover page is marked as having section ST once; a mark already there
-        // stays, and none is ever taken away.
-        db::Recordset cover = database.openQuery(
-            QStringLiteral("SELECT FR_45 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-            {codaziDich, cfdDich});
-        const bool unmarked =
-            !cover.eof() && vb::Val(cover.text(QStringLiteral("FR_45")).trimmed()) == 0;
-        cover.close();
-        if (unmarked)
-            database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = ?, FR_66 = ?, "
-                                            "FR_74 = ? WHERE CODAZI = ? AND CFD = ?"),
-                             {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
-                              codaziDich, cfdDich});
     }
+    // The declarant's section ST flags follow the lines it now has, those of its agents included:
+    // an import that found none for the company takes them away.
+    setSectionStFlags(database, codaziDich, cfdDich);
 }
 
 } // namespace payroll
