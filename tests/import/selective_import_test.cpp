@@ -467,6 +467,61 @@ TEST_F(SelectiveImportTest, ACompanyCodeOfAnotherFiscalCodeIsRefused)
     }
 }
 
+// A payee or agent written more than once in its file: an employee payee takes its first record
+// in its company, a self-employed payee and an agent their last, whatever the other records hold.
+TEST_F(SelectiveImportTest, WhichRecordOfARepeatedPayeeOrAgentIsKept)
+{
+    struct Case
+    {
+        const char *name;
+        Selection selection;
+        std::function<void(const QString &)> repeat;
+        const char *sql;
+        QVariantList params;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"an employee payee: the first of its company",
+         declarant001(Section::Employees, {PAYEE_A}),
+         [](const QString &f) {
+             writeExportFile(f, ANAGPERC,
+                             {payee("002", PAYEE_A, "altra ditta"), payee("001", PAYEE_A, "primo"),
+                              payee("001", PAYEE_A, "secondo"), payee("001", PAYEE_A, "terzo")});
+         },
+         "SELECT PERC_1 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
+         {"001", key16(PAYEE_A)},
+         "PRIMO"},
+        {"a self-employed payee: the last",
+         declarant001(Section::SelfEmployed, {FREE_P}),
+         [](const QString &f) {
+             writeExportFile(f, ANAGPARC,
+                             {freelance(FREE_P, "primo"), freelance(FREE_Q, "altro"),
+                              freelance(FREE_P, "ultimo")});
+         },
+         "SELECT APARC_1 FROM PERCPARCELLE WHERE CFP = ?",
+         {key16(FREE_P)},
+         "ULTIMO"},
+        {"an agent: the last",
+         agent005(Section::SectionST),
+         [](const QString &f) {
+             writeExportFile(f, SOSTITUT,
+                             {agent("005", CFS_005, "001").set("ASOST_1", "primo"),
+                              agent("005", CFS_005, "001").set("ASOST_1", "ultimo")});
+         },
+         "SELECT ASOST_1 FROM ANAGSOSTITUTI WHERE CODAZI = ?",
+         {"005"},
+         "ULTIMO"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTables();
+        importBaseThenExportAgain();
+        c.repeat(office.archive());
+        runSelective(c.selection);
+        EXPECT_EQ(value(QString::fromLatin1(c.sql), c.params), c.kept);
+    }
+}
+
 TEST_F(SelectiveImportTest, OnlyTheChosenRecordsAreConverted)
 {
     importBaseThenExportAgain();
