@@ -51,7 +51,7 @@ private:
     QString filePath;
     bool present = false;
     qint64 bytes = 0;
-    // The records read last, kept so that a walk through the file reads it in large pieces.
+    // The records read last, kept so that a walk through the file reads it in large blocks.
     mutable QFile file;
     mutable QString chunk;
     mutable qint64 chunkFirst = -1;
