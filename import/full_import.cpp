@@ -127,21 +127,15 @@ QString missingFilesQuestion(const QString &folder, const QStringList &missing)
         const char *what;
     };
     static constexpr Held HELD[] = {
-        {"SOSTITUT.T07", "anagrafiche dei sostituti, cancellate per le dichiarazioni importate"},
-        {"ANAGPERC.T07",
-         "percettori di lavoro dipendente, cancellati per le dichiarazioni importate"},
-        {"ANAGPARC.T07", "percettori di lavoro autonomo, non aggiornati"},
-        {"QUADIP1.T07", "certificazioni di lavoro dipendente, cancellate per le dichiarazioni "
-                        "importate"},
-        {"QUADIP2.T07", "certificazioni di lavoro dipendente, cancellate per le dichiarazioni "
-                        "importate"},
-        {"QUADIP3.T07", "certificazioni di lavoro dipendente, cancellate per le dichiarazioni "
-                        "importate"},
-        {"QUADIP4.T07", "certificazioni di lavoro dipendente, cancellate per le dichiarazioni "
-                        "importate"},
-        {"PARCELLE.T07", "certificazioni di lavoro autonomo, cancellate per le dichiarazioni "
-                         "importate"},
-        {"QUADST.T07", "righe del quadro ST, cancellate per le dichiarazioni importate"},
+        {"SOSTITUT.T07", "anagrafiche dei sostituti"},
+        {"ANAGPERC.T07", "percettori di lavoro dipendente"},
+        {"ANAGPARC.T07", "percettori di lavoro autonomo (restano come sono in archivio)"},
+        {"QUADIP1.T07", "certificazioni di lavoro dipendente"},
+        {"QUADIP2.T07", "certificazioni di lavoro dipendente"},
+        {"QUADIP3.T07", "certificazioni di lavoro dipendente"},
+        {"QUADIP4.T07", "certificazioni di lavoro dipendente"},
+        {"PARCELLE.T07", "certificazioni di lavoro autonomo"},
+        {"QUADST.T07", "righe del quadro ST"},
     };
     const QString CR = platform::CR;
     QString text = QStringLiteral("Attenzione !!! Nella cartella ") + folder +
@@ -154,9 +148,8 @@ QString missingFilesQuestion(const QString &folder, const QStringList &missing)
         text += CR + name + QStringLiteral(" - ") + what;
     }
     text += CR + CR +
-            QStringLiteral("I dati che contengono non saranno importati: per le dichiarazioni "
-                           "importate i dati gia' presenti in archivio vengono cancellati e non "
-                           "reimportati.") +
+            QStringLiteral("I dati di questi files non saranno importati e, per le dichiarazioni "
+                           "importate, quelli gia' presenti in archivio saranno cancellati.") +
             CR + CR + QStringLiteral("Vuoi eseguire ugualmente l'importazione ?");
     return text;
 }

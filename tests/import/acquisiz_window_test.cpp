@@ -177,11 +177,13 @@ TEST_F(AcquisizWindowTest, AFileThatIsNotThereIsAskedAboutBeforeTheRun)
         EXPECT_EQ(question.buttons, vbYesNo + vbDefaultButton2);
         EXPECT_EQ(question.icon, vbQuestion);
         EXPECT_EQ(question.title, window->windowTitle());
-        EXPECT_TRUE(question.text.contains("\rQUADST.T07 - righe del quadro ST, cancellate per le "
-                                           "dichiarazioni importate"))
+        EXPECT_TRUE(question.text.contains("\rQUADST.T07 - righe del quadro ST\r"))
             << question.text.toStdString();
         EXPECT_FALSE(question.text.contains("SOSTITUT.T07")) << "only what is not there";
-        EXPECT_TRUE(question.text.endsWith("Vuoi eseguire ugualmente l'importazione ?"));
+        EXPECT_TRUE(question.text.endsWith(
+            "I dati di questi files non saranno importati e, per le dichiarazioni importate, "
+            "quelli gia' presenti in archivio saranno cancellati.\r\rVuoi eseguire ugualmente "
+            "l'importazione ?"));
         EXPECT_EQ(dumpTables(DATABASE), before);
         EXPECT_EQ(exportFiles(), files);
         for (int row = 0; row < payroll::STEP_COUNT; ++row)
