@@ -1,0 +1,93 @@
+#pragma once
+
+// The boxes of the printed pages as tables of data: where each value goes (row and column in
+// centimetres), which field it comes from, how it is rendered, when it is printed and in which
+// font. The printing code walks these tables, and the build draws the page images from the same
+// tables, so a box on the image and the value printed into it cannot drift apart.
+
+#include <QString>
+#include <functional>
+#include <span>
+
+namespace layout {
+
+enum class Render {
+    Literal,      // the field column holds the text itself
+    AsStored,     // unchanged, blanks included
+    Trimmed,      // blanks removed at both ends
+    First,        // padded and cut to n characters, not trimmed
+    TrimmedFirst, // trimmed, then padded and cut to n
+    RightAligned, // blanks in front, the last n characters kept
+    XWhen1,       // "X" when the field is exactly "1"
+    EventCode,    // as stored when it is "1", "3" or "4"
+    DayMonthYear, // AAAAMMGG as day, month and year at col, col2, col3; zero parts left out
+    MonthYear,    // AAAAMM as month and year at col, col2; zero parts left out
+};
+
+enum class Skip {
+    Never,
+    WhenZero,     // the number the text begins with is 0
+    WhenAllZeros, // trimmed, empty or only "0"
+};
+
+enum class When {
+    Always,
+    Equals,     // whenField equals whenValue exactly
+    NotEquals,  // whenField differs from whenValue
+    TrimmedIs1, // whenField trimmed is "1"
+    Signature,  // the declarant's signature test of the chosen section
+};
+
+struct Item
+{
+    double row;
+    double col;
+    const char *field;
+    Render render = Render::AsStored;
+    int n = 0;
+    Skip skip = Skip::Never;
+    double size = 10;
+    bool bold = false;
+    When when = When::Always;
+    const char *whenField = nullptr;
+    const char *whenValue = nullptr;
+    double col2 = 0;
+    double col3 = 0;
+};
+
+// A page: its image file, the title drawn on the image, and its groups of items. Each group
+// carries the caption the image gives its boxes (a group of the cover page is printed only for a
+// natural person, only for a company, or only for one section).
+struct Group
+{
+    const char *caption;
+    std::span<const Item> items;
+};
+
+struct Page
+{
+    const char *file;
+    const char *title;
+    std::span<const Group> groups;
+};
+
+// The ten pages, in the order of the window's image controls.
+std::span<const Page> pages();
+
+// The groups of the cover page, by what decides them.
+namespace cover {
+std::span<const Item> header(); // page 1, printed when asked for
+std::span<const Item> page2Head();
+std::span<const Item> page2Person();
+std::span<const Item> page2Company();
+std::span<const Item> page2Tail();
+std::span<const Item> page3Representative();     // in size 10
+std::span<const Item> page3Section(int section); // 0 to 3, Sez. I to IV, in size 9
+std::span<const Item> page3Signature();
+std::span<const Item> page3Tail();
+} // namespace cover
+
+// The width in characters an item takes on the page, for the boxes of the images.
+int widthInCharacters(const Item &item);
+
+} // namespace layout
