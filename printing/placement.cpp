@@ -16,6 +16,19 @@ void STAMPATESTO(double row, double column, QString &text)
     text.clear();
 }
 
+void placeAmount(double row, double column, QString &text, int nspace)
+{
+    if (vb::Trim(text).isEmpty())
+        return;
+    platform::Printer &p = platform::printer();
+    const int excess = int(text.size()) - nspace;
+    const double shift = excess > 0 ? p.textWidth(text.left(excess)) : 0;
+    p.setCurrentX(platform::cmToTwips(column) - shift);
+    p.setCurrentY(platform::cmToTwips(row));
+    p.print(text);
+    text.clear();
+}
+
 void STAMPAIMMAGINE(const QImage &picture, double x, double y, double width, double height)
 {
     platform::printer().paintPicture(picture, platform::cmToTwips(x), platform::cmToTwips(y),

@@ -24,3 +24,8 @@ struct AmountText
     double value = 0;
 };
 AmountText formatAmount(double amount, int nspace, int truncated);
+
+// Places an amount text made for a box nspace characters wide at the box's row and column. A text
+// longer than the box begins that many character cells further left, so that it still ends at the
+// box's right edge. The text is emptied as STAMPATESTO empties it.
+void placeAmount(double row, double column, QString &text, int nspace);
