@@ -307,7 +307,7 @@ TEST(CoverPage, ANaturalPersonFillsThreePagesOfOneJobAtTheirPlaces)
 TEST(CoverPage, ACompanyPrintsItsOfficeAndLegalDataInsteadOfBirthAndResidence)
 {
     Row row = company();
-    row.insert(QStringLiteral("FR_3"), QString(50, u'A')); // the header cuts it at 45
+    row.insert(QStringLiteral("FR_3"), QString(50, u'A'));  // the header cuts it at 45
     row.insert(QStringLiteral("FR_87"), QString(40, u'B')); // page 2 cuts it at 36
     const Cover c = print(row, {true, 0});
     ASSERT_EQ(c.pages.size(), 3);
