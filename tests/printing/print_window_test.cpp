@@ -45,10 +45,12 @@ TEST_F(PrintWindowTest, AMissingPageImageEndsTheProgramBeforeTheDatabaseIsOpened
         const QString path = office.programs() + QStringLiteral("/MODULI770/") + missing;
         const QString aside = path + QStringLiteral(".aside");
         ASSERT_TRUE(QFile::rename(path, aside));
-        const txtest::ChildResult r = txtest::runInChild([&] {
-            load();
-            ADD_FAILURE() << "the program went on";
-        }, {vbOK});
+        const txtest::ChildResult r = txtest::runInChild(
+            [&] {
+                load();
+                ADD_FAILURE() << "the program went on";
+            },
+            {vbOK});
         ASSERT_TRUE(QFile::rename(aside, path));
         EXPECT_TRUE(r.ended) << missing;
         ASSERT_EQ(r.boxes.size(), 1) << missing;
