@@ -52,55 +52,55 @@ constexpr Item HEADER[] = {
     at(3, 11, "FR_3", R::First, 45, S::Never, 9, true),
     when(at(3, 15, "FR_2", R::First, 20, S::Never, 9, true), When::NotEquals, "FR_14", ""),
     at(3.5, 8, "CODICE FISCALE:", R::Literal, 0, S::Never, 9, true),
-    at(3.5, 11, "CFD", R::AsStored, 0, S::Never, 9, true),
+    at(3.5, 11, "CFD", R::AsStored, 16, S::Never, 9, true),
 };
 
 // Page 2, Courier New 10.
 constexpr Item P2_HEAD[] = {
-    at(0.9, 3.9, "CFD", R::AsStored, 0, S::Never, 10),
+    at(0.9, 3.9, "CFD", R::AsStored, 16, S::Never, 10),
     at(2.1, 7.4, "FR_4", R::XWhen1, 0, S::Never, 10),
     at(2.1, 13.45, "FR_5", R::XWhen1, 0, S::Never, 10),
     at(2.1, 18.85, "FR_6", R::EventCode, 0, S::Never, 10),
     at(3.3, 3.8, "FR_3", R::First, 40, S::Never, 10),
     when(at(3.3, 12.6, "FR_2", R::First, 20, S::Never, 10), When::NotEquals, "FR_14", ""),
-    at(4.5, 3.8, "CFD", R::AsStored, 0, S::Never, 10),
-    at(4.5, 12.6, "FR_7", R::AsStored, 0, S::WhenZero, 10),
-    at(4.5, 14.7, "FR_8", R::Trimmed, 0, S::WhenZero, 10),
-    at(5.7, 3.8, "FR_9", R::Trimmed, 0, S::WhenZero, 10),
-    at(5.7, 8.7, "FR_10", R::AsStored, 0, S::Never, 10),
+    at(4.5, 3.8, "CFD", R::AsStored, 16, S::Never, 10),
+    at(4.5, 12.6, "FR_7", R::AsStored, 5, S::WhenZero, 10),
+    at(4.5, 14.7, "FR_8", R::Trimmed, 12, S::WhenZero, 10),
+    at(5.7, 3.8, "FR_9", R::Trimmed, 12, S::WhenZero, 10),
+    at(5.7, 8.7, "FR_10", R::AsStored, 30, S::Never, 10),
 };
 
 constexpr Item P2_PERSON[] = {
     at(6.9, 3.8, "FR_11", R::First, 40, S::Never, 10),
-    at(6.9, 13, "FR_12", R::AsStored, 0, S::Never, 10),
+    at(6.9, 13, "FR_12", R::AsStored, 2, S::Never, 10),
     date(6.9, 14.7, 15.45, 16.15, "FR_13", 10),
     when(at(6.9, 17.6, "X", R::Literal, 0, S::Never, 10), When::Equals, "FR_14", "M"),
     when(at(6.9, 18.8, "X", R::Literal, 0, S::Never, 10), When::NotEquals, "FR_14", "M"),
     at(8.1, 6, "FR_15", R::First, 40, S::Never, 10),
-    at(8.1, 16, "FR_16", R::AsStored, 0, S::Never, 10),
-    at(8.1, 17.7, "FR_84", R::AsStored, 0, S::WhenAllZeros, 10),
+    at(8.1, 16, "FR_16", R::AsStored, 2, S::Never, 10),
+    at(8.1, 17.7, "FR_84", R::AsStored, 4, S::WhenAllZeros, 10),
     at(9.3, 6, "FR_17", R::First, 35, S::Never, 10),
-    at(9.3, 17.7, "FR_18", R::AsStored, 0, S::WhenZero, 10),
+    at(9.3, 17.7, "FR_18", R::AsStored, 5, S::WhenZero, 10),
     date(10.5, 6, 6.8, 7.5, "FR_19", 10),
 };
 
 constexpr Item P2_COMPANY[] = {
     at(11.7, 6.1, "FR_21", R::First, 40, S::Never, 10),
-    at(11.7, 16, "FR_22", R::AsStored, 0, S::Never, 10),
+    at(11.7, 16, "FR_22", R::AsStored, 2, S::Never, 10),
     monthYear(11.7, 3.9, 4.75, "FR_20", 10),
-    at(11.7, 17.7, "FR_85", R::Trimmed, 0, S::WhenAllZeros, 10),
+    at(11.7, 17.7, "FR_85", R::Trimmed, 4, S::WhenAllZeros, 10),
     at(12.9, 6.1, "FR_23", R::First, 35, S::Never, 10),
-    at(12.9, 17.7, "FR_24", R::AsStored, 0, S::WhenZero, 10),
+    at(12.9, 17.7, "FR_24", R::AsStored, 5, S::WhenZero, 10),
     at(14.1, 6.1, "FR_15", R::First, 40, S::Never, 10),
-    at(14.1, 16, "FR_16", R::AsStored, 0, S::Never, 10),
-    at(14.1, 17.7, "FR_84", R::Trimmed, 0, S::Never, 10),
+    at(14.1, 16, "FR_16", R::AsStored, 2, S::Never, 10),
+    at(14.1, 17.7, "FR_84", R::Trimmed, 4, S::Never, 10),
     monthYear(14.1, 3.9, 4.75, "FR_25", 10),
     at(15.3, 6.1, "FR_17", R::First, 35, S::Never, 10),
-    at(15.3, 17.7, "FR_18", R::AsStored, 0, S::Never, 10),
-    at(16.5, 6.15, "FR_26", R::AsStored, 0, S::WhenZero, 10),
-    at(16.5, 8.75, "FR_27", R::AsStored, 0, S::WhenZero, 10),
-    at(16.5, 10.95, "FR_28", R::AsStored, 0, S::WhenZero, 10),
-    at(16.5, 14.8, "FR_29", R::AsStored, 0, S::Never, 10),
+    at(15.3, 17.7, "FR_18", R::AsStored, 5, S::Never, 10),
+    at(16.5, 6.15, "FR_26", R::AsStored, 1, S::WhenZero, 10),
+    at(16.5, 8.75, "FR_27", R::AsStored, 2, S::WhenZero, 10),
+    at(16.5, 10.95, "FR_28", R::AsStored, 1, S::WhenZero, 10),
+    at(16.5, 14.8, "FR_29", R::AsStored, 11, S::Never, 10),
 };
 
 constexpr Item P2_TAIL[] = {
@@ -108,15 +108,15 @@ constexpr Item P2_TAIL[] = {
     at(18.9, 3.8, "FR_87", R::First, 36, S::Never, 10),
     at(18.9, 12.1, "FR_88", R::First, 24, S::Never, 10),
     at(20.1, 3.8, "FR_89", R::First, 40, S::Never, 10),
-    at(20.1, 14, "FR_90", R::Trimmed, 0, S::Never, 10),
-    at(20.1, 15.8, "FR_91", R::Trimmed, 0, S::Never, 10),
-    at(20.1, 17.7, "FR_92", R::Trimmed, 0, S::Never, 10),
+    at(20.1, 14, "FR_90", R::Trimmed, 2, S::Never, 10),
+    at(20.1, 15.8, "FR_91", R::Trimmed, 4, S::Never, 10),
+    at(20.1, 17.7, "FR_92", R::Trimmed, 5, S::Never, 10),
     at(21.3, 3.8, "FR_93", R::First, 9, S::Never, 10),
     at(21.3, 6, "FR_94", R::First, 35, S::Never, 10),
-    at(21.3, 14.6, "FR_95", R::Trimmed, 0, S::Never, 10),
+    at(21.3, 14.6, "FR_95", R::Trimmed, 5, S::Never, 10),
     at(21.3, 16.2, "FR_96", R::First, 14, S::Never, 10),
     at(22.5, 3.9, "FR_97", R::First, 24, S::Never, 10),
-    at(22.5, 9.5, "FR_98", R::Trimmed, 0, S::Never, 10),
+    at(22.5, 9.5, "FR_98", R::Trimmed, 3, S::Never, 10),
     at(22.5, 11.9, "FR_99", R::First, 24, S::Never, 10),
     at(23.7, 3.8, "FR_100", R::First, 24, S::Never, 10),
     at(23.7, 11.1, "FR_101", R::First, 35, S::Never, 10),
@@ -124,9 +124,9 @@ constexpr Item P2_TAIL[] = {
 
 // Page 3: the representative in Courier New 10, the rest in 9.
 constexpr Item P3_REPRESENTATIVE[] = {
-    at(0.9, 3.9, "CFD", R::AsStored, 0, S::Never, 10),
-    at(2.5, 3.9, "FR_30", R::AsStored, 0, S::WhenAllZeros, 10),
-    at(2.5, 11.3, "FR_31", R::AsStored, 0, S::WhenZero, 10),
+    at(0.9, 3.9, "CFD", R::AsStored, 16, S::Never, 10),
+    at(2.5, 3.9, "FR_30", R::AsStored, 16, S::WhenAllZeros, 10),
+    at(2.5, 11.3, "FR_31", R::AsStored, 2, S::WhenZero, 10),
     date(2.5, 13.4, 14.1, 14.75, "FR_102", 10),
     date(2.5, 16.7, 17.5, 18.25, "FR_103", 10),
     at(3.7, 3.9, "FR_32", R::First, 24, S::Never, 10),
@@ -135,12 +135,12 @@ constexpr Item P3_REPRESENTATIVE[] = {
     when(at(3.7, 18.8, "X", R::Literal, 0, S::Never, 10), When::Equals, "FR_34", "F"),
     date(4.9, 3.9, 4.65, 5.3, "FR_35", 10),
     at(4.9, 6.6, "FR_36", R::First, 40, S::Never, 10),
-    at(4.9, 18, "FR_37", R::AsStored, 0, S::Never, 10),
+    at(4.9, 18, "FR_37", R::AsStored, 2, S::Never, 10),
     at(6.1, 6.1, "FR_38", R::First, 40, S::Never, 10),
-    at(6.1, 16, "FR_39", R::AsStored, 0, S::Never, 10),
-    at(6.1, 17.7, "FR_40", R::AsStored, 0, S::WhenZero, 10),
+    at(6.1, 16, "FR_39", R::AsStored, 2, S::Never, 10),
+    at(6.1, 17.7, "FR_40", R::AsStored, 5, S::WhenZero, 10),
     at(7.3, 6.1, "FR_41", R::First, 35, S::Never, 10),
-    at(7.3, 14.9, "FR_42", R::Trimmed, 0, S::WhenZero, 10),
+    at(7.3, 14.9, "FR_42", R::Trimmed, 12, S::WhenZero, 10),
 };
 
 constexpr Item SECTION_1[] = {
@@ -159,14 +159,14 @@ constexpr Item SECTION_3[] = {
     at(12.1, 15.8, "FR_66", R::XWhen1, 0, S::Never, 9),
     at(12.1, 17, "FR_67", R::XWhen1, 0, S::Never, 9),
     at(12.1, 18.4, "FR_72", R::XWhen1, 0, S::Never, 9),
-    at(12.9, 12.8, "FR_68", R::AsStored, 0, S::WhenAllZeros, 9),
+    at(12.9, 12.8, "FR_68", R::AsStored, 16, S::WhenAllZeros, 9),
 };
 constexpr Item SECTION_4[] = {
     at(14.5, 12.7, "FR_73", R::RightAligned, 11, S::WhenZero, 9),
     at(14.5, 15.8, "FR_74", R::XWhen1, 0, S::Never, 9),
     at(14.5, 17, "FR_75", R::XWhen1, 0, S::Never, 9),
     at(14.5, 18.4, "FR_76", R::XWhen1, 0, S::Never, 9),
-    at(15.3, 12.7, "FR_77", R::AsStored, 0, S::WhenAllZeros, 9),
+    at(15.3, 12.7, "FR_77", R::AsStored, 16, S::WhenAllZeros, 9),
 };
 
 constexpr Item P3_SIGNATURE[] = {
@@ -175,19 +175,19 @@ constexpr Item P3_SIGNATURE[] = {
 };
 
 constexpr Item P3_TAIL[] = {
-    at(17.7, 3.9, "FR_81", R::AsStored, 0, S::WhenAllZeros, 9),
-    at(17.7, 8.8, "FR_82", R::AsStored, 0, S::Never, 9),
-    at(17.3, 12.8, "FR_59", R::AsStored, 0, S::Never, 9),
-    at(17.7, 12.8, "FR_60", R::AsStored, 0, S::Never, 9),
-    at(18.9, 7.8, "FR_47", R::AsStored, 0, S::WhenAllZeros, 9),
-    at(18.9, 17.8, "FR_48", R::AsStored, 0, S::WhenZero, 9),
-    at(19.7, 18.8, "FR_49", R::AsStored, 0, S::WhenZero, 9),
+    at(17.7, 3.9, "FR_81", R::AsStored, 16, S::WhenAllZeros, 9),
+    at(17.7, 8.8, "FR_82", R::AsStored, 1, S::Never, 9),
+    at(17.3, 12.8, "FR_59", R::AsStored, 25, S::Never, 9),
+    at(17.7, 12.8, "FR_60", R::AsStored, 25, S::Never, 9),
+    at(18.9, 7.8, "FR_47", R::AsStored, 16, S::WhenAllZeros, 9),
+    at(18.9, 17.8, "FR_48", R::AsStored, 5, S::WhenZero, 9),
+    at(19.7, 18.8, "FR_49", R::AsStored, 1, S::WhenZero, 9),
     date(20.5, 5.8, 6.6, 7.4, "FR_51", 9),
     when(at(20.1, 12.5, "FR_78", R::TrimmedFirst, 25, S::Never, 9), When::TrimmedIs1, "FR_63"),
     when(at(20.5, 12.5, "FR_79", R::TrimmedFirst, 25, S::Never, 9), When::TrimmedIs1, "FR_63"),
     at(21.3, 8.3, "FR_104", R::First, 16, S::WhenAllZeros, 9),
     at(21.3, 15.1, "FR_105", R::First, 16, S::WhenAllZeros, 9),
-    at(22.5, 3.9, "FR_52", R::AsStored, 0, S::WhenAllZeros, 9),
+    at(22.5, 3.9, "FR_52", R::AsStored, 16, S::WhenAllZeros, 9),
     when(at(22.5, 13.4, "FR_80", R::TrimmedFirst, 25, S::Never, 9), When::TrimmedIs1, "FR_69"),
 };
 
@@ -283,7 +283,7 @@ int widthInCharacters(const Item &item)
     default:
         break;
     }
-    return 16; // fields printed as stored: the widest of them is a fiscal code
+    return item.n > 0 ? item.n : 16;
 }
 
 } // namespace layout

@@ -44,7 +44,7 @@ struct Item
     double col;
     const char *field;
     Render render = Render::AsStored;
-    int n = 0;
+    int n = 0; // the characters kept; for texts printed as stored or trimmed, the box's width
     Skip skip = Skip::Never;
     double size = 10;
     bool bold = false;
