@@ -29,6 +29,7 @@ int SWNONTRONCATI = 0;
 int SWESPORTAZIONE = 0;
 int SWGENERATO = 0;
 int SWGRUPPO[4] = {0, 0, 0, 0};
+QString IMPORTOECCEDENTE;
 QString CAPTIONSUPMAGNE;
 QStringList CERTIFICATIESCLUSI;
 
@@ -72,6 +73,7 @@ void resetTelematicState()
     SWNONTRONCATI = 0;
     SWESPORTAZIONE = 0;
     SWGENERATO = 0;
+    IMPORTOECCEDENTE.clear();
     for (int &g : SWGRUPPO)
         g = 0;
     CAPTIONSUPMAGNE.clear();

@@ -34,6 +34,8 @@ extern int SWNONTRONCATI;  // 1: amounts with their decimals
 extern int SWESPORTAZIONE; // 1: files made for export, not for sending
 extern int SWGENERATO;     // 1 once a record builder ran in the current run
 extern int SWGRUPPO[4];    // surcharge groups of quadro DD with an amount written
+// The text of the last amount CALCIMPORTI found wider than its field; empty when it fitted.
+extern QString IMPORTOECCEDENTE;
 
 // The window's caption, the title of the builders' error messages.
 extern QString CAPTIONSUPMAGNE;

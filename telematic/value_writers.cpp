@@ -1,5 +1,6 @@
 #include "value_writers.h"
 
+#include "amounts.h"
 #include "record_engine.h"
 #include "telematic_state.h"
 #include "vb.h"
@@ -134,15 +135,17 @@ void SCRIVICAMPODEC(double row, const QString &column, QString &value)
 void CALCIMPORTI(double TABVALORE, int nspace)
 {
     VALORECAMPO.clear();
-    VALOREAPPOGGIO = 0;
-    QString text;
-    if (SWNONTRONCATI == 1) {
-        VALOREAPPOGGIO = TABVALORE;
-        text = vb::Trim(vb::Format(TABVALORE, QStringLiteral("##########0.#0")));
-    } else {
-        VALOREAPPOGGIO = vb::Int(TABVALORE);
-        text = QString::number(qint64(VALOREAPPOGGIO));
+    IMPORTOECCEDENTE.clear();
+    const amounts::Form form =
+        SWNONTRONCATI == 1 ? amounts::Form::TwoDecimals : amounts::Form::WholeUnits;
+    VALOREAPPOGGIO = form == amounts::Form::TwoDecimals ? TABVALORE : vb::Int(TABVALORE);
+    // The writers hand on at most the 16 characters of a slot, whatever width the builder asks.
+    const std::optional<QString> fitted = amounts::fitted(TABVALORE, form, nspace);
+    if (fitted && vb::Trim(*fitted).size() <= 16) {
+        VALORECAMPO = *fitted;
+        return;
     }
-    VALORECAMPO = text.size() >= nspace ? vb::Right(text, nspace)
-                                        : text.rightJustified(nspace, QLatin1Char(' '));
+    // Too wide: the whole text, never cut, and the run is told through IMPORTOECCEDENTE.
+    IMPORTOECCEDENTE = amounts::text(TABVALORE, form);
+    VALORECAMPO = IMPORTOECCEDENTE;
 }
