@@ -1,5 +1,7 @@
 #include "placement.h"
 
+#include "amounts.h"
+
 #include "platform/printer.h"
 #include "vb.h"
 
@@ -38,21 +40,16 @@ void STAMPAIMMAGINE(const QImage &picture, double x, double y, double width, dou
 AmountText formatAmount(double amount, int nspace, int truncated)
 {
     AmountText result;
-    QString digits;
-    if (truncated == 1) {
-        result.value = amount;
-        digits = vb::Format(amount, QStringLiteral("##########0.#0"));
-    } else {
-        result.value = vb::Int(amount);
-        digits = vb::Format(result.value, QStringLiteral("0"));
-    }
-    digits = vb::Trim(digits);
+    const amounts::Form form =
+        truncated == 1 ? amounts::Form::TwoDecimals : amounts::Form::WholeUnits;
+    result.value = truncated == 1 ? amount : vb::Int(amount);
+    const QString digits = amounts::text(amount, form);
     const bool zero = std::none_of(digits.cbegin(), digits.cend(),
                                    [](QChar c) { return c.isDigit() && c != u'0'; });
     if (zero)
         result.text = vb::Space(nspace);
     else
-        result.text =
-            digits.size() >= nspace ? digits : vb::Space(nspace - int(digits.size())) + digits;
+        // A text wider than its box is kept whole: placeAmount moves it left to end at the edge.
+        result.text = amounts::fitted(amount, form, nspace).value_or(digits);
     return result;
 }
