@@ -266,7 +266,8 @@ void STPLASER::buildSingle(QWidget *central)
                         {120, 300, 3740, 520});
     label9->setWordWrap(true);
     label7[1] = kit::label(frame6, QStringLiteral("Label7_1"), {}, {120, 860, 3740, 450});
-    label11 = kit::label(frameSingolo, QStringLiteral("Label11"), {}, {7700, 1880, 3980, 900});
+    label11 = kit::label(frameSingolo, QStringLiteral("Label11"), {}, {7660, 1880, 4060, 900},
+                         kit::sans(7.5));
     kit::paint(label11, kit::colour::black, kit::colour::grey);
     label11->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
