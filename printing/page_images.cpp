@@ -37,7 +37,7 @@ QImage drawPageImage(const layout::Page &page, int dotsPerInch)
 
     QFont caption(platform::substituteFamily(QStringLiteral("Arial")));
     caption.setPixelSize(std::max(7, int(0.18 * px)));
-    for (const layout::Group &group : page.groups) {
+    for (const layout::Group &group : layout::imageGroups(page)) {
         if (group.items.empty())
             continue;
         // The group's caption sits at the left margin, above its first row.
@@ -47,8 +47,9 @@ QImage drawPageImage(const layout::Page &page, int dotsPerInch)
         caption.setBold(true);
         painter.setFont(caption);
         painter.setPen(ink);
-        painter.drawText(QPointF(0.15 * px, (top - ORIGIN_CM) * px - 0.02 * px),
-                         QString::fromLatin1(group.caption));
+        if (*group.caption)
+            painter.drawText(QPointF(0.15 * px, (top - ORIGIN_CM) * px - 0.02 * px),
+                             QString::fromLatin1(group.caption));
         caption.setBold(false);
         painter.setFont(caption);
         for (const layout::Item &item : group.items) {

@@ -6,6 +6,9 @@
 
 namespace layout {
 
+void printItems(std::span<const Item> items, const FieldReader &read,
+                const std::function<double(const Item &)> &row, bool signature, int truncated);
+
 QString fieldText(const FieldReader &read, const char *field)
 {
     const QVariant v = read(QString::fromLatin1(field));
@@ -64,13 +67,37 @@ void datePart(QList<Placed> &out, double col, const QString &part)
 
 } // namespace
 
-QList<Placed> render(const Item &item, const FieldReader &read, bool signature)
+double fieldAmount(const FieldReader &read, const char *field)
+{
+    const QVariant v = read(QString::fromLatin1(field));
+    if (!v.isValid() || v.isNull())
+        throw vb::VbError(vb::ErrInvalidUseOfNull, QStringLiteral("Utilizzo non valido di Null"));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw vb::VbError(vb::ErrTypeMismatch, QStringLiteral("Tipo non corrispondente"));
+    return d;
+}
+
+QList<Placed> render(const Item &item, const FieldReader &read, bool signature, int truncated)
 {
     QList<Placed> out;
     if (!holds(item, read, signature))
         return out;
     if (item.render == Render::Literal) {
         out.append({item.col, QString::fromLatin1(item.field)});
+        return out;
+    }
+    if (item.render == Render::Amount) {
+        const QString text = formatAmount(fieldAmount(read, item.field), item.n, truncated).text;
+        if (!vb::Trim(text).isEmpty())
+            out.append({item.col, text});
+        return out;
+    }
+    if (item.render == Render::Part) {
+        const QString text = vb::Mid(fieldText(read, item.field), item.start, item.length);
+        if (!skipped(item.skip, text))
+            out.append({item.col, text});
         return out;
     }
     const QString value = fieldText(read, item.field);
@@ -111,25 +138,44 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature)
         datePart(out, item.col2, vb::Mid(value, 1, 4));
         return out;
     case Render::Literal:
+    case Render::Amount:
+    case Render::Part:
         break;
     }
     out.append({item.col, text});
     return out;
 }
 
-void printItems(std::span<const Item> items, const FieldReader &read, bool signature)
+void printItems(std::span<const Item> items, const FieldReader &read,
+                const std::function<double(const Item &)> &row, bool signature, int truncated)
 {
     platform::Printer &p = platform::printer();
     for (const Item &item : items) {
-        const QList<Placed> placed = render(item, read, signature);
+        const QList<Placed> placed = render(item, read, signature, truncated);
         if (placed.isEmpty())
             continue;
         p.setFontName(QStringLiteral("Courier New"));
         p.setFontSize(item.size);
         p.setFontBold(item.bold);
-        for (Placed piece : placed)
-            STAMPATESTO(item.row, piece.col, piece.text);
+        for (Placed piece : placed) {
+            if (item.render == Render::Amount)
+                placeAmount(row(item), piece.col, piece.text, item.n);
+            else
+                STAMPATESTO(row(item), piece.col, piece.text);
+        }
     }
+}
+
+void printItems(std::span<const Item> items, const FieldReader &read, bool signature, int truncated)
+{
+    printItems(
+        items, read, [](const Item &item) { return item.row; }, signature, truncated);
+}
+
+void printItems(std::span<const Item> items, const FieldReader &read,
+                const std::function<double(const Item &)> &row, int truncated)
+{
+    printItems(items, read, row, false, truncated);
 }
 
 } // namespace layout

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace layout {
 
@@ -191,6 +192,92 @@ constexpr Item P3_TAIL[] = {
     when(at(22.5, 13.4, "FR_80", R::TrimmedFirst, 25, S::Never, 9), When::TrimmedIs1, "FR_69"),
 };
 
+constexpr Item amount(double row, double col, const char *field, int width, double size)
+{
+    return at(row, col, field, R::Amount, width, S::Never, size);
+}
+
+constexpr Item part(double row, double col, const char *field, int start, int length,
+                    double size = 10)
+{
+    Item i = at(row, col, field, R::Part, length, S::WhenZero, size);
+    i.start = start;
+    i.length = length;
+    return i;
+}
+
+constexpr Item mark(double row, double col, const char *field, double size)
+{
+    Item i = at(row, col, field, R::XWhen1, 0, S::Never, size);
+    i.drop = true;
+    return i;
+}
+
+// Section ST, Courier New 10 but for the two marks in 8.
+constexpr Item ST_HEADER[] = {
+    at(2.1, 8.8, "CFD", R::AsStored, 16, S::Never, 10),
+    at(3.7, 15.7, "MODULO", R::AsStored, 2, S::Never, 10),
+};
+constexpr Item ST_AGENT[] = {
+    at(4.9, 10, "CFS", R::AsStored, 16, S::Never, 10),
+    at(4.9, 18.5, "EVENTECCSOST", R::AsStored, 1, S::Never, 10),
+};
+constexpr Item ST_LINE[] = {
+    part(1, 3.9, "ST_1", 5, 2),
+    part(1, 4.7, "ST_1", 1, 4),
+    amount(1, 6, "ST_2", 14, 10),
+    amount(1, 9.4, "ST_3", 14, 10),
+    amount(1, 12.8, "ST_4", 14, 10),
+    amount(1, 16.2, "ST_5", 14, 10),
+    amount(2, 3.8, "ST_6", 14, 10),
+    mark(2, 7.4, "ST_15", 8),
+    at(2, 8.2, "ST_7", R::AsStored, 11, S::Never, 10),
+    at(2, 11.1, "ST_10", R::AsStored, 4, S::Never, 10),
+    mark(2, 13, "ST_12", 8),
+    at(2, 14.8, "ST_13", R::AsStored, 2, S::WhenZero, 10),
+    part(2, 16.8, "ST_14", 7, 2),
+    part(2, 17.5, "ST_14", 5, 2),
+    part(2, 18.1, "ST_14", 1, 4),
+};
+
+// Section SX, row "001": the fixed boxes in their print order and sizes.
+constexpr Item SX_FIXED[] = {
+    at(2.1, 8.9, "CFD", R::AsStored, 16, S::Never, 9),
+    amount(5.8, 4.8, "SX_1", 14, 8),
+    amount(5.8, 8.6, "SX_11", 14, 8),
+    amount(5.8, 12.6, "SX_12", 14, 8),
+    amount(5.8, 16.5, "SX_24", 14, 8),
+    amount(7.7, 3.8, "SX_2", 11, 9),
+    amount(7.7, 6.2, "SX_3", 12, 9),
+    amount(7.7, 8.9, "SX_4", 12, 9),
+    amount(7.7, 11.55, "SX_5", 12, 9),
+    amount(7.7, 14.2, "SX_6", 12, 9),
+    amount(7.7, 16.85, "SX_7", 12, 9),
+    at(20.9, 5.5, "SX_8", R::XWhen1, 0, S::Never, 9),
+    at(20.9, 8.15, "SX_9", R::XWhen1, 0, S::Never, 9),
+    at(20.9, 10.8, "SX_10", R::XWhen1, 0, S::Never, 9),
+    amount(21.7, 14.2, "SX_13", 14, 8),
+    amount(22.5, 14.2, "SX_15", 14, 8),
+    amount(21.7, 16.85, "SX_14", 12, 9),
+    amount(22.5, 16.85, "SX_16", 12, 9),
+    amount(23.3, 8.1, "SX_17", 12, 9),
+    amount(23.3, 11, "SX_18", 12, 9),
+    amount(23.3, 16.8, "SX_19", 12, 9),
+    amount(24.1, 8.1, "SX_20", 12, 9),
+    amount(24.1, 11, "SX_25", 12, 9),
+    amount(24.1, 13.9, "SX_26", 12, 9),
+    amount(24.1, 16.8, "SX_21", 12, 9),
+    amount(24.9, 8.1, "SX_22", 12, 9),
+    amount(24.9, 11, "SX_23", 12, 9),
+};
+constexpr Item SX_REGIONAL[] = {
+    amount(0, 3.8, "SX_2", 12, 8),  amount(0, 6.5, "SX_3", 12, 8),  amount(0, 9.2, "SX_4", 12, 8),
+    amount(0, 11.8, "SX_5", 12, 8), amount(0, 14.5, "SX_6", 12, 8), amount(0, 17.1, "SX_7", 12, 8),
+};
+
+constexpr Group ST_GROUPS[] = {{"Quadro ST", ST_HEADER}, {"Sostituto", ST_AGENT}};
+constexpr Group SX_GROUPS[] = {{"Quadro SX", SX_FIXED}};
+
 constexpr Group FRONT1[] = {{"Identificazione della dichiarazione", HEADER}};
 constexpr Group FRONT2[] = {{"Dati del sostituto", P2_HEAD},
                             {"Persone fisiche", P2_PERSON},
@@ -213,8 +300,8 @@ constexpr Page PAGES[] = {
     {"LADIP307.BMP", "Certificazione lavoro dipendente - foglio 3", {}},
     {"LADIP407.BMP", "Certificazione lavoro dipendente - foglio 4", {}},
     {"LAVAUT07.BMP", "Certificazione lavoro autonomo", {}},
-    {"QUAST07.BMP", "Quadro ST", {}},
-    {"QUASX07.BMP", "Quadro SX", {}},
+    {"QUAST07.BMP", "Quadro ST", ST_GROUPS},
+    {"QUASX07.BMP", "Quadro SX", SX_GROUPS},
 };
 
 } // namespace
@@ -223,6 +310,78 @@ std::span<const Page> pages()
 {
     return PAGES;
 }
+
+std::vector<Group> imageGroups(const Page &page)
+{
+    std::vector<Group> groups(page.groups.begin(), page.groups.end());
+    // The grid pages' lines, laid over every row; kept for the life of the program.
+    static std::vector<std::vector<Item>> rows;
+    if (std::string_view(page.file) == "QUAST07.BMP") {
+        double top1 = st::FIRST_TOP1, top2 = st::FIRST_TOP2;
+        for (int counter = 1; counter <= st::LINES_PER_PAGE; ++counter) {
+            std::vector<Item> items;
+            for (Item item : ST_LINE) {
+                item.row = (item.row == 1 ? top1 : top2) + (item.drop ? st::drop(top2) : 0);
+                items.push_back(item);
+            }
+            rows.push_back(std::move(items));
+            groups.push_back({counter == 1 ? "Righi" : "", rows.back()});
+            st::advance(counter, top1, top2);
+        }
+    } else if (std::string_view(page.file) == "QUASX07.BMP") {
+        double row = sx::FIRST_ROW;
+        for (int seq = 2; seq <= 31; ++seq) {
+            std::vector<Item> items;
+            for (Item item : SX_REGIONAL) {
+                item.row = row;
+                items.push_back(item);
+            }
+            rows.push_back(std::move(items));
+            groups.push_back({seq == 2 ? "Righi regionali" : "", rows.back()});
+            row = sx::next(row);
+        }
+    }
+    return groups;
+}
+
+namespace st {
+std::span<const Item> header()
+{
+    return ST_HEADER;
+}
+std::span<const Item> agent()
+{
+    return ST_AGENT;
+}
+std::span<const Item> line()
+{
+    return ST_LINE;
+}
+void advance(int counter, double &top1, double &top2)
+{
+    top1 += counter == 1 ? 2.0 : 1.6;
+    top2 += 1.6;
+}
+double drop(double top2)
+{
+    return top2 < 15.5 ? 0.08 : 0.06;
+}
+} // namespace st
+
+namespace sx {
+std::span<const Item> fixed()
+{
+    return SX_FIXED;
+}
+std::span<const Item> regional()
+{
+    return SX_REGIONAL;
+}
+double next(double row)
+{
+    return row + (row < 15.8 ? 0.4 : 0.39);
+}
+} // namespace sx
 
 namespace cover {
 std::span<const Item> header()
@@ -279,6 +438,8 @@ int widthInCharacters(const Item &item)
     case Render::First:
     case Render::TrimmedFirst:
     case Render::RightAligned:
+    case Render::Amount:
+    case Render::Part:
         return item.n;
     default:
         break;

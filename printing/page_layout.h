@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace layout {
 
@@ -22,6 +23,8 @@ enum class Render {
     EventCode,    // as stored when it is "1", "3" or "4"
     DayMonthYear, // AAAAMMGG as day, month and year at col, col2, col3; zero parts left out
     MonthYear,    // AAAAMM as month and year at col, col2; zero parts left out
+    Part,         // characters start to start + length - 1 of the text
+    Amount,       // a number right-aligned in n characters, blanks when it shows as zero
 };
 
 enum class Skip {
@@ -53,6 +56,8 @@ struct Item
     const char *whenValue = nullptr;
     double col2 = 0;
     double col3 = 0;
+    int start = 0, length = 0; // of a part
+    bool drop = false;         // a mark printed a little below its line (section ST)
 };
 
 // A page: its image file, the title drawn on the image, and its groups of items. Each group
@@ -73,6 +78,9 @@ struct Page
 
 // The ten pages, in the order of the window's image controls.
 std::span<const Page> pages();
+// The groups of boxes a page's image shows: its fixed groups and, for the pages whose lines lie
+// on a grid, the line tables laid over every row of the grid.
+std::vector<Group> imageGroups(const Page &page);
 
 // The groups of the cover page, by what decides them.
 namespace cover {
@@ -86,6 +94,28 @@ std::span<const Item> page3Section(int section); // 0 to 3, Sez. I to IV, in siz
 std::span<const Item> page3Signature();
 std::span<const Item> page3Tail();
 } // namespace cover
+
+// Section ST: twelve lines a page, each on two print lines; in its line table row 1 stands for
+// the upper print line and row 2 for the lower.
+namespace st {
+inline constexpr int LINES_PER_PAGE = 12;
+inline constexpr double FIRST_TOP1 = 6.1, FIRST_TOP2 = 7.3;
+std::span<const Item> header(); // the declarant's code and the module box
+std::span<const Item> agent();  // an agent's code and events code
+std::span<const Item> line();
+// Moves the two print lines on to the next grid row after line `counter` (1 to 12) of a page.
+void advance(int counter, double &top1, double &top2);
+// How far a mark drops below the lower print line.
+double drop(double top2);
+} // namespace st
+
+// Section SX: the fixed boxes of row "001" and the six boxes of a regional row at its print row.
+namespace sx {
+inline constexpr double FIRST_ROW = 8.6;
+std::span<const Item> fixed();
+std::span<const Item> regional(); // row 0 stands for the regional row's print row
+double next(double row);
+} // namespace sx
 
 // The width in characters an item takes on the page, for the boxes of the images.
 int widthInCharacters(const Item &item);

@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "cover_page.h"
+#include "page_items.h"
 #include "placement.h"
 #include "platform/dialogs.h"
 #include "platform/instance.h"
@@ -783,22 +784,11 @@ void STPLASER::STAMPATUTTI()
         repaintNow(label7[0]);
 
         const int count = list2->count();
-        for (NDICH = 0; NDICH < count && SWSTAMPA_ERR == 0; ++NDICH) {
+        for (NDICH = 0; NDICH < count; ++NDICH) {
             list2->setCurrentRow(NDICH);
             const QString line = list2->item(NDICH)->text();
-            const QString codazi = vb::Mid(line, 1, 3);
-            const QString cfd = vb::Mid(line, 5, 16);
-            if (check1[0]->isChecked()) {
-                RSFRONTESPIZIO.seek({codazi, cfd});
-                setStep(QStringLiteral("Attendere...prego - Stampa Frontespizio in corso"));
-                if (!RSFRONTESPIZIO.noMatch()) {
-                    SWST_SINOSINGOLO = 0;
-                    SWSTAMPA_ERR = 0;
-                    STAMPAFRONTESPIZIO();
-                    if (!endOfSection())
-                        break;
-                }
-            }
+            if (!printDeclaration(vb::Mid(line, 1, 3), vb::Mid(line, 5, 16)))
+                break;
         }
 
         list2->clear();
@@ -812,6 +802,210 @@ void STPLASER::STAMPATUTTI()
     ImpostaDefaultTutti();
     if (SWSTAMPA_ERR == 0 && SWST_SINO == 1)
         MsgBox(QStringLiteral("Stampa terminata"), vbInformation, caption());
+}
+
+bool STPLASER::printDeclaration(const QString &codazi, const QString &cfd)
+{
+    if (check1[0]->isChecked()) {
+        RSFRONTESPIZIO.seek({codazi, cfd});
+        setStep(QStringLiteral("Attendere...prego - Stampa Frontespizio in corso"));
+        if (!RSFRONTESPIZIO.noMatch()) {
+            SWST_SINOSINGOLO = 0;
+            SWSTAMPA_ERR = 0;
+            STAMPAFRONTESPIZIO();
+            if (!endOfSection())
+                return false;
+        }
+    }
+    if (check1[3]->isChecked() && !printSectionSt(codazi, cfd))
+        return false;
+    if (check1[4]->isChecked() && !printSectionSx(codazi, cfd))
+        return false;
+    return true;
+}
+
+bool STPLASER::printSectionSt(const QString &codazi, const QString &cfd)
+{
+    static const QString lines =
+        QStringLiteral("SELECT * FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ? "
+                       "ORDER BY ST_1, ST_10");
+    NPROGRMODULO = 0;
+    SWST_SINOSINGOLO = 0;
+    SWSTAMPA_ERR = 0;
+    Swnewpage = 0;
+    APPO.clear();
+    setStep(QStringLiteral("Attendere...prego - Stampa Quadro ST in corso"));
+    nmodulotot = 0;
+    calcola_moduli(ModuleTable::QUADROST);
+
+    RSSQL1 = DATABASE.openQuery(lines, {codazi, cfd, cfd});
+    if (RSSQL1.recordCount() > 0) {
+        RSSQL1.moveFirst();
+        STAMPAQUADROST();
+        if (!endOfSection()) {
+            RSSQL1.close();
+            return false;
+        }
+    }
+    RSSQL1.close();
+
+    RSSQL2 = DATABASE.openQuery(
+        QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS"), {codazi});
+    bool going = true;
+    for (; going && !RSSQL2.eof(); RSSQL2.moveNext()) {
+        SWST_SINOSINGOLO = 0;
+        SWSTAMPA_ERR = 0;
+        EVENTECCSOST.clear();
+        const QString agentCfs = RSSQL2.text(QStringLiteral("CFS"));
+        RSSQL1 = DATABASE.openQuery(lines, {RSSQL2.text(QStringLiteral("CODAZI")), cfd, agentCfs});
+        if (RSSQL1.recordCount() > 0) {
+            RSSQL4 = DATABASE.openQuery(
+                QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE CFS = ? AND ASOST_10 = ?"),
+                {agentCfs, codazi});
+            if (!RSSQL4.eof())
+                EVENTECCSOST = vb::Trim(RSSQL4.text(QStringLiteral("ASOST_11")));
+            RSSQL4.close();
+            Swnewpage = 0;
+            STAMPAQUADROST();
+            going = endOfSection();
+        }
+        RSSQL1.close();
+    }
+    RSSQL2.close();
+    return going;
+}
+
+bool STPLASER::printSectionSx(const QString &codazi, const QString &cfd)
+{
+    NPROGRMODULO = 0;
+    SWST_SINOSINGOLO = 0;
+    SWSTAMPA_ERR = 0;
+    Swnewpage = 0;
+    setStep(QStringLiteral("Attendere...prego - Stampa Quadro SX in corso"));
+    RSSQL1 = DATABASE.openQuery(
+        QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ? ORDER BY SEQ"),
+        {codazi, cfd});
+    if (RSSQL1.recordCount() == 0) {
+        RSSQL1.close();
+        return true;
+    }
+    // The section is printed when it holds anything: amounts that cancel out (100 and -100)
+    // are still a section to file.
+    bool anything = false;
+    try {
+        const layout::FieldReader read = [](const QString &f) { return RSSQL1.value(f); };
+        VALORE = 0;
+        for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
+            const bool fixedRow = RSSQL1.text(QStringLiteral("SEQ")) == u"001";
+            for (const layout::Item &item :
+                 fixedRow ? layout::sx::fixed() : layout::sx::regional()) {
+                if (item.render == layout::Render::Amount) {
+                    const double amount = layout::fieldAmount(read, item.field);
+                    VALORE += amount;
+                    anything = anything || amount != 0;
+                } else if (item.render == layout::Render::XWhen1) {
+                    anything = anything || layout::fieldText(read, item.field) == u"1";
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        reportPrintError(e);
+    }
+    if (SWSTAMPA_ERR == 0 && anything) {
+        RSSQL1.moveFirst();
+        STAMPAQUADROSX();
+    }
+    RSSQL1.close();
+    if (SWSTAMPA_ERR == 1 || anything)
+        return endOfSection();
+    return true;
+}
+
+void STPLASER::showModule(QLabel *label)
+{
+    label->setText(QStringLiteral("Modulo in stampa n.") + QString::number(NPROGRMODULO) +
+                   QStringLiteral(" di ") + QString::number(nmodulotot));
+    repaintNow(label);
+}
+
+void STPLASER::stPageHeader(int &counter)
+{
+    Printer &p = printer();
+    NPROGRMODULO += 1;
+    showModule(label7[0]);
+    if (Swnewpage != 0)
+        p.newPage();
+    Swnewpage = 1;
+    counter = 1;
+    STRIGATOP1 = layout::st::FIRST_TOP1;
+    STRIGATOP2 = layout::st::FIRST_TOP2;
+    STAMPAIMMAGINE(images[8], 0.1, 0.1, 20, 28);
+    const QString module = vb::Right(QStringLiteral("00") + QString::number(NPROGRMODULO), 2);
+    const layout::FieldReader read = [&](const QString &f) -> QVariant {
+        if (f == u"MODULO")
+            return module;
+        if (f == u"EVENTECCSOST")
+            return EVENTECCSOST;
+        return RSSQL1.value(f);
+    };
+    layout::printItems(layout::st::header(), read);
+    if (RSSQL1.text(QStringLiteral("CFS")) != RSSQL1.text(QStringLiteral("CFD")))
+        layout::printItems(layout::st::agent(), read);
+}
+
+void STPLASER::STAMPAQUADROST()
+{
+    SWST_SINOSINGOLO = 1;
+    SWST_SINO = 1;
+    try {
+        Printer &p = printer();
+        p.setFontName(QStringLiteral("Courier New"));
+        p.setFontSize(10);
+        p.setFontBold(false);
+        int counter = 1;
+        stPageHeader(counter);
+        const layout::FieldReader read = [](const QString &f) { return RSSQL1.value(f); };
+        const auto row = [this](const layout::Item &item) {
+            return (item.row == 1 ? STRIGATOP1 : STRIGATOP2) +
+                   (item.drop ? layout::st::drop(STRIGATOP2) : 0);
+        };
+        for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
+            if (counter == layout::st::LINES_PER_PAGE + 1)
+                stPageHeader(counter);
+            layout::printItems(layout::st::line(), read, row, SW_TRONCATO);
+            layout::st::advance(counter, STRIGATOP1, STRIGATOP2);
+            ++counter;
+        }
+    } catch (const std::exception &e) {
+        reportPrintError(e);
+    }
+}
+
+void STPLASER::STAMPAQUADROSX()
+{
+    SWST_SINOSINGOLO = 1;
+    SWST_SINO = 1;
+    try {
+        StartPos = layout::sx::FIRST_ROW;
+        STAMPAIMMAGINE(images[9], 0.1, 0.1, 20, 28);
+        Printer &p = printer();
+        p.setFontName(QStringLiteral("Courier New"));
+        p.setFontSize(9);
+        p.setFontBold(false);
+        const layout::FieldReader read = [](const QString &f) { return RSSQL1.value(f); };
+        for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
+            if (RSSQL1.text(QStringLiteral("SEQ")) == u"001") {
+                layout::printItems(layout::sx::fixed(), read, false, SW_TRONCATO);
+            } else {
+                layout::printItems(
+                    layout::sx::regional(), read, [this](const layout::Item &) { return StartPos; },
+                    SW_TRONCATO);
+                StartPos = layout::sx::next(StartPos);
+            }
+        }
+    } catch (const std::exception &e) {
+        reportPrintError(e);
+    }
 }
 
 void STPLASER::STAMPASINGOLO()

@@ -71,6 +71,8 @@ public:
     void STAMPATUTTI();
     void STAMPASINGOLO();
     void STAMPAFRONTESPIZIO();
+    void STAMPAQUADROST();
+    void STAMPAQUADROSX();
 
     // The close path after a printer error: unloads the window, which ends the program.
     void cmduscita_Click(int index);
@@ -93,6 +95,12 @@ private:
     // After a section printer: discards the job on failure (false: stop the run), else ends it
     // when the printer started, discards it otherwise.
     bool endOfSection();
+    // One declaration of the run over several: its ticked sections in order; false stops the run.
+    bool printDeclaration(const QString &codazi, const QString &cfd);
+    bool printSectionSt(const QString &codazi, const QString &cfd);
+    bool printSectionSx(const QString &codazi, const QString &cfd);
+    void stPageHeader(int &counter);
+    void showModule(QLabel *label);
     void setStep(const QString &text);
     QString declarationLine(const QString &codazi, const QString &cfd, const QString &name,
                             const QString &firstName, const QString &sex) const;
