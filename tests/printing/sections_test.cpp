@@ -3,6 +3,8 @@
 
 #include "print_window_fixture.h"
 
+#include "tests/support/child_process.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QProcess>
@@ -50,18 +52,16 @@ void addAgent(const QString &codazi, const QString &cfs, const QString &events)
 void addSx(const QString &codazi, const QString &cfd, const QList<int> &rows,
            const QList<std::tuple<QString, QString, QVariant>> &changes = {})
 {
+    QStringList columns{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("SEQ")};
+    for (int f = 1; f <= 26; ++f)
+        columns << QStringLiteral("SX_%1").arg(f);
+    const QString sql = QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (?%2)")
+                            .arg(columns.join(u','), QStringLiteral(", ?").repeated(28));
     for (int seq : rows) {
-        const QString s = QStringLiteral("%1").arg(seq, 3, 10, QChar(u'0'));
-        DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ) VALUES (?, ?, ?)"),
-                         {codazi, cfd, s});
-        for (int f = 1; f <= 26; ++f) {
-            const bool box = f >= 8 && f <= 10;
-            DATABASE.execute(
-                QStringLiteral(
-                    "UPDATE QUADROSX SET SX_%1 = ? WHERE CODAZI = ? AND CFD = ? AND SEQ = ?")
-                    .arg(f),
-                {box ? QVariant(QStringLiteral("0")) : QVariant(0.0), codazi, cfd, s});
-        }
+        QVariantList values{codazi, cfd, QStringLiteral("%1").arg(seq, 3, 10, QChar(u'0'))};
+        for (int f = 1; f <= 26; ++f)
+            values << (f >= 8 && f <= 10 ? QVariant(QStringLiteral("0")) : QVariant(0.0));
+        DATABASE.execute(sql, values);
     }
     for (const auto &[seq, field, value] : changes)
         DATABASE.execute(
@@ -330,6 +330,215 @@ TEST_F(SectionsTest, OneLinePrintsItsBoxesByTheirRules)
             expected.insert(twips(e.first), e.second);
         EXPECT_EQ(got, expected) << c.what;
     }
+}
+
+QList<int> allSxRows()
+{
+    QList<int> rows;
+    for (int r = 1; r <= 31; ++r)
+        rows << r;
+    return rows;
+}
+
+TEST_F(SectionsTest, RegionalRowsTakeTheGridInReadingOrder)
+{
+    struct Case
+    {
+        QList<int> rows;
+        QList<QPair<const char *, double>> expected; // SEQ and its print row
+    };
+    const Case cases[] = {
+        {allSxRows(), {{"002", 8.6}, {"019", 15.4}, {"020", 15.8}, {"021", 16.19}, {"031", 20.09}}},
+        {{1, 2, 5}, {{"002", 8.6}, {"005", 9.0}}},
+    };
+    for (const Case &c : cases) {
+        open();
+        DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX"));
+        QList<std::tuple<QString, QString, QVariant>> amounts;
+        for (int r : c.rows) {
+            if (r > 1)
+                amounts.append({QStringLiteral("%1").arg(r, 3, 10, QChar(u'0')),
+                                QStringLiteral("SX_3"), QVariant(double(r))});
+        }
+        addSx(QStringLiteral("001"), CF_PERSON, c.rows, amounts);
+        rec.printer.jobs.clear();
+        printSections({4});
+        window.reset();
+        const auto jobs = ended();
+        ASSERT_EQ(jobs.size(), 1);
+        ASSERT_EQ(jobs[0].pages.size(), 1);
+        for (const auto &[seq, row] : c.expected) {
+            const Item item = atRow(jobs[0].pages[0], row).value(twips(6.5));
+            EXPECT_EQ(item.text, QStringLiteral("%1").arg(
+                                     QString::number(QString::fromLatin1(seq).toInt()), 12))
+                << seq << " at " << row;
+            EXPECT_EQ(item.fontSize, 8);
+        }
+    }
+}
+
+TEST_F(SectionsTest, ASectionSxIsPrintedWhenItHoldsAnything)
+{
+    struct Case
+    {
+        const char *what;
+        QList<std::tuple<QString, QString, QVariant>> changes;
+        bool printed;
+    };
+    const QString r1 = QStringLiteral("001");
+    const Case cases[] = {
+        {"all zero", {}, false},
+        {"amounts that cancel out", {{r1, "SX_1", 100.0}, {r1, "SX_11", -100.0}}, true},
+        {"only SX_25", {{r1, "SX_25", 5.0}}, true},
+        {"only a regional amount", {{"017", "SX_7", 0.5}}, true},
+        {"only the SA box", {{r1, "SX_9", "1"}}, true},
+    };
+    for (const Case &c : cases) {
+        open();
+        DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX"));
+        addSx(QStringLiteral("001"), CF_PERSON, allSxRows(), c.changes);
+        rec.printer.jobs.clear();
+        printSections({4}, c.printed);
+        if (!c.printed)
+            EXPECT_TRUE(office.dialogs.shown().isEmpty()) << c.what; // nothing printed: no message
+        office.dialogs.clear();
+        window.reset();
+        EXPECT_EQ(ended().size(), c.printed ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(SectionsTest, ASectionWithOnlyTheVaBoxPrintsTheCodeAndOneMark)
+{
+    open();
+    addSx(QStringLiteral("001"), CF_PERSON, allSxRows(), {{"001", "SX_8", "1"}});
+    printSections({4});
+    const auto jobs = ended();
+    ASSERT_EQ(jobs.size(), 1);
+    const auto items = texts(jobs[0].pages[0]);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].text, CF_PERSON);
+    EXPECT_EQ(items[0].y, twips(2.1));
+    EXPECT_EQ(items[0].x, twips(8.9));
+    EXPECT_EQ(items[0].fontSize, 9);
+    EXPECT_EQ(items[1].text, QStringLiteral("X"));
+    EXPECT_EQ(items[1].y, twips(20.9));
+    EXPECT_EQ(items[1].x, twips(5.5));
+    EXPECT_EQ(jobs[0].pages[0].items[0].kind, Item::Picture);
+}
+
+TEST_F(SectionsTest, TheFixedBoxesOfSectionSxKeepTheirPlacesAndSizes)
+{
+    open();
+    QList<std::tuple<QString, QString, QVariant>> all;
+    for (int f :
+         {1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26})
+        all.append({QStringLiteral("001"), QStringLiteral("SX_%1").arg(f), QVariant(1000.0 + f)});
+    addSx(QStringLiteral("001"), CF_PERSON, {1}, all);
+    printSections({4}, true, true);
+    struct Box
+    {
+        int field;
+        double row, col;
+        int width;
+        double size;
+    };
+    const Box boxes[] = {
+        {1, 5.8, 4.8, 14, 8},     {11, 5.8, 8.6, 14, 8},    {12, 5.8, 12.6, 14, 8},
+        {24, 5.8, 16.5, 14, 8},   {2, 7.7, 3.8, 11, 9},     {3, 7.7, 6.2, 12, 9},
+        {4, 7.7, 8.9, 12, 9},     {5, 7.7, 11.55, 12, 9},   {6, 7.7, 14.2, 12, 9},
+        {7, 7.7, 16.85, 12, 9},   {13, 21.7, 14.2, 14, 8},  {15, 22.5, 14.2, 14, 8},
+        {14, 21.7, 16.85, 12, 9}, {16, 22.5, 16.85, 12, 9}, {17, 23.3, 8.1, 12, 9},
+        {18, 23.3, 11, 12, 9},    {19, 23.3, 16.8, 12, 9},  {20, 24.1, 8.1, 12, 9},
+        {25, 24.1, 11, 12, 9},    {26, 24.1, 13.9, 12, 9},  {21, 24.1, 16.8, 12, 9},
+        {22, 24.9, 8.1, 12, 9},   {23, 24.9, 11, 12, 9},
+    };
+    const auto jobs = ended();
+    ASSERT_EQ(jobs.size(), 1);
+    for (const Box &b : boxes) {
+        const Item item = atRow(jobs[0].pages[0], b.row).value(twips(b.col));
+        EXPECT_EQ(item.text, QStringLiteral("%1,00").arg(1000 + b.field).rightJustified(b.width))
+            << "SX_" << b.field;
+        EXPECT_EQ(item.fontSize, b.size) << "SX_" << b.field;
+    }
+    EXPECT_EQ(texts(jobs[0].pages[0]).size(), 24);
+}
+
+TEST_F(SectionsTest, AnAmountWithoutValueStopsTheRunWithoutEndingTheProgram)
+{
+    open();
+    addSx(QStringLiteral("001"), CF_PERSON, allSxRows(), {{"001", "SX_5", QVariant()}});
+    office.dialogs.answer(vbOK);
+    printSections({0, 4}, false);
+    const txtest::Box &box = office.dialogs.last();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Errore N.94\r")));
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("\r\rNon e' possibile proseguire")));
+    EXPECT_EQ(box.icon, vbCritical);
+    // The cover page before it was printed; the section is not, and the run says no more.
+    EXPECT_EQ(ended().size(), 1);
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_TRUE(lines(QStringLiteral("List2")).isEmpty());
+}
+
+TEST_F(SectionsTest, AFailureInTheThirdDeclarationDiscardsItsJobAndPrintsNothingAfter)
+{
+    open();
+    for (const auto &[codazi, cfd] :
+         {std::pair{QStringLiteral("001"), CF_PERSON}, std::pair{QStringLiteral("002"), CF_COMPANY},
+          std::pair{QStringLiteral("003"), CF_OTHER}})
+        addSx(codazi, cfd, {1, 2}, {{"002", "SX_2", 10.0}, {"001", "SX_1", 5.0}});
+    DATABASE.close();
+    load();
+    click(QStringLiteral("Option2_0"));
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("Check1_4"));
+    // How many printer operations one declaration takes, from a run that succeeds.
+    RecordingPrinter probe;
+    setPrinter(&probe);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    ASSERT_EQ(probe.endedJobs().size(), 3);
+    const int perDeclaration = int(probe.calls.size() - 1) / 3; // the paper bin is read once
+    setPrinter(&rec.printer);
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("Check1_4"));
+    rec.printer.failAfter(1 + 2 * perDeclaration + 4, ERR_PRINTER);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(QStringLiteral("Errore N.482\r")));
+    EXPECT_EQ(ended().size(), 2);
+    EXPECT_TRUE(lines(QStringLiteral("List2")).isEmpty());
+    EXPECT_EQ(lines(QStringLiteral("List1")).size(), 3);
+}
+
+TEST_F(SectionsTest, OnThePdfPrinterEveryJobIsAFileWithItsPages)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo is installed by scripts/setup";
+    QTemporaryDir folder;
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder.path());
+    setPrinter(nullptr);
+    if (printer().deviceName() != pdfPrinterName())
+        GTEST_SKIP() << "a system printer is the default here";
+    open();
+    for (int i = 0; i < 14; ++i)
+        addSt(QStringLiteral("001"), CF_PERSON);
+    addAgent(QStringLiteral("101"), AGENT1, QStringLiteral("2"));
+    addSt(QStringLiteral("101"), AGENT1);
+    addSx(QStringLiteral("001"), CF_PERSON, allSxRows(), {{"005", "SX_4", 12.5}});
+    printSections({3, 4});
+    QStringList pages;
+    const QDir dir(folder.path());
+    for (const QString &name :
+         dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {dir.filePath(name)});
+        info.waitForFinished(60000);
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const qsizetype at = out.indexOf(QStringLiteral("Pages:"));
+        pages << out.mid(at + 6).section(u'\n', 0, 0).trimmed();
+    }
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages, (QStringList{"1", "1", "2"})); // the declarant's ST, the agent's, SX
 }
 
 } // namespace
