@@ -275,6 +275,60 @@ constexpr Item SX_REGIONAL[] = {
     amount(0, 11.8, "SX_5", 12, 8), amount(0, 14.5, "SX_6", 12, 8), amount(0, 17.1, "SX_7", 12, 8),
 };
 
+// The self-employment certification, Courier New 10 but for one mark in 9.
+constexpr Item AUT_HEADER[] = {
+    at(3.7, 6, "NCERTIFICAZIONE", R::AsStored, 16, S::Never, 10),
+    at(3.7, 11.7, "CFD", R::AsStored, 16, S::Never, 10),
+    at(4.9, 15, "CFSAGENTE", R::AsStored, 16, S::Never, 10),
+};
+constexpr Item AUT_PAYEE[] = {
+    at(6.1, 3.8, "CFPSTAMPA", R::AsStored, 16, S::Never, 10),
+    at(6.1, 8.4, "NOMINATIVO", R::First, 30, S::Never, 10),
+    at(6.1, 15.3, "SECONDONOME", R::First, 18, S::Never, 10),
+    at(7.3, 3.8, "APARC_3", R::AsStored, 1, S::Never, 10),
+    part(7.3, 5.1, "APARC_4", 7, 2),
+    part(7.3, 5.9, "APARC_4", 5, 2),
+    part(7.3, 6.5, "APARC_4", 1, 4),
+    at(7.3, 8.4, "APARC_5", R::First, 40, S::Never, 10),
+    at(7.3, 18.4, "APARC_6", R::AsStored, 2, S::Never, 10),
+    at(8.5, 3.8, "APARC_7", R::First, 40, S::Never, 10),
+    at(8.5, 16.5, "APARC_8", R::AsStored, 2, S::Never, 10),
+    at(8.5, 18.2, "APARC_9", R::AsStored, 4, S::WhenZero, 10),
+    at(9.7, 3.8, "APARC_10", R::First, 35, S::Never, 10),
+    at(9.7, 16.85, "APARC_15", R::XWhen1, 0, S::Never, 9),
+    part(9.7, 18.2, "APARC_16", 1, 1),
+    at(10.9, 3.8, "APARC_11", R::First, 22, S::WhenAllZeros, 10),
+    at(10.9, 9.1, "APARC_12", R::First, 40, S::Never, 10),
+    at(12.1, 4, "APARC_13", R::First, 35, S::Never, 10),
+    at(12.1, 18.2, "APARC_14", R::AsStored, 3, S::WhenZero, 10),
+};
+constexpr Item AUT_CERTIFICATION[] = {
+    at(13.7, 4, "LAUT_1", R::AsStored, 1, S::Never, 10),
+    at(13.7, 5.5, "LAUT_2", R::AsStored, 4, S::WhenZero, 10),
+    when(at(13.7, 7.4, "X", R::Literal, 0, S::Never, 10), When::TrimmedIs1, "LAUT_3"),
+    amount(13.7, 9.8, "LAUT_4", 18, 10),
+    amount(13.7, 15.3, "LAUT_5", 18, 10),
+    amount(14.9, 4, "LAUT_6", 18, 10),
+    amount(14.9, 9.8, "LAUT_7", 18, 10),
+    amount(14.9, 15.3, "LAUT_15", 18, 10),
+    amount(16.1, 4, "LAUT_8", 18, 10),
+    amount(16.1, 9.8, "LAUT_9", 18, 10),
+    amount(16.1, 15.3, "LAUT_16", 18, 10),
+    amount(17.3, 4, "LAUT_10", 18, 10),
+    amount(17.3, 9.8, "LAUT_11", 18, 10),
+    amount(17.3, 15.3, "LAUT_12", 18, 10),
+    amount(18.5, 4, "LAUT_13", 18, 10),
+    amount(18.5, 9.8, "LAUT_17", 18, 10),
+    amount(18.5, 15.3, "LAUT_18", 18, 10),
+    amount(19.7, 4, "LAUT_19", 18, 10),
+    amount(19.7, 9.8, "LAUT_20", 18, 10),
+    amount(20.9, 4, "LAUT_21", 18, 10),
+    amount(20.9, 9.8, "LAUT_22", 18, 10),
+};
+constexpr Group AUT_GROUPS[] = {{"Certificazione", AUT_HEADER},
+                                {"Dati del percipiente", AUT_PAYEE},
+                                {"Dati relativi alle somme erogate", AUT_CERTIFICATION}};
+
 constexpr Group ST_GROUPS[] = {{"Quadro ST", ST_HEADER}, {"Sostituto", ST_AGENT}};
 constexpr Group SX_GROUPS[] = {{"Quadro SX", SX_FIXED}};
 
@@ -299,7 +353,7 @@ constexpr Page PAGES[] = {
     {"LADIP207.BMP", "Certificazione lavoro dipendente - foglio 2", {}},
     {"LADIP307.BMP", "Certificazione lavoro dipendente - foglio 3", {}},
     {"LADIP407.BMP", "Certificazione lavoro dipendente - foglio 4", {}},
-    {"LAVAUT07.BMP", "Certificazione lavoro autonomo", {}},
+    {"LAVAUT07.BMP", "Certificazione lavoro autonomo", AUT_GROUPS},
     {"QUAST07.BMP", "Quadro ST", ST_GROUPS},
     {"QUASX07.BMP", "Quadro SX", SX_GROUPS},
 };
@@ -343,6 +397,21 @@ std::vector<Group> imageGroups(const Page &page)
     }
     return groups;
 }
+
+namespace selfemployment {
+std::span<const Item> header()
+{
+    return AUT_HEADER;
+}
+std::span<const Item> payee()
+{
+    return AUT_PAYEE;
+}
+std::span<const Item> certification()
+{
+    return AUT_CERTIFICATION;
+}
+} // namespace selfemployment
 
 namespace st {
 std::span<const Item> header()

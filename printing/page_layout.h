@@ -117,6 +117,17 @@ std::span<const Item> regional(); // row 0 stands for the regional row's print r
 double next(double row);
 } // namespace sx
 
+// The self-employment certification: header, payee and certification boxes. The reader gives the
+// boxes whose content depends on other fields under names of their own: NCERTIFICAZIONE (the
+// module number in 16 digits), CFSAGENTE (an agent's code, empty on the declarant's own),
+// CFPSTAMPA (the payee's code, empty for a payee resident abroad), NOMINATIVO and SECONDONOME
+// (the name as a company's or as a person's).
+namespace selfemployment {
+std::span<const Item> header();
+std::span<const Item> payee();
+std::span<const Item> certification();
+} // namespace selfemployment
+
 // The width in characters an item takes on the page, for the boxes of the images.
 int widthInCharacters(const Item &item);
 

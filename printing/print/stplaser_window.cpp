@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "ui/kit.h"
 #include "vb.h"
+#include "work_list.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -315,6 +316,10 @@ void STPLASER::buildSingle(QWidget *central)
 
     for (int i = 2; i < 4; ++i)
         connect(option6[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { onOption6(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(option4[std::size_t(i)], &QRadioButton::clicked, this,
+                [this, i] { guarded([&] { onOption4(i); }); });
+    connect(check2, &QCheckBox::clicked, this, [this] { guarded([&] { onCheck2(); }); });
     connect(list3, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             guarded([&] { onList3Current(); });
@@ -710,17 +715,43 @@ void STPLASER::reportPrintError(const std::exception &e)
 bool STPLASER::endOfSection()
 {
     if (SWSTAMPA_ERR == 1) {
+        inJob.clear();
         try {
             printer().killDoc();
         } catch (...) {
         }
         return false;
     }
-    if (SWST_SINOSINGOLO == 1)
-        printer().endDoc();
-    else
-        printer().killDoc();
+    try {
+        if (SWST_SINOSINGOLO == 1)
+            printer().endDoc();
+        else
+            printer().killDoc();
+    } catch (const std::exception &e) {
+        // A job the printer could not take is lost: said, and the run stops.
+        reportPrintError(e);
+        inJob.clear();
+        try {
+            printer().killDoc();
+        } catch (...) {
+        }
+        return false;
+    }
+    markPrinted();
     return true;
+}
+
+void STPLASER::markPrinted()
+{
+    if (inJob.isEmpty())
+        return;
+    db::Transaction transaction(DATABASE);
+    for (const QVariantList &key : std::as_const(inJob))
+        DATABASE.execute(QStringLiteral("UPDATE QUADROLAUT SET LAUT_14 = 'S' WHERE CODAZI = ? AND "
+                                        "CFD = ? AND CFS = ? AND CFP = ? AND SEQ = ?"),
+                         key);
+    transaction.commit();
+    inJob.clear();
 }
 
 void STPLASER::setStep(const QString &text)
@@ -778,6 +809,7 @@ void STPLASER::STAMPATUTTI()
         kit::BusyCursor busy;
         SWST_SINO = 0;
         SWSTAMPA_ERR = 0;
+        leftOut.clear();
         frame5->setTitle(DETAIL_FRAME);
         label7[0]->show();
         label7[0]->clear();
@@ -800,6 +832,7 @@ void STPLASER::STAMPATUTTI()
     label7[0]->clear();
     repaintNow(label7[0]);
     ImpostaDefaultTutti();
+    worklist::reportLeftOut(leftOut, caption());
     if (SWSTAMPA_ERR == 0 && SWST_SINO == 1)
         MsgBox(QStringLiteral("Stampa terminata"), vbInformation, caption());
 }
@@ -816,6 +849,21 @@ bool STPLASER::printDeclaration(const QString &codazi, const QString &cfd)
             if (!endOfSection())
                 return false;
         }
+    }
+    if (check1[2]->isChecked()) {
+        NPROGRMODULO = 0;
+        SWST_SINOSINGOLO = 0;
+        SWSTAMPA_ERR = 0;
+        Swnewpage = 0;
+        APPO.clear();
+        setStep(QStringLiteral("Attendere...prego - Stampa Quadro Lavoro Aut. in corso"));
+        nmodulotot = 0;
+        calcola_moduli(ModuleTable::QUADROLAUT);
+        dadovetutti = 0;
+        ESTRAILAVAUT();
+        STAMPAQUADROLAVAUT();
+        if (!endOfSection())
+            return false;
     }
     if (check1[3]->isChecked() && !printSectionSt(codazi, cfd))
         return false;
@@ -1012,27 +1060,229 @@ void STPLASER::STAMPASINGOLO()
 {
     {
         kit::BusyCursor busy;
-        DATABASE.execute(QStringLiteral("DELETE FROM TABAPPOSTAMPA"));
         frameLista->hide();
         label10->setText(QStringLiteral("Attendere prego ....... verifiche in corso"));
         label10->show();
         repaintNow(label10);
-        int selected = 0;
+        // The picked lines carry their keys beyond the visible text.
+        worklist::Result picked;
         for (int i = 0; i < list4->count(); ++i) {
-            if (list4->item(i)->isSelected())
-                ++selected;
+            list4->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+            if (!list4->item(i)->isSelected())
+                continue;
+            const QString line = list4->item(i)->text();
+            worklist::Entry e;
+            e.module = vb::Val(vb::Mid(line, 163, 10));
+            e.codazi = vb::Mid(line, 173, 3);
+            e.cfd = vb::Mid(line, 176, 16);
+            e.cfs = vb::Mid(line, 192, 16);
+            e.cfp = vb::Mid(line, 208, 16);
+            e.seq = vb::Val(vb::Mid(line, 224, 10));
+            e.ordinal = int(vb::Val(vb::Mid(line, 234, 10)));
+            picked.entries.append(e);
         }
-        if (selected == 0) {
+        worklist::store(picked);
+        if (picked.entries.isEmpty()) {
             label10->hide();
             MsgBox(QStringLiteral("Nessun certificazione selezionata per la stampa"), vbInformation,
                    caption());
             for (QRadioButton *b : option4)
                 clearOption(b);
             if (list4->count() > 0)
-                list4->setCurrentRow(0);
+                list4->setCurrentRow(0, QItemSelectionModel::NoUpdate);
             frameLista->show();
             label1[6]->setText(LIST4_HEADING);
             return;
         }
+        label10->setText(QStringLiteral("Attendere prego ....... preparazione stampa in corso"));
+        repaintNow(label10);
+        frame6->setTitle(DETAIL_FRAME);
+        label7[1]->show();
+        label7[1]->clear();
+        repaintNow(label7[1]);
+        SWST_SINO = 0;
+        SWST_SINOSINGOLO = 0;
+        SWSTAMPA_ERR = 0;
+        if (dadovesingolo == 1) {
+            Swnewpage = 0;
+            APPO.clear();
+            label9->setText(
+                QStringLiteral("Attendere...prego - Stampa Quadro Lavoro Aut. in corso"));
+            repaintNow(label9);
+            STAMPAQUADROLAVAUT();
+        } else {
+            label9->setText(
+                QStringLiteral("Attendere...prego - Stampa Quadro Lavoro Dip. in corso"));
+            repaintNow(label9);
+        }
+        endOfSection();
+
+        label10->hide();
+        frame6->setTitle(PRINTER_FRAME);
+        label9->setText(NOMESTAMPANTE);
+        label7[1]->hide();
+        label7[1]->clear();
+        repaintNow(label7[1]);
+        list4->clear();
+        frameLista->show();
+        ImpostaDefaultSing();
+        CARICALISTAAZIENDE();
+    }
+    if (SWSTAMPA_ERR == 0 && SWST_SINO == 1)
+        MsgBox(QStringLiteral("Stampa terminata"), vbInformation, caption());
+}
+
+void STPLASER::ESTRAILAVDIP()
+{
+    QListWidget *from = dadovetutti == 1 ? list3 : list2;
+    const QString line = from->currentItem() ? from->currentItem()->text() : QString();
+    if (dadovetutti == 1)
+        list4->clear();
+    const worklist::Result result = worklist::employee(vb::Mid(line, 1, 3), vb::Mid(line, 5, 16));
+    worklist::store(result);
+    if (dadovetutti == 1) {
+        for (const worklist::Entry &e : result.entries)
+            list4->addItem(e.line);
+    }
+    leftOut << result.leftOut;
+    nmodulotot = result.modules;
+}
+
+void STPLASER::ESTRAILAVAUT()
+{
+    QListWidget *from = dadovetutti == 1 ? list3 : list2;
+    const QString line = from->currentItem() ? from->currentItem()->text() : QString();
+    if (dadovetutti == 1)
+        list4->clear();
+    const worklist::Result result =
+        worklist::selfEmployment(vb::Mid(line, 1, 3), vb::Mid(line, 5, 16), dadovetutti == 1);
+    worklist::store(result);
+    if (dadovetutti == 1) {
+        for (const worklist::Entry &e : result.entries) {
+            if (!e.line.isEmpty())
+                list4->addItem(e.line);
+        }
+    }
+    leftOut << result.leftOut;
+    nmodulotot = result.modules;
+}
+
+void STPLASER::onOption4(int index)
+{
+    check2->setEnabled(false);
+    check2->setChecked(false);
+    check2->setText(QStringLiteral("Seleziona tutte le certificazioni"));
+    if (!list3->currentItem() || list3->currentItem()->text().isEmpty()) {
+        MsgBox(QStringLiteral("Nessuna azienda selezionata"), vbInformation, caption());
+        for (QRadioButton *b : option4)
+            clearOption(b);
+        return;
+    }
+    dadovetutti = 1;
+    leftOut.clear();
+    {
+        kit::BusyCursor busy;
+        if (index == 1) {
+            label1[6]->setText(QStringLiteral(
+                "Lista certificazioni lavoro autonomo (selezionare certificazioni da stampare)"));
+            dadovesingolo = 1;
+            ESTRAILAVAUT();
+        } else {
+            label1[6]->setText(QStringLiteral(
+                "Lista certificazioni lavoro dipendente (selezionare certificazioni da stampare)"));
+            dadovesingolo = 0;
+            ESTRAILAVDIP();
+        }
+    }
+    check2->setEnabled(true);
+    worklist::reportLeftOut(leftOut, caption());
+}
+
+void STPLASER::onCheck2()
+{
+    kit::BusyCursor busy;
+    frameLista->hide();
+    const bool all = check2->isChecked();
+    check2->setText(all ? QStringLiteral("Deseleziona tutte le certificazioni")
+                        : QStringLiteral("Seleziona tutte le certificazioni"));
+    if (!all) {
+        const bool employee = option4[0]->isChecked();
+        label1[6]->setText(employee ? QStringLiteral("Lista certificazioni lavoro dipendente "
+                                                     "(selezionare certificazioni da stampare)")
+                                    : QStringLiteral("Lista certificazioni lavoro autonomo "
+                                                     "(selezionare certificazioni da stampare)"));
+        dadovesingolo = employee ? 0 : 1;
+    }
+    for (int i = 0; i < list4->count(); ++i)
+        list4->item(i)->setSelected(all);
+    if (list4->count() > 0)
+        list4->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    frameLista->show();
+}
+
+void STPLASER::STAMPAQUADROLAVAUT()
+{
+    SWST_SINOSINGOLO = 1;
+    SWST_SINO = 1;
+    inJob.clear();
+    try {
+        Printer &p = printer();
+        db::Recordset work = DATABASE.openQuery(
+            QStringLiteral("SELECT * FROM TABAPPOSTAMPA ORDER BY NCOMUNICAZ, SEQ"));
+        for (; !work.eof(); work.moveNext()) {
+            const QVariantList key{
+                work.value(QStringLiteral("CODAZI")), work.value(QStringLiteral("CFD")),
+                work.value(QStringLiteral("CFS")), work.value(QStringLiteral("CFP")),
+                work.value(QStringLiteral("SEQ"))};
+            RSQUADROLAUT.seek(key);
+            if (RSQUADROLAUT.noMatch())
+                continue;
+            NPROGRMODULO += 1;
+            STAMPAIMMAGINE(images[7], 0.1, 0.1, 20, 28);
+            p.setFontName(QStringLiteral("Courier New"));
+            p.setFontSize(10);
+            p.setFontBold(false);
+            const double number = work.value(QStringLiteral("NCOMUNICAZ")).toDouble();
+            for (QLabel *l : label7) {
+                l->setText(QStringLiteral("Modulo in stampa n.") + QString::number(number) +
+                           QStringLiteral(" di ") + QString::number(nmodulotot));
+                repaintNow(l);
+            }
+            const QString cfp = RSQUADROLAUT.text(QStringLiteral("CFP"));
+            RSPERCPARCELLE.seek({cfp});
+            const bool payeeFound = !RSPERCPARCELLE.noMatch();
+            const bool company = vb::IsNumeric(cfp);
+            const layout::FieldReader read = [&](const QString &f) -> QVariant {
+                if (f == u"NCERTIFICAZIONE")
+                    return vb::Right(QString(16, u'0') + QString::number(number), 16);
+                if (f == u"CFSAGENTE")
+                    return RSQUADROLAUT.text(QStringLiteral("CFS")) ==
+                                   RSQUADROLAUT.text(QStringLiteral("CFD"))
+                               ? QString()
+                               : RSQUADROLAUT.text(QStringLiteral("CFS"));
+                if (f == u"CFPSTAMPA")
+                    return vb::Val(vb::Trim(RSPERCPARCELLE.text(QStringLiteral("APARC_14")))) == 0
+                               ? RSPERCPARCELLE.text(QStringLiteral("CFP"))
+                               : QString();
+                if (f == u"NOMINATIVO")
+                    return company ? vb::Trim(RSPERCPARCELLE.text(QStringLiteral("APARC_1"))) +
+                                         vb::Trim(RSPERCPARCELLE.text(QStringLiteral("APARC_2")))
+                                   : RSPERCPARCELLE.text(QStringLiteral("APARC_1"));
+                if (f == u"SECONDONOME")
+                    return company ? QString() : RSPERCPARCELLE.text(QStringLiteral("APARC_2"));
+                if (f.startsWith(u"APARC_"))
+                    return RSPERCPARCELLE.value(f);
+                return RSQUADROLAUT.value(f);
+            };
+            layout::printItems(layout::selfemployment::header(), read);
+            if (payeeFound)
+                layout::printItems(layout::selfemployment::payee(), read);
+            layout::printItems(layout::selfemployment::certification(), read, false, SW_TRONCATO);
+            p.newPage();
+            inJob.append(key);
+        }
+        work.close();
+    } catch (const std::exception &e) {
+        reportPrintError(e);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QVariantList>
 #include <array>
 #include <exception>
 #include <functional>
@@ -72,6 +73,9 @@ public:
     void STAMPASINGOLO();
     void STAMPAFRONTESPIZIO();
     void STAMPAQUADROST();
+    void STAMPAQUADROLAVAUT();
+    void ESTRAILAVDIP();
+    void ESTRAILAVAUT();
     void STAMPAQUADROSX();
 
     // The close path after a printer error: unloads the window, which ends the program.
@@ -116,8 +120,16 @@ private:
     void onSelQuadri();
     void onOption6(int index);
     void onList3Current();
+    void onOption4(int index);
+    void onCheck2();
+    // Marks printed, in one transaction, the certifications of the job just ended.
+    void markPrinted();
 
     std::array<QImage, 10> images;
+    // The certifications the work lists left out during the run, named at its end.
+    QStringList leftOut;
+    // Keys of the self-employment certifications in the job being built.
+    QList<QVariantList> inJob;
 
     QGroupBox *frameSelezione = nullptr;
     QGroupBox *frameTutti = nullptr;
