@@ -6,9 +6,6 @@
 
 namespace layout {
 
-void printItems(std::span<const Item> items, const FieldReader &read,
-                const std::function<double(const Item &)> &row, bool signature, int truncated);
-
 QString fieldText(const FieldReader &read, const char *field)
 {
     const QVariant v = read(QString::fromLatin1(field));
@@ -146,8 +143,10 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature, 
     return out;
 }
 
-void printItems(std::span<const Item> items, const FieldReader &read,
-                const std::function<double(const Item &)> &row, bool signature, int truncated)
+namespace {
+
+void placeAll(std::span<const Item> items, const FieldReader &read,
+              const std::function<double(const Item &)> &row, bool signature, int truncated)
 {
     platform::Printer &p = platform::printer();
     for (const Item &item : items) {
@@ -166,16 +165,18 @@ void printItems(std::span<const Item> items, const FieldReader &read,
     }
 }
 
+} // namespace
+
 void printItems(std::span<const Item> items, const FieldReader &read, bool signature, int truncated)
 {
-    printItems(
+    placeAll(
         items, read, [](const Item &item) { return item.row; }, signature, truncated);
 }
 
 void printItems(std::span<const Item> items, const FieldReader &read,
                 const std::function<double(const Item &)> &row, int truncated)
 {
-    printItems(items, read, row, false, truncated);
+    placeAll(items, read, row, false, truncated);
 }
 
 } // namespace layout

@@ -206,6 +206,9 @@ void STPLASER::buildAll(QWidget *central)
         connect(check1[std::size_t(i)], &QCheckBox::clicked, this,
                 [this] { cmdSelQuadri->setText(SELECT_ALL); });
     }
+    // The employee certification pages are not laid out yet: rather than print a certification
+    // in part, their choice stays off.
+    check1[1]->setEnabled(false);
     cmdSelQuadri =
         kit::button(frame1, QStringLiteral("Cmdselquadri"), SELECT_ALL, {120, 1740, 2800, 375});
     checkDescr = kit::check(
@@ -280,6 +283,7 @@ void STPLASER::buildSingle(QWidget *central)
     option4[1] = kit::option(frame8, QStringLiteral("Option4_1"),
                              QStringLiteral("Lavoro autonomo, provvigioni e redditi diversi"),
                              {120, 560, 4900, 285});
+    option4[0]->setEnabled(false); // as the employee box of the other frame
     check2 =
         kit::check(frame8, QStringLiteral("Check2_0"),
                    QStringLiteral("Seleziona tutte le certificazioni"), {120, 1100, 4900, 285});
@@ -608,7 +612,7 @@ void STPLASER::onSelQuadri()
 {
     const bool tick = cmdSelQuadri->text() == SELECT_ALL;
     for (QCheckBox *c : check1)
-        c->setChecked(tick);
+        c->setChecked(tick && c->isEnabled());
     cmdSelQuadri->setText(tick ? DESELECT_ALL : SELECT_ALL);
 }
 
