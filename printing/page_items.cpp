@@ -1,0 +1,182 @@
+#include "page_items.h"
+
+#include "placement.h"
+#include "platform/printer.h"
+#include "vb.h"
+
+namespace layout {
+
+QString fieldText(const FieldReader &read, const char *field)
+{
+    const QVariant v = read(QString::fromLatin1(field));
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+namespace {
+
+bool allZeros(const QString &text)
+{
+    const QString t = vb::Trim(text);
+    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u'0'; });
+}
+
+bool skipped(Skip skip, const QString &text)
+{
+    switch (skip) {
+    case Skip::WhenZero:
+        return vb::Val(text) == 0;
+    case Skip::WhenAllZeros:
+        return allZeros(text);
+    case Skip::Never:
+        break;
+    }
+    return false;
+}
+
+bool holds(const Item &item, const FieldReader &read, bool signature)
+{
+    switch (item.when) {
+    case When::Always:
+        return true;
+    case When::Equals:
+        return fieldText(read, item.whenField) == QLatin1String(item.whenValue);
+    case When::NotEquals:
+        return fieldText(read, item.whenField) != QLatin1String(item.whenValue);
+    case When::TrimmedIs1:
+        return vb::Trim(fieldText(read, item.whenField)) == u"1";
+    case When::Signature:
+        return signature;
+    }
+    return false;
+}
+
+QString padCut(const QString &text, int n)
+{
+    return text.leftJustified(n, u' ', true);
+}
+
+// A part of a date, left out when it reads as zero.
+void datePart(QList<Placed> &out, double col, const QString &part)
+{
+    if (vb::Val(part) != 0)
+        out.append({col, part});
+}
+
+} // namespace
+
+double fieldAmount(const FieldReader &read, const char *field)
+{
+    const QVariant v = read(QString::fromLatin1(field));
+    if (!v.isValid() || v.isNull())
+        throw vb::VbError(vb::ErrInvalidUseOfNull, QStringLiteral("Utilizzo non valido di Null"));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw vb::VbError(vb::ErrTypeMismatch, QStringLiteral("Tipo non corrispondente"));
+    return d;
+}
+
+QList<Placed> render(const Item &item, const FieldReader &read, bool signature, int truncated)
+{
+    QList<Placed> out;
+    if (!holds(item, read, signature))
+        return out;
+    if (item.render == Render::Literal) {
+        out.append({item.col, QString::fromLatin1(item.field)});
+        return out;
+    }
+    if (item.render == Render::Amount) {
+        const QString text = formatAmount(fieldAmount(read, item.field), item.n, truncated).text;
+        if (!vb::Trim(text).isEmpty())
+            out.append({item.col, text});
+        return out;
+    }
+    if (item.render == Render::Part) {
+        const QString text = vb::Mid(fieldText(read, item.field), item.start, item.length);
+        if (!skipped(item.skip, text))
+            out.append({item.col, text});
+        return out;
+    }
+    const QString value = fieldText(read, item.field);
+    if (skipped(item.skip, value))
+        return out;
+    QString text;
+    switch (item.render) {
+    case Render::AsStored:
+        text = value;
+        break;
+    case Render::Trimmed:
+        text = vb::Trim(value);
+        break;
+    case Render::First:
+        text = padCut(value, item.n);
+        break;
+    case Render::TrimmedFirst:
+        text = padCut(vb::Trim(value), item.n);
+        break;
+    case Render::RightAligned:
+        text = vb::Right(vb::Space(item.n) + value, item.n);
+        break;
+    case Render::XWhen1:
+        if (value == u"1")
+            text = QStringLiteral("X");
+        break;
+    case Render::EventCode:
+        if (value == u"1" || value == u"3" || value == u"4")
+            text = value;
+        break;
+    case Render::DayMonthYear:
+        datePart(out, item.col, vb::Mid(value, 7, 2));
+        datePart(out, item.col2, vb::Mid(value, 5, 2));
+        datePart(out, item.col3, vb::Mid(value, 1, 4));
+        return out;
+    case Render::MonthYear:
+        datePart(out, item.col, vb::Mid(value, 5, 2));
+        datePart(out, item.col2, vb::Mid(value, 1, 4));
+        return out;
+    case Render::Literal:
+    case Render::Amount:
+    case Render::Part:
+        break;
+    }
+    out.append({item.col, text});
+    return out;
+}
+
+namespace {
+
+void placeAll(std::span<const Item> items, const FieldReader &read,
+              const std::function<double(const Item &)> &row, bool signature, int truncated)
+{
+    platform::Printer &p = platform::printer();
+    for (const Item &item : items) {
+        const QList<Placed> placed = render(item, read, signature, truncated);
+        if (placed.isEmpty())
+            continue;
+        p.setFontName(QStringLiteral("Courier New"));
+        p.setFontSize(item.size);
+        p.setFontBold(item.bold);
+        for (Placed piece : placed) {
+            if (item.render == Render::Amount)
+                placeAmount(row(item), piece.col, piece.text, item.n);
+            else
+                STAMPATESTO(row(item), piece.col, piece.text);
+        }
+    }
+}
+
+} // namespace
+
+void printItems(std::span<const Item> items, const FieldReader &read, bool signature, int truncated)
+{
+    placeAll(
+        items, read, [](const Item &item) { return item.row; }, signature, truncated);
+}
+
+void printItems(std::span<const Item> items, const FieldReader &read,
+                const std::function<double(const Item &)> &row, int truncated)
+{
+    placeAll(items, read, row, false, truncated);
+}
+
+} // namespace layout

@@ -1,0 +1,263 @@
+#include "work_list.h"
+
+#include "db/database.h"
+#include "platform/dialogs.h"
+#include "shared_state.h"
+#include "vb.h"
+
+#include <QSet>
+
+namespace worklist {
+
+namespace {
+
+const QString EMPLOYEE = QStringLiteral("Lav.Dip.");
+const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
+
+const QString PAYEES = QStringLiteral(
+    "SELECT * FROM PERCETTORI WHERE PERC_11 <> 'E' AND CODAZI = ? ORDER BY CODAZI, CFP");
+const QString HEIRS = QStringLiteral("SELECT * FROM PERCETTORI WHERE PERC_11 = 'E' AND CODAZI = ? "
+                                     "AND PERC_13 = ? ORDER BY CODAZI, CFP");
+const QString EMPLOYEE_CERTIFICATIONS =
+    QStringLiteral("SELECT * FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? AND CFS = ? AND CFP = ? "
+                   "ORDER BY CFP, SEQ");
+const QString OWNER_EMPLOYEE_CERTIFICATIONS = QStringLiteral(
+    "SELECT * FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY CFP, SEQ");
+const QString SELF_EMPLOYMENT_CERTIFICATIONS = QStringLiteral(
+    "SELECT * FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY CFP, SEQ");
+const QString AGENTS =
+    QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS");
+
+struct Owner
+{
+    QString codazi;
+    QString cfs;
+    bool agent;
+};
+
+QList<Owner> owners(const QString &codazi, const QString &cfd)
+{
+    QList<Owner> list{{codazi, cfd, false}};
+    db::Recordset agents = DATABASE.openQuery(AGENTS, {codazi});
+    for (; !agents.eof(); agents.moveNext())
+        list.append(
+            {agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS")), true});
+    agents.close();
+    return list;
+}
+
+QString digits(double number, int width)
+{
+    return vb::Right(QString(width, u'0') + QString::number(qint64(number)), width);
+}
+
+QString fit(const QString &text, int width)
+{
+    return text.leftJustified(width, u' ', true);
+}
+
+QString name(const QString &surname, const QString &firstName)
+{
+    return vb::Trim(surname) + u' ' + vb::Trim(firstName);
+}
+
+// Columns 48 to 162: the name, and the declaration that presents an agent.
+QString nameBlock(const QString &fullName, int width, bool agent, const QString &presenter)
+{
+    if (agent)
+        return fit(fullName, 45) + fit(QStringLiteral(" Az.pres.") + presenter, 70);
+    return fit(fullName, width) + QString(115 - width, u' ');
+}
+
+QString printedFlag(const db::Recordset &rs, const char *field)
+{
+    const QString flag = rs.text(QString::fromLatin1(field));
+    return vb::Trim(flag).isEmpty() ? QStringLiteral("N") : flag;
+}
+
+QString pickLine(const Entry &e, const QString &names)
+{
+    QString line = QString(6, u' ') + e.printed + QString(8, u' ') + digits(e.module, 10) + u' ' +
+                   e.codazi + u' ' + e.cfp + u' ' + names + digits(e.module, 10) + e.codazi +
+                   fit(vb::Trim(e.cfd), 16) + fit(vb::Trim(e.cfs), 16) + fit(vb::Trim(e.cfp), 16) +
+                   digits(e.seq.toDouble(), 10);
+    if (e.ordinal > 0)
+        line += digits(e.ordinal, 10);
+    return line;
+}
+
+QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
+                    const QString &cfp, const char *reason)
+{
+    return codazi + u' ' + fit(vb::Trim(cfd), 16) + u' ' + kind + u' ' + fit(vb::Trim(cfp), 16) +
+           u' ' + QString::fromLatin1(reason);
+}
+
+QString key(const db::Recordset &rs)
+{
+    QStringList parts;
+    for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
+        parts << rs.text(QString::fromLatin1(f)).toUpper();
+    return parts.join(u'|');
+}
+
+class EmployeeList
+{
+public:
+    EmployeeList(const QString &codazi, const QString &cfd) : codazi(codazi), cfd(cfd) {}
+
+    void payees(const Owner &owner)
+    {
+        db::Recordset payees = DATABASE.openQuery(PAYEES, {owner.codazi});
+        for (; !payees.eof(); payees.moveNext()) {
+            const QString payee = payees.text(QStringLiteral("CFP"));
+            certifications(
+                owner, payee,
+                name(payees.text(QStringLiteral("PERC_1")), payees.text(QStringLiteral("PERC_2"))),
+                owner.agent ? 45 : 61);
+            db::Recordset heirs = DATABASE.openQuery(HEIRS, {owner.codazi, payee});
+            QList<QPair<QString, QString>> found;
+            for (; !heirs.eof(); heirs.moveNext())
+                found.append({heirs.text(QStringLiteral("CFP")),
+                              name(heirs.text(QStringLiteral("PERC_1")),
+                                   heirs.text(QStringLiteral("PERC_2")))});
+            heirs.close();
+            for (const auto &[heir, heirName] : found)
+                certifications(owner, heir, heirName, 45);
+        }
+        payees.close();
+        unlisted(owner);
+    }
+
+    Result result;
+
+private:
+    void certifications(const Owner &owner, const QString &cfp, const QString &fullName, int width)
+    {
+        db::Recordset rs =
+            DATABASE.openQuery(EMPLOYEE_CERTIFICATIONS, {owner.codazi, cfd, owner.cfs, cfp});
+        for (; !rs.eof(); rs.moveNext()) {
+            Entry e;
+            e.codazi = rs.text(QStringLiteral("CODAZI"));
+            e.cfd = rs.text(QStringLiteral("CFD"));
+            e.cfs = rs.text(QStringLiteral("CFS"));
+            e.cfp = rs.text(QStringLiteral("CFP"));
+            e.seq = rs.value(QStringLiteral("SEQ"));
+            e.printed = printedFlag(rs, "LDIP1_57");
+            // A new module at every change of payee along the list, agents included.
+            if (e.cfp != previous) {
+                previous = e.cfp;
+                ordinal = 1;
+                ++module;
+            } else {
+                ++ordinal;
+            }
+            e.module = module;
+            e.ordinal = ordinal;
+            e.line = pickLine(e, nameBlock(fullName, width, owner.agent, codazi));
+            result.entries.append(e);
+            listed.insert(key(rs));
+        }
+        rs.close();
+        result.modules = module;
+    }
+
+    // The owner's certifications the walk did not reach, each with the reason.
+    void unlisted(const Owner &owner)
+    {
+        db::Recordset all =
+            DATABASE.openQuery(OWNER_EMPLOYEE_CERTIFICATIONS, {owner.codazi, cfd, owner.cfs});
+        for (; !all.eof(); all.moveNext()) {
+            if (listed.contains(key(all)))
+                continue;
+            const QString cfp = all.text(QStringLiteral("CFP"));
+            db::Recordset payee = DATABASE.openQuery(
+                QStringLiteral("SELECT PERC_11 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+                {owner.codazi, cfp});
+            const char *reason = payee.eof() ? REASON_NO_PAYEE
+                                 : vb::Trim(payee.text(QStringLiteral("PERC_11"))).isEmpty()
+                                     ? REASON_NO_TYPE
+                                     : REASON_ORPHAN_HEIR;
+            payee.close();
+            result.leftOut << leftOutLine(codazi, cfd, EMPLOYEE, cfp, reason);
+        }
+        all.close();
+    }
+
+    QString codazi, cfd, previous;
+    double module = 0;
+    int ordinal = 0;
+    QSet<QString> listed;
+};
+
+} // namespace
+
+Result employee(const QString &codazi, const QString &cfd)
+{
+    EmployeeList list(codazi, cfd);
+    for (const Owner &owner : owners(codazi, cfd))
+        list.payees(owner);
+    return list.result;
+}
+
+Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking)
+{
+    Result result;
+    for (const Owner &owner : owners(codazi, cfd)) {
+        db::Recordset rs =
+            DATABASE.openQuery(SELF_EMPLOYMENT_CERTIFICATIONS, {owner.codazi, cfd, owner.cfs});
+        for (; !rs.eof(); rs.moveNext()) {
+            Entry e;
+            e.module = ++result.modules;
+            e.codazi = rs.text(QStringLiteral("CODAZI"));
+            e.cfd = owner.agent ? fit(vb::Trim(rs.text(QStringLiteral("CFD"))), 16)
+                                : rs.text(QStringLiteral("CFD"));
+            e.cfs = rs.text(QStringLiteral("CFS"));
+            e.cfp = rs.text(QStringLiteral("CFP"));
+            e.seq = rs.value(QStringLiteral("SEQ"));
+            e.printed = printedFlag(rs, "LAUT_14");
+            db::Recordset payee = DATABASE.openQuery(
+                QStringLiteral("SELECT APARC_1, APARC_2 FROM PERCPARCELLE WHERE CFP = ?"), {e.cfp});
+            if (!payee.eof())
+                e.line = pickLine(e, nameBlock(name(payee.text(QStringLiteral("APARC_1")),
+                                                    payee.text(QStringLiteral("APARC_2"))),
+                                               45, owner.agent, codazi));
+            else if (forPicking)
+                result.leftOut << leftOutLine(codazi, cfd, SELF_EMPLOYED, e.cfp, REASON_NO_PAYEE);
+            payee.close();
+            result.entries.append(e);
+        }
+        rs.close();
+    }
+    return result;
+}
+
+void store(const Result &result)
+{
+    db::Transaction transaction(DATABASE);
+    DATABASE.execute(QStringLiteral("DELETE FROM TABAPPOSTAMPA"));
+    for (const Entry &e : result.entries)
+        DATABASE.execute(
+            QStringLiteral("INSERT INTO TABAPPOSTAMPA (NCOMUNICAZ, CODAZI, CFD, CFS, "
+                           "CFP, SEQ, stampato, NCERTIF) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {e.module, e.codazi, e.cfd, e.cfs, e.cfp, e.seq, e.printed,
+             e.ordinal > 0 ? QVariant(QString::number(e.ordinal)) : QVariant()});
+    transaction.commit();
+}
+
+void reportLeftOut(const QStringList &leftOut, const QString &caption)
+{
+    if (leftOut.isEmpty())
+        return;
+    constexpr int SHOWN = 20;
+    QString text = QStringLiteral("Attenzione !!!") + platform::CR + platform::CR +
+                   QStringLiteral("Le seguenti certificazioni non sono state stampate:") +
+                   platform::CR + platform::CR;
+    for (int i = 0; i < leftOut.size() && i < SHOWN; ++i)
+        text += leftOut.at(i) + platform::CR;
+    if (leftOut.size() > SHOWN)
+        text += QStringLiteral("... e altre %1").arg(leftOut.size() - SHOWN) + platform::CR;
+    platform::MsgBox(text, platform::vbExclamation + platform::vbOKOnly, caption);
+}
+
+} // namespace worklist

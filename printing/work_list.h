@@ -1,0 +1,50 @@
+#pragma once
+
+// The work list of the certifications to print: which certifications of one declaration are
+// printed, in which order, under which module number and with which ordinal within their payee,
+// with the line of the pick list that shows each one.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace worklist {
+
+struct Entry
+{
+    double module = 0;
+    QString codazi, cfd, cfs, cfp;
+    QVariant seq;
+    QString printed; // "S" or "N"
+    int ordinal = 0; // within the module; 0 for a self-employment certification
+    QString line;    // the pick-list line; empty when the certification cannot be picked
+};
+
+struct Result
+{
+    QList<Entry> entries;
+    QStringList leftOut; // one line per certification the list cannot take, with the reason
+    double modules = 0;
+};
+
+// The employee certifications: the declarant's payees by fiscal code, each followed by its
+// heirs, then the payees of each agent of the declaration, agent by agent; a payee's
+// certifications in the order they were entered.
+Result employee(const QString &codazi, const QString &cfd);
+// The self-employment certifications: the declarant's, then each agent's. A certification whose
+// payee is missing from the registry has no pick-list line; when the list is for picking it is
+// reported as left out.
+Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking);
+
+// Empties the work table and writes the entries, in one transaction.
+void store(const Result &result);
+
+// The box that names the certifications left out, when there are any.
+void reportLeftOut(const QStringList &leftOut, const QString &caption);
+
+inline constexpr const char *REASON_ORPHAN_HEIR = "erede senza percettore deceduto";
+inline constexpr const char *REASON_NO_TYPE = "tipo percettore mancante";
+inline constexpr const char *REASON_NO_PAYEE = "percettore non in anagrafica";
+
+} // namespace worklist

@@ -1,0 +1,182 @@
+// The run over several declarations: its checks, one job per cover page, the closing steps and
+// the final message, and the failures that stop it.
+
+#include "print_window_fixture.h"
+
+#include "platform/instance.h"
+#include "tests/support/child_process.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QProcess>
+#include <QRadioButton>
+
+using namespace printtest;
+using namespace platform;
+
+namespace {
+
+const QString FINISHED = QStringLiteral("Stampa terminata");
+
+class PrintRunTest : public PrintWindowTest
+{
+public:
+    void chooseAllWithCoverPage()
+    {
+        load();
+        click(QStringLiteral("Option2_0"));
+        click(QStringLiteral("cmdseltutti"));
+        click(QStringLiteral("Check1_0"));
+    }
+    QList<RecordingPrinter::Job> ended() { return rec.printer.endedJobs(); }
+};
+
+TEST_F(PrintRunTest, EachCoverPageIsAJobOfThreePagesAndTheRunSaysItIsDone)
+{
+    chooseAllWithCoverPage();
+    click(QStringLiteral("CheckDESCR"));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    ASSERT_EQ(ended().size(), 3);
+    for (const auto &job : ended())
+        EXPECT_EQ(job.pages.size(), 3);
+    EXPECT_EQ(office.dialogs.last().text, FINISHED);
+    EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+    EXPECT_EQ(office.dialogs.last().title, w().windowTitle());
+    // In the order of the chosen list, with the identification asked for.
+    EXPECT_EQ(texts(ended()[0].pages[0]).at(4).text, CF_PERSON);
+    EXPECT_EQ(texts(ended()[1].pages[0]).at(3).text, CF_COMPANY);
+    // Sez. I with an employee count of 2 and the tick: the declarant signs.
+    bool signedIt = false;
+    for (const auto &item : texts(ended()[0].pages[2]))
+        signedIt =
+            signedIt || (item.text.startsWith(QStringLiteral("FIRMA")) && item.y == twips(16.1));
+    EXPECT_TRUE(signedIt);
+
+    // Back as it was: lists reloaded, boxes cleared, printer shown again.
+    EXPECT_TRUE(lines(QStringLiteral("List2")).isEmpty());
+    EXPECT_EQ(lines(QStringLiteral("List1")).size(), 3);
+    EXPECT_FALSE(control<QCheckBox>(QStringLiteral("Check1_0"))->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(QStringLiteral("CheckDESCR"))->isChecked());
+    EXPECT_EQ(text(QStringLiteral("Label6")), QStringLiteral("PDF (Stampante locale)"));
+    EXPECT_FALSE(control(QStringLiteral("Label7_0"))->isVisible());
+    EXPECT_EQ(control<QGroupBox>(QStringLiteral("Frame5"))->title(),
+              QStringLiteral("Stampante Attualmente selezionata :"));
+}
+
+TEST_F(PrintRunTest, TheSectionChosenIsPrintedAndSezIIsChosenAgainAfterwards)
+{
+    chooseAllWithCoverPage();
+    click(QStringLiteral("Option1_1"));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    ASSERT_EQ(ended().size(), 3);
+    QStringList atSezII;
+    for (const auto &item : texts(ended()[0].pages[2])) {
+        if (item.y == twips(8.9) || item.y == twips(10.5))
+            atSezII << item.text;
+    }
+    EXPECT_TRUE(atSezII.isEmpty()); // Sez. II counts are empty on this declaration
+    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option1_0"))->isChecked());
+}
+
+TEST_F(PrintRunTest, TheChecksStopTheRunBeforeAnythingIsPrinted)
+{
+    load();
+    click(QStringLiteral("Option2_0"));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(
+        office.dialogs.last().text,
+        QStringLiteral("ATTENZIONE !!! Nessuna dichiarazione selezionata. Impossibile Stampare"));
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+
+    click(QStringLiteral("cmdseltutti"));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("ATTENZIONE !! Selezionare almeno un quadro da stampare"));
+
+    click(QStringLiteral("Check1_0"));
+    rec.printer.setPaperBin(vbPRBNTractor);
+    office.dialogs.answer(vbNo);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_TRUE(
+        office.dialogs.last().text.endsWith(QStringLiteral("\r\rVuoi continuare ugualmente ?")));
+    EXPECT_EQ(office.dialogs.last().buttons, vbYesNo);
+    EXPECT_TRUE(ended().isEmpty());
+    // Refused: the window stays as it was.
+    EXPECT_EQ(lines(QStringLiteral("List2")).size(), 3);
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("Check1_0"))->isChecked());
+
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(ended().size(), 3);
+    EXPECT_EQ(office.dialogs.last().text, FINISHED);
+}
+
+TEST_F(PrintRunTest, ADeclarationWithoutItsCoverPageRowIsSkipped)
+{
+    chooseAllWithCoverPage();
+    DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                     {QStringLiteral("002")});
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(ended().size(), 2);
+    EXPECT_EQ(office.dialogs.last().text, FINISHED);
+}
+
+TEST_F(PrintRunTest, APrinterFailureDiscardsTheJobAndStopsTheRunWithoutTheFinalMessage)
+{
+    chooseAllWithCoverPage();
+    // The first declaration prints; the second fails half-way.
+    int operations = 0;
+    {
+        RecordingPrinter probe;
+        setPrinter(&probe);
+        office.dialogs.answer(vbOK);
+        click(QStringLiteral("cmdstampa_0"));
+        operations = int(probe.calls.size());
+        setPrinter(&rec.printer);
+        click(QStringLiteral("cmdseltutti"));
+        click(QStringLiteral("Check1_0"));
+    }
+    rec.printer.failAfter(operations / 3 + operations / 6, ERR_PRINTER);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    const txtest::Box &box = office.dialogs.last();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Errore N.482\r")));
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("\r\rNon e' possibile proseguire")));
+    EXPECT_EQ(box.title, w().windowTitle());
+    EXPECT_EQ(ended().size(), 1);
+    // The lists are reloaded all the same.
+    EXPECT_TRUE(lines(QStringLiteral("List2")).isEmpty());
+    EXPECT_EQ(lines(QStringLiteral("List1")).size(), 3);
+}
+
+TEST_F(PrintRunTest, NoPrinterOnTheFirstImageEndsTheProgramWithNothingPrinted)
+{
+    chooseAllWithCoverPage();
+    const txtest::ChildResult r = txtest::runInChild(
+        [&] {
+            rec.printer.failAfter(1); // the paper bin is read, the first image fails
+            setEndHook([&](int) {
+                EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
+                EXPECT_TRUE(rec.printer.current().pages.isEmpty());
+                std::_Exit(77);
+            });
+            click(QStringLiteral("cmdstampa_0"));
+            ADD_FAILURE() << "the program went on";
+        },
+        {vbOK});
+    EXPECT_EQ(r.exitCode, 77);
+    ASSERT_EQ(r.boxes.size(), 1);
+    EXPECT_EQ(r.boxes[0].title, QStringLiteral("Attenzione !!!"));
+    EXPECT_EQ(
+        r.boxes[0].text,
+        QStringLiteral("Errore N.484\rNessuna stampante installata non e' possibile proseguire"));
+    EXPECT_EQ(r.boxes[0].icon, vbCritical);
+}
+
+} // namespace
