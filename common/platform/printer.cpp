@@ -200,6 +200,18 @@ bool RecordingPrinter::fontBold() const
     return bold_;
 }
 
+void RecordingPrinter::setFontUnderline(bool underline)
+{
+    operation(QStringLiteral("FontUnderline"), {underline});
+    underline_ = underline;
+}
+
+bool RecordingPrinter::fontUnderline() const
+{
+    operation(QStringLiteral("FontUnderline?"));
+    return underline_;
+}
+
 void RecordingPrinter::setCurrentX(double twips)
 {
     operation(QStringLiteral("CurrentX"), {twips});
@@ -242,6 +254,7 @@ void RecordingPrinter::print(const QString &text)
     item.fontName = font;
     item.fontSize = size;
     item.bold = bold_;
+    item.underline = underline_;
     pageForOutput().items.append(item);
     x_ = 0;
     y_ += height;
@@ -457,6 +470,16 @@ public:
         check();
         return bold_;
     }
+    void setFontUnderline(bool underline) override
+    {
+        check();
+        underline_ = underline;
+    }
+    bool fontUnderline() const override
+    {
+        check();
+        return underline_;
+    }
     void setCurrentX(double twips) override
     {
         check();
@@ -481,7 +504,8 @@ public:
     void print(const QString &text) override
     {
         check();
-        const QFont f = makeFont(font, size, bold_);
+        QFont f = makeFont(font, size, bold_);
+        f.setUnderline(underline_);
         const double height = heightInTwips(f);
         if (painter.isActive() && !pendingPage && y_ > 0 && y_ + height > pageHeight())
             advance();
@@ -701,6 +725,7 @@ private:
     QString font = QStringLiteral("Arial");
     double size = 10;
     bool bold_ = false;
+    bool underline_ = false;
     double x_ = 0, y_ = 0;
     bool pendingPage = false;
 };
