@@ -145,12 +145,22 @@ void RecordingPrinter::failAfter(int after, int number)
 {
     failCountdown = after;
     failNumber = number;
+    failTimes = -1;
+}
+
+void RecordingPrinter::failOnceAfter(int after, int number)
+{
+    failAfter(after, number);
+    failTimes = 1;
 }
 
 void RecordingPrinter::operation(const QString &name, const QVariantList &args) const
 {
-    if (failCountdown == 0)
+    if (failCountdown == 0) {
+        if (failTimes > 0 && --failTimes == 0)
+            failCountdown = -1;
         throw PrinterError(failNumber, describePrinterError(failNumber));
+    }
     if (failCountdown > 0)
         --failCountdown;
     calls.append({name, args});

@@ -159,6 +159,9 @@ public:
     // From the next `after` operations on, every operation throws PrinterError(number).
     void failAfter(int after, int number = ERR_NO_PRINTER);
     void failNow(int number = ERR_NO_PRINTER) { failAfter(0, number); }
+    // Only the one operation after `after` others fails; the printer then works again, as one
+    // that jammed and was cleared.
+    void failOnceAfter(int after, int number = ERR_NO_PRINTER);
     void clearFailure() { failCountdown = -1; }
 
     void setDeviceName(const QString &name) { device = name; }
@@ -197,6 +200,7 @@ private:
     Page &pageForOutput();
 
     mutable int failCountdown = -1;
+    mutable int failTimes = -1;
     int failNumber = ERR_NO_PRINTER;
     QString font = QStringLiteral("Arial");
     double size = 10;

@@ -35,10 +35,12 @@ struct BoxDesign
     const char *caption;
     kit::Twips at;
 };
+// The two long captions wrap on two lines; their boxes are a little taller than the Windows
+// version's, whose font was smaller than its stand-in.
 constexpr BoxDesign BOXES[] = {
     {"Modulo Frontespizio", {150, 450, 5205, 300}},
-    {"Modulo lavoro dipendente, assimilati ed assistenza fiscale", {150, 1200, 5505, 480}},
-    {"Modulo lavoro autonomo, provvigioni e redditi diversi", {150, 2130, 4935, 480}},
+    {"Modulo lavoro dipendente, assimilati ed assistenza fiscale", {150, 1200, 5505, 540}},
+    {"Modulo lavoro autonomo, provvigioni e redditi diversi", {150, 2130, 4935, 540}},
     {"Modulo ST", {150, 3030, 3015, 300}},
     {"Modulo SX", {150, 3690, 2355, 300}},
 };
@@ -49,19 +51,20 @@ struct HintDesign
     const char *text;
     kit::Twips at;
 };
+// Each hint ends where the next begins, so the labels do not lie on one another.
 constexpr HintDesign HINTS[] = {
     {"Label2",
      "Selezionare nella colonna di sinistra i moduli mappati da stampare con un click del mouse "
      "sulla casella corrispondente.",
-     {120, 570, 5415, 1035}},
+     {120, 570, 5415, 900}},
     {"Label3",
      "Per selezionare o deselezionare  tutti i moduli premere il tasto \"Seleziona/Deseleziona "
      "tutti i quadri\".",
-     {120, 1470, 5415, 1035}},
+     {120, 1470, 5415, 960}},
     {"Label4",
      "Premere il pulsante \"Monografia 770\" per visualizzare e stampare le specifiche di "
      "compilazione delle caselle del 770",
-     {150, 2430, 5415, 1035}},
+     {150, 2430, 5415, 1020}},
     {"Label5",
      "Premere il pulsante \"Selezione Stampante\" per modificare la stampante utilizzata dal "
      "programma.",
@@ -119,6 +122,7 @@ FrmMappatura::FrmMappatura(QWidget *parent) : TaskWindow(QString(), parent)
             kit::check(frame4, kit::indexed(QStringLiteral("Check1"), int(i)),
                        QString::fromUtf8(BOXES[i].caption), BOXES[i].at, kit::sans(12, true));
         kit::foreground(check1[i], DARK_BLUE);
+        kit::wrapCaption(check1[i]);
     }
     auto *line = new QFrame(frame4);
     line->setObjectName(QStringLiteral("Line1"));
@@ -160,6 +164,10 @@ FrmMappatura::FrmMappatura(QWidget *parent) : TaskWindow(QString(), parent)
                          9.75);
     label7 = printerLabel(frame6, QStringLiteral("Label7"));
     frame6->hide();
+
+    // The frames' dark red is for their captions; the buttons keep their own black.
+    for (QPushButton *b : {cmdTutti, command1, command2, command3, command4})
+        kit::foreground(b, kit::colour::black);
 
     connect(cmdTutti, &QPushButton::clicked, this,
             [this] { kit::guard(CAPTION, [this] { CmdTutti_Click(); }); });

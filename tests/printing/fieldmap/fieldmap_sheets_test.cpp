@@ -163,13 +163,12 @@ TEST_F(FieldMapSheets, AFailedFormLeavesItsDocumentForTheNextUnlessItIsTheEmploy
     // The cover page fails on its second sheet: its first sheet stays in the open document and
     // the employee sheets are drawn on into it, ended together.
     dialogs.answer(vbOK);
-    rec.printer.failAfter(40, 482);
+    rec.printer.failOnceAfter(40, 482);
     fieldmap::MAPPATURAFRONTE(images, CAPTION);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Errore N.482\r")));
     EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral("\r\rNon e' possibile proseguire")));
     EXPECT_EQ(dialogs.last().title, CAPTION);
-    rec.printer.clearFailure();
     fieldmap::MAPPATURALAVDIP(images, CAPTION);
     QList<RecordingPrinter::Job> jobs = rec.printer.endedJobs();
     ASSERT_EQ(jobs.size(), 1);
@@ -180,13 +179,13 @@ TEST_F(FieldMapSheets, AFailedFormLeavesItsDocumentForTheNextUnlessItIsTheEmploy
     rec.printer.jobs.clear();
     dialogs.answer(vbOK);
     dialogs.answer(vbOK);
-    rec.printer.failAfter(40, 482);
+    rec.printer.failOnceAfter(40, 482);
     fieldmap::MAPPATURAFRONTE(images, CAPTION);
-    rec.printer.clearFailure();
-    rec.printer.failAfter(200, 482);
+    rec.printer.failOnceAfter(200, 482);
     fieldmap::MAPPATURALAVDIP(images, CAPTION);
-    rec.printer.clearFailure();
     EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
+    ASSERT_EQ(rec.printer.jobs.size(), 1);
+    EXPECT_TRUE(rec.printer.jobs[0].killed);
     EXPECT_TRUE(rec.printer.current().pages.isEmpty());
 }
 

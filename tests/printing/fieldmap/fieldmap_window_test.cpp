@@ -195,14 +195,16 @@ TEST_F(FieldMapWindow, ARunWithoutAPrinterTellsEachFormAndThenEnds)
 TEST_F(FieldMapWindow, AFailedLastFormIsNotLeftOpen)
 {
     load();
-    window->Check1(2)->setChecked(true);
-    rec.printer.failAfter(20, 482);
+    // The cover page fails on its third sheet, with two drawn; no later form ends its document.
+    window->Check1(0)->setChecked(true);
+    rec.printer.failOnceAfter(40, 482);
     office.dialogs.answer(vbOK);
     office.dialogs.answer(vbOK);
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    rec.printer.clearFailure();
     EXPECT_TRUE(rec.printer.current().pages.isEmpty());
     EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
+    ASSERT_EQ(rec.printer.jobs.size(), 1);
+    EXPECT_TRUE(rec.printer.jobs[0].killed);
 }
 
 // On the PDF printer each form is a file of its own.
