@@ -145,12 +145,22 @@ void RecordingPrinter::failAfter(int after, int number)
 {
     failCountdown = after;
     failNumber = number;
+    failTimes = -1;
+}
+
+void RecordingPrinter::failOnceAfter(int after, int number)
+{
+    failAfter(after, number);
+    failTimes = 1;
 }
 
 void RecordingPrinter::operation(const QString &name, const QVariantList &args) const
 {
-    if (failCountdown == 0)
+    if (failCountdown == 0) {
+        if (failTimes > 0 && --failTimes == 0)
+            failCountdown = -1;
         throw PrinterError(failNumber, describePrinterError(failNumber));
+    }
     if (failCountdown > 0)
         --failCountdown;
     calls.append({name, args});
@@ -200,6 +210,18 @@ bool RecordingPrinter::fontBold() const
     return bold_;
 }
 
+void RecordingPrinter::setFontUnderline(bool underline)
+{
+    operation(QStringLiteral("FontUnderline"), {underline});
+    underline_ = underline;
+}
+
+bool RecordingPrinter::fontUnderline() const
+{
+    operation(QStringLiteral("FontUnderline?"));
+    return underline_;
+}
+
 void RecordingPrinter::setCurrentX(double twips)
 {
     operation(QStringLiteral("CurrentX"), {twips});
@@ -242,6 +264,7 @@ void RecordingPrinter::print(const QString &text)
     item.fontName = font;
     item.fontSize = size;
     item.bold = bold_;
+    item.underline = underline_;
     pageForOutput().items.append(item);
     x_ = 0;
     y_ += height;
@@ -460,6 +483,16 @@ public:
         check();
         return bold_;
     }
+    void setFontUnderline(bool underline) override
+    {
+        check();
+        underline_ = underline;
+    }
+    bool fontUnderline() const override
+    {
+        check();
+        return underline_;
+    }
     void setCurrentX(double twips) override
     {
         check();
@@ -484,7 +517,8 @@ public:
     void print(const QString &text) override
     {
         check();
-        const QFont f = makeFont(font, size, bold_);
+        QFont f = makeFont(font, size, bold_);
+        f.setUnderline(underline_);
         const double height = heightInTwips(f);
         if (painter.isActive() && !pendingPage && y_ > 0 && y_ + height > pageHeight())
             advance();
@@ -720,6 +754,7 @@ private:
     QString font = QStringLiteral("Arial");
     double size = 10;
     bool bold_ = false;
+    bool underline_ = false;
     double x_ = 0, y_ = 0;
     bool pendingPage = false;
 };

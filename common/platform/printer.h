@@ -61,6 +61,8 @@ public:
     virtual double fontSize() const = 0;
     virtual void setFontBold(bool bold) = 0;
     virtual bool fontBold() const = 0;
+    virtual void setFontUnderline(bool underline) = 0;
+    virtual bool fontUnderline() const = 0;
 
     // Current position in twips.
     virtual void setCurrentX(double twips) = 0;
@@ -129,6 +131,7 @@ public:
         QString fontName;
         double fontSize = 0;
         bool bold = false;
+        bool underline = false;
         double width = 0, height = 0; // pictures, twips
         QSize pictureSize;            // pixels of the picture painted
     };
@@ -156,6 +159,9 @@ public:
     // From the next `after` operations on, every operation throws PrinterError(number).
     void failAfter(int after, int number = ERR_NO_PRINTER);
     void failNow(int number = ERR_NO_PRINTER) { failAfter(0, number); }
+    // Only the one operation after `after` others fails; the printer then works again, as one
+    // that jammed and was cleared.
+    void failOnceAfter(int after, int number = ERR_NO_PRINTER);
     void clearFailure() { failCountdown = -1; }
 
     void setDeviceName(const QString &name) { device = name; }
@@ -170,6 +176,8 @@ public:
     double fontSize() const override;
     void setFontBold(bool bold) override;
     bool fontBold() const override;
+    void setFontUnderline(bool underline) override;
+    bool fontUnderline() const override;
     void setCurrentX(double twips) override;
     double currentX() const override;
     void setCurrentY(double twips) override;
@@ -192,10 +200,12 @@ private:
     Page &pageForOutput();
 
     mutable int failCountdown = -1;
+    mutable int failTimes = -1;
     int failNumber = ERR_NO_PRINTER;
     QString font = QStringLiteral("Arial");
     double size = 10;
     bool bold_ = false;
+    bool underline_ = false;
     double x_ = 0, y_ = 0;
     bool pendingPage = false;
     Job job;

@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace kit {
 
@@ -142,6 +145,33 @@ QFont courier(double points, bool bold)
 QFont sans(double points, bool bold)
 {
     return windowsFont(QStringLiteral("MS Sans Serif"), points, bold);
+}
+
+void wrapCaption(QAbstractButton *b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    int room = b->width();
+    if (qobject_cast<QCheckBox *>(b))
+        room -= b->style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, b) +
+                b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, b);
+    else if (qobject_cast<QRadioButton *>(b))
+        room -= b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, b) +
+                b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, b);
+    const QFontMetrics fm(b->font());
+    QStringList lines;
+    QString line;
+    for (const QString &word : b->text().simplified().split(u' ')) {
+        const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(candidate) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    lines << line;
+    b->setText(lines.join(u'\n'));
 }
 
 QString indexed(const QString &name, int index)

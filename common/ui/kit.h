@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 
+class QAbstractButton;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -96,6 +97,10 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
 // A fixed-column list in Courier.
 QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
                   const QFont &font = courier());
+
+// Breaks a button's caption into lines that fit its width, as the Windows version's check boxes
+// and option buttons wrapped a long caption inside a taller box.
+void wrapCaption(QAbstractButton *b);
 
 // The control array name of the Windows version: "Text1_43" for Text1(43).
 QString indexed(const QString &name, int index);

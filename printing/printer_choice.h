@@ -1,0 +1,20 @@
+#pragma once
+
+// What the printing programs share about the printer and the page images: how a printer is
+// named on their windows, the warning for a printer fed by tractor, and the ten images.
+
+#include <QString>
+
+#include <array>
+
+// "(Stampante di rete)" for a device shared over the network ("\\server\name"),
+// "(Stampante locale)" otherwise.
+QString printerKind(const QString &deviceName);
+
+// The warning shown when the chosen printer takes its paper from a tractor (paper bin 8).
+QString tractorWarning();
+
+// The page images of the printing folder, in the order of the image controls that hold them.
+inline constexpr std::array<const char *, 10> PAGE_IMAGE_FILES = {
+    "front107.BMP", "front207.BMP", "front307.BMP", "LADIP107.BMP", "LADIP207.BMP",
+    "LADIP307.BMP", "LADIP407.BMP", "LAVAUT07.BMP", "QUAST07.BMP",  "QUASX07.BMP"};
