@@ -33,7 +33,9 @@ inline void PrintTo(const QString &s, std::ostream *os)
 }
 QT_END_NAMESPACE
 
-namespace txtest {
+namespace empltest {
+
+using namespace txtest;
 
 inline const QString CFD_001 = QStringLiteral("01234567897     ");
 inline const QString CFD_002 = QStringLiteral("VRDLGU50A01H501X");
@@ -169,8 +171,8 @@ protected:
     // Opens the certification of a line of the certification list (0: a new one).
     void openCertification(int row) { doubleClickLine(list(QStringLiteral("List3")), row); }
 
-    std::unique_ptr<TempArchive> office;
+    std::unique_ptr<txtest::TempArchive> office;
     std::unique_ptr<empl::QUALADIP> window;
 };
 
-} // namespace txtest
+} // namespace empltest
