@@ -59,6 +59,28 @@ enum class StoreRule : unsigned char {
     MonthsText,
 };
 
+// How a typed key is taken.
+enum class Typing : unsigned char {
+    None,
+    Amount,     // sign, 10 integer digits, 2 decimals
+    Percentage, // 3 integer digits, 2 decimals
+    Whole,      // as many digits as the box takes
+    Date,       // overtyped "00/00/0000"
+    Choice,     // one character of a list, upper-cased, replacing what the box held
+    Upper,      // any character, upper-cased
+};
+
+// What is done to the text when the box is left.
+enum class Leaving : unsigned char {
+    Unchanged,
+    AmountFormat,
+    PercentageFormat,
+    WholeFormat,
+    BlankPad3,
+    ZeroPad, // to the box's width
+    DateCheck,
+};
+
 struct Field
 {
     int table; // 1 to 4
@@ -69,6 +91,10 @@ struct Field
     int lookup; // index of the look-up button beside the box, -1 when none
     LoadRule load;
     StoreRule store;
+    Typing typing;
+    const char *choices; // the characters of a Choice box
+    bool caretAtEnd;
+    Leaving leaving;
     const char *caption;
 };
 

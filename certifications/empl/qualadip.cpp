@@ -1,16 +1,22 @@
 #include "qualadip.h"
 
+#include "certification_store.h"
 #include "certification_values.h"
+#include "checks.h"
 #include "common.h"
 #include "export_layout.h"
+#include "masks.h"
 #include "platform/dialogs.h"
+#include "shared/cover_counters.h"
 #include "shared/selection_lines.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
 #include "vb.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDate>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -202,6 +208,8 @@ void QUALADIP::buildSelection(QWidget *central)
     connect(List3, &QListWidget::currentRowChanged, this, [this] { List3_Click(); });
     connect(List3, &QListWidget::itemDoubleClicked, this,
             [this] { handle([&] { List3_DblClick(); }); });
+    connect(Cmdcancella, &QPushButton::clicked, this,
+            [this] { handle([&] { Cmdcancella_Click(); }); });
     connect(CmdListAziSost, &QPushButton::clicked, this,
             [this] { handle([&] { CmdListAziSost_Click(); }); });
     for (int i = 1; i < 3; ++i)
@@ -406,13 +414,7 @@ QWidget *QUALADIP::addControl(QWidget *page, const PageStop &stop, int table, bo
         }
         Check[table][stop.index] = c;
         const int n = stop.index;
-        connect(c, &CheckBox::Click, this, [this, table, n] {
-            SWVARIAZ = 1;
-            // Ticking "Tutti" of a month block clears the months it stands for.
-            if (table == 3 && (n == 13 || n == 5) && Check[3][n]->value() == 1)
-                for (int m = 1; m <= 12; ++m)
-                    Check[3][monthBoxIndex(n + 1, m)]->setValue(0);
-        });
+        connect(c, &CheckBox::Click, this, [this, table, n] { Check_Click(table, n); });
         c->installEventFilter(this);
         return c;
     }
@@ -480,6 +482,8 @@ void QUALADIP::buildButtonBar(QWidget *central)
                 [this, i] { handle([&] { cmdselprec_Click(i); }); });
     connect(cmduscita[0], &QPushButton::clicked, this,
             [this] { handle([&] { cmduscita_Click(0); }); });
+    connect(cmdmemorizza, &QPushButton::clicked, this,
+            [this] { handle([&] { MEMORIZZADATI(); }); });
     for (QPushButton *w :
          {cmdmemorizza, cmdcertifprec, cmdcertifsuc, cmduscita[0], cmdselprec[0], cmdselprec[1]})
         w->installEventFilter(this);
@@ -930,7 +934,7 @@ void QUALADIP::RITORNASELEZPERC()
 void QUALADIP::cmdselprec_Click(int index)
 {
     if (SWVARIAZ == 1) {
-        RISPOSTA = askToSaveChanges(windowTitle());
+        MESSAGGIOVARIAZ();
         if (RISPOSTA == vbCancel)
             return;
         if (RISPOSTA == vbNo) {
@@ -1007,12 +1011,8 @@ void QUALADIP::cmdindietro_Click()
 void QUALADIP::cmdcertifprec_Click()
 {
     if (SWVARIAZ == 1) {
-        RISPOSTA = askToSaveChanges(windowTitle());
-        if (RISPOSTA == vbCancel)
-            return;
-        if (RISPOSTA == vbNo)
-            SWVARIAZ = 0;
-        else if (SWESITO == 1)
+        MESSAGGIOVARIAZ();
+        if (RISPOSTA == vbCancel || (RISPOSTA == vbYes && SWESITO == 1))
             return;
     }
     const int row = List3->currentRow();
@@ -1032,12 +1032,8 @@ void QUALADIP::cmdcertifprec_Click()
 void QUALADIP::cmdcertifsuc_Click()
 {
     if (SWVARIAZ == 1) {
-        RISPOSTA = askToSaveChanges(windowTitle());
-        if (RISPOSTA == vbCancel)
-            return;
-        if (RISPOSTA == vbNo)
-            SWVARIAZ = 0;
-        else if (SWESITO == 1)
+        MESSAGGIOVARIAZ();
+        if (RISPOSTA == vbCancel || (RISPOSTA == vbYes && SWESITO == 1))
             return;
     }
     const int row = List3->currentRow();
@@ -1067,7 +1063,7 @@ void QUALADIP::cmduscita_Click(int index)
     if (index == 1 || index == 2)
         SWVARIAZ = 0;
     if (SWVARIAZ == 1) {
-        RISPOSTA = askToSaveChanges(windowTitle());
+        MESSAGGIOVARIAZ();
         if (RISPOSTA == vbCancel)
             return;
         if (RISPOSTA == vbNo) {
@@ -1176,6 +1172,413 @@ void QUALADIP::CARICADATI()
                    missing.join(QStringLiteral(", ")) + CR +
                    QStringLiteral("Le pagine relative sono mostrate vuote"),
                vbInformation, windowTitle());
+}
+
+// ---- typing -------------------------------------------------------------------------------
+
+const Field *QUALADIP::ruleOf(int table, int index) const
+{
+    if (const Field *f = field(table, index))
+        return f;
+    return field(table, index - 100);
+}
+
+void QUALADIP::Text_KeyPress(int table, int index, int &key)
+{
+    SWVARIAZ = 1;
+    const Field *f = ruleOf(table, index);
+    EntryBox *box = text(table, index);
+    if (!f || !box)
+        return;
+    switch (f->typing) {
+    case Typing::Amount:
+        key = MASCHERANUMERO(*box, key, 1, 1, 10, 2);
+        break;
+    case Typing::Percentage:
+        key = MASCHERANUMERO(*box, key, 0, 1, 3, 2);
+        break;
+    case Typing::Whole:
+        key = MASCHERANUMERO(*box, key, 0, 0, box->maxLength(), 0);
+        break;
+    case Typing::Date:
+        MASCHERADATA(*box, key);
+        key = 0;
+        break;
+    case Typing::Choice:
+        box->setText(QString());
+        FILTRATASTO(key, QString::fromLatin1(f->choices), 1);
+        break;
+    case Typing::Upper:
+        if (key > 0 && key != 8)
+            key = QChar(key).toUpper().unicode();
+        break;
+    case Typing::None:
+        break;
+    }
+}
+
+void QUALADIP::Text_GotFocus(int table, int index)
+{
+    const Field *f = ruleOf(table, index);
+    EntryBox *box = text(table, index);
+    if (f && box)
+        box->setSelStart(f->caretAtEnd ? box->maxLength() : 0);
+    hidePopUp();
+}
+
+void QUALADIP::Text_LostFocus(int table, int index)
+{
+    const Field *f = ruleOf(table, index);
+    EntryBox *box = text(table, index);
+    if (!f || !box)
+        return;
+    const QString trimmed = vb::Trim(box->text());
+    switch (f->leaving) {
+    case Leaving::AmountFormat:
+    case Leaving::PercentageFormat:
+    case Leaving::WholeFormat: {
+        const QString pattern =
+            f->leaving == Leaving::AmountFormat       ? QStringLiteral("##########0.#0")
+            : f->leaving == Leaving::PercentageFormat ? QStringLiteral("##0.#0")
+                                                      : QString(box->maxLength() - 1, '#') + '0';
+        box->setText(vb::Format(trimmed.isEmpty() ? QStringLiteral("0") : box->text(), pattern));
+        break;
+    }
+    case Leaving::BlankPad3:
+        box->setText(trimmed.rightJustified(3, QLatin1Char(' ')));
+        break;
+    case Leaving::ZeroPad:
+        box->setText(trimmed.rightJustified(f->width, QLatin1Char('0')));
+        break;
+    case Leaving::DateCheck:
+        // The window losing the activation to a message box, or the page being put away, is
+        // no leaving.
+        if (!QApplication::focusWidget() || !box->isVisible())
+            return;
+        if (trimmed != QLatin1String("00/00/0000") &&
+            (vb::Right(trimmed, 4) == QLatin1String("0000") || isWrongDate(trimmed))) {
+            MsgBox(QStringLiteral("Data errata"), vbInformation, windowTitle());
+            kit::paint(box, kit::colour::black, kit::colour::yellow);
+            box->setFocus();
+        }
+        break;
+    case Leaving::Unchanged:
+        break;
+    }
+}
+
+void QUALADIP::Check_Click(int table, int index)
+{
+    SWVARIAZ = 1;
+    if (table != 3 || check(3, index)->value() == 0)
+        return;
+    // Within a block "Tutti" and the months it leaves out are never ticked together.
+    const auto inBlock = [](int january, int i) {
+        for (int m = 1; m <= 12; ++m)
+            if (monthBoxIndex(january, m) == i)
+                return true;
+        return false;
+    };
+    for (const auto &[all, january] : {std::pair{13, 14}, std::pair{5, 6}}) {
+        if (index == all)
+            for (int m = 1; m <= 12; ++m)
+                check(3, monthBoxIndex(january, m))->setValue(0);
+        else if (inBlock(january, index))
+            check(3, all)->setValue(0);
+    }
+}
+
+// ---- checks, store, delete ------------------------------------------------------------------
+
+namespace {
+
+enum class Rule { DayCount, Month, DayMonth, FiscalCode };
+
+struct CheckRow
+{
+    Rule rule;
+    int table;
+    int n;
+    const char *message;
+};
+
+// The checks of a certification, in their order; the first failure ends the run.
+constexpr CheckRow CHECKS[] = {
+    {Rule::DayCount, 1, 4, nullptr},
+    {Rule::DayCount, 1, 31, nullptr},
+    {Rule::Month, 2, 9, nullptr},
+    {Rule::Month, 2, 11, nullptr},
+    {Rule::Month, 2, 13, nullptr},
+    {Rule::Month, 2, 25, nullptr},
+    {Rule::Month, 2, 44, nullptr},
+    {Rule::Month, 2, 51, nullptr},
+    {Rule::Month, 2, 75, nullptr},
+    {Rule::Month, 2, 103, nullptr},
+    {Rule::Month, 2, 105, nullptr},
+    {Rule::Month, 2, 109, nullptr},
+    {Rule::Month, 2, 127, nullptr},
+    {Rule::Month, 2, 129, nullptr},
+    {Rule::DayCount, 3, 92, nullptr},
+    {Rule::DayCount, 3, 101, nullptr},
+    {Rule::DayCount, 3, 124, nullptr},
+    {Rule::DayCount, 3, 125, nullptr},
+    {Rule::DayCount, 3, 126, nullptr},
+    {Rule::DayCount, 3, 127, nullptr},
+    {Rule::DayMonth, 3, 120, "GG/MM Data inizio"},
+    {Rule::DayMonth, 3, 121, "GG/MM Data fine"},
+    {Rule::DayMonth, 4, 65, "GG/MM ricezione mod.730-4 errato"},
+    {Rule::DayMonth, 4, 66, "GG/MM ricezione mod.730-4 rettificativo errato"},
+    {Rule::Month, 4, 1, nullptr},
+    {Rule::Month, 4, 31, nullptr},
+    {Rule::Month, 4, 36, nullptr},
+    {Rule::Month, 4, 44, nullptr},
+    {Rule::FiscalCode, 1, 37, nullptr},
+    {Rule::FiscalCode, 1, 63, nullptr},
+    {Rule::FiscalCode, 1, 73, nullptr},
+    {Rule::FiscalCode, 2, 38, nullptr},
+    {Rule::FiscalCode, 2, 39, nullptr},
+    {Rule::FiscalCode, 2, 71, nullptr},
+    {Rule::FiscalCode, 2, 72, nullptr},
+    {Rule::FiscalCode, 2, 82, nullptr},
+    {Rule::FiscalCode, 2, 112, nullptr},
+    {Rule::FiscalCode, 2, 124, nullptr},
+    {Rule::FiscalCode, 3, 15, nullptr},
+    {Rule::FiscalCode, 3, 88, nullptr},
+    {Rule::FiscalCode, 3, 130, nullptr},
+    {Rule::FiscalCode, 3, 131, nullptr},
+    {Rule::FiscalCode, 4, 63, nullptr},
+};
+
+QString twoDigits(const QString &text)
+{
+    return vb::Right(QStringLiteral("00") + vb::Trim(text), 2);
+}
+
+} // namespace
+
+void QUALADIP::showPageOf(int table, int index)
+{
+    hidePages();
+    Frmmoduli[ruleOf(table, index)->page - 1]->show();
+}
+
+void QUALADIP::failCheck(int table, int index, const QString &message, bool pair)
+{
+    showPageOf(table, index);
+    kit::paint(text(table, index), kit::colour::black, kit::colour::yellow);
+    if (pair)
+        kit::paint(text(table, index + 100), kit::colour::black, kit::colour::yellow);
+    MsgBox(message, vbInformation, windowTitle());
+    SWESITO = 1;
+    text(table, index)->setFocus();
+}
+
+bool QUALADIP::checkFiscalCode(int table, int index)
+{
+    EntryBox *box = text(table, index);
+    const QString trimmed = vb::Trim(box->text());
+    if (trimmed.isEmpty())
+        return true;
+    const bool vatNumber = vb::IsNumeric(box->text());
+    if (trimmed.size() != (vatNumber ? 11 : 16)) {
+        failCheck(table, index,
+                  vatNumber ? QStringLiteral("Lunghezza partita IVA errata")
+                            : QStringLiteral("Lunghezza codice fiscale errata"));
+        return false;
+    }
+    if ((vatNumber ? CONTROLLAPIVA(box->text()) : CONTROLLACODFISC(box->text())) == 0)
+        return true;
+    showPageOf(table, index);
+    kit::paint(box, kit::colour::black, kit::colour::yellow);
+    const int answer = vatNumber ? MsgBox(QStringLiteral("Partita IVA formalmente errata") + CR +
+                                              CR + QStringLiteral("Vuoi proseguire ugualmente ?"),
+                                          vbQuestion + vbYesNo, windowTitle())
+                                 : MsgBox(QStringLiteral("Codice fiscale formalmente errato") + CR +
+                                              CR + QStringLiteral("Vuoi proseguire ugualmente"),
+                                          vbInformation + vbYesNo, windowTitle());
+    if (answer == vbYes)
+        return true;
+    SWESITO = 1;
+    box->setFocus();
+    return false;
+}
+
+void QUALADIP::CONTROLLOCAMPI()
+{
+    SWESITO = 0;
+    if (SEQSEL == 0 && SWVARIAZ == 0) {
+        MsgBox(QStringLiteral("Nessun dato inserito... il nuovo certificato non viene memorizzato"),
+               vbInformation, windowTitle());
+        SWESITO = 1;
+    }
+    // The income year is the edition's, whatever the computer's clock says.
+    const int year = tx::ANNOPRECEDENTE.toInt();
+    const int dayLimit = QDate(year, 2, 29).isValid() ? 366 : 365;
+    for (const Field &f : allFields())
+        if (EntryBox *box = f.kind == Kind::None ? nullptr : text(f.table, f.n))
+            kit::paint(box, kit::colour::black, kit::colour::white);
+    for (const CheckRow &c : CHECKS) {
+        EntryBox *box = text(c.table, c.n);
+        switch (c.rule) {
+        case Rule::DayCount:
+            if (certif::amountValue(box->text()) > dayLimit) {
+                failCheck(c.table, c.n,
+                          QStringLiteral("N.GG Non puo' essere maggiore di  ") +
+                              QString::number(dayLimit));
+                return;
+            }
+            break;
+        case Rule::Month:
+            if (certif::amountValue(box->text()) > 12) {
+                failCheck(c.table, c.n, QStringLiteral("MM non puo' essere maggiore di 12"));
+                return;
+            }
+            break;
+        case Rule::DayMonth: {
+            EntryBox *month = text(c.table, c.n + 100);
+            if (certif::amountValue(box->text()) == 0 && certif::amountValue(month->text()) == 0)
+                break;
+            const QDate date = QDate::fromString(twoDigits(box->text()) + QLatin1Char('/') +
+                                                     twoDigits(month->text()) + QLatin1Char('/') +
+                                                     QString::number(year),
+                                                 QStringLiteral("dd/MM/yyyy"));
+            if (!date.isValid()) {
+                failCheck(c.table, c.n, QString::fromLatin1(c.message), true);
+                return;
+            }
+            break;
+        }
+        case Rule::FiscalCode:
+            if (!checkFiscalCode(c.table, c.n))
+                return;
+            break;
+        }
+    }
+}
+
+void QUALADIP::MEMORIZZADATI()
+{
+    CONTROLLOCAMPI();
+    if (SWESITO == 1)
+        return;
+    kit::BusyCursor wait;
+    Label3[4]->setText(SEQSEL == 0 ? QStringLiteral("Attendere...inserimento in corso")
+                                   : QStringLiteral("Attendere...aggiornamento in corso"));
+    Label3[4]->show();
+    Label3[4]->repaint();
+    CertificationValues values;
+    for (const Field &f : allFields()) {
+        const QString name = fieldName(f.table, f.n);
+        switch (f.store) {
+        case StoreRule::NotStored:
+            break;
+        case StoreRule::CheckText:
+            values[f.table][name] =
+                check(f.table, f.n)->value() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        case StoreRule::MonthsText: {
+            std::array<bool, 12> ticked{};
+            for (int m = 1; m <= 12; ++m)
+                ticked[m - 1] = check(3, monthBoxIndex(f.n, m))->value() != 0;
+            values[f.table][name] = monthsValue(check(3, f.n - 1)->value() != 0, ticked);
+            break;
+        }
+        case StoreRule::DayMonthText:
+            values[f.table][name] =
+                dayMonthValue(text(f.table, f.n)->text(), text(f.table, f.n + 100)->text());
+            break;
+        default:
+            values[f.table][name] = storedValue(f.store, text(f.table, f.n)->text());
+        }
+    }
+    const CertificationKey key{CODAZISEL, CFDSEL, CFSSEL, CFPSEL, qlonglong(SEQSEL)};
+    qlonglong seq = 0;
+    try {
+        seq = storeCertification(DATABASE, key, values,
+                                 {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16)});
+    } catch (const std::exception &e) {
+        // Nothing was stored: the certification stays on the pages as typed, a new one still
+        // new, and the caller of the save question stays where it is.
+        Label3[4]->hide();
+        SWESITO = 1;
+        MsgBox(kit::describeError(e), vbCritical + vbOKOnly, windowTitle());
+        return;
+    }
+    if (SEQSEL == 0) {
+        const int k = List3->count();
+        List3->addItem(certif::certificationLine(k, seq));
+        List3->setCurrentRow(k);
+        LabCertifDip->setText(QStringLiteral("%1").arg(k, 8, 10, QLatin1Char('0')));
+    }
+    SEQSEL = double(seq);
+    if (locateCertification()) {
+        cmdcertifprec->setEnabled(true);
+        cmdcertifsuc->setEnabled(true);
+        PULISCICAMPI();
+        CARICADATI();
+    }
+    if (SWNUOVO == 1)
+        LISTAPERCETTORI();
+    SWNUOVO = 0;
+    Label3[4]->hide();
+    Label3[4]->repaint();
+    IMPOSTATESTADIP();
+}
+
+void QUALADIP::MESSAGGIOVARIAZ()
+{
+    RISPOSTA = askToSaveChanges(windowTitle());
+    if (RISPOSTA == vbYes) {
+        MEMORIZZADATI();
+        if (SWESITO != 1)
+            SWVARIAZ = 0;
+    } else if (RISPOSTA == vbNo) {
+        SWVARIAZ = 0;
+    }
+}
+
+void QUALADIP::Cmdcancella_Click()
+{
+    const int row = List3->currentRow();
+    if (row < 1)
+        return;
+    const QString line = currentText(List3);
+    RSPERCETTORI.seek({certif::code3(CODAZISEL), certif::fiscal16(CFPSEL)});
+    const QString payee = RSPERCETTORI.noMatch()
+                              ? CODAZISEL + QLatin1Char(' ') + CFPSEL
+                              : RSPERCETTORI.text(QStringLiteral("CODAZI")) + QLatin1Char(' ') +
+                                    certif::fiscal16(RSPERCETTORI.text(QStringLiteral("CFP"))) +
+                                    QLatin1Char(' ') + RSPERCETTORI.text(QStringLiteral("PERC_1")) +
+                                    QLatin1Char(' ') + RSPERCETTORI.text(QStringLiteral("PERC_2"));
+    RISPOSTA = MsgBox(QStringLiteral("Vuoi cancellare la certificazione corrente") + CR + CR +
+                          QStringLiteral("N.certificazione ") + vb::Mid(line, 23, 8) + CR + payee,
+                      vbYesNo + vbCritical, windowTitle());
+    if (RISPOSTA != vbYes)
+        return;
+    SWVARIAZ = 0;
+    Label3[3]->setText(QStringLiteral("Attendere...cancellazione in corso"));
+    Label3[3]->show();
+    Label3[3]->repaint();
+    SEQSEL = double(certif::certificationSeq(line));
+    {
+        kit::BusyCursor wait;
+        try {
+            deleteCertification(DATABASE, {CODAZISEL, CFDSEL, CFSSEL, CFPSEL, qlonglong(SEQSEL)},
+                                {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16)});
+        } catch (const std::exception &e) {
+            Label3[3]->hide();
+            MsgBox(kit::describeError(e), vbCritical + vbOKOnly, windowTitle());
+            return;
+        }
+        delete List3->takeItem(row);
+        Label3[3]->setText(QStringLiteral("Attendere...creazione lista certificati"));
+        Label3[3]->repaint();
+        LISTAPERCETTORI();
+        LISTACERTIFICAZIONI();
+        Label3[3]->hide();
+        Label3[3]->repaint();
+    }
+    MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation, windowTitle());
 }
 
 } // namespace empl

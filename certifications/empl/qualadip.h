@@ -49,6 +49,9 @@ public:
     void RITORNASELEZPERC();
     void CARICADATI();
     void PULISCICAMPI();
+    void CONTROLLOCAMPI();
+    void MEMORIZZADATI();
+    void MESSAGGIOVARIAZ();
 
     EntryBox *text(int table, int index) const;
     CheckBox *check(int table, int index) const;
@@ -90,6 +93,18 @@ private:
     void CmdListAziSost_Click();
     void cmduscita_Click(int index);
     void loadChosenCertification();
+    void Cmdcancella_Click();
+    void Check_Click(int table, int index);
+    void Text_KeyPress(int table, int index, int &key);
+    void Text_GotFocus(int table, int index);
+    void Text_LostFocus(int table, int index);
+    // The field whose rules a box follows: its own, or its day's for a month box of a pair.
+    const Field *ruleOf(int table, int index) const;
+    // The failure steps of the checks: the box's page, black on yellow, the message, the focus.
+    void failCheck(int table, int index, const QString &message, bool pair = false);
+    // The fiscal-code rule of the checks; false ends the run.
+    bool checkFiscalCode(int table, int index);
+    void showPageOf(int table, int index);
 
     QGroupBox *FrmSelezione[2]{};
     QGroupBox *Frmtestata = nullptr, *Frmbottoni = nullptr, *Framecodif = nullptr;

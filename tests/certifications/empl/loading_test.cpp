@@ -222,8 +222,9 @@ TEST_F(LoadingTest, ClearingPutsEveryBoxAtItsKindsEmptyValue)
                 EXPECT_EQ(box(f.table, f.n)->text(), e.text) << f.table << "/" << f.n;
                 ++checked;
             }
-        if (f.kind == empl::Kind::Check)
+        if (f.kind == empl::Kind::Check) {
             EXPECT_EQ(tick(f.table, f.n)->value(), 0) << f.table << "/" << f.n;
+        }
     }
     EXPECT_GT(checked, 0);
     for (int n : {220, 221})
