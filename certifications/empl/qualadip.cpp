@@ -430,6 +430,11 @@ QWidget *QUALADIP::addControl(QWidget *page, const PageStop &stop, int table, bo
     Text[table][stop.index] = box;
     connect(box, &EntryBox::Change, this,
             [box] { kit::paint(box, kit::colour::black, kit::colour::white); });
+    const int n = stop.index;
+    box->setKeyPress([this, table, n](int &key) { Text_KeyPress(table, n, key); });
+    connect(box, &EntryBox::GotFocus, this, [this, table, n] { Text_GotFocus(table, n); });
+    connect(box, &EntryBox::LostFocus, this,
+            [this, table, n] { handle([&] { Text_LostFocus(table, n); }); });
     box->installEventFilter(this);
     return box;
 }
