@@ -113,8 +113,9 @@ TEST_F(EntryTest, EachBoxTakesKeysAndIsPutIntoShapeOnLeaving)
         SWVARIAZ = 0;
         typeAndLeave(c.table, c.n, QString::fromLatin1(c.keys), c.clear);
         EXPECT_EQ(box(c.table, c.n)->text(), QString::fromLatin1(c.left));
-        if (*c.keys)
+        if (*c.keys) {
             EXPECT_EQ(SWVARIAZ, 1);
+        }
     }
     EXPECT_TRUE(office->dialogs.shown().isEmpty());
 }
@@ -204,8 +205,9 @@ TEST_F(EntryTest, FirstFailingCheckShowsItsPageAndStoresNothing)
         EXPECT_EQ(office->dialogs.last().text, c.message);
         EXPECT_EQ(window->visiblePage(), c.page);
         EXPECT_TRUE(yellow(c.table, c.n));
-        if (c.second)
+        if (c.second) {
             EXPECT_TRUE(yellow(c.table, c.n + 100));
+        }
         EXPECT_EQ(QApplication::focusWidget(), box(c.table, c.n));
         EXPECT_EQ(SWESITO, 1);
         EXPECT_EQ(rows(), 0);

@@ -114,7 +114,7 @@ TEST_F(WindowTest, ChangesAreAskedAboutBeforeMoving)
     office->dialogs.answer(vbCancel);
     click("cmdcertifsuc");
     EXPECT_EQ(office->dialogs.last().text, "Sono state effettuate delle variazioni\rSalvare ?");
-    EXPECT_EQ(box(1, 1)->text(), "77") << "Cancel stays";
+    EXPECT_EQ(box(1, 1)->text(), "77,00") << "Cancel stays";
     EXPECT_EQ(SWVARIAZ, 1);
 
     office->dialogs.answer(vbNo);
