@@ -7,6 +7,8 @@
 #include "export_layout.h"
 #include "masks.h"
 #include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "shared/control_list.h"
 #include "shared/cover_counters.h"
 #include "shared/selection_lines.h"
 #include "ui/check_box.h"
@@ -20,6 +22,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -210,6 +213,7 @@ void QUALADIP::buildSelection(QWidget *central)
             [this] { handle([&] { List3_DblClick(); }); });
     connect(Cmdcancella, &QPushButton::clicked, this,
             [this] { handle([&] { Cmdcancella_Click(); }); });
+    connect(cmdstlst, &QPushButton::clicked, this, [this] { handle([&] { cmdstlst_Click(); }); });
     connect(CmdListAziSost, &QPushButton::clicked, this,
             [this] { handle([&] { CmdListAziSost_Click(); }); });
     for (int i = 1; i < 3; ++i)
@@ -258,7 +262,20 @@ void QUALADIP::buildPages(QWidget *central)
     }
     // The look-up pop-up lies over the pages.
     Framecodif = kit::frame(central, QStringLiteral("Framecodif"), QString(), {});
+    kit::paint(Framecodif, kit::colour::black, kit::colour::taskBackground);
+    LabTabmin = kit::label(Framecodif, QStringLiteral("LabTabmin"), QString(), {50, 240, 5900, 285},
+                           kit::courier(9.75, true));
+    LabTabmin->setFrameShape(QFrame::Box);
+    ListTabmin = kit::list(Framecodif, QStringLiteral("ListTabmin"), {50, 540, 5900, 2400});
+    ListTabmin->installEventFilter(this);
+    connect(ListTabmin, &QListWidget::itemDoubleClicked, this,
+            [this] { handle([&] { ListTabmin_DblClick(); }); });
     Framecodif->hide();
+    for (auto &[index, b] : CMDAPRILIST) {
+        const int i = index;
+        connect(b, &QPushButton::clicked, this,
+                [this, i] { handle([&] { CMDAPRILIST_Click(i); }); });
+    }
 }
 
 // A page's boxes stand in rows, each with its caption above it; a row that does not fit the
@@ -321,6 +338,13 @@ void QUALADIP::buildPage(int pageIndex)
                 c.caption = QStringLiteral("MM");
             }
             c.room = qMax(c.box, c.caption.size() > 12 ? 1100 : 0);
+            // The two look-up buttons that the Tab key reaches last still stand beside their
+            // boxes.
+            if (const Field *f = field(table, stop.index);
+                f && pageIndex != 8 && (f->lookup == 0 || f->lookup == 123)) {
+                c.lookup = f->lookup;
+                c.room += LOOKUP_WIDTH;
+            }
             cells.append(c);
         }
         // Cells that do not fit the page's width go on in the next line; the width left over
@@ -496,7 +520,20 @@ void QUALADIP::buildButtonBar(QWidget *central)
 
 bool QUALADIP::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && Framecodif->isVisible())
+    if (watched == ListTabmin && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            ListTabmin->setFocus();
+            hidePopUp();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            handle([&] { ListTabmin_DblClick(); });
+            return true;
+        }
+        return TaskWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn && watched != ListTabmin && Framecodif->isVisible())
         hidePopUp();
     else if (event->type() == QEvent::MouseButtonPress &&
              watched->objectName().startsWith(QLatin1String("Frmmoduli")))
@@ -1584,6 +1621,330 @@ void QUALADIP::Cmdcancella_Click()
         Label3[3]->repaint();
     }
     MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation, windowTitle());
+}
+
+// ---- look-up lists --------------------------------------------------------------------------
+
+namespace {
+
+enum class Source { HelpDip, TabminSE, TabminSF, Comuni, Fund };
+
+// One look-up button: the box it fills, its list, and where the pop-up opens.
+struct LookUp
+{
+    int button;
+    int table;
+    int box;
+    Source source;
+    const char *key; // the TABhelpDIP list
+    int left, top;
+};
+
+constexpr LookUp LOOKUPS[] = {
+    {38, 1, 38, Source::TabminSE, nullptr, 4500, 3150},
+    {39, 1, 39, Source::HelpDip, "DIP1T39", 5200, 3150},
+    {19, 2, 19, Source::HelpDip, "DIP2T19", 4750, 3630},
+    {26, 2, 26, Source::HelpDip, "DIP2T26", 4900, 3000},
+    {79, 2, 79, Source::HelpDip, "DIP2T79", 4000, 2400},
+    {0, 2, 122, Source::HelpDip, "DIP2T123", 4000, 2400},
+    {31, 2, 31, Source::HelpDip, "DIP2T31", 4700, 3350},
+    {36, 2, 36, Source::HelpDip, "DIP2T36", 4150, 2500},
+    {123, 2, 123, Source::HelpDip, "DIP2T123", 4150, 2500},
+    {110, 2, 110, Source::HelpDip, "DIP2T110", 3010, 2700},
+    {113, 2, 113, Source::HelpDip, "DIP2T113", 2030, 3600},
+    {114, 2, 114, Source::HelpDip, "DIP2T114", 340, 1710},
+    {18, 3, 18, Source::HelpDip, "DIP3T18", 1450, 3550},
+    {219, 3, 19, Source::HelpDip, "DIP3T18", 2150, 3550},
+    {211, 3, 11, Source::Fund, nullptr, 2800, 3550},
+    {20, 3, 20, Source::HelpDip, "DIP3T18", 3500, 3550},
+    {21, 3, 21, Source::HelpDip, "DIP3T18", 4200, 3550},
+    {93, 3, 93, Source::HelpDip, "DIP3T93", 2300, 3200},
+    {98, 3, 98, Source::HelpDip, "DIP3T98", 3200, 3200},
+    {99, 3, 99, Source::HelpDip, "DIP3T99", 4000, 3200},
+    {100, 3, 100, Source::HelpDip, "DIP3T100", 4800, 3200},
+    {102, 3, 102, Source::HelpDip, "DIP3T102", 900, 3200},
+    {103, 3, 103, Source::HelpDip, "DIP3T102", 2350, 3200},
+    {104, 3, 104, Source::HelpDip, "DIP3T102", 3680, 3200},
+    {105, 3, 105, Source::HelpDip, "DIP3T102", 5150, 3200},
+    {118, 3, 118, Source::HelpDip, "DIP3T118", 2640, 3520},
+    {122, 3, 122, Source::Comuni, nullptr, 4850, 3520},
+    {11, 4, 11, Source::TabminSF, nullptr, 5400, 4050},
+    {15, 4, 15, Source::TabminSF, nullptr, 5400, 1380},
+    {119, 4, 19, Source::Comuni, nullptr, 5500, 2300},
+    {23, 4, 23, Source::Comuni, nullptr, 5500, 3200},
+    {27, 4, 27, Source::HelpDip, "DIP4T27", 2970, 3100},
+    {28, 4, 28, Source::HelpDip, "DIP4T28", 4500, 3100},
+    {35, 4, 35, Source::HelpDip, "DIP4T35", 5610, 3930},
+    {46, 4, 46, Source::HelpDip, "DIP4T46", 2520, 2280},
+};
+
+const LookUp *lookUp(int button)
+{
+    for (const LookUp &l : LOOKUPS)
+        if (l.button == button)
+            return &l;
+    return nullptr;
+}
+
+const char *const FUND_LINES[] = {"1 = Personale in regime di fine serv.TFR",
+                                  "2 = Personale optante TFR",
+                                  "3 = Personale in regime di fine serv.TFS"};
+const char *const SE_EXTRA_LINES[] = {"8 Passaggio di dipendenti senza interruzioni",
+                                      "  di rapporti di lavoro e senza estinzione  ",
+                                      "  del sostituto cedente"};
+
+QStringList helpLines(const QString &key)
+{
+    QStringList lines;
+    db::Recordset rs = DATABASE.openQuery(
+        QStringLiteral("SELECT * FROM TABhelpDIP where TRIM(CAMPO) = ? ORDER BY Campo,sequenza"),
+        {key});
+    for (; !rs.eof(); rs.moveNext())
+        lines << certif::cutOrPad(vb::Trim(rs.text(QStringLiteral("CODICE"))), 2) +
+                     QLatin1Char(' ') +
+                     certif::cutOrPad(vb::Trim(rs.text(QStringLiteral("DESCRIZIONE"))), 50);
+    rs.close();
+    return lines;
+}
+
+// A long description goes on in lines of their own, in pieces of 50 characters.
+QStringList seLines(db::Recordset &rs)
+{
+    QStringList lines;
+    if (rs.recordCount() == 0)
+        return lines;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString code = rs.text(QStringLiteral("cod_tmse"));
+        const QString stored = rs.text(QStringLiteral("descr_tmse"));
+        const int pieces = int(vb::Trim(stored).size()) / 50;
+        if (pieces == 0) {
+            lines << code + QLatin1Char(' ') + vb::Trim(stored);
+            continue;
+        }
+        for (int k = 0; k < pieces; ++k)
+            lines << (k == 0 ? code + QLatin1Char(' ') : QStringLiteral("  ")) +
+                         vb::Trim(vb::Mid(stored, 1 + 50 * k, 50));
+        const QString rest = vb::Trim(vb::Mid(stored, 1 + 50 * pieces));
+        if (!rest.isEmpty())
+            lines << QStringLiteral("  ") + rest;
+    }
+    for (const char *l : SE_EXTRA_LINES)
+        lines << QString::fromLatin1(l);
+    return lines;
+}
+
+QStringList tableLines(db::Recordset &rs, const std::initializer_list<const char *> &fields)
+{
+    QStringList lines;
+    if (rs.recordCount() == 0)
+        return lines;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        QStringList parts;
+        for (const char *f : fields)
+            parts << rs.text(QString::fromLatin1(f));
+        lines << parts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+} // namespace
+
+QWidget *QUALADIP::popUp() const
+{
+    return Framecodif;
+}
+
+void QUALADIP::CMDAPRILIST_Click(int index)
+{
+    const LookUp *l = lookUp(index);
+    if (!l)
+        return;
+    if (lastLookUp == index && Framecodif->isVisible()) {
+        hidePopUp();
+        return;
+    }
+    lastLookUp = index;
+    ListTabmin->clear();
+    Framecodif->setTitle(QString());
+    kit::place(Framecodif, {l->left, l->top, 6000, 3000});
+    QString title = QStringLiteral(" Codifica mod.") + tx::MODELLO;
+    switch (l->source) {
+    case Source::HelpDip:
+        ListTabmin->addItems(helpLines(QString::fromLatin1(l->key)));
+        break;
+    case Source::TabminSE:
+        ListTabmin->addItems(seLines(RSTABMIN_SE));
+        title = QStringLiteral(" Tabella ministeriale SE");
+        break;
+    case Source::TabminSF:
+        ListTabmin->addItems(tableLines(RSTABMIN_SF, {"cod_tmsf", "descr_tmsf"}));
+        title = QStringLiteral(" Tabella Regioni");
+        break;
+    case Source::Comuni:
+        ListTabmin->addItems(tableLines(RSTABCOMUNI, {"COMUNE", "PROV", "CODICE"}));
+        title = QStringLiteral(" Tabella Comuni");
+        break;
+    case Source::Fund:
+        for (const char *line : FUND_LINES)
+            ListTabmin->addItem(QString::fromLatin1(line));
+        break;
+    }
+    LabTabmin->setText(title);
+    ListTabmin->setCurrentRow(-1);
+    Framecodif->show();
+    Framecodif->raise();
+    ListTabmin->setFocus();
+}
+
+void QUALADIP::ListTabmin_DblClick()
+{
+    const LookUp *l = lookUp(lastLookUp);
+    if (!l)
+        return;
+    EntryBox *box = text(l->table, l->box);
+    int row = ListTabmin->currentRow();
+    const int lead = l->button == 0 || l->button == 38 ? 2 : 3;
+    while (row >= 0 && vb::Left(ListTabmin->item(row)->text(), lead).trimmed().isEmpty() &&
+           vb::Left(ListTabmin->item(row)->text(), 1) == QLatin1String(" "))
+        --row;
+    hidePopUp();
+    // With no line to take (nothing chosen yet, an empty list) the box keeps what it holds.
+    if (row < 0) {
+        box->setFocus();
+        return;
+    }
+    const QString line = ListTabmin->item(row)->text();
+    SWVARIAZ = 1;
+    const bool municipality = l->source == Source::Comuni;
+    box->setText(vb::Trim(municipality ? vb::Right(line, box->maxLength())
+                                       : vb::Left(line, box->maxLength())));
+    box->setFocus();
+}
+
+// ---- the control list -------------------------------------------------------------------------
+
+void QUALADIP::cmdstlst_Click()
+{
+    SWLISTACERT = 0;
+    listadicontrollo();
+    SWLISTACERT = 1;
+}
+
+void QUALADIP::listadicontrollo()
+{
+    try {
+        printControlList();
+    } catch (const std::exception &e) {
+        // A printer or database failure abandons the document: nothing of it is printed, and
+        // the window is left as a finished list leaves it.
+        try {
+            printer().killDoc();
+        } catch (...) {
+        }
+        if (RSSQL1.isOpen())
+            RSSQL1.close();
+        Label3[1]->hide();
+        Label3[2]->hide();
+        List2->show();
+        SWLISTACERT = 1;
+        MsgBox(kit::describeError(e), vbCritical + vbOKOnly, windowTitle());
+        return;
+    }
+    MsgBox(QStringLiteral("Stampa - Lista di controllo quadro Lavoro dipendente .... Terminata"),
+           vbInformation, windowTitle());
+}
+
+void QUALADIP::printControlList()
+{
+    Printer &p = printer();
+    kit::BusyCursor wait;
+    p.setFontName(QStringLiteral("Courier New"));
+    p.setFontSize(9);
+    p.setFontBold(false);
+    int lines = 0;
+    int page = 0;
+    qlonglong total = 0;
+    NPERCESAMINATI = 0;
+    Label3[1]->setText(QStringLiteral("Attendere...stampa ") + cmdstlst->text());
+    Label3[1]->show();
+    Label3[1]->repaint();
+    Label3[2]->show();
+    Label3[2]->repaint();
+    List2->hide();
+
+    const QString rule(99, QLatin1Char('-'));
+    const bool agent = vb::Trim(LABCFsost->text()) != vb::Trim(LabCFD->text());
+    const auto heading = [&] {
+        ++page;
+        lines = 0;
+        for (const QString &l : certif::controlListHeading(
+                 QStringLiteral("Lista di controllo n.certificazioni presenti - quadro lav.dip. ") +
+                     tx::MODELLO + QStringLiteral(" Semplificato"),
+                 page, {LabAZIsost->text(), LabCOGNODENsost->text(), LABCFsost->text()},
+                 agent ? certif::HeadingCompany{LabAZI->text(), LabCOGNODEN->text(), LabCFD->text()}
+                       : certif::HeadingCompany{},
+                 QStringLiteral("Azi Codice fiscale   Nominativo") + vb::Space(52) +
+                     QStringLiteral("N.certificazioni")))
+            p.print(l);
+        lines += agent ? 9 : 7;
+    };
+
+    heading();
+    const int count = List2->count();
+    for (int row = 0; row < count; ++row) {
+        List2->setCurrentRow(row);
+        const QString line = List2->item(row)->text();
+        if (vb::Trim(vb::Left(line, 4)).isEmpty()) {
+            p.print(vb::Space(21) +
+                    vb::Trim(vb::Left(vb::LTrim(line), int(vb::LTrim(line).size()) - 19)));
+            ++lines;
+        } else {
+            // A note after an heir may already have filled the page.
+            if (lines >= 66) {
+                p.print(rule);
+                p.newPage();
+                heading();
+            }
+            const qlonglong mine =
+                DATABASE
+                    .scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1 where CODAZI = ? AND "
+                                           "CFD = ? AND CFS = ? AND CFP = ?"),
+                            {CODAZISEL, CFDSEL, CFSSEL, CFPSEL})
+                    .toLongLong();
+            total += mine;
+            RSPERCETTORI.seek({certif::code3(CODAZISEL), certif::fiscal16(CFPSEL)});
+            if (RSPERCETTORI.noMatch()) {
+                p.print(QStringLiteral("DIPENDENTE NON TROVATO"));
+            } else {
+                p.print(RSPERCETTORI.text(QStringLiteral("CODAZI")) + QLatin1Char(' ') +
+                        certif::fiscal16(RSPERCETTORI.text(QStringLiteral("CFP"))) +
+                        QLatin1Char(' ') +
+                        certif::cutOrPad(vb::Trim(RSPERCETTORI.text(QStringLiteral("PERC_1"))) +
+                                             QLatin1Char(' ') +
+                                             vb::Trim(RSPERCETTORI.text(QStringLiteral("PERC_2"))),
+                                         61) +
+                        vb::Space(8) +
+                        (mine == 0 ? QStringLiteral("Nessuna")
+                                   : vb::Right(QString::number(mine).rightJustified(4), 4)));
+            }
+            ++lines;
+        }
+        NPERCESAMINATI += 1;
+        Label3[2]->setText(QStringLiteral("Percettori esaminati N.") +
+                           QString::number(qlonglong(NPERCESAMINATI)));
+        Label3[2]->repaint();
+    }
+    p.print(rule);
+    p.print(QStringLiteral("Totale certificazioni presenti ") + QString::number(total));
+    p.print(rule);
+    p.endDoc();
+    Label3[1]->hide();
+    Label3[2]->hide();
+    if (List2->count() > 0)
+        List2->setCurrentRow(0);
+    List2->show();
+    List3->clear();
+    Cmdcancella->setEnabled(false);
 }
 
 } // namespace empl

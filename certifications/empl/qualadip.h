@@ -52,6 +52,8 @@ public:
     void CONTROLLOCAMPI();
     void MEMORIZZADATI();
     void MESSAGGIOVARIAZ();
+    void listadicontrollo();
+    QWidget *popUp() const;
 
     EntryBox *text(int table, int index) const;
     CheckBox *check(int table, int index) const;
@@ -94,6 +96,10 @@ private:
     void cmduscita_Click(int index);
     void loadChosenCertification();
     void Cmdcancella_Click();
+    void cmdstlst_Click();
+    void CMDAPRILIST_Click(int index);
+    void ListTabmin_DblClick();
+    void printControlList();
     void Check_Click(int table, int index);
     void Text_KeyPress(int table, int index, int &key);
     void Text_GotFocus(int table, int index);
@@ -109,7 +115,8 @@ private:
     QGroupBox *FrmSelezione[2]{};
     QGroupBox *Frmtestata = nullptr, *Frmbottoni = nullptr, *Framecodif = nullptr;
     QGroupBox *Frmmoduli[14]{};
-    QListWidget *List1 = nullptr, *List2 = nullptr, *List3 = nullptr;
+    QListWidget *List1 = nullptr, *List2 = nullptr, *List3 = nullptr, *ListTabmin = nullptr;
+    QLabel *LabTabmin = nullptr;
     QRadioButton *Option1[2]{}, *Option2[2]{}, *Option3[3]{};
     QLabel *Label3[5]{};
     QLabel *Label5[6]{};
