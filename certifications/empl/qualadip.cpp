@@ -286,6 +286,7 @@ void QUALADIP::buildPage(int pageIndex)
     auto *scroll = new QScrollArea(Frmmoduli[pageIndex]);
     scroll->setObjectName(QStringLiteral("scroll_%1").arg(pageIndex));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     kit::place(scroll, {60, 240, PAGE_WIDTH - 120, 5900 - 300});
@@ -625,9 +626,13 @@ void QUALADIP::SistemaTabIndex()
         const int table = tableOfPage(p);
         for (const QList<PageStop> &row : pageRows(p))
             for (const PageStop &s : row) {
-                QWidget *w = s.lookup               ? static_cast<QWidget *>(CMDAPRILIST[s.index])
-                             : text(table, s.index) ? static_cast<QWidget *>(text(table, s.index))
-                                                    : static_cast<QWidget *>(check(table, s.index));
+                // On page 9 the numbers above 200 are month boxes; elsewhere Text3(220) and
+                // Text3(221) are the months of the day-month pairs.
+                const bool monthBox = p == 8 && s.index > 200;
+                QWidget *w = s.lookup ? static_cast<QWidget *>(CMDAPRILIST[s.index])
+                             : !monthBox && text(table, s.index)
+                                 ? static_cast<QWidget *>(text(table, s.index))
+                                 : static_cast<QWidget *>(check(table, s.index));
                 if (w)
                     order << w;
             }
@@ -1790,10 +1795,12 @@ void QUALADIP::CMDAPRILIST_Click(int index)
         break;
     }
     LabTabmin->setText(title);
-    ListTabmin->setCurrentRow(-1);
     Framecodif->show();
     Framecodif->raise();
     ListTabmin->setFocus();
+    // The list taking the focus makes its first line current; none is chosen yet.
+    ListTabmin->setCurrentRow(-1);
+    ListTabmin->clearSelection();
 }
 
 void QUALADIP::ListTabmin_DblClick()
@@ -1802,7 +1809,7 @@ void QUALADIP::ListTabmin_DblClick()
     if (!l)
         return;
     EntryBox *box = text(l->table, l->box);
-    int row = ListTabmin->currentRow();
+    int row = ListTabmin->selectedItems().isEmpty() ? -1 : ListTabmin->currentRow();
     const int lead = l->button == 0 || l->button == 38 ? 2 : 3;
     while (row >= 0 && vb::Left(ListTabmin->item(row)->text(), lead).trimmed().isEmpty() &&
            vb::Left(ListTabmin->item(row)->text(), 1) == QLatin1String(" "))
