@@ -3,6 +3,8 @@
 #include "empl_fixture.h"
 #include "platform/printer.h"
 
+#include <QDir>
+
 using namespace empltest;
 using namespace platform;
 
@@ -156,4 +158,43 @@ TEST_F(ControlListTest, PrinterFailureShowsAnErrorPrintsNothingAndKeepsTheWindow
     recorder.clearFailure();
     choosePayee("001 " + ROSSI);
     EXPECT_EQ(list("List3")->count(), 1) << "a payee click lists its certifications again";
+}
+
+TEST(ControlListOnPdf, NewUserPicksACodeAndPrintsTheListToOnePdf)
+{
+    txtest::TempArchive office;
+    office.openYearDatabase();
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', ?, 'ALFA SPA')",
+                     {CFD_001});
+    DATABASE.execute("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_2) VALUES "
+                     "('001', ?, 'NERI', 'GIUSEPPE')",
+                     {NERI});
+    CHIUDIDATABASE();
+    setPrinter(nullptr);
+    ASSERT_EQ(printer().deviceName(), pdfPrinterName()) << "this machine has a printer of its own";
+
+    empl::QUALADIP window;
+    window.load();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *list1 = window.findChild<QListWidget *>("List1");
+    txtest::doubleClickLine(list1, 0);
+    auto *list2 = window.findChild<QListWidget *>("List2");
+    txtest::clickLine(list2, 0);
+    txtest::doubleClickLine(window.findChild<QListWidget *>("List3"), 0);
+    while (!window.text(3, 11)->isVisible())
+        QTest::mouseClick(window.findChild<QPushButton *>("cmdavanti"), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton *>("CMDAPRILIST_211"), Qt::LeftButton);
+    auto *choices = window.findChild<QListWidget *>("ListTabmin");
+    txtest::doubleClickLine(choices, 2);
+    EXPECT_EQ(window.text(3, 11)->text(), "3");
+
+    office.dialogs.answer(vbNo); // leave the new certification unstored
+    QTest::mouseClick(window.findChild<QPushButton *>("cmdselprec_0"), Qt::LeftButton);
+    office.dialogs.answer(vbOK);
+    QTest::mouseClick(window.findChild<QPushButton *>("cmdstlst"), Qt::LeftButton);
+    EXPECT_EQ(office.dialogs.last().text,
+              "Stampa - Lista di controllo quadro Lavoro dipendente .... Terminata");
+    const QStringList pdfs = QDir(pdfFolder()).entryList({"*.pdf", "*.PDF"}, QDir::Files);
+    EXPECT_EQ(pdfs.size(), 1) << pdfFolder().toStdString();
 }
