@@ -392,7 +392,7 @@ void QUALADIP::buildPage(int pageIndex)
         }
     }
     // The hidden boxes of pages 12 and 13 stand below the rows, with their captions.
-    if (table == 4) {
+    if (pageIndex == 11 || pageIndex == 12) {
         const int from = pageIndex == 11 ? 67 : 73;
         const int to = pageIndex == 11 ? 72 : 73;
         for (int n = from; n <= to; ++n) {
@@ -431,7 +431,7 @@ QWidget *QUALADIP::addControl(QWidget *page, const PageStop &stop, int table, bo
         if (f && (f->kind == Kind::Check || f->kind == Kind::HiddenCheck)) {
             c->setText(QString::fromUtf8(f->caption));
             c->setFont(captionFont());
-            kit::place(c, {x, y - 120, width, BOX_HEIGHT + 120});
+            kit::place(c, {x, y, width, BOX_HEIGHT});
             if (f->kind == Kind::Check && f->load == LoadRule::MonthBlock)
                 c->setText(QStringLiteral("Tutti"));
         } else {
@@ -486,7 +486,7 @@ void QUALADIP::buildButtonBar(QWidget *central)
     QPushButton *made[8];
     int left = 100;
     for (int i = 0; i < 8; ++i) {
-        static constexpr int WIDTHS[8] = {1900, 1900, 950, 950, 1900, 1450, 850, 1100};
+        static constexpr int WIDTHS[8] = {2050, 2050, 900, 900, 1850, 1400, 800, 1050};
         const int w = WIDTHS[i];
         made[i] = kit::button(b, QString::fromLatin1(BAR[i].name),
                               QString::fromLatin1(BAR[i].caption), {left, 240, w, 500});

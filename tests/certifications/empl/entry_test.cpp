@@ -367,3 +367,21 @@ TEST_F(EntryTest, FailedStoreKeepsEverythingAndTheWindow)
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(counter(), "1");
 }
+
+TEST_F(EntryTest, HiddenBoxAndPrintedFlagAreNotWritten)
+{
+    seedOffice();
+    certification("001", CFD_001, ROSSI, {{"LDIP1_57", "S"}, {"LDIP1_1", 1}});
+    open();
+    chooseCompany("001 ");
+    choosePayee("001 " + ROSSI);
+    openCertification(1);
+    tick(4, 67)->setValue(1);
+    box(1, 1)->setText("2");
+    click("cmdmemorizza");
+    EXPECT_EQ(DATABASE.scalar("SELECT LDIP1_1 FROM QUADROLDIP1").toDouble(), 2);
+    EXPECT_EQ(DATABASE.scalar("SELECT LDIP1_57 FROM QUADROLDIP1").toString(), "S");
+    EXPECT_TRUE(DATABASE.scalar("SELECT LDIP4_67 FROM QUADROLDIP4").isNull());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(counter(), "00000000") << "an update counts nobody";
+}
