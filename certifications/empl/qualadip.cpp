@@ -293,6 +293,8 @@ void QUALADIP::buildPage(int pageIndex)
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("content_%1").arg(pageIndex));
     content->setAutoFillBackground(false);
+    // A click on the page, between its boxes, closes the look-up pop-up.
+    content->installEventFilter(this);
     const int usable = PAGE_WIDTH - 2 * PAGE_MARGIN - 500;
     int y = 60;
     // One cell a box: the box, the look-up button beside it, and its caption above both.
@@ -392,6 +394,7 @@ void QUALADIP::buildPage(int pageIndex)
         }
     }
     // The hidden boxes of pages 12 and 13 stand below the rows, with their captions.
+    const int shownHeight = y + 60; // the hidden boxes below need no scrolling
     if (pageIndex == 11 || pageIndex == 12) {
         const int from = pageIndex == 11 ? 67 : 73;
         const int to = pageIndex == 11 ? 72 : 73;
@@ -407,8 +410,8 @@ void QUALADIP::buildPage(int pageIndex)
     }
     content->resize(kit::pixelsX(PAGE_WIDTH - 420), kit::pixelsY(y + 60));
     // Rows that fit the page need no scroll bar, and none may take width from the boxes.
-    scroll->setVerticalScrollBarPolicy(y + 60 > 5900 - 300 ? Qt::ScrollBarAlwaysOn
-                                                           : Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(shownHeight > 5900 - 300 ? Qt::ScrollBarAlwaysOn
+                                                                : Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
 }
 
@@ -537,7 +540,8 @@ bool QUALADIP::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && watched != ListTabmin && Framecodif->isVisible())
         hidePopUp();
     else if (event->type() == QEvent::MouseButtonPress &&
-             watched->objectName().startsWith(QLatin1String("Frmmoduli")))
+             (watched->objectName().startsWith(QLatin1String("Frmmoduli")) ||
+              watched->objectName().startsWith(QLatin1String("content_"))))
         hidePopUp();
     return TaskWindow::eventFilter(watched, event);
 }

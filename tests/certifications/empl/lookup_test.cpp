@@ -226,3 +226,12 @@ TEST_F(LookUpTest, TabFromTheLastBoxOfAStoredCertificationGoesToTheBar)
     QTest::keyClick(box(1, 17), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmdcertifprec");
 }
+
+TEST_F(LookUpTest, ClickOnThePageClosesThePopUp)
+{
+    openList(211);
+    ASSERT_TRUE(popUp()->isVisible());
+    QWidget *page = find<QWidget>("content_9");
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(2, page->height() - 2));
+    EXPECT_FALSE(popUp()->isVisible());
+}
