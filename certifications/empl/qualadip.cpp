@@ -1716,7 +1716,7 @@ QStringList helpLines(const QString &key)
     return lines;
 }
 
-// A long description goes on in lines of their own, in pieces of 50 characters.
+// A long description goes on in lines of their own, in chunks of 50 characters.
 QStringList seLines(db::Recordset &rs)
 {
     QStringList lines;
@@ -1725,15 +1725,15 @@ QStringList seLines(db::Recordset &rs)
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString code = rs.text(QStringLiteral("cod_tmse"));
         const QString stored = rs.text(QStringLiteral("descr_tmse"));
-        const int pieces = int(vb::Trim(stored).size()) / 50;
-        if (pieces == 0) {
+        const int chunks = int(vb::Trim(stored).size()) / 50;
+        if (chunks == 0) {
             lines << code + QLatin1Char(' ') + vb::Trim(stored);
             continue;
         }
-        for (int k = 0; k < pieces; ++k)
+        for (int k = 0; k < chunks; ++k)
             lines << (k == 0 ? code + QLatin1Char(' ') : QStringLiteral("  ")) +
                          vb::Trim(vb::Mid(stored, 1 + 50 * k, 50));
-        const QString rest = vb::Trim(vb::Mid(stored, 1 + 50 * pieces));
+        const QString rest = vb::Trim(vb::Mid(stored, 1 + 50 * chunks));
         if (!rest.isEmpty())
             lines << QStringLiteral("  ") + rest;
     }
