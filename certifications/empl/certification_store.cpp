@@ -1,0 +1,133 @@
+#include "certification_store.h"
+
+#include "masks.h"
+#include "shared/cover_counters.h"
+#include "vb.h"
+
+namespace empl {
+
+namespace {
+
+constexpr std::array<const char *, 3> COUNTERS = {"FR_43", "FR_64", "FR_71"};
+
+QString lastOf(const QString &zeros, const QString &text)
+{
+    return vb::Right(zeros + text, int(zeros.size()));
+}
+
+int certificationsOfPayee(db::Database &database, const CertificationKey &key)
+{
+    return database
+        .scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? "
+                               "AND CFS = ? AND CFP = ?"),
+                {key.codazi, key.cfd, key.cfs, key.cfp})
+        .toInt();
+}
+
+db::Recordset table(db::Database &database, int t)
+{
+    db::Recordset rs = database.openTable(QStringLiteral("QUADROLDIP%1").arg(t));
+    rs.setIndex(QStringLiteral("CHIAVE"));
+    return rs;
+}
+
+} // namespace
+
+QVariant storedValue(StoreRule rule, const QString &text)
+{
+    switch (rule) {
+    case StoreRule::Number:
+        return certif::amountValue(text);
+    case StoreRule::DigitText: {
+        // Twenty digits are more than a number column keeps exactly.
+        const QVariant v = VALORENUMERICO(text);
+        if (v.typeId() != QMetaType::QString)
+            return QStringLiteral("0");
+        QString digits = vb::Trim(v.toString());
+        digits.remove(QLatin1Char(' '));
+        return digits;
+    }
+    case StoreRule::YearText:
+        return lastOf(QStringLiteral("0000"), vb::Trim(text));
+    case StoreRule::TwoDigitText:
+        return lastOf(QStringLiteral("00"), vb::Trim(text));
+    case StoreRule::DateText:
+        return vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
+    case StoreRule::TrimmedText:
+        return vb::Trim(text);
+    case StoreRule::TextAsTyped:
+        return text;
+    default:
+        return QVariant();
+    }
+}
+
+QString dayMonthValue(const QString &day, const QString &month)
+{
+    return lastOf(QStringLiteral("00"), vb::Trim(month)) +
+           lastOf(QStringLiteral("00"), vb::Trim(day));
+}
+
+QString monthsValue(bool all, const std::array<bool, 12> &ticked)
+{
+    QString months(12, QLatin1Char('0'));
+    if (!all)
+        for (int k = 0; k < 12; ++k)
+            months[k] = ticked[k] ? QLatin1Char('0') : QLatin1Char('1');
+    return months;
+}
+
+qlonglong storeCertification(db::Database &database, const CertificationKey &key,
+                             const CertificationValues &values, const Declarant &declarant)
+{
+    db::Transaction transaction(database);
+    const bool firstOfPayee = key.seq == 0 && certificationsOfPayee(database, key) == 0;
+    qlonglong seq = key.seq;
+    for (int t = 1; t <= 4; ++t) {
+        db::Recordset rs = table(database, t);
+        db::PendingEditGuard guard(rs);
+        rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, seq});
+        if (t == 1 && seq != 0 && rs.noMatch())
+            throw db::DbError(db::ErrNoCurrentRecord,
+                              QStringLiteral("La certificazione non esiste piu' in archivio"));
+        if (rs.noMatch()) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("CODAZI"), key.codazi);
+            rs.setValue(QStringLiteral("CFD"), key.cfd);
+            rs.setValue(QStringLiteral("CFS"), key.cfs);
+            rs.setValue(QStringLiteral("CFP"), key.cfp);
+            if (t == 1)
+                seq = rs.value(QStringLiteral("SEQ")).toLongLong();
+            else
+                rs.setValue(QStringLiteral("SEQ"), seq);
+        } else {
+            rs.edit();
+        }
+        for (auto it = values[t].cbegin(); it != values[t].cend(); ++it)
+            rs.setValue(it.key(), it.value());
+        rs.update();
+        rs.close();
+    }
+    if (firstOfPayee)
+        certif::changeCounters(database, declarant.codazi, declarant.cfd, COUNTERS, +1);
+    transaction.commit();
+    return seq;
+}
+
+void deleteCertification(db::Database &database, const CertificationKey &key,
+                         const Declarant &declarant)
+{
+    db::Transaction transaction(database);
+    for (int t = 1; t <= 4; ++t) {
+        db::Recordset rs = table(database, t);
+        rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
+        if (!rs.noMatch())
+            rs.deleteRecord();
+        rs.close();
+    }
+    if (certificationsOfPayee(database, key) == 0)
+        certif::changeCounters(database, declarant.codazi, declarant.cfd, COUNTERS, -1);
+    transaction.commit();
+}
+
+} // namespace empl

@@ -1,0 +1,46 @@
+#pragma once
+
+// Writing and deleting a certification's four rows, with the cover page's counter of payees
+// that have employee certifications, each in one transaction: a failure leaves the database as
+// it was and is raised to the caller.
+
+#include "certification_fields.h"
+#include "db/database.h"
+
+#include <QVariantMap>
+#include <array>
+
+namespace empl {
+
+struct CertificationKey
+{
+    QString codazi, cfd, cfs, cfp;
+    qlonglong seq = 0; // 0 for a certification not yet stored
+};
+
+// The fields to write into each table (index 1 to 4), by name.
+using CertificationValues = std::array<QVariantMap, 5>;
+
+// The declarant whose cover page counts the payees: DICHSEL, its fiscal code and its code.
+struct Declarant
+{
+    QString codazi, cfd;
+};
+
+// Adds the certification (seq 0) or updates its four rows, a part found missing being added;
+// a payee's first certification raises the declarant's counters by one. Returns the SEQ.
+qlonglong storeCertification(db::Database &database, const CertificationKey &key,
+                             const CertificationValues &values, const Declarant &declarant);
+
+// Deletes the four rows; the payee's last certification lowers the declarant's counters by one.
+void deleteCertification(db::Database &database, const CertificationKey &key,
+                         const Declarant &declarant);
+
+// The form a box's text is stored in, by the field's rule.
+QVariant storedValue(StoreRule rule, const QString &text);
+QString dayMonthValue(const QString &day, const QString &month);
+// Twelve characters, January first: "0" for a month ticked, "1" for one not; all "0" when the
+// block's all-months box is ticked.
+QString monthsValue(bool all, const std::array<bool, 12> &ticked);
+
+} // namespace empl
