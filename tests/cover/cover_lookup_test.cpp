@@ -39,6 +39,8 @@ const QString LONG_SA = QStringLiteral("Societa' o ente in normale attivita' eco
 TEST_F(CoverLookupTest, CodedTablesSpreadLongDescriptionsAndChooseTheEntryLine)
 {
     ASSERT_EQ(LONG_SA.size(), 95);
+    // The shipped rows give way to two that show the layout of long and short descriptions.
+    DATABASE.execute(QStringLiteral("DELETE FROM TABMIN_SA"));
     DATABASE.execute(QStringLiteral("INSERT INTO TABMIN_SA (cod_tmsA, descr_tmsa) VALUES (?, ?)"),
                      {QStringLiteral("1"), LONG_SA});
     DATABASE.execute(QStringLiteral("INSERT INTO TABMIN_SA (cod_tmsA, descr_tmsa) VALUES (?, ?)"),
