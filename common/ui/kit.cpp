@@ -151,8 +151,7 @@ QString indexed(const QString &name, int index)
 
 namespace {
 
-template <typename W>
-W *built(W *w, const QString &name, const Twips &at, const QFont &font)
+template <typename W> W *built(W *w, const QString &name, const Twips &at, const QFont &font)
 {
     if (!name.isEmpty())
         w->setObjectName(name);
@@ -178,8 +177,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
-                     const Twips &at, const QFont &font)
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                     const QFont &font)
 {
     return built(new QRadioButton(caption, parent), name, at, font);
 }
@@ -245,6 +244,28 @@ bool guard(const QString &caption, const std::function<void()> &handler)
                          platform::vbCritical + platform::vbOKOnly, caption);
     }
     return false;
+}
+
+bool refusedStore(const std::exception &e, const QString &caption,
+                  const std::function<void()> &reload)
+{
+    const int number = errorNumber(e);
+    if (!dynamic_cast<const db::DbError *>(&e) ||
+        (number != db::ErrWriteConflict && number != db::ErrRecordDeleted))
+        return false;
+    using platform::CR;
+    const QString what = number == db::ErrWriteConflict ? QStringLiteral("modificati")
+                                                        : QStringLiteral("cancellati");
+    const int answer = platform::MsgBox(
+        QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("I dati sono stati ") + what +
+            QStringLiteral(" da un altro utente dopo essere stati letti:") + CR +
+            QStringLiteral("le variazioni non sono state memorizzate.") + CR + CR +
+            QStringLiteral("Vuoi ricaricare i dati memorizzati ?") + CR +
+            QStringLiteral("(le variazioni digitate andranno perse)"),
+        platform::vbExclamation + platform::vbYesNo, caption);
+    if (answer == platform::vbYes && reload)
+        reload();
+    return true;
 }
 
 } // namespace kit

@@ -85,8 +85,8 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const T
               const QFont &font = sans());
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                     const QFont &font = sans());
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
-                     const Twips &at, const QFont &font = sans());
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                     const QFont &font = sans());
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                  const QFont &font = sans());
 // A VB frame: a titled box when it has a caption, a plain panel otherwise. Frames that are laid
@@ -121,5 +121,14 @@ int errorNumber(const std::exception &e);
 // Runs a window's handler so that nothing it throws reaches the event loop: an error is shown
 // in a critical message box under the window's caption. Returns false when the handler threw.
 bool guard(const QString &caption, const std::function<void()> &handler);
+
+// ---- stores over rows changed elsewhere --------------------------------------------------------
+
+// A record page's store refused because another program changed or deleted the row since the page
+// loaded it: says so under the page's caption and asks whether to load the stored row, which
+// reload then does; otherwise the typed values stay on screen, unstored. Returns false, showing
+// nothing, for any other error, which the caller handles as before.
+bool refusedStore(const std::exception &e, const QString &caption,
+                  const std::function<void()> &reload);
 
 } // namespace kit
