@@ -277,8 +277,9 @@ struct RecordsetImpl
         if (!readStored(stored))
             raise(ErrRecordDeleted);
         for (int i = 0; i < dirty.size(); ++i) {
+            // Writing what is already stored loses nothing, whoever stored it.
             if (dirty[i] && i < stored.size() && i < seenValues.size() &&
-                stored[i] != seenValues[i])
+                stored[i] != seenValues[i] && stored[i] != buffer.value(i))
                 raise(ErrWriteConflict);
         }
     }

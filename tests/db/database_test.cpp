@@ -429,7 +429,14 @@ TEST_F(DatabaseTest, LockPathThatIsNotAFileCountsAsInUse)
 // into that row meanwhile is never overwritten without a word.
 TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
 {
-    enum Meanwhile { Nothing, OtherWritesName, OtherWritesAmount, OtherDeletes, WeWriteName };
+    enum Meanwhile {
+        Nothing,
+        OtherWritesName,
+        OtherWritesTheTypedName,
+        OtherWritesAmount,
+        OtherDeletes,
+        WeWriteName
+    };
     enum Before { Edit, ReseekThenEdit, ReadAgainThenEdit };
     const struct
     {
@@ -445,6 +452,7 @@ TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
         {"the store seeks the row again", false, OtherWritesName, ReseekThenEdit, 3197, "Other"},
         {"the page loaded the row again", false, OtherWritesName, ReadAgainThenEdit, 0, "Typed"},
         {"another field changed", false, OtherWritesAmount, Edit, 0, "Typed"},
+        {"another program wrote the same value", false, OtherWritesTheTypedName, Edit, 0, "Typed"},
         {"another program deleted the row", false, OtherDeletes, Edit, 3167, nullptr},
         {"this program changed it itself", false, WeWriteName, Edit, 0, "Typed"},
         {"query: another program changed the field", true, OtherWritesName, Edit, 3197, "Other"},
@@ -477,6 +485,10 @@ TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
         case OtherWritesName:
             other.execute(QStringLiteral("UPDATE DICH SET NOME = ? WHERE CODAZI = ?"),
                           {QStringLiteral("Other"), QStringLiteral("001")});
+            break;
+        case OtherWritesTheTypedName:
+            other.execute(QStringLiteral("UPDATE DICH SET NOME = ? WHERE CODAZI = ?"),
+                          {QStringLiteral("Typed"), QStringLiteral("001")});
             break;
         case OtherWritesAmount:
             other.execute(QStringLiteral("UPDATE DICH SET IMPORTO = ? WHERE CODAZI = ?"),
