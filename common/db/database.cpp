@@ -59,6 +59,9 @@ QString describe(int number, const QString &detail)
                               "processo che lo sta aggiornando. Attendere e ripetere "
                               "l'operazione.");
     case ErrValidation:
+        // A rule of the database's own that states its text (a trigger's) is shown by it.
+        if (!detail.isEmpty())
+            return detail;
         return QStringLiteral("Uno o più valori non sono consentiti dalla regola di convalida "
                               "impostata per la tabella.");
     case ErrNotSupported:
@@ -98,6 +101,8 @@ void raiseEngine(sqlite3 *conn, int rc, bool reading, const QString &context)
         raise(ErrDuplicateKey);
     case SQLITE_CONSTRAINT_NOTNULL:
         raise(ErrNullInKey);
+    case SQLITE_CONSTRAINT_TRIGGER:
+        raise(ErrValidation, conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString());
     default:
         break;
     }

@@ -619,6 +619,17 @@ TEST_F(DatabaseTest, EngineErrorsAreNumberedAndInItalian)
               }),
               3026);
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM BIG")).toInt(), 0);
+    // A rule of the database's own speaks with its own text.
+    database.execute(QStringLiteral("CREATE TRIGGER rule BEFORE DELETE ON DICH BEGIN "
+                                    "SELECT RAISE(ABORT, 'Cancellazione non consentita'); END"));
+    addDich(QStringLiteral("009"), QStringLiteral("Z"), QStringLiteral("z"));
+    try {
+        database.execute(QStringLiteral("DELETE FROM DICH"));
+        ADD_FAILURE() << "nothing raised";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), 3317);
+        EXPECT_EQ(e.description(), QStringLiteral("Cancellazione non consentita"));
+    }
     try {
         database.execute(QStringLiteral("SELEC NOME FROM DICH"));
         ADD_FAILURE() << "nothing raised";

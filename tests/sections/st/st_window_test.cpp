@@ -458,6 +458,7 @@ TEST_F(StWindowTest, StoreOverAnotherProgramsChangeIsRefused)
                                      {{QStringLiteral("ST_1"), QStringLiteral("200612")},
                                       {QStringLiteral("ST_2"), 50.0},
                                       {QStringLiteral("ST_3"), 1.0},
+                                      {QStringLiteral("ST_10"), QStringLiteral("1001")},
                                       {QStringLiteral("ST_14"), QStringLiteral("00000000")}});
     choose(0);
     clickLine(w().List2(), 1);
