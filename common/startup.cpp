@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sqlite3.h>
 
 using namespace platform;
 
@@ -60,7 +62,60 @@ bool LEGGIPERCORSI()
     return true;
 }
 
-bool createYearDatabase(const QString &templatePath, const QString &databasePath)
+namespace {
+
+// Every table the programs open: a year database without one of them would fail in the middle of
+// some program's work.
+constexpr const char *yearTables[] = {
+    "FRONTESPIZIO", "ANAGSOSTITUTI", "ANAFORNMAGNETICO", "PERCETTORI",    "PERCPARCELLE",
+    "QUADROLDIP1",  "QUADROLDIP2",   "QUADROLDIP3",      "QUADROLDIP4",   "QUADROLAUT",
+    "QUADROST",     "QUADROSX",      "SUPPMAGNETICO",    "TABAPPOSTAMPA", "RELEASE",
+    "TABMIN_SA",    "TABMIN_SB",     "TABMIN_SC",        "TABMIN_SD",     "TABMIN_SE",
+    "TABMIN_SF",    "TABMIN_SG",     "TABMIN_PROV",      "TABCOMUNI",     "TABhelpDIP",
+};
+
+// Why a file cannot become the year database: damaged, not a database, or lacking a table. Empty
+// when it can.
+QString yearDatabaseProblem(const QString &path)
+{
+    sqlite3 *conn = nullptr;
+    QString problem;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
+        problem = QStringLiteral("il file non si apre");
+    } else {
+        sqlite3_stmt *check = nullptr;
+        if (sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK ||
+            sqlite3_step(check) != SQLITE_ROW ||
+            qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok") != 0)
+            problem = QStringLiteral("archivio danneggiato o di formato non riconosciuto");
+        sqlite3_finalize(check);
+        sqlite3_stmt *table = nullptr;
+        if (problem.isEmpty() &&
+            sqlite3_prepare_v2(conn,
+                               "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1,
+                               &table, nullptr) == SQLITE_OK) {
+            for (const char *name : yearTables) {
+                sqlite3_bind_text(table, 1, name, -1, SQLITE_STATIC);
+                if (sqlite3_step(table) != SQLITE_ROW) {
+                    problem = QStringLiteral("manca la tabella ") + QLatin1String(name);
+                    break;
+                }
+                sqlite3_reset(table);
+            }
+        } else if (problem.isEmpty()) {
+            problem = QStringLiteral("archivio danneggiato o di formato non riconosciuto");
+        }
+        sqlite3_finalize(table);
+    }
+    sqlite3_close_v2(conn);
+    return problem;
+}
+
+} // namespace
+
+bool createYearDatabase(const QString &templatePath, const QString &databasePath,
+                        QString *badTemplate)
 {
     const QFileInfo target(databasePath);
     const QString temp =
@@ -73,6 +128,14 @@ bool createYearDatabase(const QString &templatePath, const QString &databasePath
     // The copy keeps the template's read-only bit when it has one; the year database is written.
     QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner |
                                     QFileDevice::ReadOwner);
+    // The copy is checked rather than the template itself: what is checked is what will be used.
+    const QString problem = yearDatabaseProblem(temp);
+    if (!problem.isEmpty()) {
+        QFile::remove(temp);
+        if (badTemplate)
+            *badTemplate = problem;
+        return false;
+    }
     if (!QFile::rename(temp, databasePath)) {
         QFile::remove(temp);
         return false;
@@ -82,6 +145,10 @@ bool createYearDatabase(const QString &templatePath, const QString &databasePath
 
 void readFoldersOrEnd()
 {
+    // A write past the file-size limit is then an ordinary failed write, which every writer
+    // reports with its message, instead of a signal that ends the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     DIRARCHIVI.clear();
     DIRPROGRAMMI.clear();
     FILESFONDO.clear();
@@ -123,7 +190,17 @@ void CONTROLLOPROCEDURA(const std::function<void()> &afterFolders)
 
     const QString yearDatabase =
         tx::joinPath(DIRARCHIVI, QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB"));
-    if (!ESISTEFILE(yearDatabase) && !createYearDatabase(templatePath, yearDatabase)) {
+    QString badTemplate;
+    if (!ESISTEFILE(yearDatabase) &&
+        !createYearDatabase(templatePath, yearDatabase, &badTemplate)) {
+        if (!badTemplate.isEmpty()) {
+            MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Il file ") +
+                       templatePath + QStringLiteral(" non e' un archivio valido") + CR +
+                       QLatin1Char('(') + badTemplate + QLatin1Char(')') + CR +
+                       QStringLiteral("Contattare la Veldorant servizi"),
+                   vbCritical + vbOKOnly, tx::TITOLOBASE);
+            endProgram(0);
+        }
         MsgBox(QStringLiteral("Attenzione !!!!") + CR +
                    QStringLiteral("Non e' possibile creare il file ") + yearDatabase + CR +
                    QStringLiteral("Controllare la cartella degli archivi e lo "

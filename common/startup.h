@@ -20,8 +20,11 @@ QString LEGGIVALOREREGISTRO(const platform::RegistryKey *key, const QString &val
 bool ESISTEFILE(const QString &path);
 
 // Makes the year database from the template when it is missing. The copy is written under a
-// temporary name and renamed, so a half-written year database never exists; false when it fails.
-bool createYearDatabase(const QString &templatePath, const QString &databasePath);
+// temporary name, checked (the engine's integrity check and every table the programs open) and
+// renamed, so a half-written or damaged year database never exists; false when it fails, with
+// what is wrong with the template in badTemplate when that is the reason.
+bool createYearDatabase(const QString &templatePath, const QString &databasePath,
+                        QString *badTemplate = nullptr);
 
 // The steps the start-up variants share: the folders from the registry (ending the program when
 // the archive folder is not configured), and the message that ends it when a file it needs is

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -1269,7 +1270,21 @@ void FRONTESPIZIO::MEMORIZZADATI()
         } catch (...) {
         }
         SWESITO = 1;
-        throw;
+        try {
+            throw;
+        } catch (const std::exception &e) {
+            // Another program changed the declaration since it was loaded: nothing is stored.
+            if (kit::refusedStore(e, caption(), [this, codazi, cfd] {
+                    RSFRONTESPIZIO.seek({codazi, cfd});
+                    if (!RSFRONTESPIZIO.noMatch()) {
+                        IMPOSTATESTATA();
+                        PULISCICAMPI();
+                        CARICADATI();
+                    }
+                }))
+                return;
+            throw;
+        }
     }
     SWVARIAZ = 0;
     if (SWNUOVO == 1) {

@@ -20,6 +20,9 @@ namespace {
     if (err == ENOENT) {
         number = 53;
         text = QStringLiteral("Impossibile trovare il file");
+    } else if (err == ENOSPC || err == EFBIG || err == EDQUOT) {
+        number = 61;
+        text = QStringLiteral("Disco pieno");
     } else if (err == EACCES || err == EPERM || err == EROFS) {
         number = 70;
         text = QStringLiteral("Autorizzazione negata");
@@ -138,16 +141,26 @@ void Compaction::release()
 
 bool Compaction::run()
 {
+    // What an earlier run that was stopped half-way left behind.
     if (ESISTEFILE(copy))
         files->remove(copy);
-    files->compact(database, copy);
-    if (!ESISTEFILE(copy))
-        return false;
-    verifyCopy();
-    if (ESISTEFILE(backup))
-        files->remove(backup);
-    files->keepBackup(database, backup);
-    files->replace(copy, database);
+    try {
+        files->compact(database, copy);
+        if (!ESISTEFILE(copy))
+            return false;
+        verifyCopy();
+        // The old backup stays until the new one is whole: the new one takes its name in one
+        // rename, so there is a backup at every moment.
+        files->keepBackup(database, backup);
+        files->replace(copy, database);
+    } catch (...) {
+        // A failed run leaves nothing of its own behind.
+        try {
+            files->remove(copy);
+        } catch (...) {
+        }
+        throw;
+    }
     return true;
 }
 

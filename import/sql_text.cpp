@@ -65,21 +65,11 @@ PreparedStatement::~PreparedStatement()
 
 void PreparedStatement::fail(int rc)
 {
-    const QString message = QString::fromUtf8(sqlite3_errmsg(database.handle()));
+    const bool reading = stmt && sqlite3_stmt_readonly(stmt);
     if (stmt)
         sqlite3_reset(stmt);
-    switch (sqlite3_extended_errcode(database.handle())) {
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-        db::raise(db::ErrDuplicateKey);
-    case SQLITE_CONSTRAINT_NOTNULL:
-        db::raise(db::ErrNullInKey);
-    default:
-        break;
-    }
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        db::raise(db::ErrLocked);
-    throw db::DbError(db::ErrEngine, message);
+    // The layer's numbers and Italian texts, as for every other statement of the programs.
+    db::raiseEngine(database.handle(), rc, reading);
 }
 
 QVariant PreparedStatement::run(const QVariantList &values)

@@ -4,6 +4,7 @@
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -290,7 +291,18 @@ void RegistryWindow::MEMORIZZADATI()
     CONTROLLOCAMPI();
     if (SWESITO == 1)
         return;
-    writeRecord();
+    try {
+        writeRecord();
+    } catch (const std::exception &e) {
+        // Another program changed the row since the page loaded it: nothing is stored.
+        if (!kit::refusedStore(e, caption(), [this] {
+                afterStore();
+                SWVARIAZ = 0;
+            }))
+            throw;
+        SWESITO = 1;
+        return;
+    }
     SWVARIAZ = 0;
     if (SWNUOVO == 1) {
         SWNUOVO = 0;

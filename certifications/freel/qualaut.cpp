@@ -6,6 +6,7 @@
 #include "platform/printer.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -920,6 +921,8 @@ bool QUALAUT::MESSAGGIOVARIAZ()
                       vbQuestion + vbYesNoCancel, windowTitle());
     if (RISPOSTA == vbYes) {
         MEMORIZZADATI();
+        if (storeRefused)
+            return false;
         SWVARIAZ = 0;
         return true;
     }
@@ -1054,6 +1057,7 @@ void QUALAUT::changeCounter(int step, QLabel *progress, const QString &caption)
 
 void QUALAUT::MEMORIZZADATI()
 {
+    storeRefused = false;
     CONTROLLOCAMPI();
     if (SWESITO == 1)
         return;
@@ -1072,7 +1076,20 @@ void QUALAUT::MEMORIZZADATI()
         SEQSELEZ = startSeq;
         LabCertifDip->setText(startOrdinal);
         Label3[4]->hide();
-        throw;
+        try {
+            throw;
+        } catch (const std::exception &e) {
+            // Another program changed the certification since it was loaded: nothing is stored.
+            storeRefused = kit::refusedStore(e, windowTitle(), [this] {
+                RSQUADROLAUT.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, SEQSELEZ});
+                if (!RSQUADROLAUT.noMatch()) {
+                    PULISCICAMPI();
+                    CARICADATI();
+                }
+            });
+            if (!storeRefused)
+                throw;
+        }
     }
 }
 

@@ -125,6 +125,8 @@ private:
     std::map<int, EntryBox *> Text1;
     CheckBox *Check1_3 = nullptr;
     bool unloading = false;
+    // The last store met a certification changed by another program and stored nothing.
+    bool storeRefused = false;
 };
 
 } // namespace freel

@@ -13,6 +13,8 @@ namespace db {
 QString describe(int number, const QString &detail)
 {
     switch (number) {
+    case ErrOutOfMemory:
+        return QStringLiteral("Memoria esaurita");
     case ErrInvalidUseOfNull:
         return QStringLiteral("Utilizzo non valido di Null");
     case ErrObjectNotSet:
@@ -27,10 +29,19 @@ QString describe(int number, const QString &detail)
                               "primaria.");
     case ErrFileNotFound:
         return QStringLiteral("Impossibile trovare il file '%1'.").arg(detail);
+    case ErrDiskFull:
+        return QStringLiteral("Spazio su disco insufficiente.");
     case ErrReadOnly:
         return QStringLiteral("Impossibile aggiornare. Il database o l'oggetto è di sola lettura.");
+    case ErrDiskOrNetwork:
+        return QStringLiteral("Errore di rete o del disco.");
     case ErrFileInUse:
         return QStringLiteral("Impossibile utilizzare '%1'. File già in uso.").arg(detail);
+    case ErrCannotOpen:
+        return QStringLiteral("Impossibile aprire il file '%1'. Il file è già aperto in modo "
+                              "esclusivo da un altro utente oppure è necessario disporre "
+                              "dell'autorizzazione per visualizzarne i dati.")
+            .arg(detail);
     case ErrNullInKey:
         return QStringLiteral("L'indice o la chiave primaria non possono contenere valori Null.");
     case ErrTableNotFound:
@@ -39,6 +50,20 @@ QString describe(int number, const QString &detail)
             .arg(detail);
     case ErrRecordDeleted:
         return QStringLiteral("Record eliminato.");
+    case ErrWriteConflict:
+        return QStringLiteral("Il modulo di gestione di database Microsoft Jet ha interrotto il "
+                              "processo perché un altro utente sta tentando di modificare "
+                              "contemporaneamente gli stessi dati.");
+    case ErrBusy:
+        return QStringLiteral("Il database è momentaneamente in uso da parte di un altro utente o "
+                              "processo che lo sta aggiornando. Attendere e ripetere "
+                              "l'operazione.");
+    case ErrValidation:
+        // A rule of the database's own that states its text (a trigger's) is shown by it.
+        if (!detail.isEmpty())
+            return detail;
+        return QStringLiteral("Uno o più valori non sono consentiti dalla regola di convalida "
+                              "impostata per la tabella.");
     case ErrNotSupported:
         return QStringLiteral("Operazione non supportata per questo tipo di oggetto.");
     case ErrLocked:
@@ -51,6 +76,11 @@ QString describe(int number, const QString &detail)
         return QStringLiteral("Oggetto non valido o non più impostato.");
     case ErrIndexNotFound:
         return QStringLiteral("'%1' non è un indice in questa tabella.").arg(detail);
+    case ErrSyntax:
+        return QStringLiteral("Errore di sintassi nell'espressione della query '%1'.").arg(detail);
+    case ErrEngine:
+        return QStringLiteral("Errore imprevisto del modulo di gestione di database (codice %1).")
+            .arg(detail);
     default:
         return detail.isEmpty() ? QStringLiteral("Errore del database.") : detail;
     }
@@ -61,10 +91,9 @@ void raise(int number, const QString &detail)
     throw DbError(number, describe(number, detail));
 }
 
-void raiseSqlite(sqlite3 *conn, int rc, const QString &context)
+void raiseEngine(sqlite3 *conn, int rc, bool reading, const QString &context)
 {
     const int extended = conn ? sqlite3_extended_errcode(conn) : rc;
-    const QString message = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString();
     switch (extended) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -72,20 +101,41 @@ void raiseSqlite(sqlite3 *conn, int rc, const QString &context)
         raise(ErrDuplicateKey);
     case SQLITE_CONSTRAINT_NOTNULL:
         raise(ErrNullInKey);
+    case SQLITE_CONSTRAINT_TRIGGER:
+        raise(ErrValidation, conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString());
     default:
         break;
     }
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        raise(ErrLocked);
+        // Another program's write: a read has only to wait for it, so it is not told that it
+        // could not update.
+        raise(reading ? ErrBusy : ErrLocked);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         raise(ErrUnrecognizedFormat, context);
     case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
         raise(ErrReadOnly);
+    case SQLITE_FULL:
+        raise(ErrDiskFull);
+    case SQLITE_IOERR: {
+        // A write past the file-size limit or the quota is a full disk to the user.
+        const int err = conn ? sqlite3_system_errno(conn) : 0;
+        raise(err == EFBIG || err == ENOSPC || err == EDQUOT ? ErrDiskFull : ErrDiskOrNetwork);
+    }
+    case SQLITE_NOMEM:
+        raise(ErrOutOfMemory);
+    case SQLITE_CANTOPEN:
+        raise(ErrCannotOpen, context.isEmpty() && conn
+                                 ? QString::fromUtf8(sqlite3_db_filename(conn, "main"))
+                                 : context);
+    case SQLITE_CONSTRAINT:
+        raise(ErrValidation);
     default:
-        throw DbError(ErrEngine, context.isEmpty() ? message : context + ": " + message);
+        raise(ErrEngine, QString::number(extended));
     }
 }
 
@@ -133,7 +183,7 @@ void Statement::bindValue(int pos, const QVariant &v)
         }
     }
     if (rc != SQLITE_OK)
-        raiseSqlite(conn, rc);
+        raiseEngine(conn, rc);
 }
 
 void Statement::bind(const QVariantList &params)
@@ -154,7 +204,7 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     sqlite3_reset(stmt);
-    raiseSqlite(conn, rc);
+    raiseEngine(conn, rc, sqlite3_stmt_readonly(stmt) != 0);
 }
 
 QVariant Statement::column(int i) const
@@ -201,7 +251,10 @@ Statement DatabaseImpl::prepare(const QString &sql)
         const QString message = QString::fromUtf8(sqlite3_errmsg(conn));
         if (message.startsWith(QLatin1String("no such table")))
             raise(ErrTableNotFound, message.section(QLatin1Char(':'), 1).trimmed());
-        throw DbError(ErrSyntax, message + QStringLiteral(" (") + sql + QLatin1Char(')'));
+        // Reading the catalogue can meet another program's write, or a damaged file.
+        if ((rc & 0xff) != SQLITE_ERROR)
+            raiseEngine(conn, rc, true, path);
+        raise(ErrSyntax, sql);
     }
     cache.insert(sql, stmt);
     return Statement(stmt, conn);
@@ -252,12 +305,25 @@ QString Database::lockFilePath(const QString &databasePath)
     return databasePath + QStringLiteral(".LDB");
 }
 
+// Something other than a regular file under the lock file's name (a folder, a device, a link to
+// nowhere) cannot carry the lock: nobody can tell whether the database is open, so it counts as
+// in use rather than as free.
+static bool lockPathUnusable(const QByteArray &name)
+{
+    struct stat link, target;
+    if (::lstat(name.constData(), &link) != 0)
+        return false;
+    return ::stat(name.constData(), &target) != 0 || !S_ISREG(target.st_mode);
+}
+
 // Takes a shared or exclusive lock on the lock file, making it when missing. Returns the open
 // descriptor, -1 when the folder does not let us write one (the database then opens without it),
 // or -2 when another user's lock refuses us.
 static int takeLockFile(const QString &dbPath, bool exclusive)
 {
     const QByteArray name = QFile::encodeName(Database::lockFilePath(dbPath));
+    if (lockPathUnusable(name))
+        return exclusive ? -2 : -1;
     for (int attempt = 0; attempt < 5; ++attempt) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
@@ -277,6 +343,14 @@ static int takeLockFile(const QString &dbPath, bool exclusive)
         ::close(fd);
     }
     return -1;
+}
+
+static void rowWrittenHere(void *context, int, const char *, const char *table, sqlite3_int64 rowid)
+{
+    auto *impl = static_cast<DatabaseImpl *>(context);
+    for (const auto &weak : impl->recordsets)
+        if (auto rs = weak.lock())
+            noteChangedHere(*rs, table, rowid);
 }
 
 Database Database::open(const QString &path, bool exclusive)
@@ -304,6 +378,7 @@ Database Database::open(const QString &path, bool exclusive)
     }
     sqlite3_busy_timeout(impl->conn, 5000);
     sqlite3_extended_result_codes(impl->conn, 1);
+    sqlite3_update_hook(impl->conn, rowWrittenHere, impl.get());
     // The engine opens lazily: reading the catalogue tells a damaged or foreign file at once.
     char *err = nullptr;
     rc = sqlite3_exec(impl->conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
@@ -369,6 +444,8 @@ sqlite3 *Database::handle() const
 bool Database::inUse(const QString &databasePath)
 {
     const QByteArray name = QFile::encodeName(lockFilePath(databasePath));
+    if (lockPathUnusable(name))
+        return true;
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -401,10 +478,13 @@ void Database::compact(const QString &source, const QString &target)
         }
     }
     if (rc != SQLITE_OK) {
-        const int code = (rc & 0xff) == SQLITE_NOTADB ? ErrUnrecognizedFormat : ErrEngine;
-        const QString message = QString::fromUtf8(sqlite3_errmsg(conn));
-        sqlite3_close_v2(conn);
-        raise(code, code == ErrEngine ? message : source);
+        // The connection goes before the error is raised, but the error is read from it first.
+        try {
+            raiseEngine(conn, rc, false, source);
+        } catch (...) {
+            sqlite3_close_v2(conn);
+            throw;
+        }
     }
     sqlite3_close_v2(conn);
 }

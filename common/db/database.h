@@ -46,7 +46,8 @@ public:
 
     // The lock file that marks a database as open somewhere: its name with the extension "LDB".
     static QString lockFilePath(const QString &databasePath);
-    // True while some program, on this machine or another that shares the folder, holds it open.
+    // True while some program, on this machine or another that shares the folder, holds it open,
+    // and whenever something other than a lock file (a folder, a device) has the lock file's name.
     static bool inUse(const QString &databasePath);
     // Writes a compacted copy of a closed database into a new file.
     static void compact(const QString &source, const QString &target);

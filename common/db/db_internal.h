@@ -60,9 +60,9 @@ struct DatabaseImpl
 };
 
 void closeRecordset(RecordsetImpl &rs);
-
-// Turns the engine's result code into the Jet error the programs expect.
-[[noreturn]] void raiseSqlite(sqlite3 *conn, int rc, const QString &context = {});
+// This connection wrote the row of a table: a recordset that shows it no longer holds the only
+// view of it that the program has.
+void noteChangedHere(RecordsetImpl &rs, const char *table, qint64 rowid);
 
 QString quoteIdentifier(const QString &name);
 

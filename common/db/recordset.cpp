@@ -131,6 +131,17 @@ struct RecordsetImpl
     QList<bool> dirty;
     qint64 lastModified = -1;
 
+    // The row as the program last saw it, field by field: a field takes its value when the
+    // program reads it, or when the recordset comes onto the row while the field is unread. An
+    // update that would write over a field someone else changed since then is refused, so a page
+    // that loaded a row and stores it later never puts back what another program wrote meanwhile.
+    qint64 seenRowid = -1;
+    QVariantList seenValues;
+    QList<bool> seenRead;
+    // This connection itself changed the row since (another recordset, a statement): what differs
+    // then is the program's own doing.
+    bool changedHere = false;
+
     void closeNow()
     {
         closed = true;
@@ -196,6 +207,81 @@ struct RecordsetImpl
         anchor << rowid;
         pos = Position::OnRow;
         bof = eof = false;
+        cameOnto();
+    }
+
+    void cameOnto()
+    {
+        if (rowid != seenRowid) {
+            seenRowid = rowid;
+            seenValues = values;
+            seenRead = QList<bool>(values.size(), false);
+            changedHere = false;
+            return;
+        }
+        for (int i = 0; i < values.size() && i < seenValues.size(); ++i)
+            if (!seenRead[i])
+                seenValues[i] = values[i];
+    }
+
+    void sawField(int i)
+    {
+        if (pos != Position::OnRow || seenRowid != rowid || i >= seenValues.size())
+            return;
+        seenValues[i] = values.value(i);
+        seenRead[i] = true;
+    }
+
+    // After this recordset's own update the stored row is what the program knows.
+    void sawWholeRow()
+    {
+        seenRowid = -1;
+        cameOnto();
+    }
+
+    // Reads the stored row the recordset stands on, in its own columns; false when it is gone.
+    bool readStored(QVariantList &out)
+    {
+        out.clear();
+        if (isTable) {
+            Statement st = db->prepare(sqlRow);
+            st.bind({rowid});
+            if (!st.step())
+                return false;
+            for (int i = 1; i < st.columnCount(); ++i)
+                out << st.column(i);
+            return true;
+        }
+        QString from = quoteIdentifier(table);
+        if (!alias.isEmpty())
+            from += QLatin1Char(' ') + alias;
+        Statement st = db->prepare(QStringLiteral("SELECT ") + selectList +
+                                   QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") +
+                                   (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) +
+                                   QStringLiteral("rowid = ?"));
+        st.bind({rowid});
+        if (!st.step())
+            return false;
+        for (int i = 0; i < st.columnCount(); ++i)
+            out << st.column(i);
+        return true;
+    }
+
+    // Refuses an edit that would write over a field another program changed, or a row it
+    // deleted, since this program saw it (the engine's optimistic locking).
+    void checkNotChangedElsewhere()
+    {
+        if (changedHere || seenRowid != rowid)
+            return;
+        QVariantList stored;
+        if (!readStored(stored))
+            raise(ErrRecordDeleted);
+        for (int i = 0; i < dirty.size(); ++i) {
+            // Writing what is already stored loses nothing, whoever stored it.
+            if (dirty[i] && i < stored.size() && i < seenValues.size() &&
+                stored[i] != seenValues[i] && stored[i] != buffer.value(i))
+                raise(ErrWriteConflict);
+        }
     }
 
     bool fetch(const QString &sql, const QVariantList &params)
@@ -287,24 +373,14 @@ struct RecordsetImpl
             return;
         }
         rowid = rowids[qpos];
-        QString from = quoteIdentifier(table);
-        if (!alias.isEmpty())
-            from += QLatin1Char(' ') + alias;
-        Statement st = db->prepare(QStringLiteral("SELECT ") + selectList +
-                                   QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") +
-                                   (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) +
-                                   QStringLiteral("rowid = ?"));
-        st.bind({rowid});
         bof = eof = false;
-        if (!st.step()) {
+        if (!readStored(values)) {
             pos = Position::OnDeleted;
             values.clear();
             return;
         }
-        values.clear();
-        for (int i = 0; i < st.columnCount(); ++i)
-            values << st.column(i);
         pos = Position::OnRow;
+        cameOnto();
     }
 
     int queryRows() const { return int(editable ? rowids.size() : snapshot.size()); }
@@ -345,6 +421,13 @@ struct RecordsetImpl
 void closeRecordset(RecordsetImpl &rs)
 {
     rs.closeNow();
+}
+
+void noteChangedHere(RecordsetImpl &rs, const char *table, qint64 rowid)
+{
+    if (rs.seenRowid == rowid && !rs.closed &&
+        rs.table.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
+        rs.changedHere = true;
 }
 
 RecordsetImpl &Recordset::impl() const
@@ -685,6 +768,7 @@ QVariant Recordset::value(const QString &field) const
     if (r.mode != EditMode::None)
         return r.buffer[i];
     r.requireCurrent();
+    r.sawField(i);
     return r.values.value(i);
 }
 
@@ -814,6 +898,7 @@ void Recordset::update()
         return;
     }
     if (!names.isEmpty()) {
+        r.checkNotChangedElsewhere();
         QStringList sets;
         for (const QString &n : std::as_const(names))
             sets << n + QStringLiteral(" = ?");
@@ -830,6 +915,7 @@ void Recordset::update()
         r.fetch(r.sqlRow, {r.rowid});
     else
         r.loadQueryRow();
+    r.sawWholeRow();
 }
 
 void Recordset::cancelUpdate()

@@ -54,6 +54,9 @@ public:
 
     void addNew();
     void edit();
+    // An edit that would write over a field another program changed since this program read it
+    // (or came onto the row) is refused with 3197, one over a row deleted meanwhile with 3167;
+    // nothing is written and the edit stays pending.
     void update();
     void cancelUpdate();
     void deleteRecord();

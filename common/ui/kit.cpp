@@ -276,4 +276,26 @@ bool guard(const QString &caption, const std::function<void()> &handler)
     return false;
 }
 
+bool refusedStore(const std::exception &e, const QString &caption,
+                  const std::function<void()> &reload)
+{
+    const int number = errorNumber(e);
+    if (!dynamic_cast<const db::DbError *>(&e) ||
+        (number != db::ErrWriteConflict && number != db::ErrRecordDeleted))
+        return false;
+    using platform::CR;
+    const QString what = number == db::ErrWriteConflict ? QStringLiteral("modificati")
+                                                        : QStringLiteral("cancellati");
+    const int answer = platform::MsgBox(
+        QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("I dati sono stati ") + what +
+            QStringLiteral(" da un altro utente dopo essere stati letti:") + CR +
+            QStringLiteral("le variazioni non sono state memorizzate.") + CR + CR +
+            QStringLiteral("Vuoi ricaricare i dati memorizzati ?") + CR +
+            QStringLiteral("(le variazioni digitate andranno perse)"),
+        platform::vbExclamation + platform::vbYesNo, caption);
+    if (answer == platform::vbYes && reload)
+        reload();
+    return true;
+}
+
 } // namespace kit

@@ -127,4 +127,13 @@ int errorNumber(const std::exception &e);
 // in a critical message box under the window's caption. Returns false when the handler threw.
 bool guard(const QString &caption, const std::function<void()> &handler);
 
+// ---- stores over rows changed elsewhere --------------------------------------------------------
+
+// A record page's store refused because another program changed or deleted the row since the page
+// loaded it: says so under the page's caption and asks whether to load the stored row, which
+// reload then does; otherwise the typed values stay on screen, unstored. Returns false, showing
+// nothing, for any other error, which the caller handles as before.
+bool refusedStore(const std::exception &e, const QString &caption,
+                  const std::function<void()> &reload);
+
 } // namespace kit

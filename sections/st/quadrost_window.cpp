@@ -7,6 +7,7 @@
 #include "st_control_list.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -1167,7 +1168,14 @@ void QUADROST::MEMORIZZADATI()
             }
         }
         SWESITO = 1;
-        reportError(e);
+        // Another program changed the line since it was loaded: offer the stored one.
+        if (!kit::refusedStore(e, caption(), [this] {
+                if (seekSelectedLine()) {
+                    PULISCICAMPI();
+                    CARICADATI();
+                }
+            }))
+            reportError(e);
         return;
     }
 

@@ -8,7 +8,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +144,88 @@ TEST(Startup, FailedCopyLeavesNoHalfDatabaseAndSaysSo)
     EXPECT_EQ(QDir(office.archive()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"SQXQXXXX.MDB"}))
         << "no half-written copy is left behind";
+}
+
+// A template that is damaged, is no database, or lacks a table is reported before a year
+// database is made from it, and none is left: the next start says the same instead of every
+// program failing on a bad year database.
+TEST(Startup, BadTemplateIsReportedAndMakesNoYearDatabase)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+        const char *problem;
+    } cases[] = {
+        {"pages overwritten",
+         [](const QString &path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             for (qint64 at = 4096; at < f.size(); at += 4 * 4096) {
+                 f.seek(at);
+                 f.write(QByteArray(2048, '\xA5'));
+             }
+         },
+         "archivio danneggiato o di formato non riconosciuto"},
+        {"not a database",
+         [](const QString &path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(8192, 'x'));
+         },
+         "archivio danneggiato o di formato non riconosciuto"},
+        {"a table missing",
+         [](const QString &path) {
+             sqlite3 *db = nullptr;
+             ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(db, "DROP TABLE QUADROST", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         },
+         "manca la tabella QUADROST"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempArchive office;
+        c.spoil(office.templatePath());
+        const QByteArray before = digest(office.templatePath());
+        for (int start = 0; start < 2; ++start) {
+            const ChildResult r = runInChild([] { CONTROLLOPROCEDURA(); }, {vbOK});
+            EXPECT_TRUE(r.ended);
+            ASSERT_EQ(r.boxes.size(), 1);
+            EXPECT_EQ(r.boxes[0].title, kM2Title);
+            EXPECT_EQ(r.boxes[0].text, QStringLiteral("Attenzione !!!!\rIl file ") +
+                                           office.templatePath() +
+                                           QStringLiteral(" non e' un archivio valido\r(") +
+                                           QLatin1String(c.problem) +
+                                           QStringLiteral(")\rContattare la Veldorant servizi"));
+            EXPECT_EQ(r.boxes[0].icon, vbCritical);
+            EXPECT_EQ(QDir(office.archive()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList({"SQXQXXXX.MDB"}));
+        }
+        EXPECT_EQ(digest(office.templatePath()), before);
+    }
+}
+
+// Under a file-size limit a write past it fails like any other write, with the program's own
+// message, instead of a signal ending the program without a word.
+TEST(Startup, WriteBeyondTheFileSizeLimitIsAnOrdinaryFailure)
+{
+    TempArchive office;
+    const ChildResult r = runInChild(
+        [] {
+            std::signal(SIGXFSZ, SIG_DFL); // as a program starts
+            struct rlimit limit = {4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            CONTROLLOPROCEDURA();
+        },
+        {vbOK});
+    EXPECT_TRUE(r.ended) << "the program did not end by itself";
+    ASSERT_EQ(r.boxes.size(), 1);
+    EXPECT_TRUE(r.boxes[0].text.contains(QStringLiteral("Non e' possibile creare il file ") +
+                                         office.yearDatabase()));
+    EXPECT_EQ(QDir(office.archive()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"SQXQXXXX.MDB"}));
 }
 
 TEST(Startup, SecondInstanceEndsSilently)

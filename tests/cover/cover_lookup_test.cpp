@@ -5,6 +5,7 @@
 #include "cover_window_fixture.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 namespace covertest {
 namespace {
@@ -39,6 +40,8 @@ const QString LONG_SA = QStringLiteral("Societa' o ente in normale attivita' eco
 TEST_F(CoverLookupTest, CodedTablesSpreadLongDescriptionsAndChooseTheEntryLine)
 {
     ASSERT_EQ(LONG_SA.size(), 95);
+    // The shipped rows give way to two that show the layout of long and short descriptions.
+    DATABASE.execute(QStringLiteral("DELETE FROM TABMIN_SA"));
     DATABASE.execute(QStringLiteral("INSERT INTO TABMIN_SA (cod_tmsA, descr_tmsa) VALUES (?, ?)"),
                      {QStringLiteral("1"), LONG_SA});
     DATABASE.execute(QStringLiteral("INSERT INTO TABMIN_SA (cod_tmsA, descr_tmsa) VALUES (?, ?)"),
@@ -164,6 +167,34 @@ TEST_F(CoverLookupTest, ShippedTablesFillTheirListsAndPickersMoveThePopup)
     EXPECT_EQ(w().Text1(98)->text(), first.right(3));
 }
 
+// The shipped legal-nature codes: a one-digit and a two-digit code, and a continuation line of a
+// long description, each give the code of their entry.
+TEST_F(CoverLookupTest, LegalNatureListOffersTheShippedCodes)
+{
+    openDeclaration(QStringLiteral("001"));
+    openList(1);
+    const QStringList shown = lines(w().ListTabmin());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("1 Società in accomandita per azioni"));
+    const int fifty = int(shown.indexOf(QRegularExpression(QStringLiteral("50 .*"))));
+    const int four = int(shown.indexOf(QRegularExpression(QStringLiteral("4 .*"))));
+    ASSERT_GE(fifty, 0);
+    ASSERT_GE(four, 0);
+    ASSERT_TRUE(shown.value(four + 1).startsWith(QStringLiteral("   ")));
+    const struct
+    {
+        int row;
+        const char *code;
+    } choices[] = {{fifty, "50"}, {four + 1, "4"}, {0, "1"}};
+    for (const auto &c : choices) {
+        SCOPED_TRACE(c.row);
+        if (!popup()->isVisible())
+            openList(1);
+        doubleClickLine(w().ListTabmin(), c.row);
+        EXPECT_EQ(w().Text1(27)->text(), QString::fromLatin1(c.code));
+    }
+}
+
 TEST_F(CoverLookupTest, EscapeClosesWithoutChange)
 {
     openDeclaration(QStringLiteral("001"));
@@ -174,8 +205,8 @@ TEST_F(CoverLookupTest, EscapeClosesWithoutChange)
     EXPECT_EQ(w().Text1(90)->text(), QString());
     EXPECT_EQ(SWVARIAZ, 0);
 
-    // An empty reference table opens an empty list all the same.
-    openList(1);
+    // An empty reference table (SC) opens an empty list all the same.
+    openList(2);
     EXPECT_TRUE(popup()->isVisible());
     EXPECT_EQ(w().ListTabmin()->count(), 0);
     // A box getting the focus hides the pop-up.

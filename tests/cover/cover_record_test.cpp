@@ -264,6 +264,57 @@ TEST_F(CoverRecordTest, StoreOnALockedDatabaseKeepsThePage)
         QStringLiteral("ABC"));
 }
 
+// An import (another program) rewrites the declaration on screen: the store refuses to put the old
+// name back, keeps what was typed, and loads the stored row only when asked.
+TEST_F(CoverRecordTest, StoreOverAnotherProgramsChangeIsRefused)
+{
+    const QString cfd = COMPANY_CF + QStringLiteral("     ");
+    insertRow(QStringLiteral("004"), cfd,
+              {{QStringLiteral("FR_3"), QStringLiteral("BETA SRL")},
+               {QStringLiteral("FR_21"), QStringLiteral("MILANO")},
+               {QStringLiteral("FR_22"), QStringLiteral("MI")},
+               {QStringLiteral("FR_85"), QStringLiteral("F205")},
+               {QStringLiteral("FR_23"), QStringLiteral("VIA X")},
+               {QStringLiteral("FR_24"), QStringLiteral("20100")}});
+    refreshList();
+    openDeclaration(QStringLiteral("004"));
+    typeField(7, QStringLiteral("abc"));
+
+    db::Database import = db::Database::open(office.yearDatabase());
+    import.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_3 = ? WHERE CODAZI = ?"),
+                   {QStringLiteral("BETA IMPORTATA"), QStringLiteral("004")});
+    import.close();
+
+    office.dialogs.answer(vbNo);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().icon, platform::vbExclamation);
+    EXPECT_EQ(office.dialogs.last().buttons, platform::vbYesNo);
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(
+        QStringLiteral("Attenzione !!!!\rI dati sono stati modificati")));
+    EXPECT_EQ(w().Text1(7)->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(w().Text1(3)->text(), QStringLiteral("BETA SRL"));
+    EXPECT_EQ(SWVARIAZ, 1);
+    EXPECT_EQ(stored(QStringLiteral("004"), cfd, QStringLiteral("FR_3")).toString(),
+              QStringLiteral("BETA IMPORTATA"));
+    EXPECT_TRUE(stored(QStringLiteral("004"), cfd, QStringLiteral("FR_7")).isNull());
+
+    // Asked again, the user takes the stored row; a store after that goes through.
+    office.dialogs.answer(vbYes);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(w().Text1(3)->text(), QStringLiteral("BETA IMPORTATA"));
+    EXPECT_EQ(w().Text1(7)->text(), QString());
+    EXPECT_EQ(SWVARIAZ, 0);
+    typeField(7, QStringLiteral("abc"));
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(stored(QStringLiteral("004"), cfd, QStringLiteral("FR_7")).toString(),
+              QStringLiteral("ABC"));
+    EXPECT_EQ(stored(QStringLiteral("004"), cfd, QStringLiteral("FR_3")).toString(),
+              QStringLiteral("BETA IMPORTATA"));
+}
+
 TEST(CoverFieldForms, StoredAndShownFormsByKind)
 {
     using cover::coverField;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -393,6 +394,271 @@ TEST_F(DatabaseTest, CompactWritesAWholeCopy)
     Database copy = Database::open(target);
     EXPECT_EQ(copy.scalar(QStringLiteral("SELECT NOME FROM DICH")).toString(), QStringLiteral("x"));
     copy.close();
+}
+
+// Something other than a lock file under the lock file's name cannot tell who holds the database:
+// it counts as in use, so nobody takes the database for himself alone, while sharing goes on.
+TEST_F(DatabaseTest, LockPathThatIsNotAFileCountsAsInUse)
+{
+    database.close();
+    const QString ldb = dir.filePath(QStringLiteral("Z7702007.LDB"));
+    const struct
+    {
+        const char *name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"folder", [&] { return QDir().mkdir(ldb); }},
+        {"link to nowhere",
+         [&] { return QFile::link(dir.filePath(QStringLiteral("nowhere")), ldb); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        EXPECT_TRUE(Database::inUse(path));
+        EXPECT_EQ(errorOf([&] { Database::open(path, true).close(); }), 3045);
+        Database shared = Database::open(path);
+        EXPECT_EQ(shared.scalar(QStringLiteral("SELECT count(*) FROM DICH")).toInt(), 0);
+        shared.close();
+        EXPECT_TRUE(Database::inUse(path));
+        ASSERT_TRUE(QDir().rmdir(ldb) || QFile::remove(ldb));
+    }
+    EXPECT_FALSE(Database::inUse(path));
+}
+
+// A page loads a row, the user types, and the page stores it later: what another program wrote
+// into that row meanwhile is never overwritten without a word.
+TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
+{
+    enum Meanwhile {
+        Nothing,
+        OtherWritesName,
+        OtherWritesTheTypedName,
+        OtherWritesAmount,
+        OtherDeletes,
+        WeWriteName
+    };
+    enum Before { Edit, ReseekThenEdit, ReadAgainThenEdit };
+    const struct
+    {
+        const char *name;
+        bool query;
+        Meanwhile meanwhile;
+        Before before;
+        int error;
+        const char *storedName;
+    } cases[] = {
+        {"nobody else wrote", false, Nothing, Edit, 0, "Typed"},
+        {"another program changed the field", false, OtherWritesName, Edit, 3197, "Other"},
+        {"the store seeks the row again", false, OtherWritesName, ReseekThenEdit, 3197, "Other"},
+        {"the page loaded the row again", false, OtherWritesName, ReadAgainThenEdit, 0, "Typed"},
+        {"another field changed", false, OtherWritesAmount, Edit, 0, "Typed"},
+        {"another program wrote the same value", false, OtherWritesTheTypedName, Edit, 0, "Typed"},
+        {"another program deleted the row", false, OtherDeletes, Edit, 3167, nullptr},
+        {"this program changed it itself", false, WeWriteName, Edit, 0, "Typed"},
+        {"query: another program changed the field", true, OtherWritesName, Edit, 3197, "Other"},
+        {"query: another field changed", true, OtherWritesAmount, Edit, 0, "Typed"},
+        {"query: the page loaded the row again", true, OtherWritesName, ReadAgainThenEdit, 0,
+         "Typed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        database.execute(QStringLiteral("DELETE FROM DICH"));
+        addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Loaded"));
+        addDich(QStringLiteral("002"), QStringLiteral("B"), QStringLiteral("Beside"));
+
+        Recordset rs;
+        if (c.query) {
+            rs = database.openQuery(QStringLiteral("SELECT * FROM DICH WHERE CODAZI = ?"),
+                                    {QStringLiteral("001")});
+        } else {
+            rs = database.openTable(QStringLiteral("DICH"));
+            rs.setIndex(QStringLiteral("CHIAVE"));
+            rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+        }
+        ASSERT_EQ(rs.text(QStringLiteral("NOME")), QStringLiteral("Loaded"));
+        rs.value(QStringLiteral("IMPORTO"));
+
+        Database other = Database::open(path);
+        switch (c.meanwhile) {
+        case Nothing:
+            break;
+        case OtherWritesName:
+            other.execute(QStringLiteral("UPDATE DICH SET NOME = ? WHERE CODAZI = ?"),
+                          {QStringLiteral("Other"), QStringLiteral("001")});
+            break;
+        case OtherWritesTheTypedName:
+            other.execute(QStringLiteral("UPDATE DICH SET NOME = ? WHERE CODAZI = ?"),
+                          {QStringLiteral("Typed"), QStringLiteral("001")});
+            break;
+        case OtherWritesAmount:
+            other.execute(QStringLiteral("UPDATE DICH SET IMPORTO = ? WHERE CODAZI = ?"),
+                          {12.5, QStringLiteral("001")});
+            break;
+        case OtherDeletes:
+            other.execute(QStringLiteral("DELETE FROM DICH WHERE CODAZI = ?"),
+                          {QStringLiteral("001")});
+            break;
+        case WeWriteName:
+            database.execute(QStringLiteral("UPDATE DICH SET NOME = ? WHERE CODAZI = ?"),
+                             {QStringLiteral("Ours"), QStringLiteral("001")});
+            break;
+        }
+        other.close();
+        // Moving over another row and back is a new look at the row.
+        if (c.before == ReseekThenEdit)
+            rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+        if (c.before == ReadAgainThenEdit) {
+            if (c.query)
+                rs.moveFirst();
+            else
+                rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+            rs.text(QStringLiteral("NOME"));
+        }
+
+        const int error = errorOf([&] {
+            db::PendingEditGuard guard(rs);
+            rs.edit();
+            rs.setValue(QStringLiteral("NOME"), QStringLiteral("Typed"));
+            rs.update();
+        });
+        EXPECT_EQ(error, c.error);
+        const QVariant stored = database.scalar(
+            QStringLiteral("SELECT NOME FROM DICH WHERE CODAZI = ?"), {QStringLiteral("001")});
+        if (c.storedName)
+            EXPECT_EQ(stored.toString(), QString::fromLatin1(c.storedName));
+        else
+            EXPECT_TRUE(stored.isNull());
+        EXPECT_EQ(database
+                      .scalar(QStringLiteral("SELECT NOME FROM DICH WHERE CODAZI = ?"),
+                              {QStringLiteral("002")})
+                      .toString(),
+                  QStringLiteral("Beside"));
+        if (c.error == 0) {
+            // After its own store the page holds the row as stored: a second store is no conflict.
+            EXPECT_EQ(errorOf([&] {
+                          rs.edit();
+                          rs.setValue(QStringLiteral("NOME"), QStringLiteral("Again"));
+                          rs.update();
+                      }),
+                      0);
+        }
+        rs.close();
+    }
+}
+
+// The refused store keeps telling the truth until the page loads the row again.
+TEST_F(DatabaseTest, RefusedStoreGoesThroughOnceTheRowIsLoadedAgain)
+{
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Loaded"));
+    Recordset rs = database.openTable(QStringLiteral("DICH"));
+    rs.setIndex(QStringLiteral("CHIAVE"));
+    rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+    rs.text(QStringLiteral("NOME"));
+    Database other = Database::open(path);
+    other.execute(QStringLiteral("UPDATE DICH SET NOME = ?"), {QStringLiteral("Other")});
+    other.close();
+    const auto store = [&] {
+        db::PendingEditGuard guard(rs);
+        rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+        rs.edit();
+        rs.setValue(QStringLiteral("NOME"), QStringLiteral("Typed"));
+        rs.update();
+    };
+    EXPECT_EQ(errorOf(store), 3197);
+    EXPECT_EQ(errorOf(store), 3197);
+    EXPECT_EQ(rs.editMode(), db::EditMode::None);
+    rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+    EXPECT_EQ(rs.text(QStringLiteral("NOME")), QStringLiteral("Other"));
+    EXPECT_EQ(errorOf(store), 0);
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT NOME FROM DICH")).toString(),
+              QStringLiteral("Typed"));
+    rs.close();
+}
+
+// Engine errors reach the user in the words of the Italian engine, with its numbers; a read that
+// meets another program's write is told the database is busy, not that it could not update.
+TEST_F(DatabaseTest, EngineErrorsAreNumberedAndInItalian)
+{
+    const struct
+    {
+        int rc;
+        bool reading;
+        int number;
+        const char *text;
+    } cases[] = {
+        {SQLITE_BUSY, true, 3211, "Il database è momentaneamente in uso"},
+        {SQLITE_BUSY, false, 3260, "Impossibile aggiornare. Bloccato da un altro utente."},
+        {SQLITE_FULL, false, 3026, "Spazio su disco insufficiente."},
+        {SQLITE_IOERR_WRITE, false, 3043, "Errore di rete o del disco."},
+        {SQLITE_NOMEM, true, 7, "Memoria esaurita"},
+        {SQLITE_CORRUPT, true, 3343, "Formato di database"},
+        {SQLITE_CONSTRAINT_CHECK, false, 3317, "Uno o più valori non sono consentiti"},
+        {SQLITE_CONSTRAINT_UNIQUE, false, 3022, "Le modifiche richieste alla tabella"},
+        {SQLITE_PROTOCOL, false, 3146,
+         "Errore imprevisto del modulo di gestione di database (codice 15)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rc);
+        try {
+            db::raiseEngine(nullptr, c.rc, c.reading);
+            ADD_FAILURE() << "nothing raised";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(c.text)))
+                << e.description().toStdString();
+        }
+    }
+
+    // Through the layer: a file that cannot grow is a full disk, and the row is not there.
+    database.execute(QStringLiteral("CREATE TABLE BIG (T TEXT)"));
+    const int pages = database.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    database.scalar(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages));
+    EXPECT_EQ(errorOf([&] {
+                  database.execute(QStringLiteral("INSERT INTO BIG VALUES (?)"),
+                                   {QString(100000, u'x')});
+              }),
+              3026);
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM BIG")).toInt(), 0);
+    // A rule of the database's own speaks with its own text.
+    database.execute(QStringLiteral("CREATE TRIGGER rule BEFORE DELETE ON DICH BEGIN "
+                                    "SELECT RAISE(ABORT, 'Cancellazione non consentita'); END"));
+    addDich(QStringLiteral("009"), QStringLiteral("Z"), QStringLiteral("z"));
+    try {
+        database.execute(QStringLiteral("DELETE FROM DICH"));
+        ADD_FAILURE() << "nothing raised";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), 3317);
+        EXPECT_EQ(e.description(), QStringLiteral("Cancellazione non consentita"));
+    }
+    try {
+        database.execute(QStringLiteral("SELEC NOME FROM DICH"));
+        ADD_FAILURE() << "nothing raised";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), 3075);
+        EXPECT_EQ(e.description(), QStringLiteral("Errore di sintassi nell'espressione della "
+                                                  "query 'SELEC NOME FROM DICH'."));
+    }
+}
+
+// Another program's long write holds the file: a read waits for it, and when the wait runs out it
+// is told that the database is busy.
+TEST_F(DatabaseTest, ReadDuringAnotherProgramsWriteSaysBusy)
+{
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("x"));
+    Database writer = Database::open(path);
+    writer.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    writer.execute(QStringLiteral("UPDATE DICH SET NOME = ?"), {QStringLiteral("y")});
+    try {
+        database.scalar(QStringLiteral("SELECT NOME FROM DICH"));
+        ADD_FAILURE() << "the read went through a held file";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), 3211);
+        EXPECT_FALSE(e.description().contains(QStringLiteral("Impossibile aggiornare")));
+    }
+    writer.execute(QStringLiteral("COMMIT"));
+    writer.close();
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT NOME FROM DICH")).toString(),
+              QStringLiteral("y"));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <sys/resource.h>
 
 using namespace platform;
 using hubtest::HubTest;
@@ -215,7 +216,6 @@ enum class Step {
     Compact,
     DamagedCopy,
     ShortCopy,
-    RemoveOldBackup,
     KeepBackup,
     Replace,
     StopBeforeReplace,
@@ -232,8 +232,10 @@ struct FailingFiles : CompactionFiles
 
     void remove(const QString &path) override
     {
-        if ((step == Step::RemoveOldCopy && path.endsWith(QLatin1String("mdb2007.MDB"))) ||
-            (step == Step::RemoveOldBackup && path.endsWith(QLatin1String(".BAK"))))
+        // The old backup is never removed: only a whole new one takes its place.
+        if (path.endsWith(QLatin1String(".BAK")))
+            ADD_FAILURE() << "the old backup was removed";
+        if (step == Step::RemoveOldCopy && path.endsWith(QLatin1String("mdb2007.MDB")))
             fail();
         CompactionFiles::remove(path);
     }
@@ -283,19 +285,20 @@ TEST_F(CompactionTest, AGoodDatabaseSurvivesAFailureAtEachStep)
         const char *name;
         bool message; // false: the program stopped without one
         int number;
+        bool oldBackup; // the old backup is still there, the new one not being whole
     } cases[] = {
-        {Step::RemoveOldCopy, "old copy not removed", true, 70},
-        {Step::Compact, "engine fails", true, db::ErrEngine},
-        {Step::DamagedCopy, "damaged copy", true, db::ErrUnrecognizedFormat},
-        {Step::ShortCopy, "copy with a row missing", true, db::ErrUnrecognizedFormat},
-        {Step::RemoveOldBackup, "old backup not removed", true, 70},
-        {Step::KeepBackup, "backup not made", true, 70},
-        {Step::Replace, "rename fails", true, 70},
-        {Step::StopBeforeReplace, "stopped before the rename", false, 0},
-        {Step::StopAfterBackup, "stopped after the backup", false, 0},
+        {Step::RemoveOldCopy, "old copy not removed", true, 70, true},
+        {Step::Compact, "engine fails", true, db::ErrEngine, true},
+        {Step::DamagedCopy, "damaged copy", true, db::ErrUnrecognizedFormat, true},
+        {Step::ShortCopy, "copy with a row missing", true, db::ErrUnrecognizedFormat, true},
+        {Step::KeepBackup, "backup not made", true, 70, true},
+        {Step::Replace, "rename fails", true, 70, false},
+        {Step::StopBeforeReplace, "stopped before the rename", false, 0, false},
+        {Step::StopAfterBackup, "stopped after the backup", false, 0, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const QByteArray before = contents(office.yearDatabase());
         // Leftovers that some steps must meet.
         for (const QString &path : {copyPath(), backupPath()}) {
             QFile f(path);
@@ -312,7 +315,13 @@ TEST_F(CompactionTest, AGoodDatabaseSurvivesAFailureAtEachStep)
             },
             {vbOK});
         EXPECT_TRUE(result.ended);
+        EXPECT_TRUE(result.failures.isEmpty()) << result.failures.toStdString();
+        EXPECT_EQ(contents(backupPath()), c.oldBackup ? QByteArray("resto") : before);
         if (c.message) {
+            // A failed run removes what it made at once (a leftover it could not remove is
+            // not its own).
+            EXPECT_EQ(QFile::exists(copyPath()), c.step == Step::RemoveOldCopy);
+            EXPECT_FALSE(QFile::exists(office.archive() + QStringLiteral("/.Z7702007.BAK.tmp")));
             ASSERT_EQ(result.boxes.size(), 1);
             EXPECT_EQ(result.boxes[0].title, QStringLiteral("Compatta archivio 770"));
             EXPECT_TRUE(result.boxes[0].text.startsWith(
@@ -324,6 +333,43 @@ TEST_F(CompactionTest, AGoodDatabaseSurvivesAFailureAtEachStep)
         }
         expectGoodDatabase(!c.message);
     }
+}
+
+// Room for the compacted copy but not for the backup (a file-size limit between the two): the
+// run fails with its message, the old backup and the database are as they were, and the copy is
+// gone at once.
+TEST_F(CompactionTest, NoRoomForTheBackupKeepsTheOldOne)
+{
+    const QString measured = office.root() + QStringLiteral("/measured.MDB");
+    db::Database::compact(office.yearDatabase(), measured);
+    const qint64 compacted = QFileInfo(measured).size();
+    const qint64 whole = QFileInfo(office.yearDatabase()).size();
+    ASSERT_LT(compacted + 8192, whole);
+    {
+        QFile old(backupPath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("backup precedente");
+    }
+    const QByteArray before = contents(office.yearDatabase());
+    const rlim_t limit = rlim_t((compacted + whole) / 2);
+    const auto result = txtest::runInChild(
+        [limit] {
+            struct rlimit r = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &r);
+            MDI770 window;
+            window.load();
+            clickCompact(window);
+        },
+        {vbOK});
+    EXPECT_TRUE(result.ended) << "the program did not end by itself";
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_TRUE(result.boxes[0].text.startsWith(QStringLiteral("Si e' verificato l'errore n:61\r")))
+        << result.boxes[0].text.toStdString();
+    EXPECT_EQ(contents(backupPath()), QByteArray("backup precedente"));
+    EXPECT_EQ(contents(office.yearDatabase()), before);
+    EXPECT_FALSE(QFile::exists(copyPath()));
+    EXPECT_FALSE(QFile::exists(office.archive() + QStringLiteral("/.Z7702007.BAK.tmp")));
+    expectGoodDatabase();
 }
 
 // A lock file that a program stopped abruptly left behind holds no lock: it does not block the

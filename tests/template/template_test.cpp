@@ -404,6 +404,45 @@ TEST_F(TemplateTest, RegionsAreTheTwentyOneOfTheReturn)
     EXPECT_EQ(rows[19][1], "Valle d'Aosta");
 }
 
+// Tables SA and SB come filled, in the order of the instructions' numbering, which is the order
+// their look-up lists show; every code is unique and fits its two-character box.
+TEST_F(TemplateTest, StatusAndLegalNatureCodesAreShipped)
+{
+    const struct
+    {
+        const char *table, *code, *text;
+        const char *count, *first, *last;
+    } cases[] = {
+        {"TABMIN_SA", "cod_tmsA", "descr_tmsa", "4", "1", "4"},
+        {"TABMIN_SB", "cod_tmsb", "noresid_tmsb", "44", "1", "50"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string table = std::string("\"") + c.table + "\"";
+        const std::string code = std::string("\"") + c.code + "\"";
+        const std::string text = std::string("\"") + c.text + "\"";
+        EXPECT_EQ(db.value("SELECT count(*) FROM " + table), c.count);
+        EXPECT_EQ(db.value("SELECT count(DISTINCT " + code + ") FROM " + table), c.count);
+        EXPECT_EQ(db.value("SELECT count(*) FROM " + table + " WHERE " + code +
+                           " NOT GLOB '[1-9]' AND " + code + " NOT GLOB '[1-9][0-9]'"),
+                  "0");
+        EXPECT_EQ(db.value("SELECT count(*) FROM " + table + " WHERE trim(" + text + ") = ''"),
+                  "0");
+        EXPECT_EQ(db.value("SELECT " + code + " FROM " + table + " ORDER BY rowid LIMIT 1"),
+                  c.first);
+        EXPECT_EQ(db.value("SELECT " + code + " FROM " + table + " ORDER BY rowid DESC LIMIT 1"),
+                  c.last);
+    }
+    EXPECT_EQ(db.value("SELECT descr_tmsa FROM TABMIN_SA WHERE cod_tmsA = '4'"),
+              "Soggetto estinto");
+    EXPECT_EQ(db.value("SELECT noresid_tmsb FROM TABMIN_SB WHERE cod_tmsb = '3'"),
+              "Società per azioni");
+    // Codes 44 to 49 belong to later editions and are not there.
+    EXPECT_EQ(db.value("SELECT count(*) FROM TABMIN_SB WHERE CAST(cod_tmsb AS INTEGER) "
+                       "BETWEEN 44 AND 49"),
+              "0");
+}
+
 TEST_F(TemplateTest, ForeignStatesHaveUniqueThreeDigitCodes)
 {
     EXPECT_EQ(db.value("SELECT count(*) FROM TABMIN_SG"), "218");

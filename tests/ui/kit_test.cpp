@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 TEST(Kit, VbColoursReadBlueGreenRedFromTheLeft)
@@ -60,3 +63,56 @@ TEST(Kit, GuardReportsDatabaseAndPrinterErrorsWithTheirNumbers)
 }
 
 } // namespace
+
+// A store refused over a row changed elsewhere: one message for every record page, and the stored
+// row is loaded only when the user says so. Any other error is left to the caller.
+TEST(Kit, RefusedStoreSaysSoAndReloadsOnlyWhenAsked)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> error;
+        int answer; // 0: no box
+        bool handled;
+        bool reloaded;
+        const char *what;
+    } cases[] = {
+        {"changed, reload", [] { db::raise(db::ErrWriteConflict); }, platform::vbYes, true, true,
+         "modificati"},
+        {"changed, keep typing", [] { db::raise(db::ErrWriteConflict); }, platform::vbNo, true,
+         false, "modificati"},
+        {"deleted", [] { db::raise(db::ErrRecordDeleted); }, platform::vbNo, true, false,
+         "cancellati"},
+        {"duplicate key", [] { db::raise(db::ErrDuplicateKey); }, 0, false, false, nullptr},
+        {"locked", [] { db::raise(db::ErrLocked); }, 0, false, false, nullptr},
+        {"not a database error", [] { throw std::runtime_error("x"); }, 0, false, false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        txtest::ScriptedDialogs dialogs;
+        if (c.answer)
+            dialogs.answer(c.answer);
+        bool reloaded = false;
+        bool handled = false;
+        try {
+            c.error();
+        } catch (const std::exception &e) {
+            handled = kit::refusedStore(e, QStringLiteral("Pagina"), [&] { reloaded = true; });
+        }
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(reloaded, c.reloaded);
+        ASSERT_EQ(dialogs.shown().size(), c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_EQ(dialogs.last().title, QStringLiteral("Pagina"));
+            EXPECT_EQ(dialogs.last().icon, platform::vbExclamation);
+            EXPECT_EQ(dialogs.last().buttons, platform::vbYesNo);
+            EXPECT_EQ(dialogs.last().text,
+                      QStringLiteral("Attenzione !!!!\rI dati sono stati ") +
+                          QLatin1String(c.what) +
+                          QStringLiteral(" da un altro utente dopo essere stati letti:\rle "
+                                         "variazioni non sono state memorizzate.\r\rVuoi "
+                                         "ricaricare i dati memorizzati ?\r(le variazioni "
+                                         "digitate andranno perse)"));
+        }
+    }
+}

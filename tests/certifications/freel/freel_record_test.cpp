@@ -148,6 +148,51 @@ TEST_F(FreelRecordTest, UpdatingAPrintedCertificationKeepsItsPrintedFlag)
     EXPECT_DOUBLE_EQ(r[QStringLiteral("LAUT_4")].toDouble(), 100);
 }
 
+// Another program rewrites the certification on screen: neither the store button nor the save
+// question on leaving puts the old amount back; the page stays with what was typed, and loads the
+// stored certification only when asked.
+TEST_F(FreelRecordTest, StoreOverAnotherProgramsChangeIsRefused)
+{
+    chooseCompany(QStringLiteral("001"));
+    choosePayee(QStringLiteral("001"), ROSSI);
+    openCertification(1);
+    type(6, QStringLiteral("12"));
+    db::Database other = db::Database::open(office->yearDatabase());
+    other.execute(QStringLiteral("UPDATE QUADROLAUT SET LAUT_6 = ? WHERE SEQ = 1"), {7.0});
+    other.close();
+    const auto storedAmount = [] {
+        return DATABASE.scalar(QStringLiteral("SELECT LAUT_6 FROM QUADROLAUT WHERE SEQ = 1"))
+            .toDouble();
+    };
+
+    office->dialogs.answer(vbNo);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Attenzione !!!!\rI dati sono stati modificati")));
+    EXPECT_DOUBLE_EQ(storedAmount(), 7.0);
+    EXPECT_EQ(SWVARIAZ, 1);
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("Label3_4"))->isVisible());
+
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbNo);
+    click(QStringLiteral("cmdselprec_1"));
+    ASSERT_EQ(office->dialogs.shown().size(), 3);
+    EXPECT_TRUE(frame(QStringLiteral("Frmmoduli_0"))->isVisible());
+    EXPECT_DOUBLE_EQ(storedAmount(), 7.0);
+    EXPECT_EQ(SWVARIAZ, 1);
+
+    office->dialogs.answer(vbYes);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office->dialogs.shown().size(), 4);
+    EXPECT_EQ(box(6)->text().trimmed(), QStringLiteral("7,00"));
+    EXPECT_EQ(SWVARIAZ, 0);
+    type(6, QStringLiteral("\b12"));
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(office->dialogs.shown().size(), 4);
+    EXPECT_DOUBLE_EQ(storedAmount(), 12.0);
+}
+
 // Deletions: the counter drops only when the payee has no certification left under the chosen
 // company, declarant and agent; a certification of the same payee elsewhere still counts.
 TEST_F(FreelRecordTest, DeletionsKeepTheCounterInStep)

@@ -202,6 +202,45 @@ TEST_F(PayeeRecordTest, StoreWritesTheRowAloneAsTheBoxesHoldIt)
     EXPECT_EQ(otherAfter, otherBefore);
 }
 
+// An import (another program) rewrites the payee on screen: the store refuses to put the old
+// values back, keeps what was typed, and loads the stored row only when asked.
+TEST_F(PayeeRecordTest, StoreOverAnotherProgramsChangeIsRefused)
+{
+    openRossi();
+    const QString address = field(QStringLiteral("001"), ROSSI, QStringLiteral("PERC_7"));
+    type(7, QStringLiteral("a"));
+    db::Database import = db::Database::open(office->yearDatabase());
+    import.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_1 = ? WHERE CODAZI = ? AND CFP = ?"),
+                   {QStringLiteral("ROSSI IMPORTATO"), QStringLiteral("001"), ROSSI});
+    import.close();
+
+    office->dialogs.answer(vbNo);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().icon, vbExclamation);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Attenzione !!!!\rI dati sono stati modificati")));
+    EXPECT_EQ(box(7)->text(), QStringLiteral("A"));
+    EXPECT_EQ(box(1)->text(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(SWVARIAZ, 1);
+    EXPECT_TRUE(window->recordPage()->isVisible());
+    EXPECT_EQ(field(QStringLiteral("001"), ROSSI, QStringLiteral("PERC_1")),
+              QStringLiteral("ROSSI IMPORTATO"));
+    EXPECT_EQ(field(QStringLiteral("001"), ROSSI, QStringLiteral("PERC_7")), address);
+
+    office->dialogs.answer(vbYes);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(box(1)->text(), QStringLiteral("ROSSI IMPORTATO"));
+    EXPECT_EQ(SWVARIAZ, 0);
+    type(7, QStringLiteral("a"));
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(field(QStringLiteral("001"), ROSSI, QStringLiteral("PERC_7")), QStringLiteral("A"));
+    EXPECT_EQ(field(QStringLiteral("001"), ROSSI, QStringLiteral("PERC_1")),
+              QStringLiteral("ROSSI IMPORTATO"));
+}
+
 TEST_F(PayeeRecordTest, AnImportedRowWithoutDateCannotBeStoredUntilOneIsTyped)
 {
     seedOffice();

@@ -450,6 +450,46 @@ TEST_F(StWindowTest, AFailedStoreKeepsTheLineOnScreenAndWritesNothing)
     EXPECT_EQ(flags(), QStringLiteral("111"));
 }
 
+// An import (another program) rewrites the line on screen: the store refuses to put the old amount
+// back, keeps the typed line, and loads the stored one only when asked.
+TEST_F(StWindowTest, StoreOverAnotherProgramsChangeIsRefused)
+{
+    const qlonglong seq = insertLine(DECL_CODE, DECL_CF,
+                                     {{QStringLiteral("ST_1"), QStringLiteral("200612")},
+                                      {QStringLiteral("ST_2"), 50.0},
+                                      {QStringLiteral("ST_3"), 1.0},
+                                      {QStringLiteral("ST_10"), QStringLiteral("1001")},
+                                      {QStringLiteral("ST_14"), QStringLiteral("00000000")}});
+    choose(0);
+    clickLine(w().List2(), 1);
+    doubleClickLine(w().List2(), 1);
+    type(3, QStringLiteral("7"));
+    db::Database import = db::Database::open(office.yearDatabase());
+    import.execute(QStringLiteral("UPDATE QUADROST SET ST_2 = ? WHERE SEQ = ?"), {80.0, seq});
+    import.close();
+
+    office.dialogs.answer(vbNo);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(
+        QStringLiteral("Attenzione !!!!\rI dati sono stati modificati")));
+    EXPECT_EQ(field(seq, QStringLiteral("ST_2")).toDouble(), 80.0);
+    EXPECT_EQ(field(seq, QStringLiteral("ST_3")).toDouble(), 1.0);
+    EXPECT_TRUE(w().Text1(3)->isEnabled());
+    EXPECT_EQ(vb::Trim(w().Text1(3)->text()), QStringLiteral("7,00"));
+    EXPECT_EQ(vb::Trim(w().Text1(2)->text()), QStringLiteral("50,00"));
+
+    office.dialogs.answer(vbYes);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(vb::Trim(w().Text1(2)->text()), QStringLiteral("80,00"));
+    type(3, QStringLiteral("7"));
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(field(seq, QStringLiteral("ST_3")).toDouble(), 7.0);
+    EXPECT_EQ(field(seq, QStringLiteral("ST_2")).toDouble(), 80.0);
+}
+
 TEST_F(StWindowTest, UscitaAsksOnChangesButTheCloseBoxNever)
 {
     choose(0);
