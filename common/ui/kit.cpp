@@ -151,8 +151,7 @@ QString indexed(const QString &name, int index)
 
 namespace {
 
-template <typename W>
-W *built(W *w, const QString &name, const Twips &at, const QFont &font)
+template <typename W> W *built(W *w, const QString &name, const Twips &at, const QFont &font)
 {
     if (!name.isEmpty())
         w->setObjectName(name);
@@ -178,8 +177,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
-                     const Twips &at, const QFont &font)
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                     const QFont &font)
 {
     return built(new QRadioButton(caption, parent), name, at, font);
 }
@@ -245,6 +244,17 @@ bool guard(const QString &caption, const std::function<void()> &handler)
                          platform::vbCritical + platform::vbOKOnly, caption);
     }
     return false;
+}
+
+QString notRunText(const QString &what, const std::exception &e)
+{
+    return what + QStringLiteral(": nessun dato e' stato modificato") + platform::CR +
+           platform::CR + describeError(e);
+}
+
+void reportNotRun(const QString &caption, const QString &what, const std::exception &e)
+{
+    platform::MsgBox(notRunText(what, e), platform::vbCritical + platform::vbOKOnly, caption);
 }
 
 } // namespace kit

@@ -85,8 +85,8 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const T
               const QFont &font = sans());
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                     const QFont &font = sans());
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
-                     const Twips &at, const QFont &font = sans());
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                     const QFont &font = sans());
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                  const QFont &font = sans());
 // A VB frame: a titled box when it has a caption, a plain panel otherwise. Frames that are laid
@@ -121,5 +121,17 @@ int errorNumber(const std::exception &e);
 // Runs a window's handler so that nothing it throws reaches the event loop: an error is shown
 // in a critical message box under the window's caption. Returns false when the handler threw.
 bool guard(const QString &caption, const std::function<void()> &handler);
+
+// A change over several tables (a code change, a deletion, a store) that an error stopped: its
+// transaction was rolled back, so the user is told what did not run, that no data changed, and
+// why. Every window says it the same way: a critical box under the window's caption reading
+// "<what>: nessun dato e' stato modificato", a blank line, and the error as describeError gives it.
+namespace notRun {
+inline const QString codeChange = QStringLiteral("Cambio codice fiscale NON eseguito");
+inline const QString deletion = QStringLiteral("Cancellazione NON effettuata");
+inline const QString store = QStringLiteral("Memorizzazione NON effettuata");
+} // namespace notRun
+QString notRunText(const QString &what, const std::exception &e);
+void reportNotRun(const QString &caption, const QString &what, const std::exception &e);
 
 } // namespace kit
