@@ -52,6 +52,7 @@ inline constexpr quint32 yellow = 0x00FFFF;
 inline constexpr quint32 darkBlue = 0x800000;
 inline constexpr quint32 grey = 0xC0C0C0;
 inline constexpr quint32 darkGrey = 0x808080;
+inline constexpr quint32 paleYellow = 0x80FFFF;
 // The background of the task windows.
 inline constexpr quint32 taskBackground = 0xC8C8B4;
 inline constexpr quint32 buttonFace = 0x8000000F;

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "db/database.h"
+#include "registry_rules.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace registries {
-
-// A company code as every seek and every new row has it: three digits, zero-filled.
-QString payeeCompanyKey(const QString &code);
-// A fiscal code as every seek and every new row has it: trimmed, blank-padded to 16.
-QString payeeFiscalKey(const QString &code);
 
 // The company a payee is filed under: its code, the fiscal code of the declarant that presents
 // it, and its own fiscal code (the agent's, or the declarant's again). The certifications of the

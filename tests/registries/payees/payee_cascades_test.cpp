@@ -229,6 +229,8 @@ TEST_F(PayeeCascadeTest, AFaultHalfWayThroughAChangeLeavesEverythingAsItWas)
     changeCode(NEW_VERDI);
     ASSERT_EQ(office->dialogs.shown().size(), 2);
     EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Cambio codice fiscale NON eseguito: nessun dato e' stato modificato")));
     EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("guasto")))
         << office->dialogs.last().text.toStdString();
     EXPECT_EQ(snapshot(), before);
@@ -393,6 +395,8 @@ TEST_F(PayeeCascadeTest, AFaultHalfWayThroughADeletionLeavesEverythingAsItWas)
     click(QStringLiteral("Cmdcancella"));
     ASSERT_EQ(office->dialogs.shown().size(), 2);
     EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato")));
     EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("guasto")));
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(find(QStringLiteral("Label2_19"))->isVisible());
