@@ -227,6 +227,10 @@ void RegistryWindow::IMPOSTAFRAME()
         kit::place(p.frame, *p.rect);
         p.frame->setVisible(p.shown);
     }
+    // The insert and code-change frames open over the hints of the selection page.
+    FrmInserimento->raise();
+    if (FrameCambiaCf)
+        FrameCambiaCf->raise();
     Framecodif->hide();
     framesPlaced();
 }

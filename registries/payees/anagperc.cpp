@@ -240,26 +240,26 @@ void ANAGPERC::buildPayeePage()
         const char *text;
         int top;
     } hints[] = {
-        {"Label1_7", "Doppio  click  del  mouse  su  una anagrafica  esistente per gestirla", 3700},
+        {"Label1_7", "Doppio  click  del  mouse  su  una anagrafica  esistente per gestirla", 1300},
         {"Label1_6",
          "Doppio click del mouse su 'INSERIMENTO NUOVA ANAGRAFICA ' per inserirne una nuova.",
-         4000},
+         1900},
         {"Label1_2",
-         "Un  click  del  mouse  su  una anagrafica  esistente per cancellare percettore", 4300},
+         "Un  click  del  mouse  su  una anagrafica  esistente per cancellare percettore", 2500},
         {"Label1_9",
          "Per modificare un codice fiscale di una anagrafica percettore, singolo click sulla "
          "anagrafica interessata e premere il pulsante relativo",
-         4600},
+         3100},
         {"Label1_8",
          "Per cancellare un percettore, singolo click sulla anagrafica interessata e premere il "
          "pulsante relativo",
-         4900},
+         3700},
     };
     for (const auto &h : hints) {
         QLabel *label =
             kit::label(page, QString::fromLatin1(h.name), QString::fromLatin1(h.text), {});
         label->setWordWrap(true);
-        kit::place(label, 6630, h.top, 5000, 300);
+        kit::place(label, 6630, h.top, 5000, 540);
     }
     Label2_8 =
         kit::label(page, QStringLiteral("Label2_8"),
