@@ -376,6 +376,8 @@ void ANAGPARC::buildRecordPage()
             Check1_15 = new CheckBox(caption, page);
             Check1_15->setObjectName(QStringLiteral("Check1_15"));
             kit::place(Check1_15, b.left, b.top + 240, b.boxWidth, 285);
+            // A tick by the user is a change like a key typed; the page's own loading is not.
+            connect(Check1_15, &QCheckBox::clicked, this, [] { SWVARIAZ = 1; });
             continue;
         }
         kit::place(kit::label(page, QStringLiteral("label3_%1").arg(b.n), caption, {}), b.left,

@@ -297,6 +297,12 @@ void ANAGPERC::buildPayeePage()
 
     connect(List2, &QListWidget::itemClicked, this,
             [this] { guarded([this] { list2Clicked(); }); });
+    // Moving through the list with the keyboard chooses a line as a click does; the program's own
+    // moves (walking the payees from the record page) happen with the focus elsewhere.
+    connect(List2, &QListWidget::itemSelectionChanged, this, [this] {
+        if (List2->hasFocus() && !List2->selectedItems().isEmpty())
+            guarded([this] { list2Clicked(); });
+    });
     connect(List2, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([this] { list2DoubleClicked(); }); });
     connect(Cmdcancella, &QPushButton::clicked, this,
@@ -713,6 +719,10 @@ void ANAGPERC::list2DoubleClicked()
 
 void ANAGPERC::backToDeclarations()
 {
+    // A frame left open would act on the next company with this one's payee.
+    if (!codeChangeFrame()->isHidden())
+        closeCodeChange();
+    insertFrame()->hide();
     selectionPage()->hide();
     header()->hide();
     for (QLabel *label : {LabCOGNODEN, LabAZI, LabCFD})
@@ -1266,8 +1276,12 @@ void ANAGPERC::deletePayeeClicked()
         try {
             // The declaration is the one of the company line: its code is the last three
             // characters of the line.
-            done = deletePayee(DATABASE, {CODAZISELEZ, CFDSELEZ, CFSSELEZ}, CFPSELEZ,
-                               vb::Right(companyLine(), 3));
+            done =
+                deletePayee(DATABASE, {CODAZISELEZ, CFDSELEZ, CFSSELEZ}, CFPSELEZ,
+                            vb::Right(companyLine(), 3), [this] {
+                                setProgress(Label2_19, QStringLiteral("Attendere prego...ricalcolo "
+                                                                      "n.certificati"));
+                            });
         } catch (const std::exception &e) {
             Label2_19->hide();
             busy.reset();

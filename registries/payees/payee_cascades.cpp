@@ -83,7 +83,7 @@ qint64 countCertifiedPayees(db::Database &database, const QString &declarantCoda
 }
 
 PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, const QString &cfp,
-                          const QString &declarantCodazi)
+                          const QString &declarantCodazi, const std::function<void()> &recounting)
 {
     const QString codazi = companyKey(company.codazi);
     const QString cfd = fiscalKey(company.cfd);
@@ -123,6 +123,8 @@ PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, c
 
     // The counters of the declaration as a whole, whether the payee was the declarant's or an
     // agent's: the three that hold this number are kept equal.
+    if (recounting)
+        recounting();
     result.counted = countCertifiedPayees(database, declarantCodazi, cfd);
     database.execute(
         QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_64 = ?, FR_71 = ? "

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace registries {
 
@@ -42,8 +43,10 @@ struct PayeeDeletion
 
 // Deletes a payee with its certifications of the company and, when it is deceased, its heirs and
 // theirs; then recounts the declaration and writes its three counters of payees with
-// certifications. One transaction: a failure half-way leaves everything as it was.
+// certifications. One transaction: a failure half-way leaves everything as it was. `recounting`,
+// when given, is called once the rows are gone and the recount begins, for the window's caption.
 PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, const QString &cfp,
-                          const QString &declarantCodazi);
+                          const QString &declarantCodazi,
+                          const std::function<void()> &recounting = {});
 
 } // namespace registries
