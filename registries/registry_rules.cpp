@@ -79,8 +79,7 @@ bool fiscalCodeFormAccepted(QWidget *box, const QString &text, const QString &te
             box->setFocus();
     };
     const auto refused = [&] {
-        setBlackOnYellow(box);
-        box->setFocus();
+        markRefused(box);
         return false;
     };
     const auto refuse = [&](const QString &message) {

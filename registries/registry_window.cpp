@@ -43,6 +43,12 @@ void setBlackOnYellow(QWidget *box)
     kit::paint(box, kit::colour::black, kit::colour::yellow);
 }
 
+void markRefused(QWidget *box)
+{
+    setBlackOnYellow(box);
+    box->setFocus();
+}
+
 bool isBlackOnYellow(const QWidget *box)
 {
     return box->palette().color(QPalette::Base) == kit::vbColour(kit::colour::yellow) &&

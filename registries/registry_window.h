@@ -99,6 +99,8 @@ void setBlackOnYellow(QWidget *box);
 // real day or has no year.
 bool typedDateWrong(const QString &text);
 bool isBlackOnYellow(const QWidget *box);
+// A box a check refused: black on yellow, with the focus.
+void markRefused(QWidget *box);
 
 // The text of the selected line of a list, "" when none is selected.
 QString selectedLine(const QListWidget *list);

@@ -750,12 +750,6 @@ void ANAGSOST::openInsertion()
     PULISCICAMPI();
 }
 
-void ANAGSOST::refuse(QWidget *box)
-{
-    setBlackOnYellow(box);
-    box->setFocus();
-}
-
 void ANAGSOST::confirmInsertion()
 {
     const auto critical = [this](const QString &message) {
@@ -764,7 +758,7 @@ void ANAGSOST::confirmInsertion()
     const auto missing = [this](EntryBox *box, int label) {
         MsgBox(QStringLiteral("Inserire ") + insertLabels[label]->text(), vbInformation + vbOKOnly,
                caption());
-        refuse(box);
+        markRefused(box);
     };
 
     if (!vb::Trim(TEXTCF->text()).isEmpty() &&

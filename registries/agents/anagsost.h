@@ -62,8 +62,6 @@ private:
     void closeCodeChange();
     void deleteAgent();
     void setSelectionEnabled(bool enabled);
-    // A box refused: black on yellow, with the focus.
-    void refuse(QWidget *box);
     EntryBox *makeCodeBox(QWidget *parent, const QString &name);
     EntryBox *makeUpperBox(QWidget *parent, const QString &name, int length);
 

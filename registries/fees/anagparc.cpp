@@ -771,12 +771,6 @@ bool ANAGPARC::eventFilter(QObject *watched, QEvent *event)
     return RegistryWindow::eventFilter(watched, event);
 }
 
-void ANAGPARC::refuse(QWidget *box)
-{
-    setBlackOnYellow(box);
-    box->setFocus();
-}
-
 bool ANAGPARC::fiscalCodeAccepted(EntryBox *box, const QString &trimmed, const QString &tested)
 {
     return fiscalCodeFormAccepted(box, trimmed, tested, {.caption = caption(), .digitsOnly = true});
@@ -792,20 +786,20 @@ void ANAGPARC::confirmInsertion()
     } else {
         MsgBox(QStringLiteral("Inserire ") + insertCodeCaption->text(), vbInformation + vbOKOnly,
                caption());
-        refuse(TEXTCF);
+        markRefused(TEXTCF);
         return;
     }
     if (vb::Trim(TextCOGNO->text()).isEmpty()) {
         MsgBox(QStringLiteral("Inserire ") + insertSurnameCaption->text(), vbInformation + vbOKOnly,
                caption());
-        refuse(TextCOGNO);
+        markRefused(TextCOGNO);
         return;
     }
     RSPERCPARCELLE.seek({fiscalKey(typed)});
     if (!RSPERCPARCELLE.noMatch()) {
         MsgBox(QStringLiteral("Anagrafica parcella codice fiscale esistente !!!!"),
                vbCritical + vbOKOnly, caption());
-        refuse(TEXTCF);
+        markRefused(TEXTCF);
         return;
     }
     const QString surname = vb::Trim(TextCOGNO->text());
@@ -863,7 +857,7 @@ void ANAGPARC::confirmCodeChange()
     if (!RSPERCPARCELLE.noMatch()) {
         MsgBox(QStringLiteral("Anagrafica parcella codice fiscale esistente !!!!"),
                vbCritical + vbOKOnly, caption());
-        refuse(Text2);
+        markRefused(Text2);
         return;
     }
     if (!fiscalCodeAccepted(Text2, code, CFPNUOVO))

@@ -73,8 +73,6 @@ private:
     // The foreign-state pop-up keeps its code at the end of the line, where the skeleton's
     // choice does not look.
     void chooseForeignState();
-    // Marks a refused box and gives it the focus.
-    void refuse(QWidget *box);
 
     QListWidget *List1 = nullptr;
     QLabel *progress = nullptr;

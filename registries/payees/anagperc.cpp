@@ -578,7 +578,7 @@ void ANAGPERC::LISTAPERCETTORI()
     List2->hide();
     Label2_8->show();
     Label2_8->repaint();
-    const auto count = [this] { return QString::number(qint64(NPERCESAMINATI)); };
+    const auto count = [this] { return QString::number(NPERCESAMINATI); };
     const auto progress = [&] {
         setProgress(Label2_20, QStringLiteral("Percettori esaminati N.") + count());
         setProgress(Label2_17,
@@ -854,12 +854,6 @@ void ANAGPERC::recordBoxLeft(int n)
         checkDateLeft(Text1(4), QStringLiteral("Data di nascita errata"));
 }
 
-void ANAGPERC::mark(QWidget *box)
-{
-    setBlackOnYellow(box);
-    box->setFocus();
-}
-
 void ANAGPERC::CONTROLLOCAMPI()
 {
     SWESITO = 0;
@@ -1099,7 +1093,7 @@ void ANAGPERC::confirmInsertion()
     } required[] = {{TEXTCF, "Codice Fiscale"}, {TextCOGNO, "Cognome"}, {TextNOME, "Nome"}};
     for (const auto &r : required) {
         if (isBlank(r.box->text())) {
-            mark(r.box);
+            markRefused(r.box);
             missing(QString::fromLatin1(r.caption));
             return;
         }
@@ -1168,7 +1162,7 @@ void ANAGPERC::confirmCodeChange()
     RSPERCETTORI.seek({companyKey(CODAZISELEZ), CFPNUOVO});
     if (!RSPERCETTORI.noMatch()) {
         MsgBox(QStringLiteral("Percettore esistente !!!!"), vbCritical + vbOKOnly, caption());
-        mark(Text2);
+        markRefused(Text2);
         return;
     }
     if (!fiscalCodeFormAccepted(Text2, Text2->text(), vb::Trim(Text2->text()),
@@ -1288,7 +1282,7 @@ void ANAGPERC::deletePayeeClicked()
             kit::reportNotRun(caption(), kit::notRun::deletion, e);
             return;
         }
-        NPERCCERTIFICATI = double(done.counted);
+        NPERCCERTIFICATI = done.counted;
         LISTAPERCETTORI();
         Label2_19->hide();
         Label2_19->repaint();

@@ -475,12 +475,6 @@ void ANAGFORN::recordBoxLeft(int n)
         checkDateLeft(box, QStringLiteral("Data di nascita errata"));
 }
 
-void ANAGFORN::refuse(QWidget *box)
-{
-    setBlackOnYellow(box);
-    box->setFocus();
-}
-
 void ANAGFORN::CONTROLLOCAMPI()
 {
     SWESITO = 0;
@@ -656,14 +650,14 @@ void ANAGFORN::confirmInsertion()
     textFornLeft();
     if (vb::Val(vb::Trim(TEXTFORN->text())) == 0) {
         MsgBox(QStringLiteral("Inserire ") + Label2_0->text(), vbInformation + vbOKOnly, caption());
-        refuse(TEXTFORN);
+        markRefused(TEXTFORN);
         return;
     }
     RSANAFORNMAGNETICO.seek({companyKey(TEXTFORN->text())});
     if (!RSANAFORNMAGNETICO.noMatch()) {
         MsgBox(QStringLiteral("Attenzione !!! Anagrafica fornitore gia' presente."),
                vbCritical + vbOKOnly, caption());
-        refuse(TEXTFORN);
+        markRefused(TEXTFORN);
         return;
     }
     CODFORNCORRENTE = TEXTFORN->text();

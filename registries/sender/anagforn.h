@@ -53,8 +53,6 @@ private:
     void confirmInsertion();
     void deleteSender();
     void textFornLeft();
-    // Marks a refused box and gives it the focus, before its message.
-    void refuse(QWidget *box);
 
     QListWidget *List1 = nullptr;
     QPushButton *Cmdcancella = nullptr;
