@@ -3,6 +3,7 @@
 #include "common.h"
 #include "masks.h"
 #include "platform/dialogs.h"
+#include "registry_rules.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
 #include "vb.h"
@@ -410,6 +411,30 @@ EntryBox *RegistryWindow::addRecordBox(int n, QWidget *parent, int maxLength)
     connect(box, &EntryBox::LostFocus, this,
             [this, n] { guarded([this, n] { recordBoxLeft(n); }); });
     recordBoxes.insert(n, box);
+    return box;
+}
+
+EntryBox *RegistryWindow::addFrameBox(QWidget *parent, const QString &name, int maxLength)
+{
+    auto *box = new EntryBox(parent);
+    box->setObjectName(name);
+    box->setFont(kit::courier());
+    box->setMaxLength(maxLength);
+    setBlackOnWhite(box);
+    box->setKeyPress(upperCaseKey);
+    connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
+    connect(box, &EntryBox::GotFocus, this, [this, box] {
+        box->setSelStart(int(box->text().size()));
+        hideLookUp();
+    });
+    return box;
+}
+
+EntryBox *RegistryWindow::addCodeBox(QWidget *parent, const QString &name)
+{
+    EntryBox *box = addFrameBox(parent, name, 3);
+    box->setKeyPress([box](int &key) { key = MASCHERANUMERO(*box, key, 0, 0, 3, 0); });
+    connect(box, &EntryBox::LostFocus, this, [box] { box->setText(companyKey(box->text())); });
     return box;
 }
 

@@ -222,6 +222,11 @@ protected:
 
     // Builders for the registry's record page.
     EntryBox *addRecordBox(int n, QWidget *parent, int maxLength);
+    // A box of the insert or code-change frame: Courier, black on white until a check refuses
+    // it, the caret after its text on entry, letters typed upper-cased.
+    EntryBox *addFrameBox(QWidget *parent, const QString &name, int maxLength);
+    // A company-code box of such a frame: three digits, zero-filled when it is left.
+    EntryBox *addCodeBox(QWidget *parent, const QString &name);
     QPushButton *addLookUpButton(int n, QWidget *parent);
     // Focus on this control hides the look-up pop-up.
     void hidesLookUpOnFocus(QWidget *control);

@@ -261,40 +261,6 @@ void ANAGSOST::buildSelectionPage()
             [this] { guarded([this] { openCodeChange(); }); });
 }
 
-EntryBox *ANAGSOST::makeCodeBox(QWidget *parent, const QString &name)
-{
-    auto *box = new EntryBox(parent);
-    box->setObjectName(name);
-    box->setFont(kit::courier());
-    box->setMaxLength(3);
-    box->setAlignment(Qt::AlignRight);
-    setBlackOnWhite(box);
-    box->setKeyPress([box](int &key) { key = MASCHERANUMERO(*box, key, 0, 0, 3, 0); });
-    connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
-    connect(box, &EntryBox::GotFocus, this, [this, box] {
-        box->setSelStart(int(box->text().size()));
-        hideLookUp();
-    });
-    connect(box, &EntryBox::LostFocus, this, [box] { box->setText(companyKey(box->text())); });
-    return box;
-}
-
-EntryBox *ANAGSOST::makeUpperBox(QWidget *parent, const QString &name, int length)
-{
-    auto *box = new EntryBox(parent);
-    box->setObjectName(name);
-    box->setFont(kit::courier());
-    box->setMaxLength(length);
-    setBlackOnWhite(box);
-    box->setKeyPress(upperCaseKey);
-    connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
-    connect(box, &EntryBox::GotFocus, this, [this, box] {
-        box->setSelStart(int(box->text().size()));
-        hideLookUp();
-    });
-    return box;
-}
-
 void ANAGSOST::buildInsertFrame()
 {
     QGroupBox *frame = insertFrame();
@@ -309,7 +275,9 @@ void ANAGSOST::buildInsertFrame()
                                            QString::fromLatin1(b.caption), {});
         kit::place(insertLabels[b.label], 120, top + 30, 1900, 255);
         const QString name = QString::fromLatin1(b.name);
-        EntryBox *box = b.code ? makeCodeBox(frame, name) : makeUpperBox(frame, name, b.length);
+        EntryBox *box = b.code ? addCodeBox(frame, name) : addFrameBox(frame, name, b.length);
+        if (b.code)
+            box->setAlignment(Qt::AlignRight);
         kit::place(box, 2040, top, b.code ? 600 : std::min(2600, b.length * 96 + 160), 315);
         *boxes[i] = box;
     }
@@ -345,7 +313,7 @@ void ANAGSOST::buildCodeChangeFrame()
     kit::place(
         kit::label(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo"), {}),
         120, 1380, 1800, 255);
-    Text2 = makeUpperBox(frame, QStringLiteral("Text2"), 16);
+    Text2 = addFrameBox(frame, QStringLiteral("Text2"), 16);
     Text2->setFont(kit::courier(9.75));
     kit::place(Text2, 2000, 1350, 2600, 330);
     QLabel *hint = kit::label(frame, QStringLiteral("Label2_13"),

@@ -62,8 +62,6 @@ private:
     void closeCodeChange();
     void deleteAgent();
     void setSelectionEnabled(bool enabled);
-    EntryBox *makeCodeBox(QWidget *parent, const QString &name);
-    EntryBox *makeUpperBox(QWidget *parent, const QString &name, int length);
 
     QString RIGASOSTITUTO;
     QString CFDDICHIARANTE;

@@ -246,18 +246,6 @@ void ANAGPARC::buildSelectionPage()
             [this] { guarded([this] { openCodeChange(); }); });
 }
 
-EntryBox *ANAGPARC::addFrameBox(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *box = new EntryBox(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    setBlackOnWhite(box);
-    box->setKeyPress(upperCaseKey);
-    connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
-    connect(box, &EntryBox::GotFocus, this, [box] { box->setSelStart(int(box->text().size())); });
-    return box;
-}
-
 void ANAGPARC::buildInsertFrame()
 {
     QGroupBox *frame = insertFrame();

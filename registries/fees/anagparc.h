@@ -58,7 +58,6 @@ private:
     void buildCodeChangeFrame();
     void buildHeader();
     void buildRecordPage();
-    EntryBox *addFrameBox(QWidget *parent, const QString &name, int maxLength);
     void clearPage();
     void listClicked();
     void listDoubleClicked();

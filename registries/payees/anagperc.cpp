@@ -336,17 +336,8 @@ void ANAGPERC::buildInsertFrame()
         kit::place(kit::label(frame, QString::fromLatin1(rows[i].label),
                               QString::fromLatin1(rows[i].caption), {}),
                    120, 540 + i * 600, 1500, 255);
-        auto *box = new EntryBox(frame);
-        box->setObjectName(QString::fromLatin1(rows[i].box));
-        box->setFont(kit::courier());
-        box->setMaxLength(rows[i].width);
-        setBlackOnWhite(box);
+        EntryBox *box = addFrameBox(frame, QString::fromLatin1(rows[i].box), rows[i].width);
         kit::place(box, 1680, 510 + i * 600, std::min(rows[i].width * 100 + 200, 3200), 285);
-        connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
-        connect(box, &EntryBox::GotFocus, this,
-                [box] { box->setSelStart(int(box->text().size())); });
-        if (i > 0)
-            box->setKeyPress(upperCaseKey);
         *boxes[i] = box;
     }
     TEXTAZI->setEnabled(false);
@@ -379,16 +370,9 @@ void ANAGPERC::buildCodeChangeFrame()
     kit::place(
         kit::label(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo"), {}),
         120, 1140, 1700, 255);
-    Text2 = new EntryBox(frame);
-    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2 = addFrameBox(frame, QStringLiteral("Text2"), 16);
     Text2->setFont(kit::courier(9.75));
-    Text2->setMaxLength(16);
-    setBlackOnWhite(Text2);
     kit::place(Text2, 1900, 1110, 2700, 315);
-    Text2->setKeyPress(upperCaseKey);
-    connect(Text2, &EntryBox::Change, this, [this] { setBlackOnWhite(Text2); });
-    connect(Text2, &EntryBox::GotFocus, this,
-            [this] { Text2->setSelStart(int(Text2->text().size())); });
     QLabel *hint = kit::label(frame, QStringLiteral("Label2_13"),
                               QStringLiteral("Il programma attribuisce il nuovo codice fiscale al "
                                              "percettore e ai relativi quadri compilati"),

@@ -209,25 +209,15 @@ void ANAGFORN::buildSelectionPage()
     Label2_0 =
         kit::label(frame, QStringLiteral("Label2_0"), QStringLiteral("Codice fornitore"), {});
     kit::place(Label2_0, 240, 600, 1700, 255);
-    TEXTFORN = new EntryBox(frame);
-    TEXTFORN->setObjectName(QStringLiteral("TEXTFORN"));
-    TEXTFORN->setFont(kit::courier());
-    TEXTFORN->setMaxLength(3);
-    setBlackOnWhite(TEXTFORN);
+    TEXTFORN = addFrameBox(frame, QStringLiteral("TEXTFORN"), 3);
     kit::place(TEXTFORN, 2000, 570, 600, 285);
     TEXTFORN->setKeyPress([this](int &key) { key = MASCHERANUMERO(*TEXTFORN, key, 0, 0, 3, 0); });
-    connect(TEXTFORN, &EntryBox::Change, this, [this] { setBlackOnWhite(TEXTFORN); });
-    connect(TEXTFORN, &EntryBox::GotFocus, this, [this] {
-        TEXTFORN->setSelStart(3);
-        hideLookUp();
-    });
     connect(TEXTFORN, &EntryBox::LostFocus, this, [this] { textFornLeft(); });
     const char *captions[] = {"Conferma inserimento", "&Annulla"};
     for (int i = 0; i < 2; ++i) {
-        CmdInserimento[i] = new QPushButton(QString::fromLatin1(captions[i]), frame);
-        CmdInserimento[i]->setObjectName(QStringLiteral("CmdInserimento_%1").arg(i));
-        CmdInserimento[i]->setAutoDefault(false);
-        kit::place(CmdInserimento[i], 240 + i * 2160, 1200, 2040, 450);
+        CmdInserimento[i] =
+            kit::button(frame, kit::indexed(QStringLiteral("CmdInserimento"), i),
+                        QString::fromLatin1(captions[i]), {240 + i * 2160, 1200, 2040, 450});
         hidesLookUpOnFocus(CmdInserimento[i]);
     }
     connect(CmdInserimento[0], &QPushButton::clicked, this,
