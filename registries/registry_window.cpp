@@ -444,7 +444,6 @@ QPushButton *RegistryWindow::addLookUpButton(int n, QWidget *parent)
                                QStringLiteral("..."), {});
     connect(button, &QPushButton::clicked, this,
             [this, n] { guarded([this, n] { openLookUp(n); }); });
-    lookUpButtons.insert(n, button);
     return button;
 }
 

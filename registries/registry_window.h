@@ -282,7 +282,6 @@ private:
     QPushButton *cmduscita1 = nullptr;
     QPushButton *otherBack = nullptr;
     QMap<int, EntryBox *> recordBoxes;
-    QMap<int, QPushButton *> lookUpButtons;
     int lookUpCodeWidth = 0;
     EntryBox *lookUpTarget = nullptr;
 };
