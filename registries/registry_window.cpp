@@ -447,6 +447,16 @@ QPushButton *RegistryWindow::addLookUpButton(int n, QWidget *parent)
     return button;
 }
 
+void RegistryWindow::choosesOnSelection(QListWidget *list, const std::function<void()> &click,
+                                        bool focusOnly)
+{
+    connect(list, &QListWidget::itemClicked, this, [this, click] { guarded(click); });
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, list, click, focusOnly] {
+        if ((!focusOnly || list->hasFocus()) && !list->selectedItems().isEmpty())
+            guarded(click);
+    });
+}
+
 void RegistryWindow::hidesLookUpOnFocus(QWidget *control)
 {
     control->installEventFilter(this);

@@ -230,6 +230,10 @@ protected:
     QPushButton *addLookUpButton(int n, QWidget *parent);
     // Focus on this control hides the look-up pop-up.
     void hidesLookUpOnFocus(QWidget *control);
+    // A line chosen in the list, by a click or by the keyboard, runs `click`. With `focusOnly`
+    // a line the program itself moves to (while the focus is elsewhere) does not.
+    void choosesOnSelection(QListWidget *list, const std::function<void()> &click,
+                            bool focusOnly = false);
 
     // Back from the record page to the selection, after the check; a registry with more than
     // one selection page goes back to its own.

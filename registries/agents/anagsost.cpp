@@ -248,11 +248,7 @@ void ANAGSOST::buildSelectionPage()
     CmdCambia = kit::button(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."), {});
     kit::place(CmdCambia, 2400, 5100, 2100, 450);
 
-    connect(List1, &QListWidget::itemClicked, this, [this] { guarded([this] { listClicked(); }); });
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!selectedLine(List1).isNull())
-            guarded([this] { listClicked(); });
-    });
+    choosesOnSelection(List1, [this] { listClicked(); });
     connect(List1, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([this] { listDoubleClicked(); }); });
     connect(Cmdcancella, &QPushButton::clicked, this,

@@ -233,11 +233,7 @@ void ANAGPARC::buildSelectionPage()
     CmdCambia = kit::button(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."), {});
     kit::place(CmdCambia, 9360, 4500, 2220, 450);
 
-    connect(List1, &QListWidget::itemClicked, this, [this] { guarded([this] { listClicked(); }); });
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!selectedLine(List1).isNull())
-            guarded([this] { listClicked(); });
-    });
+    choosesOnSelection(List1, [this] { listClicked(); });
     connect(List1, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([this] { listDoubleClicked(); }); });
     connect(Cmdcancella, &QPushButton::clicked, this,

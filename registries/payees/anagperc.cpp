@@ -295,14 +295,10 @@ void ANAGPERC::buildPayeePage()
                                  QStringLiteral("&Lista Aziende/Sostituti"), {});
     kit::place(CmdListAziSost, 11745 - 4200, 5715 - 660, 2300, 450);
 
-    connect(List2, &QListWidget::itemClicked, this,
-            [this] { guarded([this] { list2Clicked(); }); });
-    // Moving through the list with the keyboard chooses a line as a click does; the program's own
-    // moves (walking the payees from the record page) happen with the focus elsewhere.
-    connect(List2, &QListWidget::itemSelectionChanged, this, [this] {
-        if (List2->hasFocus() && !List2->selectedItems().isEmpty())
-            guarded([this] { list2Clicked(); });
-    });
+    // The program's own moves through the list (walking the payees from the record page) happen
+    // with the focus elsewhere and choose nothing.
+    choosesOnSelection(
+        List2, [this] { list2Clicked(); }, true);
     connect(List2, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([this] { list2DoubleClicked(); }); });
     connect(Cmdcancella, &QPushButton::clicked, this,

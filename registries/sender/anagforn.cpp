@@ -192,11 +192,7 @@ void ANAGFORN::buildSelectionPage()
     Cmdcancella->setAutoDefault(false);
     kit::place(Cmdcancella, 6900, 4200, 3000, 450);
 
-    connect(List1, &QListWidget::itemClicked, this, [this] { guarded([this] { listClicked(); }); });
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!selectedLine(List1).isNull())
-            guarded([this] { listClicked(); });
-    });
+    choosesOnSelection(List1, [this] { listClicked(); });
     connect(List1, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([this] { listDoubleClicked(); }); });
     connect(Cmdcancella, &QPushButton::clicked, this,
