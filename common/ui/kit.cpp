@@ -298,4 +298,15 @@ bool refusedStore(const std::exception &e, const QString &caption,
     return true;
 }
 
+QString notRunText(const QString &what, const std::exception &e)
+{
+    return what + QStringLiteral(": nessun dato e' stato modificato") + platform::CR +
+           platform::CR + describeError(e);
+}
+
+void reportNotRun(const QString &caption, const QString &what, const std::exception &e)
+{
+    platform::MsgBox(notRunText(what, e), platform::vbCritical + platform::vbOKOnly, caption);
+}
+
 } // namespace kit

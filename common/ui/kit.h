@@ -53,6 +53,7 @@ inline constexpr quint32 yellow = 0x00FFFF;
 inline constexpr quint32 darkBlue = 0x800000;
 inline constexpr quint32 grey = 0xC0C0C0;
 inline constexpr quint32 darkGrey = 0x808080;
+inline constexpr quint32 paleYellow = 0x80FFFF;
 // The background of the task windows.
 inline constexpr quint32 taskBackground = 0xC8C8B4;
 inline constexpr quint32 buttonFace = 0x8000000F;
@@ -135,5 +136,17 @@ bool guard(const QString &caption, const std::function<void()> &handler);
 // nothing, for any other error, which the caller handles as before.
 bool refusedStore(const std::exception &e, const QString &caption,
                   const std::function<void()> &reload);
+
+// A change over several tables (a code change, a deletion, a store) that an error stopped: its
+// transaction was rolled back, so the user is told what did not run, that no data changed, and
+// why. Every window says it the same way: a critical box under the window's caption reading
+// "<what>: nessun dato e' stato modificato", a blank line, and the error as describeError gives it.
+namespace notRun {
+inline const QString codeChange = QStringLiteral("Cambio codice fiscale NON eseguito");
+inline const QString deletion = QStringLiteral("Cancellazione NON effettuata");
+inline const QString store = QStringLiteral("Memorizzazione NON effettuata");
+} // namespace notRun
+QString notRunText(const QString &what, const std::exception &e);
+void reportNotRun(const QString &caption, const QString &what, const std::exception &e);
 
 } // namespace kit

@@ -37,8 +37,8 @@ public:
     int SWEREDI = 0;
     int SWLISTADICH = 0;
     int SWLISTAPERC = 0;
-    double NPERCESAMINATI = 0;
-    double NPERCCERTIFICATI = 0;
+    qint64 NPERCESAMINATI = 0;
+    qint64 NPERCCERTIFICATI = 0;
 
     static const QString BANNER;
 
@@ -84,10 +84,6 @@ private:
     void closeCodeChange();
     void confirmCodeChange();
     void deletePayeeClicked();
-    // Marks a refused box and gives it the focus.
-    void mark(QWidget *box);
-    // The formal tests of a fiscal code typed into a box: false when the code is refused.
-    bool fiscalCodeAccepted(QWidget *box, const QString &code, const QString &prefix);
 
     QGroupBox *FrmSelezione0 = nullptr;
     QListWidget *List1 = nullptr;

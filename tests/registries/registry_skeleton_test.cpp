@@ -17,6 +17,7 @@
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 using namespace platform;
 using registries::MoveModel;
@@ -33,36 +34,56 @@ const RegistryTable payeeTables[] = {
 };
 
 const RegistryDesign payeeDesign = {
-    "ANAGPROVA",
-    "Percettori di prova  ", // the designed title ends with blanks, which the caption drops
-    true,
-    false,
-    payeeTables,
-    {5800, 120, 900, 11745},
-    {915, 120, 6650, 11745},
-    {5715, 120, 900, 11745},
-    {3555, 6630, 240, 4995},
-    true,
-    {1005, 120, 0, 11745},
-    true,
-    {3555, 6630, 240, 4995},
-    "cmdpercprec",
-    "Percettore precedente",
-    "cmdpercsuc",
-    "Percettore successivo",
-    "Altro percettore",
-    4,
-    MoveModel::List,
-    false,
-    true,
+    .windowName = "ANAGPROVA",
+    .ownTitle =
+        "Percettori di prova  ", // the designed title ends with blanks, which the caption drops
+    .needsCoverPage = true,
+    .databaseBeforeFrames = false,
+    .tables = payeeTables,
+    .recordPage = {5800, 120, 900, 11745},
+    .buttonBar = {915, 120, 6650, 11745},
+    .selectionPage = {5715, 120, 900, 11745},
+    .insertFrame = {3555, 6630, 240, 4995},
+    .hasHeader = true,
+    .header = {1005, 120, 0, 11745},
+    .hasCodeChangeFrame = true,
+    .codeChangeFrame = {3555, 6630, 240, 4995},
+    .previousName = "cmdpercprec",
+    .previousCaption = "Percettore precedente",
+    .nextName = "cmdpercsuc",
+    .nextCaption = "Percettore successivo",
+    .backCaption = "Altro percettore",
+    .dateBox = 4,
+    .moveModel = MoveModel::List,
+    .choiceChangesOnlyOnRecordPage = false,
+    .choiceFocusesTarget = true,
 };
+
+// The same registry with a selection page before the list: the skeleton's controls take the
+// names the design gives them, the bar has a second way back, and the look-up opens within the
+// record page.
+const RegistryDesign renamedDesign = [] {
+    RegistryDesign d = payeeDesign;
+    d.selectionPageName = "FrmSelezione_1";
+    d.insertFrameName = "Frminserimento";
+    d.selectionExitName = "cmduscita_2";
+    d.backName = "cmdselprec_0";
+    d.otherBackName = "cmdselprec_1";
+    d.otherBackCaption = "Altra Azienda/Sostituto";
+    d.barLeft = 120;
+    d.barStep = 1920;
+    d.barButtonWidth = 1800;
+    d.lookUpOverRecordPage = true;
+    return d;
+}();
 
 // A payee list of one company: the banner, payees by code and fiscal code, and the note line
 // under each heir.
 class PayeeRegistry : public RegistryWindow
 {
 public:
-    explicit PayeeRegistry(const QStringList &lines) : RegistryWindow(payeeDesign), lines(lines)
+    explicit PayeeRegistry(const QStringList &lines, const RegistryDesign &design = payeeDesign)
+        : RegistryWindow(design), lines(lines)
     {
         List2 = new QListWidget(selectionPage());
         List2->setObjectName(QStringLiteral("List2"));
@@ -239,6 +260,46 @@ TEST_F(SkeletonTest, LastHeirStopsOnItsNoteAndPreviousLoadsItAgain)
     move(false);
     EXPECT_EQ(window->List2->currentRow(), 2);
     EXPECT_EQ(window->name->text(), QStringLiteral("BBBBBB00B00B000B"));
+}
+
+TEST_F(SkeletonTest, TheDesignNamesTheSkeletonsControlsAndLaysOutItsBar)
+{
+    withCoverPage();
+    window = std::make_unique<PayeeRegistry>(QStringList{banner, payee1}, renamedDesign);
+    window->load();
+    for (const char *name : {"FrmSelezione", "FrmInserimento", "cmduscita_1", "cmdselprec"})
+        EXPECT_EQ(window->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(window->selectionPage()->objectName(), QStringLiteral("FrmSelezione_1"));
+    EXPECT_EQ(window->insertFrame()->objectName(), QStringLiteral("Frminserimento"));
+    EXPECT_EQ(window->selectionExitButton()->objectName(), QStringLiteral("cmduscita_2"));
+    ASSERT_NE(window->otherBackButton(), nullptr);
+    EXPECT_EQ(window->otherBackButton()->text(), QStringLiteral("Altra Azienda/Sostituto"));
+    EXPECT_EQ(window->lookUpFrame()->parentWidget(), window->recordPage());
+
+    // Six buttons from the left, none over another, the second way back beside the first.
+    const QStringList bar = {"cmdmemorizza", "cmdpercprec",  "cmdpercsuc",
+                             "cmdselprec_0", "cmdselprec_1", "cmduscita_0"};
+    for (int i = 0; i < bar.size(); ++i) {
+        auto *b = window->buttonBar()->findChild<QPushButton *>(bar[i]);
+        ASSERT_NE(b, nullptr) << bar[i].toStdString();
+        EXPECT_EQ(b->geometry(), kit::pixels({120 + i * 1920, 270, 1800, 450}))
+            << bar[i].toStdString();
+    }
+
+    // Without a second way back the bar keeps its five buttons.
+    auto plain = std::make_unique<PayeeRegistry>(QStringList{banner}, payeeDesign);
+    EXPECT_EQ(plain->otherBackButton(), nullptr);
+    EXPECT_EQ(plain->buttonBar()->findChildren<QPushButton *>().size(), 5);
+    EXPECT_EQ(plain->lookUpFrame()->parentWidget(), plain->centralWidget());
+}
+
+TEST_F(SkeletonTest, ARecordBoxThePageDoesNotHaveIsAFaultNotANullBox)
+{
+    withCoverPage();
+    open({banner, payee1});
+    EXPECT_EQ(window->Text1(1), window->name);
+    EXPECT_THROW(window->Text1(2), std::out_of_range);
+    EXPECT_THROW(window->Text1(-1), std::out_of_range);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include <functional>
 #include <stdexcept>
@@ -60,6 +62,41 @@ TEST(Kit, GuardReportsDatabaseAndPrinterErrorsWithTheirNumbers)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("x"));
     EXPECT_TRUE(kit::guard(QStringLiteral("Titolo"), [] {}));
     EXPECT_EQ(dialogs.shown().size(), 3);
+}
+
+TEST(Kit, ACascadeThatDidNotRunIsReportedOneWay)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> fault;
+        QString errorPart;
+    };
+    const Case cases[] = {
+        {"database", [] { throw db::DbError(3022, "doppio"); },
+         QStringLiteral("Errore 3022\rdoppio")},
+        {"printer", [] { throw platform::PrinterError(484, "stampante"); },
+         QStringLiteral("Errore 484\rstampante")},
+        {"other", [] { throw std::runtime_error("disco pieno"); }, QStringLiteral("disco pieno")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        txtest::ScriptedDialogs dialogs;
+        dialogs.answer(platform::vbOK);
+        try {
+            c.fault();
+        } catch (const std::exception &e) {
+            kit::reportNotRun(QStringLiteral("Titolo"), kit::notRun::deletion, e);
+        }
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(
+            dialogs.last().text,
+            QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato\r\r") +
+                c.errorPart);
+        EXPECT_EQ(dialogs.last().icon, platform::vbCritical);
+        EXPECT_EQ(dialogs.last().buttons, platform::vbOKOnly);
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("Titolo"));
+    }
 }
 
 } // namespace

@@ -127,8 +127,15 @@ TEST_F(BranchWindow, ListsTheDeclarationsAndLocksTheChoice)
 
     // Answer No: nothing changes and the choice is released.
     click("List2", 0);
+    office.dialogs.clear();
     office.dialogs.answer(vbNo);
     press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Attenzione !!!\r\rSei sicuro della variazione ?"));
+    EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+    EXPECT_EQ(office.dialogs.last().buttons, vbYesNo);
+    EXPECT_EQ(office.dialogs.last().title, window->windowTitle());
     EXPECT_EQ(covers("0'3"), 1);
     EXPECT_FALSE(find<QPushButton>("Conferma")->isVisible());
     EXPECT_TRUE(find<QListWidget>("List1")->isEnabled());
