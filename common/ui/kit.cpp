@@ -1,9 +1,11 @@
 #include "ui/kit.h"
 
 #include "db/db_error.h"
+#include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "ui/task_window.h"
+#include "vb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,8 +153,7 @@ QString indexed(const QString &name, int index)
 
 namespace {
 
-template <typename W>
-W *built(W *w, const QString &name, const Twips &at, const QFont &font)
+template <typename W> W *built(W *w, const QString &name, const Twips &at, const QFont &font)
 {
     if (!name.isEmpty())
         w->setObjectName(name);
@@ -178,8 +179,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
-                     const Twips &at, const QFont &font)
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                     const QFont &font)
 {
     return built(new QRadioButton(caption, parent), name, at, font);
 }
@@ -221,6 +222,9 @@ QString describeError(const std::exception &e)
     if (const auto *p = dynamic_cast<const platform::PrinterError *>(&e))
         return QStringLiteral("Errore ") + QString::number(p->number()) + platform::CR +
                p->description();
+    if (const auto *v = dynamic_cast<const vb::VbError *>(&e))
+        return QStringLiteral("Errore ") + QString::number(v->number()) + platform::CR +
+               v->description();
     return QString::fromLocal8Bit(e.what());
 }
 
@@ -230,6 +234,8 @@ int errorNumber(const std::exception &e)
         return d->number();
     if (const auto *p = dynamic_cast<const platform::PrinterError *>(&e))
         return p->number();
+    if (const auto *v = dynamic_cast<const vb::VbError *>(&e))
+        return v->number();
     return 0;
 }
 
@@ -245,6 +251,24 @@ bool guard(const QString &caption, const std::function<void()> &handler)
                          platform::vbCritical + platform::vbOKOnly, caption);
     }
     return false;
+}
+
+void closeTables(std::initializer_list<db::Recordset *> tables)
+{
+    std::exception_ptr first;
+    for (db::Recordset *rs : tables) {
+        try {
+            rs->close();
+        } catch (const db::DbError &e) {
+            if (e.number() != db::ErrObjectNotSet && e.number() != db::ErrObjectInvalid && !first)
+                first = std::current_exception();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 } // namespace kit

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 
 class QCheckBox;
 class QFrame;
@@ -22,6 +23,10 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+
+namespace db {
+class Recordset;
+}
 
 namespace kit {
 
@@ -85,8 +90,8 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const T
               const QFont &font = sans());
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                     const QFont &font = sans());
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
-                     const Twips &at, const QFont &font = sans());
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                     const QFont &font = sans());
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                  const QFont &font = sans());
 // A VB frame: a titled box when it has a caption, a plain panel otherwise. Frames that are laid
@@ -112,14 +117,18 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// A database, printer or other error as the programs show it: "Errore N", a line break and the
+// A database, printer, conversion or other error as the programs show it: "Errore N", a line break and the
 // engine's description for a numbered error; the plain text otherwise.
 QString describeError(const std::exception &e);
-// The number of a database or printer error; 0 for any other.
+// The number of a database, printer or conversion error; 0 for any other.
 int errorNumber(const std::exception &e);
 
 // Runs a window's handler so that nothing it throws reaches the event loop: an error is shown
 // in a critical message box under the window's caption. Returns false when the handler threw.
 bool guard(const QString &caption, const std::function<void()> &handler);
+
+// The close of a window's tables: a table never opened or already closed is passed over, every
+// other one is closed even when one fails, and the first failure is then thrown to the caller.
+void closeTables(std::initializer_list<db::Recordset *> tables);
 
 } // namespace kit
