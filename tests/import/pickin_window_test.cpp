@@ -238,7 +238,7 @@ TEST_F(PickinWindowTest, AnUnreadableExportIsToldAndTheProgramEndsWithoutAbortin
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.boxes.size(), 1);
     EXPECT_EQ(r.boxes[0].icon, vbCritical);
-    EXPECT_TRUE(r.boxes[0].text.startsWith("Impossibile leggere il file")) << r.boxes[0].text;
+    EXPECT_TRUE(r.boxes[0].text.startsWith("Impossibile leggere il file")) << r.boxes[0].text.toStdString();
     EXPECT_TRUE(r.boxes[0].text.contains("FRONTE.T07"));
     EXPECT_TRUE(QFileInfo::exists(fronte)) << "the export stays where it was";
 }
