@@ -895,10 +895,21 @@ void QUADROSX::MESSAGGIOVARIAZ()
 {
     RISPOSTA = askToSaveChanges(caption());
     if (RISPOSTA == vbYes) {
+        // A regional line the checks refused is no part of the section: what was confirmed is
+        // stored and the user is told the line was left out, rather than nothing being stored
+        // without a word.
+        const bool refusedLine = SWESITO == 1 && frameImporti->isEnabled();
+        if (refusedLine)
+            SWESITO = 0;
         CONTROLLOCAMPI();
         if (SWESITO != 1) {
             MEMORIZZADATI();
             SWVARIAZ = 0;
+            if (refusedLine)
+                MsgBox(QStringLiteral("Quadro SX memorizzato.") + CR + CR +
+                           QStringLiteral("La riga non confermata dai controlli non e' stata "
+                                          "memorizzata."),
+                       vbInformation + vbOKOnly, caption());
         }
     } else if (RISPOSTA == vbNo) {
         SWVARIAZ = 0;
@@ -946,12 +957,15 @@ void QUADROSX::onUscita()
 {
     if (SWVARIAZ == 1) {
         MESSAGGIOVARIAZ();
-        if (SWESITO == 1 || RISPOSTA == vbCancel)
+        if (RISPOSTA == vbCancel)
             return;
         if (RISPOSTA == vbNo) {
+            // Leaving without storing drops a refused line with the rest.
             SWESITO = 0;
             SWVARIAZ = 0;
             SWVARIAZRIGO = 0;
+        } else if (SWESITO == 1) {
+            return;
         }
     }
     close();
