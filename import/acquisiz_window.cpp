@@ -240,6 +240,14 @@ void ACQUISIZ::cmdconferma_Click()
                    platform::vbCritical, caption);
             return;
         }
+        // Each missing file leaves its sections of the imported declarations empty: the user
+        // decides, and the safe answer is the default.
+        const QStringList missing = import.missingFiles();
+        if (!missing.isEmpty() &&
+            MsgBox(payroll::missingFilesQuestion(DIRARCHIVI, missing),
+                   platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
+                   caption) != platform::vbYes)
+            return;
 
         APRITAB();
         FrmACQUISIZIONE->setEnabled(false);

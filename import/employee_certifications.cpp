@@ -155,7 +155,7 @@ int importEmployeeCertifications(db::Database &database, EmployeeCertificationFi
     std::array<QVariantList, 4> values;
     int count = 0;
     for (qint64 i = 0; i < n; ++i) {
-        const QStringView first = parts[0].record(i);
+        const QString first = parts[0].record(i);
         if (accept) {
             CertificationKey key;
             key.codazi = fieldValue(QUADIP1, QUADIP1.fields[0], first, i + 1).toString();

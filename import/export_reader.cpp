@@ -32,20 +32,26 @@ QString zeroFilled(QStringView text, int width)
     return QString(width - t.size(), u'0') + t.toString();
 }
 
-// The common shape of an exported amount, read without the general routine: an optional sign,
-// digits and an optional decimal comma. Anything else goes the Italian settings' way.
+// The one form the payroll program writes an amount in: digits, an optional sign before or after
+// them and at most one decimal comma. A dot is refused rather than read as a thousands separator,
+// which would store "12.50" a hundred times too large.
 bool readPlainAmount(QStringView t, double &value)
 {
     char buffer[64];
     int n = 0;
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
-        if (t[i] == u'-')
-            buffer[n++] = '-';
-        ++i;
+    qsizetype b = 0, e = t.size();
+    bool negative = false;
+    if (b < e && (t[b] == u'-' || t[b] == u'+')) {
+        negative = t[b] == u'-';
+        ++b;
+    } else if (e > b && (t[e - 1] == u'-' || t[e - 1] == u'+')) {
+        negative = t[e - 1] == u'-';
+        --e;
     }
+    if (negative)
+        buffer[n++] = '-';
     bool digits = false, comma = false;
-    for (; i < t.size(); ++i) {
+    for (qsizetype i = b; i < e; ++i) {
         const char16_t c = t[i].unicode();
         if (n >= int(sizeof buffer) - 1)
             return false;
@@ -69,6 +75,18 @@ bool readPlainAmount(QStringView t, double &value)
     return true;
 }
 
+QString fieldFault(const ExportLayout &layout, const ExportField &field, qint64 recordNumber,
+                   const QString &what, const QString &value)
+{
+    return QStringLiteral("Il file %1 contiene al record %2 %3 nel campo %4 (posizione %5): "
+                          "\"%6\"")
+        .arg(QString::fromLatin1(layout.fileName))
+        .arg(recordNumber)
+        .arg(what, QString::fromLatin1(field.name))
+        .arg(field.from)
+        .arg(value);
+}
+
 QVariant amountValue(const ExportLayout &layout, const ExportField &field, QStringView raw,
                      qint64 recordNumber)
 {
@@ -79,16 +97,37 @@ QVariant amountValue(const ExportLayout &layout, const ExportField &field, QStri
     double value = 0;
     if (readPlainAmount(t, value))
         return value;
-    const QString text = t.toString();
-    if (vb::IsNumeric(text))
-        return vb::CDbl(text);
-    throw ExportError(QStringLiteral("Il file %1 contiene al record %2 un importo non valido nel "
-                                     "campo %3 (posizione %4): \"%5\"")
-                          .arg(QString::fromLatin1(layout.fileName))
-                          .arg(recordNumber)
-                          .arg(QString::fromLatin1(field.name))
-                          .arg(field.from)
-                          .arg(raw.toString()));
+    throw ExportError(fieldFault(layout, field, recordNumber,
+                                 QStringLiteral("un importo non valido"), raw.toString()));
+}
+
+// Characters that no field of an export may hold: the control characters, and what the code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D decode to C1 controls or to the replacement
+// character). They would reach the printed forms and the telematic file as they stand.
+bool forbidden(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F) || u == 0xFFFD;
+}
+
+void checkCharacters(const ExportLayout &layout, const ExportField &field, QStringView raw,
+                     qint64 recordNumber)
+{
+    for (const QChar c : raw) {
+        if (!forbidden(c))
+            continue;
+        QString shown;
+        for (const QChar v : raw)
+            shown += forbidden(v) ? QChar(u'?') : v;
+        // A byte the code page leaves undefined may come back as the replacement character,
+        // whose own code says nothing of the file.
+        const QString what =
+            c.unicode() <= 0xFF
+                ? QStringLiteral("un carattere non ammesso (codice %1)")
+                      .arg(QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper())
+                : QStringLiteral("un carattere non ammesso");
+        throw ExportError(fieldFault(layout, field, recordNumber, what, shown));
+    }
 }
 
 QVariant countValue(QStringView raw)
@@ -149,7 +188,7 @@ ExportFile::ExportFile(const ExportLayout &layout, const QString &folder) : lay(
         bytes = info.size();
 }
 
-void ExportFile::load(qint64 first)
+void ExportFile::load(qint64 first) const
 {
     const int length = lay->recordLength;
     if (!file.isOpen()) {
@@ -175,7 +214,9 @@ void ExportFile::load(qint64 first)
         chunk.reserve(raw.size());
         for (char b : raw) {
             const QString one = codepage::decode(QByteArray(1, b));
-            chunk += one.size() == 1 ? one.at(0) : QChar(u'?');
+            // A byte the decoder cannot place stays a mark the field check refuses, never a
+            // plain character that would pass for data.
+            chunk += one.size() == 1 ? one.at(0) : QChar(QChar::ReplacementCharacter);
         }
     }
     upperCaseInPlace(chunk);
@@ -183,7 +224,7 @@ void ExportFile::load(qint64 first)
     chunkCount = count;
 }
 
-QStringView ExportFile::record(qint64 i)
+QString ExportFile::record(qint64 i) const
 {
     if (i < 0 || i >= recordCount())
         throw ExportError(QStringLiteral("Il file %1 non contiene il record %2.")
@@ -191,7 +232,7 @@ QStringView ExportFile::record(qint64 i)
                               .arg(i + 1));
     if (chunkFirst < 0 || i < chunkFirst || i >= chunkFirst + chunkCount)
         load(i);
-    return QStringView(chunk).mid((i - chunkFirst) * lay->recordLength, lay->recordLength);
+    return chunk.mid((i - chunkFirst) * lay->recordLength, lay->recordLength);
 }
 
 QVariant fieldValue(const ExportLayout &layout, const ExportField &field, QStringView record,
@@ -199,6 +240,7 @@ QVariant fieldValue(const ExportLayout &layout, const ExportField &field, QStrin
 {
     const QStringView raw =
         field.from > 0 ? record.mid(field.from - 1, field.length) : QStringView();
+    checkCharacters(layout, field, raw, recordNumber);
     switch (field.rule) {
     case Rule::Text:
         return trimmed(raw).toString();

@@ -40,28 +40,32 @@ public:
     qint64 recordCount() const { return bytes / lay->recordLength; }
     bool isWhole() const { return bytes % lay->recordLength == 0; }
 
-    // Record i (from 0), decoded and upper-cased; valid until the next call.
-    QStringView record(qint64 i);
+    // Record i (from 0), decoded and upper-cased. The text is the caller's own: it stays valid
+    // while later records are read.
+    QString record(qint64 i) const;
 
 private:
-    void load(qint64 first);
+    void load(qint64 first) const;
 
     const ExportLayout *lay;
     QString filePath;
     bool present = false;
     qint64 bytes = 0;
-    QFile file;
-    QString chunk;
-    qint64 chunkFirst = -1;
-    qint64 chunkCount = 0;
+    // The records read last, kept so that a walk through the file reads it in large pieces.
+    mutable QFile file;
+    mutable QString chunk;
+    mutable qint64 chunkFirst = -1;
+    mutable qint64 chunkCount = 0;
 };
 
 // The whole text turned to capitals character by character, accented letters included; a letter
 // whose capital the code page lacks stays as it is, so a record keeps its length.
 void upperCaseInPlace(QString &text);
 
-// The stored value of one field of an upper-cased record. An amount that is not a number raises
-// ExportError naming the file and the record (from 1).
+// The stored value of one field of an upper-cased record. An amount not in the export's form
+// (digits, a sign at either end, one decimal comma), or a control character or a byte the code
+// page does not define in any field that is read, raises ExportError naming the file, the record
+// (from 1), the field and its value.
 QVariant fieldValue(const ExportLayout &layout, const ExportField &field, QStringView record,
                     qint64 recordNumber);
 

@@ -1,5 +1,6 @@
 #include "full_import.h"
 
+#include "export_set.h"
 #include "sql_text.h"
 
 #include "common.h"
@@ -83,7 +84,81 @@ QStringList FullImport::problems() const
                         .arg(f->size())
                         .arg(f->layout().recordLength);
     list << certifications->problems();
+    list << caseClashes(folder);
+    if (!list.isEmpty())
+        return list; // the records cannot be trusted to stand where the layouts say
+    for (const ExportFile *f : files) {
+        const QString fault = firstFieldFault(*f);
+        if (!fault.isEmpty())
+            list << fault;
+    }
+    if (!list.isEmpty())
+        return list;
+    list << foreignCompanies(
+        {fronte, sostitut, anagperc, parcelle, quadst, certifications->files()[0]});
+    db::Database db = database;
+    list << companyCodeClashes(db, fronte, sostitut);
     return list;
+}
+
+QStringList FullImport::missingFiles() const
+{
+    QStringList names;
+    const ExportFile *files[] = {&sostitut,
+                                 &anagperc,
+                                 &anagparc,
+                                 &certifications->files()[0],
+                                 &certifications->files()[1],
+                                 &certifications->files()[2],
+                                 &certifications->files()[3],
+                                 &parcelle,
+                                 &quadst};
+    for (const ExportFile *f : files)
+        if (!f->exists())
+            names << QString::fromLatin1(f->layout().fileName);
+    return names;
+}
+
+QString missingFilesQuestion(const QString &folder, const QStringList &missing)
+{
+    struct Held
+    {
+        const char *file;
+        const char *what;
+    };
+    static constexpr Held HELD[] = {
+        {"SOSTITUT.T07", "anagrafiche dei sostituti, cancellate per le dichiarazioni importate"},
+        {"ANAGPERC.T07",
+         "percettori di lavoro dipendente, cancellati per le dichiarazioni importate"},
+        {"ANAGPARC.T07", "percettori di lavoro autonomo, non aggiornati"},
+        {"QUADIP1.T07", "certificazioni di lavoro dipendente, cancellate per le dichiarazioni "
+                        "importate"},
+        {"QUADIP2.T07", "certificazioni di lavoro dipendente, cancellate per le dichiarazioni "
+                        "importate"},
+        {"QUADIP3.T07", "certificazioni di lavoro dipendente, cancellate per le dichiarazioni "
+                        "importate"},
+        {"QUADIP4.T07", "certificazioni di lavoro dipendente, cancellate per le dichiarazioni "
+                        "importate"},
+        {"PARCELLE.T07", "certificazioni di lavoro autonomo, cancellate per le dichiarazioni "
+                         "importate"},
+        {"QUADST.T07", "righe del quadro ST, cancellate per le dichiarazioni importate"},
+    };
+    const QString CR = platform::CR;
+    QString text = QStringLiteral("Attenzione !!! Nella cartella ") + folder +
+                   QStringLiteral(" mancano questi files di export (o non sono files):") + CR;
+    for (const QString &name : missing) {
+        QString what;
+        for (const Held &h : HELD)
+            if (name == QLatin1String(h.file))
+                what = QString::fromLatin1(h.what);
+        text += CR + name + QStringLiteral(" - ") + what;
+    }
+    text += CR + CR +
+            QStringLiteral("I dati che contengono non saranno importati: per le dichiarazioni "
+                           "importate i dati gia' presenti in archivio vengono cancellati e non "
+                           "reimportati.") +
+            CR + CR + QStringLiteral("Vuoi eseguire ugualmente l'importazione ?");
+    return text;
 }
 
 void FullImport::run(ImportListener &l)
@@ -139,7 +214,7 @@ template <typename Fn> void FullImport::forEachCoverPage(Fn fn)
 {
     const qint64 n = fronte.recordCount();
     for (qint64 i = 0; i < n; ++i) {
-        const QStringView r = fronte.record(i);
+        const QString r = fronte.record(i);
         fn(keyText(FRONTE, 0, r, i + 1), keyText(FRONTE, 1, r, i + 1));
     }
 }

@@ -41,9 +41,14 @@ public:
 
     // The cover pages' file is the sign that the payroll program has exported.
     bool hasCoverPages() const;
-    // What is wrong with the set of files as a whole (records cut short, employee certification
-    // files that do not match); empty when the set can be imported.
+    // What is wrong with the set of files as a whole (names that clash by case, records cut
+    // short, employee certification files that do not match, fields that cannot be read, records
+    // of companies FRONTE.T07 does not carry, company codes held by another fiscal code); empty
+    // when the set can be imported. Nothing is written.
     QStringList problems() const;
+    // The files the run reads that are missing or not regular files, in the order of the steps:
+    // the cover-page step empties the imported declarations, and their steps will not refill them.
+    QStringList missingFiles() const;
 
     // Runs the seven steps in one transaction. Throws ExportError or db::DbError on a fault,
     // after the transaction has been rolled back.
@@ -88,6 +93,9 @@ void recountSelfEmploymentCounters(db::Database &database, const QString &codazi
 // Every heir of the employee payee registry (PERC_11 "E") marks the payee it names in PERC_13,
 // in its own company, as deceased (PERC_11 "X").
 void markDeceasedPayees(db::Database &database);
+
+// The question asked before a run that lacks some of its files, naming each with what it holds.
+QString missingFilesQuestion(const QString &folder, const QStringList &missing);
 
 // The seven steps' row captions, as the window shows them (each begins with a blank).
 extern const char *const STEP_CAPTIONS[STEP_COUNT];

@@ -1,10 +1,12 @@
 #include "selective_import.h"
 
+#include "export_set.h"
 #include "full_import.h"
 #include "sql_text.h"
 
 #include "common.h"
 #include "platform/dialogs.h"
+#include "section_flags.h"
 #include "vb.h"
 
 #include <QSet>
@@ -170,6 +172,39 @@ QStringList SelectiveImport::problems(const Selection &selection) const
                         .arg(f->layout().recordLength);
     if (selection.section == Section::Employees)
         list << certifications->problems();
+    list << caseClashes(folder);
+    if (!list.isEmpty())
+        return list;
+    // The cover page is added when missing and the chosen agent written: neither may take a
+    // company code that another fiscal code holds.
+    const QString codazi = companyCode(selection.CODAZIDICH);
+    QString cfd = fiscalCode(selection.CFDDICH);
+    const QString agentCode = companyCode(selection.CODAZISEL);
+    const QString agentCfs = fiscalCode(selection.CFSSOST);
+    bool agentWritten = false; // only an agent that SOSTITUT.T07 brings is written
+    try {
+        for (qint64 i = 0; fronte.exists() && i < fronte.recordCount(); ++i) {
+            const QString r = fronte.record(i);
+            if (keyOf(FRONTE, 0, r, i + 1) == codazi) {
+                cfd = keyOf(FRONTE, 1, r, i + 1);
+                break;
+            }
+        }
+        for (qint64 i = 0; selection.agentChosen() && sostitut.exists() &&
+                           i < sostitut.recordCount() && !agentWritten;
+             ++i) {
+            const QString r = sostitut.record(i);
+            agentWritten = keyOf(SOSTITUT, 0, r, i + 1) == agentCode &&
+                           keyOf(SOSTITUT, 1, r, i + 1) == agentCfs;
+        }
+    } catch (const ExportError &e) {
+        return {e.message()};
+    }
+    db::Database db = database;
+    const QString clash =
+        selectiveCodeClash(db, codazi, cfd, agentWritten ? agentCode : QString(), agentCfs);
+    if (!clash.isEmpty())
+        list << clash;
     return list;
 }
 
@@ -221,7 +256,7 @@ void SelectiveImport::ACQFRONTESPIZIO()
     const ExportLayout &layout = coverPageLayout();
     const qint64 n = fronte.recordCount();
     for (qint64 i = 0; i < n; ++i) {
-        const QStringView r = fronte.record(i);
+        const QString r = fronte.record(i);
         if (keyOf(FRONTE, 0, r, i + 1) != codaziDich)
             continue;
         // The first record of the company is its cover page; any later one is not looked at.
@@ -255,7 +290,7 @@ void SelectiveImport::ACQSOSTITUTI()
     QVariantList values;
     const qint64 n = sostitut.recordCount();
     for (qint64 i = 0; i < n; ++i) {
-        const QStringView r = sostitut.record(i);
+        const QString r = sostitut.record(i);
         if (keyOf(SOSTITUT, 0, r, i + 1) != codaziSel || keyOf(SOSTITUT, 1, r, i + 1) != cfsSost)
             continue;
         // Every record of the agent is written in turn: the last one is what the row keeps.
@@ -276,7 +311,7 @@ void SelectiveImport::ACQANAGPERC()
         if (cfp.trimmed().isEmpty())
             continue; // a payee without a fiscal code cannot be kept
         for (qint64 i = 0; i < n; ++i) {
-            const QStringView r = anagperc.record(i);
+            const QString r = anagperc.record(i);
             if (keyOf(ANAGPERC, 0, r, i + 1) != codaziSel || keyOf(ANAGPERC, 1, r, i + 1) != cfp)
                 continue;
             // Only the first record of the payee in its company counts.
@@ -298,7 +333,7 @@ void SelectiveImport::ACQANAGPARC()
     const qint64 n = anagparc.recordCount();
     for (const QString &cfp : std::as_const(payees))
         for (qint64 i = 0; i < n; ++i) {
-            const QStringView r = anagparc.record(i);
+            const QString r = anagparc.record(i);
             if (keyOf(ANAGPARC, 0, r, i + 1) != cfp)
                 continue;
             // Every record of the payee is written in turn: the last one is what the row keeps.
@@ -345,7 +380,7 @@ void SelectiveImport::ACQLAVAUT()
     for (const QString &cfp : std::as_const(payees)) {
         remove.run({codaziSel, cfdDich, cfsSost, cfp});
         for (qint64 i = 0; i < n; ++i) {
-            const QStringView r = parcelle.record(i);
+            const QString r = parcelle.record(i);
             if (keyOf(PARCELLE, 0, r, i + 1) != codaziSel ||
                 keyOf(PARCELLE, 1, r, i + 1) != cfdDich ||
                 keyOf(PARCELLE, 2, r, i + 1) != cfsSost || keyOf(PARCELLE, 3, r, i + 1) != cfp)
@@ -368,26 +403,16 @@ void SelectiveImport::ACQQUADST()
     QVariantList values;
     const qint64 n = quadst.recordCount();
     for (qint64 i = 0; i < n; ++i) {
-        const QStringView r = quadst.record(i);
+        const QString r = quadst.record(i);
         if (keyOf(QUADST, 0, r, i + 1) != codaziSel || keyOf(QUADST, 1, r, i + 1) != cfdDich ||
             keyOf(QUADST, 2, r, i + 1) != cfsSost)
             continue;
         readFields(QUADST, r, i + 1, values);
         insert.run(values);
-        // The declarant's cover page is marked as having section ST once; a mark already there
-        // stays, and none is ever taken away.
-        db::Recordset cover = database.openQuery(
-            QStringLiteral("SELECT FR_45 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-            {codaziDich, cfdDich});
-        const bool unmarked =
-            !cover.eof() && vb::Val(cover.text(QStringLiteral("FR_45")).trimmed()) == 0;
-        cover.close();
-        if (unmarked)
-            database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = ?, FR_66 = ?, "
-                                            "FR_74 = ? WHERE CODAZI = ? AND CFD = ?"),
-                             {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
-                              codaziDich, cfdDich});
     }
+    // The declarant's section ST flags follow the lines it now has, those of its agents included:
+    // an import that found none for the company takes them away.
+    setSectionStFlags(database, codaziDich, cfdDich);
 }
 
 } // namespace payroll

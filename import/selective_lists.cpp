@@ -34,13 +34,13 @@ QStringList companyRows(const QString &folder)
     const qint64 n = fronte.exists() ? fronte.recordCount() : 0;
     const qint64 m = sostitut.exists() ? sostitut.recordCount() : 0;
     for (qint64 i = 0; i < n; ++i) {
-        const QString r = fronte.record(i).toString();
+        const QString r = fronte.record(i);
         const QString codazi = keyAt(FRONTE, 0, r, i + 1);
         const QString cfd = keyAt(FRONTE, 1, r, i + 1);
         rows << codazi + QLatin1Char(' ') + cfd + QLatin1Char(' ') + declarantName(r, true);
         const QString listed = declarantName(r, false);
         for (qint64 j = 0; j < m; ++j) {
-            const QStringView a = sostitut.record(j);
+            const QString a = sostitut.record(j);
             if (companyCodeKey(a.mid(197, 3)) != codazi)
                 continue;
             const QString name =
@@ -85,7 +85,7 @@ QStringList payeeRows(const QString &folder, Section section, const QString &cod
         ExportFile anagperc(ANAGPERC, folder);
         const qint64 n = anagperc.exists() ? anagperc.recordCount() : 0;
         for (qint64 i = 0; i < n; ++i) {
-            const QStringView r = anagperc.record(i);
+            const QString r = anagperc.record(i);
             if (keyAt(ANAGPERC, 0, r, i + 1) != company)
                 continue;
             rows << company + QLatin1Char(' ') + keyAt(ANAGPERC, 1, r, i + 1) + QLatin1Char(' ') +
@@ -97,10 +97,10 @@ QStringList payeeRows(const QString &folder, Section section, const QString &cod
         const qint64 n = anagparc.exists() ? anagparc.recordCount() : 0;
         const qint64 m = parcelle.exists() ? parcelle.recordCount() : 0;
         for (qint64 i = 0; i < n; ++i) {
-            const QString r = anagparc.record(i).toString();
+            const QString r = anagparc.record(i);
             const QString cfp = keyAt(ANAGPARC, 0, r, i + 1);
             for (qint64 j = 0; j < m; ++j) {
-                const QStringView f = parcelle.record(j);
+                const QString f = parcelle.record(j);
                 if (keyAt(PARCELLE, 0, f, j + 1) != company || keyAt(PARCELLE, 3, f, j + 1) != cfp)
                     continue;
                 rows << company + QLatin1Char(' ') + cfp + QLatin1Char(' ') + cut(r, 17, 30) +

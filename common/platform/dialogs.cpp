@@ -41,7 +41,8 @@ public:
             int answer;
         };
         QList<Choice> choices;
-        switch (buttons) {
+        const int defaultIndex = (buttons & 0x300) >> 8;
+        switch (buttons & 0x0F) {
         case vbOKCancel:
             choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
             break;
@@ -69,7 +70,7 @@ public:
         for (const auto &c : choices)
             set |= c.button;
         box.setStandardButtons(set);
-        box.setDefaultButton(choices.first().button);
+        box.setDefaultButton(choices.value(defaultIndex, choices.first()).button);
         const auto pressed = QMessageBox::StandardButton(box.exec());
         for (const auto &c : choices)
             if (c.button == pressed)
@@ -109,7 +110,7 @@ void setDialogs(Dialogs *d)
 
 int MsgBox(const QString &text, int style, const QString &title)
 {
-    return dialogs().message(title, text, style & 0xF0, style & 0x0F);
+    return dialogs().message(title, text, style & 0xF0, style & 0x30F);
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)

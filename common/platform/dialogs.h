@@ -11,6 +11,9 @@ inline constexpr int vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYes
                      vbYesNo = 4, vbRetryCancel = 5;
 inline constexpr int vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48,
                      vbInformation = 64;
+// Which button is the default: the first unless one of these is added to the style. The bits
+// reach Dialogs::message inside `buttons`, above the button set.
+inline constexpr int vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512;
 inline constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6,
                      vbNo = 7;
 

@@ -11,12 +11,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace txtest;
 using platform::vbCritical;
+using platform::vbDefaultButton2;
 using platform::vbInformation;
+using platform::vbNo;
 using platform::vbOK;
+using platform::vbQuestion;
+using platform::vbYes;
+using platform::vbYesNo;
 
 namespace {
 
@@ -101,16 +108,97 @@ TEST_F(AcquisizWindowTest, AFullRunImportsReportsAndThenDeletesTheFiles)
         EXPECT_EQ(status(row), "Da Eseguire");
 }
 
-TEST_F(AcquisizWindowTest, EmptyCoverPagesStillLetTheOtherStepsRun)
+// Rows of companies the cover pages do not carry would be added on top of those stored, since
+// only the declarations of FRONTE.T07 are replaced: an empty FRONTE.T07 refuses the whole set.
+TEST_F(AcquisizWindowTest, EmptyCoverPagesRefuseTheSetAndKeepTheFiles)
 {
     writeSampleExport(office.archive());
     writeExportFile(office.archive(), payroll::FRONTE, {});
+    const QStringList files = exportFiles();
+    const QStringList before = dumpTables(DATABASE);
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    for (const char *named : {"SOSTITUT.T07", "ANAGPERC.T07", "PARCELLE.T07", "QUADST.T07",
+                              "QUADIP1.T07", "non e' presente nel file FRONTE.T07"})
+        EXPECT_TRUE(office.dialogs.last().text.contains(QLatin1String(named)))
+            << named << ": " << office.dialogs.last().text.toStdString();
+    EXPECT_EQ(status(0), "Da Eseguire");
+    EXPECT_EQ(dumpTables(DATABASE), before);
+    EXPECT_EQ(exportFiles(), files);
+}
+
+// The cover-page step empties every imported declaration first: a file of the set that is not
+// there as a plain file would leave its sections empty. The user is asked first, No by default,
+// and No changes nothing.
+TEST_F(AcquisizWindowTest, AFileThatIsNotThereIsAskedAboutBeforeTheRun)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &)> spoil;
+    };
+    const Case cases[] = {
+        {"removed", [](const QString &path) { QFile::remove(path); }},
+        {"a folder",
+         [](const QString &path) {
+             QFile::remove(path);
+             QDir().mkdir(path);
+         }},
+        {"a named pipe",
+         [](const QString &path) {
+             QFile::remove(path);
+             ASSERT_EQ(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+         }},
+        {"a dangling link",
+         [](const QString &path) {
+             QFile::remove(path);
+             ASSERT_TRUE(QFile::link(path + ".gone", path));
+         }},
+    };
+    // First the declaration with its section ST lines.
+    writeSampleExport(office.archive());
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+    ASSERT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROST").toInt(), 2);
+    const QString quadst = office.archive() + "/QUADST.T07";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSampleExport(office.archive());
+        c.spoil(quadst);
+        const QStringList before = dumpTables(DATABASE);
+        const QStringList files = exportFiles();
+        office.dialogs.clear();
+        office.dialogs.answer(vbNo);
+        clickConfirm();
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        const Box &question = office.dialogs.last();
+        EXPECT_EQ(question.buttons, vbYesNo + vbDefaultButton2);
+        EXPECT_EQ(question.icon, vbQuestion);
+        EXPECT_EQ(question.title, window->windowTitle());
+        EXPECT_TRUE(question.text.contains("\rQUADST.T07 - righe del quadro ST, cancellate per le "
+                                           "dichiarazioni importate"))
+            << question.text.toStdString();
+        EXPECT_FALSE(question.text.contains("SOSTITUT.T07")) << "only what is not there";
+        EXPECT_TRUE(question.text.endsWith("Vuoi eseguire ugualmente l'importazione ?"));
+        EXPECT_EQ(dumpTables(DATABASE), before);
+        EXPECT_EQ(exportFiles(), files);
+        for (int row = 0; row < payroll::STEP_COUNT; ++row)
+            EXPECT_EQ(status(row), "Da Eseguire");
+        QFile::remove(quadst);
+        QDir().rmdir(quadst);
+    }
+    // Yes runs the import as the user chose: the lines are gone and the step shows it.
+    writeSampleExport(office.archive());
+    QFile::remove(quadst);
+    office.dialogs.clear();
+    office.dialogs.answer(vbYes);
     office.dialogs.answer(vbOK);
     clickConfirm();
     EXPECT_EQ(office.dialogs.last().text, TERMINATED);
-    EXPECT_EQ(status(0), "Non Eseguita");
-    EXPECT_EQ(colour(0), ACQUISIZ::RED);
-    EXPECT_EQ(status(2), "Eseguita");
+    EXPECT_EQ(status(6), "Non eseguita");
+    EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROST").toInt(), 0);
     EXPECT_TRUE(exportFiles().isEmpty());
 }
 

@@ -52,7 +52,7 @@ TEST(ExportRules, EachRuleGivesTheStoredValue)
         {"amount with decimal comma", Rule::Amount, 14, "00000000012,50", 12.5},
         {"amount of zeros", Rule::Amount, 14, "00000000000000", 0.0},
         {"negative amount", Rule::Amount, 14, "-0000000012,50", -12.5},
-        {"amount with grouping", Rule::Amount, 14, "    1.234,50  ", 1234.5},
+        {"amount with the sign after it", Rule::Amount, 14, "0000000012,50-", -12.5},
         {"amount of blanks reads as nothing paid", Rule::Amount, 14, QString(14, ' '), 0.0},
         {"count of digits", Rule::Count, 14, "00000000000012", qint64(12)},
         {"count with a letter", Rule::Count, 3, "12A", 0},
@@ -83,6 +83,110 @@ TEST(ExportRules, AnAmountThatIsNoNumberNamesFileRecordAndField)
     }
 }
 
+// An amount has one form; anything else refuses the set, naming the file, the record, the field
+// and the value, rather than being read another way (a dot as a thousands separator would store
+// "12.50" as 1250).
+TEST(ExportRules, AnAmountOutsideTheExportFormIsRefused)
+{
+    const char *const values[] = {
+        "00000000012.50", "    1.234,50  ", "0000000012,5,0", "00000000012 50", "+-000000012,50",
+        "-000000012,50-", "     ,        ", "    -         ", "0000000012E+02", "000000001250%%",
+    };
+    const ExportField field = QUADST.fields[QUADST.indexOf("ST_2")];
+    for (const char *v : values) {
+        SCOPED_TRACE(v);
+        const QString raw = QString::fromLatin1(v);
+        try {
+            const QVariant got = fieldValue(QUADST, field, QString(field.from - 1, ' ') + raw, 3);
+            ADD_FAILURE() << "taken as " << got.toString().toStdString();
+        } catch (const ExportError &e) {
+            for (const QString &part : {QStringLiteral("QUADST.T07"), QStringLiteral("record 3"),
+                                        QStringLiteral("ST_2"), QStringLiteral("\"") + raw + u'"'})
+                EXPECT_TRUE(e.message().contains(part)) << e.message().toStdString();
+        }
+    }
+}
+
+// Control characters and the bytes the code page leaves undefined would be stored, printed and
+// written into the telematic file as they stand: read from a file, any field holding one refuses
+// the set, whatever its rule.
+TEST(ExportRules, ControlAndUndefinedBytesInAnyFieldAreRefused)
+{
+    struct Case
+    {
+        const char *field;
+        char byte;
+        const char *code; // as the message names it; empty when the byte has no character
+    };
+    const Case cases[] = {
+        {"ST_7", '\0', "00"},      {"ST_7", '\r', "0D"},      {"ST_7", '\n', "0A"},
+        {"ST_7", '\t', "09"},      {"ST_7", '\x7f', "7F"},    {"ST_7", '\x81', nullptr},
+        {"ST_7", '\x8d', nullptr}, {"ST_7", '\x8f', nullptr}, {"ST_7", '\x90', nullptr},
+        {"ST_7", '\x9d', nullptr}, {"CFS", '\0', "00"},       {"CODAZI", '\n', "0A"},
+        {"ST_2", '\0', "00"},      {"ST_1", '\x81', nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " byte " + std::to_string(quint8(c.byte)));
+        QTemporaryDir dir;
+        txtest::ExportRecord good(QUADST), bad(QUADST);
+        good.set("ST_7", "NOTE").amount("ST_2", 1);
+        bad.set("ST_7", "NOTE").amount("ST_2", 1).set("CFS", "RSSMRA80A01H501U");
+        QByteArray second = bad.bytes();
+        const ExportField &f = QUADST.fields[QUADST.indexOf(c.field)];
+        second[f.from] = c.byte; // the field's second character
+        QFile out(dir.path() + "/QUADST.T07");
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(good.bytes() + second);
+        out.close();
+        ExportFile file(QUADST, dir.path());
+        QVariantList values;
+        EXPECT_NO_THROW(readFields(QUADST, file.record(0), 1, values));
+        try {
+            readFields(QUADST, file.record(1), 2, values);
+            ADD_FAILURE() << "the byte was taken";
+        } catch (const ExportError &e) {
+            const QString m = e.message();
+            EXPECT_TRUE(m.contains("QUADST.T07") && m.contains("record 2") &&
+                        m.contains(QString::fromLatin1(c.field)))
+                << m.toStdString();
+            EXPECT_TRUE(m.contains("carattere non ammesso")) << m.toStdString();
+            if (c.code) {
+                EXPECT_TRUE(m.contains(QStringLiteral("codice %1").arg(QLatin1String(c.code))))
+                    << m.toStdString();
+            }
+        }
+    }
+    // Every other byte of the code page is a character a field may hold.
+    QString all;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        if (b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+            all += codepage::decode(QByteArray(1, char(b)));
+    const ExportField notes = QUADST.fields[QUADST.indexOf("ST_7")];
+    for (qsizetype at = 0; at < all.size(); at += notes.length) {
+        const QString chunk = all.mid(at, notes.length).leftJustified(notes.length);
+        EXPECT_NO_THROW(fieldValue(QUADST, notes, QString(notes.from - 1, ' ') + chunk, 1))
+            << chunk.toStdString();
+    }
+}
+
+// A record the caller holds stays as it was while later records are read, even from another part
+// of the file.
+TEST(ExportFiles, ARecordOutlivesTheReadingOfOthers)
+{
+    QTemporaryDir dir;
+    QList<txtest::ExportRecord> records;
+    for (int i = 0; i < 4000; ++i)
+        records << txtest::ExportRecord(QUADST).set("ST_7", QString::number(i));
+    txtest::writeExportFile(dir.path(), QUADST, records);
+    ExportFile file(QUADST, dir.path());
+    const QString first = file.record(0);
+    const QString last = file.record(3999);
+    const QString middle = file.record(2000);
+    EXPECT_EQ(first.mid(115, 4), QStringLiteral("0   "));
+    EXPECT_EQ(last.mid(115, 4), QStringLiteral("3999"));
+    EXPECT_EQ(middle.mid(115, 4), QStringLiteral("2000"));
+}
+
 TEST(ExportRules, UpperCasingKeepsEveryCharacterInItsPlace)
 {
     QString text = QString::fromUtf8("nicolò àèéìòù ß µ ÿ œ abc 123");
@@ -104,10 +208,10 @@ TEST(ExportFiles, OnlyWholeRecordsAreRead)
     ASSERT_TRUE(file.exists()) << "the name is matched whatever its case";
     EXPECT_EQ(file.recordCount(), 3);
     EXPECT_FALSE(file.isWhole());
-    const QStringView third = file.record(2);
+    const QString third = file.record(2);
     EXPECT_EQ(third.size(), 146);
-    EXPECT_EQ(third.mid(115, 3).toString(), QString::fromUtf8("TRÉ"));
-    EXPECT_EQ(file.record(0).mid(115, 3).toString(), QString("UNO"));
+    EXPECT_EQ(third.mid(115, 3), QString::fromUtf8("TRÉ"));
+    EXPECT_EQ(file.record(0).mid(115, 3), QString("UNO"));
     EXPECT_THROW(file.record(3), ExportError);
 }
 

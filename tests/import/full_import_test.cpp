@@ -364,7 +364,9 @@ TEST_F(FullImportTest, SelfEmploymentCountersFollowThePayeeChangesOfEachAgent)
 
 TEST_F(FullImportTest, AnHeirMarksOnlyItsOwnCompanysPayee)
 {
-    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "A")});
+    writeExportFile(office.archive(), FRONTE,
+                    {coverPage("001", CFD_001, "A"), coverPage("002", "22222222222", "B"),
+                     coverPage("003", "33333333333", "C"), coverPage("004", "44444444444", "D")});
     writeExportFile(office.archive(), ANAGPERC,
                     {payee("001", PAYEE_H, "erede", "E", PAYEE_D), payee("002", PAYEE_D, "altro"),
                      payee("003", PAYEE_A, "erede", "E", PAYEE_B.toLower()),
@@ -389,13 +391,14 @@ TEST_F(FullImportTest, ACoverPageFindsItsDeclarationWhateverFormItsKeyIsWrittenI
         const char *what;
         QString codazi, cfd;
         bool replaces; // the stored declaration 001 is found and emptied
+        bool refused;  // the company code is another fiscal code's
     };
     const Case cases[] = {
-        {"as stored", "001", CFD_001, true},
+        {"as stored", "001", CFD_001, true, false},
         {"code without zeros, fiscal code at the right, lower case", "1  ",
-         "     " + CFD_001.toLower(), true},
-        {"same code, another fiscal code", "001", "22222222222", false},
-        {"same fiscal code, another code", "002", CFD_001, false},
+         "     " + CFD_001.toLower(), true, false},
+        {"same code, another fiscal code", "001", "22222222222", false, true},
+        {"same fiscal code, another code", "002", CFD_001, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -406,6 +409,14 @@ TEST_F(FullImportTest, ACoverPageFindsItsDeclarationWhateverFormItsKeyIsWrittenI
         DATABASE.execute("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES (?, ?)",
                          {"001", key16(PAYEE_A)});
         writeExportFile(office.archive(), FRONTE, {coverPage(c.codazi, c.cfd, "dopo")});
+        if (c.refused) {
+            const QStringList before = dumpTables(DATABASE);
+            FullImport import(DATABASE, office.archive());
+            EXPECT_EQ(import.problems().size(), 1);
+            EXPECT_THROW(import.run(recorder), ExportError);
+            EXPECT_EQ(dumpTables(DATABASE), before);
+            continue;
+        }
         runImport();
         EXPECT_EQ(count("FRONTESPIZIO"), c.replaces ? 1 : 2);
         EXPECT_EQ(cover("001", CFD_001).value("FR_3").toString(), c.replaces ? "DOPO" : "PRIMA");

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
@@ -171,6 +172,48 @@ TEST_F(PickinWindowTest, RefusesAnIncompleteChoiceOrADamagedExport)
     EXPECT_EQ(count("SELECT count(*) FROM FRONTESPIZIO"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM QUADROST"), 0);
     EXPECT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
+}
+
+// A certification section with no payee of the chosen company says so and goes back to the choice
+// of company, with nothing chosen.
+TEST_F(PickinWindowTest, ACompanyWithoutPayeesOfTheSectionIsTold)
+{
+    struct Case
+    {
+        const char *name;
+        const char *section;
+        std::function<void(const QString &)> without;
+    };
+    const Case cases[] = {
+        {"employees", "Option1_0",
+         [](const QString &f) {
+             writeExportFile(f, payroll::ANAGPERC, {payee("005", PAYEE_B, "bianchi")});
+         }},
+        {"self-employed", "Option1_1",
+         [](const QString &f) {
+             writeExportFile(f, payroll::PARCELLE, {fee("005", CFD_001, CFS_005, FREE_Q, 300)});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSampleExport(office.archive());
+        c.without(office.archive());
+        load();
+        clickRow("List1", 0);
+        click(c.section);
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        click("cmdconfselez");
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text, "Nessuna percettore trovato per azienda selezionata");
+        EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+        EXPECT_EQ(office.dialogs.last().title, window->windowTitle());
+        EXPECT_TRUE(child<QGroupBox>("FrmACQUISIZIONE")->isVisible());
+        EXPECT_FALSE(child<QGroupBox>("FrmAggiornaPerc")->isVisible());
+        EXPECT_TRUE(child<QListWidget>("List1")->selectedItems().isEmpty());
+        EXPECT_FALSE(child<QRadioButton>(c.section)->isChecked());
+        window.reset();
+    }
 }
 
 TEST_F(PickinWindowTest, SelectAllAndNoneWorkAsPushButtons)

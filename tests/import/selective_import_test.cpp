@@ -5,6 +5,7 @@
 #include "import_fixture.h"
 #include "selective_import.h"
 #include "selective_lists.h"
+#include "staged_sections.h"
 
 #include "common.h"
 #include "tests/support/temp_archive.h"
@@ -287,6 +288,49 @@ TEST_F(SelectiveImportTest, TheCoverPageIsAddedWhenMissingAndOverwrittenOnlyOnRe
     }
 }
 
+// The section ST boxes of the declarant's cover page follow its lines, its agents' included, after
+// every selective import of the section; a telematic file staged afterwards agrees with itself.
+TEST_F(SelectiveImportTest, SectionStFlagsFollowTheLinesAfterEachImportOfTheSection)
+{
+    struct Step
+    {
+        const char *what;
+        Selection selection;
+        QList<ExportRecord> lines; // QUADST.T07 for this run
+        const char *flags;         // FR_45, FR_66, FR_74 of declaration 001 afterwards
+    };
+    const ExportRecord own = stLine("001", CFD_001, CFD_001, "200601", 10);
+    const ExportRecord agents = stLine("005", CFD_001, CFS_005, "200602", 20);
+    const ExportRecord others = stLine("002", CFD_002, CFD_002, "200603", 30);
+    const Step steps[] = {
+        {"lines where the box said none", declarant001(Section::SectionST), {own, others}, "111"},
+        {"the declarant's lines gone, the agent's stay",
+         declarant001(Section::SectionST),
+         {agents, others},
+         "111"},
+        {"the agent's lines gone too", agent005(Section::SectionST), {others}, "000"},
+        {"the agent's lines come back", agent005(Section::SectionST), {agents}, "111"},
+    };
+    importBaseThenExportAgain();
+    DATABASE.execute("UPDATE FRONTESPIZIO SET FR_45 = '0', FR_66 = '0', FR_74 = '0'");
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        writeExportFile(office.archive(), QUADST, step.lines);
+        runSelective(step.selection);
+        EXPECT_EQ(value("SELECT FR_45 || FR_66 || FR_74 FROM FRONTESPIZIO WHERE CODAZI = '001'"),
+                  step.flags);
+        EXPECT_EQ(value("SELECT FR_45 || FR_66 || FR_74 FROM FRONTESPIZIO WHERE CODAZI = '002'"),
+                  "000")
+            << "another declaration is left as it was";
+        // Section SX is not the selective import's: only the ST box is compared.
+        const StagedSections staged = stageSections("001", CFD_001);
+        EXPECT_EQ(staged.stBox == QLatin1Char('1'), staged.hasE)
+            << "record B " << staged.stBox.toLatin1() << " with records "
+            << staged.records.toStdString();
+        EXPECT_EQ(staged.hasE, step.flags[0] == '1');
+    }
+}
+
 TEST_F(SelectiveImportTest, ADamagedOrRefusedRunLeavesTheDatabaseAsItWas)
 {
     struct Case
@@ -322,6 +366,24 @@ TEST_F(SelectiveImportTest, ADamagedOrRefusedRunLeavesTheDatabaseAsItWas)
                               stLine("001", CFD_001, CFD_001, "200602", 5).set("ST_3", "12,x")});
          },
          "QUADST.T07"},
+        {"a dot in an amount of the chosen company", declarant001(Section::SectionST),
+         [](const QString &folder) {
+             writeExportFile(
+                 folder, QUADST,
+                 {stLine("001", CFD_001, CFD_001, "200601", 5).set("ST_3", "00000000012.50")});
+         },
+         "QUADST.T07 contiene al record 1 un importo non valido nel campo ST_3"},
+        {"a NUL in the chosen payee's surname", declarant001(Section::Employees, {PAYEE_A}),
+         [](const QString &folder) {
+             writeExportFile(folder, ANAGPERC,
+                             {payee("001", PAYEE_A, QString("ros") + QChar(0) + "si")});
+         },
+         "ANAGPERC.T07 contiene al record 1 un carattere non ammesso (codice 00) nel campo PERC_1"},
+        {"two spellings of the agents' file", agent005(Section::SectionST),
+         [](const QString &folder) {
+             writeExportFile(folder, "Sostitut.T07", {agent("005", CFS_005, "001")});
+         },
+         "SOSTITUT.T07 (SOSTITUT.T07, Sostitut.T07): lasciarne uno solo"},
         {"no payee selected", declarant001(Section::Employees), [](const QString &) {},
          "Nessuna percettore selezionato"},
         {"no self-employed payee selected", declarant001(Section::SelfEmployed),
@@ -339,6 +401,124 @@ TEST_F(SelectiveImportTest, ADamagedOrRefusedRunLeavesTheDatabaseAsItWas)
             EXPECT_TRUE(e.message().contains(c.message)) << e.message().toStdString();
         }
         EXPECT_EQ(dumpTables(DATABASE), base);
+        QFile::remove(office.archive() + "/Sostitut.T07");
+    }
+}
+
+// The cover page added when missing and the agent written take a company code: one that another
+// fiscal code holds refuses the run before anything is written.
+TEST_F(SelectiveImportTest, ACompanyCodeOfAnotherFiscalCodeIsRefused)
+{
+    struct Case
+    {
+        const char *name;
+        Selection selection;
+        const char *sql; // what the office holds besides the first import
+        QVariantList params;
+        QString message; // empty when the run goes through
+    };
+    const Case cases[] = {
+        {"the declarant's code held by another declaration",
+         declarant001(Section::SectionST),
+         "UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = '001'",
+         {key16("22222222222")},
+         "Attenzione !!! Codice azienda 001 del file FRONTE.T07 (codice fiscale 01234567890) "
+         "gia' utilizzato dalla dichiarazione con codice fiscale 22222222222"},
+        {"the declarant's code held by an agent",
+         declarant001(Section::SectionST),
+         "INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('001', ?, '002')",
+         {key16("33333333333")},
+         "Attenzione !!! Codice azienda 001 del file FRONTE.T07 (codice fiscale 01234567890) "
+         "gia' utilizzato dal sostituto d'imposta con codice fiscale 33333333333"},
+        {"the agent's code held by a declaration",
+         agent005(Section::SectionST),
+         "INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('005', ?)",
+         {key16("44444444444")},
+         "Attenzione !!! Codice azienda 005 del file SOSTITUT.T07 (codice fiscale 09876543210) "
+         "gia' utilizzato dalla dichiarazione con codice fiscale 44444444444"},
+        {"the agent's code held by another agent",
+         agent005(Section::SectionST),
+         "UPDATE ANAGSOSTITUTI SET CFS = ? WHERE CODAZI = '005'",
+         {key16("55555555555")},
+         "Attenzione !!! Codice azienda 005 del file SOSTITUT.T07 (codice fiscale 09876543210) "
+         "gia' utilizzato dal sostituto d'imposta con codice fiscale 55555555555"},
+        {"the agent already stored as itself",
+         agent005(Section::SectionST),
+         "UPDATE ANAGSOSTITUTI SET ASOST_1 = ? WHERE CODAZI = '005'",
+         {"VECCHIO"},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTables();
+        importBaseThenExportAgain();
+        DATABASE.execute(QString::fromLatin1(c.sql), c.params);
+        const QStringList before = dumpTables(DATABASE);
+        SelectiveImport import(DATABASE, office.archive());
+        const QString problems = import.problems(c.selection).join('\n');
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.toStdString();
+            EXPECT_NO_THROW(import.run(c.selection));
+            continue;
+        }
+        EXPECT_EQ(problems, c.message);
+        EXPECT_THROW(import.run(c.selection), ExportError);
+        EXPECT_EQ(dumpTables(DATABASE), before);
+    }
+}
+
+// A payee or agent written more than once in its file: an employee payee takes its first record
+// in its company, a self-employed payee and an agent their last, whatever the other records hold.
+TEST_F(SelectiveImportTest, WhichRecordOfARepeatedPayeeOrAgentIsKept)
+{
+    struct Case
+    {
+        const char *name;
+        Selection selection;
+        std::function<void(const QString &)> repeat;
+        const char *sql;
+        QVariantList params;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"an employee payee: the first of its company",
+         declarant001(Section::Employees, {PAYEE_A}),
+         [](const QString &f) {
+             writeExportFile(f, ANAGPERC,
+                             {payee("002", PAYEE_A, "altra ditta"), payee("001", PAYEE_A, "primo"),
+                              payee("001", PAYEE_A, "secondo"), payee("001", PAYEE_A, "terzo")});
+         },
+         "SELECT PERC_1 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
+         {"001", key16(PAYEE_A)},
+         "PRIMO"},
+        {"a self-employed payee: the last",
+         declarant001(Section::SelfEmployed, {FREE_P}),
+         [](const QString &f) {
+             writeExportFile(f, ANAGPARC,
+                             {freelance(FREE_P, "primo"), freelance(FREE_Q, "altro"),
+                              freelance(FREE_P, "ultimo")});
+         },
+         "SELECT APARC_1 FROM PERCPARCELLE WHERE CFP = ?",
+         {key16(FREE_P)},
+         "ULTIMO"},
+        {"an agent: the last",
+         agent005(Section::SectionST),
+         [](const QString &f) {
+             writeExportFile(f, SOSTITUT,
+                             {agent("005", CFS_005, "001").set("ASOST_1", "primo"),
+                              agent("005", CFS_005, "001").set("ASOST_1", "ultimo")});
+         },
+         "SELECT ASOST_1 FROM ANAGSOSTITUTI WHERE CODAZI = ?",
+         {"005"},
+         "ULTIMO"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTables();
+        importBaseThenExportAgain();
+        c.repeat(office.archive());
+        runSelective(c.selection);
+        EXPECT_EQ(value(QString::fromLatin1(c.sql), c.params), c.kept);
     }
 }
 

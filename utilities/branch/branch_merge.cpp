@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "section_flags.h"
 #include "vb.h"
 
 #include <QVariant>
@@ -223,9 +224,39 @@ void recountCounters(db::Database &database, const QString &codazi, const QStrin
                      {selfEmployed, selfEmployed, selfEmployed, codazi, cfd});
 }
 
+QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
+                         const QList<CompanyKey> &branches)
+{
+    QList<CompanyKey> merged{absorbing};
+    merged << branches;
+    for (const CompanyKey &company : std::as_const(merged)) {
+        auto clash = [&](const QString &holder, const QString &other) {
+            return QStringLiteral("Attenzione !!! Codice azienda ") + company.codazi +
+                   QStringLiteral(" della dichiarazione con codice fiscale ") +
+                   vb::Trim(company.cfd) + QStringLiteral(" gia' utilizzato ") + holder +
+                   QStringLiteral(" con codice fiscale ") + vb::Trim(other);
+        };
+        const QVariant declaration = database.scalar(
+            QStringLiteral(
+                "SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD <> ? ORDER BY CFD"),
+            {company.codazi, company.cfd});
+        if (declaration.isValid() && !declaration.isNull())
+            return clash(QStringLiteral("dalla dichiarazione"), declaration.toString());
+        const QVariant agent = database.scalar(
+            QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"),
+            {company.codazi});
+        if (agent.isValid() && !agent.isNull())
+            return clash(QStringLiteral("dal sostituto d'imposta"), agent.toString());
+    }
+    return {};
+}
+
 void mergeBranches(db::Database &database, const CompanyKey &absorbing,
                    const QList<CompanyKey> &branches, SxTotals &totals)
 {
+    const QString clash = companyCodeClash(database, absorbing, branches);
+    if (!clash.isEmpty())
+        throw MergeRefused(clash);
     db::Transaction transaction(database);
     totals.clear();
     for (const CompanyKey &branch : branches) {
@@ -262,6 +293,7 @@ void mergeBranches(db::Database &database, const CompanyKey &absorbing,
     }
     foldSx(database, totals, absorbing.codazi, absorbing.cfd);
     recountCounters(database, absorbing.codazi, absorbing.cfd);
+    setSectionFlags(database, absorbing.codazi, absorbing.cfd);
     transaction.commit();
 }
 

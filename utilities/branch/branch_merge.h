@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <stdexcept>
 
 namespace db {
 class Database;
@@ -54,11 +55,28 @@ void moveAgentSections(db::Database &database, const QString &agentCodazi, const
 // there is one.
 void recountCounters(db::Database &database, const QString &codazi, const QString &cfd);
 
+// A merge refused before anything is written; the text is the message shown to the user.
+class MergeRefused : public std::runtime_error
+{
+public:
+    explicit MergeRefused(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// A company code is one number space for declarations and agents: the merge re-codes every payee
+// of a branch's code and files rows under the absorbing code, so a code that another fiscal code
+// also holds would carry that other company's payees along. The message naming the code and both
+// fiscal codes for the first such code among the absorbing declaration and the branches; empty
+// when there is none.
+QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
+                         const QList<CompanyKey> &branches);
+
 // Merges the branches, in the order given, into the absorbing declaration: payees,
 // certifications, section ST lines, section SX amounts, agents and their sections; deletes the
 // branches' cover pages and recounts the absorbing declaration's counters. All or nothing: on
-// any failure the database is left as it was and the error is thrown (db::DbError). A branch
-// payee whose fiscal code the absorbing company already has stays where it is.
+// any failure the database is left as it was and the error is thrown (db::DbError, or
+// MergeRefused for a company code another fiscal code holds). A branch payee whose fiscal code
+// the absorbing company already has stays where it is. The absorbing declaration's section ST and
+// SX flags follow the rows it ends with.
 void mergeBranches(db::Database &database, const CompanyKey &absorbing,
                    const QList<CompanyKey> &branches, SxTotals &totals);
 

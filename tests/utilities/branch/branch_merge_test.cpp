@@ -4,8 +4,10 @@
 #include "common.h"
 #include "db/database.h"
 #include "db/db_error.h"
+#include "staged_sections.h"
 #include "tests/support/temp_archive.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace branch;
@@ -345,6 +347,115 @@ TEST_F(BranchMerge, CountersFollowTheRegisteredPayeesAndTheChangesOfCode)
                      {A})
                   .toString(),
               QStringLiteral("222333"));
+}
+
+// The merge re-codes a branch's payees by company code and files rows under the absorbing code:
+// a code another fiscal code also holds would carry that company's rows along. It is refused
+// before anything is written, naming the code and both fiscal codes.
+TEST_F(BranchMerge, ACompanyCodeHeldByAnotherFiscalCodeRefusesTheMerge)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> clash;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a branch's code held by another declaration",
+         [this] {
+             cover({BR1.codazi, QStringLiteral("TWIN            ")});
+         },
+         "Attenzione !!! Codice azienda 002 della dichiarazione con codice fiscale BRANCH1 gia' "
+         "utilizzato dalla dichiarazione con codice fiscale TWIN"},
+        {"a branch's code held by an agent",
+         [this] { agent(BR1.codazi, QStringLiteral("AGENTTWIN       "), OTHER.codazi); },
+         "Attenzione !!! Codice azienda 002 della dichiarazione con codice fiscale BRANCH1 gia' "
+         "utilizzato dal sostituto d'imposta con codice fiscale AGENTTWIN"},
+        {"the absorbing code held by an agent",
+         [this] { agent(ABS.codazi, QStringLiteral("AGENTTWIN       "), OTHER.codazi); },
+         "Attenzione !!! Codice azienda 001 della dichiarazione con codice fiscale "
+         "ABSRBN00A01H501X gia' utilizzato dal sostituto d'imposta con codice fiscale AGENTTWIN"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t :
+             {"FRONTESPIZIO", "PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+              "QUADROLDIP4", "QUADROLAUT", "QUADROST", "QUADROSX", "ANAGSOSTITUTI"})
+            exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+        buildOffice();
+        c.clash();
+        payee(BR1.codazi, QStringLiteral("TWINPAYEE       "));
+        const QString before = snapshot();
+        EXPECT_EQ(companyCodeClash(database, ABS, {BR1, BR2}), c.message);
+        SxTotals totals;
+        try {
+            mergeBranches(database, ABS, {BR1, BR2}, totals);
+            ADD_FAILURE() << "merged";
+        } catch (const MergeRefused &e) {
+            EXPECT_EQ(QString::fromLocal8Bit(e.what()), c.message);
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(database.inTransaction());
+    }
+}
+
+// After a merge the absorbing declaration's section boxes follow the rows it ends with, and the
+// telematic records staged from it agree with themselves.
+TEST_F(BranchMerge, SectionFlagsFollowTheMergedRows)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> rows; // besides the two cover pages, flags all "0"
+        const char *flags;          // FR_45 FR_66 FR_74 FR_46 FR_67 FR_75 afterwards
+    };
+    const Case cases[] = {
+        {"section ST lines brought by the branch", [this] { stLine(BR1.codazi, BR1.cfd, BR1.cfd); },
+         "111000"},
+        {"section ST lines of the branch's agent",
+         [this] {
+             agent(QStringLiteral("005"), QStringLiteral("AGENT5          "), BR1.codazi);
+             stLine(QStringLiteral("005"), BR1.cfd, QStringLiteral("AGENT5          "));
+         },
+         "111000"},
+        {"section SX amounts brought by the branch",
+         [this] { sxRow(BR1, QStringLiteral("004"), 25.0); }, "000111"},
+        {"both",
+         [this] {
+             stLine(BR1.codazi, BR1.cfd, BR1.cfd);
+             sxRow(BR1, QStringLiteral("001"), 0.0, 12.0);
+         },
+         "111111"},
+        {"nothing in either, stale boxes taken away",
+         [this] {
+             exec(QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = '1', FR_66 = '1', FR_74 = '1', "
+                                 "FR_46 = '1', FR_67 = '1', FR_75 = '1'"));
+             exec(QStringLiteral("UPDATE QUADROSX SET SX_8 = '0'"));
+         },
+         "000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"FRONTESPIZIO", "QUADROST", "QUADROSX", "ANAGSOSTITUTI"})
+            exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+        for (const CompanyKey &k : {ABS, BR1})
+            exec(
+                QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_45, FR_66, FR_74, FR_46, "
+                               "FR_67, FR_75) VALUES (?, ?, '0', '0', '0', '0', '0', '0')"),
+                {k.codazi, k.cfd});
+        c.rows();
+        SxTotals totals;
+        mergeBranches(database, ABS, {BR1}, totals);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FR_45 || FR_66 || FR_74 || FR_46 || FR_67 || "
+                                        "FR_75 FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                         {ABS.codazi})
+                      .toString(),
+                  QLatin1String(c.flags));
+        const txtest::StagedSections staged = txtest::stageSections(ABS.codazi, ABS.cfd);
+        EXPECT_TRUE(staged.agree())
+            << "record B " << staged.stBox.toLatin1() << staged.sxBox.toLatin1() << " with records "
+            << staged.records.toStdString();
+    }
 }
 
 TEST_F(BranchMerge, ListLinesAndTheirKeys)

@@ -1,0 +1,88 @@
+#include "section_flags.h"
+
+#include "db/database.h"
+#include "vb.h"
+
+namespace {
+
+// An amount as the telematic writer takes it: empty, Null or not a number counts 0.
+double amountOf(const db::Recordset &row, const char *field)
+{
+    const QVariant v = row.value(QString::fromLatin1(field));
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        return vb::IsNumeric(t) ? vb::CDbl(t) : 0;
+    }
+    return v.toDouble();
+}
+
+void setFlags(db::Database &database, const char *const (&fields)[3], bool present,
+              const QString &codazi, const QString &cfd)
+{
+    const QString flag = present ? QStringLiteral("1") : QStringLiteral("0");
+    database.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET %1 = ?, %2 = ?, %3 = ? "
+                       "WHERE CODAZI = ? AND CFD = ?")
+            .arg(QLatin1String(fields[0]), QLatin1String(fields[1]), QLatin1String(fields[2])),
+        {flag, flag, flag, codazi, cfd});
+}
+
+} // namespace
+
+bool sectionStPresent(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    const QVariant found = database.scalar(
+        QStringLiteral("SELECT 1 FROM QUADROST q WHERE q.CFD = ? AND ((q.CODAZI = ? AND q.CFS = ?) "
+                       "OR EXISTS (SELECT 1 FROM ANAGSOSTITUTI a WHERE a.ASOST_10 = ? "
+                       "AND a.CODAZI = q.CODAZI AND a.CFS = q.CFS)) LIMIT 1"),
+        {cfd, codazi, cfd, codazi});
+    return found.isValid() && !found.isNull();
+}
+
+bool sectionSxPresent(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    static const char *const EVERY_ROW[] = {"SX_2", "SX_3", "SX_4", "SX_5", "SX_6", "SX_7"};
+    static const char *const TOTALS_ROW[] = {"SX_1",  "SX_11", "SX_12", "SX_13", "SX_14", "SX_15",
+                                             "SX_16", "SX_17", "SX_18", "SX_19", "SX_20", "SX_21",
+                                             "SX_22", "SX_23", "SX_24", "SX_25", "SX_26"};
+    static const char *const TOTALS_TICKS[] = {"SX_8", "SX_9", "SX_10"};
+    // The same sum the telematic writer tests before it writes the section, so that the flag and
+    // the section's records agree even when amounts cancel out.
+    double sum = 0;
+    db::Recordset rows = database.openQuery(
+        QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ? ORDER BY SEQ"),
+        {codazi, cfd});
+    for (; !rows.eof(); rows.moveNext()) {
+        for (const char *f : EVERY_ROW)
+            sum += amountOf(rows, f);
+        if (rows.text(QStringLiteral("SEQ")) != QLatin1String("001"))
+            continue;
+        for (const char *f : TOTALS_ROW)
+            sum += amountOf(rows, f);
+        for (const char *f : TOTALS_TICKS)
+            if (vb::Trim(rows.text(QString::fromLatin1(f))) == QLatin1String("1"))
+                sum += 1;
+    }
+    rows.close();
+    return sum != 0;
+}
+
+void setSectionStFlags(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    static const char *const FIELDS[3] = {"FR_45", "FR_66", "FR_74"};
+    setFlags(database, FIELDS, sectionStPresent(database, codazi, cfd), codazi, cfd);
+}
+
+void setSectionSxFlags(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    static const char *const FIELDS[3] = {"FR_46", "FR_67", "FR_75"};
+    setFlags(database, FIELDS, sectionSxPresent(database, codazi, cfd), codazi, cfd);
+}
+
+void setSectionFlags(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    setSectionStFlags(database, codazi, cfd);
+    setSectionSxFlags(database, codazi, cfd);
+}

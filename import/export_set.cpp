@@ -1,0 +1,252 @@
+#include "export_set.h"
+
+#include "full_import.h"
+
+#include "vb.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+
+namespace payroll {
+
+namespace {
+
+QString keyText(const ExportLayout &layout, const char *name, const QString &record, qint64 number)
+{
+    return fieldValue(layout, layout.fields[layout.indexOf(name)], record, number).toString();
+}
+
+QString clashText(const QString &code, const QString &file, const QString &ownCf,
+                  const QString &holder, const QString &otherCf)
+{
+    return QStringLiteral("Attenzione !!! Codice azienda ") + code + QStringLiteral(" del file ") +
+           file + QStringLiteral(" (codice fiscale ") + vb::Trim(ownCf) +
+           QStringLiteral(") gia' utilizzato ") + holder + QStringLiteral(" con codice fiscale ") +
+           vb::Trim(otherCf);
+}
+
+const QString BY_DECLARATION = QStringLiteral("dalla dichiarazione");
+const QString BY_AGENT = QStringLiteral("dal sostituto d'imposta");
+
+} // namespace
+
+QStringList caseClashes(const QString &folder)
+{
+    QStringList found;
+    const QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const char *name : EXPORT_FILES) {
+        QStringList spellings;
+        for (const QString &entry : entries)
+            if (entry.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                spellings << entry;
+        if (spellings.size() > 1)
+            found << QStringLiteral("Nella cartella %1 ci sono piu' files di nome %2 (%3): "
+                                    "lasciarne uno solo.")
+                         .arg(folder, QString::fromLatin1(name),
+                              spellings.join(QStringLiteral(", ")));
+    }
+    return found;
+}
+
+QString firstFieldFault(const ExportFile &file)
+{
+    if (!file.exists())
+        return {};
+    QVariantList values;
+    const qint64 n = file.recordCount();
+    try {
+        for (qint64 i = 0; i < n; ++i)
+            readFields(file.layout(), file.record(i), i + 1, values);
+    } catch (const ExportError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+QStringList foreignCompanies(const CompanyFiles &files)
+{
+    QStringList found;
+    QSet<QString> codes;                            // company codes of FRONTE.T07
+    QSet<std::pair<QString, QString>> declarations; // their (code, fiscal code) pairs
+    QHash<QString, QSet<QString>> presentedBy;      // agent code -> codes presenting it
+    try {
+        for (qint64 i = 0; i < files.fronte.recordCount(); ++i) {
+            const QString r = files.fronte.record(i);
+            const QString codazi = keyText(FRONTE, "CODAZI", r, i + 1);
+            codes.insert(codazi);
+            declarations.insert({codazi, keyText(FRONTE, "CFD", r, i + 1)});
+        }
+    } catch (const ExportError &e) {
+        return {e.message()};
+    }
+    auto notCarried = [](const ExportFile &f, qint64 i, const QString &what) {
+        return QStringLiteral("Il file %1 contiene al record %2 %3 che non e' presente nel file "
+                              "FRONTE.T07.")
+            .arg(QString::fromLatin1(f.layout().fileName))
+            .arg(i + 1)
+            .arg(what);
+    };
+    auto walk = [&](const ExportFile &f,
+                    const std::function<QString(const QString &, qint64)> &fn) {
+        if (!f.exists())
+            return;
+        try {
+            for (qint64 i = 0; i < f.recordCount(); ++i) {
+                const QString fault = fn(f.record(i), i);
+                if (!fault.isEmpty()) {
+                    found << fault;
+                    return;
+                }
+            }
+        } catch (const ExportError &e) {
+            found << e.message();
+        }
+    };
+    walk(files.sostitut, [&](const QString &r, qint64 i) {
+        const QString by = keyText(SOSTITUT, "ASOST_10", r, i + 1);
+        if (!codes.contains(by))
+            return notCarried(files.sostitut, i,
+                              QStringLiteral("il sostituto %1 della ditta %2")
+                                  .arg(keyText(SOSTITUT, "CODAZI", r, i + 1), by));
+        presentedBy[keyText(SOSTITUT, "CODAZI", r, i + 1)].insert(by);
+        return QString();
+    });
+    walk(files.anagperc, [&](const QString &r, qint64 i) {
+        const QString codazi = keyText(ANAGPERC, "CODAZI", r, i + 1);
+        if (codes.contains(codazi) || presentedBy.contains(codazi))
+            return QString();
+        return notCarried(files.anagperc, i, QStringLiteral("la ditta %1").arg(codazi));
+    });
+    // Rows of a declaration: its own, or those of an agent presented by a company whose cover page
+    // carries the same declarant's fiscal code.
+    auto declarationRow = [&](const ExportFile &f) {
+        const ExportLayout &l = f.layout();
+        walk(f, [&, l = &l](const QString &r, qint64 i) {
+            const QString codazi = keyText(*l, "CODAZI", r, i + 1);
+            const QString cfd = keyText(*l, "CFD", r, i + 1);
+            if (declarations.contains({codazi, cfd}))
+                return QString();
+            for (const QString &by : presentedBy.value(codazi))
+                if (declarations.contains({by, cfd}))
+                    return QString();
+            return notCarried(f, i,
+                              QStringLiteral("la ditta %1 con codice fiscale dichiarante %2")
+                                  .arg(codazi, vb::Trim(cfd)));
+        });
+    };
+    declarationRow(files.parcelle);
+    declarationRow(files.quadst);
+    declarationRow(files.quadip1);
+    return found;
+}
+
+QString codeHolder(db::Database &database, const QString &code, const QString &file,
+                   const QString &ownCf, const QString &cfd, const QString &cfs,
+                   const QStringList &leaving)
+{
+    db::Recordset declarations = database.openQuery(
+        QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY CFD"), {code});
+    for (; !declarations.eof(); declarations.moveNext()) {
+        const QString other = declarations.text(QStringLiteral("CFD"));
+        if (cfd.isNull() || other.compare(cfd, Qt::CaseInsensitive) != 0)
+            return clashText(code, file, ownCf, BY_DECLARATION, other);
+    }
+    declarations.close();
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CFS, ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"),
+        {code});
+    for (; !agents.eof(); agents.moveNext()) {
+        if (leaving.contains(agents.text(QStringLiteral("ASOST_10")), Qt::CaseInsensitive))
+            continue;
+        const QString other = agents.text(QStringLiteral("CFS"));
+        if (cfs.isNull() || other.compare(cfs, Qt::CaseInsensitive) != 0)
+            return clashText(code, file, ownCf, BY_AGENT, other);
+    }
+    return {};
+}
+
+QStringList companyCodeClashes(db::Database &database, const ExportFile &fronte,
+                               const ExportFile &sostitut)
+{
+    QStringList found;
+    const QString fronteName = QString::fromLatin1(FRONTE.fileName);
+    const QString sostitutName = QString::fromLatin1(SOSTITUT.fileName);
+    QList<std::pair<QString, QString>> declarations, agents; // in file order, each once
+    QHash<QString, QString> declarationOf, agentOf;
+    try {
+        for (qint64 i = 0; fronte.exists() && i < fronte.recordCount(); ++i) {
+            const QString r = fronte.record(i);
+            const QString codazi = keyText(FRONTE, "CODAZI", r, i + 1);
+            const QString cfd = keyText(FRONTE, "CFD", r, i + 1);
+            const auto seen = declarationOf.constFind(codazi);
+            if (seen == declarationOf.cend()) {
+                declarationOf.insert(codazi, cfd);
+                declarations.append({codazi, cfd});
+            } else if (seen->compare(cfd, Qt::CaseInsensitive) != 0) {
+                found << clashText(codazi, fronteName, cfd,
+                                   BY_DECLARATION + QStringLiteral(" del file ") + fronteName,
+                                   *seen);
+            }
+        }
+        for (qint64 i = 0; sostitut.exists() && i < sostitut.recordCount(); ++i) {
+            const QString r = sostitut.record(i);
+            const QString codazi = keyText(SOSTITUT, "CODAZI", r, i + 1);
+            const QString cfs = keyText(SOSTITUT, "CFS", r, i + 1);
+            if (declarationOf.contains(codazi)) {
+                found << clashText(codazi, sostitutName, cfs,
+                                   BY_DECLARATION + QStringLiteral(" del file ") + fronteName,
+                                   declarationOf.value(codazi));
+                continue;
+            }
+            const auto seen = agentOf.constFind(codazi);
+            if (seen == agentOf.cend()) {
+                agentOf.insert(codazi, cfs);
+                agents.append({codazi, cfs});
+            } else if (seen->compare(cfs, Qt::CaseInsensitive) != 0) {
+                found << clashText(codazi, sostitutName, cfs,
+                                   BY_AGENT + QStringLiteral(" del file ") + sostitutName, *seen);
+            }
+        }
+    } catch (const ExportError &e) {
+        found << e.message();
+        return found;
+    }
+    // A declaration of FRONTE.T07 already stored under the same fiscal code is replaced, and its
+    // stored agents are deleted with it.
+    QStringList leaving;
+    for (const auto &[codazi, cfd] : std::as_const(declarations))
+        if (database
+                .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
+                                       "CFD = ?"),
+                        {codazi, cfd})
+                .toLongLong() > 0)
+            leaving << codazi;
+    for (const auto &[codazi, cfd] : std::as_const(declarations)) {
+        const QString clash =
+            codeHolder(database, codazi, fronteName, cfd, cfd, QString(), leaving);
+        if (!clash.isEmpty())
+            found << clash;
+    }
+    for (const auto &[codazi, cfs] : std::as_const(agents)) {
+        const QString clash =
+            codeHolder(database, codazi, sostitutName, cfs, QString(), cfs, leaving);
+        if (!clash.isEmpty())
+            found << clash;
+    }
+    return found;
+}
+
+QString selectiveCodeClash(db::Database &database, const QString &codazi, const QString &cfd,
+                           const QString &agentCode, const QString &agentCfs)
+{
+    QString clash =
+        codeHolder(database, codazi, QString::fromLatin1(FRONTE.fileName), cfd, cfd, QString());
+    if (clash.isEmpty() && !agentCode.isEmpty())
+        clash = codeHolder(database, agentCode, QString::fromLatin1(SOSTITUT.fileName), agentCfs,
+                           QString(), agentCfs);
+    return clash;
+}
+
+} // namespace payroll

@@ -1,0 +1,58 @@
+#pragma once
+
+// Checks of a set of payroll export files as a whole, made before an import writes or deletes
+// anything: names that clash by case, fields that cannot be read, records of companies the cover
+// pages do not carry, and company codes that would stand for two companies.
+
+#include "export_reader.h"
+
+#include "db/database.h"
+
+#include <QStringList>
+
+namespace payroll {
+
+// One message for each export file found in the folder under more than one spelling ("FRONTE.T07"
+// and "fronte.t07"): which of them the import would read is a matter of chance.
+QStringList caseClashes(const QString &folder);
+
+// The first field of the file that cannot be read (a bad amount, a forbidden character), as its
+// message; empty when every field of every whole record reads.
+QString firstFieldFault(const ExportFile &file);
+
+// The files of the full import that name companies, as found for one run.
+struct CompanyFiles
+{
+    const ExportFile &fronte, &sostitut, &anagperc, &parcelle, &quadst, &quadip1;
+};
+
+// One message for each file holding a record whose company FRONTE.T07 does not carry: a
+// declaration's rows under its code and fiscal code, an agent's under the agent's own code and
+// the fiscal code of a declaration that presents it (SOSTITUT.T07), an agent presented by a
+// company of FRONTE.T07. The cover-page step only replaces the declarations of FRONTE.T07, so
+// such rows would be added on top of those already stored.
+QStringList foreignCompanies(const CompanyFiles &files);
+
+// A company code is one number space for declarations and agents. One message for each code of
+// FRONTE.T07 or SOSTITUT.T07 that another fiscal code already holds, in the files themselves or in
+// the database once the declarations of FRONTE.T07 have replaced their stored selves (their
+// agents go with them).
+QStringList companyCodeClashes(db::Database &database, const ExportFile &fronte,
+                               const ExportFile &sostitut);
+
+// The same rule for a selective import, which adds the declarant's cover page when it is missing
+// and writes the chosen agent: the message when the declarant's code (with the fiscal code of its
+// cover page in FRONTE.T07) or the agent's code is held by another fiscal code; empty otherwise.
+// An empty agent code means the declarant was chosen.
+QString selectiveCodeClash(db::Database &database, const QString &codazi, const QString &cfd,
+                           const QString &agentCode, const QString &agentCfs);
+
+// Who else holds a company code in the database: the message naming the other fiscal code, empty
+// when nobody does. `cfd` is the declaration's fiscal code and `cfs` the agent's that may hold
+// the code already (the row the caller writes over); a null one means any holder of that kind
+// clashes. Agents presented by a company of `leaving` are about to go and are not counted.
+QString codeHolder(db::Database &database, const QString &code, const QString &file,
+                   const QString &ownCf, const QString &cfd, const QString &cfs,
+                   const QStringList &leaving = {});
+
+} // namespace payroll
