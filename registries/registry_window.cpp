@@ -4,6 +4,7 @@
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -14,62 +15,38 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <stdexcept>
+#include <string>
+
 using namespace platform;
 
 namespace registries {
 
 namespace {
 
-const QColor yellow(0xFF, 0xFF, 0x00);
-
-void setColours(QWidget *box, const QColor &text, const QColor &base)
-{
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::Base, base);
-    box->setPalette(pal);
-}
-
 QGroupBox *makeFrame(QWidget *parent, const char *name)
 {
-    auto *frame = new QGroupBox(parent);
-    frame->setObjectName(QString::fromLatin1(name));
+    QGroupBox *frame = kit::frame(parent, QString::fromLatin1(name), QString(), {}, kit::sans());
     frame->hide();
     return frame;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
 
 void setBlackOnWhite(QWidget *box)
 {
-    setColours(box, Qt::black, Qt::white);
+    kit::paint(box, kit::colour::black, kit::colour::white);
 }
 
 void setBlackOnYellow(QWidget *box)
 {
-    setColours(box, Qt::black, yellow);
+    kit::paint(box, kit::colour::black, kit::colour::yellow);
 }
 
 bool isBlackOnYellow(const QWidget *box)
 {
-    return box->palette().color(QPalette::Base) == yellow &&
-           box->palette().color(QPalette::Text) == QColor(Qt::black);
-}
-
-QFont courierFont()
-{
-    QFont font(QStringLiteral("Liberation Mono"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(8.25);
-    return font;
+    return box->palette().color(QPalette::Base) == kit::vbColour(kit::colour::yellow) &&
+           box->palette().color(QPalette::Text) == kit::vbColour(kit::colour::black);
 }
 
 QString selectedLine(const QListWidget *list)
@@ -86,8 +63,8 @@ RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
     central->setObjectName(QStringLiteral("client"));
     setCentralWidget(central);
 
-    FrmSelezione = makeFrame(central, "FrmSelezione");
-    FrmInserimento = makeFrame(FrmSelezione, "FrmInserimento");
+    FrmSelezione = makeFrame(central, plan.selectionPageName);
+    FrmInserimento = makeFrame(FrmSelezione, plan.insertFrameName);
     if (plan.hasCodeChangeFrame)
         FrameCambiaCf = makeFrame(FrmSelezione, "FrameCambiaCf");
     if (plan.hasHeader)
@@ -96,24 +73,33 @@ RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
     Frmmoduli->installEventFilter(this);
     Frmbottoni = makeFrame(central, "Frmbottoni");
 
-    cmduscita1 = makeButton(FrmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"));
     const TwipsRect &sel = plan.selectionPage;
-    placeTwips(cmduscita1, sel.width - 1800, sel.height - 660, 1560, 450);
+    cmduscita1 =
+        kit::button(FrmSelezione, QString::fromLatin1(plan.selectionExitName),
+                    QStringLiteral("Uscita"), {sel.width - 1800, sel.height - 660, 1560, 450});
     connect(cmduscita1, &QPushButton::clicked, this, [this] { exitFromSelectionPage(); });
 
     cmdmemorizza =
-        makeButton(Frmbottoni, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"));
-    prevButton = makeButton(Frmbottoni, QString::fromLatin1(plan.previousName),
-                            QString::fromUtf8(plan.previousCaption));
-    succButton = makeButton(Frmbottoni, QString::fromLatin1(plan.nextName),
-                            QString::fromUtf8(plan.nextCaption));
-    cmdselprec =
-        makeButton(Frmbottoni, QStringLiteral("cmdselprec"), QString::fromUtf8(plan.backCaption));
-    cmduscita0 = makeButton(Frmbottoni, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"));
-    QPushButton *const bar[] = {cmdmemorizza, prevButton, succButton, cmdselprec, cmduscita0};
-    for (int i = 0; i < 5; ++i) {
-        placeTwips(bar[i], 240 + i * 2280, 270, 2100, 450);
-        hidesLookUpOnFocus(bar[i]);
+        kit::button(Frmbottoni, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"), {});
+    prevButton = kit::button(Frmbottoni, QString::fromLatin1(plan.previousName),
+                             QString::fromUtf8(plan.previousCaption), {});
+    succButton = kit::button(Frmbottoni, QString::fromLatin1(plan.nextName),
+                             QString::fromUtf8(plan.nextCaption), {});
+    cmdselprec = kit::button(Frmbottoni, QString::fromLatin1(plan.backName),
+                             QString::fromUtf8(plan.backCaption), {});
+    if (plan.otherBackName)
+        otherBack = kit::button(Frmbottoni, QString::fromLatin1(plan.otherBackName),
+                                QString::fromUtf8(plan.otherBackCaption), {});
+    cmduscita0 =
+        kit::button(Frmbottoni, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"), {});
+    int left = plan.barLeft;
+    for (QPushButton *b :
+         {cmdmemorizza, prevButton, succButton, cmdselprec, otherBack, cmduscita0}) {
+        if (!b)
+            continue;
+        kit::place(b, left, 270, plan.barButtonWidth, 450);
+        hidesLookUpOnFocus(b);
+        left += plan.barStep;
     }
     hidesLookUpOnFocus(cmduscita1);
     connect(cmdmemorizza, &QPushButton::clicked, this,
@@ -125,13 +111,11 @@ RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
     connect(cmduscita0, &QPushButton::clicked, this,
             [this] { guarded([this] { exitFromRecordPage(); }); });
 
-    Framecodif = makeFrame(central, "Framecodif");
-    LabTabmin = new QLabel(Framecodif);
-    LabTabmin->setObjectName(QStringLiteral("LabTabmin"));
+    Framecodif = makeFrame(plan.lookUpOverRecordPage ? static_cast<QWidget *>(Frmmoduli) : central,
+                           "Framecodif");
+    LabTabmin = kit::label(Framecodif, QStringLiteral("LabTabmin"), QString(), {});
     LabTabmin->setAlignment(Qt::AlignCenter);
-    ListTabmin = new QListWidget(Framecodif);
-    ListTabmin->setObjectName(QStringLiteral("ListTabmin"));
-    ListTabmin->setFont(courierFont());
+    ListTabmin = kit::list(Framecodif, QStringLiteral("ListTabmin"), {});
     ListTabmin->installEventFilter(this);
     connect(ListTabmin, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([this] { chooseLookUp(); }); });
@@ -147,27 +131,17 @@ RegistryWindow::~RegistryWindow()
     }
 }
 
-void RegistryWindow::placeTwips(QWidget *widget, const TwipsRect &rect)
+EntryBox *RegistryWindow::Text1(int n) const
 {
-    placeTwips(widget, rect.left, rect.top, rect.width, rect.height);
-}
-
-void RegistryWindow::placeTwips(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                        twipsToPixelsY(height));
+    const auto found = recordBoxes.constFind(n);
+    if (found == recordBoxes.constEnd())
+        throw std::out_of_range("Text1(" + std::to_string(n) + ") is not a box of this page");
+    return found.value();
 }
 
 void RegistryWindow::guarded(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const db::DbError &e) {
-        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
-               vbCritical + vbOKOnly, caption());
-    } catch (const std::exception &e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbCritical + vbOKOnly, caption());
-    }
+    kit::guard(caption(), handler);
 }
 
 void RegistryWindow::load()
@@ -194,8 +168,7 @@ void RegistryWindow::load()
         firstList();
     } catch (const db::DbError &e) {
         // A year database without the registry's tables cannot be worked on: say so and go back.
-        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
-               vbCritical + vbOKOnly, title);
+        MsgBox(kit::describeError(e), vbCritical + vbOKOnly, title);
         close();
         return;
     }
@@ -251,9 +224,13 @@ void RegistryWindow::IMPOSTAFRAME()
         if (!p.frame)
             continue;
         p.frame->setTitle(QString());
-        placeTwips(p.frame, *p.rect);
+        kit::place(p.frame, *p.rect);
         p.frame->setVisible(p.shown);
     }
+    // The insert and code-change frames open over the hints of the selection page.
+    FrmInserimento->raise();
+    if (FrameCambiaCf)
+        FrameCambiaCf->raise();
     Framecodif->hide();
     framesPlaced();
 }
@@ -410,9 +387,9 @@ void RegistryWindow::moveInList(bool next)
 EntryBox *RegistryWindow::addRecordBox(int n, QWidget *parent, int maxLength)
 {
     auto *box = new EntryBox(parent);
-    box->setObjectName(QStringLiteral("Text1_%1").arg(n));
+    box->setObjectName(kit::indexed(QStringLiteral("Text1"), n));
     box->setMaxLength(maxLength);
-    box->setFont(courierFont());
+    box->setFont(kit::courier());
     setBlackOnWhite(box);
     box->setKeyPress([this, n](int &keyAscii) {
         SWVARIAZ = 1;
@@ -432,8 +409,8 @@ EntryBox *RegistryWindow::addRecordBox(int n, QWidget *parent, int maxLength)
 
 QPushButton *RegistryWindow::addLookUpButton(int n, QWidget *parent)
 {
-    auto *button =
-        makeButton(parent, QStringLiteral("CMDAPRILIST_%1").arg(n), QStringLiteral("..."));
+    auto *button = kit::button(parent, kit::indexed(QStringLiteral("CMDAPRILIST"), n),
+                               QStringLiteral("..."), {});
     connect(button, &QPushButton::clicked, this,
             [this, n] { guarded([this, n] { openLookUp(n); }); });
     lookUpButtons.insert(n, button);
@@ -466,10 +443,10 @@ void RegistryWindow::openLookUp(int n)
         hideLookUp();
         return;
     }
-    placeTwips(Framecodif, look.frame);
+    kit::place(Framecodif, look.frame);
     const int inner = look.frame.width - 100;
-    placeTwips(LabTabmin, 50, 240, inner, 255);
-    placeTwips(ListTabmin, 50, 540, inner, look.frame.height - 600);
+    kit::place(LabTabmin, 50, 240, inner, 255);
+    kit::place(ListTabmin, 50, 540, inner, look.frame.height - 600);
     ListTabmin->addItems(look.lines);
     LabTabmin->setText(look.caption);
     lookUpCodeWidth = look.codeWidth;

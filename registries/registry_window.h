@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/recordset.h"
+#include "ui/kit.h"
 #include "ui/task_window.h"
 
 #include <QMap>
@@ -27,6 +28,8 @@ struct TwipsRect
     int left = 0;
     int top = 0;
     int width = 0;
+
+    operator kit::Twips() const { return {left, top, width, height}; }
 };
 
 // One table a registry window opens at load: its name, the index it walks and seeks by, and the
@@ -46,30 +49,46 @@ enum class MoveModel { Table, List };
 // (list, page, checks, store, look-ups) are the virtual hooks of RegistryWindow.
 struct RegistryDesign
 {
-    const char *windowName;
-    const char *ownTitle;
-    bool needsCoverPage;
-    bool databaseBeforeFrames;
-    std::span<const RegistryTable> tables;
-    TwipsRect recordPage;
-    TwipsRect buttonBar;
-    TwipsRect selectionPage;
-    TwipsRect insertFrame;
-    bool hasHeader;
-    TwipsRect header;
-    bool hasCodeChangeFrame;
-    TwipsRect codeChangeFrame;
-    const char *previousName;
-    const char *previousCaption;
-    const char *nextName;
-    const char *nextCaption;
-    const char *backCaption;
-    int dateBox;
-    MoveModel moveModel;
+    const char *windowName = nullptr;
+    const char *ownTitle = nullptr;
+    bool needsCoverPage = false;
+    bool databaseBeforeFrames = false;
+    std::span<const RegistryTable> tables = {};
+    TwipsRect recordPage = {};
+    TwipsRect buttonBar = {};
+    TwipsRect selectionPage = {};
+    TwipsRect insertFrame = {};
+    bool hasHeader = false;
+    TwipsRect header = {};
+    bool hasCodeChangeFrame = false;
+    TwipsRect codeChangeFrame = {};
+    const char *previousName = nullptr;
+    const char *previousCaption = nullptr;
+    const char *nextName = nullptr;
+    const char *nextCaption = nullptr;
+    const char *backCaption = nullptr;
+    int dateBox = 0;
+    MoveModel moveModel = MoveModel::Table;
     // A code chosen into a box of the insert frame is not a change of the record page.
-    bool choiceChangesOnlyOnRecordPage;
+    bool choiceChangesOnlyOnRecordPage = false;
     // After a choice the box that received the code takes the focus.
-    bool choiceFocusesTarget;
+    bool choiceFocusesTarget = false;
+
+    // Names of the skeleton's own controls, for a registry whose window names them otherwise.
+    const char *selectionPageName = "FrmSelezione";
+    const char *insertFrameName = "FrmInserimento";
+    const char *selectionExitName = "cmduscita_1";
+    const char *backName = "cmdselprec";
+    // A second way back from the record page, to a selection page before the list: the button
+    // stands right of the first and the registry connects it (otherBackButton()).
+    const char *otherBackName = nullptr;
+    const char *otherBackCaption = nullptr;
+    // The buttons of the bar, from the left: where the first stands, the step, their width.
+    int barLeft = 240;
+    int barStep = 2280;
+    int barButtonWidth = 2100;
+    // The look-up pop-up opens within the record page instead of over the whole window.
+    bool lookUpOverRecordPage = false;
 };
 
 // Text colours of the entry boxes: black on white, and black on yellow for the box a check
@@ -80,9 +99,6 @@ void setBlackOnYellow(QWidget *box);
 // real day or has no year.
 bool typedDateWrong(const QString &text);
 bool isBlackOnYellow(const QWidget *box);
-
-// Courier New 8.25 of the lists and record boxes (Liberation Mono on Linux, same metrics).
-QFont courierFont();
 
 // The text of the selected line of a list, "" when none is selected.
 QString selectedLine(const QListWidget *list);
@@ -124,7 +140,11 @@ public:
     QListWidget *lookUpList() const { return ListTabmin; }
     QPushButton *previousButton() const { return prevButton; }
     QPushButton *nextButton() const { return succButton; }
-    EntryBox *Text1(int n) const { return recordBoxes.value(n); }
+    QPushButton *otherBackButton() const { return otherBack; }
+    QPushButton *selectionExitButton() const { return cmduscita1; }
+    // Record box n; a number the page does not have is a fault of the program, reported as such
+    // rather than read as a null box.
+    EntryBox *Text1(int n) const;
 
     int INDICELISTA = 0;
 
@@ -218,12 +238,8 @@ protected:
     void showRecordPage(bool newKey);
     void setMoveButtonsEnabled(bool enabled);
     void hideLookUp();
-    // Places a child in its parent from twips.
-    static void placeTwips(QWidget *widget, const TwipsRect &rect);
-    static void placeTwips(QWidget *widget, int left, int top, int width, int height);
 
-    // Runs an event handler: an error of the database or of the program is reported in the
-    // window's style instead of leaving the handler.
+    // Runs an event handler through the kit's guard, under the window's caption.
     void guarded(const std::function<void()> &handler);
 
     void closeTables() override;
@@ -257,6 +273,7 @@ private:
     QPushButton *cmdselprec = nullptr;
     QPushButton *cmduscita0 = nullptr;
     QPushButton *cmduscita1 = nullptr;
+    QPushButton *otherBack = nullptr;
     QMap<int, EntryBox *> recordBoxes;
     QMap<int, QPushButton *> lookUpButtons;
     int lookUpCodeWidth = 0;

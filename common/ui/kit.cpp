@@ -271,4 +271,15 @@ void closeTables(std::initializer_list<db::Recordset *> tables)
         std::rethrow_exception(first);
 }
 
+QString notRunText(const QString &what, const std::exception &e)
+{
+    return what + QStringLiteral(": nessun dato e' stato modificato") + platform::CR +
+           platform::CR + describeError(e);
+}
+
+void reportNotRun(const QString &caption, const QString &what, const std::exception &e)
+{
+    platform::MsgBox(notRunText(what, e), platform::vbCritical + platform::vbOKOnly, caption);
+}
+
 } // namespace kit

@@ -57,6 +57,7 @@ inline constexpr quint32 yellow = 0x00FFFF;
 inline constexpr quint32 darkBlue = 0x800000;
 inline constexpr quint32 grey = 0xC0C0C0;
 inline constexpr quint32 darkGrey = 0x808080;
+inline constexpr quint32 paleYellow = 0x80FFFF;
 // The background of the task windows.
 inline constexpr quint32 taskBackground = 0xC8C8B4;
 inline constexpr quint32 buttonFace = 0x8000000F;
@@ -117,8 +118,8 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// A database, printer, conversion or other error as the programs show it: "Errore N", a line break and the
-// engine's description for a numbered error; the plain text otherwise.
+// A database, printer, conversion or other error as the programs show it: "Errore N", a line break
+// and the engine's description for a numbered error; the plain text otherwise.
 QString describeError(const std::exception &e);
 // The number of a database, printer or conversion error; 0 for any other.
 int errorNumber(const std::exception &e);
@@ -130,5 +131,17 @@ bool guard(const QString &caption, const std::function<void()> &handler);
 // The close of a window's tables: a table never opened or already closed is passed over, every
 // other one is closed even when one fails, and the first failure is then thrown to the caller.
 void closeTables(std::initializer_list<db::Recordset *> tables);
+
+// A change over several tables (a code change, a deletion, a store) that an error stopped: its
+// transaction was rolled back, so the user is told what did not run, that no data changed, and
+// why. Every window says it the same way: a critical box under the window's caption reading
+// "<what>: nessun dato e' stato modificato", a blank line, and the error as describeError gives it.
+namespace notRun {
+inline const QString codeChange = QStringLiteral("Cambio codice fiscale NON eseguito");
+inline const QString deletion = QStringLiteral("Cancellazione NON effettuata");
+inline const QString store = QStringLiteral("Memorizzazione NON effettuata");
+} // namespace notRun
+QString notRunText(const QString &what, const std::exception &e);
+void reportNotRun(const QString &caption, const QString &what, const std::exception &e);
 
 } // namespace kit

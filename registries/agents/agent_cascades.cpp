@@ -13,24 +13,14 @@ constexpr const char *agentTables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP
 
 } // namespace
 
-QString agentCodeKey(const QString &code)
-{
-    return vb::Right(QStringLiteral("000") + vb::Trim(code), 3);
-}
-
-QString agentFiscalKey(const QString &fiscalCode)
-{
-    return vb::Trim(fiscalCode).leftJustified(16, QLatin1Char(' '));
-}
-
 void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
                            const QString &oldFiscalCode, const QString &declarantFiscalCode,
                            const QString &newFiscalCode)
 {
-    const QString code = agentCodeKey(companyCode);
-    const QString oldCode = agentFiscalKey(oldFiscalCode);
-    const QString newCode = agentFiscalKey(newFiscalCode);
-    const QString declarant = agentFiscalKey(declarantFiscalCode);
+    const QString code = companyKey(companyCode);
+    const QString oldCode = fiscalKey(oldFiscalCode);
+    const QString newCode = fiscalKey(newFiscalCode);
+    const QString declarant = fiscalKey(declarantFiscalCode);
     db::Transaction transaction(database);
     for (const char *table : agentTables)
         database.execute(QStringLiteral("UPDATE %1 SET CFS = ? WHERE CODAZI = ? AND CFD = ? AND "
@@ -45,8 +35,8 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
 
 void deleteAgent(db::Database &database, const QString &companyCode, const QString &fiscalCode)
 {
-    const QString code = agentCodeKey(companyCode);
-    const QString fiscal = agentFiscalKey(fiscalCode);
+    const QString code = companyKey(companyCode);
+    const QString fiscal = fiscalKey(fiscalCode);
     db::Transaction transaction(database);
     for (const char *table : agentTables)
         database.execute(

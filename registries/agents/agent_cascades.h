@@ -1,15 +1,11 @@
 #pragma once
 
 #include "db/database.h"
+#include "registry_rules.h"
 
 #include <QString>
 
 namespace registries {
-
-// The keys of a withholding agent as every seek and every new row has them: company code as three
-// digits, zero-filled; fiscal code trimmed and blank-padded to 16 characters.
-QString agentCodeKey(const QString &code);
-QString agentFiscalKey(const QString &fiscalCode);
 
 // Gives an agent a new fiscal code: its employee-income certifications, self-employment
 // certifications and section ST lines filed under its company code, the presenting declarant's

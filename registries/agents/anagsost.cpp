@@ -5,7 +5,9 @@
 #include "common.h"
 #include "masks.h"
 #include "platform/dialogs.h"
+#include "registry_rules.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 using namespace platform;
 
@@ -28,28 +31,28 @@ const RegistryTable agentTables[] = {
 };
 
 const RegistryDesign agentDesign = {
-    "ANAGSOST",
-    "Anagrafiche di ditte da operazioni straordinarie e successioni",
-    true,
-    false,
-    agentTables,
-    {5800, 120, 900, 11745},
-    {915, 120, 6650, 11745},
-    {6015, 120, 900, 11745},
-    {3555, 6900, 750, 4755},
-    true,
-    {615, 120, 210, 11745},
-    true,
-    {3555, 6900, 750, 4755},
-    "cmdparcprec",
-    "Anagrafica precedente",
-    "cmdparcsuc",
-    "Anagrafica successiva",
-    "Altra anagrafica",
-    4,
-    MoveModel::Table,
-    true,
-    false,
+    .windowName = "ANAGSOST",
+    .ownTitle = "Anagrafiche di ditte da operazioni straordinarie e successioni",
+    .needsCoverPage = true,
+    .databaseBeforeFrames = false,
+    .tables = agentTables,
+    .recordPage = {5800, 120, 900, 11745},
+    .buttonBar = {915, 120, 6650, 11745},
+    .selectionPage = {6015, 120, 900, 11745},
+    .insertFrame = {3555, 6900, 750, 4755},
+    .hasHeader = true,
+    .header = {615, 120, 210, 11745},
+    .hasCodeChangeFrame = true,
+    .codeChangeFrame = {3555, 6900, 750, 4755},
+    .previousName = "cmdparcprec",
+    .previousCaption = "Anagrafica precedente",
+    .nextName = "cmdparcsuc",
+    .nextCaption = "Anagrafica successiva",
+    .backCaption = "Altra anagrafica",
+    .dateBox = 4,
+    .moveModel = MoveModel::Table,
+    .choiceChangesOnlyOnRecordPage = true,
+    .choiceFocusesTarget = false,
 };
 
 enum class Kind { Text, Sex, Date, Province, LinkedCode, Event };
@@ -164,27 +167,6 @@ QString padCut(const QString &text, int width)
     return text.leftJustified(width, QLatin1Char(' '), true);
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void upperKey(int &keyAscii)
-{
-    if (keyAscii > 0 && keyAscii != 8)
-        keyAscii = QChar(keyAscii).toUpper().unicode();
-}
-
 // Whether a table has a row with these values; the names are the program's own, every value is
 // bound.
 bool hasRow(const char *table, std::initializer_list<std::pair<const char *, QString>> where)
@@ -200,39 +182,10 @@ bool hasRow(const char *table, std::initializer_list<std::pair<const char *, QSt
     return DATABASE.scalar(sql, values).toInt() > 0;
 }
 
-// The hourglass for the length of a step, whatever way the step ends.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 const QString ANAGSOST::BANNER =
     QStringLiteral("------------ INSERIMENTO NUOVA ANAGRAFICA SOSTITUTO ------------");
-
-const QStringList ANAGSOST::EVENTI = {
-    QStringLiteral("1 - per i contribuenti vittime di richieste estorsive per i quali"),
-    QStringLiteral("    l 'articolo 20, comma 2, della legge 23 febbraio 1999, n. 44,"),
-    QStringLiteral("    ha disposto la proroga di tre anni dei termini di scadenza degli"),
-    QStringLiteral("    adempimenti fiscali ricadenti entro un anno dalla data"),
-    QStringLiteral("    dell 'evento lesivo."),
-    QStringLiteral("3 - per i contribuenti, residenti alla data del 31 ottobre 2002"),
-    QStringLiteral("    nei comuni delle province di Campobasso e di Foggia che sono"),
-    QStringLiteral("    stati colpiti dagli eventi sismici per i quali i Decreti"),
-    QStringLiteral("    del 14 novembre 2002 (G.U. n. 270 del 18 novembre 2002),"),
-    QStringLiteral("    del 15 novembre 2002 (G.U. n. 272 del 20 novembre 2002)"),
-    QStringLiteral("    e del 9 gennaio 2003 (G.U. n. 16 del 21 gennaio 2003) hanno"),
-    QStringLiteral("    previsto la sospensione dal 31 ottobre 2002 al 31 marzo 2003."),
-    QStringLiteral("    Detti termini prorogati al 31 dicembre 2005 dall'art.4, c. 1,"),
-    QStringLiteral("    della ordinanza del Presidente del Consiglio dei Ministri"),
-    QStringLiteral("    7 maggio 2004 n. 3354, sono stati ulteriormente prorogati al "),
-    QStringLiteral("    31 dicembre 2006 dall'art. 1, c. 1, della ordinanza del "),
-    QStringLiteral("    Presidente del Consiglio dei Ministri 17 febbraio 2006,"),
-    QStringLiteral("    n. 3496 (G.U. n. 50 del 1 marzo 2006)."),
-    QStringLiteral("4 - per i contribuenti colpiti da altri eventi eccezionali."),
-};
 
 ANAGSOST::ANAGSOST(QWidget *parent) : RegistryWindow(agentDesign, parent)
 {
@@ -246,17 +199,19 @@ ANAGSOST::ANAGSOST(QWidget *parent) : RegistryWindow(agentDesign, parent)
 void ANAGSOST::buildSelectionPage()
 {
     QGroupBox *page = selectionPage();
-    placeTwips(makeLabel(page, QStringLiteral("Label1_0"),
-                         QStringLiteral(" Selezione Anagrafiche sostituti  (anagrafiche di ditte "
-                                        "da operazioni straordinarie e successioni)")),
+    kit::place(kit::label(page, QStringLiteral("Label1_0"),
+                          QStringLiteral(" Selezione Anagrafiche sostituti  (anagrafiche di ditte "
+                                         "da operazioni straordinarie e successioni)"),
+                          {}),
                180, 120, 11385, 300);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_4"),
-                         QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo")),
+    kit::place(kit::label(page, QStringLiteral("Label1_4"),
+                          QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"),
+                          {}),
                180, 480, 6675, 255);
     List1 = new QListWidget(page);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(courierFont());
-    placeTwips(List1, 180, 750, 6675, 4200);
+    List1->setFont(kit::courier());
+    kit::place(List1, 180, 750, 6675, 4200);
 
     const char *hints[] = {
         "Doppio  click  del  mouse  su  una anagrafica sostituto esistente per gestirla",
@@ -268,19 +223,19 @@ void ANAGSOST::buildSelectionPage()
     };
     for (int i = 0; i < 4; ++i) {
         QLabel *hint =
-            makeLabel(page, QStringLiteral("Label3_%1").arg(i), QString::fromLatin1(hints[i]));
+            kit::label(page, QStringLiteral("Label3_%1").arg(i), QString::fromLatin1(hints[i]), {});
         hint->setWordWrap(true);
-        placeTwips(hint, 6900, 800 + i * 850, 4755, 800);
+        kit::place(hint, 6900, 800 + i * 850, 4755, 800);
     }
 
     auto *Frame2 = new QGroupBox(QStringLiteral("Tipo ordinamento per"), page);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    placeTwips(Frame2, 6900, 4400, 2900, 1300);
+    kit::place(Frame2, 6900, 4400, 2900, 1300);
     const char *orders[] = {"codice azienda", "codice fiscale", "denominazione/nominativo"};
     for (int i = 0; i < 3; ++i) {
         Option1[i] = new QRadioButton(QString::fromLatin1(orders[i]), Frame2);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        placeTwips(Option1[i], 120, 240 + i * 330, 2600, 300);
+        kit::place(Option1[i], 120, 240 + i * 330, 2600, 300);
         connect(Option1[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on && SWLISTASOST == 1)
                 guarded([this] { LISTASOSTITUTI(); });
@@ -288,10 +243,10 @@ void ANAGSOST::buildSelectionPage()
     }
 
     Cmdcancella =
-        makeButton(page, QStringLiteral("Cmdcancella"), QStringLiteral("Cancella sostituto"));
-    placeTwips(Cmdcancella, 180, 5100, 2100, 450);
-    CmdCambia = makeButton(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."));
-    placeTwips(CmdCambia, 2400, 5100, 2100, 450);
+        kit::button(page, QStringLiteral("Cmdcancella"), QStringLiteral("Cancella sostituto"), {});
+    kit::place(Cmdcancella, 180, 5100, 2100, 450);
+    CmdCambia = kit::button(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."), {});
+    kit::place(CmdCambia, 2400, 5100, 2100, 450);
 
     connect(List1, &QListWidget::itemClicked, this, [this] { guarded([this] { listClicked(); }); });
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
@@ -310,7 +265,7 @@ EntryBox *ANAGSOST::makeCodeBox(QWidget *parent, const QString &name)
 {
     auto *box = new EntryBox(parent);
     box->setObjectName(name);
-    box->setFont(courierFont());
+    box->setFont(kit::courier());
     box->setMaxLength(3);
     box->setAlignment(Qt::AlignRight);
     setBlackOnWhite(box);
@@ -320,7 +275,7 @@ EntryBox *ANAGSOST::makeCodeBox(QWidget *parent, const QString &name)
         box->setSelStart(int(box->text().size()));
         hideLookUp();
     });
-    connect(box, &EntryBox::LostFocus, this, [box] { box->setText(agentCodeKey(box->text())); });
+    connect(box, &EntryBox::LostFocus, this, [box] { box->setText(companyKey(box->text())); });
     return box;
 }
 
@@ -328,10 +283,10 @@ EntryBox *ANAGSOST::makeUpperBox(QWidget *parent, const QString &name, int lengt
 {
     auto *box = new EntryBox(parent);
     box->setObjectName(name);
-    box->setFont(courierFont());
+    box->setFont(kit::courier());
     box->setMaxLength(length);
     setBlackOnWhite(box);
-    box->setKeyPress(upperKey);
+    box->setKeyPress(upperCaseKey);
     connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
     connect(box, &EntryBox::GotFocus, this, [this, box] {
         box->setSelStart(int(box->text().size()));
@@ -343,28 +298,28 @@ EntryBox *ANAGSOST::makeUpperBox(QWidget *parent, const QString &name, int lengt
 void ANAGSOST::buildInsertFrame()
 {
     QGroupBox *frame = insertFrame();
-    insertLabels[2] = makeLabel(frame, QStringLiteral("Label2_2"),
-                                QStringLiteral("Inserimento nuova Anagrafica sostituto"));
-    placeTwips(insertLabels[2], 120, 120, 4515, 255);
+    insertLabels[2] = kit::label(frame, QStringLiteral("Label2_2"),
+                                 QStringLiteral("Inserimento nuova Anagrafica sostituto"), {});
+    kit::place(insertLabels[2], 120, 120, 4515, 255);
     EntryBox **boxes[] = {&TEXTAZI, &TEXTCF, &TextCOGNO, &TextNOME, &TextAZICOL};
     for (int i = 0; i < 5; ++i) {
         const InsertBox &b = insertBoxes[i];
         const int top = 600 + i * 420;
-        insertLabels[b.label] = makeLabel(frame, QStringLiteral("Label2_%1").arg(b.label),
-                                          QString::fromLatin1(b.caption));
-        placeTwips(insertLabels[b.label], 120, top + 30, 1900, 255);
+        insertLabels[b.label] = kit::label(frame, QStringLiteral("Label2_%1").arg(b.label),
+                                           QString::fromLatin1(b.caption), {});
+        kit::place(insertLabels[b.label], 120, top + 30, 1900, 255);
         const QString name = QString::fromLatin1(b.name);
         EntryBox *box = b.code ? makeCodeBox(frame, name) : makeUpperBox(frame, name, b.length);
-        placeTwips(box, 2040, top, b.code ? 600 : std::min(2600, b.length * 96 + 160), 315);
+        kit::place(box, 2040, top, b.code ? 600 : std::min(2600, b.length * 96 + 160), 315);
         *boxes[i] = box;
     }
     CMDAPRILIST[3] = addLookUpButton(3, frame);
-    placeTwips(CMDAPRILIST[3], 2660, 600 + 4 * 420, 285, 285);
+    kit::place(CMDAPRILIST[3], 2660, 600 + 4 * 420, 285, 285);
     const char *captions[] = {"Conferma inserimento", "&Annulla"};
     for (int i = 0; i < 2; ++i) {
-        CmdInserimento[i] = makeButton(frame, QStringLiteral("CmdInserimento_%1").arg(i),
-                                       QString::fromLatin1(captions[i]));
-        placeTwips(CmdInserimento[i], 240 + i * 2160, 2900, 2040, 450);
+        CmdInserimento[i] = kit::button(frame, QStringLiteral("CmdInserimento_%1").arg(i),
+                                        QString::fromLatin1(captions[i]), {});
+        kit::place(CmdInserimento[i], 240 + i * 2160, 2900, 2040, 450);
         hidesLookUpOnFocus(CmdInserimento[i]);
     }
     connect(CmdInserimento[0], &QPushButton::clicked, this,
@@ -375,50 +330,41 @@ void ANAGSOST::buildInsertFrame()
 void ANAGSOST::buildCodeChangeFrame()
 {
     QGroupBox *frame = codeChangeFrame();
-    QFont bold = frame->font();
-    bold.setBold(true);
-    QPalette white;
-    white.setColor(QPalette::WindowText, Qt::white);
-    Label2_16 = makeLabel(frame, QStringLiteral("Label2_16"), QString());
-    Label2_7 = makeLabel(frame, QStringLiteral("Label2_7"), QString());
-    for (QLabel *l : {Label2_16, Label2_7}) {
-        l->setFont(bold);
-        l->setPalette(white);
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, QColor(0x80, 0x00, 0x00));
-        l->setPalette(p);
-    }
-    placeTwips(Label2_16, 120, 240, 4515, 255);
-    placeTwips(Label2_7, 120, 540, 4515, 255);
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_14"), QStringLiteral("Cod.fiscale vecchio")),
-               120, 960, 1800, 255);
-    Label2_11 = makeLabel(frame, QStringLiteral("Label2_11"), QString());
-    Label2_11->setFont(courierFont());
-    placeTwips(Label2_11, 2000, 960, 2600, 255);
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo")),
-               120, 1380, 1800, 255);
+    Label2_16 = kit::label(frame, QStringLiteral("Label2_16"), QString(), {120, 240, 4515, 255},
+                           kit::sans(8.25, true));
+    Label2_7 = kit::label(frame, QStringLiteral("Label2_7"), QString(), {120, 540, 4515, 255},
+                          kit::sans(8.25, true));
+    for (QLabel *l : {Label2_16, Label2_7})
+        kit::paint(l, kit::colour::white, kit::colour::darkBlue);
+    kit::place(
+        kit::label(frame, QStringLiteral("Label2_14"), QStringLiteral("Cod.fiscale vecchio"), {}),
+        120, 960, 1800, 255);
+    Label2_11 = kit::label(frame, QStringLiteral("Label2_11"), QString(), {});
+    Label2_11->setFont(kit::courier());
+    kit::place(Label2_11, 2000, 960, 2600, 255);
+    kit::place(
+        kit::label(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo"), {}),
+        120, 1380, 1800, 255);
     Text2 = makeUpperBox(frame, QStringLiteral("Text2"), 16);
-    QFont larger = courierFont();
-    larger.setPointSizeF(9.75);
-    Text2->setFont(larger);
-    placeTwips(Text2, 2000, 1350, 2600, 330);
-    QLabel *hint = makeLabel(frame, QStringLiteral("Label2_13"),
-                             QStringLiteral("Il programma attribuisce il nuovo codice fiscale al "
-                                            "sostituto e ai relativi quadri compilati"));
+    Text2->setFont(kit::courier(9.75));
+    kit::place(Text2, 2000, 1350, 2600, 330);
+    QLabel *hint = kit::label(frame, QStringLiteral("Label2_13"),
+                              QStringLiteral("Il programma attribuisce il nuovo codice fiscale al "
+                                             "sostituto e ai relativi quadri compilati"),
+                              {});
     hint->setWordWrap(true);
-    QPalette red;
-    red.setColor(QPalette::WindowText, Qt::red);
-    hint->setPalette(red);
-    placeTwips(hint, 120, 1800, 4515, 500);
-    Label2_15 = makeLabel(frame, QStringLiteral("Label2_15"),
-                          QStringLiteral("Attendere prego....cambio codice fiscale in corso"));
-    placeTwips(Label2_15, 120, 2400, 4515, 255);
+    kit::foreground(hint, kit::colour::red);
+    kit::place(hint, 120, 1800, 4515, 500);
+    Label2_15 = kit::label(frame, QStringLiteral("Label2_15"),
+                           QStringLiteral("Attendere prego....cambio codice fiscale in corso"), {});
+    kit::place(Label2_15, 120, 2400, 4515, 255);
     Label2_15->hide();
-    CmdAnnullaCF = makeButton(frame, QStringLiteral("CmdAnnullaCF"), QStringLiteral("&Annulla"));
-    CmdConfermaCF = makeButton(frame, QStringLiteral("CmdConfermaCF"), QStringLiteral("&Conferma"));
-    placeTwips(CmdAnnullaCF, 240, 2900, 2040, 450);
-    placeTwips(CmdConfermaCF, 2400, 2900, 2040, 450);
+    CmdAnnullaCF =
+        kit::button(frame, QStringLiteral("CmdAnnullaCF"), QStringLiteral("&Annulla"), {});
+    CmdConfermaCF =
+        kit::button(frame, QStringLiteral("CmdConfermaCF"), QStringLiteral("&Conferma"), {});
+    kit::place(CmdAnnullaCF, 240, 2900, 2040, 450);
+    kit::place(CmdConfermaCF, 2400, 2900, 2040, 450);
     connect(CmdAnnullaCF, &QPushButton::clicked, this, [this] { closeCodeChange(); });
     connect(CmdConfermaCF, &QPushButton::clicked, this,
             [this] { guarded([this] { confirmCodeChange(); }); });
@@ -427,57 +373,57 @@ void ANAGSOST::buildCodeChangeFrame()
 void ANAGSOST::buildHeader()
 {
     QGroupBox *frame = header();
-    placeTwips(makeLabel(frame, QStringLiteral("Label5_0"), QStringLiteral("Sostituto")), 120, 240,
-               900, 255);
-    placeTwips(makeLabel(frame, QStringLiteral("Label5_1"), QStringLiteral("Ditta ")), 1080, 240,
-               500, 255);
-    LabAZI = makeLabel(frame, QStringLiteral("LabAZI"), QString());
-    placeTwips(LabAZI, 1600, 240, 600, 255);
-    placeTwips(makeLabel(frame, QStringLiteral("Label5_2"), QStringLiteral("C.F.")), 2300, 240, 450,
-               255);
-    LabCF = makeLabel(frame, QStringLiteral("LabCF"), QString());
-    placeTwips(LabCF, 2800, 240, 2200, 255);
-    LabCOGNODEN = makeLabel(frame, QStringLiteral("LabCOGNODEN"), QString());
-    placeTwips(LabCOGNODEN, 5100, 240, 6500, 255);
+    kit::place(kit::label(frame, QStringLiteral("Label5_0"), QStringLiteral("Sostituto"), {}), 120,
+               240, 900, 255);
+    kit::place(kit::label(frame, QStringLiteral("Label5_1"), QStringLiteral("Ditta "), {}), 1080,
+               240, 500, 255);
+    LabAZI = kit::label(frame, QStringLiteral("LabAZI"), QString(), {});
+    kit::place(LabAZI, 1600, 240, 600, 255);
+    kit::place(kit::label(frame, QStringLiteral("Label5_2"), QStringLiteral("C.F."), {}), 2300, 240,
+               450, 255);
+    LabCF = kit::label(frame, QStringLiteral("LabCF"), QString(), {});
+    kit::place(LabCF, 2800, 240, 2200, 255);
+    LabCOGNODEN = kit::label(frame, QStringLiteral("LabCOGNODEN"), QString(), {});
+    kit::place(LabCOGNODEN, 5100, 240, 6500, 255);
     for (QLabel *l : {LabAZI, LabCF, LabCOGNODEN})
-        l->setFont(courierFont());
+        l->setFont(kit::courier());
 }
 
 void ANAGSOST::buildRecordPage()
 {
     QGroupBox *page = recordPage();
-    QFont sans(QStringLiteral("Liberation Sans"));
-    sans.setPointSize(8);
-    page->setFont(sans);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_3"),
-                         QStringLiteral(" Anagrafiche di ditte da operazioni straordinarie e "
-                                        "successioni")),
+    page->setFont(kit::sans(8));
+    kit::place(kit::label(page, QStringLiteral("Label1_3"),
+                          QStringLiteral(" Anagrafiche di ditte da operazioni straordinarie e "
+                                         "successioni"),
+                          {}),
                240, 120, 11265, 300);
-    placeTwips(
-        makeLabel(page, QStringLiteral("Label1_5"), QStringLiteral("DATI RELATIVI SOSTITUTO")), 240,
-        600, 11265, 255);
+    kit::place(
+        kit::label(page, QStringLiteral("Label1_5"), QStringLiteral("DATI RELATIVI SOSTITUTO"), {}),
+        240, 600, 11265, 255);
     for (const AgentBox &b : agentBoxes) {
         EntryBox *box = addRecordBox(b.n, page, b.length);
-        placeTwips(box, b.left, b.top, b.width, b.n == 11 ? 345 : 315);
-        QLabel *caption =
-            makeLabel(page, QStringLiteral("testate1_%1").arg(b.n), QString::fromLatin1(b.caption));
+        kit::place(box, b.left, b.top, b.width, b.n == 11 ? 345 : 315);
+        QLabel *caption = kit::label(page, QStringLiteral("testate1_%1").arg(b.n),
+                                     QString::fromLatin1(b.caption), {});
         caption->adjustSize();
-        caption->move(twipsToPixelsX(b.left), twipsToPixelsY(b.top - 255));
+        caption->move(kit::pixelsX(b.left), kit::pixelsY(b.top - 255));
     }
     Text1(10)->setAlignment(Qt::AlignRight);
     Text1(10)->setEnabled(false);
     for (const LookUpButton &l : recordLookUps) {
         CMDAPRILIST[l.n] = addLookUpButton(l.n, page);
-        placeTwips(CMDAPRILIST[l.n], l.left, l.top, 285, l.height);
+        kit::place(CMDAPRILIST[l.n], l.left, l.top, 285, l.height);
     }
     CMDAPRILIST[2]->hide();
-    QLabel *note = makeLabel(
+    QLabel *note = kit::label(
         page, QStringLiteral("testate3_0"),
         QStringLiteral("N.B. Se inserito campo 'Nome' vengono richiesti obbligatoriamente 'data di "
                        "nascita','comune(o stato estero) di nascita,'provincia di nascita "
-                       ",'sesso'"));
+                       ",'sesso'"),
+        {});
     note->setWordWrap(true);
-    placeTwips(note, 240, 4000, 11265, 500);
+    kit::place(note, 240, 4000, 11265, 500);
 }
 
 void ANAGSOST::firstList()
@@ -507,7 +453,7 @@ void ANAGSOST::LISTASOSTITUTI()
             if (vb::Trim(name).isEmpty())
                 name = QStringLiteral("Anagrafica con dati da integrare");
             List1->addItem(RSSQL1.text(QStringLiteral("CODAZI")) + QLatin1Char(' ') +
-                           agentFiscalKey(RSSQL1.text(QStringLiteral("CFS"))) + QLatin1Char(' ') +
+                           fiscalKey(RSSQL1.text(QStringLiteral("CFS"))) + QLatin1Char(' ') +
                            padCut(name, 45));
             RSSQL1.moveNext();
         }
@@ -582,7 +528,7 @@ void ANAGSOST::recordKeyPress(int n, int &keyAscii)
         keyAscii = MASCHERANUMERO(*box, keyAscii, 0, 0, 3, 0);
         break;
     default:
-        upperKey(keyAscii);
+        upperCaseKey(keyAscii);
         break;
     }
 }
@@ -592,7 +538,7 @@ void ANAGSOST::recordBoxLeft(int n)
     EntryBox *box = Text1(n);
     const Kind kind = agentBox(n).kind;
     if (kind == Kind::LinkedCode)
-        box->setText(agentCodeKey(box->text()));
+        box->setText(companyKey(box->text()));
     else if (kind == Kind::Date)
         checkDateLeft(box, QStringLiteral("Data di nascita errata"));
 }
@@ -638,7 +584,7 @@ void ANAGSOST::CONTROLLOCAMPI()
             8, QStringLiteral("Inserire una provincia di residenza o domicilio fiscale valida"));
 
     RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVECODAZI"));
-    RSFRONTESPIZIO.seek({agentCodeKey(Text1(10)->text())});
+    RSFRONTESPIZIO.seek({companyKey(Text1(10)->text())});
     const bool linkMissing = RSFRONTESPIZIO.noMatch();
     RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVE"));
     if (linkMissing) {
@@ -659,13 +605,13 @@ void ANAGSOST::CONTROLLOCAMPI()
 void ANAGSOST::writeRecord()
 {
     db::Recordset &rs = RSANAGSOSTITUTI;
-    rs.seek({agentCodeKey(CODAZISOSTITUTO), agentFiscalKey(CFSOSTITUTO)});
+    rs.seek({companyKey(CODAZISOSTITUTO), fiscalKey(CFSOSTITUTO)});
     db::PendingEditGuard guard(rs);
     if (rs.noMatch()) {
         // The key in the one form every seek of the table uses.
         rs.addNew();
-        rs.setValue(QStringLiteral("CODAZI"), agentCodeKey(CODAZISOSTITUTO));
-        rs.setValue(QStringLiteral("CFS"), agentFiscalKey(CFSOSTITUTO));
+        rs.setValue(QStringLiteral("CODAZI"), companyKey(CODAZISOSTITUTO));
+        rs.setValue(QStringLiteral("CFS"), fiscalKey(CFSOSTITUTO));
     } else {
         rs.edit();
     }
@@ -675,7 +621,7 @@ void ANAGSOST::writeRecord()
         if (b.kind == Kind::Date)
             value = vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
         else if (b.kind == Kind::LinkedCode)
-            value = agentCodeKey(text);
+            value = companyKey(text);
         rs.setValue(fieldName(b.n), value);
     }
     rs.update();
@@ -684,7 +630,7 @@ void ANAGSOST::writeRecord()
 void ANAGSOST::afterStore()
 {
     db::Recordset &rs = RSANAGSOSTITUTI;
-    rs.seek({agentCodeKey(CODAZISOSTITUTO), agentFiscalKey(CFSOSTITUTO)});
+    rs.seek({companyKey(CODAZISOSTITUTO), fiscalKey(CFSOSTITUTO)});
     if (rs.noMatch())
         return;
     IMPOSTATESTATA();
@@ -704,7 +650,7 @@ void ANAGSOST::takePageKey()
 
 void ANAGSOST::seekPageKey()
 {
-    RSANAGSOSTITUTI.seek({agentCodeKey(CODAZISOSTITUTO), agentFiscalKey(CFSOSTITUTO)});
+    RSANAGSOSTITUTI.seek({companyKey(CODAZISOSTITUTO), fiscalKey(CFSOSTITUTO)});
 }
 
 RegistryWindow::LookUp ANAGSOST::lookUp(int n)
@@ -729,15 +675,15 @@ RegistryWindow::LookUp ANAGSOST::lookUp(int n)
                     if (!vb::Trim(rs.text(QStringLiteral("FR_14"))).isEmpty())
                         name += QLatin1Char(' ') + vb::Trim(rs.text(QStringLiteral("FR_2")));
                     look.lines << rs.text(QStringLiteral("CODAZI")) + QLatin1Char(' ') +
-                                      agentFiscalKey(rs.text(QStringLiteral("CFD"))) +
-                                      QLatin1Char(' ') + padCut(name, 60);
+                                      fiscalKey(rs.text(QStringLiteral("CFD"))) + QLatin1Char(' ') +
+                                      padCut(name, 60);
                     rs.moveNext();
                 }
             }
             break;
         }
         case Lines::Events:
-            look.lines = EVENTI;
+            look.lines = exceptionalEvents();
             break;
         }
     }
@@ -810,37 +756,6 @@ void ANAGSOST::refuse(QWidget *box)
     box->setFocus();
 }
 
-bool ANAGSOST::fiscalCodeFormAccepted(const QString &text)
-{
-    const QString code = vb::Trim(text);
-    if (vb::IsNumeric(code)) {
-        if (code.size() != 11) {
-            MsgBox(QStringLiteral("Lunghezza partita IVA errata"), vbInformation + vbOKOnly,
-                   caption());
-            return false;
-        }
-        if (CONTROLLAPIVA(code) == 1) {
-            RISPOSTA = MsgBox(QStringLiteral("Partita IVA formalmente errata") + CR + CR +
-                                  QStringLiteral("Vuoi proseguire ugualmente ?"),
-                              vbYesNo + vbQuestion, caption());
-            return RISPOSTA == vbYes;
-        }
-        return true;
-    }
-    if (code.size() != 16) {
-        MsgBox(QStringLiteral("Lunghezza codice fiscale errata"), vbInformation + vbOKOnly,
-               caption());
-        return false;
-    }
-    if (CONTROLLACODFISC(code) == 1) {
-        RISPOSTA = MsgBox(QStringLiteral("Codice fiscale formalmente errato") + CR + CR +
-                              QStringLiteral("Vuoi proseguire ugualmente"),
-                          vbYesNo + vbInformation, caption());
-        return RISPOSTA == vbYes;
-    }
-    return true;
-}
-
 void ANAGSOST::confirmInsertion()
 {
     const auto critical = [this](const QString &message) {
@@ -852,10 +767,10 @@ void ANAGSOST::confirmInsertion()
         refuse(box);
     };
 
-    if (!vb::Trim(TEXTCF->text()).isEmpty() && !fiscalCodeFormAccepted(TEXTCF->text())) {
-        refuse(TEXTCF);
+    if (!vb::Trim(TEXTCF->text()).isEmpty() &&
+        !fiscalCodeFormAccepted(TEXTCF, TEXTCF->text(), vb::Trim(TEXTCF->text()),
+                                {.caption = caption()}))
         return;
-    }
     if (vb::Val(vb::Trim(TEXTAZI->text())) == 0)
         return missing(TEXTAZI, 0);
     if (vb::Trim(TEXTCF->text()).isEmpty())
@@ -865,9 +780,9 @@ void ANAGSOST::confirmInsertion()
     if (vb::Trim(TextAZICOL->text()).isEmpty())
         return missing(TextAZICOL, 6);
 
-    const QString code = agentCodeKey(TEXTAZI->text());
-    const QString fiscal = agentFiscalKey(TEXTCF->text());
-    const QString linked = agentCodeKey(TextAZICOL->text());
+    const QString code = companyKey(TEXTAZI->text());
+    const QString fiscal = fiscalKey(TEXTCF->text());
+    const QString linked = companyKey(TextAZICOL->text());
     if (hasRow("FRONTESPIZIO", {{"CODAZI", code}, {"CFD", fiscal}}))
         return critical(QStringLiteral(
             "Il codice azienda e il codice fiscale sono gia 'presenti come frontespizio."));
@@ -970,7 +885,7 @@ void ANAGSOST::closeCodeChange()
 
 void ANAGSOST::confirmCodeChange()
 {
-    CFNUOVO = agentFiscalKey(Text2->text());
+    CFNUOVO = fiscalKey(Text2->text());
     if (vb::Trim(Text2->text()).isEmpty()) {
         Text2->setFocus();
         return;
@@ -990,8 +905,8 @@ void ANAGSOST::confirmCodeChange()
         return;
     }
     // The declaration that presents the agent; an agent row gone meanwhile has none.
-    RSANAGSOSTITUTI.seek({agentCodeKey(CODAZISOSTITUTO), agentFiscalKey(CFSOSTITUTO)});
-    const QString presenting = agentCodeKey(
+    RSANAGSOSTITUTI.seek({companyKey(CODAZISOSTITUTO), fiscalKey(CFSOSTITUTO)});
+    const QString presenting = companyKey(
         RSANAGSOSTITUTI.noMatch() ? QString() : RSANAGSOSTITUTI.text(QStringLiteral("ASOST_10")));
     RSSQL1 = DATABASE.openQuery(QStringLiteral("SELECT * FROM frontespizio WHERE CODAZI = ?"),
                                 {presenting});
@@ -1006,40 +921,31 @@ void ANAGSOST::confirmCodeChange()
                vbCritical + vbOKOnly, caption());
         return;
     }
-    if (!fiscalCodeFormAccepted(CFNUOVO)) {
-        refuse(Text2);
+    if (!fiscalCodeFormAccepted(Text2, CFNUOVO, vb::Trim(CFNUOVO), {.caption = caption()}))
         return;
-    }
     RISPOSTA = MsgBox(QStringLiteral("Il codice fiscale del sostituto selezionato sara' cambiato") +
                           CR + CR + QStringLiteral("Proseguo ???"),
                       vbYesNo + vbCritical, caption());
     if (RISPOSTA == vbYes) {
-        bool done = false;
-        QString failure;
-        {
-            BusyCursor busy;
-            Label2_15->show();
-            Label2_15->repaint();
-            try {
-                CAMBIACF();
-                done = true;
-            } catch (const db::DbError &e) {
-                failure =
-                    QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description();
-            }
+        std::optional<kit::BusyCursor> busy(std::in_place);
+        Label2_15->show();
+        Label2_15->repaint();
+        try {
+            CAMBIACF();
+        } catch (const std::exception &e) {
             Label2_15->hide();
+            busy.reset();
+            kit::reportNotRun(caption(), kit::notRun::codeChange, e);
+            LISTASOSTITUTI();
+            closeCodeChange();
+            return;
         }
-        if (done)
-            MsgBox(QStringLiteral("Per il sostituto ") + vb::Trim(RIGASOSTITUTO) + CR + CR +
-                       QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
-                       QStringLiteral("Nuovo codice fiscale ") + CFNUOVO,
-                   vbInformation + vbOKOnly, caption());
-        else
-            MsgBox(QStringLiteral("Per il sostituto ") + vb::Trim(RIGASOSTITUTO) + CR + CR +
-                       QStringLiteral("Cambio codice fiscale NON eseguito: nessun dato e' stato "
-                                      "modificato") +
-                       CR + CR + failure,
-                   vbCritical + vbOKOnly, caption());
+        Label2_15->hide();
+        busy.reset();
+        MsgBox(QStringLiteral("Per il sostituto ") + vb::Trim(RIGASOSTITUTO) + CR + CR +
+                   QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
+                   QStringLiteral("Nuovo codice fiscale ") + CFNUOVO,
+               vbInformation + vbOKOnly, caption());
         LISTASOSTITUTI();
     } else {
         SWVARIAZ = 0;
@@ -1078,26 +984,21 @@ void ANAGSOST::deleteAgent()
         SWVARIAZ = 0;
         return;
     }
-    QString failure;
-    {
-        BusyCursor busy;
-        seekPageKey();
-        if (RSANAGSOSTITUTI.noMatch())
-            return;
-        try {
-            registries::deleteAgent(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO);
-        } catch (const db::DbError &e) {
-            failure =
-                QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description();
-        }
+    std::optional<kit::BusyCursor> busy(std::in_place);
+    seekPageKey();
+    if (RSANAGSOSTITUTI.noMatch())
+        return;
+    try {
+        registries::deleteAgent(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO);
+    } catch (const std::exception &e) {
         LISTASOSTITUTI();
+        busy.reset();
+        kit::reportNotRun(caption(), kit::notRun::deletion, e);
+        return;
     }
-    if (failure.isEmpty())
-        MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());
-    else
-        MsgBox(QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato") +
-                   CR + CR + failure,
-               vbCritical + vbOKOnly, caption());
+    LISTASOSTITUTI();
+    busy.reset();
+    MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());
 }
 
 } // namespace registries

@@ -29,8 +29,6 @@ public:
     int SWLISTASOST = 0;
 
     static const QString BANNER;
-    // The exceptional-event codes and their explanations, as the look-up list shows them.
-    static const QStringList EVENTI;
 
 protected:
     void buildList() override { LISTASOSTITUTI(); }
@@ -64,9 +62,6 @@ private:
     void closeCodeChange();
     void deleteAgent();
     void setSelectionEnabled(bool enabled);
-    // The form test of a fiscal code (length and check character); false when the user is not
-    // to go on. The caller marks the box.
-    bool fiscalCodeFormAccepted(const QString &code);
     // A box refused: black on yellow, with the focus.
     void refuse(QWidget *box);
     EntryBox *makeCodeBox(QWidget *parent, const QString &name);

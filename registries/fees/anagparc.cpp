@@ -2,10 +2,12 @@
 
 #include "checks.h"
 #include "common.h"
+#include "fees/fee_cascades.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 using namespace platform;
 
@@ -31,28 +34,28 @@ const RegistryTable feeTables[] = {
 };
 
 const RegistryDesign feeDesign = {
-    "ANAGPARC",
-    "Gestione percettori lavoro autonomo / Provvigioni / Redditi diversi",
-    false, // one registry for every company: no declaration is needed
-    true,
-    feeTables,
-    {5800, 120, 900, 11745},
-    {915, 120, 6650, 11745},
-    {5865, 120, 900, 11745},
-    {3495, 6960, 720, 4635},
-    true,
-    {615, 120, 210, 11745},
-    true,
-    {3495, 6960, 720, 4635},
-    "cmdparcprec",
-    "Anagrafica precedente",
-    "cmdparcsuc",
-    "Anagrafica successiva",
-    "Altra anagrafica",
-    4,
-    MoveModel::Table,
-    false,
-    true,
+    .windowName = "ANAGPARC",
+    .ownTitle = "Gestione percettori lavoro autonomo / Provvigioni / Redditi diversi",
+    .needsCoverPage = false, // one registry for every company: no declaration is needed
+    .databaseBeforeFrames = true,
+    .tables = feeTables,
+    .recordPage = {5800, 120, 900, 11745},
+    .buttonBar = {915, 120, 6650, 11745},
+    .selectionPage = {5865, 120, 900, 11745},
+    .insertFrame = {3495, 6960, 720, 4635},
+    .hasHeader = true,
+    .header = {615, 120, 210, 11745},
+    .hasCodeChangeFrame = true,
+    .codeChangeFrame = {3495, 6960, 720, 4635},
+    .previousName = "cmdparcprec",
+    .previousCaption = "Anagrafica precedente",
+    .nextName = "cmdparcsuc",
+    .nextCaption = "Anagrafica successiva",
+    .backCaption = "Altra anagrafica",
+    .dateBox = 4,
+    .moveModel = MoveModel::Table,
+    .choiceChangesOnlyOnRecordPage = false,
+    .choiceFocusesTarget = true,
 };
 
 enum class Kind { Key, Text, Sex, Date, Province, Region, State, Heir };
@@ -121,29 +124,6 @@ constexpr FeeLookUp feeLookUps[] = {
     {4, 16, {1965, 1900, 4190, 8100}, " Eventi eccezionali", Source::Events, 1},
 };
 
-// The exceptional events; a line beginning with blanks goes on from the line above.
-constexpr const char *eventLines[] = {
-    "1 - per i contribuenti vittime di richieste estorsive per i quali",
-    "    l 'articolo 20, comma 2, della legge 23 febbraio 1999, n. 44,",
-    "    ha disposto la proroga di tre anni dei termini di scadenza degli",
-    "    adempimenti fiscali ricadenti entro un anno dalla data",
-    "    dell 'evento lesivo.",
-    "3 - per i contribuenti, residenti alla data del 31 ottobre 2002",
-    "    nei comuni delle province di Campobasso e di Foggia che sono",
-    "    stati colpiti dagli eventi sismici per i quali i Decreti",
-    "    del 14 novembre 2002 (G.U. n. 270 del 18 novembre 2002),",
-    "    del 15 novembre 2002 (G.U. n. 272 del 20 novembre 2002)",
-    "    e del 9 gennaio 2003 (G.U. n. 16 del 21 gennaio 2003) hanno",
-    "    previsto la sospensione dal 31 ottobre 2002 al 31 marzo 2003.",
-    "    Detti termini prorogati al 31 dicembre 2005 dall'art.4, c. 1,",
-    "    della ordinanza del Presidente del Consiglio dei Ministri",
-    "    7 maggio 2004 n. 3354, sono stati ulteriormente prorogati al ",
-    "    31 dicembre 2006 dall'art. 1, c. 1, della ordinanza del ",
-    "    Presidente del Consiglio dei Ministri 17 febbraio 2006,",
-    "    n. 3496 (G.U. n. 50 del 1 marzo 2006).",
-    "4 - per i contribuenti colpiti da altri eventi eccezionali.",
-};
-
 // The hints of the selection page, under the insert and code-change frames.
 struct Hint
 {
@@ -184,76 +164,16 @@ QString emptyValue(Kind kind)
     }
 }
 
-// A code of digits alone is a partita IVA.
-bool digitsOnly(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // Region and foreign-state codes are kept zero-filled to the width of their box.
 QString zeroFilled(const QString &text, int width)
 {
     return vb::Right(QStringLiteral("0000") + vb::Trim(text), width);
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-// The hourglass for the length of a step; given back early when a message follows the step.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { release(); }
-    void release()
-    {
-        if (busy)
-            QApplication::restoreOverrideCursor();
-        busy = false;
-    }
-
-private:
-    bool busy = true;
-};
-
-// A database error met half-way through a change that was rolled back, as the user is told it.
-QString failure(const QString &what, const std::exception &e)
-{
-    QString text = what + CR + CR;
-    if (const auto *db = dynamic_cast<const db::DbError *>(&e))
-        text += QStringLiteral("Errore ") + QString::number(db->number()) + CR + db->description();
-    else
-        text += QString::fromLocal8Bit(e.what());
-    return text;
-}
-
 } // namespace
 
 const QString ANAGPARC::BANNER =
     QStringLiteral("---------------- INSERIMENTO NUOVA ANAGRAFICA  ----------------");
-
-QString feePayeeKey(const QString &code)
-{
-    const QString trimmed = vb::Trim(code);
-    return trimmed.size() >= 16 ? trimmed : trimmed + vb::Space(16 - int(trimmed.size()));
-}
 
 ANAGPARC::ANAGPARC(QWidget *parent) : RegistryWindow(feeDesign, parent)
 {
@@ -271,45 +191,47 @@ ANAGPARC::ANAGPARC(QWidget *parent) : RegistryWindow(feeDesign, parent)
 void ANAGPARC::buildSelectionPage()
 {
     QGroupBox *page = selectionPage();
-    placeTwips(makeLabel(page, QStringLiteral("Label1_0"),
-                         QStringLiteral(" Selezione percettori lavoro autonomo / Provvigioni / "
-                                        "Redditi diversi")),
+    kit::place(kit::label(page, QStringLiteral("Label1_0"),
+                          QStringLiteral(" Selezione percettori lavoro autonomo / Provvigioni / "
+                                         "Redditi diversi"),
+                          {}),
                180, 240, 11385, 300);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_1"),
-                         QStringLiteral(" Codice fiscale - Cognome/nome o Denominazione")),
+    kit::place(kit::label(page, QStringLiteral("Label1_1"),
+                          QStringLiteral(" Codice fiscale - Cognome/nome o Denominazione"), {}),
                180, 840, 6675, 255);
     List1 = new QListWidget(page);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(courierFont());
-    placeTwips(List1, 180, 1110, 6675, 3840);
-    progress = makeLabel(page, QStringLiteral("Label2_8"), QString());
-    placeTwips(progress, 180, 4980, 6675, 255);
+    List1->setFont(kit::courier());
+    kit::place(List1, 180, 1110, 6675, 3840);
+    progress = kit::label(page, QStringLiteral("Label2_8"), QString(), {});
+    kit::place(progress, 180, 4980, 6675, 255);
     progress->hide();
 
-    placeTwips(makeLabel(page, QStringLiteral("Label3"), QStringLiteral("Tipo ordinamento per")),
-               180, 5340, 1800, 255);
+    kit::place(
+        kit::label(page, QStringLiteral("Label3"), QStringLiteral("Tipo ordinamento per"), {}), 180,
+        5340, 1800, 255);
     const char *orders[] = {"codice fiscale", "cognome nome / denominazione"};
     const int lefts[] = {2040, 3840};
     for (int i = 0; i < 2; ++i) {
         Option1[i] = new QRadioButton(QString::fromLatin1(orders[i]), page);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        placeTwips(Option1[i], lefts[i], 5310, i == 0 ? 1700 : 3000, 300);
+        kit::place(Option1[i], lefts[i], 5310, i == 0 ? 1700 : 3000, 300);
         connect(Option1[i], &QRadioButton::clicked, this,
                 [this] { guarded([this] { sortClicked(); }); });
     }
 
     for (const Hint &h : hints) {
-        QLabel *hint =
-            makeLabel(page, QStringLiteral("Label1_%1").arg(h.index), QString::fromLatin1(h.text));
+        QLabel *hint = kit::label(page, QStringLiteral("Label1_%1").arg(h.index),
+                                  QString::fromLatin1(h.text), {});
         hint->setWordWrap(true);
-        placeTwips(hint, 7080, h.top, 4400, 540);
+        kit::place(hint, 7080, h.top, 4400, 540);
     }
     Cmdcancella =
-        makeButton(page, QStringLiteral("Cmdcancella"), QStringLiteral("Cancella Percettore"));
-    placeTwips(Cmdcancella, 6960, 4500, 2280, 450);
+        kit::button(page, QStringLiteral("Cmdcancella"), QStringLiteral("Cancella Percettore"), {});
+    kit::place(Cmdcancella, 6960, 4500, 2280, 450);
     Cmdcancella->setEnabled(false);
-    CmdCambia = makeButton(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."));
-    placeTwips(CmdCambia, 9360, 4500, 2220, 450);
+    CmdCambia = kit::button(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."), {});
+    kit::place(CmdCambia, 9360, 4500, 2220, 450);
 
     connect(List1, &QListWidget::itemClicked, this, [this] { guarded([this] { listClicked(); }); });
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
@@ -330,10 +252,7 @@ EntryBox *ANAGPARC::addFrameBox(QWidget *parent, const QString &name, int maxLen
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     setBlackOnWhite(box);
-    box->setKeyPress([](int &key) {
-        if (key > 0 && key != 8)
-            key = QChar(key).toUpper().unicode();
-    });
+    box->setKeyPress(upperCaseKey);
     connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
     connect(box, &EntryBox::GotFocus, this, [box] { box->setSelStart(int(box->text().size())); });
     return box;
@@ -342,29 +261,29 @@ EntryBox *ANAGPARC::addFrameBox(QWidget *parent, const QString &name, int maxLen
 void ANAGPARC::buildInsertFrame()
 {
     QGroupBox *frame = insertFrame();
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_2"),
-                         QStringLiteral("Inserimento nuova anagrafica ")),
+    kit::place(kit::label(frame, QStringLiteral("Label2_2"),
+                          QStringLiteral("Inserimento nuova anagrafica "), {}),
                120, 240, 4395, 255);
     insertCodeCaption =
-        makeLabel(frame, QStringLiteral("Label2_1"), QStringLiteral("Codice Fiscale"));
-    placeTwips(insertCodeCaption, 240, 660, 2000, 255);
+        kit::label(frame, QStringLiteral("Label2_1"), QStringLiteral("Codice Fiscale"), {});
+    kit::place(insertCodeCaption, 240, 660, 2000, 255);
     TEXTCF = addFrameBox(frame, QStringLiteral("TEXTCF"), 16);
-    TEXTCF->setFont(courierFont());
-    placeTwips(TEXTCF, 240, 915, 2200, 285);
+    TEXTCF->setFont(kit::courier());
+    kit::place(TEXTCF, 240, 915, 2200, 285);
     insertSurnameCaption =
-        makeLabel(frame, QStringLiteral("Label2_4"), QStringLiteral("Cognome o Denom."));
-    placeTwips(insertSurnameCaption, 240, 1290, 2000, 255);
+        kit::label(frame, QStringLiteral("Label2_4"), QStringLiteral("Cognome o Denom."), {});
+    kit::place(insertSurnameCaption, 240, 1290, 2000, 255);
     TextCOGNO = addFrameBox(frame, QStringLiteral("TextCOGNO"), 30);
-    placeTwips(TextCOGNO, 240, 1545, 4155, 285);
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_5"), QStringLiteral("Nome")), 240, 1920,
+    kit::place(TextCOGNO, 240, 1545, 4155, 285);
+    kit::place(kit::label(frame, QStringLiteral("Label2_5"), QStringLiteral("Nome"), {}), 240, 1920,
                2000, 255);
     TextNOME = addFrameBox(frame, QStringLiteral("TextNOME"), 20);
-    placeTwips(TextNOME, 240, 2175, 2900, 285);
+    kit::place(TextNOME, 240, 2175, 2900, 285);
     const char *captions[] = {"Conferma inserimento", "Annulla"};
     for (int i = 0; i < 2; ++i) {
-        CmdInserimento[i] = makeButton(frame, QStringLiteral("CmdInserimento_%1").arg(i),
-                                       QString::fromLatin1(captions[i]));
-        placeTwips(CmdInserimento[i], 240 + i * 2160, 2760, 2040, 450);
+        CmdInserimento[i] = kit::button(frame, QStringLiteral("CmdInserimento_%1").arg(i),
+                                        QString::fromLatin1(captions[i]), {});
+        kit::place(CmdInserimento[i], 240 + i * 2160, 2760, 2040, 450);
     }
     connect(CmdInserimento[0], &QPushButton::clicked, this,
             [this] { guarded([this] { confirmInsertion(); }); });
@@ -374,33 +293,37 @@ void ANAGPARC::buildInsertFrame()
 void ANAGPARC::buildCodeChangeFrame()
 {
     QGroupBox *frame = codeChangeFrame();
-    changePayee = makeLabel(frame, QStringLiteral("Label2_7"), QString());
-    placeTwips(changePayee, 120, 240, 4395, 255);
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_14"), QStringLiteral("Cod.fiscale vecchio")),
-               240, 660, 1700, 255);
-    changeOldCode = makeLabel(frame, QStringLiteral("Label2_11"), QString());
-    changeOldCode->setFont(courierFont());
-    placeTwips(changeOldCode, 2040, 660, 2400, 255);
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo")),
-               240, 1080, 1700, 255);
+    changePayee = kit::label(frame, QStringLiteral("Label2_7"), QString(), {});
+    kit::place(changePayee, 120, 240, 4395, 255);
+    kit::place(
+        kit::label(frame, QStringLiteral("Label2_14"), QStringLiteral("Cod.fiscale vecchio"), {}),
+        240, 660, 1700, 255);
+    changeOldCode = kit::label(frame, QStringLiteral("Label2_11"), QString(), {});
+    changeOldCode->setFont(kit::courier());
+    kit::place(changeOldCode, 2040, 660, 2400, 255);
+    kit::place(
+        kit::label(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo"), {}),
+        240, 1080, 1700, 255);
     Text2 = addFrameBox(frame, QStringLiteral("Text2"), 16);
-    QFont larger = courierFont();
-    larger.setPointSizeF(9.75);
-    Text2->setFont(larger);
-    placeTwips(Text2, 2040, 1035, 2400, 330);
-    QLabel *hint = makeLabel(frame, QStringLiteral("Label2_13"),
-                             QStringLiteral("Il programma attribuisce il nuovo codice fiscale al "
-                                            "percettore e ai relativi quadri compilati"));
+    Text2->setFont(kit::courier(9.75));
+    kit::place(Text2, 2040, 1035, 2400, 330);
+    QLabel *hint = kit::label(frame, QStringLiteral("Label2_13"),
+                              QStringLiteral("Il programma attribuisce il nuovo codice fiscale al "
+                                             "percettore e ai relativi quadri compilati"),
+                              {});
     hint->setWordWrap(true);
-    placeTwips(hint, 240, 1500, 4200, 540);
-    changeProgress = makeLabel(frame, QStringLiteral("Label2_15"),
-                               QStringLiteral("Attendere prego....cambio codice fiscale in corso"));
-    placeTwips(changeProgress, 240, 2160, 4200, 255);
+    kit::place(hint, 240, 1500, 4200, 540);
+    changeProgress =
+        kit::label(frame, QStringLiteral("Label2_15"),
+                   QStringLiteral("Attendere prego....cambio codice fiscale in corso"), {});
+    kit::place(changeProgress, 240, 2160, 4200, 255);
     changeProgress->hide();
-    CmdAnnullaCF = makeButton(frame, QStringLiteral("CmdAnnullaCF"), QStringLiteral("&Annulla"));
-    placeTwips(CmdAnnullaCF, 240, 2760, 2040, 450);
-    CmdConfermaCF = makeButton(frame, QStringLiteral("CmdConfermaCF"), QStringLiteral("&Conferma"));
-    placeTwips(CmdConfermaCF, 2400, 2760, 2040, 450);
+    CmdAnnullaCF =
+        kit::button(frame, QStringLiteral("CmdAnnullaCF"), QStringLiteral("&Annulla"), {});
+    kit::place(CmdAnnullaCF, 240, 2760, 2040, 450);
+    CmdConfermaCF =
+        kit::button(frame, QStringLiteral("CmdConfermaCF"), QStringLiteral("&Conferma"), {});
+    kit::place(CmdConfermaCF, 2400, 2760, 2040, 450);
     connect(CmdAnnullaCF, &QPushButton::clicked, this, [this] { closeCodeChange(); });
     connect(CmdConfermaCF, &QPushButton::clicked, this,
             [this] { guarded([this] { confirmCodeChange(); }); });
@@ -409,64 +332,64 @@ void ANAGPARC::buildCodeChangeFrame()
 void ANAGPARC::buildHeader()
 {
     QGroupBox *frame = header();
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_3"), QStringLiteral("Percettore")), 120, 240,
-               1000, 255);
-    LabCOGNODEN = makeLabel(frame, QStringLiteral("LabCOGNODEN"), QString());
+    kit::place(kit::label(frame, QStringLiteral("Label2_3"), QStringLiteral("Percettore"), {}), 120,
+               240, 1000, 255);
+    LabCOGNODEN = kit::label(frame, QStringLiteral("LabCOGNODEN"), QString(), {});
     LabCOGNODEN->setFrameShape(QFrame::Box);
-    placeTwips(LabCOGNODEN, 1200, 180, 5700, 330);
-    placeTwips(makeLabel(frame, QStringLiteral("Label5"), QStringLiteral("C.F.")), 7140, 240, 500,
-               255);
-    LabCF = makeLabel(frame, QStringLiteral("LabCF"), QString());
+    kit::place(LabCOGNODEN, 1200, 180, 5700, 330);
+    kit::place(kit::label(frame, QStringLiteral("Label5"), QStringLiteral("C.F."), {}), 7140, 240,
+               500, 255);
+    LabCF = kit::label(frame, QStringLiteral("LabCF"), QString(), {});
     LabCF->setFrameShape(QFrame::Box);
-    LabCF->setFont(courierFont());
-    placeTwips(LabCF, 7680, 180, 2400, 330);
+    LabCF->setFont(kit::courier());
+    kit::place(LabCF, 7680, 180, 2400, 330);
 }
 
 void ANAGPARC::buildRecordPage()
 {
     QGroupBox *page = recordPage();
-    QFont sans(QStringLiteral("Liberation Sans"));
-    sans.setPointSize(8);
-    page->setFont(sans);
-    QFont bold = sans;
-    bold.setBold(true);
-    QLabel *heading = makeLabel(page, QStringLiteral("Label4_0"),
-                                QStringLiteral("DATI RELATIVI AL PERCIPIENTE DELLE SOMME"));
+    page->setFont(kit::sans(8));
+    const QFont bold = kit::sans(8, true);
+    QLabel *heading = kit::label(page, QStringLiteral("Label4_0"),
+                                 QStringLiteral("DATI RELATIVI AL PERCIPIENTE DELLE SOMME"), {});
     heading->setFont(bold);
-    placeTwips(heading, 240, 150, 6000, 255);
-    QLabel *foreign = makeLabel(page, QStringLiteral("Label4_1"),
-                                QStringLiteral("RISERVATO AI PERCIPIENTI ESTERI"));
+    kit::place(heading, 240, 150, 6000, 255);
+    QLabel *foreign = kit::label(page, QStringLiteral("Label4_1"),
+                                 QStringLiteral("RISERVATO AI PERCIPIENTI ESTERI"), {});
     foreign->setFont(bold);
-    placeTwips(foreign, 240, 3060, 6000, 255);
+    kit::place(foreign, 240, 3060, 6000, 255);
     auto *rule = new QFrame(page);
     rule->setFrameShape(QFrame::HLine);
-    placeTwips(rule, 240, 2980, 11265, 30);
-    QLabel *note = makeLabel(
+    kit::place(rule, 240, 2980, 11265, 30);
+    QLabel *note = kit::label(
         page, QStringLiteral("Label4_2"),
         QStringLiteral("N.B. Se inserito campo 'Nome' vengono richiesti obbligatoriamente 'data "
                        "di nascita','comune(o stato estero) di nascita,'provincia di nascita "
-                       ",'sesso'"));
+                       ",'sesso'"),
+        {});
     note->setWordWrap(true);
-    placeTwips(note, 240, 4980, 11265, 500);
+    kit::place(note, 240, 4980, 11265, 500);
 
     for (const FeeBox &b : feeBoxes) {
         const QString caption = QString::fromUtf8(b.caption);
         if (b.kind == Kind::Heir) {
             Check1_15 = new CheckBox(caption, page);
             Check1_15->setObjectName(QStringLiteral("Check1_15"));
-            placeTwips(Check1_15, b.left, b.top + 240, b.boxWidth, 285);
+            kit::place(Check1_15, b.left, b.top + 240, b.boxWidth, 285);
+            // A tick by the user is a change like a key typed; the page's own loading is not.
+            connect(Check1_15, &QCheckBox::clicked, this, [] { SWVARIAZ = 1; });
             continue;
         }
-        placeTwips(makeLabel(page, QStringLiteral("label3_%1").arg(b.n), caption), b.left, b.top,
-                   std::max(b.boxWidth + 300, 1600), 255);
+        kit::place(kit::label(page, QStringLiteral("label3_%1").arg(b.n), caption, {}), b.left,
+                   b.top, std::max(b.boxWidth + 300, 1600), 255);
         EntryBox *box = addRecordBox(b.n, page, b.width);
-        placeTwips(box, b.left, b.top + 240, b.boxWidth, 285);
+        kit::place(box, b.left, b.top + 240, b.boxWidth, 285);
         if (b.kind == Kind::Key)
             box->setEnabled(false);
         if (b.n == 9 || b.n == 14 || b.n == 16)
             box->setAlignment(Qt::AlignRight);
         if (b.lookUp >= 0)
-            placeTwips(addLookUpButton(b.lookUp, page), b.left + b.boxWidth, b.top + 240, 300, 285);
+            kit::place(addLookUpButton(b.lookUp, page), b.left + b.boxWidth, b.top + 240, 300, 285);
     }
 }
 
@@ -564,7 +487,7 @@ void ANAGPARC::listDoubleClicked()
         PULISCICAMPI();
         return;
     }
-    RSPERCPARCELLE.seek({feePayeeKey(vb::Left(line, 16))});
+    RSPERCPARCELLE.seek({fiscalKey(vb::Left(line, 16))});
     if (RSPERCPARCELLE.noMatch())
         return;
     IMPOSTATESTATA();
@@ -639,8 +562,7 @@ void ANAGPARC::recordKeyPress(int n, int &keyAscii)
         keyAscii = MASCHERANUMERO(*box, keyAscii, 0, 0, b.width, 0);
         break;
     default:
-        if (keyAscii > 0 && keyAscii != 8)
-            keyAscii = QChar(keyAscii).toUpper().unicode();
+        upperCaseKey(keyAscii);
         break;
     }
 }
@@ -711,7 +633,7 @@ void ANAGPARC::CONTROLLOCAMPI()
 void ANAGPARC::writeRecord()
 {
     db::Recordset &rs = RSPERCPARCELLE;
-    const QString key = feePayeeKey(CFPSELEZ);
+    const QString key = fiscalKey(CFPSELEZ);
     rs.seek({key});
     db::PendingEditGuard guard(rs);
     if (rs.noMatch()) {
@@ -752,7 +674,7 @@ void ANAGPARC::writeRecord()
 void ANAGPARC::afterStore()
 {
     db::Recordset &rs = RSPERCPARCELLE;
-    rs.seek({feePayeeKey(CFPSELEZ)});
+    rs.seek({fiscalKey(CFPSELEZ)});
     if (rs.noMatch())
         return;
     IMPOSTATESTATA();
@@ -772,7 +694,7 @@ void ANAGPARC::takePageKey()
 
 void ANAGPARC::seekPageKey()
 {
-    RSPERCPARCELLE.seek({feePayeeKey(CFPSELEZ)});
+    RSPERCPARCELLE.seek({fiscalKey(CFPSELEZ)});
 }
 
 RegistryWindow::LookUp ANAGPARC::lookUp(int n)
@@ -816,8 +738,7 @@ RegistryWindow::LookUp ANAGPARC::lookUp(int n)
         });
         break;
     case Source::Events:
-        for (const char *line : eventLines)
-            look.lines << QString::fromLatin1(line);
+        look.lines = exceptionalEvents();
         break;
     }
     return look;
@@ -858,40 +779,7 @@ void ANAGPARC::refuse(QWidget *box)
 
 bool ANAGPARC::fiscalCodeAccepted(EntryBox *box, const QString &trimmed, const QString &tested)
 {
-    if (digitsOnly(trimmed)) {
-        if (trimmed.size() != 11) {
-            MsgBox(QStringLiteral("Lunghezza partita IVA errata"), vbInformation + vbOKOnly,
-                   caption());
-            refuse(box);
-            return false;
-        }
-        if (CONTROLLAPIVA(tested) == 1) {
-            RISPOSTA = MsgBox(QStringLiteral("Partita IVA formalmente errata") + CR + CR +
-                                  QStringLiteral("Vuoi proseguire ugualmente ?"),
-                              vbYesNo + vbQuestion, caption());
-            if (RISPOSTA != vbYes) {
-                refuse(box);
-                return false;
-            }
-        }
-        return true;
-    }
-    if (trimmed.size() != 16) {
-        MsgBox(QStringLiteral("Lunghezza codice fiscale errata"), vbInformation + vbOKOnly,
-               caption());
-        refuse(box);
-        return false;
-    }
-    if (CONTROLLACODFISC(tested) == 1) {
-        RISPOSTA = MsgBox(QStringLiteral("Codice fiscale formalmente errato") + CR + CR +
-                              QStringLiteral("Vuoi proseguire ugualmente"),
-                          vbYesNo + vbInformation, caption());
-        if (RISPOSTA != vbYes) {
-            refuse(box);
-            return false;
-        }
-    }
-    return true;
+    return fiscalCodeFormAccepted(box, trimmed, tested, {.caption = caption(), .digitsOnly = true});
 }
 
 void ANAGPARC::confirmInsertion()
@@ -913,7 +801,7 @@ void ANAGPARC::confirmInsertion()
         refuse(TextCOGNO);
         return;
     }
-    RSPERCPARCELLE.seek({feePayeeKey(typed)});
+    RSPERCPARCELLE.seek({fiscalKey(typed)});
     if (!RSPERCPARCELLE.noMatch()) {
         MsgBox(QStringLiteral("Anagrafica parcella codice fiscale esistente !!!!"),
                vbCritical + vbOKOnly, caption());
@@ -965,7 +853,7 @@ void ANAGPARC::closeCodeChange()
 
 void ANAGPARC::confirmCodeChange()
 {
-    CFPNUOVO = feePayeeKey(Text2->text());
+    CFPNUOVO = fiscalKey(Text2->text());
     const QString code = vb::Trim(Text2->text());
     if (code.isEmpty()) {
         Text2->setFocus();
@@ -985,23 +873,30 @@ void ANAGPARC::confirmCodeChange()
                           CR + CR + QStringLiteral("Proseguo ???"),
                       vbYesNo + vbCritical, caption());
     if (RISPOSTA == vbYes) {
-        BusyCursor busy;
+        std::optional<kit::BusyCursor> busy(std::in_place);
         changeProgress->show();
         changeProgress->repaint();
+        bool changed = false;
         try {
-            CAMBIACF();
+            changed = CAMBIACF();
         } catch (const std::exception &e) {
             changeProgress->hide();
-            busy.release();
-            MsgBox(failure(QStringLiteral("Cambio codice fiscale non eseguito: il percettore e "
-                                          "le sue certificazioni restano come erano."),
-                           e),
-                   vbCritical + vbOKOnly, caption());
+            busy.reset();
+            kit::reportNotRun(caption(), kit::notRun::codeChange, e);
             closeCodeChange();
             return;
         }
         changeProgress->hide();
-        busy.release();
+        busy.reset();
+        if (!changed) {
+            // Another workstation deleted the payee meanwhile: its certifications stay put.
+            SWVARIAZ = 0;
+            LISTAPERCETTORI();
+            closeCodeChange();
+            MsgBox(QStringLiteral("Nessun percettore trovato "), vbInformation + vbOKOnly,
+                   caption());
+            return;
+        }
         MsgBox(QStringLiteral("Per il percettore ") + vb::Trim(RIGAPERCETTORE) + CR + CR +
                    QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
                    QStringLiteral("Nuovo codice fiscale ") + CFPNUOVO,
@@ -1013,22 +908,9 @@ void ANAGPARC::confirmCodeChange()
     closeCodeChange();
 }
 
-void ANAGPARC::CAMBIACF()
+bool ANAGPARC::CAMBIACF()
 {
-    // Certifications and registry row move together or not at all: a payee must never be left
-    // with its certifications under one code and its row under another.
-    db::Transaction transaction(DATABASE);
-    DATABASE.execute(QStringLiteral("UPDATE QUADROLAUT SET CFP = ? WHERE CFP = ?"),
-                     {CFPNUOVO, CFPSELEZ});
-    db::Recordset &rs = RSPERCPARCELLE;
-    rs.seek({feePayeeKey(CFPSELEZ)});
-    if (!rs.noMatch()) {
-        rs.edit();
-        db::PendingEditGuard guard(rs);
-        rs.setValue(QStringLiteral("CFP"), CFPNUOVO);
-        rs.update();
-    }
-    transaction.commit();
+    return changeFeePayeeCode(DATABASE, CFPSELEZ, CFPNUOVO);
 }
 
 void ANAGPARC::deletePayee()
@@ -1041,7 +923,7 @@ void ANAGPARC::deletePayee()
     }
     CFPSELEZ = vb::Left(line, 16);
     db::Recordset &rs = RSPERCPARCELLE;
-    rs.seek({feePayeeKey(CFPSELEZ)});
+    rs.seek({fiscalKey(CFPSELEZ)});
     const bool found = !rs.noMatch();
     QString question;
     if (found)
@@ -1057,34 +939,26 @@ void ANAGPARC::deletePayee()
         SWVARIAZ = 0;
         return;
     }
-    BusyCursor busy;
     if (!found) {
-        busy.release();
         MsgBox(QStringLiteral("Nessun percettore trovato "), vbInformation + vbOKOnly, caption());
         return;
     }
     CONDIZIONESQL = QStringLiteral(" CFP = ?");
+    std::optional<kit::BusyCursor> busy(std::in_place);
+    bool deleted = false;
     try {
-        // The certifications of every declaration and the payee's row go together or not at all.
-        db::Transaction transaction(DATABASE);
-        DATABASE.execute(QStringLiteral("DELETE FROM QUADROLAUT WHERE") + CONDIZIONESQL,
-                         {CFPSELEZ});
-        rs.seek({feePayeeKey(CFPSELEZ)});
-        if (!rs.noMatch())
-            rs.deleteRecord();
-        transaction.commit();
+        deleted = deleteFeePayee(DATABASE, CFPSELEZ);
     } catch (const std::exception &e) {
-        busy.release();
-        MsgBox(failure(QStringLiteral("Cancellazione non eseguita: il percettore e le sue "
-                                      "certificazioni restano come erano."),
-                       e),
-               vbCritical + vbOKOnly, caption());
+        busy.reset();
+        kit::reportNotRun(caption(), kit::notRun::deletion, e);
         return;
     }
-    busy.release();
+    busy.reset();
     SWVARIAZ = 0;
     LISTAPERCETTORI();
-    MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());
+    MsgBox(deleted ? QStringLiteral("Cancellazione effettuata")
+                   : QStringLiteral("Nessun percettore trovato "),
+           vbInformation + vbOKOnly, caption());
 }
 
 } // namespace registries

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registry_rules.h"
 #include "registry_window.h"
 
 #include <QString>
@@ -11,10 +12,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace registries {
-
-// The key of PERCPARCELLE as every seek and every written row has it: the code trimmed and
-// blank-padded on the right to 16 characters.
-QString feePayeeKey(const QString &code);
 
 // txfees: the self-employed payees, one registry for every company of the year database. A
 // payee's fiscal code reaches the self-employment certifications of every declaration, so a
@@ -28,8 +25,9 @@ public:
 
     void LISTAPERCETTORI();
     void IMPOSTATESTATA() override;
-    // Moves the payee's certifications and then its row to CFPNUOVO, all or nothing.
-    void CAMBIACF();
+    // Moves the payee's certifications and then its row to CFPNUOVO, all or nothing; false when
+    // the payee's row is gone.
+    bool CAMBIACF();
 
     QString CFPSELEZ;
     QString CFPNUOVO;

@@ -5,7 +5,9 @@
 #include "masks.h"
 #include "payees/payee_cascades.h"
 #include "platform/dialogs.h"
+#include "registry_rules.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <optional>
 
 using namespace platform;
 
@@ -29,28 +32,39 @@ const RegistryTable payeeTables[] = {
 };
 
 const RegistryDesign payeeDesign = {
-    "ANAGPERC",
-    "Gestione percettori Lavoro dipendente / Assimilati ",
-    true,
-    false,
-    payeeTables,
-    {5800, 120, 900, 11745},
-    {915, 120, 6650, 11745},
-    {5715, 120, 900, 11745},
-    {3555, 6630, 240, 4995},
-    true,
-    {1005, 120, 0, 11745},
-    true,
-    {3555, 6630, 240, 4995},
-    "cmdpercprec",
-    "Percettore precedente",
-    "cmdpercsuc",
-    "Percettore successivo",
-    "Altro percettore",
-    4,
-    MoveModel::List,
-    false,
-    true,
+    .windowName = "ANAGPERC",
+    .ownTitle = "Gestione percettori Lavoro dipendente / Assimilati ",
+    .needsCoverPage = true,
+    .databaseBeforeFrames = false,
+    .tables = payeeTables,
+    .recordPage = {5800, 120, 900, 11745},
+    .buttonBar = {915, 120, 6650, 11745},
+    .selectionPage = {5715, 120, 900, 11745},
+    .insertFrame = {3555, 6630, 240, 4995},
+    .hasHeader = true,
+    .header = {1005, 120, 0, 11745},
+    .hasCodeChangeFrame = true,
+    .codeChangeFrame = {3555, 6630, 240, 4995},
+    .previousName = "cmdpercprec",
+    .previousCaption = "Percettore precedente",
+    .nextName = "cmdpercsuc",
+    .nextCaption = "Percettore successivo",
+    .backCaption = "Altro percettore",
+    .dateBox = 4,
+    .moveModel = MoveModel::List,
+    .choiceChangesOnlyOnRecordPage = false,
+    .choiceFocusesTarget = true,
+    // The skeleton's selection page is the payee page; the declaration page comes before it.
+    .selectionPageName = "FrmSelezione_1",
+    .insertFrameName = "Frminserimento",
+    .selectionExitName = "cmduscita_2",
+    .backName = "cmdselprec_0",
+    .otherBackName = "cmdselprec_1",
+    .otherBackCaption = "Altra Azienda/Sostituto",
+    .barLeft = 120,
+    .barStep = 1920,
+    .barButtonWidth = 1800,
+    .lookUpOverRecordPage = true,
 };
 
 enum class Mask { Upper, Sex, Date, Type };
@@ -126,35 +140,6 @@ const PayeeLookUp payeeLookUps[] = {
 const char *const payeeTypes[] = {"C Collab.coord. e cont.", "D Lavoratore dipendente", "E Erede",
                                   "X Deceduto"};
 
-const char *const exceptionalEvents[] = {
-    "1 - per i contribuenti vittime di richieste estorsive per i quali",
-    "    l 'articolo 20, comma 2, della legge 23 febbraio 1999, n. 44,",
-    "    ha disposto la proroga di tre anni dei termini di scadenza degli",
-    "    adempimenti fiscali ricadenti entro un anno dalla data",
-    "    dell 'evento lesivo.",
-    "3 - per i contribuenti, residenti alla data del 31 ottobre 2002",
-    "    nei comuni delle province di Campobasso e di Foggia che sono",
-    "    stati colpiti dagli eventi sismici per i quali i Decreti",
-    "    del 14 novembre 2002 (G.U. n. 270 del 18 novembre 2002),",
-    "    del 15 novembre 2002 (G.U. n. 272 del 20 novembre 2002)",
-    "    e del 9 gennaio 2003 (G.U. n. 16 del 21 gennaio 2003) hanno",
-    "    previsto la sospensione dal 31 ottobre 2002 al 31 marzo 2003.",
-    "    Detti termini prorogati al 31 dicembre 2005 dall'art.4, c. 1,",
-    "    della ordinanza del Presidente del Consiglio dei Ministri",
-    "    7 maggio 2004 n. 3354, sono stati ulteriormente prorogati al ",
-    "    31 dicembre 2006 dall'art. 1, c. 1, della ordinanza del ",
-    "    Presidente del Consiglio dei Ministri 17 febbraio 2006,",
-    "    n. 3496 (G.U. n. 50 del 1 marzo 2006).",
-    "4 - per i contribuenti colpiti da altri eventi eccezionali.",
-};
-
-// The hourglass for the length of a step, whatever way the step ends.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 QString fieldName(int n)
 {
     return QStringLiteral("PERC_%1").arg(n);
@@ -171,29 +156,6 @@ QString blanks(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QListWidget *makeList(QWidget *parent, const QString &name)
-{
-    auto *list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setFont(courierFont());
-    return list;
-}
-
 bool isBlank(const QString &text)
 {
     return vb::Trim(text).isEmpty();
@@ -206,13 +168,6 @@ const QString ANAGPERC::BANNER =
 
 ANAGPERC::ANAGPERC(QWidget *parent) : RegistryWindow(payeeDesign, parent)
 {
-    // The skeleton's selection page is the payee page; the declaration page comes before it.
-    selectionPage()->setObjectName(QStringLiteral("FrmSelezione_1"));
-    insertFrame()->setObjectName(QStringLiteral("Frminserimento"));
-    if (auto *exit = selectionPage()->findChild<QPushButton *>(QStringLiteral("cmduscita_1")))
-        exit->setObjectName(QStringLiteral("cmduscita_2"));
-    // The look-up pop-up opens over the record page, placed within it.
-    lookUpFrame()->setParent(recordPage());
     buildDeclarationPage();
     buildPayeePage();
     buildInsertFrame();
@@ -226,39 +181,42 @@ void ANAGPERC::buildDeclarationPage()
     FrmSelezione0 = new QGroupBox(central);
     FrmSelezione0->setObjectName(QStringLiteral("FrmSelezione_0"));
     QGroupBox *page = FrmSelezione0;
-    placeTwips(makeLabel(page, QStringLiteral("Label1_0"),
-                         QStringLiteral(" Gestione percettori Lavoro dipendente / Assimilati ")),
+    kit::place(kit::label(page, QStringLiteral("Label1_0"),
+                          QStringLiteral(" Gestione percettori Lavoro dipendente / Assimilati "),
+                          {}),
                180, 120, 11385, 300);
-    placeTwips(makeLabel(page, QStringLiteral("Label2_4"),
-                         QStringLiteral("Lista dichiarazioni  e relativi sostituti (ditte da "
-                                        "operazione straordinarie e successioni)")),
+    kit::place(kit::label(page, QStringLiteral("Label2_4"),
+                          QStringLiteral("Lista dichiarazioni  e relativi sostituti (ditte da "
+                                         "operazione straordinarie e successioni)"),
+                          {}),
                180, 420, 11385, 255);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_1"),
-                         QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo")),
+    kit::place(kit::label(page, QStringLiteral("Label1_1"),
+                          QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"),
+                          {}),
                180, 720, 7575, 255);
-    List1 = makeList(page, QStringLiteral("List1"));
-    placeTwips(List1, 180, 990, 7575, 3900);
-    placeTwips(makeLabel(page, QStringLiteral("Label4"),
-                         QStringLiteral("Selezionare azienda con un doppio click del mouse")),
+    List1 = kit::list(page, QStringLiteral("List1"), {});
+    kit::place(List1, 180, 990, 7575, 3900);
+    kit::place(kit::label(page, QStringLiteral("Label4"),
+                          QStringLiteral("Selezionare azienda con un doppio click del mouse"), {}),
                180, 4950, 7575, 255);
-    Label2_17 = makeLabel(page, QStringLiteral("Label2_17"), QString());
-    placeTwips(Label2_17, 180, 5250, 7575, 255);
+    Label2_17 = kit::label(page, QStringLiteral("Label2_17"), QString(), {});
+    kit::place(Label2_17, 180, 5250, 7575, 255);
 
     auto *frame = new QGroupBox(QStringLiteral("Tipo ordinamento per"), page);
     frame->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(frame, 7920, 990, 3600, 1500);
+    kit::place(frame, 7920, 990, 3600, 1500);
     const char *orders[] = {"codice azienda", "codice fiscale", "denominazione/nominativo"};
     for (int i = 0; i < 3; ++i) {
         Option2[i] = new QRadioButton(QString::fromLatin1(orders[i]), frame);
         Option2[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
-        placeTwips(Option2[i], 180, 300 + i * 360, 3300, 300);
+        kit::place(Option2[i], 180, 300 + i * 360, 3300, 300);
         connect(Option2[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on && SWLISTADICH == 1)
                 guarded([this] { LISTADICHIARAZIONI(); });
         });
     }
-    auto *exit = makeButton(page, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"));
-    placeTwips(exit, 11745 - 1800, 5715 - 660, 1560, 450);
+    auto *exit = kit::button(page, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"), {});
+    kit::place(exit, 11745 - 1800, 5715 - 660, 1560, 450);
     hidesLookUpOnFocus(exit);
     connect(exit, &QPushButton::clicked, this, [this] {
         SWVARIAZ = 0;
@@ -271,53 +229,55 @@ void ANAGPERC::buildDeclarationPage()
 void ANAGPERC::buildPayeePage()
 {
     QGroupBox *page = selectionPage();
-    placeTwips(makeLabel(page, QStringLiteral("Label1_4"),
-                         QStringLiteral(" Azienda - Codice fiscale - Cognome/nome")),
+    kit::place(kit::label(page, QStringLiteral("Label1_4"),
+                          QStringLiteral(" Azienda - Codice fiscale - Cognome/nome"), {}),
                180, 120, 6375, 255);
-    List2 = makeList(page, QStringLiteral("List2"));
-    placeTwips(List2, 180, 390, 6375, 4050);
+    List2 = kit::list(page, QStringLiteral("List2"), {});
+    kit::place(List2, 180, 390, 6375, 4050);
     const struct
     {
         const char *name;
         const char *text;
         int top;
     } hints[] = {
-        {"Label1_7", "Doppio  click  del  mouse  su  una anagrafica  esistente per gestirla", 3700},
+        {"Label1_7", "Doppio  click  del  mouse  su  una anagrafica  esistente per gestirla", 1300},
         {"Label1_6",
          "Doppio click del mouse su 'INSERIMENTO NUOVA ANAGRAFICA ' per inserirne una nuova.",
-         4000},
+         1900},
         {"Label1_2",
-         "Un  click  del  mouse  su  una anagrafica  esistente per cancellare percettore", 4300},
+         "Un  click  del  mouse  su  una anagrafica  esistente per cancellare percettore", 2500},
         {"Label1_9",
          "Per modificare un codice fiscale di una anagrafica percettore, singolo click sulla "
          "anagrafica interessata e premere il pulsante relativo",
-         4600},
+         3100},
         {"Label1_8",
          "Per cancellare un percettore, singolo click sulla anagrafica interessata e premere il "
          "pulsante relativo",
-         4900},
+         3700},
     };
     for (const auto &h : hints) {
-        QLabel *label = makeLabel(page, QString::fromLatin1(h.name), QString::fromLatin1(h.text));
+        QLabel *label =
+            kit::label(page, QString::fromLatin1(h.name), QString::fromLatin1(h.text), {});
         label->setWordWrap(true);
-        placeTwips(label, 6630, h.top, 5000, 300);
+        kit::place(label, 6630, h.top, 5000, 540);
     }
-    Label2_8 = makeLabel(page, QStringLiteral("Label2_8"),
-                         QStringLiteral("Attendere prego....creazione lista percettori in corso"));
-    placeTwips(Label2_8, 180, 4500, 6375, 255);
-    Label2_20 = makeLabel(page, QStringLiteral("Label2_20"), QString());
-    placeTwips(Label2_20, 180, 4800, 6375, 255);
-    Label2_19 = makeLabel(page, QStringLiteral("Label2_19"), QString());
-    placeTwips(Label2_19, 180, 5100, 6375, 255);
+    Label2_8 =
+        kit::label(page, QStringLiteral("Label2_8"),
+                   QStringLiteral("Attendere prego....creazione lista percettori in corso"), {});
+    kit::place(Label2_8, 180, 4500, 6375, 255);
+    Label2_20 = kit::label(page, QStringLiteral("Label2_20"), QString(), {});
+    kit::place(Label2_20, 180, 4800, 6375, 255);
+    Label2_19 = kit::label(page, QStringLiteral("Label2_19"), QString(), {});
+    kit::place(Label2_19, 180, 5100, 6375, 255);
 
     auto *frame = new QGroupBox(QStringLiteral("Tipo ordinamento per"), page);
     frame->setObjectName(QStringLiteral("Frame2"));
-    placeTwips(frame, 6630, 120, 2400, 1000);
+    kit::place(frame, 6630, 120, 2400, 1000);
     const char *orders[] = {"codice fiscale", "cognome nome"};
     for (int i = 0; i < 2; ++i) {
         Option1[i] = new QRadioButton(QString::fromLatin1(orders[i]), frame);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        placeTwips(Option1[i], 120, 300 + i * 330, 2200, 300);
+        kit::place(Option1[i], 120, 300 + i * 330, 2200, 300);
         connect(Option1[i], &QRadioButton::toggled, this, [this](bool on) {
             if (!on || SWLISTAPERC == 0 || !List2->isEnabled())
                 return;
@@ -327,16 +287,22 @@ void ANAGPERC::buildPayeePage()
         });
     }
     Cmdcancella =
-        makeButton(page, QStringLiteral("Cmdcancella"), QStringLiteral("Cancella Percettore"));
-    placeTwips(Cmdcancella, 9150, 120, 2400, 450);
-    CmdCambia = makeButton(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."));
-    placeTwips(CmdCambia, 9150, 660, 2400, 450);
-    CmdListAziSost = makeButton(page, QStringLiteral("CmdListAziSost"),
-                                QStringLiteral("&Lista Aziende/Sostituti"));
-    placeTwips(CmdListAziSost, 11745 - 4200, 5715 - 660, 2300, 450);
+        kit::button(page, QStringLiteral("Cmdcancella"), QStringLiteral("Cancella Percettore"), {});
+    kit::place(Cmdcancella, 9150, 120, 2400, 450);
+    CmdCambia = kit::button(page, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."), {});
+    kit::place(CmdCambia, 9150, 660, 2400, 450);
+    CmdListAziSost = kit::button(page, QStringLiteral("CmdListAziSost"),
+                                 QStringLiteral("&Lista Aziende/Sostituti"), {});
+    kit::place(CmdListAziSost, 11745 - 4200, 5715 - 660, 2300, 450);
 
     connect(List2, &QListWidget::itemClicked, this,
             [this] { guarded([this] { list2Clicked(); }); });
+    // Moving through the list with the keyboard chooses a line as a click does; the program's own
+    // moves (walking the payees from the record page) happen with the focus elsewhere.
+    connect(List2, &QListWidget::itemSelectionChanged, this, [this] {
+        if (List2->hasFocus() && !List2->selectedItems().isEmpty())
+            guarded([this] { list2Clicked(); });
+    });
     connect(List2, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([this] { list2DoubleClicked(); }); });
     connect(Cmdcancella, &QPushButton::clicked, this,
@@ -350,8 +316,8 @@ void ANAGPERC::buildPayeePage()
 void ANAGPERC::buildInsertFrame()
 {
     QGroupBox *frame = insertFrame();
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_2"),
-                         QStringLiteral("Inserimento nuova anagrafica")),
+    kit::place(kit::label(frame, QStringLiteral("Label2_2"),
+                          QStringLiteral("Inserimento nuova anagrafica"), {}),
                120, 120, 4700, 255);
     const struct
     {
@@ -367,31 +333,28 @@ void ANAGPERC::buildInsertFrame()
     };
     EntryBox **boxes[] = {&TEXTAZI, &TEXTCF, &TextCOGNO, &TextNOME};
     for (int i = 0; i < 4; ++i) {
-        placeTwips(makeLabel(frame, QString::fromLatin1(rows[i].label),
-                             QString::fromLatin1(rows[i].caption)),
+        kit::place(kit::label(frame, QString::fromLatin1(rows[i].label),
+                              QString::fromLatin1(rows[i].caption), {}),
                    120, 540 + i * 600, 1500, 255);
         auto *box = new EntryBox(frame);
         box->setObjectName(QString::fromLatin1(rows[i].box));
-        box->setFont(courierFont());
+        box->setFont(kit::courier());
         box->setMaxLength(rows[i].width);
         setBlackOnWhite(box);
-        placeTwips(box, 1680, 510 + i * 600, std::min(rows[i].width * 100 + 200, 3200), 285);
+        kit::place(box, 1680, 510 + i * 600, std::min(rows[i].width * 100 + 200, 3200), 285);
         connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
         connect(box, &EntryBox::GotFocus, this,
                 [box] { box->setSelStart(int(box->text().size())); });
         if (i > 0)
-            box->setKeyPress([](int &key) {
-                if (key > 0 && key != 8)
-                    key = QChar(key).toUpper().unicode();
-            });
+            box->setKeyPress(upperCaseKey);
         *boxes[i] = box;
     }
     TEXTAZI->setEnabled(false);
     const char *captions[] = {"Conferma inserimento", "&Annulla"};
     for (int i = 0; i < 2; ++i) {
-        QPushButton *button = makeButton(frame, QStringLiteral("CmdInserimento_%1").arg(i),
-                                         QString::fromLatin1(captions[i]));
-        placeTwips(button, 240 + i * 2400, 2950, 2200, 450);
+        QPushButton *button = kit::button(frame, QStringLiteral("CmdInserimento_%1").arg(i),
+                                          QString::fromLatin1(captions[i]), {});
+        kit::place(button, 240 + i * 2400, 2950, 2200, 450);
         if (i == 0)
             connect(button, &QPushButton::clicked, this,
                     [this] { guarded([this] { confirmInsertion(); }); });
@@ -403,46 +366,44 @@ void ANAGPERC::buildInsertFrame()
 void ANAGPERC::buildCodeChangeFrame()
 {
     QGroupBox *frame = codeChangeFrame();
-    Label2_16 = makeLabel(frame, QStringLiteral("Label2_16"), QString());
-    placeTwips(Label2_16, 120, 120, 4750, 255);
-    Label2_7 = makeLabel(frame, QStringLiteral("Label2_7"), QString());
-    placeTwips(Label2_7, 120, 420, 4750, 255);
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_14"), QStringLiteral("Cod.fiscale vecchio")),
-               120, 780, 1700, 255);
-    Label2_11 = makeLabel(frame, QStringLiteral("Label2_11"), QString());
-    Label2_11->setFont(courierFont());
-    placeTwips(Label2_11, 1900, 780, 2500, 255);
-    placeTwips(makeLabel(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo")),
-               120, 1140, 1700, 255);
+    Label2_16 = kit::label(frame, QStringLiteral("Label2_16"), QString(), {});
+    kit::place(Label2_16, 120, 120, 4750, 255);
+    Label2_7 = kit::label(frame, QStringLiteral("Label2_7"), QString(), {});
+    kit::place(Label2_7, 120, 420, 4750, 255);
+    kit::place(
+        kit::label(frame, QStringLiteral("Label2_14"), QStringLiteral("Cod.fiscale vecchio"), {}),
+        120, 780, 1700, 255);
+    Label2_11 = kit::label(frame, QStringLiteral("Label2_11"), QString(), {});
+    Label2_11->setFont(kit::courier());
+    kit::place(Label2_11, 1900, 780, 2500, 255);
+    kit::place(
+        kit::label(frame, QStringLiteral("Label2_12"), QStringLiteral("Cod.fiscale nuovo"), {}),
+        120, 1140, 1700, 255);
     Text2 = new EntryBox(frame);
     Text2->setObjectName(QStringLiteral("Text2"));
-    QFont font = courierFont();
-    font.setPointSizeF(9.75);
-    Text2->setFont(font);
+    Text2->setFont(kit::courier(9.75));
     Text2->setMaxLength(16);
     setBlackOnWhite(Text2);
-    placeTwips(Text2, 1900, 1110, 2700, 315);
-    Text2->setKeyPress([](int &key) {
-        if (key > 0 && key != 8)
-            key = QChar(key).toUpper().unicode();
-    });
+    kit::place(Text2, 1900, 1110, 2700, 315);
+    Text2->setKeyPress(upperCaseKey);
     connect(Text2, &EntryBox::Change, this, [this] { setBlackOnWhite(Text2); });
     connect(Text2, &EntryBox::GotFocus, this,
             [this] { Text2->setSelStart(int(Text2->text().size())); });
-    QLabel *hint = makeLabel(frame, QStringLiteral("Label2_13"),
-                             QStringLiteral("Il programma attribuisce il nuovo codice fiscale al "
-                                            "percettore e ai relativi quadri compilati"));
+    QLabel *hint = kit::label(frame, QStringLiteral("Label2_13"),
+                              QStringLiteral("Il programma attribuisce il nuovo codice fiscale al "
+                                             "percettore e ai relativi quadri compilati"),
+                              {});
     hint->setWordWrap(true);
-    placeTwips(hint, 120, 1560, 4750, 600);
-    Label2_15 = makeLabel(frame, QStringLiteral("Label2_15"),
-                          QStringLiteral("Attendere prego....cambio codice fiscale in corso"));
-    placeTwips(Label2_15, 120, 2220, 4750, 255);
+    kit::place(hint, 120, 1560, 4750, 600);
+    Label2_15 = kit::label(frame, QStringLiteral("Label2_15"),
+                           QStringLiteral("Attendere prego....cambio codice fiscale in corso"), {});
+    kit::place(Label2_15, 120, 2220, 4750, 255);
     QPushButton *cancel =
-        makeButton(frame, QStringLiteral("CmdAnnullaCF"), QStringLiteral("&Annulla"));
-    placeTwips(cancel, 240, 2900, 2100, 450);
+        kit::button(frame, QStringLiteral("CmdAnnullaCF"), QStringLiteral("&Annulla"), {});
+    kit::place(cancel, 240, 2900, 2100, 450);
     QPushButton *confirm =
-        makeButton(frame, QStringLiteral("CmdConfermaCF"), QStringLiteral("&Conferma"));
-    placeTwips(confirm, 2580, 2900, 2100, 450);
+        kit::button(frame, QStringLiteral("CmdConfermaCF"), QStringLiteral("&Conferma"), {});
+    kit::place(confirm, 2580, 2900, 2100, 450);
     connect(cancel, &QPushButton::clicked, this, [this] { closeCodeChange(); });
     connect(confirm, &QPushButton::clicked, this,
             [this] { guarded([this] { confirmCodeChange(); }); });
@@ -459,13 +420,13 @@ void ANAGPERC::buildHeader()
     const int lefts[] = {1500, 2200, 4400};
     const int widths[] = {600, 2100, 7100};
     for (int r = 0; r < 2; ++r) {
-        placeTwips(makeLabel(frame, QStringLiteral("LabRiga_%1").arg(r),
-                             QString::fromLatin1(rowCaptions[r])),
+        kit::place(kit::label(frame, QStringLiteral("LabRiga_%1").arg(r),
+                              QString::fromLatin1(rowCaptions[r]), {}),
                    120, 240 + r * 360, 1300, 285);
         for (int c = 0; c < 3; ++c) {
-            QLabel *label = makeLabel(frame, QString::fromLatin1(names[r][c]), QString());
+            QLabel *label = kit::label(frame, QString::fromLatin1(names[r][c]), QString(), {});
             label->setFrameShape(QFrame::Box);
-            placeTwips(label, lefts[c], 240 + r * 360, widths[c], 285);
+            kit::place(label, lefts[c], 240 + r * 360, widths[c], 285);
             *labels[r][c] = label;
         }
     }
@@ -474,76 +435,64 @@ void ANAGPERC::buildHeader()
 void ANAGPERC::buildRecordPage()
 {
     QGroupBox *page = recordPage();
-    QFont sans(QStringLiteral("Liberation Sans"));
-    sans.setPointSize(8);
+    const QFont sans = kit::sans(8);
     page->setFont(sans);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_5"),
-                         QStringLiteral(" Gestione percettori Lavoro dipendente / Assimilati ")),
+    kit::place(kit::label(page, QStringLiteral("Label1_5"),
+                          QStringLiteral(" Gestione percettori Lavoro dipendente / Assimilati "),
+                          {}),
                240, 120, 11265, 255);
-    placeTwips(makeLabel(page, QStringLiteral("Label5_1"), QStringLiteral("C.F.")), 240, 420, 500,
-               255);
-    Label1_3 = makeLabel(page, QStringLiteral("Label1_3"), QString());
-    Label1_3->setFont(courierFont());
-    placeTwips(Label1_3, 780, 420, 2500, 255);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_10"),
-                         QStringLiteral("PARTE A  DATI RELATIVI AL DIPENDENTE, PENSIONATO O "
-                                        "ALTRO PERCETTORE DELLE SOMME")),
+    kit::place(kit::label(page, QStringLiteral("Label5_1"), QStringLiteral("C.F."), {}), 240, 420,
+               500, 255);
+    Label1_3 = kit::label(page, QStringLiteral("Label1_3"), QString(), {});
+    Label1_3->setFont(kit::courier());
+    kit::place(Label1_3, 780, 420, 2500, 255);
+    kit::place(kit::label(page, QStringLiteral("Label1_10"),
+                          QStringLiteral("PARTE A  DATI RELATIVI AL DIPENDENTE, PENSIONATO O "
+                                         "ALTRO PERCETTORE DELLE SOMME"),
+                          {}),
                3400, 420, 8100, 255);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_11"),
-                         QStringLiteral("Domicilio fiscale al 31/12/2005 o alla data di "
-                                        "cessazione del rapporto di lavoro se precedente")),
+    kit::place(kit::label(page, QStringLiteral("Label1_11"),
+                          QStringLiteral("Domicilio fiscale al 31/12/2005 o alla data di "
+                                         "cessazione del rapporto di lavoro se precedente"),
+                          {}),
                240, 2220, 11265, 255);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_12"),
-                         QStringLiteral("Domicilio fiscale al 01/01/2007")),
+    kit::place(kit::label(page, QStringLiteral("Label1_12"),
+                          QStringLiteral("Domicilio fiscale al 01/01/2007"), {}),
                240, 3140, 11265, 255);
-    Label2_18 = makeLabel(page, QStringLiteral("Label2_18"),
-                          QStringLiteral("Attendere prego....creazione lista percettori in corso"));
-    placeTwips(Label2_18, 240, 5300, 6000, 255);
+    Label2_18 =
+        kit::label(page, QStringLiteral("Label2_18"),
+                   QStringLiteral("Attendere prego....creazione lista percettori in corso"), {});
+    kit::place(Label2_18, 240, 5300, 6000, 255);
     Label2_18->hide();
 
     const QFontMetrics captionMetrics(sans);
     int x[5];
-    std::fill(std::begin(x), std::end(x), twipsToPixelsX(240));
+    std::fill(std::begin(x), std::end(x), kit::pixelsX(240));
     for (const PayeeBox &b : payeeBoxes) {
         EntryBox *box = addRecordBox(b.n, page, b.width);
-        QLabel *caption =
-            makeLabel(page, QStringLiteral("label3_%1").arg(b.n), QString::fromLatin1(b.caption));
-        const int top = twipsToPixelsY(rowTops[b.row]);
-        const int boxWidth = twipsToPixelsX(std::min(b.width * 110 + 160, 3300));
-        const int buttonWidth = b.button >= 0 ? twipsToPixelsX(300) : 0;
+        QLabel *caption = kit::label(page, QStringLiteral("label3_%1").arg(b.n),
+                                     QString::fromLatin1(b.caption), {}, sans);
+        const int top = kit::pixelsY(rowTops[b.row]);
+        const int boxWidth = kit::pixelsX(std::min(b.width * 110 + 160, 3300));
+        const int buttonWidth = b.button >= 0 ? kit::pixelsX(300) : 0;
         const int captionWidth = captionMetrics.horizontalAdvance(caption->text()) + 4;
-        caption->setGeometry(x[b.row], top, captionWidth, twipsToPixelsY(255));
-        box->setGeometry(x[b.row], top + twipsToPixelsY(240), boxWidth, twipsToPixelsY(285));
+        caption->setGeometry(x[b.row], top, captionWidth, kit::pixelsY(255));
+        box->setGeometry(x[b.row], top + kit::pixelsY(240), boxWidth, kit::pixelsY(285));
         if (b.button >= 0)
             addLookUpButton(b.button, page)
-                ->setGeometry(x[b.row] + boxWidth, top + twipsToPixelsY(240), buttonWidth,
-                              twipsToPixelsY(285));
-        x[b.row] += std::max(boxWidth + buttonWidth, captionWidth) + twipsToPixelsX(120);
+                ->setGeometry(x[b.row] + boxWidth, top + kit::pixelsY(240), buttonWidth,
+                              kit::pixelsY(285));
+        x[b.row] += std::max(boxWidth + buttonWidth, captionWidth) + kit::pixelsX(120);
     }
     Text1(12)->setEnabled(false);
 
-    // The bar has one button more than the skeleton's: back to the declarations.
-    QGroupBox *bar = buttonBar();
-    auto *back = bar->findChild<QPushButton *>(QStringLiteral("cmdselprec"));
-    back->setObjectName(QStringLiteral("cmdselprec_0"));
-    auto *other =
-        makeButton(bar, QStringLiteral("cmdselprec_1"), QStringLiteral("Altra Azienda/Sostituto"));
-    hidesLookUpOnFocus(other);
-    connect(other, &QPushButton::clicked, this,
+    connect(otherBackButton(), &QPushButton::clicked, this,
             [this] { guarded([this] { declarationsFromRecordPage(); }); });
-    QPushButton *order[] = {bar->findChild<QPushButton *>(QStringLiteral("cmdmemorizza")),
-                            previousButton(),
-                            nextButton(),
-                            back,
-                            other,
-                            bar->findChild<QPushButton *>(QStringLiteral("cmduscita_0"))};
-    for (int i = 0; i < 6; ++i)
-        placeTwips(order[i], 120 + i * 1920, 270, 1800, 450);
 }
 
 void ANAGPERC::framesPlaced()
 {
-    placeTwips(FrmSelezione0, payeeDesign.selectionPage);
+    kit::place(FrmSelezione0, payeeDesign.selectionPage);
     FrmSelezione0->setTitle(QString());
     FrmSelezione0->show();
     selectionPage()->hide();
@@ -551,7 +500,7 @@ void ANAGPERC::framesPlaced()
         label->hide();
     Label2_15->hide();
     Cmdcancella->setEnabled(false);
-    placeTwips(List2, 180, 390, 6375, 4050);
+    kit::place(List2, 180, 390, 6375, 4050);
 }
 
 void ANAGPERC::firstList()
@@ -584,7 +533,7 @@ void ANAGPERC::LISTADICHIARAZIONI()
         const QString fr2 = vb::Trim(RSSQL2.text(QStringLiteral("FR_2")));
         const QString fr3 = vb::Trim(RSSQL2.text(QStringLiteral("FR_3")));
         const bool naturalPerson = !isBlank(RSSQL2.text(QStringLiteral("FR_14")));
-        const QString tail = padded(cfd, 16) + payeeCompanyKey(codazi);
+        const QString tail = padded(cfd, 16) + companyKey(codazi);
         List1->addItem(codazi + QLatin1Char(' ') + padded(cfd, 16) + QLatin1Char(' ') +
                        padded(naturalPerson ? fr3 + QLatin1Char(' ') + fr2 : fr3, 60) + blanks(30) +
                        tail);
@@ -637,7 +586,7 @@ void ANAGPERC::LISTAPERCETTORI()
                         count() + QLatin1Char(')'));
     };
     progress();
-    BusyCursor busy;
+    kit::BusyCursor busy;
     Cmdcancella->setEnabled(false);
     CmdCambia->setEnabled(false);
     List2->clear();
@@ -759,7 +708,7 @@ void ANAGPERC::list2DoubleClicked()
     const QString line = List2->item(row)->text();
     CODAZISELEZ = vb::Left(line, 3);
     CFPSELEZ = vb::Mid(line, 5, 16);
-    RSPERCETTORI.seek({payeeCompanyKey(CODAZISELEZ), payeeFiscalKey(CFPSELEZ)});
+    RSPERCETTORI.seek({companyKey(CODAZISELEZ), fiscalKey(CFPSELEZ)});
     if (RSPERCETTORI.noMatch())
         return;
     showRecordPage(false);
@@ -770,6 +719,10 @@ void ANAGPERC::list2DoubleClicked()
 
 void ANAGPERC::backToDeclarations()
 {
+    // A frame left open would act on the next company with this one's payee.
+    if (!codeChangeFrame()->isHidden())
+        closeCodeChange();
+    insertFrame()->hide();
     selectionPage()->hide();
     header()->hide();
     for (QLabel *label : {LabCOGNODEN, LabAZI, LabCFD})
@@ -836,7 +789,7 @@ void ANAGPERC::takePageKey()
 
 void ANAGPERC::seekPageKey()
 {
-    RSPERCETTORI.seek({payeeCompanyKey(CODAZISELEZ), payeeFiscalKey(CFPSELEZ)});
+    RSPERCETTORI.seek({companyKey(CODAZISELEZ), fiscalKey(CFPSELEZ)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -890,8 +843,7 @@ void ANAGPERC::recordKeyPress(int n, int &keyAscii)
         keyAscii = 0;
         break;
     case Mask::Upper:
-        if (keyAscii > 0 && keyAscii != 8)
-            keyAscii = QChar(keyAscii).toUpper().unicode();
+        upperCaseKey(keyAscii);
         break;
     }
 }
@@ -906,40 +858,6 @@ void ANAGPERC::mark(QWidget *box)
 {
     setBlackOnYellow(box);
     box->setFocus();
-}
-
-bool ANAGPERC::fiscalCodeAccepted(QWidget *box, const QString &text, const QString &prefix)
-{
-    const QString code = vb::Trim(text);
-    const auto refuse = [&](const QString &message) {
-        mark(box);
-        MsgBox(prefix + message, vbInformation + vbOKOnly, caption());
-        return false;
-    };
-    const auto ask = [&](const QString &question, int icon) {
-        setBlackOnYellow(box);
-        RISPOSTA = MsgBox(prefix + question, vbYesNo + icon, caption());
-        if (RISPOSTA == vbYes)
-            return true;
-        box->setFocus();
-        return false;
-    };
-    if (vb::IsNumeric(code)) {
-        if (code.size() != 11)
-            return refuse(QStringLiteral("Lunghezza partita IVA errata"));
-        if (CONTROLLAPIVA(code) == 1)
-            return ask(QStringLiteral("Partita IVA formalmente errata") + CR + CR +
-                           QStringLiteral("Vuoi proseguire ugualmente ?"),
-                       vbQuestion);
-        return true;
-    }
-    if (code.size() != 16)
-        return refuse(QStringLiteral("Lunghezza codice fiscale errata"));
-    if (CONTROLLACODFISC(code) == 1)
-        return ask(QStringLiteral("Codice fiscale formalmente errato") + CR + CR +
-                       QStringLiteral("Vuoi proseguire ugualmente"),
-                   vbInformation);
-    return true;
 }
 
 void ANAGPERC::CONTROLLOCAMPI()
@@ -994,16 +912,19 @@ void ANAGPERC::CONTROLLOCAMPI()
                      QStringLiteral("Campo C.F. Deceduto obbligatorio"));
         return;
     }
-    if (!fiscalCodeAccepted(Text1(13), Text1(13)->text(),
-                            QStringLiteral("Campo C.F. Deceduto") + CR + CR))
+    // The deceased's code is turned yellow before its message and gets the focus after it.
+    if (!fiscalCodeFormAccepted(Text1(13), Text1(13)->text(), vb::Trim(Text1(13)->text()),
+                                {.caption = caption(),
+                                 .prefix = QStringLiteral("Campo C.F. Deceduto") + CR + CR,
+                                 .yellowBeforeMessage = true}))
         SWESITO = 1;
 }
 
 void ANAGPERC::writeRecord()
 {
     db::Recordset &rs = RSPERCETTORI;
-    const QString codazi = payeeCompanyKey(CODAZISELEZ);
-    const QString cfp = payeeFiscalKey(CFPSELEZ);
+    const QString codazi = companyKey(CODAZISELEZ);
+    const QString cfp = fiscalKey(CFPSELEZ);
     storingNew = SWNUOVO == 1;
     rs.seek({codazi, cfp});
     db::PendingEditGuard guard(rs);
@@ -1105,8 +1026,7 @@ RegistryWindow::LookUp ANAGPERC::lookUp(int n)
             look.lines << QString::fromLatin1(line);
         break;
     case Source::Events:
-        for (const char *line : exceptionalEvents)
-            look.lines << QString::fromLatin1(line);
+        look.lines = exceptionalEvents();
         break;
     case Source::Municipalities:
         walk(RSTABCOMUNI, [&] {
@@ -1159,9 +1079,11 @@ QString ANAGPERC::lookUpValue(int n, const QString &line) const
 
 void ANAGPERC::confirmInsertion()
 {
-    if (!isBlank(TEXTCF->text()) && !fiscalCodeAccepted(TEXTCF, TEXTCF->text(), QString()))
+    if (!isBlank(TEXTCF->text()) &&
+        !fiscalCodeFormAccepted(TEXTCF, TEXTCF->text(), vb::Trim(TEXTCF->text()),
+                                {.caption = caption()}))
         return;
-    TEXTAZI->setText(payeeCompanyKey(TEXTAZI->text()));
+    TEXTAZI->setText(companyKey(TEXTAZI->text()));
     const auto missing = [this](const QString &caption) {
         MsgBox(QStringLiteral("Inserire ") + caption, vbInformation + vbOKOnly, this->caption());
     };
@@ -1182,7 +1104,7 @@ void ANAGPERC::confirmInsertion()
             return;
         }
     }
-    RSPERCETTORI.seek({TEXTAZI->text(), payeeFiscalKey(TEXTCF->text())});
+    RSPERCETTORI.seek({TEXTAZI->text(), fiscalKey(TEXTCF->text())});
     if (!RSPERCETTORI.noMatch()) {
         MsgBox(QStringLiteral("Percettore esistente !!!!"), vbCritical + vbOKOnly, caption());
         return;
@@ -1238,18 +1160,19 @@ void ANAGPERC::closeCodeChange()
 
 void ANAGPERC::confirmCodeChange()
 {
-    CFPNUOVO = payeeFiscalKey(Text2->text());
+    CFPNUOVO = fiscalKey(Text2->text());
     if (isBlank(Text2->text())) {
         Text2->setFocus();
         return;
     }
-    RSPERCETTORI.seek({payeeCompanyKey(CODAZISELEZ), CFPNUOVO});
+    RSPERCETTORI.seek({companyKey(CODAZISELEZ), CFPNUOVO});
     if (!RSPERCETTORI.noMatch()) {
         MsgBox(QStringLiteral("Percettore esistente !!!!"), vbCritical + vbOKOnly, caption());
         mark(Text2);
         return;
     }
-    if (!fiscalCodeAccepted(Text2, Text2->text(), QString()))
+    if (!fiscalCodeFormAccepted(Text2, Text2->text(), vb::Trim(Text2->text()),
+                                {.caption = caption()}))
         return;
     RISPOSTA = MsgBox(QStringLiteral("Il codice fiscale del percettore selezionato sara' "
                                      "cambiato") +
@@ -1262,14 +1185,17 @@ void ANAGPERC::confirmCodeChange()
     }
     bool changed = false;
     {
-        BusyCursor busy;
+        std::optional<kit::BusyCursor> busy(std::in_place);
         setProgress(Label2_15, Label2_15->text());
         try {
             changed =
                 changePayeeCode(DATABASE, {CODAZISELEZ, CFDSELEZ, CFSSELEZ}, CFPSELEZ, CFPNUOVO);
-        } catch (...) {
+        } catch (const std::exception &e) {
+            // The frame stays open with the new code, to be confirmed again.
             Label2_15->hide();
-            throw;
+            busy.reset();
+            kit::reportNotRun(caption(), kit::notRun::codeChange, e);
+            return;
         }
         if (changed) {
             Label2_8->setText(
@@ -1310,7 +1236,7 @@ void ANAGPERC::deletePayeeClicked()
     SWEREDI = 0;
     CFPEREDE = QString();
     QString description;
-    RSPERCETTORI.seek({payeeCompanyKey(CODAZISELEZ), payeeFiscalKey(CFPSELEZ)});
+    RSPERCETTORI.seek({companyKey(CODAZISELEZ), fiscalKey(CFPSELEZ)});
     const bool found = !RSPERCETTORI.noMatch();
     if (found) {
         const auto field = [](const char *f) {
@@ -1345,16 +1271,22 @@ void ANAGPERC::deletePayeeClicked()
     }
     PayeeDeletion done;
     {
-        BusyCursor busy;
+        std::optional<kit::BusyCursor> busy(std::in_place);
         setProgress(Label2_19, QStringLiteral("Attendere prego...cancellazione in corso"));
         try {
             // The declaration is the one of the company line: its code is the last three
             // characters of the line.
-            done = deletePayee(DATABASE, {CODAZISELEZ, CFDSELEZ, CFSSELEZ}, CFPSELEZ,
-                               vb::Right(companyLine(), 3));
-        } catch (...) {
+            done =
+                deletePayee(DATABASE, {CODAZISELEZ, CFDSELEZ, CFSSELEZ}, CFPSELEZ,
+                            vb::Right(companyLine(), 3), [this] {
+                                setProgress(Label2_19, QStringLiteral("Attendere prego...ricalcolo "
+                                                                      "n.certificati"));
+                            });
+        } catch (const std::exception &e) {
             Label2_19->hide();
-            throw;
+            busy.reset();
+            kit::reportNotRun(caption(), kit::notRun::deletion, e);
+            return;
         }
         NPERCCERTIFICATI = double(done.counted);
         LISTAPERCETTORI();

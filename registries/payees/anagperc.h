@@ -86,8 +86,6 @@ private:
     void deletePayeeClicked();
     // Marks a refused box and gives it the focus.
     void mark(QWidget *box);
-    // The formal tests of a fiscal code typed into a box: false when the code is refused.
-    bool fiscalCodeAccepted(QWidget *box, const QString &code, const QString &prefix);
 
     QGroupBox *FrmSelezione0 = nullptr;
     QListWidget *List1 = nullptr;

@@ -13,22 +13,12 @@ const char *const certificationTables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADRO
 
 } // namespace
 
-QString payeeCompanyKey(const QString &code)
-{
-    return vb::Right(QStringLiteral("000") + vb::Trim(code), 3);
-}
-
-QString payeeFiscalKey(const QString &code)
-{
-    return vb::Trim(code).leftJustified(16, QLatin1Char(' '));
-}
-
 QStringList payeeHeirs(db::Database &database, const QString &codazi, const QString &cfp)
 {
     db::Recordset rs = database.openQuery(
         QStringLiteral("SELECT CFP FROM PERCETTORI WHERE PERC_11 = ? AND CODAZI = ? AND "
                        "PERC_13 = ? ORDER BY CODAZI, CFP"),
-        {heirType, payeeCompanyKey(codazi), payeeFiscalKey(cfp)});
+        {heirType, companyKey(codazi), fiscalKey(cfp)});
     QStringList heirs;
     while (!rs.eof()) {
         heirs << rs.text(QStringLiteral("CFP"));
@@ -41,11 +31,11 @@ QStringList payeeHeirs(db::Database &database, const QString &codazi, const QStr
 bool changePayeeCode(db::Database &database, const PayeeCompany &company, const QString &oldCfp,
                      const QString &newCfp)
 {
-    const QString codazi = payeeCompanyKey(company.codazi);
-    const QString cfd = payeeFiscalKey(company.cfd);
-    const QString cfs = payeeFiscalKey(company.cfs);
-    const QString from = payeeFiscalKey(oldCfp);
-    const QString to = payeeFiscalKey(newCfp);
+    const QString codazi = companyKey(company.codazi);
+    const QString cfd = fiscalKey(company.cfd);
+    const QString cfs = fiscalKey(company.cfs);
+    const QString from = fiscalKey(oldCfp);
+    const QString to = fiscalKey(newCfp);
 
     db::Transaction transaction(database);
     for (const char *table : certificationTables)
@@ -74,8 +64,8 @@ bool changePayeeCode(db::Database &database, const PayeeCompany &company, const 
 qint64 countCertifiedPayees(db::Database &database, const QString &declarantCodazi,
                             const QString &cfd)
 {
-    const QString codazi = payeeCompanyKey(declarantCodazi);
-    const QString declarant = payeeFiscalKey(cfd);
+    const QString codazi = companyKey(declarantCodazi);
+    const QString declarant = fiscalKey(cfd);
     // The declarant's own payees are matched without regard to the company fiscal code, an
     // agent's with the agent's.
     const QVariant own = database.scalar(
@@ -93,12 +83,12 @@ qint64 countCertifiedPayees(db::Database &database, const QString &declarantCoda
 }
 
 PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, const QString &cfp,
-                          const QString &declarantCodazi)
+                          const QString &declarantCodazi, const std::function<void()> &recounting)
 {
-    const QString codazi = payeeCompanyKey(company.codazi);
-    const QString cfd = payeeFiscalKey(company.cfd);
-    const QString cfs = payeeFiscalKey(company.cfs);
-    const QString payee = payeeFiscalKey(cfp);
+    const QString codazi = companyKey(company.codazi);
+    const QString cfd = fiscalKey(company.cfd);
+    const QString cfs = fiscalKey(company.cfs);
+    const QString payee = fiscalKey(cfp);
 
     PayeeDeletion result;
     db::Transaction transaction(database);
@@ -133,11 +123,13 @@ PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, c
 
     // The counters of the declaration as a whole, whether the payee was the declarant's or an
     // agent's: the three that hold this number are kept equal.
+    if (recounting)
+        recounting();
     result.counted = countCertifiedPayees(database, declarantCodazi, cfd);
     database.execute(
         QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_64 = ?, FR_71 = ? "
                        "WHERE CODAZI = ? AND CFD = ?"),
-        {result.counted, result.counted, result.counted, payeeCompanyKey(declarantCodazi), cfd});
+        {result.counted, result.counted, result.counted, companyKey(declarantCodazi), cfd});
     transaction.commit();
     return result;
 }

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "db/database.h"
+#include "registry_rules.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace registries {
-
-// A company code as every seek and every new row has it: three digits, zero-filled.
-QString payeeCompanyKey(const QString &code);
-// A fiscal code as every seek and every new row has it: trimmed, blank-padded to 16.
-QString payeeFiscalKey(const QString &code);
 
 // The company a payee is filed under: its code, the fiscal code of the declarant that presents
 // it, and its own fiscal code (the agent's, or the declarant's again). The certifications of the
@@ -46,8 +43,10 @@ struct PayeeDeletion
 
 // Deletes a payee with its certifications of the company and, when it is deceased, its heirs and
 // theirs; then recounts the declaration and writes its three counters of payees with
-// certifications. One transaction: a failure half-way leaves everything as it was.
+// certifications. One transaction: a failure half-way leaves everything as it was. `recounting`,
+// when given, is called once the rows are gone and the recount begins, for the window's caption.
 PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, const QString &cfp,
-                          const QString &declarantCodazi);
+                          const QString &declarantCodazi,
+                          const std::function<void()> &recounting = {});
 
 } // namespace registries

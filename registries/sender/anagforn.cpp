@@ -4,7 +4,9 @@
 #include "common.h"
 #include "masks.h"
 #include "platform/dialogs.h"
+#include "registry_rules.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -29,28 +31,26 @@ const RegistryTable senderTables[] = {
 };
 
 const RegistryDesign senderDesign = {
-    "ANAGFORN",
-    "Anagrafica fornitore invio telematico (Intermediari)",
-    false, // the registry is the year's, not a declaration's
-    false,
-    senderTables,
-    {6750, 120, 0, 11745},
-    {915, 120, 6810, 11745},
-    {5715, 120, 900, 11745},
-    {1875, 6900, 2190, 4725},
-    false,
-    {},
-    false,
-    {},
-    "CMDFORNPREC",
-    "Anagrafica precedente",
-    "CMDFORNSUCC",
-    "Anagrafica successiva",
-    "Altra anagrafica",
-    5,
-    MoveModel::Table,
-    true,
-    false,
+    .windowName = "ANAGFORN",
+    .ownTitle = "Anagrafica fornitore invio telematico (Intermediari)",
+    .needsCoverPage = false, // the registry is the year's, not a declaration's
+    .databaseBeforeFrames = false,
+    .tables = senderTables,
+    .recordPage = {6750, 120, 0, 11745},
+    .buttonBar = {915, 120, 6810, 11745},
+    .selectionPage = {5715, 120, 900, 11745},
+    .insertFrame = {1875, 6900, 2190, 4725},
+    .hasHeader = false,
+    .hasCodeChangeFrame = false,
+    .previousName = "CMDFORNPREC",
+    .previousCaption = "Anagrafica precedente",
+    .nextName = "CMDFORNSUCC",
+    .nextCaption = "Anagrafica successiva",
+    .backCaption = "Altra anagrafica",
+    .dateBox = 5,
+    .moveModel = MoveModel::Table,
+    .choiceChangesOnlyOnRecordPage = true,
+    .choiceFocusesTarget = false,
 };
 
 enum class Kind { Text, Sex, Date, Postcode, Province, FiscalCode };
@@ -151,29 +151,10 @@ QString fieldName(int n)
     return QStringLiteral("FORN_%1").arg(n);
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-// The hourglass for the length of a step, whatever way the step ends.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 const QString ANAGFORN::BANNER =
     QStringLiteral("---------- INSERIMENTO NUOVA ANAGRAFICA FORNITORE ----------");
-
-QString senderKey(const QString &code)
-{
-    return vb::Right(QStringLiteral("000") + vb::Trim(code), 3);
-}
 
 ANAGFORN::ANAGFORN(QWidget *parent) : RegistryWindow(senderDesign, parent)
 {
@@ -184,29 +165,32 @@ ANAGFORN::ANAGFORN(QWidget *parent) : RegistryWindow(senderDesign, parent)
 void ANAGFORN::buildSelectionPage()
 {
     QGroupBox *page = selectionPage();
-    placeTwips(makeLabel(page, QStringLiteral("Label1_0"),
-                         QStringLiteral(" Selezione Anagrafiche fornitore supporto magnetico")),
+    kit::place(kit::label(page, QStringLiteral("Label1_0"),
+                          QStringLiteral(" Selezione Anagrafiche fornitore supporto magnetico"),
+                          {}),
                180, 120, 11385, 300);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_1"),
-                         QStringLiteral(" Lista fornitori supporto magnetico")),
+    kit::place(kit::label(page, QStringLiteral("Label1_1"),
+                          QStringLiteral(" Lista fornitori supporto magnetico"), {}),
                180, 480, 6675, 255);
     List1 = new QListWidget(page);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(courierFont());
+    List1->setFont(kit::courier());
     List1->setSortingEnabled(true);
-    placeTwips(List1, 180, 750, 6675, 3900);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_2"),
-                         QStringLiteral("Doppio  click  del  mouse  su  una anagrafica fornitore "
-                                        "esistente per gestirla")),
+    kit::place(List1, 180, 750, 6675, 3900);
+    kit::place(kit::label(page, QStringLiteral("Label1_2"),
+                          QStringLiteral("Doppio  click  del  mouse  su  una anagrafica fornitore "
+                                         "esistente per gestirla"),
+                          {}),
                180, 4740, 9500, 255);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_4"),
-                         QStringLiteral("Doppio click su 'INSERIMENTO NUOVA ANAGRAFICA "
-                                        "FORNITORE' per inserirne una nuova.")),
+    kit::place(kit::label(page, QStringLiteral("Label1_4"),
+                          QStringLiteral("Doppio click su 'INSERIMENTO NUOVA ANAGRAFICA "
+                                         "FORNITORE' per inserirne una nuova."),
+                          {}),
                180, 5010, 9500, 255);
     Cmdcancella = new QPushButton(QStringLiteral("Cancella anagrafica fornitore"), page);
     Cmdcancella->setObjectName(QStringLiteral("Cmdcancella"));
     Cmdcancella->setAutoDefault(false);
-    placeTwips(Cmdcancella, 6900, 4200, 3000, 450);
+    kit::place(Cmdcancella, 6900, 4200, 3000, 450);
 
     connect(List1, &QListWidget::itemClicked, this, [this] { guarded([this] { listClicked(); }); });
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
@@ -219,17 +203,18 @@ void ANAGFORN::buildSelectionPage()
             [this] { guarded([this] { deleteSender(); }); });
 
     QGroupBox *frame = insertFrame();
-    placeTwips(makeLabel(frame, QStringLiteral("Label3_1"),
-                         QStringLiteral("Inserimento nuova Anagrafica fornitore")),
+    kit::place(kit::label(frame, QStringLiteral("Label3_1"),
+                          QStringLiteral("Inserimento nuova Anagrafica fornitore"), {}),
                120, 120, 4485, 255);
-    Label2_0 = makeLabel(frame, QStringLiteral("Label2_0"), QStringLiteral("Codice fornitore"));
-    placeTwips(Label2_0, 240, 600, 1700, 255);
+    Label2_0 =
+        kit::label(frame, QStringLiteral("Label2_0"), QStringLiteral("Codice fornitore"), {});
+    kit::place(Label2_0, 240, 600, 1700, 255);
     TEXTFORN = new EntryBox(frame);
     TEXTFORN->setObjectName(QStringLiteral("TEXTFORN"));
-    TEXTFORN->setFont(courierFont());
+    TEXTFORN->setFont(kit::courier());
     TEXTFORN->setMaxLength(3);
     setBlackOnWhite(TEXTFORN);
-    placeTwips(TEXTFORN, 2000, 570, 600, 285);
+    kit::place(TEXTFORN, 2000, 570, 600, 285);
     TEXTFORN->setKeyPress([this](int &key) { key = MASCHERANUMERO(*TEXTFORN, key, 0, 0, 3, 0); });
     connect(TEXTFORN, &EntryBox::Change, this, [this] { setBlackOnWhite(TEXTFORN); });
     connect(TEXTFORN, &EntryBox::GotFocus, this, [this] {
@@ -242,7 +227,7 @@ void ANAGFORN::buildSelectionPage()
         CmdInserimento[i] = new QPushButton(QString::fromLatin1(captions[i]), frame);
         CmdInserimento[i]->setObjectName(QStringLiteral("CmdInserimento_%1").arg(i));
         CmdInserimento[i]->setAutoDefault(false);
-        placeTwips(CmdInserimento[i], 240 + i * 2160, 1200, 2040, 450);
+        kit::place(CmdInserimento[i], 240 + i * 2160, 1200, 2040, 450);
         hidesLookUpOnFocus(CmdInserimento[i]);
     }
     connect(CmdInserimento[0], &QPushButton::clicked, this,
@@ -254,53 +239,51 @@ void ANAGFORN::buildRecordPage()
 {
     QGroupBox *page = recordPage();
     // MS Sans Serif 8 of the captions.
-    QFont sans(QStringLiteral("Liberation Sans"));
-    sans.setPointSize(8);
+    const QFont sans = kit::sans(8);
     page->setFont(sans);
-    placeTwips(makeLabel(page, QStringLiteral("Label1_3"),
-                         QStringLiteral(" Anagrafica fornitore invio telematico (Intermediari)")),
+    kit::place(kit::label(page, QStringLiteral("Label1_3"),
+                          QStringLiteral(" Anagrafica fornitore invio telematico (Intermediari)"),
+                          {}),
                240, 60, 11265, 300);
-    label3_0 = makeLabel(page, QStringLiteral("label3_0"), QString());
+    label3_0 = kit::label(page, QStringLiteral("label3_0"), QString(), {});
     label3_0->setFrameShape(QFrame::Box);
-    label3_0->setAutoFillBackground(true);
-    QPalette heading = label3_0->palette();
-    heading.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x80)); // &H0080FFFF&
-    label3_0->setPalette(heading);
-    placeTwips(label3_0, 240, 420, 11265, 330);
+    kit::paint(label3_0, label3_0->palette().color(QPalette::WindowText),
+               kit::vbColour(kit::colour::paleYellow));
+    kit::place(label3_0, 240, 420, 11265, 330);
 
-    Label4[3] = makeLabel(page, QStringLiteral("Label4_3"), QStringLiteral("Tipo fornitore"));
-    placeTwips(Label4[3], 240, 930, 1500, 255);
+    Label4[3] = kit::label(page, QStringLiteral("Label4_3"), QStringLiteral("Tipo fornitore"), {});
+    kit::place(Label4[3], 240, 930, 1500, 255);
     const char *types[] = {"Persona fisica", "Persona giuridica", "CAF"};
-    int optionLeft = twipsToPixelsX(1800);
+    int optionLeft = kit::pixelsX(1800);
     for (int i = 0; i < 3; ++i) {
         Option1[i] = new QRadioButton(QString::fromLatin1(types[i]), page);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        Option1[i]->setGeometry(optionLeft, twipsToPixelsY(900), Option1[i]->sizeHint().width(),
-                                twipsToPixelsY(300));
-        optionLeft += Option1[i]->width() + twipsToPixelsX(240);
+        Option1[i]->setGeometry(optionLeft, kit::pixelsY(900), Option1[i]->sizeHint().width(),
+                                kit::pixelsY(300));
+        optionLeft += Option1[i]->width() + kit::pixelsX(240);
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 guarded([this, i] { typeSwitch(i); });
         });
     }
-    captions[25] =
-        makeLabel(page, QStringLiteral("testate3_23"), QString::fromLatin1(senderBox(25).caption));
-    placeTwips(captions[25], 7000, 930, 1300, 255);
-    placeTwips(addRecordBox(25, page, senderBox(25).width), 8400, 900, 1850, 285);
+    captions[25] = kit::label(page, QStringLiteral("testate3_23"),
+                              QString::fromLatin1(senderBox(25).caption), {});
+    kit::place(captions[25], 7000, 930, 1300, 255);
+    kit::place(addRecordBox(25, page, senderBox(25).width), 8400, 900, 1850, 285);
 
     QFont bold = sans;
     bold.setBold(true);
     bold.setUnderline(true);
     for (int b = 0; b < 3; ++b) {
-        Label4[b] = makeLabel(page, QStringLiteral("Label4_%1").arg(b),
-                              QString::fromLatin1(blocks[b].heading));
+        Label4[b] = kit::label(page, QStringLiteral("Label4_%1").arg(b),
+                               QString::fromLatin1(blocks[b].heading), {});
         Label4[b]->setFont(bold);
-        placeTwips(Label4[b], 240, blocks[b].top, 3000, 255);
+        kit::place(Label4[b], 240, blocks[b].top, 3000, 255);
     }
     for (int top : {3000, 5260}) {
         auto *rule = new QFrame(page);
         rule->setFrameShape(QFrame::HLine);
-        placeTwips(rule, 240, top, 11265, 30);
+        kit::place(rule, 240, top, 11265, 30);
     }
 
     // Each row runs left to right; a column is as wide as its box (and pop-up button) or its
@@ -308,33 +291,33 @@ void ANAGFORN::buildRecordPage()
     const QFontMetrics captionMetrics(sans);
     int x[6] = {0, 0, 0, 0, 0, 0};
     for (int r = 0; r < 6; ++r)
-        x[r] = twipsToPixelsX(240);
+        x[r] = kit::pixelsX(240);
     for (const SenderBox &b : senderBoxes) {
         if (b.block == 0)
             continue;
         EntryBox *box = addRecordBox(b.n, page, b.width);
-        captions[b.n] =
-            makeLabel(page, QStringLiteral("label3_%1").arg(b.n), QString::fromLatin1(b.caption));
-        const int top = twipsToPixelsY(rowTops[b.row]);
+        captions[b.n] = kit::label(page, QStringLiteral("label3_%1").arg(b.n),
+                                   QString::fromLatin1(b.caption), {});
+        const int top = kit::pixelsY(rowTops[b.row]);
         // Long boxes scroll rather than run off the page.
         const int boxWidth =
-            twipsToPixelsX(std::min(b.width * 96 + 160, b.width >= 40 ? 3300 : 5900));
-        const int buttonWidth = twipsToPixelsX(300);
+            kit::pixelsX(std::min(b.width * 96 + 160, b.width >= 40 ? 3300 : 5900));
+        const int buttonWidth = kit::pixelsX(300);
         int column = boxWidth + (b.kind == Kind::Province ? buttonWidth : 0);
         const int captionWidth = captionMetrics.horizontalAdvance(captions[b.n]->text()) + 4;
         column = std::max(column, captionWidth);
-        captions[b.n]->setGeometry(x[b.row], top, captionWidth, twipsToPixelsY(255));
-        box->setGeometry(x[b.row], top + twipsToPixelsY(240), boxWidth, twipsToPixelsY(285));
+        captions[b.n]->setGeometry(x[b.row], top, captionWidth, kit::pixelsY(255));
+        box->setGeometry(x[b.row], top + kit::pixelsY(240), boxWidth, kit::pixelsY(285));
         if (b.kind == Kind::Province) {
             for (const ProvinceLookUp &p : provinceLookUps) {
                 if (p.box != b.n)
                     continue;
                 CMDAPRILIST[p.button] = addLookUpButton(p.button, page);
-                CMDAPRILIST[p.button]->setGeometry(x[b.row] + boxWidth, top + twipsToPixelsY(240),
-                                                   buttonWidth, twipsToPixelsY(285));
+                CMDAPRILIST[p.button]->setGeometry(x[b.row] + boxWidth, top + kit::pixelsY(240),
+                                                   buttonWidth, kit::pixelsY(285));
             }
         }
-        x[b.row] += column + twipsToPixelsX(60);
+        x[b.row] += column + kit::pixelsX(60);
     }
 }
 
@@ -477,8 +460,7 @@ void ANAGFORN::recordKeyPress(int n, int &keyAscii)
         keyAscii = MASCHERANUMERO(*box, keyAscii, 0, 0, 5, 0);
         break;
     default:
-        if (keyAscii > 0 && keyAscii != 8)
-            keyAscii = QChar(keyAscii).toUpper().unicode();
+        upperCaseKey(keyAscii);
         break;
     }
 }
@@ -537,42 +519,12 @@ void ANAGFORN::CONTROLLOCAMPI()
         }
     }
 
-    if (vb::IsNumeric(code)) {
-        if (code.size() != 11) {
-            refuse(fiscal);
-            SWESITO = 1;
-            MsgBox(QStringLiteral("Lunghezza partita IVA errata"), vbInformation + vbOKOnly,
-                   caption());
-            return;
-        }
-        if (CONTROLLAPIVA(code) == 1) {
-            refuse(fiscal);
-            RISPOSTA = MsgBox(QStringLiteral("Partita IVA formalmente errata") + CR + CR +
-                                  QStringLiteral("Vuoi proseguire ugualmente ?"),
-                              vbYesNo + vbQuestion, caption());
-            if (RISPOSTA != vbYes) {
-                SWESITO = 1;
-                return;
-            }
-        }
-    } else {
-        if (code.size() != 16) {
-            refuse(fiscal);
-            SWESITO = 1;
-            MsgBox(QStringLiteral("Lunghezza codice fiscale errata"), vbInformation + vbOKOnly,
-                   caption());
-            return;
-        }
-        if (CONTROLLACODFISC(code) == 1) {
-            refuse(fiscal);
-            RISPOSTA = MsgBox(QStringLiteral("Codice fiscale formalmente errato") + CR + CR +
-                                  QStringLiteral("Vuoi proseguire ugualmente"),
-                              vbYesNo + vbInformation, caption());
-            if (RISPOSTA != vbYes) {
-                SWESITO = 1;
-                return;
-            }
-        }
+    // The box is marked before the message or the question; after a Yes it stays yellow.
+    if (!fiscalCodeFormAccepted(
+            fiscal, code, code,
+            {.caption = caption(), .yellowBeforeMessage = true, .focusBeforeMessage = true})) {
+        SWESITO = 1;
+        return;
     }
 
     for (int n : provinceBoxes) {
@@ -591,7 +543,7 @@ void ANAGFORN::CONTROLLOCAMPI()
 void ANAGFORN::writeRecord()
 {
     db::Recordset &rs = RSANAFORNMAGNETICO;
-    const QString key = senderKey(CODFORNCORRENTE);
+    const QString key = companyKey(CODFORNCORRENTE);
     rs.seek({key});
     db::PendingEditGuard guard(rs);
     if (rs.noMatch()) {
@@ -625,7 +577,7 @@ void ANAGFORN::writeRecord()
 void ANAGFORN::afterStore()
 {
     db::Recordset &rs = RSANAFORNMAGNETICO;
-    rs.seek({senderKey(CODFORNCORRENTE)});
+    rs.seek({companyKey(CODFORNCORRENTE)});
     if (rs.noMatch())
         return;
     CARICADATI();
@@ -644,7 +596,7 @@ void ANAGFORN::takePageKey()
 
 void ANAGFORN::seekPageKey()
 {
-    RSANAFORNMAGNETICO.seek({senderKey(CODFORNCORRENTE)});
+    RSANAFORNMAGNETICO.seek({companyKey(CODFORNCORRENTE)});
 }
 
 RegistryWindow::LookUp ANAGFORN::lookUp(int n)
@@ -685,7 +637,7 @@ void ANAGFORN::listDoubleClicked()
         return;
     }
     CODFORNCORRENTE = vb::Left(line, 3);
-    RSANAFORNMAGNETICO.seek({senderKey(CODFORNCORRENTE)});
+    RSANAFORNMAGNETICO.seek({companyKey(CODFORNCORRENTE)});
     if (RSANAFORNMAGNETICO.noMatch())
         return;
     showRecordPage(false);
@@ -695,7 +647,7 @@ void ANAGFORN::listDoubleClicked()
 
 void ANAGFORN::textFornLeft()
 {
-    TEXTFORN->setText(senderKey(TEXTFORN->text()));
+    TEXTFORN->setText(companyKey(TEXTFORN->text()));
 }
 
 void ANAGFORN::confirmInsertion()
@@ -707,7 +659,7 @@ void ANAGFORN::confirmInsertion()
         refuse(TEXTFORN);
         return;
     }
-    RSANAFORNMAGNETICO.seek({senderKey(TEXTFORN->text())});
+    RSANAFORNMAGNETICO.seek({companyKey(TEXTFORN->text())});
     if (!RSANAFORNMAGNETICO.noMatch()) {
         MsgBox(QStringLiteral("Attenzione !!! Anagrafica fornitore gia' presente."),
                vbCritical + vbOKOnly, caption());
@@ -745,7 +697,7 @@ void ANAGFORN::deleteSender()
         SWVARIAZ = 0;
         return;
     }
-    BusyCursor busy;
+    kit::BusyCursor busy;
     RSANAFORNMAGNETICO.seek({code});
     if (!RSANAFORNMAGNETICO.noMatch()) {
         RSANAFORNMAGNETICO.deleteRecord();

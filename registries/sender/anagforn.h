@@ -11,9 +11,6 @@ class QRadioButton;
 
 namespace registries {
 
-// The sender code as every seek and every new row has it: three digits, zero-filled.
-QString senderKey(const QString &code);
-
 // txsender: the senders of the telematic file, one list for the whole year, each of three types
 // (natural person, legal person, tax assistance centre) with a block of boxes of its own.
 class ANAGFORN : public RegistryWindow

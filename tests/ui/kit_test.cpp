@@ -12,7 +12,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -76,6 +78,41 @@ TEST(Kit, ClosingTablesPassesOverUnopenedAndClosedOnesAndClosesTheRest)
     db::Recordset open = DATABASE.openTable(QStringLiteral("QUADROST"));
     EXPECT_NO_THROW(kit::closeTables({&never, &closedBefore, &open}));
     EXPECT_FALSE(open.isOpen()) << "a table after an unopened one is still closed";
+}
+
+TEST(Kit, ACascadeThatDidNotRunIsReportedOneWay)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> fault;
+        QString errorPart;
+    };
+    const Case cases[] = {
+        {"database", [] { throw db::DbError(3022, "doppio"); },
+         QStringLiteral("Errore 3022\rdoppio")},
+        {"printer", [] { throw platform::PrinterError(484, "stampante"); },
+         QStringLiteral("Errore 484\rstampante")},
+        {"other", [] { throw std::runtime_error("disco pieno"); }, QStringLiteral("disco pieno")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        txtest::ScriptedDialogs dialogs;
+        dialogs.answer(platform::vbOK);
+        try {
+            c.fault();
+        } catch (const std::exception &e) {
+            kit::reportNotRun(QStringLiteral("Titolo"), kit::notRun::deletion, e);
+        }
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(
+            dialogs.last().text,
+            QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato\r\r") +
+                c.errorPart);
+        EXPECT_EQ(dialogs.last().icon, platform::vbCritical);
+        EXPECT_EQ(dialogs.last().buttons, platform::vbOKOnly);
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("Titolo"));
+    }
 }
 
 } // namespace

@@ -309,14 +309,14 @@ TEST_F(AgentsTest, AgentsAreCreatedStoredReopenedAndDeleted)
         fillInsertion(c.code, c.fiscal, c.surname, c.firstName, c.linked);
         click(QStringLiteral("CmdInserimento_0"));
         ASSERT_TRUE(window->recordPage()->isVisible());
-        const QString code = registries::agentCodeKey(c.code);
+        const QString code = registries::companyKey(c.code);
         EXPECT_EQ(window->CODAZISOSTITUTO, code);
         EXPECT_EQ(SWNUOVO, 1);
         EXPECT_FALSE(window->previousButton()->isEnabled());
         EXPECT_FALSE(window->nextButton()->isEnabled());
         EXPECT_TRUE(box(1)->hasFocus());
         EXPECT_EQ(find<QLabel>(QStringLiteral("LabCOGNODEN"))->text(), c.line);
-        EXPECT_EQ(box(10)->text(), registries::agentCodeKey(c.linked));
+        EXPECT_EQ(box(10)->text(), registries::companyKey(c.linked));
         EXPECT_TRUE(stored(code).empty()) << "nothing is stored before Memorizza";
         for (const auto &[n, text] : c.typed)
             type(n, text);

@@ -1,5 +1,6 @@
 #include "fees_fixture.h"
 
+#include "fees/fee_cascades.h"
 #include "platform/dialogs.h"
 
 using namespace platform;
@@ -438,7 +439,7 @@ TEST_F(CodeChangeTest, AFaultHalfWayLeavesPayeeAndCertificationsAsTheyWere)
     change(rossiCode, newCode);
     ASSERT_EQ(office->dialogs.shown().size(), 2);
     EXPECT_TRUE(office->dialogs.last().text.startsWith(
-        QStringLiteral("Cambio codice fiscale non eseguito")))
+        QStringLiteral("Cambio codice fiscale NON eseguito: nessun dato e' stato modificato")))
         << office->dialogs.last().text.toStdString();
     EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("disco pieno")));
     EXPECT_EQ(office->dialogs.last().icon, vbCritical);
@@ -455,7 +456,9 @@ TEST_F(CodeChangeTest, AFaultHalfWayLeavesPayeeAndCertificationsAsTheyWere)
     EXPECT_EQ(box(1)->text(), QStringLiteral("ROSSI"));
 }
 
-TEST_F(CodeChangeTest, APayeeGoneFromTheRegistryStillHasItsCertificationsMoved)
+// Another workstation deleted the payee after it was listed: its certifications are not moved
+// to a code no registry row carries, and the user is told, as the employee payees' window does.
+TEST_F(CodeChangeTest, APayeeGoneFromTheRegistryIsRefusedAndItsCertificationsStay)
 {
     seed({rossi, bianchi}, mixedCertifications());
     open();
@@ -465,9 +468,45 @@ TEST_F(CodeChangeTest, APayeeGoneFromTheRegistryStillHasItsCertificationsMoved)
     office->dialogs.answer(vbOK);
     change(rossiCode, QStringLiteral("01234567897"));
     ASSERT_EQ(office->dialogs.shown().size(), 2);
-    EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("eseguito")));
-    EXPECT_EQ(certifications(), recoded(before, padded(rossiCode), padded(alfaVat)));
+    EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Nessun percettore trovato "));
+    EXPECT_EQ(office->dialogs.last().icon, vbInformation);
+    EXPECT_EQ(certifications(), before);
     EXPECT_EQ(storedCodes(), QStringList{padded(bianchiCode)});
+    EXPECT_FALSE(window->codeChangeFrame()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(listEnabled());
+    for (const QString &line : lines())
+        EXPECT_FALSE(line.startsWith(rossiCode)) << "the list no longer offers the vanished payee";
+}
+
+// The same refusal straight on the tables, and the deletion's: nothing moves or goes.
+TEST_F(CodeChangeTest, TheCascadesLeaveCertificationsAloneWhenThePayeeRowIsGone)
+{
+    seed({rossi, bianchi}, mixedCertifications());
+    onDatabase(QStringLiteral("DELETE FROM PERCPARCELLE WHERE CFP LIKE 'RSS%'"));
+    db::Database db = db::Database::open(office->yearDatabase());
+    const auto rows = [&db] {
+        return db
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CFP = ?"),
+                    {padded(rossiCode)})
+            .toInt();
+    };
+    const int certified = rows();
+    ASSERT_GT(certified, 0);
+    EXPECT_FALSE(registries::changeFeePayeeCode(db, padded(rossiCode), padded(alfaVat)));
+    EXPECT_FALSE(registries::deleteFeePayee(db, padded(rossiCode)));
+    EXPECT_EQ(rows(), certified);
+    EXPECT_TRUE(registries::changeFeePayeeCode(db, padded(bianchiCode), padded(alfaVat)));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM PERCPARCELLE WHERE CFP = ?"),
+                        {padded(alfaVat)})
+                  .toInt(),
+              1);
+    EXPECT_TRUE(registries::deleteFeePayee(db, padded(alfaVat)));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CFP = ?"),
+                        {padded(alfaVat)})
+                  .toInt(),
+              0);
+    db.close();
 }
 
 // A code as an import may have written it: a quote in it must neither break nor widen the
@@ -601,8 +640,8 @@ TEST_F(FeesWindowTest, AFaultHalfWayThroughADeletionKeepsTheCertifications)
     clickLine(lineStarting(rossiCode));
     click("Cmdcancella");
     ASSERT_EQ(office->dialogs.shown().size(), 2);
-    EXPECT_TRUE(
-        office->dialogs.last().text.startsWith(QStringLiteral("Cancellazione non eseguita")));
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato")));
     EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("disco pieno")));
     EXPECT_EQ(office->dialogs.last().icon, vbCritical);
     EXPECT_EQ(certifications(), before) << "the certifications deleted first are back";

@@ -79,7 +79,7 @@ protected:
         office.reset();
     }
 
-    static QString padded(const QString &code) { return registries::feePayeeKey(code); }
+    static QString padded(const QString &code) { return registries::fiscalKey(code); }
 
     // A codice fiscale made formally right (rightLetter) or wrong by its last letter.
     static QString codeWithCheck(const QString &first15, bool rightLetter)

@@ -46,7 +46,7 @@ TEST_F(FeesWindowTest, BoxMasks)
     EXPECT_EQ(SWVARIAZ, 1);
     SWVARIAZ = 0;
     QTest::mouseClick(find<CheckBox>(QStringLiteral("Check1_15")), Qt::LeftButton);
-    EXPECT_EQ(SWVARIAZ, 0) << "ticking the heir box is no change";
+    EXPECT_EQ(SWVARIAZ, 1) << "ticking the heir box is a change";
     box(10)->setFocus(); // the date box was left with a right date
     EXPECT_TRUE(office->dialogs.shown().isEmpty());
 }
@@ -274,20 +274,37 @@ TEST_F(FeesWindowTest, NullFieldsLoadEmptyAndStoreBackAsEmptyTextOrZeros)
     EXPECT_EQ(stored(bianchiCode), expected);
 }
 
-TEST_F(FeesWindowTest, TheHeirTickIsKeptOnlyByAStore)
+TEST_F(FeesWindowTest, TheHeirTickIsAChangeThatLeavingThePageAsksAbout)
 {
     seed({bianchi});
     open();
     openPayee(bianchiCode);
+    EXPECT_EQ(SWVARIAZ, 0) << "loading the page is no change";
     auto *heir = find<CheckBox>(QStringLiteral("Check1_15"));
     QTest::mouseClick(heir, Qt::LeftButton);
     ASSERT_EQ(heir->value(), 1);
+
+    // Answered No: the tick is dropped, knowingly.
+    office->dialogs.answer(vbNo);
     click("cmdselprec");
-    EXPECT_TRUE(office->dialogs.shown().isEmpty()) << "a tick alone asks nothing";
+    ASSERT_EQ(office->dialogs.shown().size(), 1) << "a tick alone asks before it is dropped";
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Sono state effettuate delle variazioni\rSalvare ?"));
     EXPECT_EQ(stored(bianchiCode)[QStringLiteral("APARC_15")], QStringLiteral("<null>"));
 
+    // Answered Yes: the tick is stored on the way out.
     openPayee(bianchiCode);
-    EXPECT_EQ(heir->value(), 0) << "the tick was lost";
+    EXPECT_EQ(heir->value(), 0);
+    QTest::mouseClick(heir, Qt::LeftButton);
+    office->dialogs.clear();
+    office->dialogs.answer(vbYes);
+    click("cmdselprec");
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(stored(bianchiCode)[QStringLiteral("APARC_15")], QStringLiteral("1"));
+
+    openPayee(bianchiCode);
+    EXPECT_EQ(heir->value(), 1);
+    QTest::mouseClick(heir, Qt::LeftButton);
     QTest::mouseClick(heir, Qt::LeftButton);
     click("cmdmemorizza");
     EXPECT_EQ(stored(bianchiCode)[QStringLiteral("APARC_15")], QStringLiteral("1"));

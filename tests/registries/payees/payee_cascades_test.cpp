@@ -173,6 +173,106 @@ TEST_F(PayeeCascadeTest, RefusedNewCodesKeepTheFrameOpenAndChangeNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
+// Another workstation deleted the payee after it was listed: neither the change nor the deletion
+// touches its certifications, and the user is told.
+TEST_F(PayeeCascadeTest, APayeeRowGoneMeanwhileIsRefused)
+{
+    open();
+    const auto certifications = [this] {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '001' AND "
+                                     "CFP = ?"),
+                      {ROSSI})
+            .toInt();
+    };
+    const int before = certifications();
+    ASSERT_GT(before, 0);
+    chooseLine(QStringLiteral("001"), ROSSI);
+    injectFault(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = '001' AND CFP = '") + ROSSI +
+                QStringLiteral("'"));
+
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    changeCode(NEW_ROSSI);
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Nessun percettore trovato "));
+    EXPECT_EQ(office->dialogs.last().icon, vbInformation);
+    EXPECT_FALSE(window->codeChangeFrame()->isVisible());
+    EXPECT_EQ(certifications(), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"), {NEW_ROSSI})
+                  .toInt(),
+              0);
+
+    // The list was not rebuilt by the refusal: the vanished line can still be chosen.
+    office->dialogs.clear();
+    clickLine(list(2), payeeLine(QStringLiteral("001"), ROSSI));
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_TRUE(office->dialogs.shown()[0].text.startsWith(
+        QStringLiteral("Vuoi cancellare l'anagrafica del percettore selezionato ?")))
+        << "no description of a payee that is not there";
+    EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Nessun percettore trovato "));
+    EXPECT_EQ(certifications(), before);
+}
+
+// Going back to the company list with the change frame open closes it: confirming it later
+// would give another company's payee the new code.
+TEST_F(PayeeCascadeTest, BackToTheCompaniesClosesTheChangeFrame)
+{
+    open();
+    const QStringList before = snapshot();
+    chooseLine(QStringLiteral("001"), ROSSI);
+    click(QStringLiteral("CmdCambia"));
+    ASSERT_TRUE(window->codeChangeFrame()->isVisible());
+    type(entry(QStringLiteral("Text2")), NEW_ROSSI);
+    click(QStringLiteral("CmdListAziSost"));
+    chooseCompany(QStringLiteral("002"));
+    EXPECT_FALSE(window->codeChangeFrame()->isVisible());
+    EXPECT_TRUE(list(2)->isEnabled());
+    for (const char *name : {"Option1_0", "Option1_1"})
+        EXPECT_TRUE(find(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+    EXPECT_EQ(snapshot(), before);
+
+    // A change on the new company starts from its own line.
+    clickLine(list(2), payeeLine(QStringLiteral("002"), ROSSI));
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    changeCode(NEW_ROSSI);
+    EXPECT_EQ(payees(QStringLiteral("002"), NEW_ROSSI), 1);
+    EXPECT_EQ(payees(QStringLiteral("001"), ROSSI), 1) << "the first company's payee is untouched";
+}
+
+// Moving through the payees with the arrow keys chooses a line as a click does.
+TEST_F(PayeeCascadeTest, KeyboardSelectionActsAsAClick)
+{
+    open();
+    chooseCompany(QStringLiteral("001"));
+    QListWidget *payeeList = list(2);
+    QPushButton *deleteButton = find<QPushButton>(QStringLiteral("Cmdcancella"));
+    QPushButton *changeButton = find<QPushButton>(QStringLiteral("CmdCambia"));
+    ASSERT_FALSE(deleteButton->isEnabled());
+    payeeList->setFocus();
+    payeeList->setCurrentRow(0);
+    EXPECT_FALSE(deleteButton->isEnabled()) << "the banner is no payee";
+    QTest::keyClick(payeeList, Qt::Key_Down);
+    ASSERT_EQ(payeeList->currentRow(), 1);
+    EXPECT_TRUE(deleteButton->isEnabled());
+    EXPECT_TRUE(changeButton->isEnabled());
+    QTest::keyClick(payeeList, Qt::Key_Up);
+    EXPECT_FALSE(deleteButton->isEnabled());
+    EXPECT_FALSE(changeButton->isEnabled());
+
+    // The line reached by the keyboard is the one the buttons act on.
+    QTest::keyClick(payeeList, Qt::Key_Down);
+    office->dialogs.answer(vbNo);
+    click(QStringLiteral("Cmdcancella"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_TRUE(
+        office->dialogs.last().text.startsWith(payeeList->item(1)->text().left(20).trimmed()));
+}
+
 TEST_F(PayeeCascadeTest, AnAgentsPayeeChangesOnlyUnderTheAgent)
 {
     open();
@@ -229,6 +329,8 @@ TEST_F(PayeeCascadeTest, AFaultHalfWayThroughAChangeLeavesEverythingAsItWas)
     changeCode(NEW_VERDI);
     ASSERT_EQ(office->dialogs.shown().size(), 2);
     EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Cambio codice fiscale NON eseguito: nessun dato e' stato modificato")));
     EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("guasto")))
         << office->dialogs.last().text.toStdString();
     EXPECT_EQ(snapshot(), before);
@@ -337,6 +439,42 @@ TEST_F(PayeeCascadeTest, DeletionTakesThePayeeItsCertificationsAndTheHeirsOfADec
     EXPECT_EQ(count(QStringLiteral("PERCETTORI"), QStringLiteral("CODAZI = '001'"), {}), 1);
 }
 
+// The recount after a deletion is announced under the list, then the caption goes away.
+TEST_F(PayeeCascadeTest, TheRecountIsAnnounced)
+{
+    open();
+    chooseLine(QStringLiteral("001"), NERI);
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    ASSERT_EQ(office->dialogs.last().text, QStringLiteral("Cancellazione effettuata"));
+    QLabel *progress = find<QLabel>(QStringLiteral("Label2_19"));
+    EXPECT_EQ(progress->text(), QStringLiteral("Attendere prego...ricalcolo n.certificati"))
+        << "the last caption shown was the recount's";
+    EXPECT_FALSE(progress->isVisible());
+}
+
+// The cascade calls the recount hook once, after the rows are gone and before the counters.
+TEST_F(PayeeCascadeTest, TheDeletionCallsTheRecountHookBetweenDeletingAndCounting)
+{
+    open();
+    int calls = 0;
+    QVariant payeeRowsAtHook;
+    QVariant counterAtHook;
+    registries::deletePayee(
+        DATABASE, {QStringLiteral("001"), CFD_001, CFD_001}, NERI, QStringLiteral("001"), [&] {
+            ++calls;
+            payeeRowsAtHook = DATABASE.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '001' AND CFP = ?"),
+                {NERI});
+            counterAtHook = DATABASE.scalar(
+                QStringLiteral("SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = '001'"));
+        });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(payeeRowsAtHook.toInt(), 0);
+    EXPECT_EQ(counterAtHook.toString(), QStringLiteral("00000009")) << "not yet recounted";
+}
+
 TEST_F(PayeeCascadeTest, AnHeirGoesAloneAndTheDeceasedStays)
 {
     open();
@@ -393,6 +531,8 @@ TEST_F(PayeeCascadeTest, AFaultHalfWayThroughADeletionLeavesEverythingAsItWas)
     click(QStringLiteral("Cmdcancella"));
     ASSERT_EQ(office->dialogs.shown().size(), 2);
     EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato")));
     EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("guasto")));
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(find(QStringLiteral("Label2_19"))->isVisible());
