@@ -4,6 +4,7 @@
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "section_flags.h"
 #include "st_control_list.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -1113,7 +1114,15 @@ void QUADROST::onCancella()
         SWVARIAZ = 0;
         if (!seekSelectedLine())
             return;
-        RSQUADROST.deleteRecord();
+        // The line and the "section ST present" flags of its declaration go together: without
+        // its last line the declaration has no section ST.
+        {
+            db::Transaction transaction(DATABASE);
+            RSQUADROST.deleteRecord();
+            setSectionStFlags(DATABASE, vb::Mid(CHIAVEDICHIARAZIONE, 17, 3),
+                              vb::Left(CHIAVEDICHIARAZIONE, 16));
+            transaction.commit();
+        }
         onSelPrec(0);
         MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());
     });
