@@ -258,18 +258,23 @@ void QUALAUT::build()
     // Entry buttons.
     Frmbottoni = kit::frame(central, QStringLiteral("Frmbottoni"), {}, {}, kit::sans());
     QWidget *b = Frmbottoni;
-    cmdcertifprec = kit::button(b, QStringLiteral("cmdcertifprec"),
-                                QStringLiteral("Certificazione precedente"), {150, 250, 1850, 500});
-    cmdcertifsuc = kit::button(b, QStringLiteral("cmdcertifsuc"),
-                               QStringLiteral("Certificazione successiva"), {2050, 250, 1850, 500});
-    cmdselprec[1] = kit::button(b, QStringLiteral("cmdselprec_1"),
-                                QStringLiteral("Altra Azienda/Sostituto"), {3950, 250, 1850, 500});
+    // The captions of the bar fit their buttons only in a smaller size of the font.
+    const QFont bar = kit::sans(7);
+    cmdcertifprec =
+        kit::button(b, QStringLiteral("cmdcertifprec"), QStringLiteral("Certificazione precedente"),
+                    {150, 250, 1850, 500}, bar);
+    cmdcertifsuc =
+        kit::button(b, QStringLiteral("cmdcertifsuc"), QStringLiteral("Certificazione successiva"),
+                    {2050, 250, 1850, 500}, bar);
+    cmdselprec[1] =
+        kit::button(b, QStringLiteral("cmdselprec_1"), QStringLiteral("Altra Azienda/Sostituto"),
+                    {3950, 250, 1850, 500}, bar);
     cmdselprec[0] = kit::button(b, QStringLiteral("cmdselprec_0"),
-                                QStringLiteral("Altro percettore"), {5850, 250, 1850, 500});
+                                QStringLiteral("Altro percettore"), {5850, 250, 1850, 500}, bar);
     cmduscita[0] = kit::button(b, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"),
-                               {7750, 250, 1850, 500});
+                               {7750, 250, 1850, 500}, bar);
     cmdmemorizza = kit::button(b, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
-                               {9650, 250, 1850, 500});
+                               {9650, 250, 1850, 500}, bar);
     connect(cmdcertifprec, &QPushButton::clicked, this,
             [this] { guarded([&] { cmdcertifprec_Click(); }); });
     connect(cmdcertifsuc, &QPushButton::clicked, this,
@@ -818,7 +823,9 @@ bool QUALAUT::MESSAGGIOVARIAZ()
                           QStringLiteral("Salvare ?"),
                       vbQuestion + vbYesNoCancel, windowTitle());
     if (RISPOSTA == vbYes) {
-        MEMORIZZADATI();
+        // A page that could not be stored is not left: what was typed stays on screen.
+        if (!MEMORIZZADATI())
+            return false;
         SWVARIAZ = 0;
         return true;
     }
@@ -951,18 +958,18 @@ void QUALAUT::showProgress(QLabel *progress, const QString &caption)
     paintNow(progress);
 }
 
-void QUALAUT::MEMORIZZADATI()
+bool QUALAUT::MEMORIZZADATI()
 {
     CONTROLLOCAMPI();
     if (SWESITO == 1)
-        return;
+        return false;
     const kit::BusyCursor wait;
     const qlonglong startSeq = SEQSELEZ;
     const int startLines = List3->count();
     const QString startOrdinal = LabCertifDip->text();
     try {
         storeCertification();
-    } catch (...) {
+    } catch (const std::exception &e) {
         // Nothing was stored: the page stays as it was, a new certification still new.
         if (RSQUADROLAUT.isOpen() && RSQUADROLAUT.editMode() != db::EditMode::None)
             RSQUADROLAUT.cancelUpdate();
@@ -971,8 +978,10 @@ void QUALAUT::MEMORIZZADATI()
         SEQSELEZ = startSeq;
         LabCertifDip->setText(startOrdinal);
         Label3[4]->hide();
-        throw;
+        kit::reportNotRun(windowTitle(), kit::notRun::store, e);
+        return false;
     }
+    return true;
 }
 
 void QUALAUT::storeCertification()
@@ -1046,11 +1055,17 @@ void QUALAUT::Cmdcancella_Click()
     paintNow(Label3[3]);
     const int position = List3->currentRow();
     SEQSELEZ = vb::Right(line, 8).toLongLong();
-    const kit::BusyCursor wait;
-    freel::deleteCertification(
-        DATABASE, declarationKey(), certificationKey(), List3->count() - 1 == 1, [this] {
-            showProgress(Label3[3], QStringLiteral("Attendere...ricalcolo n.certificazioni"));
-        });
+    try {
+        const kit::BusyCursor wait;
+        freel::deleteCertification(
+            DATABASE, declarationKey(), certificationKey(), List3->count() - 1 == 1, [this] {
+                showProgress(Label3[3], QStringLiteral("Attendere...ricalcolo n.certificazioni"));
+            });
+    } catch (const std::exception &e) {
+        Label3[3]->hide();
+        kit::reportNotRun(windowTitle(), kit::notRun::deletion, e);
+        return;
+    }
     delete List3->takeItem(position);
     Label3[3]->setText(QStringLiteral("Attendere...creazione lista certificati"));
     Label3[3]->show();

@@ -58,7 +58,7 @@ public:
     void CARICADATI();
     void PULISCICAMPI();
     void CONTROLLOCAMPI() {}
-    void MEMORIZZADATI();
+    bool MEMORIZZADATI(); // false: nothing was stored, and the user was told why
     void SistemaTabIndex();
     void listadicontrollo();
 
