@@ -125,12 +125,12 @@ void COMPATTA::CONTROLLINDIRIZZI()
 void COMPATTA::IMPOSTAFRAME()
 {
     const int height = 4575, width = 7335;
-    setFixedSize(TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
+    setFixedSize(kit::pixelsX(width), kit::pixelsY(height));
     // Centred as the launcher is: screen less window in twips, halved by integer division.
     const Regional &r = regional();
     const qint64 left = (qRound64(r.screenWidthTwips()) - width) / 2;
     const qint64 top = (qRound64(r.screenHeightTwips()) - height) / 2;
-    move(TaskWindow::twipsToPixelsX(int(left)), TaskWindow::twipsToPixelsY(int(top)));
+    move(kit::pixelsX(int(left)), kit::pixelsY(int(top)));
     Frmcompatta->setWindowTitle(QString());
     Label3->hide();
 }

@@ -147,8 +147,7 @@ MDI770::MDI770(QWidget *parent) : QMainWindow(parent)
 
     Picture2 = new QLabel(Picture1);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setGeometry(TaskWindow::twipsToPixelsX(8340), TaskWindow::twipsToPixelsY(4050),
-                          TaskWindow::twipsToPixelsX(3255), TaskWindow::twipsToPixelsY(3495));
+    kit::place(Picture2, {8340, 4050, 3255, 3495});
     Picture2->setPixmap(designPicture(Picture2->size()));
 
     StatusBar1_1 = new QLabel(this);

@@ -242,7 +242,7 @@ void RecoveryWindow::buildWindow()
     CmdImporta = kit::button(FrmSelezione, QStringLiteral("CmdImporta"),
                              QStringLiteral("Importa Anagrafiche"),
                              {plan.importLeft, 7200, 2265, 855}, font());
-    connect(CmdImporta, &QPushButton::clicked, this, [this] { copyRun(); });
+    connect(CmdImporta, &QPushButton::clicked, this, [this] { guarded([this] { copyRun(); }); });
 }
 
 void RecoveryWindow::guarded(const std::function<void()> &step)
@@ -301,16 +301,20 @@ void RecoveryWindow::APRIDB770AAPREC()
 
 void RecoveryWindow::CHIUDIDB770AAPREC()
 {
+    // Last year's database is let go whatever became of its table; a failure is then told.
+    std::exception_ptr failure;
     try {
-        RS770AAPREC.close();
-    } catch (const db::DbError &e) {
-        if (e.number() != db::ErrObjectNotSet)
-            return;
+        kit::closeTables({&RS770AAPREC});
+    } catch (...) {
+        failure = std::current_exception();
     }
     try {
         DATABASE770AAPREC.close();
     } catch (const db::DbError &) {
+        // Closing a database never opened is no failure.
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void RecoveryWindow::APRITAB()
