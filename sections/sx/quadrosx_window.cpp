@@ -4,7 +4,6 @@
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
-#include "section_flags.h"
 #include "sx_control_list.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -881,10 +880,6 @@ void QUADROSX::MEMORIZZADATI()
             RSFRONTESPIZIO.setValue(QString::fromLatin1(field), flag);
         RSFRONTESPIZIO.update();
     }
-    // The flags then follow the rows by the rule every writer of sections keeps, so that the
-    // telematic file never contradicts itself.
-    setSectionSxFlags(DATABASE, vb::Right(QStringLiteral("000") + vb::Trim(CODAZISELEZ), 3),
-                      vb::Trim(CFDSELEZ).leftJustified(16));
     transaction.commit();
 
     SWVARIAZRIGO = 0;
