@@ -207,9 +207,10 @@ TEST_F(SxCheckTest, LeavingWithARefusedLineStoresOrLeavesAndSaysWhich)
         EXPECT_TRUE(result.ended) << "the exit leaves in both cases";
         ASSERT_EQ(result.boxes.size(), c.stored ? 4 : 3);
         EXPECT_EQ(result.boxes[2].text, "Sono state effettuate delle variazioni\rSalvare ?");
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(result.boxes[3].text, "Quadro SX memorizzato.\r\rLa riga non confermata "
                                             "dai controlli non e' stata memorizzata.");
+        }
         EXPECT_EQ(stored(QStringLiteral("001"), CF_PERSON, "001", "SX_17").toDouble(),
                   c.stored ? 3 : 0);
         EXPECT_EQ(stored(QStringLiteral("001"), CF_PERSON, "002", "SX_3").toDouble(), 0)
