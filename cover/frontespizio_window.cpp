@@ -250,13 +250,8 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
             [listControls] { listControls(false); });
     connect(frameCambiaCf, &cover::FrameCambiaCf::closed, this,
             [listControls] { listControls(true); });
-    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this, [this] {
-        try {
-            LISTADICHIARAZIONI();
-        } catch (const std::exception &e) {
-            reportError(e);
-        }
-    });
+    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this,
+            [this] { guarded([this] { LISTADICHIARAZIONI(); }); });
 }
 
 void FRONTESPIZIO::buildInsertFrame()
@@ -849,6 +844,11 @@ void FRONTESPIZIO::unmark(QWidget *box)
 
 // An engine error met while the user works (a database held by another workstation, a damaged
 // file): reported, and the window stays as it was, with what was typed still on screen.
+bool FRONTESPIZIO::guarded(const std::function<void()> &handler)
+{
+    return kit::guard(caption(), handler, cover::cascadeErrorText);
+}
+
 void FRONTESPIZIO::reportError(const std::exception &error)
 {
     MsgBox(cover::cascadeErrorText(error), vbCritical + vbOKOnly, caption());
@@ -891,11 +891,7 @@ void FRONTESPIZIO::onOrder(int)
 {
     if (SWFORMCARICATO != 1)
         return;
-    try {
-        LISTADICHIARAZIONI();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    guarded([&] { LISTADICHIARAZIONI(); });
 }
 
 void FRONTESPIZIO::onListClick()
@@ -1221,7 +1217,7 @@ void FRONTESPIZIO::SINOCAMPIPERSFISICA()
 {
     const bool person = SWPERSFISICA == 1;
     testate3.at(9)->setText(person ? QStringLiteral("PERSONE FISICHE")
-                                : QStringLiteral("ALTRI SOGGETTI"));
+                                   : QStringLiteral("ALTRI SOGGETTI"));
     testate3.at(10)->setText(
         person ? QStringLiteral("Imprese  individuali e soggetti esercenti arti e professioni")
                : QStringLiteral("Artt.5,87 e 88 del testo unico delle imposte sui "
@@ -1324,11 +1320,7 @@ void FRONTESPIZIO::onCheckClick(int n)
 
 void FRONTESPIZIO::onStore()
 {
-    try {
-        MEMORIZZADATI();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    guarded([&] { MEMORIZZADATI(); });
 }
 
 bool FRONTESPIZIO::eventFilter(QObject *watched, QEvent *event)
@@ -1387,7 +1379,7 @@ void FRONTESPIZIO::onPageButton(bool forward)
 
 void FRONTESPIZIO::onMoveDeclaration(bool forward)
 {
-    try {
+    guarded([&] {
         if (SWVARIAZ == 1) {
             MESSAGGIOVARIAZ();
             if (RISPOSTA == vbCancel || (RISPOSTA == vbYes && SWESITO == 1))
@@ -1421,23 +1413,19 @@ void FRONTESPIZIO::onMoveDeclaration(bool forward)
         IMPOSTATESTATA();
         PULISCICAMPI();
         CARICADATI();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    });
 }
 
 void FRONTESPIZIO::onOtherDeclaration()
 {
-    try {
+    guarded([&] {
         if (SWVARIAZ == 1) {
             MESSAGGIOVARIAZ();
             if (RISPOSTA == vbCancel || (RISPOSTA == vbYes && SWESITO == 1))
                 return;
         }
         RITORNASELEZDIC();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    });
 }
 
 void FRONTESPIZIO::onExit(int index)
@@ -1445,12 +1433,8 @@ void FRONTESPIZIO::onExit(int index)
     if (index == 1) {
         SWVARIAZ = 0;
     } else if (SWVARIAZ == 1) {
-        try {
-            MESSAGGIOVARIAZ();
-        } catch (const std::exception &e) {
-            reportError(e);
+        if (!guarded([this] { MESSAGGIOVARIAZ(); }))
             return;
-        }
         if (RISPOSTA == vbCancel || (RISPOSTA == vbYes && SWESITO == 1))
             return;
     }

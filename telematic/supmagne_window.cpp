@@ -530,16 +530,15 @@ void SUPMAGNE::load()
     commonStartUp();
     show();
     FrameTutti->show();
-    auto step = [this](auto work) {
-        try {
-            work();
-        } catch (const db::DbError &e) {
-            MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
-                   vbCritical, caption());
-        } catch (const std::exception &e) {
-            MsgBox(QStringLiteral("Errore N.") + CR + QString::fromUtf8(e.what()), vbCritical,
-                   caption());
-        }
+    // The load tells an error in this window's own words and goes on with the next step.
+    const auto describe = [](const std::exception &e) {
+        if (const auto *d = dynamic_cast<const db::DbError *>(&e))
+            return QStringLiteral("Errore N.") + QString::number(d->number()) + CR +
+                   d->description();
+        return QStringLiteral("Errore N.") + CR + QString::fromUtf8(e.what());
+    };
+    const auto step = [&](const std::function<void()> &work) {
+        kit::guard(caption(), work, describe);
     };
     step([this] {
         DIRDESTINAZIONE = DIRARCHIVI;

@@ -241,11 +241,17 @@ int errorNumber(const std::exception &e)
 
 bool guard(const QString &caption, const std::function<void()> &handler)
 {
+    return guard(caption, handler, [](const std::exception &e) { return describeError(e); });
+}
+
+bool guard(const QString &caption, const std::function<void()> &handler,
+           const std::function<QString(const std::exception &)> &describe)
+{
     try {
         handler();
         return true;
     } catch (const std::exception &e) {
-        platform::MsgBox(describeError(e), platform::vbCritical + platform::vbOKOnly, caption);
+        platform::MsgBox(describe(e), platform::vbCritical + platform::vbOKOnly, caption);
     } catch (...) {
         platform::MsgBox(QStringLiteral("Errore imprevisto"),
                          platform::vbCritical + platform::vbOKOnly, caption);

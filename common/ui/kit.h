@@ -127,6 +127,9 @@ int errorNumber(const std::exception &e);
 // Runs a window's handler so that nothing it throws reaches the event loop: an error is shown
 // in a critical message box under the window's caption. Returns false when the handler threw.
 bool guard(const QString &caption, const std::function<void()> &handler);
+// The same for a window whose own messages put an error in other words.
+bool guard(const QString &caption, const std::function<void()> &handler,
+           const std::function<QString(const std::exception &)> &describe);
 
 // The close of a window's tables: a table never opened or already closed is passed over, every
 // other one is closed even when one fails, and the first failure is then thrown to the caller.

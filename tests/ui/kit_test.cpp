@@ -1,9 +1,9 @@
 #include "common/common.h"
 #include "common/db/db_error.h"
 #include "common/db/recordset.h"
-#include "common/vb.h"
 #include "common/platform/printer.h"
 #include "common/ui/kit.h"
+#include "common/vb.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_archive.h"
 
@@ -66,6 +66,12 @@ TEST(Kit, GuardReportsDatabaseAndPrinterErrorsWithTheirNumbers)
     dialogs.answer(platform::vbOK);
     EXPECT_FALSE(kit::guard(QStringLiteral("Titolo"), [] { throw vb::VbError(13, "tipo"); }));
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Errore 13\rtipo"));
+    dialogs.answer(platform::vbOK);
+    EXPECT_FALSE(kit::guard(
+        QStringLiteral("Titolo"), [] { throw db::DbError(3022, "doppio"); },
+        [](const std::exception &) { return QStringLiteral("a parole della finestra"); }));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("a parole della finestra"));
+    EXPECT_EQ(dialogs.last().icon, platform::vbCritical);
 }
 
 TEST(Kit, ClosingTablesPassesOverUnopenedAndClosedOnesAndClosesTheRest)
