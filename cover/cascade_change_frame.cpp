@@ -4,12 +4,15 @@
 #include "common.h"
 #include "platform/dialogs.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "ui/task_window.h"
 #include "vb.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+
+#include <optional>
 
 namespace cover {
 
@@ -20,29 +23,17 @@ using platform::CR;
 const QString BANNER =
     QStringLiteral("-------------- INSERIMENTO NUOVO FRONTESPIZIO --------------");
 
-// Colours as the forms give them, &H00BBGGRR&.
-QColor vbColor(unsigned value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-constexpr unsigned WINDOW_COLOUR = 0x00C8C8B4;
-constexpr unsigned BLACK = 0x00000000;
-constexpr unsigned WHITE = 0x00FFFFFF;
-constexpr unsigned YELLOW = 0x0000FFFF;
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(TaskWindow::twipsToPixelsX(left), TaskWindow::twipsToPixelsY(top),
-                 TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
-}
+constexpr unsigned WINDOW_COLOUR = kit::colour::taskBackground;
+constexpr unsigned BLACK = kit::colour::black;
+constexpr unsigned WHITE = kit::colour::white;
+constexpr unsigned YELLOW = kit::colour::yellow;
 
 // The labels of the frame, one row each: Label2(index).
 struct LabelLayout
 {
     int index;
     const char *caption; // empty: filled when the frame opens
-    int left, top, width, height;
+    kit::Twips place;
     unsigned fore, back;
     double pointSize;
     bool centred;
@@ -50,29 +41,29 @@ struct LabelLayout
 };
 
 constexpr std::array<LabelLayout, 7> LABELS{{
-    {16, "", 150, 270, 4575, 285, BLACK, WHITE, 8.25, false, false},
-    {7, "", 150, 570, 4575, 285, BLACK, WHITE, 8.25, false, false},
-    {14, "Cod.fiscale vecchio", 150, 960, 2265, 345, BLACK, 0x0080FFFF, 9.75, true, false},
-    {11, "", 2430, 960, 2295, 345, 0x00800000, 0x00C0C0C0, 8.25, true, false},
-    {12, "Cod.fiscale nuovo", 150, 1410, 2265, 345, BLACK, 0x00C0FFFF, 9.75, true, false},
+    {16, "", {150, 270, 4575, 285}, BLACK, WHITE, 8.25, false, false},
+    {7, "", {150, 570, 4575, 285}, BLACK, WHITE, 8.25, false, false},
+    {14, "Cod.fiscale vecchio", {150, 960, 2265, 345}, BLACK, 0x0080FFFF, 9.75, true, false},
+    {11, "", {2430, 960, 2295, 345}, 0x00800000, 0x00C0C0C0, 8.25, true, false},
+    {12, "Cod.fiscale nuovo", {150, 1410, 2265, 345}, BLACK, 0x00C0FFFF, 9.75, true, false},
     {13,
      "Il programma attribuisce il nuovo codice fiscale alla dichiarazione e a tutti i quadri "
      "compilati e relativi quadri sostituti",
-     150, 1830, 4575, 795, 0x000000C0, WINDOW_COLOUR, 9.75, true, false},
-    {15, "Attendere prego....cambio codice fiscale in corso", 150, 2670, 4575, 285, 0x00C00000,
-     WINDOW_COLOUR, 8.25, true, true},
+     {150, 1830, 4575, 795},
+     0x000000C0,
+     WINDOW_COLOUR,
+     9.75,
+     true,
+     false},
+    {15,
+     "Attendere prego....cambio codice fiscale in corso",
+     {150, 2670, 4575, 285},
+     0x00C00000,
+     WINDOW_COLOUR,
+     8.25,
+     true,
+     true},
 }};
-
-void paint(QWidget *widget, unsigned fore, unsigned back)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, vbColor(fore));
-    palette.setColor(QPalette::Text, vbColor(fore));
-    palette.setColor(QPalette::Window, vbColor(back));
-    palette.setColor(QPalette::Base, vbColor(back));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 bool digitsOnly(const QString &text)
 {
@@ -90,23 +81,19 @@ FrameCambiaCf::FrameCambiaCf(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("FrameCambiaCf"));
     setFrameShape(QFrame::Box);
-    setGeometry(twipsRect(6720, 660, 4845, 3555));
-    paint(this, BLACK, WINDOW_COLOUR);
+    setGeometry(kit::pixels({6720, 660, 4845, 3555}));
+    kit::paint(this, BLACK, WINDOW_COLOUR);
 
     for (const LabelLayout &row : LABELS) {
-        auto *label = new QLabel(QString::fromLatin1(row.caption), this);
-        label->setObjectName(QStringLiteral("Label2_%1").arg(row.index));
-        label->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+        auto *label =
+            kit::label(this, kit::indexed(QStringLiteral("Label2"), row.index),
+                       QString::fromLatin1(row.caption), row.place, kit::sans(row.pointSize, true));
         label->setFrameShape(QFrame::Box);
         // Codes and names are shown as typed, never read as markup.
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(row.height > 400);
+        label->setWordWrap(row.place.height > 400);
         label->setAlignment(row.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPointSizeF(row.pointSize);
-        font.setBold(true);
-        label->setFont(font);
-        paint(label, row.fore, row.back);
+        kit::paint(label, row.fore, row.back);
         label->setVisible(!row.hiddenAtStart);
         switch (row.index) {
         case 16:
@@ -128,24 +115,20 @@ FrameCambiaCf::FrameCambiaCf(QWidget *parent) : QFrame(parent)
 
     text2 = new EntryBox(this);
     text2->setObjectName(QStringLiteral("Text2"));
-    text2->setGeometry(twipsRect(2430, 1410, 2295, 360));
-    QFont courier(QStringLiteral("Liberation Mono"));
-    courier.setPointSizeF(9.75);
-    text2->setFont(courier);
+    text2->setGeometry(kit::pixels({2430, 1410, 2295, 360}));
+    text2->setFont(kit::courier(9.75));
     text2->setMaxLength(16);
-    paint(text2, BLACK, WHITE);
+    kit::paint(text2, BLACK, WHITE);
     text2->setKeyPress([](int &key) { key = QChar(key).toUpper().unicode(); });
     connect(text2, &EntryBox::GotFocus, this, [this] { text2->setSelStart(16); });
     connect(text2, &EntryBox::Change, this, [this] { unmarkText2(); });
 
-    cmdAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
-    cmdAnnulla->setObjectName(QStringLiteral("CmdAnnullaCF"));
-    cmdAnnulla->setGeometry(twipsRect(150, 3000, 2265, 465));
+    cmdAnnulla = kit::button(this, QStringLiteral("CmdAnnullaCF"), QStringLiteral("&Annulla"),
+                             {150, 3000, 2265, 465});
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { CmdAnnullaCF_Click(); });
 
-    cmdConferma = new QPushButton(QStringLiteral("&Conferma"), this);
-    cmdConferma->setObjectName(QStringLiteral("CmdConfermaCF"));
-    cmdConferma->setGeometry(twipsRect(2430, 3000, 2295, 465));
+    cmdConferma = kit::button(this, QStringLiteral("CmdConfermaCF"), QStringLiteral("&Conferma"),
+                              {2430, 3000, 2295, 465});
     connect(cmdConferma, &QPushButton::clicked, this, [this] { CmdConfermaCF_Click(); });
 
     hide();
@@ -185,18 +168,18 @@ bool FrameCambiaCf::openFor(const QString &listLine)
 
 bool FrameCambiaCf::text2Marked() const
 {
-    return text2->palette().color(QPalette::Base) == vbColor(YELLOW);
+    return text2->palette().color(QPalette::Base) == kit::vbColour(YELLOW);
 }
 
 void FrameCambiaCf::markText2()
 {
-    paint(text2, BLACK, YELLOW);
+    kit::paint(text2, BLACK, YELLOW);
     text2->setFocus();
 }
 
 void FrameCambiaCf::unmarkText2()
 {
-    paint(text2, BLACK, WHITE);
+    kit::paint(text2, BLACK, WHITE);
 }
 
 bool FrameCambiaCf::newCodeAccepted()
@@ -281,7 +264,7 @@ void FrameCambiaCf::CmdConfermaCF_Click()
                            CR + CR + QStringLiteral("Proseguo ???"),
                        vbCritical + vbYesNo);
     if (RISPOSTA == vbYes) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::optional<kit::BusyCursor> busy(std::in_place);
         label2_15->show();
         label2_15->repaint();
         bool done = false;
@@ -293,7 +276,7 @@ void FrameCambiaCf::CmdConfermaCF_Click()
             failure = cascadeErrorText(error);
         }
         label2_15->hide();
-        QApplication::restoreOverrideCursor();
+        busy.reset();
         if (done) {
             message(QStringLiteral("Per la dicharazione ") + vb::Trim(rigaSel) + CR + CR +
                         QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +

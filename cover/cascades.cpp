@@ -2,10 +2,12 @@
 
 #include "common.h"
 #include "platform/dialogs.h"
+#include "ui/kit.h"
 #include "vb.h"
 
-#include <QApplication>
 #include <QStringList>
+
+#include <optional>
 
 namespace cover {
 
@@ -55,24 +57,6 @@ QList<Agent> agentsOf(db::Database &database, const QString &codazi)
     rs.close();
     return agents;
 }
-
-// Puts the busy pointer up for the length of a cascade.
-class BusyPointer
-{
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { release(); }
-    void release()
-    {
-        if (active) {
-            QApplication::restoreOverrideCursor();
-            active = false;
-        }
-    }
-
-private:
-    bool active = true;
-};
 
 } // namespace
 
@@ -303,12 +287,12 @@ bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
         return false;
     }
 
-    BusyPointer busy;
+    std::optional<kit::BusyCursor> busy(std::in_place);
     bool deleted = false;
     try {
         deleted = deleteDeclaration(DATABASE, key.codazi, key.cfd);
     } catch (const std::exception &error) {
-        busy.release();
+        busy.reset();
         MsgBox(QStringLiteral("Cancellazione non eseguita") + CR + CR + cascadeErrorText(error) +
                    CR + CR + QStringLiteral("La dichiarazione non e' stata modificata"),
                vbCritical, title);
@@ -325,7 +309,7 @@ bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
             listFailure = cascadeErrorText(error);
         }
     }
-    busy.release();
+    busy.reset();
     if (!listFailure.isEmpty())
         MsgBox(listFailure, vbCritical, title);
     MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation, title);
@@ -345,7 +329,7 @@ bool confirmCertificationRecount(CounterFamily family, const QString &codazi, co
 
     if (page.showProgress)
         page.showProgress(true);
-    BusyPointer busy;
+    std::optional<kit::BusyCursor> busy(std::in_place);
     const int changedBefore = SWVARIAZ;
     SWVARIAZ = 1;
     int count = 0;
@@ -355,7 +339,7 @@ bool confirmCertificationRecount(CounterFamily family, const QString &codazi, co
         SWVARIAZ = changedBefore;
         if (page.showProgress)
             page.showProgress(false);
-        busy.release();
+        busy.reset();
         MsgBox(QStringLiteral("Ricalcolo non eseguito") + CR + CR + cascadeErrorText(error),
                vbCritical, title);
         return false;

@@ -35,76 +35,10 @@ const QString BANNER =
 const QString DOMICILIO_PF = QStringLiteral("Resid.anagrafica o Domicilio fiscale");
 const QString DOMICILIO_ALTRI = QStringLiteral("Domicilio fiscale (se diverso sede legale)");
 
-// VB colours are &H00BBGGRR&.
-QColor vbColour(unsigned value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-const QColor WINDOW_COLOUR = vbColour(0xC8C8B4);
-const QColor VALUE_COLOUR = vbColour(0x80FFFF);
-const QColor CAPTION_COLOUR = vbColour(0xD5D273);
-const QColor HINT_COLOUR = vbColour(0x0000C0);
-
-int px(int twips)
-{
-    return TaskWindow::twipsToPixelsX(twips);
-}
-int py(int twips)
-{
-    return TaskWindow::twipsToPixelsY(twips);
-}
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(px(left), py(top), px(width), py(height));
-}
-
-QFont courier(double size = 8.25, bool bold = false)
-{
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
-
-QFont sans(double size = 8.25, bool bold = true)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
-
-void paint(QWidget *w, const QColor &fore, const QColor &back)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, fore);
-    p.setColor(QPalette::Text, fore);
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::Base, back);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setFont(sans());
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setFont(sans(8.25, false));
-    b->setAutoDefault(false);
-    return b;
-}
+const QColor WINDOW_COLOUR = kit::vbColour(kit::colour::taskBackground);
+const QColor VALUE_COLOUR = kit::vbColour(0x80FFFF);
+const QColor CAPTION_COLOUR = kit::vbColour(0xD5D273);
+const QColor HINT_COLOUR = kit::vbColour(0x0000C0);
 
 QString stripped(const QString &text)
 {
@@ -207,23 +141,21 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
     frmSelezione = new QWidget(central);
     frmSelezione->setObjectName(QStringLiteral("FrmSelezione"));
 
-    auto *title =
-        label(frmSelezione, QStringLiteral("Label1_0"), QStringLiteral(" Gestione frontespizio"));
-    title->setFont(sans(9.75));
+    auto *title = kit::label(frmSelezione, QStringLiteral("Label1_0"),
+                             QStringLiteral(" Gestione frontespizio"), {}, kit::sans(9.75, true));
     title->setFrameShape(QFrame::Box);
-    paint(title, vbColour(0x800000), WINDOW_COLOUR);
-    place(title, 180, 300, 11385, 345);
+    kit::paint(title, kit::vbColour(0x800000), WINDOW_COLOUR);
+    kit::place(title, 180, 300, 11385, 345);
 
-    auto *heading = label(frmSelezione, QStringLiteral("Label1_4"),
-                          QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"));
-    heading->setFont(courier(9.75, true));
+    auto *heading =
+        kit::label(frmSelezione, QStringLiteral("Label1_4"),
+                   QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"), {},
+                   kit::sans(8.25, true));
+    heading->setFont(kit::courier(9.75, true));
     heading->setFrameShape(QFrame::Box);
-    place(heading, 180, 750, 6465, 285);
+    kit::place(heading, 180, 750, 6465, 285);
 
-    list1 = new QListWidget(frmSelezione);
-    list1->setObjectName(QStringLiteral("List1"));
-    list1->setFont(courier());
-    place(list1, 180, 1050, 6465, 3840);
+    list1 = kit::list(frmSelezione, QStringLiteral("List1"), {180, 1050, 6465, 3840});
     connect(list1, &QListWidget::currentRowChanged, this, [this] { onListClick(); });
     connect(list1, &QListWidget::itemClicked, this, [this] { onListClick(); });
     connect(list1, &QListWidget::itemDoubleClicked, this, [this] { onListDoubleClick(); });
@@ -231,26 +163,23 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
     auto *orderFrame = new QFrame(frmSelezione);
     orderFrame->setObjectName(QStringLiteral("FrameOrdinamento"));
     orderFrame->setFrameShape(QFrame::Box);
-    place(orderFrame, 180, 4890, 5475, 795);
-    auto *label6 =
-        label(orderFrame, QStringLiteral("Label6"), QStringLiteral("Tipo ordinamento per"));
-    QFont underlined = sans();
+    kit::place(orderFrame, 180, 4890, 5475, 795);
+    auto *label6 = kit::label(orderFrame, QStringLiteral("Label6"),
+                              QStringLiteral("Tipo ordinamento per"), {}, kit::sans(8.25, true));
+    QFont underlined = kit::sans(8.25, true);
     underlined.setUnderline(true);
     label6->setFont(underlined);
-    paint(label6, vbColour(0xC00000), WINDOW_COLOUR);
+    kit::paint(label6, kit::vbColour(0xC00000), WINDOW_COLOUR);
     label6->setAutoFillBackground(false);
-    label6->move(px(120), py(180));
+    label6->move(kit::pixelsX(120), kit::pixelsY(180));
     label6->adjustSize();
     const char *orders[] = {"codice azienda", "codice fiscale", "denominazione/nominativo"};
     const int optionLeft[] = {150, 1680, 3150};
     for (int i = 0; i < 3; ++i) {
-        auto *o = new QRadioButton(QString::fromLatin1(orders[i]), orderFrame);
-        o->setObjectName(QStringLiteral("Option2_%1").arg(i));
-        o->setFont(sans(8.25, false));
-        QPalette p = o->palette();
-        p.setColor(QPalette::WindowText, HINT_COLOUR);
-        o->setPalette(p);
-        o->move(px(optionLeft[i]), py(450));
+        auto *o = kit::option(orderFrame, kit::indexed(QStringLiteral("Option2"), i),
+                              QString::fromLatin1(orders[i]), {});
+        kit::foreground(o, HINT_COLOUR);
+        o->move(kit::pixelsX(optionLeft[i]), kit::pixelsY(450));
         o->adjustSize();
         connect(o, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -263,9 +192,9 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
     rect->setObjectName(QStringLiteral("Shape1"));
     rect->setFrameShape(QFrame::Box);
     QPalette rp = rect->palette();
-    rp.setColor(QPalette::WindowText, vbColour(0x808080));
+    rp.setColor(QPalette::WindowText, kit::vbColour(0x808080));
     rect->setPalette(rp);
-    place(rect, 6930, 780, 4605, 2865);
+    kit::place(rect, 6930, 780, 4605, 2865);
     struct Hint
     {
         int index, left, top, height;
@@ -283,24 +212,26 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
          "premere il pulsante relativo"},
     };
     for (const Hint &h : hints) {
-        auto *l = label(frmSelezione, QStringLiteral("Label1_%1").arg(h.index),
-                        QString::fromLatin1(h.text));
+        auto *l = kit::label(frmSelezione, QStringLiteral("Label1_%1").arg(h.index),
+                             QString::fromLatin1(h.text), {}, kit::sans(8.25, true));
         l->setWordWrap(true);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, HINT_COLOUR);
         l->setPalette(p);
-        place(l, h.left, h.top, 4305, h.height);
+        kit::place(l, h.left, h.top, 4305, h.height);
     }
 
-    auto *exit = button(frmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"));
-    place(exit, 6750, 4320, 1515, 585);
+    auto *exit =
+        kit::button(frmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"), {});
+    kit::place(exit, 6750, 4320, 1515, 585);
     connect(exit, &QPushButton::clicked, this, [this] { onExit(1); });
-    cmdCancella = button(frmSelezione, QStringLiteral("Cmdcancella"),
-                         QStringLiteral("Cancella dichiarazione"));
-    place(cmdCancella, 8280, 4320, 2025, 585);
+    cmdCancella = kit::button(frmSelezione, QStringLiteral("Cmdcancella"),
+                              QStringLiteral("Cancella dichiarazione"), {});
+    kit::place(cmdCancella, 8280, 4320, 2025, 585);
     connect(cmdCancella, &QPushButton::clicked, this, [this] { cancellaDichiarazione(); });
-    cmdCambia = button(frmSelezione, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."));
-    place(cmdCambia, 10320, 4320, 1305, 585);
+    cmdCambia =
+        kit::button(frmSelezione, QStringLiteral("CmdCambia"), QStringLiteral("&Cambia C.F."), {});
+    kit::place(cmdCambia, 10320, 4320, 1305, 585);
     connect(cmdCambia, &QPushButton::clicked, this, [this] { cambiaCodiceFiscale(); });
 
     buildInsertFrame();
@@ -319,13 +250,8 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
             [listControls] { listControls(false); });
     connect(frameCambiaCf, &cover::FrameCambiaCf::closed, this,
             [listControls] { listControls(true); });
-    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this, [this] {
-        try {
-            LISTADICHIARAZIONI();
-        } catch (const std::exception &e) {
-            reportError(e);
-        }
-    });
+    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this,
+            [this] { guarded([this] { LISTADICHIARAZIONI(); }); });
 }
 
 void FRONTESPIZIO::buildInsertFrame()
@@ -333,14 +259,15 @@ void FRONTESPIZIO::buildInsertFrame()
     frmInserimento = new QFrame(frmSelezione);
     frmInserimento->setObjectName(QStringLiteral("FrmInserimento"));
     frmInserimento->setFrameShape(QFrame::Box);
-    paint(frmInserimento, Qt::black, WINDOW_COLOUR);
+    kit::paint(frmInserimento, Qt::black, WINDOW_COLOUR);
 
-    auto *head = label(frmInserimento, QStringLiteral("Label2_2"),
-                       QStringLiteral("Inserimento nuova dichiarazione"));
+    auto *head =
+        kit::label(frmInserimento, QStringLiteral("Label2_2"),
+                   QStringLiteral("Inserimento nuova dichiarazione"), {}, kit::sans(8.25, true));
     head->setAlignment(Qt::AlignCenter);
     head->setFrameShape(QFrame::Box);
-    paint(head, Qt::black, vbColour(0xC0FFFF));
-    place(head, 150, 240, 4575, 345);
+    kit::paint(head, Qt::black, kit::vbColour(0xC0FFFF));
+    kit::place(head, 150, 240, 4575, 345);
 
     struct Row
     {
@@ -359,18 +286,18 @@ void FRONTESPIZIO::buildInsertFrame()
         {8, "Denominazione", 2550, &textDENOM, "TextDENOM", 1485, 2430, 3105, 60},
     };
     for (const Row &r : rows) {
-        QLabel *l = label(frmInserimento, QStringLiteral("Label2_%1").arg(r.labelIndex),
-                          QString::fromLatin1(r.caption));
-        paint(l, vbColour(0x000080), WINDOW_COLOUR);
+        QLabel *l = kit::label(frmInserimento, QStringLiteral("Label2_%1").arg(r.labelIndex),
+                               QString::fromLatin1(r.caption), {}, kit::sans(8.25, true));
+        kit::paint(l, kit::vbColour(0x000080), WINDOW_COLOUR);
         l->setAutoFillBackground(false);
-        l->move(px(180), py(r.labelTop) - 4);
+        l->move(kit::pixelsX(180), kit::pixelsY(r.labelTop) - 4);
         l->adjustSize();
         insertLabels[r.labelIndex] = l;
         auto *box = new EntryBox(frmInserimento);
         box->setObjectName(QString::fromLatin1(r.name));
-        box->setFont(courier());
+        box->setFont(kit::courier());
         box->setMaxLength(r.limit);
-        place(box, r.left, r.top, r.width, 315);
+        kit::place(box, r.left, r.top, r.width, 315);
         *r.box = box;
         connect(box, &EntryBox::Change, this, [this, box] { unmark(box); });
         connect(box, &EntryBox::GotFocus, box, [box] { box->setSelStart(box->text().size()); });
@@ -387,8 +314,8 @@ void FRONTESPIZIO::buildInsertFrame()
     checkPFINS = new CheckBox(QStringLiteral("Persona fisica"), frmInserimento);
     checkPFINS->setObjectName(QStringLiteral("Check_PFINS"));
     checkPFINS->setLayoutDirection(Qt::RightToLeft);
-    checkPFINS->setFont(sans());
-    place(checkPFINS, 3060, 870, 1515, 285);
+    checkPFINS->setFont(kit::sans(8.25, true));
+    kit::place(checkPFINS, 3060, 870, 1515, 285);
     connect(checkPFINS, &CheckBox::Click, this, [this] { onCheckPFINS(); });
     checkPFINS->installEventFilter(this);
     textCOGNO->setEnabled(false);
@@ -397,9 +324,9 @@ void FRONTESPIZIO::buildInsertFrame()
     const char *captions[] = {"Conferma inserimento", "&Annulla"};
     const int lefts[] = {2430, 150};
     for (int i = 0; i < 2; ++i) {
-        auto *b = button(frmInserimento, QStringLiteral("CmdInserimento_%1").arg(i),
-                         QString::fromLatin1(captions[i]));
-        place(b, lefts[i], 2880, 2265, 405);
+        auto *b = kit::button(frmInserimento, QStringLiteral("CmdInserimento_%1").arg(i),
+                              QString::fromLatin1(captions[i]), {});
+        kit::place(b, lefts[i], 2880, 2265, 405);
         connect(b, &QPushButton::clicked, this, [this, i] { onInsertCommand(i); });
     }
 }
@@ -409,19 +336,20 @@ void FRONTESPIZIO::buildPages(QWidget *central)
     for (int i = 0; i < 4; ++i) {
         auto *page = new QGroupBox(central);
         page->setObjectName(QStringLiteral("Frmmoduli_%1").arg(i));
-        page->setFont(sans());
+        page->setFont(kit::sans(8.25, true));
         page->installEventFilter(this);
         pages[std::size_t(i)] = page;
     }
     for (int i = 1; i <= 4; ++i)
         buildPage(i);
-    label3 = label(pages[2], QStringLiteral("Label3"),
-                   QStringLiteral("Attendere...prego Ricalcolo n.certificazioni"));
+    label3 = kit::label(pages[2], QStringLiteral("Label3"),
+                        QStringLiteral("Attendere...prego Ricalcolo n.certificazioni"), {},
+                        kit::sans(8.25, true));
     label3->setWordWrap(true);
     label3->setAlignment(Qt::AlignCenter);
     label3->setFrameShape(QFrame::Box);
-    paint(label3, HINT_COLOUR, WINDOW_COLOUR);
-    place(label3, 10530, 1380, 1125, 675);
+    kit::paint(label3, HINT_COLOUR, WINDOW_COLOUR);
+    kit::place(label3, 10530, 1380, 1125, 675);
 }
 
 // The boxes of a page are laid out in their tab order, block by block, each with its caption
@@ -429,12 +357,12 @@ void FRONTESPIZIO::buildPages(QWidget *central)
 void FRONTESPIZIO::buildPage(int pageNumber)
 {
     QGroupBox *page = pages[std::size_t(pageNumber - 1)];
-    const QFont boxFont = courier();
-    const QFont captionFont = sans(8.25, true);
+    const QFont boxFont = kit::courier();
+    const QFont captionFont = kit::sans(8.25, true);
     const QFontMetrics boxMetrics(boxFont);
     const QFontMetrics captionMetrics(captionFont);
     const int charWidth = boxMetrics.horizontalAdvance(u'M');
-    const int pageWidth = px(11745);
+    const int pageWidth = kit::pixelsX(11745);
     const int margin = 8;
     const int gap = 8;
     const int lineHeight = captionMetrics.height();
@@ -481,25 +409,28 @@ void FRONTESPIZIO::buildPage(int pageNumber)
             newLine();
             group = g;
             if (g == QStringLiteral("PF")) {
-                auto *t9 =
-                    label(page, QStringLiteral("testate3_9"), QStringLiteral("PERSONE FISICHE"));
-                paint(t9, Qt::black, CAPTION_COLOUR);
+                auto *t9 = kit::label(page, QStringLiteral("testate3_9"),
+                                      QStringLiteral("PERSONE FISICHE"), {}, kit::sans(8.25, true));
+                kit::paint(t9, Qt::black, CAPTION_COLOUR);
                 t9->setGeometry(x, y, 130, lineHeight + 2);
-                auto *t10 = label(page, QStringLiteral("testate3_10"), QString());
-                t10->setFont(sans(8.25, false));
+                auto *t10 = kit::label(page, QStringLiteral("testate3_10"), QString(), {},
+                                       kit::sans(8.25, true));
+                t10->setFont(kit::sans(8.25, false));
                 t10->setGeometry(x + 136, y, pageWidth - 2 * margin - 136, lineHeight + 2);
                 testate3[9] = t9;
                 testate3[10] = t10;
                 y += lineHeight + 4;
             } else if (g == QStringLiteral("DF")) {
-                auto *t25 = label(page, QStringLiteral("testate3_25"), DOMICILIO_ALTRI);
-                paint(t25, Qt::black, CAPTION_COLOUR);
+                auto *t25 = kit::label(page, QStringLiteral("testate3_25"), DOMICILIO_ALTRI, {},
+                                       kit::sans(8.25, true));
+                kit::paint(t25, Qt::black, CAPTION_COLOUR);
                 t25->setGeometry(x, y, pageWidth - 2 * margin, lineHeight + 2);
                 testate3[25] = t25;
                 y += lineHeight + 4;
             } else if (!groupHeading(g).isEmpty()) {
-                auto *h = label(page, QStringLiteral("testata_%1").arg(g), groupHeading(g));
-                paint(h, Qt::black, CAPTION_COLOUR);
+                auto *h = kit::label(page, QStringLiteral("testata_%1").arg(g), groupHeading(g), {},
+                                     kit::sans(8.25, true));
+                kit::paint(h, Qt::black, CAPTION_COLOUR);
                 h->setGeometry(x, y, pageWidth - 2 * margin, lineHeight + 2);
                 y += lineHeight + 4;
             }
@@ -524,7 +455,8 @@ void FRONTESPIZIO::buildPage(int pageNumber)
                 // Long captions wrap in a label beside an untitled box.
                 c->setAccessibleName(captionText);
                 boxWidth = 20;
-                captionLabel = label(page, QStringLiteral("Label_%1").arg(cell.name), captionText);
+                captionLabel = kit::label(page, QStringLiteral("Label_%1").arg(cell.name),
+                                          captionText, {}, kit::sans(8.25, true));
                 captionLabel->setWordWrap(true);
                 captionLabel->setBuddy(c);
             }
@@ -549,20 +481,21 @@ void FRONTESPIZIO::buildPage(int pageNumber)
             QPushButton *b = nullptr;
             if (extra.startsWith(QStringLiteral("CMDAPRILIST_"))) {
                 const int index = boxNumber(extra);
-                b = button(page, extra, QStringLiteral("..."));
+                b = kit::button(page, extra, QStringLiteral("..."), {});
                 b->setFixedSize(smallButton, smallButton);
                 cmdApriList[index] = b;
                 connect(b, &QPushButton::clicked, this, [this, index] { onOpenList(index); });
             } else if (extra.startsWith(QStringLiteral("CMDHELP_"))) {
                 const int index = boxNumber(extra);
-                b = button(page, extra, QStringLiteral("?"));
+                b = kit::button(page, extra, QStringLiteral("?"), {});
                 b->setFixedSize(smallButton, smallButton);
                 connect(b, &QPushButton::clicked, this, [this, index] { onHelp(index); });
             } else if (extra.startsWith(QStringLiteral("CMDCALCCERTIF_"))) {
                 const int index = boxNumber(extra);
-                b = button(page, extra,
-                           index == 0 ? QStringLiteral("Calcola Comunic.lav.dip")
-                                      : QStringLiteral("Calcola Comunic.lav.aut"));
+                b = kit::button(page, extra,
+                                index == 0 ? QStringLiteral("Calcola Comunic.lav.dip")
+                                           : QStringLiteral("Calcola Comunic.lav.aut"),
+                                {});
                 b->setFixedSize(b->sizeHint().width() + 6, smallButton + 2);
                 connect(b, &QPushButton::clicked, this,
                         [this, index] { calcolaCertificazioni(index); });
@@ -618,7 +551,7 @@ void FRONTESPIZIO::buildPage(int pageNumber)
                 cx += b->width() + 3;
             }
         } else {
-            auto *cap = label(page, QString(), captionText);
+            auto *cap = kit::label(page, QString(), captionText, {}, kit::sans(8.25, true));
             if (n == 2) {
                 cap->setObjectName(QStringLiteral("Label2_6"));
                 label2_6 = cap;
@@ -652,7 +585,7 @@ void FRONTESPIZIO::buildPage(int pageNumber)
 
 void FRONTESPIZIO::wireTextBox(int n)
 {
-    EntryBox *t = text1[n];
+    EntryBox *t = text1.at(n);
     t->setKeyPress([this, n](int &key) { onTextKeyPress(n, key); });
     connect(t, &EntryBox::Change, this, [this, t] { unmark(t); });
     const Kind kind = cover::coverField(n)->kind;
@@ -684,8 +617,9 @@ void FRONTESPIZIO::buildBar(QWidget *central)
         {"cmdmemorizza", "Memorizza", 10230, 1485},
     };
     for (const Bar &b : bar) {
-        auto *w = button(frmBottoni, QString::fromLatin1(b.name), QString::fromLatin1(b.caption));
-        place(w, b.left, 240, b.width, 585);
+        auto *w = kit::button(frmBottoni, QString::fromLatin1(b.name),
+                              QString::fromLatin1(b.caption), {});
+        kit::place(w, b.left, 240, b.width, 585);
         w->installEventFilter(this);
     }
     auto find = [this](const char *name) {
@@ -708,25 +642,24 @@ void FRONTESPIZIO::buildHeading(QWidget *central)
     frmTestata->setObjectName(QStringLiteral("Frmtestata"));
     frmTestata->setFrameShape(QFrame::Box);
     auto make = [this](const char *name, const QString &text, int left, int width, bool value) {
-        QLabel *l = label(frmTestata, QString::fromLatin1(name), text);
+        QLabel *l =
+            kit::label(frmTestata, QString::fromLatin1(name), text, {}, kit::sans(8.25, true));
         l->setFrameShape(QFrame::Box);
-        paint(l, Qt::black, value ? VALUE_COLOUR : CAPTION_COLOUR);
-        place(l, left, 210, width, 285);
+        kit::paint(l, Qt::black, value ? VALUE_COLOUR : CAPTION_COLOUR);
+        kit::place(l, left, 210, width, 285);
         return l;
     };
     QLabel *d = make("Label2_3", QStringLiteral("Dichiarante"), 120, 945, false);
-    QFont times(QStringLiteral("Liberation Serif"));
-    times.setPointSizeF(8.25);
-    d->setFont(times);
+    d->setFont(kit::windowsFont(QStringLiteral("Times New Roman"), 8.25));
     d->setAlignment(Qt::AlignCenter);
     labCOGNODEN = make("LabCOGNODEN", QString(), 1080, 6765, true);
-    labCOGNODEN->setFont(courier());
+    labCOGNODEN->setFont(kit::courier());
     make("Label5", QStringLiteral("C.F."), 7860, 435, false);
     labCF = make("LabCF", QString(), 8310, 2115, true);
-    labCF->setFont(courier());
+    labCF->setFont(kit::courier());
     make("Label8", QStringLiteral("Ditta "), 10440, 495, false);
     labAZI = make("LabAZI", QString(), 10950, 615, true);
-    labAZI->setFont(courier());
+    labAZI->setFont(kit::courier());
 }
 
 void FRONTESPIZIO::buildLookup(QWidget *central)
@@ -734,13 +667,12 @@ void FRONTESPIZIO::buildLookup(QWidget *central)
     framecodif = new QFrame(central);
     framecodif->setObjectName(QStringLiteral("Framecodif"));
     framecodif->setFrameShape(QFrame::Box);
-    paint(framecodif, Qt::black, WINDOW_COLOUR);
-    labTabmin = label(framecodif, QStringLiteral("LabTabmin"), QString());
-    labTabmin->setFont(courier(9.75, true));
+    kit::paint(framecodif, Qt::black, WINDOW_COLOUR);
+    labTabmin =
+        kit::label(framecodif, QStringLiteral("LabTabmin"), QString(), {}, kit::sans(8.25, true));
+    labTabmin->setFont(kit::courier(9.75, true));
     labTabmin->setFrameShape(QFrame::Box);
-    listTabmin = new QListWidget(framecodif);
-    listTabmin->setObjectName(QStringLiteral("ListTabmin"));
-    listTabmin->setFont(courier());
+    listTabmin = kit::list(framecodif, QStringLiteral("ListTabmin"), {});
     listTabmin->installEventFilter(this);
     connect(listTabmin, &QListWidget::itemDoubleClicked, this, [this] { onChooseLine(); });
     framecodif->hide();
@@ -762,9 +694,9 @@ void FRONTESPIZIO::Form_Load()
     SWFORMCARICATO = 1;
     checkPFINS->setValue(0);
     textDENOM->setEnabled(true);
-    insertLabels[8]->setEnabled(true);
-    insertLabels[9]->setEnabled(false);
-    insertLabels[10]->setEnabled(false);
+    insertLabels.at(8)->setEnabled(true);
+    insertLabels.at(9)->setEnabled(false);
+    insertLabels.at(10)->setEnabled(false);
     LISTAATTIVA = 0;
     SWVARIAZ = 0;
     SWESITO = 0;
@@ -787,17 +719,7 @@ void FRONTESPIZIO::APRITAB()
 
 void FRONTESPIZIO::CHIUDITAB()
 {
-    for (db::Recordset *rs :
-         {&RSFRONTESPIZIO, &RSTABMIN_SA, &RSTABMIN_SB, &RSTABMIN_SC, &RSTABMIN_PROV}) {
-        try {
-            rs->close();
-        } catch (const db::DbError &e) {
-            if (e.number() != db::ErrObjectNotSet)
-                return;
-        } catch (...) {
-            return;
-        }
-    }
+    kit::closeTables({&RSFRONTESPIZIO, &RSTABMIN_SA, &RSTABMIN_SB, &RSTABMIN_SC, &RSTABMIN_PROV});
 }
 
 void FRONTESPIZIO::closeTables()
@@ -811,21 +733,21 @@ void FRONTESPIZIO::IMPOSTAFRAME()
         QGroupBox *page = pages[std::size_t(n)];
         page->setTitle(QStringLiteral(" Pagina (%1 di 4) ").arg(n + 1));
         page->hide();
-        place(page, 120, 900, 11745, 6100);
+        kit::place(page, 120, 900, 11745, 6100);
     }
-    place(frmBottoni, 120, 7000, 11745, 915);
+    kit::place(frmBottoni, 120, 7000, 11745, 915);
     frmBottoni->hide();
-    place(frmInserimento, 6720, 660, 4845, 3375);
+    kit::place(frmInserimento, 6720, 660, 4845, 3375);
     frmInserimento->hide();
     if (frameCambiaCf) {
-        place(frameCambiaCf, 6720, 660, 4845, 3555);
+        kit::place(frameCambiaCf, 6720, 660, 4845, 3555);
         frameCambiaCf->hide();
     }
     if (label2_15)
         label2_15->hide();
-    place(frmSelezione, 120, 900, 11745, 5955);
+    kit::place(frmSelezione, 120, 900, 11745, 5955);
     frmSelezione->show();
-    place(frmTestata, 120, 210, 11745, 615);
+    kit::place(frmTestata, 120, 210, 11745, 615);
     frmTestata->hide();
     label3->hide();
 }
@@ -912,16 +834,21 @@ void FRONTESPIZIO::hideLookup()
 
 void FRONTESPIZIO::mark(QWidget *box)
 {
-    paint(box, Qt::black, Qt::yellow);
+    kit::paint(box, kit::colour::black, kit::colour::yellow);
 }
 
 void FRONTESPIZIO::unmark(QWidget *box)
 {
-    paint(box, Qt::black, Qt::white);
+    kit::paint(box, kit::colour::black, kit::colour::white);
 }
 
 // An engine error met while the user works (a database held by another workstation, a damaged
 // file): reported, and the window stays as it was, with what was typed still on screen.
+bool FRONTESPIZIO::guarded(const std::function<void()> &handler)
+{
+    return kit::guard(caption(), handler, cover::cascadeErrorText);
+}
+
 void FRONTESPIZIO::reportError(const std::exception &error)
 {
     MsgBox(cover::cascadeErrorText(error), vbCritical + vbOKOnly, caption());
@@ -964,11 +891,7 @@ void FRONTESPIZIO::onOrder(int)
 {
     if (SWFORMCARICATO != 1)
         return;
-    try {
-        LISTADICHIARAZIONI();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    guarded([&] { LISTADICHIARAZIONI(); });
 }
 
 void FRONTESPIZIO::onListClick()
@@ -1021,11 +944,11 @@ void FRONTESPIZIO::onCheckPFINS()
 {
     const bool person = checkPFINS->value() == 1;
     textDENOM->setEnabled(!person);
-    insertLabels[8]->setEnabled(!person);
+    insertLabels.at(8)->setEnabled(!person);
     textCOGNO->setEnabled(person);
     textNOME->setEnabled(person);
-    insertLabels[10]->setEnabled(person);
-    insertLabels[9]->setEnabled(person);
+    insertLabels.at(10)->setEnabled(person);
+    insertLabels.at(9)->setEnabled(person);
     textDENOM->setText(QString());
     textCOGNO->setText(QString());
     textNOME->setText(QString());
@@ -1119,7 +1042,7 @@ void FRONTESPIZIO::onInsertCommand(int index)
         }
         textAZI->setText(cover::companyKey(textAZI->text()));
         if (vb::Val(vb::Trim(textAZI->text())) == 0) {
-            refuse(textAZI, QStringLiteral("Inserire ") + insertLabels[0]->text());
+            refuse(textAZI, QStringLiteral("Inserire ") + insertLabels.at(0)->text());
             return;
         }
         QString holder;
@@ -1128,21 +1051,21 @@ void FRONTESPIZIO::onInsertCommand(int index)
             return;
         }
         if (vb::Trim(textCF->text()).isEmpty()) {
-            refuse(textCF, QStringLiteral("Inserire ") + insertLabels[1]->text());
+            refuse(textCF, QStringLiteral("Inserire ") + insertLabels.at(1)->text());
             return;
         }
         const bool person = checkPFINS->value() == 1;
         if (person) {
             if (vb::Trim(textCOGNO->text()).isEmpty()) {
-                refuse(textCOGNO, QStringLiteral("Inserire ") + insertLabels[10]->text());
+                refuse(textCOGNO, QStringLiteral("Inserire ") + insertLabels.at(10)->text());
                 return;
             }
             if (vb::Trim(textNOME->text()).isEmpty()) {
-                refuse(textNOME, QStringLiteral("Inserire ") + insertLabels[9]->text());
+                refuse(textNOME, QStringLiteral("Inserire ") + insertLabels.at(9)->text());
                 return;
             }
         } else if (vb::Trim(textDENOM->text()).isEmpty()) {
-            refuse(textDENOM, QStringLiteral("Inserire ") + insertLabels[8]->text());
+            refuse(textDENOM, QStringLiteral("Inserire ") + insertLabels.at(8)->text());
             return;
         }
 
@@ -1155,7 +1078,7 @@ void FRONTESPIZIO::onInsertCommand(int index)
             Text1(3)->setText(textDENOM->text());
         }
         SWPERSFISICA = person ? 1 : 0;
-        testate3[25]->setText(person ? DOMICILIO_PF : DOMICILIO_ALTRI);
+        testate3.at(25)->setText(person ? DOMICILIO_PF : DOMICILIO_ALTRI);
         labCF->setText(textCF->text());
         labAZI->setText(textAZI->text());
         CODAZIATTUALE = textAZI->text();
@@ -1209,10 +1132,10 @@ void FRONTESPIZIO::CARICADATI()
     }
     if (!RSFRONTESPIZIO.text(QStringLiteral("FR_14")).isEmpty()) {
         SWPERSFISICA = 1;
-        testate3[25]->setText(DOMICILIO_PF);
+        testate3.at(25)->setText(DOMICILIO_PF);
     } else {
         SWPERSFISICA = 0;
-        testate3[25]->setText(DOMICILIO_ALTRI);
+        testate3.at(25)->setText(DOMICILIO_ALTRI);
     }
     SINOCAMPIPERSFISICA();
     SWVARIAZ = 0;
@@ -1307,28 +1230,28 @@ void FRONTESPIZIO::MEMORIZZADATI()
 void FRONTESPIZIO::SINOCAMPIPERSFISICA()
 {
     const bool person = SWPERSFISICA == 1;
-    testate3[9]->setText(person ? QStringLiteral("PERSONE FISICHE")
-                                : QStringLiteral("ALTRI SOGGETTI"));
-    testate3[10]->setText(
+    testate3.at(9)->setText(person ? QStringLiteral("PERSONE FISICHE")
+                                   : QStringLiteral("ALTRI SOGGETTI"));
+    testate3.at(10)->setText(
         person ? QStringLiteral("Imprese  individuali e soggetti esercenti arti e professioni")
                : QStringLiteral("Artt.5,87 e 88 del testo unico delle imposte sui "
                                 "redditi(DPR 22 DIC.1986,n.917)"));
-    testate3[9]->repaint();
-    testate3[10]->repaint();
+    testate3.at(9)->repaint();
+    testate3.at(10)->repaint();
     for (int i : {0, 1, 2, 6, 11})
-        cmdApriList[i]->setEnabled(!person);
-    cmdApriList[4]->setEnabled(person);
-    cmdApriList[12]->setEnabled(true);
+        cmdApriList.at(i)->setEnabled(!person);
+    cmdApriList.at(4)->setEnabled(person);
+    cmdApriList.at(12)->setEnabled(true);
     for (int n : {2, 11, 12, 13, 14, 19})
         Text1(n)->setEnabled(person);
     for (int n : {11, 12, 13, 14, 19})
-        testate3[n]->setEnabled(person);
+        testate3.at(n)->setEnabled(person);
     label2_6->setEnabled(person);
     Text1(84)->setEnabled(true);
     for (int n = 20; n <= 29; ++n) {
         Text1(n)->setEnabled(!person);
         if (n != 25)
-            testate3[n]->setEnabled(!person);
+            testate3.at(n)->setEnabled(!person);
     }
     Text1(85)->setEnabled(!person);
     checkPF->setValue(person ? 1 : 0);
@@ -1337,7 +1260,7 @@ void FRONTESPIZIO::SINOCAMPIPERSFISICA()
 void FRONTESPIZIO::onCheckPF()
 {
     SWPERSFISICA = checkPF->value();
-    testate3[25]->setText(SWPERSFISICA == 1 ? DOMICILIO_PF : DOMICILIO_ALTRI);
+    testate3.at(25)->setText(SWPERSFISICA == 1 ? DOMICILIO_PF : DOMICILIO_ALTRI);
     SINOCAMPIPERSFISICA();
 }
 
@@ -1411,11 +1334,7 @@ void FRONTESPIZIO::onCheckClick(int n)
 
 void FRONTESPIZIO::onStore()
 {
-    try {
-        MEMORIZZADATI();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    guarded([&] { MEMORIZZADATI(); });
 }
 
 bool FRONTESPIZIO::eventFilter(QObject *watched, QEvent *event)
@@ -1474,7 +1393,7 @@ void FRONTESPIZIO::onPageButton(bool forward)
 
 void FRONTESPIZIO::onMoveDeclaration(bool forward)
 {
-    try {
+    guarded([&] {
         if (SWVARIAZ == 1) {
             MESSAGGIOVARIAZ();
             if (RISPOSTA == vbCancel || (RISPOSTA == vbYes && SWESITO == 1))
@@ -1508,23 +1427,19 @@ void FRONTESPIZIO::onMoveDeclaration(bool forward)
         IMPOSTATESTATA();
         PULISCICAMPI();
         CARICADATI();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    });
 }
 
 void FRONTESPIZIO::onOtherDeclaration()
 {
-    try {
+    guarded([&] {
         if (SWVARIAZ == 1) {
             MESSAGGIOVARIAZ();
             if (RISPOSTA == vbCancel || (RISPOSTA == vbYes && SWESITO == 1))
                 return;
         }
         RITORNASELEZDIC();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    });
 }
 
 void FRONTESPIZIO::onExit(int index)
@@ -1532,12 +1447,8 @@ void FRONTESPIZIO::onExit(int index)
     if (index == 1) {
         SWVARIAZ = 0;
     } else if (SWVARIAZ == 1) {
-        try {
-            MESSAGGIOVARIAZ();
-        } catch (const std::exception &e) {
-            reportError(e);
+        if (!guarded([this] { MESSAGGIOVARIAZ(); }))
             return;
-        }
         if (RISPOSTA == vbCancel || (RISPOSTA == vbYes && SWESITO == 1))
             return;
     }
@@ -1716,10 +1627,12 @@ void FRONTESPIZIO::onOpenList(int index)
         return;
     }
     listTabmin->addItems(lines);
-    place(framecodif, def->left, def->top, def->width, def->height);
+    kit::place(framecodif, def->left, def->top, def->width, def->height);
     labTabmin->setText(QString::fromUtf8(def->heading));
-    labTabmin->setGeometry(px(50), py(240), px(def->width - 100), py(285));
-    listTabmin->setGeometry(px(50), py(540), px(def->width - 100), py(def->height - 600));
+    labTabmin->setGeometry(kit::pixelsX(50), kit::pixelsY(240), kit::pixelsX(def->width - 100),
+                           kit::pixelsY(285));
+    listTabmin->setGeometry(kit::pixelsX(50), kit::pixelsY(540), kit::pixelsX(def->width - 100),
+                            kit::pixelsY(def->height - 600));
     framecodif->show();
     framecodif->raise();
     listTabmin->setFocus();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
 
 class CheckBox;
@@ -117,6 +118,9 @@ private:
     void onHelp(int index);
 
     bool companyCodeInUse(const QString &code, QString &holder);
+    // Runs a handler so that an error it throws is told in the window's words; false when it
+    // threw.
+    bool guarded(const std::function<void()> &handler);
     void reportError(const std::exception &error);
 
     QWidget *frmSelezione = nullptr;

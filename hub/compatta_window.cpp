@@ -6,6 +6,7 @@
 #include "platform/instance.h"
 #include "platform/printer.h"
 #include "platform/regional.h"
+#include "ui/kit.h"
 #include "ui/task_window.h"
 
 #include <QApplication>
@@ -14,45 +15,25 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace platform;
 
 const QString COMPATTA::DESIGN_CAPTION = QStringLiteral("Compatta archivio 770/AAAA");
 
 namespace {
 
-const QColor BACKGROUND(0xB4, 0xC8, 0xC8); // &H00C8C8B4&
-
-// Colours are written as the Windows version's &H00BBGGRR& values.
-QColor vbColor(quint32 bgr)
+// The labels of the window are bold, centred and wrap their text.
+QLabel *caption(QWidget *parent, const char *name, const kit::Twips &at, const QString &text,
+                double points, quint32 foreColor, bool bordered, bool opaqueWhite)
 {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(TaskWindow::twipsToPixelsX(left), TaskWindow::twipsToPixelsY(top),
-                 TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QRect &place, const QString &text,
-                  double points, quint32 foreColor, bool bordered, bool opaqueWhite)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
+    auto *label = kit::label(parent, QLatin1String(name), text, at, kit::sans(points, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
-    QFont font(substituteFamily(QStringLiteral("MS Sans Serif")));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, vbColor(foreColor));
-    if (opaqueWhite) {
-        pal.setColor(QPalette::Window, Qt::white);
-        label->setAutoFillBackground(true);
-    }
-    label->setPalette(pal);
+    if (opaqueWhite)
+        kit::paint(label, foreColor, kit::colour::white);
+    else
+        kit::foreground(label, foreColor);
     if (bordered)
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
     return label;
@@ -73,45 +54,42 @@ COMPATTA::COMPATTA(QWidget *parent, CompactionFiles *f) : QWidget(parent), files
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(DESIGN_CAPTION);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, BACKGROUND);
+    pal.setColor(QPalette::Window, kit::vbColour(kit::colour::taskBackground));
     setPalette(pal);
     setAutoFillBackground(true);
 
     Frmcompatta = new QFrame(this);
     Frmcompatta->setObjectName(QStringLiteral("Frmcompatta"));
-    Frmcompatta->setGeometry(twips(60, 0, 7065, 4005));
+    kit::place(Frmcompatta, {60, 0, 7065, 4005});
     Frmcompatta->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    Label1_0 =
-        makeLabel(Frmcompatta, "Label1_0", twips(150, 300, 6795, 315),
-                  QStringLiteral(" Compatta archivio 770/AAAA"), 9.75, 0x000000C0, true, true);
+    Label1_0 = caption(Frmcompatta, "Label1_0", {150, 300, 6795, 315},
+                       QStringLiteral(" Compatta archivio 770/AAAA"), 9.75, 0x000000C0, true, true);
     Shape1_1 = new QFrame(Frmcompatta);
     Shape1_1->setObjectName(QStringLiteral("Shape1_1"));
-    Shape1_1->setGeometry(twips(150, 720, 6795, 1755));
+    kit::place(Shape1_1, {150, 720, 6795, 1755});
     Shape1_1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Shape1_1->setStyleSheet(QStringLiteral("color: #808080"));
     Label1_1 =
-        makeLabel(Frmcompatta, "Label1_1", twips(210, 810, 6675, 315),
-                  QStringLiteral(" Compatta archivio 770/AAAA"), 8.25, 0x00C00000, true, false);
+        caption(Frmcompatta, "Label1_1", {210, 810, 6675, 315},
+                QStringLiteral(" Compatta archivio 770/AAAA"), 8.25, 0x00C00000, true, false);
     Line1 = new QFrame(Frmcompatta);
     Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setGeometry(twips(150, 1260, 6780, 15));
+    kit::place(Line1, {150, 1260, 6780, 15});
     Line1->setFrameStyle(QFrame::HLine | QFrame::Plain);
     Line1->setStyleSheet(QStringLiteral("color: #808080"));
-    Label1_2 = makeLabel(Frmcompatta, "Label1_2", twips(1200, 1320, 4875, 1095),
-                         QStringLiteral("Attenzione !!! Questo programma deve essere eseguito da "
-                                        "una unica postazione (se in rete)"),
-                         13.5, 0x000000C0, false, false);
-    Label3 = makeLabel(Frmcompatta, "Label3", twips(150, 2580, 6795, 315),
-                       QStringLiteral("Attendere prego.........Elaborazione in corso"), 8.25,
-                       0x00800000, true, false);
+    Label1_2 = caption(Frmcompatta, "Label1_2", {1200, 1320, 4875, 1095},
+                       QStringLiteral("Attenzione !!! Questo programma deve essere eseguito da "
+                                      "una unica postazione (se in rete)"),
+                       13.5, 0x000000C0, false, false);
+    Label3 = caption(Frmcompatta, "Label3", {150, 2580, 6795, 315},
+                     QStringLiteral("Attendere prego.........Elaborazione in corso"), 8.25,
+                     0x00800000, true, false);
 
-    cmduscita_1 = new QPushButton(QStringLiteral("&Uscita"), Frmcompatta);
-    cmduscita_1->setObjectName(QStringLiteral("cmduscita_1"));
-    cmduscita_1->setGeometry(twips(150, 2970, 3375, 885));
-    cmdconferma = new QPushButton(QStringLiteral("&Conferma compatta "), Frmcompatta);
-    cmdconferma->setObjectName(QStringLiteral("cmdconferma"));
-    cmdconferma->setGeometry(twips(3540, 2970, 3405, 885));
+    cmduscita_1 = kit::button(Frmcompatta, QStringLiteral("cmduscita_1"), QStringLiteral("&Uscita"),
+                              {150, 2970, 3375, 885});
+    cmdconferma = kit::button(Frmcompatta, QStringLiteral("cmdconferma"),
+                              QStringLiteral("&Conferma compatta "), {3540, 2970, 3405, 885});
 
     connect(cmduscita_1, &QPushButton::clicked, this, [this] { cmduscita_Click(); });
     connect(cmdconferma, &QPushButton::clicked, this, [this] { cmdconferma_Click(); });
@@ -147,12 +125,12 @@ void COMPATTA::CONTROLLINDIRIZZI()
 void COMPATTA::IMPOSTAFRAME()
 {
     const int height = 4575, width = 7335;
-    setFixedSize(TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
+    setFixedSize(kit::pixelsX(width), kit::pixelsY(height));
     // Centred as the launcher is: screen less window in twips, halved by integer division.
     const Regional &r = regional();
     const qint64 left = (qRound64(r.screenWidthTwips()) - width) / 2;
     const qint64 top = (qRound64(r.screenHeightTwips()) - height) / 2;
-    move(TaskWindow::twipsToPixelsX(int(left)), TaskWindow::twipsToPixelsY(int(top)));
+    move(kit::pixelsX(int(left)), kit::pixelsY(int(top)));
     Frmcompatta->setWindowTitle(QString());
     Label3->hide();
 }
@@ -162,12 +140,13 @@ void COMPATTA::cmdconferma_Click()
     Compaction compaction(FILEDATABASE, files);
     int number = 0;
     QString description;
+    std::optional<kit::BusyCursor> busy;
     try {
         Label3->show();
         Label3->repaint();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy.emplace();
         if (compaction.inUse()) {
-            QApplication::restoreOverrideCursor();
+            busy.reset();
             MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Il file ") +
                        tx::joinPath(DIRARCHIVI, yearFile()) + CR +
                        QStringLiteral("Risulta in uso da altro utente") + CR +
@@ -182,7 +161,7 @@ void COMPATTA::cmdconferma_Click()
         compaction.release();
         Label3->hide();
         Label3->repaint();
-        QApplication::restoreOverrideCursor();
+        busy.reset();
         if (done)
             MsgBox(QStringLiteral("Compatta archivio 770 terminato"), vbInformation + vbOKOnly,
                    QStringLiteral("Compatta archivio 770"));
@@ -199,7 +178,7 @@ void COMPATTA::cmdconferma_Click()
     }
     // The database is let go before the message, so no lock outlives the program.
     compaction.release();
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     MsgBox(QStringLiteral("Si e' verificato l'errore n:") + QString::number(number) + CR +
                description,
            vbCritical + vbOKOnly, QStringLiteral("Compatta archivio 770"));

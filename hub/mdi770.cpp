@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "platform/regional.h"
 #include "release.h"
+#include "ui/kit.h"
 #include "ui/task_window.h"
 
 #include <QApplication>
@@ -19,11 +20,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace platform;
 
 namespace {
-
-const QColor BACKGROUND(0xB4, 0xC8, 0xC8); // &H00C8C8B4&
 
 enum class Action { Exit, Launch, Help, Compact, About };
 
@@ -96,7 +97,7 @@ constexpr MenuRow MENU[] = {
 QPixmap designPicture(const QSize &size)
 {
     QPixmap pixmap(size);
-    pixmap.fill(BACKGROUND);
+    pixmap.fill(kit::vbColour(kit::colour::taskBackground));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF sheet = QRectF(pixmap.rect())
@@ -105,14 +106,13 @@ QPixmap designPicture(const QSize &size)
     p.setPen(QPen(QColor(0x40, 0x40, 0x60), 2));
     p.setBrush(Qt::white);
     p.drawRect(sheet);
-    QFont big(QStringLiteral("Liberation Sans"));
-    big.setBold(true);
+    QFont big = kit::sans(8.25, true);
     big.setPixelSize(int(sheet.height() * 0.28));
     p.setFont(big);
     p.setPen(QColor(0x00, 0x00, 0xC0));
     p.drawText(sheet.adjusted(0, sheet.height() * 0.12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                QStringLiteral("770"));
-    QFont small(QStringLiteral("Liberation Sans"));
+    QFont small = kit::sans();
     small.setPixelSize(int(sheet.height() * 0.08));
     p.setFont(small);
     p.setPen(QColor(0x40, 0x40, 0x40));
@@ -128,7 +128,7 @@ MDI770::MDI770(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MDI770"));
     setWindowTitle(QStringLiteral("Gestione modello 770/AAAA (semplificato)"));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, BACKGROUND);
+    pal.setColor(QPalette::Window, kit::vbColour(kit::colour::taskBackground));
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -147,8 +147,7 @@ MDI770::MDI770(QWidget *parent) : QMainWindow(parent)
 
     Picture2 = new QLabel(Picture1);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setGeometry(TaskWindow::twipsToPixelsX(8340), TaskWindow::twipsToPixelsY(4050),
-                          TaskWindow::twipsToPixelsX(3255), TaskWindow::twipsToPixelsY(3495));
+    kit::place(Picture2, {8340, 4050, 3255, 3495});
     Picture2->setPixmap(designPicture(Picture2->size()));
 
     StatusBar1_1 = new QLabel(this);
@@ -167,8 +166,7 @@ void MDI770::buildMenu()
     menuBar()->setObjectName(QStringLiteral("menuBar"));
     // The menu of the Windows version in its system font: at this size the whole bar fits the
     // window's width.
-    QFont menuFont(substituteFamily(QStringLiteral("MS Sans Serif")));
-    menuFont.setPointSizeF(8.25);
+    const QFont menuFont = kit::sans();
     menuBar()->setFont(menuFont);
     QHash<QString, QMenu *> menus;
     for (const TopMenu &top : TOP_MENUS) {
@@ -295,11 +293,11 @@ void MDI770::releaseStep()
     StatusBar1_2->setText(QStringLiteral(" Attendere prego ... verifica versione Archivio 770"));
     statusBar()->repaint();
     openDatabaseOrEnd(windowTitle());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<kit::BusyCursor> busy(std::in_place);
     try {
         AGGIORNARELEASE();
     } catch (const db::DbError &e) {
-        QApplication::restoreOverrideCursor();
+        busy.reset();
         CHIUDIDATABASE();
         MsgBox(QStringLiteral("Attenzione !!!!") + CR +
                    QStringLiteral("Non e' possibile verificare la versione dell'archivio ") +
@@ -310,7 +308,7 @@ void MDI770::releaseStep()
         endProgram(0);
     }
     CHIUDIDATABASE();
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     StatusBar1_2->clear();
     statusBar()->repaint();
 }

@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "platform/dialogs.h"
+#include "ui/kit.h"
 
 #include "vb.h"
 #include <QApplication>
@@ -9,55 +10,35 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 using platform::CR;
 using platform::MsgBox;
 
 namespace {
 
-// Colours of the Windows version, written there as &H00BBGGRR&.
-const QColor BACKGROUND(0xB4, 0xC8, 0xC8);  // &H00C8C8B4&
-const QColor HINT(0xC0, 0x00, 0x00);        // &H000000C0&
-const QColor DARK_BLUE(0x00, 0x00, 0x80);   // &H00800000&
-const QColor NOTICE_BLUE(0x00, 0x00, 0xC0); // &H00C00000&
-const QColor GREY(0x80, 0x80, 0x80);        // &H00808080&
+constexpr quint32 HINT = 0x0000C0;
+constexpr quint32 DARK_BLUE = kit::colour::darkBlue;
+constexpr quint32 NOTICE_BLUE = 0xC00000;
 
 const QString TITLE = QStringLiteral("Importazione dati per mod.770/2007 da procedura Paghe");
 
-int px(int twips)
+// The labels of the window: bold, filled with their back colour, some boxed.
+QLabel *boxLabel(QWidget *parent, const QString &name, const kit::Twips &at, bool border,
+                 Qt::Alignment align, double points, quint32 text, const QColor &background)
 {
-    return TaskWindow::twipsToPixelsX(twips);
-}
-int py(int twips)
-{
-    return TaskWindow::twipsToPixelsY(twips);
+    auto *label = kit::label(parent, name, {}, at, kit::sans(points, true));
+    if (border)
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setAlignment(align | Qt::AlignVCenter);
+    kit::paint(label, kit::vbColour(text), background);
+    return label;
 }
 
 } // namespace
 
-const QColor ACQUISIZ::RED(0xFF, 0x00, 0x00);   // &H000000FF&
-const QColor ACQUISIZ::GREEN(0x00, 0xFF, 0x00); // &H0000FF00&
-
-QLabel *ACQUISIZ::makeLabel(const QString &name, int left, int top, int width, int height,
-                            QWidget *parent, bool border, Qt::Alignment align, double points,
-                            const QColor &text, const QColor &background)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(px(left), py(top), px(width), py(height));
-    if (border)
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setAlignment(align | Qt::AlignVCenter);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Window, background);
-    label->setPalette(pal);
-    label->setAutoFillBackground(true);
-    return label;
-}
+const QColor ACQUISIZ::RED = kit::vbColour(kit::colour::red);
+const QColor ACQUISIZ::GREEN = kit::vbColour(kit::colour::green);
 
 ACQUISIZ::ACQUISIZ(QWidget *parent) : TaskWindow(TITLE, parent)
 {
@@ -65,65 +46,65 @@ ACQUISIZ::ACQUISIZ(QWidget *parent) : TaskWindow(TITLE, parent)
     auto *central = new QWidget(this);
     setCentralWidget(central);
 
-    FrmACQUISIZIONE = new QGroupBox(QStringLiteral("FrmACQUISIZIONE"), central);
-    FrmACQUISIZIONE->setObjectName(QStringLiteral("FrmACQUISIZIONE"));
-    FrmACQUISIZIONE->setGeometry(px(60), py(540), px(11715), py(6015));
+    FrmACQUISIZIONE =
+        kit::frame(central, QStringLiteral("FrmACQUISIZIONE"), {}, {60, 540, 11715, 6015});
     QWidget *frame = FrmACQUISIZIONE;
 
-    const QColor systemWindow = QApplication::palette().color(QPalette::Base);
-    Label1[0] = makeLabel(QStringLiteral("Label1_0"), 120, 300, 11475, 315, frame, true,
-                          Qt::AlignHCenter, 9.75, HINT, systemWindow);
+    const QColor systemWindow = kit::vbColour(kit::colour::windowBackground);
+    Label1[0] = boxLabel(frame, QStringLiteral("Label1_0"), {120, 300, 11475, 315}, true,
+                         Qt::AlignHCenter, 9.75, HINT, systemWindow);
 
     Shape1[1] = new QFrame(frame);
     Shape1[1]->setObjectName(QStringLiteral("Shape1_1"));
-    Shape1[1]->setGeometry(px(120), py(780), px(11475), py(2565));
+    kit::place(Shape1[1], {120, 780, 11475, 2565});
     Shape1[1]->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Shape1[1]->setStyleSheet(QStringLiteral("QFrame { color: %1; }").arg(GREY.name()));
+    Shape1[1]->setStyleSheet(
+        QStringLiteral("QFrame { color: %1; }").arg(kit::css(kit::colour::darkGrey)));
 
     for (int row = 0; row < payroll::STEP_COUNT; ++row) {
-        Label2[row] = makeLabel(QStringLiteral("Label2_%1").arg(row), 210, 870 + 330 * row, 9465,
-                                285, frame, true, Qt::AlignLeft, 8.25, DARK_BLUE, BACKGROUND);
+        Label2[row] = boxLabel(frame, QStringLiteral("Label2_%1").arg(row),
+                               {210, 870 + 330 * row, 9465, 285}, true, Qt::AlignLeft, 8.25,
+                               DARK_BLUE, kit::vbColour(kit::colour::taskBackground));
         Label2[row]->setText(QString::fromLatin1(payroll::STEP_CAPTIONS[row]));
-        Label2[row + 8] =
-            makeLabel(QStringLiteral("Label2_%1").arg(row + 8), 9690, 870 + 330 * row, 1815, 285,
-                      frame, true, Qt::AlignHCenter, 8.25, HINT, BACKGROUND);
+        Label2[row + 8] = boxLabel(frame, QStringLiteral("Label2_%1").arg(row + 8),
+                                   {9690, 870 + 330 * row, 1815, 285}, true, Qt::AlignHCenter, 8.25,
+                                   HINT, kit::vbColour(kit::colour::taskBackground));
         Label2[row + 8]->setText(QStringLiteral("Da Eseguire"));
     }
 
-    Label3 = makeLabel(QStringLiteral("Label3"), 120, 3840, 11445, 345, frame, true,
-                       Qt::AlignHCenter, 8.25, DARK_BLUE, BACKGROUND);
+    Label3 =
+        boxLabel(frame, QStringLiteral("Label3"), {120, 3840, 11445, 345}, true, Qt::AlignHCenter,
+                 8.25, DARK_BLUE, kit::vbColour(kit::colour::taskBackground));
     Label3->setText(QStringLiteral("Attendere prego.........Elaborazione in corso"));
     Label3->hide();
 
-    Label1[2] = makeLabel(QStringLiteral("Label1_2"), 150, 4440, 11325, 315, frame, false,
-                          Qt::AlignHCenter, 9.75, NOTICE_BLUE, BACKGROUND);
+    Label1[2] =
+        boxLabel(frame, QStringLiteral("Label1_2"), {150, 4440, 11325, 315}, false,
+                 Qt::AlignHCenter, 9.75, NOTICE_BLUE, kit::vbColour(kit::colour::taskBackground));
     Label1[2]->setText(QStringLiteral("Attenzione !!! Questo programma deve essere eseguito da una "
                                       "unica postazione (se in rete)"));
 
-    cmduscita_1 = new QPushButton(QStringLiteral("&Uscita"), frame);
-    cmduscita_1->setObjectName(QStringLiteral("cmduscita_1"));
-    cmduscita_1->setGeometry(px(120), py(4890), px(2055), py(795));
-    connect(cmduscita_1, &QPushButton::clicked, this, [this] { cmduscita_Click(1); });
-
-    cmdconferma = new QPushButton(QStringLiteral("&Conferma Importazione dati"), frame);
-    cmdconferma->setObjectName(QStringLiteral("cmdconferma"));
-    cmdconferma->setGeometry(px(2190), py(4890), px(2265), py(795));
-    connect(cmdconferma, &QPushButton::clicked, this, [this] { cmdconferma_Click(); });
-
     // MS Sans Serif 8.25 of the Windows version, so that the captions fit their buttons.
-    QFont buttonFont(QStringLiteral("Liberation Sans"));
-    buttonFont.setPointSizeF(8.25);
-    cmduscita_1->setFont(buttonFont);
-    cmdconferma->setFont(buttonFont);
+    cmduscita_1 = kit::button(frame, QStringLiteral("cmduscita_1"), QStringLiteral("&Uscita"),
+                              {120, 4890, 2055, 795});
+    connect(cmduscita_1, &QPushButton::clicked, this,
+            [this] { kit::guard(windowTitle(), [this] { cmduscita_Click(1); }); });
+
+    cmdconferma =
+        kit::button(frame, QStringLiteral("cmdconferma"),
+                    QStringLiteral("&Conferma Importazione dati"), {2190, 4890, 2265, 795});
+    connect(cmdconferma, &QPushButton::clicked, this,
+            [this] { kit::guard(windowTitle(), [this] { cmdconferma_Click(); }); });
 
     Shape1[0] = new QFrame(frame);
     Shape1[0]->setObjectName(QStringLiteral("Shape1_0"));
-    Shape1[0]->setGeometry(px(4500), py(4890), px(7125), py(795));
+    kit::place(Shape1[0], {4500, 4890, 7125, 795});
     Shape1[0]->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Shape1[0]->setStyleSheet(QStringLiteral("QFrame { color: %1; }").arg(GREY.name()));
+    Shape1[0]->setStyleSheet(
+        QStringLiteral("QFrame { color: %1; }").arg(kit::css(kit::colour::darkGrey)));
 
-    Label1[1] = makeLabel(QStringLiteral("Label1_1"), 4530, 4920, 7065, 735, frame, false,
-                          Qt::AlignHCenter, 9.75, HINT, BACKGROUND);
+    Label1[1] = boxLabel(frame, QStringLiteral("Label1_1"), {4530, 4920, 7065, 735}, false,
+                         Qt::AlignHCenter, 9.75, HINT, kit::vbColour(kit::colour::taskBackground));
     Label1[1]->setWordWrap(true);
 }
 
@@ -209,18 +190,9 @@ void ACQUISIZ::APRITAB()
 
 void ACQUISIZ::CHIUDITAB()
 {
-    db::Recordset *const tables[] = {&RSFRONTESPIZIO, &RSANAGSOSTITUTI, &RSPERCPARCELLE,
-                                     &RSPERCETTORI,   &RSQUADROLAUT,    &RSQUADROLDIP1,
-                                     &RSQUADROLDIP2,  &RSQUADROLDIP3,   &RSQUADROLDIP4,
-                                     &RSQUADROST,     &RSQUADROSX};
-    for (db::Recordset *rs : tables) {
-        try {
-            rs->close();
-        } catch (const db::DbError &e) {
-            if (e.number() != db::ErrObjectNotSet)
-                return;
-        }
-    }
+    kit::closeTables({&RSFRONTESPIZIO, &RSANAGSOSTITUTI, &RSPERCPARCELLE, &RSPERCETTORI,
+                      &RSQUADROLAUT, &RSQUADROLDIP1, &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4,
+                      &RSQUADROST, &RSQUADROSX});
 }
 
 void ACQUISIZ::closeTables()
@@ -279,7 +251,7 @@ void ACQUISIZ::cmdconferma_Click()
 
         APRITAB();
         FrmACQUISIZIONE->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::optional<kit::BusyCursor> busy(std::in_place);
         try {
             import.run(*this);
         } catch (const payroll::ExportError &e) {
@@ -293,7 +265,7 @@ void ACQUISIZ::cmdconferma_Click()
         } catch (const std::exception &e) {
             failure = QString::fromLocal8Bit(e.what());
         }
-        QApplication::restoreOverrideCursor();
+        busy.reset();
 
         if (failure.isEmpty()) {
             MsgBox(QStringLiteral("Acquisizione dati per ") + tx::MODELLO +
@@ -317,12 +289,10 @@ void ACQUISIZ::cmdconferma_Click()
                    platform::vbCritical, caption);
         }
     } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
         MsgBox(QStringLiteral("Importazione non eseguita.") + CR + CR +
                    QString::fromLocal8Bit(e.what()),
                platform::vbCritical, caption);
     } catch (...) {
-        QApplication::restoreOverrideCursor();
         MsgBox(QStringLiteral("Importazione non eseguita."), platform::vbCritical, caption);
     }
     Label3->hide();

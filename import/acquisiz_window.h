@@ -44,9 +44,6 @@ private:
     void stepStarted(int step) override;
     void stepFinished(int step, payroll::StepStatus status) override;
     void setStatus(int row, const QString &text, const QColor &colour);
-    QLabel *makeLabel(const QString &name, int left, int top, int width, int height,
-                      QWidget *parent, bool border, Qt::Alignment align, double points,
-                      const QColor &text, const QColor &background);
 
     QGroupBox *FrmACQUISIZIONE;
     std::array<QLabel *, 3> Label1{};

@@ -6,6 +6,7 @@
 #include "common.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -26,15 +27,6 @@ const QString TITLE = QStringLiteral("Importazione selettiva dati per mod.") + t
                       QStringLiteral(" da procedura Paghe");
 const QString WAIT = QStringLiteral("Attendere prego ...... aggiornamento in corso");
 
-int px(int twips)
-{
-    return TaskWindow::twipsToPixelsX(twips);
-}
-int py(int twips)
-{
-    return TaskWindow::twipsToPixelsY(twips);
-}
-
 QString missingExportText()
 {
     return QStringLiteral("I files di export ") + tx::MODELLO +
@@ -51,149 +43,150 @@ bool coverPagesExported()
     return QFileInfo(platform::findFile(DIRARCHIVI, QStringLiteral("FRONTE.T07"))).isFile();
 }
 
-QGroupBox *frame(const QString &name, QWidget *parent)
+// The labels of the window wrap their text.
+QLabel *wrapped(QLabel *label)
 {
-    auto *box = new QGroupBox(name, parent);
-    box->setObjectName(name);
-    return box;
+    label->setWordWrap(true);
+    return label;
 }
 
-QListWidget *list(const QString &name, QWidget *parent, QAbstractItemView::SelectionMode mode)
+QListWidget *fixedList(QWidget *parent, const QString &name, QAbstractItemView::SelectionMode mode)
 {
-    auto *box = new QListWidget(parent);
-    box->setObjectName(name);
+    auto *box = kit::list(parent, name, {}, kit::courier(9));
     box->setSelectionMode(mode);
-    box->setFont(QFont(QStringLiteral("Courier New"), 9));
     return box;
 }
 
 } // namespace
-
-QLabel *ACQUISIZSEL::label(const QString &name, const QString &text, QWidget *parent, int left,
-                           int top, int width, int height)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(px(left), py(top), px(width), py(height));
-    l->setWordWrap(true);
-    return l;
-}
-
-QPushButton *ACQUISIZSEL::button(const QString &name, const QString &text, QWidget *parent,
-                                 int left, int top)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(px(left), py(top), px(2265), py(615));
-    return b;
-}
 
 ACQUISIZSEL::ACQUISIZSEL(QWidget *parent) : TaskWindow(TITLE, parent)
 {
     setObjectName(QStringLiteral("ACQUISIZSEL"));
     auto *central = new QWidget(this);
     setCentralWidget(central);
-    Label1_0 = label(QStringLiteral("Label1_0"), QString(), central, 90, 210, 11835, 315);
+    Label1_0 =
+        wrapped(kit::label(central, QStringLiteral("Label1_0"), QString(), {90, 210, 11835, 315}));
     Label1_0->setAlignment(Qt::AlignCenter);
 
     // Step 1: the companies and the section.
-    FrmACQUISIZIONE = frame(QStringLiteral("FrmACQUISIZIONE"), central);
-    label(QStringLiteral("Label2_0"), QStringLiteral(" Lista aziende presenti"), FrmACQUISIZIONE,
-          150, 240, 11565, 285);
-    label(QStringLiteral("Label5_0"), QStringLiteral(" Cod.Azi C.F. O P.Iva Denominazione"),
-          FrmACQUISIZIONE, 150, 600, 11565, 285);
-    List1 = list(QStringLiteral("List1"), FrmACQUISIZIONE, QAbstractItemView::SingleSelection);
-    Frame1 = frame(QStringLiteral("Frame1"), FrmACQUISIZIONE);
+    FrmACQUISIZIONE = kit::frame(central, QStringLiteral("FrmACQUISIZIONE"), {}, {});
+    wrapped(kit::label(FrmACQUISIZIONE, QStringLiteral("Label2_0"),
+                       QStringLiteral(" Lista aziende presenti"), {150, 240, 11565, 285}));
+    wrapped(kit::label(FrmACQUISIZIONE, QStringLiteral("Label5_0"),
+                       QStringLiteral(" Cod.Azi C.F. O P.Iva Denominazione"),
+                       {150, 600, 11565, 285}));
+    List1 = fixedList(FrmACQUISIZIONE, QStringLiteral("List1"), QAbstractItemView::SingleSelection);
+    Frame1 = kit::frame(FrmACQUISIZIONE, QStringLiteral("Frame1"), {}, {});
     Frame1->setTitle(QString());
-    Frame1->setGeometry(px(150), py(4440), px(11565), py(855));
+    kit::place(Frame1, {150, 4440, 11565, 855});
     const char *const sections[] = {"Lavoro dipendente", "Lavoro autonomo", "Quadro ST"};
     for (int i = 0; i < 3; ++i) {
-        Option1[i] = new QRadioButton(QString::fromLatin1(sections[i]), Frame1);
-        Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        Option1[i]->setGeometry(px(120 + 1800 * i), py(180), px(1755), py(285));
+        Option1[i] =
+            kit::option(Frame1, kit::indexed(QStringLiteral("Option1"), i),
+                        QString::fromLatin1(sections[i]), {120 + 1800 * i, 180, 1755, 285});
     }
-    CheckFronte = new QCheckBox(QStringLiteral("Sovrascrivere frontespizio esistente"), Frame1);
-    CheckFronte->setObjectName(QStringLiteral("CheckFronte"));
-    CheckFronte->setGeometry(px(5640), py(180), px(3500), py(285));
-    label(QStringLiteral("Label12"),
-          QStringLiteral("Selezionare azienda e quadro da aggiornare ed eventualmente il flag se "
-                         "si vuole sovrascrivere il frontespizio esistente"),
-          Frame1, 120, 480, 11300, 330);
-    label(QStringLiteral("Label1_2"),
-          QStringLiteral("Attenzione !!! Questo programma deve essere eseguito da una unica "
-                         "postazione (se in rete)"),
-          FrmACQUISIZIONE, 150, 5340, 11565, 285);
-    cmduscita[1] = button(QStringLiteral("cmduscita_1"), QStringLiteral("&Uscita"), FrmACQUISIZIONE,
-                          150, 5670);
-    cmdconfselez = button(QStringLiteral("cmdconfselez"), QStringLiteral("&Conferma Selezione"),
-                          FrmACQUISIZIONE, 2490, 5670);
+    CheckFronte =
+        kit::check(Frame1, QStringLiteral("CheckFronte"),
+                   QStringLiteral("Sovrascrivere frontespizio esistente"), {5640, 180, 3500, 285});
+    wrapped(kit::label(
+        Frame1, QStringLiteral("Label12"),
+        QStringLiteral("Selezionare azienda e quadro da aggiornare ed eventualmente il flag se "
+                       "si vuole sovrascrivere il frontespizio esistente"),
+        {120, 480, 11300, 330}));
+    wrapped(kit::label(
+        FrmACQUISIZIONE, QStringLiteral("Label1_2"),
+        QStringLiteral("Attenzione !!! Questo programma deve essere eseguito da una unica "
+                       "postazione (se in rete)"),
+        {150, 5340, 11565, 285}));
+    cmduscita[1] = kit::button(FrmACQUISIZIONE, QStringLiteral("cmduscita_1"),
+                               QStringLiteral("&Uscita"), {150, 5670, 2265, 615});
+    cmdconfselez = kit::button(FrmACQUISIZIONE, QStringLiteral("cmdconfselez"),
+                               QStringLiteral("&Conferma Selezione"), {2490, 5670, 2265, 615});
 
     // The heading of step 2: the declarant and the chosen agent (the declarant again for itself).
-    Frmtestata = frame(QStringLiteral("Frmtestata"), central);
-    label(QStringLiteral("LabDich"), QStringLiteral("Dichiarante"), Frmtestata, 120, 180, 1100,
-          285);
-    LabCOGNODEN = label(QStringLiteral("LabCOGNODEN"), {}, Frmtestata, 1260, 180, 5500, 285);
-    label(QStringLiteral("LabCfd0"), QStringLiteral("C.F."), Frmtestata, 6840, 180, 500, 285);
-    LabCFD = label(QStringLiteral("LabCFD"), {}, Frmtestata, 7380, 180, 2200, 285);
-    label(QStringLiteral("LabAzi0"), QStringLiteral("Ditta "), Frmtestata, 9700, 180, 700, 285);
-    LabAZI = label(QStringLiteral("LabAZI"), {}, Frmtestata, 10440, 180, 1000, 285);
-    label(QStringLiteral("LabSost"), QStringLiteral("Sostituto"), Frmtestata, 120, 540, 1100, 285);
-    LabCOGNODENsost =
-        label(QStringLiteral("LabCOGNODENsost"), {}, Frmtestata, 1260, 540, 5500, 285);
-    label(QStringLiteral("LabCfs0"), QStringLiteral("C.F."), Frmtestata, 6840, 540, 500, 285);
-    LABCFsost = label(QStringLiteral("LABCFsost"), {}, Frmtestata, 7380, 540, 2200, 285);
-    label(QStringLiteral("LabAzis0"), QStringLiteral("Ditta "), Frmtestata, 9700, 540, 700, 285);
-    LabAZIsost = label(QStringLiteral("LabAZIsost"), {}, Frmtestata, 10440, 540, 1000, 285);
+    Frmtestata = kit::frame(central, QStringLiteral("Frmtestata"), {}, {});
+    wrapped(kit::label(Frmtestata, QStringLiteral("LabDich"), QStringLiteral("Dichiarante"),
+                       {120, 180, 1100, 285}));
+    LabCOGNODEN =
+        wrapped(kit::label(Frmtestata, QStringLiteral("LabCOGNODEN"), {}, {1260, 180, 5500, 285}));
+    wrapped(kit::label(Frmtestata, QStringLiteral("LabCfd0"), QStringLiteral("C.F."),
+                       {6840, 180, 500, 285}));
+    LabCFD = wrapped(kit::label(Frmtestata, QStringLiteral("LabCFD"), {}, {7380, 180, 2200, 285}));
+    wrapped(kit::label(Frmtestata, QStringLiteral("LabAzi0"), QStringLiteral("Ditta "),
+                       {9700, 180, 700, 285}));
+    LabAZI = wrapped(kit::label(Frmtestata, QStringLiteral("LabAZI"), {}, {10440, 180, 1000, 285}));
+    wrapped(kit::label(Frmtestata, QStringLiteral("LabSost"), QStringLiteral("Sostituto"),
+                       {120, 540, 1100, 285}));
+    LabCOGNODENsost = wrapped(
+        kit::label(Frmtestata, QStringLiteral("LabCOGNODENsost"), {}, {1260, 540, 5500, 285}));
+    wrapped(kit::label(Frmtestata, QStringLiteral("LabCfs0"), QStringLiteral("C.F."),
+                       {6840, 540, 500, 285}));
+    LABCFsost =
+        wrapped(kit::label(Frmtestata, QStringLiteral("LABCFsost"), {}, {7380, 540, 2200, 285}));
+    wrapped(kit::label(Frmtestata, QStringLiteral("LabAzis0"), QStringLiteral("Ditta "),
+                       {9700, 540, 700, 285}));
+    LabAZIsost =
+        wrapped(kit::label(Frmtestata, QStringLiteral("LabAZIsost"), {}, {10440, 540, 1000, 285}));
 
     // Step 2 of the certification sections: the payees.
-    FrmAggiornaPerc = frame(QStringLiteral("FrmAggiornaPerc"), central);
-    Label4 = label(QStringLiteral("Label4"), {}, FrmAggiornaPerc, 150, 300, 6465, 285);
-    List2 = list(QStringLiteral("List2"), FrmAggiornaPerc, QAbstractItemView::MultiSelection);
+    FrmAggiornaPerc = kit::frame(central, QStringLiteral("FrmAggiornaPerc"), {}, {});
+    Label4 =
+        wrapped(kit::label(FrmAggiornaPerc, QStringLiteral("Label4"), {}, {150, 300, 6465, 285}));
+    List2 = fixedList(FrmAggiornaPerc, QStringLiteral("List2"), QAbstractItemView::MultiSelection);
     const char *const all[] = {"Seleziona tutti", "Deselezione tutti"};
     for (int i = 0; i < 2; ++i) {
-        Option2[i] = new QRadioButton(QString::fromLatin1(all[i]), FrmAggiornaPerc);
-        Option2[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
-        Option2[i]->setGeometry(px(6800), py(630 + 400 * i), px(2500), py(285));
-        connect(Option2[i], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+        Option2[i] = kit::option(FrmAggiornaPerc, kit::indexed(QStringLiteral("Option2"), i),
+                                 QString::fromLatin1(all[i]), {6800, 630 + 400 * i, 2500, 285});
+        connect(Option2[i], &QRadioButton::clicked, this,
+                [this, i] { kit::guard(windowTitle(), [&] { Option2_Click(i); }); });
     }
-    Label3_0 = label(QStringLiteral("Label3_0"), {}, FrmAggiornaPerc, 6800, 1500, 4900, 1300);
-    label(QStringLiteral("Label11"),
-          QStringLiteral("Selezionare con un click del mouse i percettori da aggiornare"),
-          FrmAggiornaPerc, 6800, 2900, 4900, 600);
-    Label9 = label(QStringLiteral("Label9"), WAIT, FrmAggiornaPerc, 150, 4320, 11565, 285);
-    cmduscita[2] = button(QStringLiteral("cmduscita_2"), QStringLiteral("&Uscita"), FrmAggiornaPerc,
-                          150, 4650);
+    Label3_0 = wrapped(
+        kit::label(FrmAggiornaPerc, QStringLiteral("Label3_0"), {}, {6800, 1500, 4900, 1300}));
+    wrapped(
+        kit::label(FrmAggiornaPerc, QStringLiteral("Label11"),
+                   QStringLiteral("Selezionare con un click del mouse i percettori da aggiornare"),
+                   {6800, 2900, 4900, 600}));
+    Label9 = wrapped(
+        kit::label(FrmAggiornaPerc, QStringLiteral("Label9"), WAIT, {150, 4320, 11565, 285}));
+    cmduscita[2] = kit::button(FrmAggiornaPerc, QStringLiteral("cmduscita_2"),
+                               QStringLiteral("&Uscita"), {150, 4650, 2265, 615});
     cmdconferma[1] =
-        button(QStringLiteral("cmdconferma_1"), QStringLiteral("&Conferma Importazione dati"),
-               FrmAggiornaPerc, 2490, 4650);
-    CmdSelezPrec[1] = button(QStringLiteral("CmdSelezPrec_1"), QStringLiteral("Selezione Aziende"),
-                             FrmAggiornaPerc, 4830, 4650);
+        kit::button(FrmAggiornaPerc, QStringLiteral("cmdconferma_1"),
+                    QStringLiteral("&Conferma Importazione dati"), {2490, 4650, 2265, 615});
+    CmdSelezPrec[1] = kit::button(FrmAggiornaPerc, QStringLiteral("CmdSelezPrec_1"),
+                                  QStringLiteral("Selezione Aziende"), {4830, 4650, 2265, 615});
 
     // Step 2 of section ST: the notice only.
-    FrmAggiornaSt = frame(QStringLiteral("FrmAggiornaSt"), central);
-    label(QStringLiteral("Label7"), QStringLiteral(" Aggiornamento QUADRO ST"), FrmAggiornaSt, 150,
-          300, 11565, 285);
-    label(QStringLiteral("Label6"),
-          QStringLiteral("Proseguendo con 'Conferma Importazione dati',  tutti i dati relativi al "
-                         "QUADRO ST per la dichiarazione selezionata verranno cancellati e "
-                         "sostituiti dalla nuova importazione"),
-          FrmAggiornaSt, 150, 900, 11565, 900);
-    Label10 = label(QStringLiteral("Label10"), WAIT, FrmAggiornaSt, 150, 4320, 11565, 285);
-    cmduscita[0] =
-        button(QStringLiteral("cmduscita_0"), QStringLiteral("&Uscita"), FrmAggiornaSt, 150, 4650);
+    FrmAggiornaSt = kit::frame(central, QStringLiteral("FrmAggiornaSt"), {}, {});
+    wrapped(kit::label(FrmAggiornaSt, QStringLiteral("Label7"),
+                       QStringLiteral(" Aggiornamento QUADRO ST"), {150, 300, 11565, 285}));
+    wrapped(kit::label(
+        FrmAggiornaSt, QStringLiteral("Label6"),
+        QStringLiteral("Proseguendo con 'Conferma Importazione dati',  tutti i dati relativi al "
+                       "QUADRO ST per la dichiarazione selezionata verranno cancellati e "
+                       "sostituiti dalla nuova importazione"),
+        {150, 900, 11565, 900}));
+    Label10 = wrapped(
+        kit::label(FrmAggiornaSt, QStringLiteral("Label10"), WAIT, {150, 4320, 11565, 285}));
+    cmduscita[0] = kit::button(FrmAggiornaSt, QStringLiteral("cmduscita_0"),
+                               QStringLiteral("&Uscita"), {150, 4650, 2265, 615});
     cmdconferma[0] =
-        button(QStringLiteral("cmdconferma_0"), QStringLiteral("&Conferma Importazione dati"),
-               FrmAggiornaSt, 2490, 4650);
-    CmdSelezPrec[0] = button(QStringLiteral("CmdSelezPrec_0"), QStringLiteral("Selezione Aziende"),
-                             FrmAggiornaSt, 4830, 4650);
+        kit::button(FrmAggiornaSt, QStringLiteral("cmdconferma_0"),
+                    QStringLiteral("&Conferma Importazione dati"), {2490, 4650, 2265, 615});
+    CmdSelezPrec[0] = kit::button(FrmAggiornaSt, QStringLiteral("CmdSelezPrec_0"),
+                                  QStringLiteral("Selezione Aziende"), {4830, 4650, 2265, 615});
 
     for (int i = 0; i < 3; ++i)
-        connect(cmduscita[i], &QPushButton::clicked, this, [this, i] { cmduscita_Click(i); });
+        connect(cmduscita[i], &QPushButton::clicked, this,
+                [this, i] { kit::guard(windowTitle(), [&] { cmduscita_Click(i); }); });
     for (int i = 0; i < 2; ++i) {
-        connect(cmdconferma[i], &QPushButton::clicked, this, [this, i] { cmdconferma_Click(i); });
-        connect(CmdSelezPrec[i], &QPushButton::clicked, this, [this, i] { CmdSelezPrec_Click(i); });
+        connect(cmdconferma[i], &QPushButton::clicked, this,
+                [this, i] { kit::guard(windowTitle(), [&] { cmdconferma_Click(i); }); });
+        connect(CmdSelezPrec[i], &QPushButton::clicked, this,
+                [this, i] { kit::guard(windowTitle(), [&] { CmdSelezPrec_Click(i); }); });
     }
-    connect(cmdconfselez, &QPushButton::clicked, this, [this] { cmdconfselez_Click(); });
+    connect(cmdconfselez, &QPushButton::clicked, this,
+            [this] { kit::guard(windowTitle(), [&] { cmdconfselez_Click(); }); });
 }
 
 void ACQUISIZSEL::Form_Load()
@@ -208,7 +201,12 @@ void ACQUISIZSEL::Form_Load()
         close(); // back to the hub
         return;
     }
-    caricafrontespizi();
+    // An export that cannot be read leaves nothing to choose from: the user is told why and
+    // goes back to the hub, with the files where they are.
+    if (!kit::guard(windowTitle(), [this] { caricafrontespizi(); })) {
+        close();
+        return;
+    }
     pulisciselez();
     openDatabaseOrEnd(windowTitle());
     SWESITO = 0;
@@ -218,12 +216,12 @@ void ACQUISIZSEL::IMPOSTAFRAME()
 {
     for (QGroupBox *f : {FrmACQUISIZIONE, Frmtestata, FrmAggiornaPerc, FrmAggiornaSt})
         f->setTitle(QString());
-    FrmACQUISIZIONE->setGeometry(px(90), py(540), px(11835), py(6375));
-    Frmtestata->setGeometry(px(90), py(570), px(11835), py(915));
-    FrmAggiornaPerc->setGeometry(px(90), py(1560), px(11835), py(5355));
-    FrmAggiornaSt->setGeometry(px(90), py(1560), px(11835), py(5355));
-    List1->setGeometry(px(150), py(960), px(11565), py(3420));
-    List2->setGeometry(px(150), py(630), px(6465), py(3630));
+    kit::place(FrmACQUISIZIONE, {90, 540, 11835, 6375});
+    kit::place(Frmtestata, {90, 570, 11835, 915});
+    kit::place(FrmAggiornaPerc, {90, 1560, 11835, 5355});
+    kit::place(FrmAggiornaSt, {90, 1560, 11835, 5355});
+    kit::place(List1, {150, 960, 11565, 3420});
+    kit::place(List2, {150, 630, 6465, 3630});
     Frmtestata->hide();
     FrmAggiornaPerc->hide();
     FrmAggiornaSt->hide();
@@ -308,12 +306,8 @@ void ACQUISIZSEL::cmdconfselez_Click()
     }
     Label4->setText(section == 0 ? QStringLiteral(" Lista percettori quadro lavoro dipendente")
                                  : QStringLiteral(" Lista percettori quadro lavoro autonomo  "));
-    try {
-        caricapercettori();
-    } catch (const std::exception &e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), platform::vbCritical, caption);
+    if (!kit::guard(caption, [this] { caricapercettori(); }))
         return;
-    }
     if (List2->count() == 0) {
         MsgBox(QStringLiteral("Nessuna percettore trovato per azienda selezionata"),
                platform::vbInformation, caption);
@@ -374,7 +368,7 @@ void ACQUISIZSEL::cmdconferma_Click(int)
         } else {
             progress->setVisible(true);
             progress->repaint();
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const kit::BusyCursor busy;
             import.run(choice);
         }
     } catch (const payroll::ExportError &e) {
@@ -388,8 +382,6 @@ void ACQUISIZSEL::cmdconferma_Click(int)
     } catch (const std::exception &e) {
         failure = QString::fromLocal8Bit(e.what());
     }
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     progress->hide();
 
     if (damaged) {

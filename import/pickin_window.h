@@ -44,10 +44,6 @@ protected:
     void closeTables() override;
 
 private:
-    QLabel *label(const QString &name, const QString &text, QWidget *parent, int left, int top,
-                  int width, int height);
-    QPushButton *button(const QString &name, const QString &text, QWidget *parent, int left,
-                        int top);
     int chosenSection() const;
     void clearSections();
 

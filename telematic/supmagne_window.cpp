@@ -14,6 +14,7 @@
 #include "ui/check_box.h"
 #include "ui/drive_lists.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 #include "work_list.h"
 
@@ -30,6 +31,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include <optional>
 
 using namespace platform;
 
@@ -96,84 +99,20 @@ constexpr HelpText SEND_TYPE_HELP[4] = {
      "autonomo"},
 };
 
-QColor vbColor(unsigned bgr)
+constexpr unsigned BACK = kit::colour::taskBackground;
+
+// The labels of the window wrap their text.
+QLabel *wrapped(QLabel *label)
 {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    label->setWordWrap(true);
+    return label;
 }
 
-void place(QWidget *w, int left, int top, int width, int height)
+// The frames of the window are filled with its colour.
+QGroupBox *filled(QGroupBox *frame)
 {
-    w->setGeometry(TaskWindow::twipsToPixelsX(left), TaskWindow::twipsToPixelsY(top),
-                   TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
-}
-
-void colours(QWidget *w, unsigned back, unsigned fore = 0)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, vbColor(back));
-    pal.setColor(QPalette::Button, vbColor(back));
-    pal.setColor(QPalette::WindowText, vbColor(fore));
-    pal.setColor(QPalette::ButtonText, vbColor(fore));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-QFont sansBold(double size = 8.25)
-{
-    QFont f(substituteFamily(QStringLiteral("MS Sans Serif")));
-    f.setPointSizeF(size);
-    f.setBold(true);
-    return f;
-}
-
-QFont courier(double size = 8.25, bool bold = false)
-{
-    QFont f(substituteFamily(QStringLiteral("Courier New")));
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
-
-constexpr unsigned BACK = 0xC8C8B4;
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, int l, int t, int w, int h)
-{
-    auto *lab = new QLabel(text, parent);
-    lab->setObjectName(name);
-    place(lab, l, t, w, h);
-    lab->setFont(sansBold());
-    lab->setWordWrap(true);
-    return lab;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int l, int t, int w,
-                    int h)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    place(b, l, t, w, h);
-    b->setFont(sansBold());
-    return b;
-}
-
-QRadioButton *option(QWidget *parent, const QString &name, const QString &text, int l, int t, int w,
-                     int h)
-{
-    auto *o = new QRadioButton(text, parent);
-    o->setObjectName(name);
-    place(o, l, t, w, h);
-    o->setFont(sansBold());
-    return o;
-}
-
-QFrame *frame(QWidget *parent, const QString &name, int l, int t, int w, int h)
-{
-    auto *f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::Box);
-    place(f, l, t, w, h);
-    colours(f, BACK);
-    return f;
+    kit::paint(frame, kit::colour::black, BACK);
+    return frame;
 }
 
 // A telematic file of the target folder: the stem, a dot and three digits.
@@ -210,121 +149,130 @@ void SUPMAGNE::buildControls()
 {
     auto *central = new QWidget(this);
     setCentralWidget(central);
-    colours(central, BACK);
+    kit::paint(central, kit::colour::black, BACK);
 
-    FrameTutti = frame(central, QStringLiteral("FrameTutti"), 90, 0, 11805, 8295);
-    Label1[0] = label(FrameTutti, QStringLiteral("Label1_0"), {}, 120, 210, 11565, 345);
-    Label1[0]->setFont(sansBold(9.75));
+    FrameTutti = filled(kit::frame(central, QStringLiteral("FrameTutti"), {}, {90, 0, 11805, 8295},
+                                   kit::sans(8.25, true)));
+    Label1[0] = wrapped(kit::label(FrameTutti, QStringLiteral("Label1_0"), {},
+                                   {120, 210, 11565, 345}, kit::sans(9.75, true)));
     Label1[0]->setFrameShape(QFrame::Box);
-    colours(Label1[0], BACK, 0x800000);
-    Label1[4] =
-        label(FrameTutti, QStringLiteral("Label1_4"),
-              QStringLiteral(" Azienda - Codice fiscale - Cognome/nome"), 120, 630, 5175, 285);
-    Label1[4]->setFont(courier(9.75, true));
+    kit::paint(Label1[0], 0x800000, BACK);
+    Label1[4] = wrapped(kit::label(FrameTutti, QStringLiteral("Label1_4"),
+                                   QStringLiteral(" Azienda - Codice fiscale - Cognome/nome"),
+                                   {120, 630, 5175, 285}, kit::courier(9.75, true)));
     Label1[4]->setFrameShape(QFrame::Box);
-    List1 = new QListWidget(FrameTutti);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = kit::list(FrameTutti, QStringLiteral("List1"), {120, 960, 5175, 2580});
     List1->setSortingEnabled(true);
-    List1->setFont(courier());
-    place(List1, 120, 960, 5175, 2580);
-    Label1[1] = label(FrameTutti, QStringLiteral("Label1_1"),
-                      QStringLiteral("Lista Aziende selezionate"), 6480, 630, 5175, 285);
-    Label1[1]->setFont(courier(9.75, true));
+    Label1[1] = wrapped(kit::label(FrameTutti, QStringLiteral("Label1_1"),
+                                   QStringLiteral("Lista Aziende selezionate"),
+                                   {6480, 630, 5175, 285}, kit::courier(9.75, true)));
     Label1[1]->setAlignment(Qt::AlignCenter);
     Label1[1]->setFrameShape(QFrame::Box);
-    colours(Label1[1], 0x80FFFF);
-    List2 = new QListWidget(FrameTutti);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setFont(courier());
-    place(List2, 6480, 960, 5175, 2580);
+    kit::paint(Label1[1], kit::colour::black, 0x80FFFF);
+    List2 = kit::list(FrameTutti, QStringLiteral("List2"), {6480, 960, 5175, 2580});
 
-    cmdseltutti = button(FrameTutti, QStringLiteral("cmdseltutti"), QStringLiteral("Selez.Tutti"),
-                         5340, 630, 1095, 585);
-    cmddeseleztutti = button(FrameTutti, QStringLiteral("cmddeseleztutti"),
-                             QStringLiteral("Deselez.Tutti"), 5340, 1260, 1095, 585);
-    cmdgenera = button(FrameTutti, QStringLiteral("cmdgenera_0"), QStringLiteral("Genera"), 5340,
-                       1890, 1095, 765);
-    cmduscita[0] = button(FrameTutti, QStringLiteral("cmduscita_0"), QStringLiteral("Esci"), 5340,
-                          2670, 1095, 825);
+    cmdseltutti =
+        kit::button(FrameTutti, QStringLiteral("cmdseltutti"), QStringLiteral("Selez.Tutti"),
+                    {5340, 630, 1095, 585}, kit::sans(8.25, true));
+    cmddeseleztutti =
+        kit::button(FrameTutti, QStringLiteral("cmddeseleztutti"), QStringLiteral("Deselez.Tutti"),
+                    {5340, 1260, 1095, 585}, kit::sans(8.25, true));
+    cmdgenera = kit::button(FrameTutti, QStringLiteral("cmdgenera_0"), QStringLiteral("Genera"),
+                            {5340, 1890, 1095, 765}, kit::sans(8.25, true));
+    cmduscita[0] = kit::button(FrameTutti, QStringLiteral("cmduscita_0"), QStringLiteral("Esci"),
+                               {5340, 2670, 1095, 825}, kit::sans(8.25, true));
 
-    FrameElab = frame(FrameTutti, QStringLiteral("FrameElab"), 6480, 600, 5190, 3000);
-    Label11 = label(FrameElab, QStringLiteral("Label11"),
-                    QStringLiteral("Generazione per invio telematico o esportazione"), 90, 270,
-                    5025, 645);
-    Label11->setFont(sansBold(12));
+    FrameElab = filled(kit::frame(FrameTutti, QStringLiteral("FrameElab"), {},
+                                  {6480, 600, 5190, 3000}, kit::sans(8.25, true)));
+    Label11 = wrapped(kit::label(FrameElab, QStringLiteral("Label11"),
+                                 QStringLiteral("Generazione per invio telematico o esportazione"),
+                                 {90, 270, 5025, 645}, kit::sans(12, true)));
     Label11->setAlignment(Qt::AlignCenter);
-    Label9 = label(FrameElab, QStringLiteral("Label9"),
-                   QStringLiteral("Attendere prego....elaborazione in corso"), 90, 1050, 5025, 465);
-    Label9->setFont(sansBold(12));
+    Label9 = wrapped(kit::label(FrameElab, QStringLiteral("Label9"),
+                                QStringLiteral("Attendere prego....elaborazione in corso"),
+                                {90, 1050, 5025, 465}, kit::sans(12, true)));
     Label9->setAlignment(Qt::AlignCenter);
-    colours(Label9, BACK, 0x0000C0);
-    Label10[0] = label(FrameElab, QStringLiteral("Label10_0"),
-                       QStringLiteral("Ditta in elaborazione"), 90, 1830, 5025, 315);
-    Label10[1] = label(FrameElab, QStringLiteral("Label10_1"),
-                       QStringLiteral("Ditta in elaborazione"), 90, 2160, 5025, 315);
-    Label7_0 = label(FrameElab, QStringLiteral("Label7_0"), QStringLiteral("Modulo in scarico"), 90,
-                     2520, 5025, 345);
+    kit::paint(Label9, 0x0000C0, BACK);
+    Label10[0] = wrapped(kit::label(FrameElab, QStringLiteral("Label10_0"),
+                                    QStringLiteral("Ditta in elaborazione"), {90, 1830, 5025, 315},
+                                    kit::sans(8.25, true)));
+    Label10[1] = wrapped(kit::label(FrameElab, QStringLiteral("Label10_1"),
+                                    QStringLiteral("Ditta in elaborazione"), {90, 2160, 5025, 315},
+                                    kit::sans(8.25, true)));
+    Label7_0 = wrapped(kit::label(FrameElab, QStringLiteral("Label7_0"),
+                                  QStringLiteral("Modulo in scarico"), {90, 2520, 5025, 345},
+                                  kit::sans(8.25, true)));
     for (QLabel *l : {Label10[0], Label10[1], Label7_0}) {
         l->setAlignment(Qt::AlignCenter);
         l->setFrameShape(QFrame::Box);
     }
     FrameElab->hide();
 
-    FrameSelezGenerali = new QGroupBox(
-        QStringLiteral(" Selezione moduli da scaricare e tipo scarico dei dati "), FrameTutti);
-    FrameSelezGenerali->setObjectName(QStringLiteral("FrameSelezGenerali"));
-    FrameSelezGenerali->setFont(sansBold());
-    place(FrameSelezGenerali, 120, 3570, 11535, 4605);
+    FrameSelezGenerali =
+        kit::frame(FrameTutti, QStringLiteral("FrameSelezGenerali"),
+                   QStringLiteral(" Selezione moduli da scaricare e tipo scarico dei dati "),
+                   {120, 3570, 11535, 4605}, kit::sans(8.25, true));
 
-    QFrame *Frametroncatisino =
-        frame(FrameSelezGenerali, QStringLiteral("Frametroncatisino"), 90, 180, 5595, 435);
-    Option2[0] = option(Frametroncatisino, QStringLiteral("Option2_0"),
-                        QStringLiteral("Importi troncati"), 90, 180, 1605, 225);
-    Option2[1] = option(Frametroncatisino, QStringLiteral("Option2_1"),
-                        QStringLiteral("Importi non troncati"), 1800, 180, 2025, 225);
-    QFrame *Frametipoinvio =
-        frame(FrameSelezGenerali, QStringLiteral("Frametipoinvio"), 60, 630, 5655, 495);
-    CMDHELP[0] =
-        button(Frametipoinvio, QStringLiteral("CMDHELP_0"), QStringLiteral("?"), 60, 150, 315, 300);
-    Option3[0] = option(Frametipoinvio, QStringLiteral("Option3_0"),
-                        QStringLiteral("Creazione per invio"), 570, 180, 1995, 225);
-    Option3[1] = option(Frametipoinvio, QStringLiteral("Option3_1"),
-                        QStringLiteral("Creazione per esportazione"), 2910, 180, 2655, 225);
-    QFrame *FrameTipoScarico =
-        frame(FrameSelezGenerali, QStringLiteral("FrameTipoScarico"), 60, 1110, 5655, 645);
-    CMDHELP[1] = button(FrameTipoScarico, QStringLiteral("CMDHELP_1"), QStringLiteral("Tipo invio"),
-                        60, 120, 825, 510);
-    const int optionPlaces[4][4] = {{900, 150, 1545, 195},
-                                    {900, 360, 2505, 195},
-                                    {3390, 150, 2175, 195},
-                                    {3390, 360, 2205, 195}};
+    QGroupBox *Frametroncatisino =
+        filled(kit::frame(FrameSelezGenerali, QStringLiteral("Frametroncatisino"), {},
+                          {90, 180, 5595, 435}, kit::sans(8.25, true)));
+    Option2[0] = kit::option(Frametroncatisino, QStringLiteral("Option2_0"),
+                             QStringLiteral("Importi troncati"), {90, 180, 1605, 225},
+                             kit::sans(8.25, true));
+    Option2[1] = kit::option(Frametroncatisino, QStringLiteral("Option2_1"),
+                             QStringLiteral("Importi non troncati"), {1800, 180, 2025, 225},
+                             kit::sans(8.25, true));
+    QGroupBox *Frametipoinvio =
+        filled(kit::frame(FrameSelezGenerali, QStringLiteral("Frametipoinvio"), {},
+                          {60, 630, 5655, 495}, kit::sans(8.25, true)));
+    CMDHELP[0] = kit::button(Frametipoinvio, QStringLiteral("CMDHELP_0"), QStringLiteral("?"),
+                             {60, 150, 315, 300}, kit::sans(8.25, true));
+    Option3[0] = kit::option(Frametipoinvio, QStringLiteral("Option3_0"),
+                             QStringLiteral("Creazione per invio"), {570, 180, 1995, 225},
+                             kit::sans(8.25, true));
+    Option3[1] = kit::option(Frametipoinvio, QStringLiteral("Option3_1"),
+                             QStringLiteral("Creazione per esportazione"), {2910, 180, 2655, 225},
+                             kit::sans(8.25, true));
+    QGroupBox *FrameTipoScarico =
+        filled(kit::frame(FrameSelezGenerali, QStringLiteral("FrameTipoScarico"), {},
+                          {60, 1110, 5655, 645}, kit::sans(8.25, true)));
+    CMDHELP[1] =
+        kit::button(FrameTipoScarico, QStringLiteral("CMDHELP_1"), QStringLiteral("Tipo invio"),
+                    {60, 120, 825, 510}, kit::sans(8.25, true));
+    const kit::Twips optionPlaces[4] = {{900, 150, 1545, 195},
+                                        {900, 360, 2505, 195},
+                                        {3390, 150, 2175, 195},
+                                        {3390, 360, 2205, 195}};
     for (int i = 0; i < 4; ++i)
-        Option1[i] = option(FrameTipoScarico, QStringLiteral("Option1_%1").arg(i),
-                            QString::fromLatin1(SEND_TYPE_CAPTIONS[i]), optionPlaces[i][0],
-                            optionPlaces[i][1], optionPlaces[i][2], optionPlaces[i][3]);
+        Option1[i] = kit::option(FrameTipoScarico, QStringLiteral("Option1_%1").arg(i),
+                                 QString::fromLatin1(SEND_TYPE_CAPTIONS[i]), optionPlaces[i],
+                                 kit::sans(8.25, true));
 
-    FrameSelezioni =
-        frame(FrameSelezGenerali, QStringLiteral("FrameSelezioni"), 60, 1680, 5655, 2835);
-    label(FrameSelezioni, QStringLiteral("Label8_0"), QStringLiteral("Anagrafica fornitore"), 150,
-          240, 1455, 225);
-    label(FrameSelezioni, QStringLiteral("Label8_1"), QStringLiteral("Tipo fornitore"), 3540, 210,
-          975, 225);
-    label(FrameSelezioni, QStringLiteral("Label8_3"),
-          QStringLiteral("Codice Azienda presentatrice"), 150, 540, 2115, 225);
-    label(FrameSelezioni, QStringLiteral("Label8_2"),
-          QStringLiteral("Selezionare anagrafica fornitore se l'invio viene effettuato da soggetti "
-                         "diversi dall'azienda (Consulenti/Caaf...) oppure selezionare il codice "
-                         "dell'azienda presentatrice"),
-          150, 840, 5385, 615);
-    const int textPlaces[4][4] = {{2640, 180, 435, 285},
-                                  {4650, 180, 375, 285},
-                                  {2640, 480, 435, 285},
-                                  {3090, 480, 1935, 285}};
+    FrameSelezioni = filled(kit::frame(FrameSelezGenerali, QStringLiteral("FrameSelezioni"), {},
+                                       {60, 1680, 5655, 2835}, kit::sans(8.25, true)));
+    wrapped(kit::label(FrameSelezioni, QStringLiteral("Label8_0"),
+                       QStringLiteral("Anagrafica fornitore"), {150, 240, 1455, 225},
+                       kit::sans(8.25, true)));
+    wrapped(kit::label(FrameSelezioni, QStringLiteral("Label8_1"), QStringLiteral("Tipo fornitore"),
+                       {3540, 210, 975, 225}, kit::sans(8.25, true)));
+    wrapped(kit::label(FrameSelezioni, QStringLiteral("Label8_3"),
+                       QStringLiteral("Codice Azienda presentatrice"), {150, 540, 2115, 225},
+                       kit::sans(8.25, true)));
+    wrapped(kit::label(
+        FrameSelezioni, QStringLiteral("Label8_2"),
+        QStringLiteral("Selezionare anagrafica fornitore se l'invio viene effettuato da soggetti "
+                       "diversi dall'azienda (Consulenti/Caaf...) oppure selezionare il codice "
+                       "dell'azienda presentatrice"),
+        {150, 840, 5385, 615}, kit::sans(8.25, true)));
+    const kit::Twips textPlaces[4] = {{2640, 180, 435, 285},
+                                      {4650, 180, 375, 285},
+                                      {2640, 480, 435, 285},
+                                      {3090, 480, 1935, 285}};
     const int textLengths[4] = {3, 2, 3, 16};
     for (int i = 0; i < 4; ++i) {
         Text1[i] = new EntryBox(FrameSelezioni);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        place(Text1[i], textPlaces[i][0], textPlaces[i][1], textPlaces[i][2], textPlaces[i][3]);
+        kit::place(Text1[i], textPlaces[i]);
         Text1[i]->setMaxLength(textLengths[i]);
         Text1[i]->setEnabled(i == 1);
         EntryBox *box = Text1[i];
@@ -346,12 +294,11 @@ void SUPMAGNE::buildControls()
             box->setKeyPress(
                 [box](int &key) { key = MASCHERANUMERO(*box, key, 0, 0, box->maxLength(), 0); });
     }
-    const int listButtons[3][4] = {
+    const kit::Twips listButtons[3] = {
         {3090, 180, 285, 285}, {5070, 180, 285, 285}, {5070, 510, 285, 255}};
     for (int i = 0; i < 3; ++i) {
-        CMDAPRILIST[i] =
-            button(FrameSelezioni, QStringLiteral("CMDAPRILIST_%1").arg(i), QStringLiteral("..."),
-                   listButtons[i][0], listButtons[i][1], listButtons[i][2], listButtons[i][3]);
+        CMDAPRILIST[i] = kit::button(FrameSelezioni, QStringLiteral("CMDAPRILIST_%1").arg(i),
+                                     QStringLiteral("..."), listButtons[i], kit::sans(8.25, true));
         connect(CMDAPRILIST[i], &QPushButton::clicked, this, [this, i] { CMDAPRILIST_Click(i); });
     }
     const char *const checkCaptions[5] = {
@@ -361,35 +308,32 @@ void SUPMAGNE::buildControls()
     for (int i = 0; i < 5; ++i) {
         Check1[i] = new CheckBox(QString::fromLatin1(checkCaptions[i]), FrameSelezioni);
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        Check1[i]->setFont(sansBold());
-        place(Check1[i], 60, 1530 + 240 * i, checkWidths[i], 255);
+        Check1[i]->setFont(kit::sans(8.25, true));
+        kit::place(Check1[i], 60, 1530 + 240 * i, checkWidths[i], 255);
         connect(Check1[i], &CheckBox::Click, this, [this] { hideLookUp(); });
     }
-    Cmdselquadri = button(FrameSelezioni, QStringLiteral("Cmdselquadri"),
-                          QStringLiteral("Seleziona tutti i quadri"), 3000, 2430, 2535, 345);
-    List3 = new QListWidget(FrameSelezioni);
-    List3->setObjectName(QStringLiteral("List3"));
+    Cmdselquadri = kit::button(FrameSelezioni, QStringLiteral("Cmdselquadri"),
+                               QStringLiteral("Seleziona tutti i quadri"), {3000, 2430, 2535, 345},
+                               kit::sans(8.25, true));
+    List3 = kit::list(FrameSelezioni, QStringLiteral("List3"), {4080, 1530, 1245, 255},
+                      kit::sans(8.25, true));
     List3->setSortingEnabled(true);
-    place(List3, 4080, 1530, 1245, 255);
     List3->hide();
 
-    Framecodif = frame(FrameSelezioni, QStringLiteral("Framecodif"), 60, 500, 5535, 1845);
-    LabTabmin = label(Framecodif, QStringLiteral("LabTabmin"), {}, 50, 240, 5435, 285);
-    LabTabmin->setFont(courier(9.75, true));
+    Framecodif = filled(kit::frame(FrameSelezioni, QStringLiteral("Framecodif"), {},
+                                   {60, 500, 5535, 1845}, kit::sans(8.25, true)));
+    LabTabmin = wrapped(kit::label(Framecodif, QStringLiteral("LabTabmin"), {},
+                                   {50, 240, 5435, 285}, kit::courier(9.75, true)));
     LabTabmin->setFrameShape(QFrame::Box);
-    ListTabmin = new QListWidget(Framecodif);
-    ListTabmin->setObjectName(QStringLiteral("ListTabmin"));
-    ListTabmin->setFont(courier());
-    place(ListTabmin, 50, 540, 5435, 1245);
+    ListTabmin = kit::list(Framecodif, QStringLiteral("ListTabmin"), {50, 540, 5435, 1245});
     ListTabmin->installEventFilter(this);
     Framecodif->hide();
 
-    Framedrive = new QGroupBox(FrameSelezGenerali);
-    Framedrive->setObjectName(QStringLiteral("Framedrive"));
-    Framedrive->setFont(sansBold());
-    place(Framedrive, 5730, 180, 5685, 2355);
-    Label6 = label(Framedrive, QStringLiteral("Label6"), QStringLiteral("Drive selezionato"), 120,
-                   210, 5445, 285);
+    Framedrive = kit::frame(FrameSelezGenerali, QStringLiteral("Framedrive"), {},
+                            {5730, 180, 5685, 2355}, kit::sans(8.25, true));
+    Label6 = wrapped(kit::label(Framedrive, QStringLiteral("Label6"),
+                                QStringLiteral("Drive selezionato"), {120, 210, 5445, 285},
+                                kit::sans(8.25, true)));
     Label6->setFrameShape(QFrame::Box);
     Label6->setWordWrap(false);
     QList<DriveListBox::Diskette> diskettes;
@@ -397,62 +341,66 @@ void SUPMAGNE::buildControls()
         diskettes.append({drive, disketteFolder(drive)});
     Drive1 = new DriveListBox(diskettes, Framedrive);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    place(Drive1, 120, 480, 5445, 315);
+    kit::place(Drive1, 120, 480, 5445, 315);
     Dir1 = new DirListBox(Framedrive);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    place(Dir1, 120, 810, 5445, 1440);
+    kit::place(Dir1, 120, 810, 5445, 1440);
 
-    Frameutili = frame(FrameSelezGenerali, QStringLiteral("Frameutili"), 5730, 2520, 5685, 1995);
-    label(
+    Frameutili = filled(kit::frame(FrameSelezGenerali, QStringLiteral("Frameutili"), {},
+                                   {5730, 2520, 5685, 1995}, kit::sans(8.25, true)));
+    wrapped(kit::label(
         Frameutili, QStringLiteral("Label2"),
         QStringLiteral("Due click sulla denominazione dell'azienda, presente nella lista Aziende, "
                        "per selezionarla."),
-        90, 150, 5535, 405);
-    label(Frameutili, QStringLiteral("Label3"),
-          QStringLiteral("Due click sulla denominazione dell'azienda, presente nella lista "
-                         "'Aziende selezionate', per deselezionarla."),
-          90, 630, 5535, 405);
-    Cmdcancella[0] = button(Frameutili, QStringLiteral("Cmdcancella_0"), {}, 90, 1110, 5505, 345);
-    cmdcalcfloppy = button(Frameutili, QStringLiteral("cmdcalcfloppy"), {}, 90, 1560, 5505, 375);
+        {90, 150, 5535, 405}, kit::sans(8.25, true)));
+    wrapped(kit::label(
+        Frameutili, QStringLiteral("Label3"),
+        QStringLiteral("Due click sulla denominazione dell'azienda, presente nella lista "
+                       "'Aziende selezionate', per deselezionarla."),
+        {90, 630, 5535, 405}, kit::sans(8.25, true)));
+    Cmdcancella[0] = kit::button(Frameutili, QStringLiteral("Cmdcancella_0"), {},
+                                 {90, 1110, 5505, 345}, kit::sans(8.25, true));
+    cmdcalcfloppy = kit::button(Frameutili, QStringLiteral("cmdcalcfloppy"), {},
+                                {90, 1560, 5505, 375}, kit::sans(8.25, true));
 
-    FrameListaFile = frame(central, QStringLiteral("FrameListaFile"), 5940, 3750, 5683, 4320);
-    Label4[0] = label(FrameListaFile, QStringLiteral("Label4_0"),
-                      QStringLiteral(" Doppio Click del mouse per cancellare il file interessato"),
-                      60, 210, 5565, 315);
-    Label4[2] = label(FrameListaFile, QStringLiteral("Label4_2"),
-                      QStringLiteral(" Data creazione nel formato AAAA-MM-GG"), 60, 510, 5565, 255);
-    List4 = new QListWidget(FrameListaFile);
-    List4->setObjectName(QStringLiteral("List4"));
+    FrameListaFile = filled(kit::frame(central, QStringLiteral("FrameListaFile"), {},
+                                       {5940, 3750, 5683, 4320}, kit::sans(8.25, true)));
+    Label4[0] = wrapped(
+        kit::label(FrameListaFile, QStringLiteral("Label4_0"),
+                   QStringLiteral(" Doppio Click del mouse per cancellare il file interessato"),
+                   {60, 210, 5565, 315}, kit::sans(8.25, true)));
+    Label4[2] = wrapped(kit::label(FrameListaFile, QStringLiteral("Label4_2"),
+                                   QStringLiteral(" Data creazione nel formato AAAA-MM-GG"),
+                                   {60, 510, 5565, 255}, kit::sans(8.25, true)));
+    List4 = kit::list(FrameListaFile, QStringLiteral("List4"), {60, 780, 5565, 1920},
+                      kit::courier(8.25, true));
     List4->setSortingEnabled(true);
-    List4->setFont(courier(8.25, true));
-    place(List4, 60, 780, 5565, 1920);
-    Label4[1] = label(FrameListaFile, QStringLiteral("Label4_1"), QStringLiteral(" DIRECTORY"), 60,
-                      2760, 5565, 285);
-    label(FrameListaFile, QStringLiteral("Label5"), QStringLiteral("Ordinamento:"), 210, 3150, 1125,
-          225);
-    Option4[0] = option(FrameListaFile, QStringLiteral("Option4_0"),
-                        QStringLiteral("Per data creazione"), 1560, 3150, 1935, 195);
-    Option4[1] = option(FrameListaFile, QStringLiteral("Option4_1"),
-                        QStringLiteral("Per nome file"), 3630, 3150, 1455, 195);
-    cmdselprec = button(FrameListaFile, QStringLiteral("cmdselprec"),
-                        QStringLiteral("Ritorna a selezioni scarico"), 60, 3450, 1965, 795);
-    cmduscita[1] = button(FrameListaFile, QStringLiteral("cmduscita_1"), QStringLiteral("Esci"),
-                          2040, 3450, 1935, 795);
-    Cmdcancella[1] = button(FrameListaFile, QStringLiteral("Cmdcancella_1"),
-                            QStringLiteral("Cancella tutti i file"), 3990, 3450, 1635, 795);
+    Label4[1] =
+        wrapped(kit::label(FrameListaFile, QStringLiteral("Label4_1"), QStringLiteral(" DIRECTORY"),
+                           {60, 2760, 5565, 285}, kit::sans(8.25, true)));
+    wrapped(kit::label(FrameListaFile, QStringLiteral("Label5"), QStringLiteral("Ordinamento:"),
+                       {210, 3150, 1125, 225}, kit::sans(8.25, true)));
+    Option4[0] = kit::option(FrameListaFile, QStringLiteral("Option4_0"),
+                             QStringLiteral("Per data creazione"), {1560, 3150, 1935, 195},
+                             kit::sans(8.25, true));
+    Option4[1] =
+        kit::option(FrameListaFile, QStringLiteral("Option4_1"), QStringLiteral("Per nome file"),
+                    {3630, 3150, 1455, 195}, kit::sans(8.25, true));
+    cmdselprec = kit::button(FrameListaFile, QStringLiteral("cmdselprec"),
+                             QStringLiteral("Ritorna a selezioni scarico"), {60, 3450, 1965, 795},
+                             kit::sans(8.25, true));
+    cmduscita[1] =
+        kit::button(FrameListaFile, QStringLiteral("cmduscita_1"), QStringLiteral("Esci"),
+                    {2040, 3450, 1935, 795}, kit::sans(8.25, true));
+    Cmdcancella[1] = kit::button(FrameListaFile, QStringLiteral("Cmdcancella_1"),
+                                 QStringLiteral("Cancella tutti i file"), {3990, 3450, 1635, 795},
+                                 kit::sans(8.25, true));
     FrameListaFile->hide();
     FrameTutti->hide();
 
     // Every handler runs to its end inside the event; what its work throws is reported here.
     auto guarded = [this](auto handler) {
-        return [this, handler] {
-            try {
-                handler();
-            } catch (const std::exception &e) {
-                QApplication::restoreOverrideCursor();
-                MsgBox(QString::fromUtf8(e.what()), vbCritical, caption());
-            }
-        };
+        return [this, handler] { kit::guard(caption(), handler); };
     };
     connect(List1, &QListWidget::itemDoubleClicked, this, guarded([this] { List1_DblClick(); }));
     connect(List2, &QListWidget::itemDoubleClicked, this, guarded([this] { List2_DblClick(); }));
@@ -540,16 +488,15 @@ void SUPMAGNE::load()
     commonStartUp();
     show();
     FrameTutti->show();
-    auto step = [this](auto work) {
-        try {
-            work();
-        } catch (const db::DbError &e) {
-            MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
-                   vbCritical, caption());
-        } catch (const std::exception &e) {
-            MsgBox(QStringLiteral("Errore N.") + CR + QString::fromUtf8(e.what()), vbCritical,
-                   caption());
-        }
+    // The load tells an error in this window's own words and goes on with the next step.
+    const auto describe = [](const std::exception &e) {
+        if (const auto *d = dynamic_cast<const db::DbError *>(&e))
+            return QStringLiteral("Errore N.") + QString::number(d->number()) + CR +
+                   d->description();
+        return QStringLiteral("Errore N.") + CR + QString::fromUtf8(e.what());
+    };
+    const auto step = [&](const std::function<void()> &work) {
+        kit::guard(caption(), work, describe);
     };
     step([this] {
         DIRDESTINAZIONE = DIRARCHIVI;
@@ -584,16 +531,9 @@ void SUPMAGNE::APRITAB()
 
 void SUPMAGNE::CHIUDITAB()
 {
-    for (db::Recordset *rs : {&RSTABAPPOSTAMPA, &RSFRONTESPIZIO, &RSPERCETTORI, &RSPERCPARCELLE,
-                              &RSQUADROLDIP1, &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4,
-                              &RSQUADROLAUT, &RSANAFORNMAGNETICO, &RSSUPPMAGNETICO}) {
-        try {
-            rs->close();
-        } catch (const db::DbError &e) {
-            if (e.number() != db::ErrObjectNotSet)
-                return;
-        }
-    }
+    kit::closeTables({&RSTABAPPOSTAMPA, &RSFRONTESPIZIO, &RSPERCETTORI, &RSPERCPARCELLE,
+                      &RSQUADROLDIP1, &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4, &RSQUADROLAUT,
+                      &RSANAFORNMAGNETICO, &RSSUPPMAGNETICO});
 }
 
 void SUPMAGNE::closeTables()
@@ -782,7 +722,7 @@ void SUPMAGNE::CMDAPRILIST_Click(int index)
         MsgBox(QString::number(e.number()) + QStringLiteral(" ") + e.description(), vbCritical,
                caption());
     }
-    place(Framecodif, 60, top, 5535, 1845);
+    kit::place(Framecodif, 60, top, 5535, 1845);
     ListTabmin->addItems(lines);
     const char *const titles[3] = {" Anagrafica fornitore", " Tipo fornitore",
                                    " Lista dichiarazioni"};
@@ -1173,7 +1113,7 @@ void SUPMAGNE::cmdgenera_Click()
     for (int i = 0; i < List2->count(); ++i)
         lines << List2->item(i)->text();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<kit::BusyCursor> busy(std::in_place);
     FrameElab->show();
     FrameElab->raise();
     try {
@@ -1200,9 +1140,9 @@ void SUPMAGNE::cmdgenera_Click()
             endStaging();
             staging.commit();
         }
-        QApplication::restoreOverrideCursor();
+        busy.reset();
         reportLeftOut(caption());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy.emplace();
         const QString drive = disketteDrive(DIRDESTINAZIONE);
         // A run whose every declaration was left out for a wide amount has nothing to send.
         const bool allLeftOut =
@@ -1226,10 +1166,10 @@ void SUPMAGNE::cmdgenera_Click()
                 FrameElab->hide();
                 List2->clear();
             };
-            context.printSummary = [this] {
-                QApplication::restoreOverrideCursor();
+            context.printSummary = [this, &busy] {
+                busy.reset();
                 printSummary();
-                QApplication::setOverrideCursor(Qt::WaitCursor);
+                busy.emplace();
             };
             if (drive.isEmpty()) {
                 CREAFILEMOD770(context);
@@ -1245,14 +1185,14 @@ void SUPMAGNE::cmdgenera_Click()
             }
         }
     } catch (const db::DbError &e) {
-        QApplication::restoreOverrideCursor();
+        busy.reset();
         MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
                vbCritical, caption());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy.emplace();
     } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
+        busy.reset();
         MsgBox(QString::fromUtf8(e.what()), vbCritical, caption());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy.emplace();
     }
 
     List2->clear();
@@ -1262,7 +1202,7 @@ void SUPMAGNE::cmdgenera_Click()
         CARICALISTAAZIENDE();
     } catch (const db::DbError &) {
     }
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     AGGIORNALABINFODIREC();
     ImpostaDefaultTutti();
 }
@@ -1298,7 +1238,7 @@ void SUPMAGNE::cmdcalcfloppy_Click()
     for (int i = 0; i < List2->count(); ++i)
         lines << List2->item(i)->text();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<kit::BusyCursor> busy(std::in_place);
     bool counted = false;
     double records = 0;
     try {
@@ -1329,18 +1269,18 @@ void SUPMAGNE::cmdcalcfloppy_Click()
             records += n;
         counted = true;
     } catch (const db::DbError &e) {
-        QApplication::restoreOverrideCursor();
+        busy.reset();
         MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
                vbCritical, caption());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy.emplace();
     } catch (const std::exception &e) {
-        QApplication::restoreOverrideCursor();
+        busy.reset();
         MsgBox(QString::fromUtf8(e.what()), vbCritical, caption());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy.emplace();
     }
     Label7_0->clear();
     FrameElab->hide();
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     if (!counted)
         return;
     TESTOAPPOGGIO = QStringLiteral("Per esportare le dichiarazioni selezionate occorrono N.") +

@@ -77,14 +77,14 @@ private:
     void refreshLabel(QLabel *label);
     int selectedSendType() const;
 
-    QFrame *FrameTutti = nullptr;
-    QFrame *FrameElab = nullptr;
+    QGroupBox *FrameTutti = nullptr;
+    QGroupBox *FrameElab = nullptr;
     QGroupBox *FrameSelezGenerali = nullptr;
-    QFrame *FrameSelezioni = nullptr;
+    QGroupBox *FrameSelezioni = nullptr;
     QGroupBox *Framedrive = nullptr;
-    QFrame *Frameutili = nullptr;
-    QFrame *FrameListaFile = nullptr;
-    QFrame *Framecodif = nullptr;
+    QGroupBox *Frameutili = nullptr;
+    QGroupBox *FrameListaFile = nullptr;
+    QGroupBox *Framecodif = nullptr;
     QLabel *Label1[5] = {};
     QLabel *Label6 = nullptr;
     QLabel *Label7_0 = nullptr;

@@ -43,62 +43,9 @@ QString zero8(qlonglong n)
     return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
 }
 
-QString number(double n)
-{
-    return QString::number(static_cast<qlonglong>(n));
-}
-
-// An amount box's text as the number the table keeps: what is no number stores 0.
-double amountValue(const QString &text)
-{
-    const QVariant v = VALORENUMERICO(text);
-    if (v.typeId() != QMetaType::QString)
-        return v.toDouble();
-    const QString s = v.toString();
-    if (!vb::IsNumeric(s))
-        return 0;
-    try {
-        return vb::CDbl(s);
-    } catch (...) {
-        return 0;
-    }
-}
-
-// A stored counter read as a number; what does not read as one counts as 0.
-double counterValue(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (v.typeId() != QMetaType::QString)
-        return v.toDouble();
-    const QString s = vb::Trim(v.toString());
-    return vb::IsNumeric(s) ? vb::CDbl(s) : 0;
-}
-
 void paintNow(QWidget *w)
 {
     w->repaint();
-}
-
-class Hourglass
-{
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(TaskWindow::twipsToPixelsX(left), TaskWindow::twipsToPixelsY(top),
-                 TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
-}
-
-QFont courier(double size, bool bold = false)
-{
-    QFont f(platform::substituteFamily(QStringLiteral("Courier New")));
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
 }
 
 // One box of the entry page: field number, caption, place in twips.
@@ -142,46 +89,6 @@ constexpr const char *TAB_ORDER[] = {
     "cmdselprec_1", "cmdselprec_0",  "cmduscita_0", "cmdmemorizza",
 };
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, QRect place)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    return b;
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &caption, QRect place)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    return l;
-}
-
-QGroupBox *frame(QWidget *parent, const QString &name)
-{
-    auto *f = new QGroupBox(parent);
-    f->setObjectName(name);
-    return f;
-}
-
-QListWidget *listBox(QWidget *parent, const QString &name, QRect place)
-{
-    auto *l = new QListWidget(parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setFont(courier(8.25));
-    return l;
-}
-
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, QRect place)
-{
-    auto *o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    o->setGeometry(place);
-    return o;
-}
-
 QString currentText(const QListWidget *l)
 {
     const QListWidgetItem *item = l->currentItem();
@@ -198,18 +105,16 @@ QUALAUT::QUALAUT() : TaskWindow(DESIGN_CAPTION)
 
 template <class F> void QUALAUT::guarded(F &&f)
 {
-    try {
-        f();
-    } catch (const db::DbError &e) {
-        // A row left half-written would block every later write of the table.
-        if (RSQUADROLAUT.isOpen() && RSQUADROLAUT.editMode() != db::EditMode::None)
-            RSQUADROLAUT.cancelUpdate();
-        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
-               vbCritical + vbOKOnly, windowTitle());
-    } catch (const PrinterError &e) {
-        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
-               vbCritical + vbOKOnly, windowTitle());
-    }
+    kit::guard(windowTitle(), [&] {
+        try {
+            f();
+        } catch (const db::DbError &) {
+            // A row left half-written would block every later write of the table.
+            if (RSQUADROLAUT.isOpen() && RSQUADROLAUT.editMode() != db::EditMode::None)
+                RSQUADROLAUT.cancelUpdate();
+            throw;
+        }
+    });
 }
 
 void QUALAUT::build()
@@ -218,98 +123,99 @@ void QUALAUT::build()
     setCentralWidget(central);
 
     // Declaration frame.
-    FrmSelezione[0] = frame(central, QStringLiteral("FrmSelezione_0"));
+    FrmSelezione[0] = kit::frame(central, QStringLiteral("FrmSelezione_0"), {}, {}, kit::sans());
     QWidget *f0 = FrmSelezione[0];
-    label(f0, QStringLiteral("LabTitolo0"),
-          QStringLiteral(" Certificazioni Lavoro autonomo / Provvigioni / Redd.diversi"),
-          twips(150, 150, 6000, 285));
-    label(f0, QStringLiteral("LabLista0"),
-          QStringLiteral("Lista dichiarazioni  e relativi sostituti (ditte da operazione "
-                         "straordinarie e successioni)"),
-          twips(150, 450, 11000, 285));
-    label(f0, QStringLiteral("LabColonne0"),
-          QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"),
-          twips(150, 750, 8000, 285));
-    List1 = listBox(f0, QStringLiteral("List1"), twips(150, 1050, 11400, 3300));
-    label(f0, QStringLiteral("LabOrdine"), QStringLiteral("Tipo ordinamento per"),
-          twips(150, 4450, 2000, 285));
+    kit::label(f0, QStringLiteral("LabTitolo0"),
+               QStringLiteral(" Certificazioni Lavoro autonomo / Provvigioni / Redd.diversi"),
+               {150, 150, 6000, 285});
+    kit::label(f0, QStringLiteral("LabLista0"),
+               QStringLiteral("Lista dichiarazioni  e relativi sostituti (ditte da operazione "
+                              "straordinarie e successioni)"),
+               {150, 450, 11000, 285});
+    kit::label(f0, QStringLiteral("LabColonne0"),
+               QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"),
+               {150, 750, 8000, 285});
+    List1 = kit::list(f0, QStringLiteral("List1"), {150, 1050, 11400, 3300});
+    kit::label(f0, QStringLiteral("LabOrdine"), QStringLiteral("Tipo ordinamento per"),
+               {150, 4450, 2000, 285});
     const char *order3[] = {"codice azienda", "codice fiscale", "denominazione/nominativo"};
     auto *group3 = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        Option3[i] = option(f0, QStringLiteral("Option3_%1").arg(i), QString::fromLatin1(order3[i]),
-                            twips(2200 + i * 2400, 4450, 2300, 285));
+        Option3[i] =
+            kit::option(f0, QStringLiteral("Option3_%1").arg(i), QString::fromLatin1(order3[i]),
+                        {2200 + i * 2400, 4450, 2300, 285});
         group3->addButton(Option3[i]);
         connect(Option3[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 guarded([&] { Option3_Click(i); });
         });
     }
-    label(f0, QStringLiteral("LabHint"),
-          QStringLiteral("Selezionare azienda con un doppio click del mouse"),
-          twips(150, 4850, 6000, 285));
-    Label3[0] = label(f0, QStringLiteral("Label3_0"), QString(), twips(150, 5150, 6000, 285));
-    cmduscita[1] = button(f0, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
-                          twips(9800, 4900, 1700, 500));
+    kit::label(f0, QStringLiteral("LabHint"),
+               QStringLiteral("Selezionare azienda con un doppio click del mouse"),
+               {150, 4850, 6000, 285});
+    Label3[0] = kit::label(f0, QStringLiteral("Label3_0"), QString(), {150, 5150, 6000, 285});
+    cmduscita[1] = kit::button(f0, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
+                               {9800, 4900, 1700, 500});
     connect(List1, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([&] { List1_DblClick(); }); });
 
     // Heading.
-    Frmtestata = frame(central, QStringLiteral("Frmtestata"));
+    Frmtestata = kit::frame(central, QStringLiteral("Frmtestata"), {}, {}, kit::sans());
     QWidget *h = Frmtestata;
-    label(h, QStringLiteral("LabDichiarante"), QStringLiteral("Dichiarante"),
-          twips(100, 150, 1100, 285));
-    LabCOGNODEN = label(h, QStringLiteral("LabCOGNODEN"), QString(), twips(1200, 150, 6000, 285));
-    label(h, QStringLiteral("LabCFDcap"), QStringLiteral("C.F."), twips(7300, 150, 450, 285));
-    LabCFD = label(h, QStringLiteral("LabCFD"), QString(), twips(7750, 150, 2200, 285));
-    label(h, QStringLiteral("LabAZIcap"), QStringLiteral("Ditta "), twips(10000, 150, 600, 285));
-    LabAZI = label(h, QStringLiteral("LabAZI"), QString(), twips(10600, 150, 700, 285));
-    label(h, QStringLiteral("LabSostituto"), QStringLiteral("Sostituto"),
-          twips(100, 500, 1100, 285));
+    kit::label(h, QStringLiteral("LabDichiarante"), QStringLiteral("Dichiarante"),
+               {100, 150, 1100, 285});
+    LabCOGNODEN = kit::label(h, QStringLiteral("LabCOGNODEN"), QString(), {1200, 150, 6000, 285});
+    kit::label(h, QStringLiteral("LabCFDcap"), QStringLiteral("C.F."), {7300, 150, 450, 285});
+    LabCFD = kit::label(h, QStringLiteral("LabCFD"), QString(), {7750, 150, 2200, 285});
+    kit::label(h, QStringLiteral("LabAZIcap"), QStringLiteral("Ditta "), {10000, 150, 600, 285});
+    LabAZI = kit::label(h, QStringLiteral("LabAZI"), QString(), {10600, 150, 700, 285});
+    kit::label(h, QStringLiteral("LabSostituto"), QStringLiteral("Sostituto"),
+               {100, 500, 1100, 285});
     LabCOGNODENsost =
-        label(h, QStringLiteral("LabCOGNODENsost"), QString(), twips(1200, 500, 6000, 285));
-    label(h, QStringLiteral("LABCFsostcap"), QStringLiteral("C.F."), twips(7300, 500, 450, 285));
-    LABCFsost = label(h, QStringLiteral("LABCFsost"), QString(), twips(7750, 500, 2200, 285));
-    label(h, QStringLiteral("LabAZIsostcap"), QStringLiteral("Ditta "),
-          twips(10000, 500, 600, 285));
-    LabAZIsost = label(h, QStringLiteral("LabAZIsost"), QString(), twips(10600, 500, 700, 285));
-    payeeRow << label(h, QStringLiteral("LabNominativocap"), QStringLiteral("Nominativo"),
-                      twips(100, 870, 1100, 285));
+        kit::label(h, QStringLiteral("LabCOGNODENsost"), QString(), {1200, 500, 6000, 285});
+    kit::label(h, QStringLiteral("LABCFsostcap"), QStringLiteral("C.F."), {7300, 500, 450, 285});
+    LABCFsost = kit::label(h, QStringLiteral("LABCFsost"), QString(), {7750, 500, 2200, 285});
+    kit::label(h, QStringLiteral("LabAZIsostcap"), QStringLiteral("Ditta "),
+               {10000, 500, 600, 285});
+    LabAZIsost = kit::label(h, QStringLiteral("LabAZIsost"), QString(), {10600, 500, 700, 285});
+    payeeRow << kit::label(h, QStringLiteral("LabNominativocap"), QStringLiteral("Nominativo"),
+                           {100, 870, 1100, 285});
     LabNominativoPerc =
-        label(h, QStringLiteral("LabNominativoPerc"), QString(), twips(1200, 870, 2500, 285));
+        kit::label(h, QStringLiteral("LabNominativoPerc"), QString(), {1200, 870, 2500, 285});
     payeeRow << LabNominativoPerc
-             << label(h, QStringLiteral("LABCFperccap"), QStringLiteral("C.F."),
-                      twips(3750, 870, 450, 285));
-    LABCFperc = label(h, QStringLiteral("LABCFperc"), QString(), twips(4200, 870, 1700, 285));
+             << kit::label(h, QStringLiteral("LABCFperccap"), QStringLiteral("C.F."),
+                           {3750, 870, 450, 285});
+    LABCFperc = kit::label(h, QStringLiteral("LABCFperc"), QString(), {4200, 870, 1700, 285});
     payeeRow << LABCFperc
-             << label(h, QStringLiteral("LabCertifDipcap"), QStringLiteral("N.Certif."),
-                      twips(5950, 870, 800, 285));
-    LabCertifDip = label(h, QStringLiteral("LabCertifDip"), QString(), twips(6750, 870, 520, 285));
+             << kit::label(h, QStringLiteral("LabCertifDipcap"), QStringLiteral("N.Certif."),
+                           {5950, 870, 800, 285});
+    LabCertifDip = kit::label(h, QStringLiteral("LabCertifDip"), QString(), {6750, 870, 520, 285});
     payeeRow << LabCertifDip;
-    Label3[4] = label(h, QStringLiteral("Label3_4"), QString(), twips(7290, 870, 4365, 285));
+    Label3[4] = kit::label(h, QStringLiteral("Label3_4"), QString(), {7290, 870, 4365, 285});
     Label3[4]->setFrameShape(QFrame::Box);
 
     // Payee frame.
-    FrmSelezione[1] = frame(central, QStringLiteral("FrmSelezione_1"));
+    FrmSelezione[1] = kit::frame(central, QStringLiteral("FrmSelezione_1"), {}, {}, kit::sans());
     QWidget *f1 = FrmSelezione[1];
-    label(f1, QStringLiteral("LabTitolo1"),
-          QStringLiteral(" Certificazioni Lavoro autonomo / Provvigioni / Redditi diversi"),
-          twips(150, 150, 6000, 285));
-    label(f1, QStringLiteral("LabColonne1"),
-          QStringLiteral(" Azienda - C.Fiscale - Nominativo - Certificati S/N"),
-          twips(150, 700, 6300, 285));
-    List2 = listBox(f1, QStringLiteral("List2"), twips(150, 990, 6315, 3630));
-    label(f1, QStringLiteral("LabCompilate"), QStringLiteral(" Certificazioni compilate"),
-          twips(6600, 700, 5000, 285));
-    List3 = listBox(f1, QStringLiteral("List3"), twips(6600, 990, 5000, 2000));
+    kit::label(f1, QStringLiteral("LabTitolo1"),
+               QStringLiteral(" Certificazioni Lavoro autonomo / Provvigioni / Redditi diversi"),
+               {150, 150, 6000, 285});
+    kit::label(f1, QStringLiteral("LabColonne1"),
+               QStringLiteral(" Azienda - C.Fiscale - Nominativo - Certificati S/N"),
+               {150, 700, 6300, 285});
+    List2 = kit::list(f1, QStringLiteral("List2"), {150, 990, 6315, 3630});
+    kit::label(f1, QStringLiteral("LabCompilate"), QStringLiteral(" Certificazioni compilate"),
+               {6600, 700, 5000, 285});
+    List3 = kit::list(f1, QStringLiteral("List3"), {6600, 990, 5000, 2000});
     auto *group1 = new QButtonGroup(this);
     auto *group2 = new QButtonGroup(this);
     const char *filter[] = {"Percettori con/senza certificazioni", "Percettori con certificazioni"};
     const char *order2[] = {"Ordinamento per codice fiscale", "Ordinamento per nominativo"};
     for (int i = 0; i < 2; ++i) {
-        Option1[i] = option(f1, QStringLiteral("Option1_%1").arg(i), QString::fromLatin1(filter[i]),
-                            twips(6600, 3100 + i * 300, 5000, 285));
-        Option2[i] = option(f1, QStringLiteral("Option2_%1").arg(i), QString::fromLatin1(order2[i]),
-                            twips(6600, 3750 + i * 300, 5000, 285));
+        Option1[i] = kit::option(f1, QStringLiteral("Option1_%1").arg(i),
+                                 QString::fromLatin1(filter[i]), {6600, 3100 + i * 300, 5000, 285});
+        Option2[i] = kit::option(f1, QStringLiteral("Option2_%1").arg(i),
+                                 QString::fromLatin1(order2[i]), {6600, 3750 + i * 300, 5000, 285});
         group1->addButton(Option1[i]);
         group2->addButton(Option2[i]);
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -321,19 +227,19 @@ void QUALAUT::build()
                 guarded([&] { Option2_Click(i); });
         });
     }
-    Label3[1] = label(f1, QStringLiteral("Label3_1"), QString(), twips(150, 4700, 6300, 285));
-    Label3[2] = label(f1, QStringLiteral("Label3_2"), QString(), twips(150, 5000, 6300, 285));
-    Label3[3] = label(f1, QStringLiteral("Label3_3"), QString(), twips(6600, 4400, 5000, 285));
+    Label3[1] = kit::label(f1, QStringLiteral("Label3_1"), QString(), {150, 4700, 6300, 285});
+    Label3[2] = kit::label(f1, QStringLiteral("Label3_2"), QString(), {150, 5000, 6300, 285});
+    Label3[3] = kit::label(f1, QStringLiteral("Label3_3"), QString(), {6600, 4400, 5000, 285});
     Label3[3]->setFrameShape(QFrame::Box);
-    cmdstlst = button(f1, QStringLiteral("cmdstlst"), QStringLiteral("Lista di controllo"),
-                      twips(6600, 4850, 1600, 500));
+    cmdstlst = kit::button(f1, QStringLiteral("cmdstlst"), QStringLiteral("Lista di controllo"),
+                           {6600, 4850, 1600, 500});
     CmdListAziSost =
-        button(f1, QStringLiteral("CmdListAziSost"), QStringLiteral("&Lista Aziende/Sostituti"),
-               twips(8250, 4850, 1700, 500));
-    cmduscita[2] = button(f1, QStringLiteral("cmduscita_2"), QStringLiteral("Uscita"),
-                          twips(10000, 4850, 1600, 500));
-    Cmdcancella = button(f1, QStringLiteral("Cmdcancella"),
-                         QStringLiteral("Cancella certificazione"), twips(9600, 4350, 2000, 450));
+        kit::button(f1, QStringLiteral("CmdListAziSost"),
+                    QStringLiteral("&Lista Aziende/Sostituti"), {8250, 4850, 1700, 500});
+    cmduscita[2] = kit::button(f1, QStringLiteral("cmduscita_2"), QStringLiteral("Uscita"),
+                               {10000, 4850, 1600, 500});
+    Cmdcancella = kit::button(f1, QStringLiteral("Cmdcancella"),
+                              QStringLiteral("Cancella certificazione"), {9600, 4350, 2000, 450});
     connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             guarded([&] { List2_Click(); });
@@ -350,20 +256,25 @@ void QUALAUT::build()
     buildEntryPage();
 
     // Entry buttons.
-    Frmbottoni = frame(central, QStringLiteral("Frmbottoni"));
+    Frmbottoni = kit::frame(central, QStringLiteral("Frmbottoni"), {}, {}, kit::sans());
     QWidget *b = Frmbottoni;
-    cmdcertifprec = button(b, QStringLiteral("cmdcertifprec"),
-                           QStringLiteral("Certificazione precedente"), twips(150, 250, 1850, 500));
-    cmdcertifsuc = button(b, QStringLiteral("cmdcertifsuc"),
-                          QStringLiteral("Certificazione successiva"), twips(2050, 250, 1850, 500));
-    cmdselprec[1] = button(b, QStringLiteral("cmdselprec_1"),
-                           QStringLiteral("Altra Azienda/Sostituto"), twips(3950, 250, 1850, 500));
-    cmdselprec[0] = button(b, QStringLiteral("cmdselprec_0"), QStringLiteral("Altro percettore"),
-                           twips(5850, 250, 1850, 500));
-    cmduscita[0] = button(b, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"),
-                          twips(7750, 250, 1850, 500));
-    cmdmemorizza = button(b, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
-                          twips(9650, 250, 1850, 500));
+    // The captions of the bar fit their buttons only in a smaller size of the font.
+    const QFont bar = kit::sans(7);
+    cmdcertifprec =
+        kit::button(b, QStringLiteral("cmdcertifprec"), QStringLiteral("Certificazione precedente"),
+                    {150, 250, 1850, 500}, bar);
+    cmdcertifsuc =
+        kit::button(b, QStringLiteral("cmdcertifsuc"), QStringLiteral("Certificazione successiva"),
+                    {2050, 250, 1850, 500}, bar);
+    cmdselprec[1] =
+        kit::button(b, QStringLiteral("cmdselprec_1"), QStringLiteral("Altra Azienda/Sostituto"),
+                    {3950, 250, 1850, 500}, bar);
+    cmdselprec[0] = kit::button(b, QStringLiteral("cmdselprec_0"),
+                                QStringLiteral("Altro percettore"), {5850, 250, 1850, 500}, bar);
+    cmduscita[0] = kit::button(b, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"),
+                               {7750, 250, 1850, 500}, bar);
+    cmdmemorizza = kit::button(b, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
+                               {9650, 250, 1850, 500}, bar);
     connect(cmdcertifprec, &QPushButton::clicked, this,
             [this] { guarded([&] { cmdcertifprec_Click(); }); });
     connect(cmdcertifsuc, &QPushButton::clicked, this,
@@ -385,39 +296,38 @@ void QUALAUT::build()
 
 void QUALAUT::buildEntryPage()
 {
-    Frmmoduli0 = frame(centralWidget(), QStringLiteral("Frmmoduli_0"));
+    Frmmoduli0 = kit::frame(centralWidget(), QStringLiteral("Frmmoduli_0"), {}, {}, kit::sans());
     Frmmoduli0->installEventFilter(this);
     QWidget *page = Frmmoduli0;
-    label(page, QStringLiteral("LabSomme"), QStringLiteral("DATI RELATIVI ALLE SOMME EROGATE"),
-          twips(150, 150, 6000, 285));
-    label(page, QStringLiteral("LabFallimento"),
-          QStringLiteral("FALLIMENTO E LIQUIDAZIONE COATTA AMMINISTRATIVA"),
-          twips(150, 4200, 2900, 700))
+    kit::label(page, QStringLiteral("LabSomme"), QStringLiteral("DATI RELATIVI ALLE SOMME EROGATE"),
+               {150, 150, 6000, 285});
+    kit::label(page, QStringLiteral("LabFallimento"),
+               QStringLiteral("FALLIMENTO E LIQUIDAZIONE COATTA AMMINISTRATIVA"),
+               {150, 4200, 2900, 700})
         ->setWordWrap(true);
     auto *rule = new QFrame(page);
     rule->setFrameShape(QFrame::HLine);
-    rule->setGeometry(twips(100, 4080, 11550, 30));
+    kit::place(rule, {100, 4080, 11550, 30});
 
     for (const BoxPlace &p : BOXES) {
         auto *box = new EntryBox(page);
         box->setObjectName(QStringLiteral("Text1_%1").arg(p.n));
         const int n = p.n;
         if (n == 1) {
-            box->setGeometry(twips(p.left, p.top, 375, 345));
+            kit::place(box, {p.left, p.top, 375, 345});
             box->setMaxLength(1);
         } else if (n == 2) {
-            box->setGeometry(twips(p.left, p.top, 615, 345));
+            kit::place(box, {p.left, p.top, 615, 345});
             box->setMaxLength(4);
         } else {
-            box->setGeometry(twips(p.left, p.top, 1755, 345));
+            kit::place(box, {p.left, p.top, 1755, 345});
             box->setMaxLength(14);
             box->setAlignment(Qt::AlignRight);
-            box->setFont(courier(8.25));
+            box->setFont(kit::courier(8.25));
         }
-        auto *caption = new QLabel(QString::fromUtf8(p.caption), page);
+        auto *caption = kit::label(page, {}, QString::fromUtf8(p.caption),
+                                   {p.left, p.top - 420, n <= 2 ? 800 : 2050, 420}, kit::sans(7));
         caption->setWordWrap(true);
-        caption->setGeometry(twips(p.left, p.top - 420, n <= 2 ? 800 : 2050, 420));
-        caption->setFont(QFont(caption->font().family(), 7));
         Text1[n] = box;
         box->setKeyPress([this, n](int &key) { Text1_KeyPress(n, key); });
         connect(box, &EntryBox::GotFocus, this, [this, n] { Text1_GotFocus(n); });
@@ -429,22 +339,20 @@ void QUALAUT::buildEntryPage()
             box->setPalette(pal);
         });
     }
-    CMDAPRILIST0 = button(page, QStringLiteral("CMDAPRILIST_0"), QStringLiteral("..."),
-                          twips(870, 1110, 285, 315));
+    CMDAPRILIST0 = kit::button(page, QStringLiteral("CMDAPRILIST_0"), QStringLiteral("..."),
+                               {870, 1110, 285, 315});
     connect(CMDAPRILIST0, &QPushButton::clicked, this, [this] { CMDAPRILIST_Click(0); });
     Check1_3 = new CheckBox(page);
     Check1_3->setObjectName(QStringLiteral("Check1_3"));
-    Check1_3->setGeometry(twips(2310, 1200, 255, 195));
-    auto *anticipo = new QLabel(QStringLiteral("Anticipazione"), page);
-    anticipo->setGeometry(twips(2000, 660, 1100, 420));
-    anticipo->setFont(QFont(anticipo->font().family(), 7));
+    kit::place(Check1_3, {2310, 1200, 255, 195});
+    kit::label(page, {}, QStringLiteral("Anticipazione"), {2000, 660, 1100, 420}, kit::sans(7));
     connect(Check1_3, &CheckBox::Click, this, [] { SWVARIAZ = 1; });
 
-    Framecodif = frame(page, QStringLiteral("Framecodif"));
-    LabTabmin = label(Framecodif, QStringLiteral("LabTabmin"), QString(), QRect());
-    LabTabmin->setFont(courier(9.75, true));
+    Framecodif = kit::frame(page, QStringLiteral("Framecodif"), {}, {}, kit::sans());
+    LabTabmin = kit::label(Framecodif, QStringLiteral("LabTabmin"), QString(), {},
+                           kit::courier(9.75, true));
     LabTabmin->setFrameShape(QFrame::Box);
-    ListTabmin = listBox(Framecodif, QStringLiteral("ListTabmin"), QRect());
+    ListTabmin = kit::list(Framecodif, QStringLiteral("ListTabmin"), {});
     ListTabmin->installEventFilter(this);
     connect(ListTabmin, &QListWidget::itemDoubleClicked, this, [this] { ListTabmin_DblClick(); });
     Framecodif->hide();
@@ -514,11 +422,11 @@ void QUALAUT::IMPOSTAFRAME()
         f->setTitle(QString());
         f->hide();
     }
-    Frmtestata->setGeometry(twips(120, 0, 11745, 1245));
-    FrmSelezione[0]->setGeometry(twips(120, 1200, 11745, 5595));
-    FrmSelezione[1]->setGeometry(twips(120, 1200, 11745, 5595));
-    Frmmoduli0->setGeometry(twips(120, 1250, 11745, 5400));
-    Frmbottoni->setGeometry(twips(120, 6650, 11745, 915));
+    kit::place(Frmtestata, {120, 0, 11745, 1245});
+    kit::place(FrmSelezione[0], {120, 1200, 11745, 5595});
+    kit::place(FrmSelezione[1], {120, 1200, 11745, 5595});
+    kit::place(Frmmoduli0, {120, 1250, 11745, 5400});
+    kit::place(Frmbottoni, {120, 6650, 11745, 915});
     for (QLabel *l : Label3)
         l->hide();
     FrmSelezione[0]->show();
@@ -548,14 +456,7 @@ void QUALAUT::APRITAB()
 
 void QUALAUT::CHIUDITAB()
 {
-    for (db::Recordset *rs : {&RSPERCPARCELLE, &RSFRONTESPIZIO, &RSQUADROLAUT}) {
-        try {
-            rs->close();
-        } catch (const db::DbError &e) {
-            if (e.number() != db::ErrObjectNotSet)
-                return;
-        }
-    }
+    kit::closeTables({&RSPERCPARCELLE, &RSFRONTESPIZIO, &RSQUADROLAUT});
 }
 
 void QUALAUT::closeTables()
@@ -695,13 +596,14 @@ void QUALAUT::LISTAPERCETTORI(bool keepCertifications)
     if (!keepCertifications)
         clearList3();
     List2->clear();
-    Hourglass wait;
+    const kit::BusyCursor wait;
     NPERCETTORI = 0;
     if (Label3[0]->isVisible())
         paintNow(Label3[0]);
     if (Label3[1]->isVisible()) {
         paintNow(Label3[1]);
-        Label3[2]->setText(QStringLiteral("Percettori esaminati N.") + number(NPERCETTORI));
+        Label3[2]->setText(QStringLiteral("Percettori esaminati N.") +
+                           QString::number(NPERCETTORI));
     }
     const QString code = vb::Left(selectedDeclarationLineText(), 3);
     RSSQL1 = DATABASE.openQuery(Option2[0]->isChecked()
@@ -724,11 +626,12 @@ void QUALAUT::LISTAPERCETTORI(bool keepCertifications)
         ++NPERCETTORI;
         if (Label3[0]->isVisible()) {
             Label3[0]->setText(QStringLiteral("Attendere...creazione lista percettori (N.") +
-                               number(NPERCETTORI) + QLatin1Char(')'));
+                               QString::number(NPERCETTORI) + QLatin1Char(')'));
             paintNow(Label3[0]);
         }
         if (Label3[1]->isVisible()) {
-            Label3[2]->setText(QStringLiteral("Percettori esaminati N.") + number(NPERCETTORI));
+            Label3[2]->setText(QStringLiteral("Percettori esaminati N.") +
+                               QString::number(NPERCETTORI));
             paintNow(Label3[2]);
         }
         RSSQL1.moveNext();
@@ -853,7 +756,7 @@ void QUALAUT::List3_DblClick()
     FrmSelezione[1]->hide();
     Frmmoduli0->show();
     Frmbottoni->show();
-    Text1[1]->setFocus();
+    Text1.at(1)->setFocus();
 }
 
 void QUALAUT::IMPOSTATESTADIP()
@@ -920,8 +823,8 @@ bool QUALAUT::MESSAGGIOVARIAZ()
                           QStringLiteral("Salvare ?"),
                       vbQuestion + vbYesNoCancel, windowTitle());
     if (RISPOSTA == vbYes) {
-        MEMORIZZADATI();
-        if (storeRefused)
+        // A page that could not be stored is not left: what was typed stays on screen.
+        if (!MEMORIZZADATI())
             return false;
         SWVARIAZ = 0;
         return true;
@@ -1002,16 +905,17 @@ void QUALAUT::CARICADATI()
     for (int n = 1; n <= 22; ++n) {
         const QString field = QStringLiteral("LAUT_%1").arg(n);
         if (n == 1) {
-            Text1[1]->setText(RSQUADROLAUT.text(field));
+            Text1.at(1)->setText(RSQUADROLAUT.text(field));
         } else if (n == 2) {
-            Text1[2]->setText(
+            Text1.at(2)->setText(
                 vb::Right(QStringLiteral("0000") + vb::Trim(RSQUADROLAUT.text(field)), 4));
         } else if (n == 3) {
             Check1_3->setValue(0);
             if (RSQUADROLAUT.text(field) == QStringLiteral("1"))
                 Check1_3->setValue(1);
         } else if (isAmountField(n)) {
-            Text1[n]->setText(vb::Format(counterValue(RSQUADROLAUT.value(field)), AMOUNT_PATTERN));
+            Text1.at(n)->setText(
+                vb::Format(counterValue(RSQUADROLAUT.value(field)), AMOUNT_PATTERN));
         }
     }
     SWVARIAZ = 0;
@@ -1022,52 +926,50 @@ void QUALAUT::PULISCICAMPI()
     for (int n = 1; n <= 22; ++n) {
         if (n == 3 || n == 14)
             continue;
-        QPalette pal = Text1[n]->palette();
+        QPalette pal = Text1.at(n)->palette();
         pal.setColor(QPalette::Text, Qt::black);
         pal.setColor(QPalette::Base, Qt::white);
-        Text1[n]->setPalette(pal);
+        Text1.at(n)->setPalette(pal);
         if (n == 1)
-            Text1[1]->setText(QString());
+            Text1.at(1)->setText(QString());
         else if (n == 2)
-            Text1[2]->setText(QStringLiteral("0000"));
+            Text1.at(2)->setText(QStringLiteral("0000"));
         else
-            Text1[n]->setText(vb::Format(0.0, AMOUNT_PATTERN));
+            Text1.at(n)->setText(vb::Format(0.0, AMOUNT_PATTERN));
     }
     Check1_3->setValue(0);
     SWVARIAZ = 0;
 }
 
-void QUALAUT::changeCounter(int step, QLabel *progress, const QString &caption)
+DeclarationKey QUALAUT::declarationKey() const
+{
+    return {vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), vb::Left(CHIAVEDICHIARAZIONE, 16)};
+}
+
+CertificationKey QUALAUT::certificationKey() const
+{
+    return {CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, SEQSELEZ};
+}
+
+void QUALAUT::showProgress(QLabel *progress, const QString &caption)
 {
     progress->setText(caption);
     progress->show();
     paintNow(progress);
-    RSFRONTESPIZIO.seek({vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), vb::Left(CHIAVEDICHIARAZIONE, 16)});
-    if (RSFRONTESPIZIO.noMatch())
-        return;
-    // A count of payees cannot go below zero, even when the counter is out of step.
-    const qlonglong count = std::max<qlonglong>(
-        0,
-        static_cast<qlonglong>(counterValue(RSFRONTESPIZIO.value(QStringLiteral("FR_44")))) + step);
-    RSFRONTESPIZIO.edit();
-    for (const char *f : {"FR_44", "FR_65", "FR_73"})
-        RSFRONTESPIZIO.setValue(QString::fromLatin1(f), count);
-    RSFRONTESPIZIO.update();
 }
 
-void QUALAUT::MEMORIZZADATI()
+bool QUALAUT::MEMORIZZADATI()
 {
-    storeRefused = false;
     CONTROLLOCAMPI();
     if (SWESITO == 1)
-        return;
-    Hourglass wait;
+        return false;
+    const kit::BusyCursor wait;
     const qlonglong startSeq = SEQSELEZ;
     const int startLines = List3->count();
     const QString startOrdinal = LabCertifDip->text();
     try {
         storeCertification();
-    } catch (...) {
+    } catch (const std::exception &e) {
         // Nothing was stored: the page stays as it was, a new certification still new.
         if (RSQUADROLAUT.isOpen() && RSQUADROLAUT.editMode() != db::EditMode::None)
             RSQUADROLAUT.cancelUpdate();
@@ -1076,54 +978,41 @@ void QUALAUT::MEMORIZZADATI()
         SEQSELEZ = startSeq;
         LabCertifDip->setText(startOrdinal);
         Label3[4]->hide();
-        try {
-            throw;
-        } catch (const std::exception &e) {
-            // Another program changed the certification since it was loaded: nothing is stored.
-            storeRefused = kit::refusedStore(e, windowTitle(), [this] {
-                RSQUADROLAUT.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, SEQSELEZ});
-                if (!RSQUADROLAUT.noMatch()) {
-                    PULISCICAMPI();
-                    CARICADATI();
-                }
-            });
-            if (!storeRefused)
-                throw;
-        }
+        // Another program changed the certification since it was loaded: nothing is stored,
+        // and the page offers to load what is stored now.
+        const bool refused = kit::refusedStore(e, windowTitle(), [this] {
+            RSQUADROLAUT.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, SEQSELEZ});
+            if (!RSQUADROLAUT.noMatch()) {
+                PULISCICAMPI();
+                CARICADATI();
+            }
+        });
+        if (!refused)
+            kit::reportNotRun(windowTitle(), kit::notRun::store, e);
+        return false;
     }
+    return true;
 }
 
 void QUALAUT::storeCertification()
 {
-    // The certification and the counter of its cover page change together or not at all.
-    db::Transaction transaction(DATABASE);
     RSQUADROLAUT.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, SEQSELEZ});
-    if (RSQUADROLAUT.noMatch()) {
-        Label3[4]->setText(QStringLiteral("Attendere...inserimento in corso"));
-        Label3[4]->show();
-        paintNow(Label3[4]);
-        RSQUADROLAUT.addNew();
-        RSQUADROLAUT.setValue(QStringLiteral("CODAZI"), CODAZISELEZ);
-        RSQUADROLAUT.setValue(QStringLiteral("CFD"), CFDSELEZ);
-        RSQUADROLAUT.setValue(QStringLiteral("CFS"), CFSSELEZ);
-        RSQUADROLAUT.setValue(QStringLiteral("CFP"), CFPSELEZ);
-    } else {
-        RSQUADROLAUT.edit();
-        Label3[4]->setText(QStringLiteral("Attendere...aggiornamento in corso"));
-        Label3[4]->show();
-        paintNow(Label3[4]);
-    }
-    for (int n = 1; n <= 22; ++n) {
-        const QString field = QStringLiteral("LAUT_%1").arg(n);
+    showProgress(Label3[4], RSQUADROLAUT.noMatch()
+                                ? QStringLiteral("Attendere...inserimento in corso")
+                                : QStringLiteral("Attendere...aggiornamento in corso"));
+    CertificationEntry entry;
+    entry.reason = Text1.at(1)->text();
+    entry.year = Text1.at(2)->text();
+    entry.advance = Check1_3->value() == 1;
+    for (int n = 1; n <= 22; ++n)
         if (isAmountField(n))
-            RSQUADROLAUT.setValue(field, amountValue(Text1[n]->text()));
-        else if (n == 3)
-            RSQUADROLAUT.setValue(field, Check1_3->value() == 1 ? QStringLiteral("1")
-                                                                : QStringLiteral("0"));
-        else if (n == 1 || n == 2)
-            RSQUADROLAUT.setValue(field, Text1[n]->text());
-    }
-    const qlonglong seq = RSQUADROLAUT.value(QStringLiteral("SEQ")).toLongLong();
+            entry.amounts[n] = Text1.at(n)->text();
+    // The payee's first certification: the list holds the banner alone until it is stored.
+    const bool first = SWNUOVO == 1 && List3->count() + (SEQSELEZ == 0 ? 1 : 0) == 2;
+    const qlonglong seq = freel::storeCertification(
+        DATABASE, declarationKey(), certificationKey(), entry, first, [this] {
+            showProgress(Label3[4], QStringLiteral("Attendere...ricalcolo n.certificati in corso"));
+        });
     if (SEQSELEZ == 0) {
         const int k = List3->count() - 1;
         List3->addItem(QStringLiteral("Certificazione numero ") + zero8(k + 1) +
@@ -1132,7 +1021,6 @@ void QUALAUT::storeCertification()
         LabCertifDip->setText(zero8(k + 1));
     }
     SEQSELEZ = seq;
-    RSQUADROLAUT.update();
     RSQUADROLAUT.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, SEQSELEZ});
     if (!RSQUADROLAUT.noMatch()) {
         cmdcertifprec->setEnabled(true);
@@ -1140,10 +1028,6 @@ void QUALAUT::storeCertification()
         PULISCICAMPI();
         CARICADATI();
     }
-    if (SWNUOVO == 1 && List3->count() == 2)
-        changeCounter(+1, Label3[4],
-                      QStringLiteral("Attendere...ricalcolo n.certificati in corso"));
-    transaction.commit();
     if (SWNUOVO == 1)
         LISTAPERCETTORI(true);
     SWNUOVO = 0;
@@ -1181,15 +1065,16 @@ void QUALAUT::Cmdcancella_Click()
     paintNow(Label3[3]);
     const int position = List3->currentRow();
     SEQSELEZ = vb::Right(line, 8).toLongLong();
-    Hourglass wait;
-    {
-        db::Transaction transaction(DATABASE);
-        RSQUADROLAUT.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, SEQSELEZ});
-        if (!RSQUADROLAUT.noMatch())
-            RSQUADROLAUT.deleteRecord();
-        if (List3->count() - 1 == 1)
-            changeCounter(-1, Label3[3], QStringLiteral("Attendere...ricalcolo n.certificazioni"));
-        transaction.commit();
+    try {
+        const kit::BusyCursor wait;
+        freel::deleteCertification(
+            DATABASE, declarationKey(), certificationKey(), List3->count() - 1 == 1, [this] {
+                showProgress(Label3[3], QStringLiteral("Attendere...ricalcolo n.certificazioni"));
+            });
+    } catch (const std::exception &e) {
+        Label3[3]->hide();
+        kit::reportNotRun(windowTitle(), kit::notRun::deletion, e);
+        return;
     }
     delete List3->takeItem(position);
     Label3[3]->setText(QStringLiteral("Attendere...creazione lista certificati"));
@@ -1221,14 +1106,14 @@ void QUALAUT::CMDAPRILIST_Click(int index)
     const int width = 9650, height = 2625;
     if (index == 0) {
         // Relative to the entry page, as the frame lies inside it.
-        Framecodif->setGeometry(twips(570, 1470, width, height));
+        kit::place(Framecodif, {570, 1470, width, height});
         ListTabmin->addItems(paymentReasonLines());
         LabTabmin->setText(QStringLiteral(" Codifica Causale del pagamento"));
     }
     const int inner = width - 100;
     const int left = (width - inner) / 2;
-    LabTabmin->setGeometry(twips(left, 240, inner, 300));
-    ListTabmin->setGeometry(twips(left, 540, inner, height - 600));
+    kit::place(LabTabmin, {left, 240, inner, 300});
+    kit::place(ListTabmin, {left, 540, inner, height - 600});
     Framecodif->show();
     Framecodif->raise();
     ListTabmin->setFocus();
@@ -1242,7 +1127,7 @@ void QUALAUT::ListTabmin_DblClick()
             while (row > 0 && ListTabmin->item(row)->text().startsWith(QLatin1Char(' ')))
                 --row;
             SWVARIAZ = 1;
-            Text1[1]->setText(ListTabmin->item(row)->text().left(1));
+            Text1.at(1)->setText(ListTabmin->item(row)->text().left(1));
         }
     }
     hidePopUp();
@@ -1251,7 +1136,7 @@ void QUALAUT::ListTabmin_DblClick()
 void QUALAUT::Text1_KeyPress(int index, int &keyAscii)
 {
     SWVARIAZ = 1;
-    EntryBox *box = Text1[index];
+    EntryBox *box = Text1.at(index);
     if (index == 1) {
         box->setText(QString());
         keyAscii = FILTRATASTO(keyAscii, REASON_KEYS, 1);
@@ -1264,7 +1149,7 @@ void QUALAUT::Text1_KeyPress(int index, int &keyAscii)
 
 void QUALAUT::Text1_GotFocus(int index)
 {
-    EntryBox *box = Text1[index];
+    EntryBox *box = Text1.at(index);
     if (index == 2)
         box->setSelStart(0);
     else
@@ -1276,7 +1161,7 @@ void QUALAUT::Text1_LostFocus(int index)
 {
     if (!isAmountField(index))
         return;
-    EntryBox *box = Text1[index];
+    EntryBox *box = Text1.at(index);
     if (vb::Trim(box->text()).isEmpty())
         box->setText(QStringLiteral("0"));
     box->setText(vb::Format(amountValue(box->text()), AMOUNT_PATTERN));
@@ -1289,9 +1174,18 @@ void QUALAUT::listadicontrollo()
     Printer &p = printer();
     int lines = 0;
     int page = 0;
-    double total = 0;
-    {
-        Hourglass wait;
+    qlonglong total = 0;
+    // Whatever becomes of the job, the window goes back to the payee list.
+    const auto backToList = [this] {
+        Label3[1]->hide();
+        Label3[2]->hide();
+        if (List2->count() > 0)
+            selectPayeeLine(0);
+        List2->show();
+        clearList3();
+    };
+    try {
+        const kit::BusyCursor wait;
         p.setFontName(QStringLiteral("Courier New"));
         p.setFontSize(9);
         p.setFontBold(false);
@@ -1345,7 +1239,7 @@ void QUALAUT::listadicontrollo()
                     .scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT where CODAZI = ? AND "
                                            "CFD = ? AND CFS = ? AND CFP = ?"),
                             {CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ})
-                    .toDouble();
+                    .toLongLong();
             total += NCERTIFICAZIONI;
             RSPERCPARCELLE.seek({pad(vb::Trim(CFPSELEZ), 16)});
             if (RSPERCPARCELLE.noMatch()) {
@@ -1360,27 +1254,32 @@ void QUALAUT::listadicontrollo()
                             vb::Trim(RSPERCPARCELLE.text(QStringLiteral("APARC_2"))),
                         45) +
                     QString(12, QLatin1Char(' '));
-                p.print(start +
-                        (NCERTIFICAZIONI > 0
-                             ? vb::Right(QString(4, QLatin1Char(' ')) + number(NCERTIFICAZIONI), 4)
-                             : QStringLiteral("Nessuna")));
+                p.print(start + (NCERTIFICAZIONI > 0
+                                     ? vb::Right(QString(4, QLatin1Char(' ')) +
+                                                     QString::number(NCERTIFICAZIONI),
+                                                 4)
+                                     : QStringLiteral("Nessuna")));
             }
             ++lines;
             ++NPERCETTORI;
-            Label3[2]->setText(QStringLiteral("Percettori esaminati N.") + number(NPERCETTORI));
+            Label3[2]->setText(QStringLiteral("Percettori esaminati N.") +
+                               QString::number(NPERCETTORI));
             paintNow(Label3[2]);
         }
         p.print(rule);
-        p.print(QStringLiteral("Totale certificazioni presenti ") + number(total));
+        p.print(QStringLiteral("Totale certificazioni presenti ") + QString::number(total));
         p.print(rule);
         p.endDoc();
+    } catch (...) {
+        // A job cut short prints nothing half-way: the list is printed again from the start.
+        try {
+            p.killDoc();
+        } catch (const PrinterError &) {
+        }
+        backToList();
+        throw;
     }
-    Label3[1]->hide();
-    Label3[2]->hide();
-    if (List2->count() > 0)
-        selectPayeeLine(0);
-    List2->show();
-    clearList3();
+    backToList();
     MsgBox(QStringLiteral("Stampa - Lista di controllo quadro Lavoro autonomo .... Terminata"),
            vbInformation, windowTitle());
 }

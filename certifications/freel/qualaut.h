@@ -1,5 +1,6 @@
 #pragma once
 
+#include "certification_store.h"
 #include "ui/task_window.h"
 
 #include <QString>
@@ -22,9 +23,6 @@ namespace freel {
 // its continuation lines with two blanks.
 const QStringList &paymentReasonLines();
 
-// The field numbers of the amount boxes of a certification.
-bool isAmountField(int n);
-
 // The window of the self-employment certifications: from the declarations and the agents they
 // present to the self-employed payees and their certifications, the entry page of one
 // certification and the printed control list.
@@ -43,7 +41,7 @@ public:
     QString CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, CHIAVEDICHIARAZIONE, TESTOMESSAGGIO;
     qlonglong SEQSELEZ = 0;
     int SWOPZIONE1 = 0, SWOPZIONE2 = 0, SWOPZIONE3 = 0, SWCARICACERTIF = 1;
-    double NPERCETTORI = 0, NCERTIFICAZIONI = 0;
+    qlonglong NPERCETTORI = 0, NCERTIFICAZIONI = 0;
     int INDICELISTA = 0;
 
     // Procedures of the window.
@@ -60,7 +58,7 @@ public:
     void CARICADATI();
     void PULISCICAMPI();
     void CONTROLLOCAMPI() {}
-    void MEMORIZZADATI();
+    bool MEMORIZZADATI(); // false: nothing was stored, and the user was told why
     void SistemaTabIndex();
     void listadicontrollo();
 
@@ -80,7 +78,9 @@ private:
     QString selectedDeclarationLineText() const;
     void loadSelectedCertification();
     void storeCertification();
-    void changeCounter(int step, QLabel *progress, const QString &caption);
+    DeclarationKey declarationKey() const;
+    CertificationKey certificationKey() const;
+    void showProgress(QLabel *progress, const QString &caption);
 
     // Handlers.
     void List1_DblClick();
@@ -125,8 +125,6 @@ private:
     std::map<int, EntryBox *> Text1;
     CheckBox *Check1_3 = nullptr;
     bool unloading = false;
-    // The last store met a certification changed by another program and stored nothing.
-    bool storeRefused = false;
 };
 
 } // namespace freel

@@ -1,9 +1,11 @@
 #include "ui/kit.h"
 
 #include "db/db_error.h"
+#include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "ui/task_window.h"
+#include "vb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -250,6 +252,9 @@ QString describeError(const std::exception &e)
     if (const auto *p = dynamic_cast<const platform::PrinterError *>(&e))
         return QStringLiteral("Errore ") + QString::number(p->number()) + platform::CR +
                p->description();
+    if (const auto *v = dynamic_cast<const vb::VbError *>(&e))
+        return QStringLiteral("Errore ") + QString::number(v->number()) + platform::CR +
+               v->description();
     return QString::fromLocal8Bit(e.what());
 }
 
@@ -259,16 +264,24 @@ int errorNumber(const std::exception &e)
         return d->number();
     if (const auto *p = dynamic_cast<const platform::PrinterError *>(&e))
         return p->number();
+    if (const auto *v = dynamic_cast<const vb::VbError *>(&e))
+        return v->number();
     return 0;
 }
 
 bool guard(const QString &caption, const std::function<void()> &handler)
 {
+    return guard(caption, handler, [](const std::exception &e) { return describeError(e); });
+}
+
+bool guard(const QString &caption, const std::function<void()> &handler,
+           const std::function<QString(const std::exception &)> &describe)
+{
     try {
         handler();
         return true;
     } catch (const std::exception &e) {
-        platform::MsgBox(describeError(e), platform::vbCritical + platform::vbOKOnly, caption);
+        platform::MsgBox(describe(e), platform::vbCritical + platform::vbOKOnly, caption);
     } catch (...) {
         platform::MsgBox(QStringLiteral("Errore imprevisto"),
                          platform::vbCritical + platform::vbOKOnly, caption);
@@ -296,6 +309,24 @@ bool refusedStore(const std::exception &e, const QString &caption,
     if (answer == platform::vbYes && reload)
         reload();
     return true;
+}
+
+void closeTables(std::initializer_list<db::Recordset *> tables)
+{
+    std::exception_ptr first;
+    for (db::Recordset *rs : tables) {
+        try {
+            rs->close();
+        } catch (const db::DbError &e) {
+            if (e.number() != db::ErrObjectNotSet && e.number() != db::ErrObjectInvalid && !first)
+                first = std::current_exception();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 QString notRunText(const QString &what, const std::exception &e)

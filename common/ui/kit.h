@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QCheckBox;
@@ -23,6 +24,10 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+
+namespace db {
+class Recordset;
+}
 
 namespace kit {
 
@@ -118,15 +123,22 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// A database, printer or other error as the programs show it: "Errore N", a line break and the
-// engine's description for a numbered error; the plain text otherwise.
+// A database, printer, conversion or other error as the programs show it: "Errore N", a line break
+// and the engine's description for a numbered error; the plain text otherwise.
 QString describeError(const std::exception &e);
-// The number of a database or printer error; 0 for any other.
+// The number of a database, printer or conversion error; 0 for any other.
 int errorNumber(const std::exception &e);
 
 // Runs a window's handler so that nothing it throws reaches the event loop: an error is shown
 // in a critical message box under the window's caption. Returns false when the handler threw.
 bool guard(const QString &caption, const std::function<void()> &handler);
+// The same for a window whose own messages put an error in other words.
+bool guard(const QString &caption, const std::function<void()> &handler,
+           const std::function<QString(const std::exception &)> &describe);
+
+// The close of a window's tables: a table never opened or already closed is passed over, every
+// other one is closed even when one fails, and the first failure is then thrown to the caller.
+void closeTables(std::initializer_list<db::Recordset *> tables);
 
 // ---- stores over rows changed elsewhere --------------------------------------------------------
 

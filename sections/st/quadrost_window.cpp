@@ -4,6 +4,7 @@
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "section_flags.h"
 #include "st_control_list.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -179,73 +180,12 @@ const char *const AGENT_SELECTS[] = {
     "SELECT * FROM ANAGSOSTITUTI where ASOST_10 = ? order by asost_1,asost_2",
 };
 
-QColor vbColour(unsigned bgr)
+// A label of the window, boxed or not.
+QLabel *boxed(QLabel *label, bool bordered)
 {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(TaskWindow::twipsToPixelsX(left), TaskWindow::twipsToPixelsY(top),
-                   TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
-}
-
-QFont sans(double size = 8.25, bool bold = true)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
-
-QFont courier(double size = 8.25, bool bold = false)
-{
-    QFont f(platform::substituteFamily(QStringLiteral("Courier New")));
-    f.setStyleHint(QFont::Monospace);
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
-
-void paint(QWidget *w, const QColor &fore, const QColor &back)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, fore);
-    p.setColor(QPalette::Text, fore);
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::Base, back);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void foreground(QWidget *w, const QColor &fore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, fore);
-    w->setPalette(p);
-}
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top,
-              int width, int height, const QFont &font, bool bordered)
-{
-    auto *l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setFont(font);
     if (bordered)
-        l->setFrameShape(QFrame::Box);
-    place(l, left, top, width, height);
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-                    int width, int height)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(sans());
-    place(b, left, top, width, height);
-    return b;
+        label->setFrameShape(QFrame::Box);
+    return label;
 }
 
 QString fit(const QString &text, int width)
@@ -267,13 +207,6 @@ double boxNumber(const QString &text)
         return v.toDouble();
     const QString t = v.toString();
     return vb::IsNumeric(t) ? vb::CDbl(t) : 0.0;
-}
-
-QString describe(const std::exception &error)
-{
-    if (const auto *e = dynamic_cast<const db::DbError *>(&error))
-        return QStringLiteral("Errore ") + QString::number(e->number()) + CR + e->description();
-    return QString::fromLocal8Bit(error.what());
 }
 
 } // namespace
@@ -308,50 +241,54 @@ void QUADROST::buildSelection(QWidget *central)
 {
     frmSelezione = new QFrame(central);
     frmSelezione->setObjectName(QStringLiteral("FrmSelezione_0"));
-    auto *t1 = label(frmSelezione, {}, TITLE, 210, 330, 11145, 345, sans(9.75), true);
-    foreground(t1, vbColour(0x800000));
-    auto *t2 = label(frmSelezione, {},
-                     QStringLiteral("Lista dichiarazioni  e relativi sostituti (ditte da "
-                                    "operazione straordinarie e successioni)"),
-                     210, 780, 11175, 345, sans(9.75), true);
+    auto *t1 = boxed(
+        kit::label(frmSelezione, {}, TITLE, {210, 330, 11145, 345}, kit::sans(9.75, true)), true);
+    kit::foreground(t1, kit::vbColour(0x800000));
+    auto *t2 =
+        boxed(kit::label(frmSelezione, {},
+                         QStringLiteral("Lista dichiarazioni  e relativi sostituti (ditte da "
+                                        "operazione straordinarie e successioni)"),
+                         {210, 780, 11175, 345}, kit::sans(9.75, true)),
+              true);
     t2->setAlignment(Qt::AlignCenter);
-    paint(t2, Qt::white, vbColour(0x800000));
-    label(frmSelezione, {}, QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"),
-          210, 1140, 11175, 285, courier(9.75, true), true);
-    list1 = new QListWidget(frmSelezione);
-    list1->setObjectName(QStringLiteral("List1"));
-    list1->setFont(courier());
-    place(list1, 210, 1440, 11175, 3420);
+    kit::paint(t2, Qt::white, kit::vbColour(0x800000));
+    boxed(kit::label(frmSelezione, {},
+                     QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"),
+                     {210, 1140, 11175, 285}, kit::courier(9.75, true)),
+          true);
+    list1 = kit::list(frmSelezione, QStringLiteral("List1"), {210, 1440, 11175, 3420});
     connect(list1, &QListWidget::itemDoubleClicked, this, [this] { onList1DoubleClick(); });
 
     auto *sortBox = new QFrame(frmSelezione);
-    place(sortBox, 1140, 4890, 5475, 735);
-    auto *sortLabel = new QLabel(QStringLiteral("Tipo ordinamento per"), sortBox);
-    QFont underlined = sans();
+    kit::place(sortBox, 1140, 4890, 5475, 735);
+    auto *sortLabel = kit::label(sortBox, {}, QStringLiteral("Tipo ordinamento per"), {});
+    QFont underlined = kit::sans(8.25, true);
     underlined.setUnderline(true);
     sortLabel->setFont(underlined);
-    foreground(sortLabel, vbColour(0xC00000));
+    kit::foreground(sortLabel, kit::vbColour(0xC00000));
     sortLabel->setGeometry(4, 0, sortBox->width() - 8, sortBox->height() / 3);
     const char *const captions[] = {"codice azienda", "codice fiscale", "denominazione/nominativo"};
     for (int i = 0; i < 3; ++i) {
-        auto *o = new QRadioButton(QString::fromLatin1(captions[i]), sortBox);
-        o->setObjectName(QStringLiteral("Option3_%1").arg(i));
-        o->setFont(sans());
-        foreground(o, vbColour(0x0000C0));
+        auto *o = kit::option(sortBox, kit::indexed(QStringLiteral("Option3"), i),
+                              QString::fromLatin1(captions[i]), {}, kit::sans(8.25, true));
+        kit::foreground(o, kit::vbColour(0x0000C0));
         const int w = sortBox->width() / 3;
         o->setGeometry(4 + i * w, sortBox->height() / 2, w - 4, sortBox->height() / 2 - 2);
         connect(o, &QRadioButton::clicked, this, [this, i] { onOption(i); });
         option3[std::size_t(i)] = o;
     }
-    cmdUscita[1] = button(frmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
-                          210, 4980, 915, 645);
+    cmdUscita[1] =
+        kit::button(frmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
+                    {210, 4980, 915, 645}, kit::sans(8.25, true));
     connect(cmdUscita[1], &QPushButton::clicked, this, [this] { onUscita(1); });
     auto *hint =
-        label(frmSelezione, {}, QStringLiteral("Selezionare azienda con un doppio click del mouse"),
-              6660, 4980, 4755, 645, sans(12), true);
+        boxed(kit::label(frmSelezione, {},
+                         QStringLiteral("Selezionare azienda con un doppio click del mouse"),
+                         {6660, 4980, 4755, 645}, kit::sans(12, true)),
+              true);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    foreground(hint, vbColour(0x0000C0));
+    kit::foreground(hint, kit::vbColour(0x0000C0));
 }
 
 void QUADROST::buildHeading(QWidget *central)
@@ -377,13 +314,15 @@ void QUADROST::buildHeading(QWidget *central)
         for (int c = 0; c < 6; ++c) {
             const bool value = names[c] != nullptr;
             QLabel *l =
-                label(frmTestata, value ? QString::fromLatin1(names[c]) : QString(), captions[c],
-                      lefts[c], row.top, widths[c], 285, value ? courier() : sans(), true);
+                boxed(kit::label(frmTestata, value ? QString::fromLatin1(names[c]) : QString(),
+                                 captions[c], {lefts[c], row.top, widths[c], 285},
+                                 value ? kit::courier() : kit::sans(8.25, true)),
+                      true);
             if (value) {
-                paint(l, Qt::black, vbColour(0x80FFFF));
+                kit::paint(l, Qt::black, kit::vbColour(0x80FFFF));
             } else {
                 l->setAlignment(Qt::AlignCenter);
-                paint(l, Qt::black, vbColour(0xD5D273));
+                kit::paint(l, Qt::black, kit::vbColour(0xD5D273));
             }
         }
     }
@@ -401,39 +340,46 @@ void QUADROST::buildLines(QWidget *central)
     frmModuli->setObjectName(QStringLiteral("Frmmoduli_0"));
     frmModuli->setAcceptDrops(true);
     frmModuli->installEventFilter(this);
-    auto *t1 = label(frmModuli, {}, TITLE, 150, 270, 11415, 285, sans(), true);
-    paint(t1, Qt::white, vbColour(0x800000));
-    auto *t2 =
-        label(frmModuli, {}, QStringLiteral(" Righi quadro ST"), 150, 690, 3105, 285, sans(), true);
-    paint(t2, Qt::white, vbColour(0x800000));
+    auto *t1 = boxed(
+        kit::label(frmModuli, {}, TITLE, {150, 270, 11415, 285}, kit::sans(8.25, true)), true);
+    kit::paint(t1, Qt::white, kit::vbColour(0x800000));
+    auto *t2 = boxed(kit::label(frmModuli, {}, QStringLiteral(" Righi quadro ST"),
+                                {150, 690, 3105, 285}, kit::sans(8.25, true)),
+                     true);
+    kit::paint(t2, Qt::white, kit::vbColour(0x800000));
     list2 = new QListWidget(frmModuli);
     list2->setObjectName(QStringLiteral("List2"));
-    place(list2, 150, 990, 3105, 4155);
+    kit::place(list2, 150, 990, 3105, 4155);
     connect(list2, &QListWidget::itemClicked, this, [this] { onList2Click(); });
     connect(list2, &QListWidget::itemDoubleClicked, this, [this] { onList2DoubleClick(); });
 
     frmInserimento = new QFrame(frmModuli);
     frmInserimento->setObjectName(QStringLiteral("Frminserimento"));
     frmInserimento->setFrameShape(QFrame::Box);
-    place(frmInserimento, 3330, 720, 8235, 3765);
-    paint(frmInserimento, Qt::black, vbColour(0xC8C8B4));
+    kit::place(frmInserimento, 3330, 720, 8235, 3765);
+    kit::paint(frmInserimento, Qt::black, kit::vbColour(kit::colour::taskBackground));
     frmInserimento->installEventFilter(this);
     buildEntryPage();
 
-    cmdCancella = button(frmInserimento, QStringLiteral("CmdCancella"),
-                         QStringLiteral("Cancella riga"), 120, 3090, 1965, 585);
-    cmdSelPrec[0] = button(frmInserimento, QStringLiteral("cmdselprec_0"),
-                           QStringLiteral("Ritorna lista ritenute operate"), 2100, 3090, 2295, 585);
-    cmdMemorizza = button(frmInserimento, QStringLiteral("cmdmemorizza"),
-                          QStringLiteral("Memorizza"), 4410, 3090, 3735, 585);
-    cmdStLista = button(frmModuli, QStringLiteral("CmdStLista"),
-                        QStringLiteral("Stampa lista di controllo"), 3390, 4560, 1875, 585);
-    cmdHelp =
-        button(frmModuli, QStringLiteral("cmdhelp"), QStringLiteral("?"), 5280, 4560, 1035, 585);
-    cmdSelPrec[1] = button(frmModuli, QStringLiteral("cmdselprec_1"),
-                           QStringLiteral("Altra Azienda/Sostituto"), 6330, 4560, 2715, 585);
-    cmdUscita[0] = button(frmModuli, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"), 9030,
-                          4560, 2565, 585);
+    cmdCancella =
+        kit::button(frmInserimento, QStringLiteral("CmdCancella"), QStringLiteral("Cancella riga"),
+                    {120, 3090, 1965, 585}, kit::sans(8.25, true));
+    cmdSelPrec[0] = kit::button(frmInserimento, QStringLiteral("cmdselprec_0"),
+                                QStringLiteral("Ritorna lista ritenute operate"),
+                                {2100, 3090, 2295, 585}, kit::sans(8.25, true));
+    cmdMemorizza =
+        kit::button(frmInserimento, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
+                    {4410, 3090, 3735, 585}, kit::sans(8.25, true));
+    cmdStLista = kit::button(frmModuli, QStringLiteral("CmdStLista"),
+                             QStringLiteral("Stampa lista di controllo"), {3390, 4560, 1875, 585},
+                             kit::sans(8.25, true));
+    cmdHelp = kit::button(frmModuli, QStringLiteral("cmdhelp"), QStringLiteral("?"),
+                          {5280, 4560, 1035, 585}, kit::sans(8.25, true));
+    cmdSelPrec[1] = kit::button(frmModuli, QStringLiteral("cmdselprec_1"),
+                                QStringLiteral("Altra Azienda/Sostituto"), {6330, 4560, 2715, 585},
+                                kit::sans(8.25, true));
+    cmdUscita[0] = kit::button(frmModuli, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"),
+                               {9030, 4560, 2565, 585}, kit::sans(8.25, true));
     connect(cmdCancella, &QPushButton::clicked, this, [this] { onCancella(); });
     connect(cmdMemorizza, &QPushButton::clicked, this, [this] { onMemorizza(); });
     connect(cmdStLista, &QPushButton::clicked, this, [this] { onStLista(); });
@@ -455,8 +401,10 @@ void QUADROST::buildLines(QWidget *central)
     };
     int top = 5310;
     for (const char *h : hints) {
-        auto *l = label(frmModuli, {}, QString::fromLatin1(h), 210, top, 11300, 210, sans(), false);
-        foreground(l, vbColour(0x0000C0));
+        auto *l = boxed(kit::label(frmModuli, {}, QString::fromLatin1(h), {210, top, 11300, 210},
+                                   kit::sans(8.25, true)),
+                        false);
+        kit::foreground(l, kit::vbColour(0x0000C0));
         top += 210;
     }
     buildLookup();
@@ -465,25 +413,28 @@ void QUADROST::buildLines(QWidget *central)
 void QUADROST::buildEntryPage()
 {
     for (const LabelSpec &row : LABELS) {
-        QLabel *l = label(frmInserimento, QStringLiteral("Label3_%1").arg(row.n),
-                          QString::fromUtf8(row.caption), row.left, row.top, row.width, row.height,
-                          sans(), false);
+        QLabel *l =
+            boxed(kit::label(frmInserimento, QStringLiteral("Label3_%1").arg(row.n),
+                             QString::fromUtf8(row.caption),
+                             {row.left, row.top, row.width, row.height}, kit::sans(8.25, true)),
+                  false);
         l->setWordWrap(true);
         l->setAlignment(row.leftAligned ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        paint(l, vbColour(row.colour), vbColour(0xC8C8B4));
+        kit::paint(l, kit::vbColour(row.colour), kit::vbColour(kit::colour::taskBackground));
         label3[row.n] = l;
     }
     for (const BoxSpec &row : BOXES) {
         auto *box = new EntryBox(frmInserimento);
         box->setObjectName(QStringLiteral("Text1_%1").arg(row.n));
-        box->setFont(courier());
+        box->setFont(kit::courier());
         box->setMaxLength(row.maxLength);
         box->setAlignment(row.rightAligned ? Qt::AlignRight | Qt::AlignVCenter
                                            : Qt::AlignLeft | Qt::AlignVCenter);
-        place(box, row.left, row.top, row.width, row.height);
+        kit::place(box, row.left, row.top, row.width, row.height);
         const int n = row.n;
         box->setKeyPress([this, n](int &key) { onTextKeyPress(n, key); });
-        connect(box, &EntryBox::Change, this, [box] { paint(box, Qt::black, Qt::white); });
+        connect(box, &EntryBox::Change, this,
+                [box] { kit::paint(box, kit::colour::black, kit::colour::white); });
         connect(box, &EntryBox::GotFocus, this, [this, n] { onTextGotFocus(n); });
         connect(box, &EntryBox::LostFocus, this, [this, n] { onTextLostFocus(n); });
         text1[n] = box;
@@ -491,14 +442,15 @@ void QUADROST::buildEntryPage()
     for (const TickSpec &row : TICKS) {
         auto *tick = new CheckBox(frmInserimento);
         tick->setObjectName(QStringLiteral("Check1_%1").arg(row.n));
-        place(tick, row.left, row.top, 285, 285);
+        kit::place(tick, row.left, row.top, 285, 285);
         connect(tick, &CheckBox::Click, this, [] { SWVARIAZ = 1; });
         tick->installEventFilter(this);
         check1[row.n] = tick;
     }
     for (const auto &[index, left, top] : {std::tuple{0, 4110, 2670}, std::tuple{2, 6690, 2670}}) {
-        QPushButton *b = button(frmInserimento, QStringLiteral("CMDAPRILIST_%1").arg(index),
-                                QStringLiteral("..."), left, top, 285, 315);
+        QPushButton *b =
+            kit::button(frmInserimento, QStringLiteral("CMDAPRILIST_%1").arg(index),
+                        QStringLiteral("..."), {left, top, 285, 315}, kit::sans(8.25, true));
         const int i = index;
         connect(b, &QPushButton::clicked, this, [this, i] { onApriList(i); });
         cmdApriList[index] = b;
@@ -510,15 +462,12 @@ void QUADROST::buildLookup()
     framecodif = new QFrame(frmInserimento);
     framecodif->setObjectName(QStringLiteral("Framecodif"));
     framecodif->setFrameShape(QFrame::Box);
-    paint(framecodif, Qt::black, vbColour(0xC8C8B4));
+    kit::paint(framecodif, Qt::black, kit::vbColour(kit::colour::taskBackground));
     framecodif->hide();
-    labTabmin = new QLabel(framecodif);
-    labTabmin->setObjectName(QStringLiteral("LabTabmin"));
-    labTabmin->setFont(courier(9.75, true));
+    labTabmin =
+        kit::label(framecodif, QStringLiteral("LabTabmin"), {}, {}, kit::courier(9.75, true));
     labTabmin->setFrameShape(QFrame::Box);
-    listTabmin = new QListWidget(framecodif);
-    listTabmin->setObjectName(QStringLiteral("ListTabmin"));
-    listTabmin->setFont(courier());
+    listTabmin = kit::list(framecodif, QStringLiteral("ListTabmin"), {});
     listTabmin->installEventFilter(this);
     connect(listTabmin, &QListWidget::itemDoubleClicked, this, [this] { onTakeCode(); });
 }
@@ -586,21 +535,12 @@ void QUADROST::APRITAB()
 
 void QUADROST::CHIUDITAB()
 {
-    for (db::Recordset *rs : {&RSFRONTESPIZIO, &RSQUADROST, &RSTABMIN_SF}) {
-        try {
-            rs->close();
-        } catch (const db::DbError &e) {
-            if (e.number() != db::ErrObjectNotSet)
-                return;
-        } catch (...) {
-            return;
-        }
-    }
+    kit::closeTables({&RSFRONTESPIZIO, &RSQUADROST, &RSTABMIN_SF});
 }
 
 void QUADROST::reportError(const std::exception &error)
 {
-    MsgBox(describe(error), vbCritical + vbOKOnly, caption());
+    MsgBox(kit::describeError(error), vbCritical + vbOKOnly, caption());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -609,11 +549,11 @@ void QUADROST::reportError(const std::exception &error)
 void QUADROST::IMPOSTAFRAME()
 {
     frmModuli->hide();
-    place(frmModuli, 120, 1000, 11745, 6000);
+    kit::place(frmModuli, 120, 1000, 11745, 6000);
     frmTestata->hide();
-    place(frmTestata, 120, 0, 11745, 1005);
+    kit::place(frmTestata, 120, 0, 11745, 1005);
     frmSelezione->hide();
-    place(frmSelezione, 120, 900, 11745, 5800);
+    kit::place(frmSelezione, 120, 900, 11745, 5800);
     DISABILITAFRMINS(false);
     frmSelezione->show();
 }
@@ -716,7 +656,7 @@ void QUADROST::DISABILITAFRMINS(bool enable)
     if (SWNUOVO == 1)
         cmdCancella->setEnabled(false);
     if (enable)
-        text1[0]->setFocus();
+        text1.at(0)->setFocus();
 }
 
 void QUADROST::MESSAGGIOVARIAZ()
@@ -740,16 +680,12 @@ void QUADROST::onOption(int)
 {
     if (SWOPZIONE3 != 1)
         return;
-    try {
-        LISTADICHIARAZIONI();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    kit::guard(caption(), [&] { LISTADICHIARAZIONI(); });
 }
 
 void QUADROST::onList1DoubleClick()
 {
-    try {
+    kit::guard(caption(), [&] {
         QListWidgetItem *item = list1->currentItem();
         if (!item || vb::Trim(item->text()).isEmpty())
             return;
@@ -765,9 +701,7 @@ void QUADROST::onList1DoubleClick()
         frmSelezione->hide();
         frmTestata->show();
         frmModuli->show();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    });
 }
 
 int QUADROST::selectedSeq() const
@@ -786,7 +720,7 @@ bool QUADROST::seekSelectedLine()
 
 void QUADROST::onList2Click()
 {
-    try {
+    kit::guard(caption(), [&] {
         QListWidgetItem *item = list2->currentItem();
         if (!item)
             return;
@@ -796,14 +730,12 @@ void QUADROST::onList2Click()
         if (seekSelectedLine())
             CARICADATI();
         cmdCancella->setEnabled(true);
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    });
 }
 
 void QUADROST::onList2DoubleClick()
 {
-    try {
+    kit::guard(caption(), [&] {
         QListWidgetItem *item = list2->currentItem();
         if (!item)
             return;
@@ -815,10 +747,8 @@ void QUADROST::onList2DoubleClick()
             CARICADATI();
         list2->setEnabled(false);
         DISABILITAFRMINS(true);
-        text1[0]->setFocus();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+        text1.at(0)->setFocus();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -847,7 +777,7 @@ void QUADROST::returnToLineList()
 
 void QUADROST::onSelPrec(int index)
 {
-    try {
+    kit::guard(caption(), [&] {
         if (!saveStep())
             return;
         if (index == 0) {
@@ -861,31 +791,21 @@ void QUADROST::onSelPrec(int index)
         list2->setEnabled(true);
         LISTADICHIARAZIONI();
         frmSelezione->show();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    });
 }
 
 void QUADROST::onUscita(int index)
 {
-    try {
-        if (index == 0 && !saveStep())
-            return;
-    } catch (const std::exception &e) {
-        reportError(e);
+    bool stay = false;
+    if (!kit::guard(caption(), [&] { stay = index == 0 && !saveStep(); }) || stay)
         return;
-    }
     SWVARIAZ = 0;
     close();
 }
 
 void QUADROST::onMemorizza()
 {
-    try {
-        MEMORIZZADATI();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    kit::guard(caption(), [&] { MEMORIZZADATI(); });
 }
 
 void QUADROST::onStLista()
@@ -928,8 +848,8 @@ void QUADROST::onHelp()
 void QUADROST::PULISCICAMPI()
 {
     for (const BoxSpec &row : BOXES) {
-        EntryBox *box = text1[row.n];
-        paint(box, Qt::black, Qt::white);
+        EntryBox *box = text1.at(row.n);
+        kit::paint(box, kit::colour::black, kit::colour::white);
         switch (row.kind) {
         case Kind::Month:
             box->setText(QStringLiteral("00"));
@@ -956,7 +876,7 @@ void QUADROST::CARICADATI()
 {
     const QString st1 = RSQUADROST.text(QStringLiteral("ST_1"));
     for (const BoxSpec &row : BOXES) {
-        EntryBox *box = text1[row.n];
+        EntryBox *box = text1.at(row.n);
         const QString field = QStringLiteral("ST_%1").arg(row.n);
         switch (row.kind) {
         case Kind::Month:
@@ -996,7 +916,7 @@ void QUADROST::refuse(int box, const QString &message)
 {
     SWESITO = 1;
     MsgBox(message, vbInformation + vbOKOnly, caption());
-    text1[box]->setFocus();
+    text1.at(box)->setFocus();
 }
 
 // A question that lets the user store the line anyway: true goes on with the checks.
@@ -1007,29 +927,31 @@ bool QUADROST::askGoOn(const QString &question, int focusBox)
         return true;
     }
     SWESITO = 1;
-    text1[focusBox]->setFocus();
+    text1.at(focusBox)->setFocus();
     return false;
 }
 
 void QUADROST::CONTROLLOCAMPI()
 {
     for (auto &[n, box] : text1)
-        paint(box, Qt::black, Qt::white);
-    const auto yellow = [](EntryBox *box) { paint(box, Qt::black, Qt::yellow); };
-    const QString month = vb::Right(QStringLiteral("00") + vb::Trim(text1[0]->text()), 2);
-    const QString year = vb::Right(QStringLiteral("0000") + vb::Trim(text1[1]->text()), 4);
+        kit::paint(box, kit::colour::black, kit::colour::white);
+    const auto yellow = [](EntryBox *box) {
+        kit::paint(box, kit::colour::black, kit::colour::yellow);
+    };
+    const QString month = vb::Right(QStringLiteral("00") + vb::Trim(text1.at(0)->text()), 2);
+    const QString year = vb::Right(QStringLiteral("0000") + vb::Trim(text1.at(1)->text()), 4);
     double amounts[7] = {};
     for (int n = 2; n <= 6; ++n)
-        amounts[n] = boxNumber(vb::Trim(text1[n]->text()));
-    const QString notes = text1[7]->text();
+        amounts[n] = boxNumber(vb::Trim(text1.at(n)->text()));
+    const QString notes = text1.at(7)->text();
     const QString trimmedNotes = vb::Trim(notes);
 
     const bool noData = month == QStringLiteral("00") && year == QStringLiteral("0000") &&
                         amounts[2] == 0 && amounts[3] == 0 && amounts[4] == 0 && amounts[5] == 0 &&
                         amounts[6] == 0 && trimmedNotes.isEmpty() &&
-                        vb::Trim(text1[10]->text()).isEmpty() &&
-                        vb::Trim(text1[13]->text()).isEmpty() && check1[12]->value() == 0 &&
-                        check1[15]->value() == 0 && !vb::IsDate(text1[14]->text());
+                        vb::Trim(text1.at(10)->text()).isEmpty() &&
+                        vb::Trim(text1.at(13)->text()).isEmpty() && check1.at(12)->value() == 0 &&
+                        check1.at(15)->value() == 0 && !vb::IsDate(text1.at(14)->text());
     if (noData) {
         refuse(0, QStringLiteral("Nessun dato inserito non procedo alla memorizzazione"));
         return;
@@ -1037,25 +959,25 @@ void QUADROST::CONTROLLOCAMPI()
     SWESITO = 0;
 
     if (month + year == QStringLiteral("000000")) {
-        yellow(text1[0]);
-        yellow(text1[1]);
+        yellow(text1.at(0));
+        yellow(text1.at(1));
         if (!askGoOn(QStringLiteral("Periodo di riferimento mancante") + CR +
                          QStringLiteral("Vuoi proseguire ?"),
                      0))
             return;
     }
-    if (month != QStringLiteral("00") && boxNumber(text1[0]->text()) > 12) {
-        yellow(text1[0]);
+    if (month != QStringLiteral("00") && boxNumber(text1.at(0)->text()) > 12) {
+        yellow(text1.at(0));
         refuse(0, QStringLiteral("Periodo di rifemento 'MESE ERRATO'"));
         return;
     }
-    if (year != QStringLiteral("0000") && boxNumber(text1[1]->text()) < 1900) {
-        yellow(text1[1]);
+    if (year != QStringLiteral("0000") && boxNumber(text1.at(1)->text()) < 1900) {
+        yellow(text1.at(1));
         refuse(1, QStringLiteral("Periodo di riferimento 'ANNO NON VALIDO'"));
         return;
     }
     if (amounts[3] + amounts[2] + amounts[4] + amounts[5] + amounts[6] == 0) {
-        yellow(text1[2]);
+        yellow(text1.at(2));
         refuse(2, QStringLiteral("Nessun importo inserito"));
         return;
     }
@@ -1063,7 +985,7 @@ void QUADROST::CONTROLLOCAMPI()
         const QString codes = vb::UCase(vb::Left(notes, int(trimmedNotes.size())));
         for (const QChar c : codes) {
             if (!VALID_NOTE_CODES.contains(c)) {
-                yellow(text1[7]);
+                yellow(text1.at(7));
                 refuse(7, QStringLiteral("Campo NOTE codifica non valida ") + c + CR + CR +
                               QStringLiteral("Codifica valida A B C D E F L M N S Z"));
                 return;
@@ -1074,8 +996,8 @@ void QUADROST::CONTROLLOCAMPI()
                                              QStringLiteral("D"), QStringLiteral("E"),
                                              QStringLiteral("M")};
         if (periodCodes.contains(whole) && month + year != QStringLiteral("122006")) {
-            yellow(text1[0]);
-            yellow(text1[1]);
+            yellow(text1.at(0));
+            yellow(text1.at(1));
             if (!askGoOn(QStringLiteral("Data di riferimento non valida per i codici A,B,D,E,M "
                                         "deve essere = a '122006'") +
                              CR + QStringLiteral("Vuoi proseguire ?"),
@@ -1083,13 +1005,13 @@ void QUADROST::CONTROLLOCAMPI()
                 return;
         }
     }
-    if (amounts[2] + amounts[5] + amounts[6] != 0 && vb::Trim(text1[10]->text()).isEmpty()) {
-        yellow(text1[10]);
+    if (amounts[2] + amounts[5] + amounts[6] != 0 && vb::Trim(text1.at(10)->text()).isEmpty()) {
+        yellow(text1.at(10));
         if (!askGoOn(QStringLiteral("Codice tributo mancante Vuoi proseguire ?"), 10))
             return;
     }
-    if (boxNumber(text1[13]->text()) > 21) {
-        yellow(text1[13]);
+    if (boxNumber(text1.at(13)->text()) > 21) {
+        yellow(text1.at(13));
         refuse(13, QStringLiteral("Codifica  regione 'NON VALIDA'") + CR + CR +
                        QStringLiteral("Codifica valida DA 1 A 21 "));
         return;
@@ -1115,11 +1037,11 @@ void QUADROST::MEMORIZZADATI()
             RSQUADROST.edit();
         }
         RSQUADROST.setValue(QStringLiteral("ST_1"),
-                            vb::Right(QStringLiteral("0000") + vb::Trim(text1[1]->text()), 4) +
-                                vb::Right(QStringLiteral("00") + vb::Trim(text1[0]->text()), 2));
+                            vb::Right(QStringLiteral("0000") + vb::Trim(text1.at(1)->text()), 4) +
+                                vb::Right(QStringLiteral("00") + vb::Trim(text1.at(0)->text()), 2));
         for (const BoxSpec &row : BOXES) {
             const QString field = QStringLiteral("ST_%1").arg(row.n);
-            EntryBox *box = text1[row.n];
+            EntryBox *box = text1.at(row.n);
             switch (row.kind) {
             case Kind::Amount:
                 RSQUADROST.setValue(field, boxNumber(box->text()));
@@ -1191,7 +1113,7 @@ void QUADROST::MEMORIZZADATI()
 
 void QUADROST::onCancella()
 {
-    try {
+    kit::guard(caption(), [&] {
         RISPOSTA = MsgBox(QStringLiteral("Vuoi cancellare la riga corrente"), vbYesNo + vbCritical,
                           caption());
         if (RISPOSTA != vbYes)
@@ -1199,12 +1121,18 @@ void QUADROST::onCancella()
         SWVARIAZ = 0;
         if (!seekSelectedLine())
             return;
-        RSQUADROST.deleteRecord();
+        // The line and the "section ST present" flags of its declaration go together: without
+        // its last line the declaration has no section ST.
+        {
+            db::Transaction transaction(DATABASE);
+            RSQUADROST.deleteRecord();
+            setSectionStFlags(DATABASE, vb::Mid(CHIAVEDICHIARAZIONE, 17, 3),
+                              vb::Left(CHIAVEDICHIARAZIONE, 16));
+            transaction.commit();
+        }
         onSelPrec(0);
         MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1213,7 +1141,7 @@ void QUADROST::onCancella()
 void QUADROST::onTextKeyPress(int n, int &key)
 {
     SWVARIAZ = 1;
-    EntryBox *box = text1[n];
+    EntryBox *box = text1.at(n);
     switch (n) {
     case 0:
     case 13:
@@ -1244,14 +1172,14 @@ void QUADROST::onTextKeyPress(int n, int &key)
 
 void QUADROST::onTextGotFocus(int n)
 {
-    EntryBox *box = text1[n];
+    EntryBox *box = text1.at(n);
     box->setSelStart(n == 14 ? 0 : int(box->text().size()));
     hideLookup();
 }
 
 void QUADROST::onTextLostFocus(int n)
 {
-    EntryBox *box = text1[n];
+    EntryBox *box = text1.at(n);
     if (n >= 2 && n <= 6) {
         if (vb::Trim(box->text()).isEmpty())
             box->setText(QStringLiteral("0"));
@@ -1260,7 +1188,7 @@ void QUADROST::onTextLostFocus(int n)
         const QString text = vb::Trim(box->text());
         if (text != EMPTY_DATE && isWrongDate(text)) {
             MsgBox(QStringLiteral("Data errata"), vbInformation + vbOKOnly, caption());
-            paint(box, Qt::black, Qt::yellow);
+            kit::paint(box, kit::colour::black, kit::colour::yellow);
             box->setFocus();
         }
     }
@@ -1274,7 +1202,7 @@ void QUADROST::hideLookup()
 
 void QUADROST::onApriList(int index)
 {
-    try {
+    kit::guard(caption(), [&] {
         if (INDICELISTA == index && framecodif->isVisible()) {
             hideLookup();
             return;
@@ -1282,7 +1210,7 @@ void QUADROST::onApriList(int index)
         INDICELISTA = index;
         listTabmin->clear();
         const LookupSpec &row = index == 0 ? LOOKUPS[0] : LOOKUPS[1];
-        place(framecodif, row.left, row.top, row.width, row.height);
+        kit::place(framecodif, row.left, row.top, row.width, row.height);
         if (index == 0) {
             for (const char *line : NOTE_CODES_LIST)
                 listTabmin->addItem(QString::fromUtf8(line));
@@ -1293,16 +1221,14 @@ void QUADROST::onApriList(int index)
         }
         const int width = row.width - 100;
         labTabmin->setText(QString::fromLatin1(row.heading));
-        place(labTabmin, (row.width - width) / 2, 240, width, 300);
-        place(listTabmin, (row.width - width) / 2, 540, width, row.height - 600);
+        kit::place(labTabmin, (row.width - width) / 2, 240, width, 300);
+        kit::place(listTabmin, (row.width - width) / 2, 540, width, row.height - 600);
         listTabmin->setCurrentRow(-1);
         listTabmin->clearSelection();
         framecodif->show();
         framecodif->raise();
         listTabmin->setFocus();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    });
 }
 
 void QUADROST::onTakeCode()
@@ -1313,7 +1239,7 @@ void QUADROST::onTakeCode()
     while (row > 0 && listTabmin->item(row)->text().startsWith(QStringLiteral("  ")))
         --row;
     const QString line = listTabmin->item(row)->text();
-    EntryBox *box = text1[INDICELISTA == 0 ? 7 : 13];
+    EntryBox *box = text1.at(INDICELISTA == 0 ? 7 : 13);
     if (INDICELISTA == 0) {
         const QString code = vb::Left(line, 1);
         if (!vb::UCase(box->text()).contains(code))

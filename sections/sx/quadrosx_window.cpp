@@ -7,6 +7,7 @@
 #include "sx_control_list.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -24,73 +25,17 @@ namespace {
 
 const QString TITOLO = QStringLiteral("Gestione Quadro SX - Riepilogo delle compensazioni");
 
-// Colours are written as the window was designed, &H00BBGGRR&.
-QColor vbColour(unsigned value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
+const QColor NAVY = kit::vbColour(kit::colour::darkBlue);
+const QColor DARK_GREY = kit::vbColour(0x404040);
 
-const QColor NAVY = vbColour(0x800000);
-const QColor DARK_GREY = vbColour(0x404040);
+// The window is drawn in a smaller sans than the others.
+constexpr double SMALL = 7.5;
 
-void place(QWidget *w, int left, int top, int width, int height)
+// The labels of the window wrap their text.
+QLabel *wrapped(QLabel *label)
 {
-    w->setGeometry(TaskWindow::twipsToPixelsX(left), TaskWindow::twipsToPixelsY(top),
-                   TaskWindow::twipsToPixelsX(width), TaskWindow::twipsToPixelsY(height));
-}
-
-QFont courier()
-{
-    QFont f(substituteFamily(QStringLiteral("Courier New")));
-    f.setStyleHint(QFont::Monospace);
-    f.setPointSizeF(8.25);
-    return f;
-}
-
-QFont sans(bool bold = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(7.5);
-    f.setBold(bold);
-    return f;
-}
-
-void paint(QWidget *w, const QColor &fore, const QColor &back)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, fore);
-    p.setColor(QPalette::Base, back);
-    w->setPalette(p);
-}
-
-void paintCaption(QLabel *l, const QColor &fore)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, fore);
-    l->setPalette(p);
-}
-
-QLabel *label(QWidget *parent, const QString &text, int left, int top, int width, int height,
-              const QString &name = {}, bool bold = false)
-{
-    auto *l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setFont(sans(bold));
-    l->setWordWrap(true);
-    place(l, left, top, width, height);
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, int left, int top,
-                    int width, int height)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setFont(sans());
-    b->setAutoDefault(false);
-    place(b, left, top, width, height);
-    return b;
+    label->setWordWrap(true);
+    return label;
 }
 
 } // namespace
@@ -116,30 +61,31 @@ void QUADROSX::buildSelection(QWidget *central)
     frmSelezione = new QFrame(central);
     frmSelezione->setObjectName(QStringLiteral("FrmSelezione_0"));
     frmSelezione->setFrameShape(QFrame::Box);
-    label(frmSelezione, QStringLiteral(" ") + TITOLO, 120, 120, 11500, 300, {}, true);
-    label(frmSelezione, QStringLiteral("Lista aziende presenti nel frontespizio"), 120, 480, 8000,
-          240, {}, true);
-    label(frmSelezione, QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"), 120,
-          780, 8000, 240);
-    list1 = new QListWidget(frmSelezione);
-    list1->setObjectName(QStringLiteral("List1"));
-    list1->setFont(courier());
-    place(list1, 120, 1020, 11500, 3600);
-    label(frmSelezione, QStringLiteral("Tipo ordinamento per"), 120, 4700, 2000, 240);
+    wrapped(kit::label(frmSelezione, {}, QStringLiteral(" ") + TITOLO, {120, 120, 11500, 300},
+                       kit::sans(SMALL, true)));
+    wrapped(kit::label(frmSelezione, {}, QStringLiteral("Lista aziende presenti nel frontespizio"),
+                       {120, 480, 8000, 240}, kit::sans(SMALL, true)));
+    wrapped(kit::label(frmSelezione, {},
+                       QStringLiteral(" Azienda - Codice fiscale - Denominazione/Nominativo"),
+                       {120, 780, 8000, 240}, kit::sans(SMALL, false)));
+    list1 = kit::list(frmSelezione, QStringLiteral("List1"), {120, 1020, 11500, 3600});
+    wrapped(kit::label(frmSelezione, {}, QStringLiteral("Tipo ordinamento per"),
+                       {120, 4700, 2000, 240}, kit::sans(SMALL, false)));
     static const char *const orders[] = {"codice azienda", "codice fiscale",
                                          "denominazione/nominativo"};
     for (int i = 0; i < 3; ++i) {
-        option2[i] = new QRadioButton(QString::fromLatin1(orders[i]), frmSelezione);
-        option2[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
-        option2[i]->setFont(sans());
-        place(option2[i], 2200 + i * 2400, 4680, 2300, 280);
+        option2[i] = kit::option(frmSelezione, kit::indexed(QStringLiteral("Option2"), i),
+                                 QString::fromLatin1(orders[i]), {2200 + i * 2400, 4680, 2300, 280},
+                                 kit::sans(SMALL));
         connect(option2[i], &QRadioButton::clicked, this,
                 [this, i] { guarded([&] { onOption(i); }); });
     }
-    label(frmSelezione, QStringLiteral("Selezionare azienda con un doppio click del mouse"), 120,
-          5100, 6000, 240);
-    cmdUscita[1] = button(frmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
-                          10200, 5100, 1300, 400);
+    wrapped(kit::label(frmSelezione, {},
+                       QStringLiteral("Selezionare azienda con un doppio click del mouse"),
+                       {120, 5100, 6000, 240}, kit::sans(SMALL, false)));
+    cmdUscita[1] =
+        kit::button(frmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
+                    {10200, 5100, 1300, 400}, kit::sans(SMALL));
     connect(list1, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([&] { onList1DoubleClick(); }); });
     connect(cmdUscita[1], &QPushButton::clicked, this, [this] { guarded([&] { onUscita(); }); });
@@ -150,22 +96,28 @@ void QUADROSX::buildHeading(QWidget *central)
     frmTestata = new QFrame(central);
     frmTestata->setObjectName(QStringLiteral("Frmtestata"));
     frmTestata->setFrameShape(QFrame::Box);
-    label(frmTestata, QStringLiteral("Dichiarante"), 120, 180, 900, 240);
-    labCOGNODEN = label(frmTestata, {}, 1050, 150, 5000, 285, QStringLiteral("LabCOGNODEN"), true);
-    label(frmTestata, QStringLiteral("C.F."), 6150, 180, 400, 240);
-    labCF = label(frmTestata, {}, 6600, 150, 2200, 285, QStringLiteral("LabCF"), true);
-    label(frmTestata, QStringLiteral("Ditta "), 9000, 180, 600, 240);
-    labAZI = label(frmTestata, {}, 9650, 150, 800, 285, QStringLiteral("LabAZI"), true);
+    wrapped(kit::label(frmTestata, {}, QStringLiteral("Dichiarante"), {120, 180, 900, 240},
+                       kit::sans(SMALL, false)));
+    labCOGNODEN = wrapped(kit::label(frmTestata, QStringLiteral("LabCOGNODEN"), {},
+                                     {1050, 150, 5000, 285}, kit::sans(SMALL, true)));
+    wrapped(kit::label(frmTestata, {}, QStringLiteral("C.F."), {6150, 180, 400, 240},
+                       kit::sans(SMALL, false)));
+    labCF = wrapped(kit::label(frmTestata, QStringLiteral("LabCF"), {}, {6600, 150, 2200, 285},
+                               kit::sans(SMALL, true)));
+    wrapped(kit::label(frmTestata, {}, QStringLiteral("Ditta "), {9000, 180, 600, 240},
+                       kit::sans(SMALL, false)));
+    labAZI = wrapped(kit::label(frmTestata, QStringLiteral("LabAZI"), {}, {9650, 150, 800, 285},
+                                kit::sans(SMALL, true)));
     for (QLabel *l : {labCOGNODEN, labCF, labAZI})
         l->setFrameShape(QFrame::Box);
 }
 
 void QUADROSX::wireAmountBox(EntryBox *box, bool lineBox)
 {
-    box->setFont(courier());
+    box->setFont(kit::courier());
     box->setAlignment(Qt::AlignRight);
     box->setMaxLength(14);
-    paint(box, Qt::black, Qt::white);
+    kit::paint(box, kit::colour::black, kit::colour::white);
     box->setKeyPress([this, box, lineBox](int &key) {
         SWVARIAZ = 1;
         if (lineBox)
@@ -173,7 +125,8 @@ void QUADROSX::wireAmountBox(EntryBox *box, bool lineBox)
         key = MASCHERANUMERO(*box, key, 1, 1, 10, 2);
     });
     connect(box, &EntryBox::GotFocus, this, [box] { box->setSelStart(14); });
-    connect(box, &EntryBox::Change, this, [box] { paint(box, Qt::black, Qt::white); });
+    connect(box, &EntryBox::Change, this,
+            [box] { kit::paint(box, kit::colour::black, kit::colour::white); });
     connect(box, &EntryBox::LostFocus, this, [box] {
         if (vb::Trim(box->text()).isEmpty())
             box->setText(QStringLiteral("0"));
@@ -185,7 +138,8 @@ void QUADROSX::buildPage(QWidget *central)
 {
     frmModuli = new QGroupBox(central);
     frmModuli->setObjectName(QStringLiteral("Frmmoduli_0"));
-    label(frmModuli, QStringLiteral(" ") + TITOLO, 120, 180, 11500, 285, {}, true);
+    wrapped(kit::label(frmModuli, {}, QStringLiteral(" ") + TITOLO, {120, 180, 11500, 285},
+                       kit::sans(SMALL, true)));
 
     // Captions of the page's lines, beside or above their boxes.
     struct Caption
@@ -220,15 +174,16 @@ void QUADROSX::buildPage(QWidget *central)
          120, 6660, 11500},
     };
     for (const Caption &c : captions)
-        label(frmModuli, QString::fromUtf8(c.text), c.left, c.top, c.width, 300);
+        wrapped(kit::label(frmModuli, {}, QString::fromUtf8(c.text), {c.left, c.top, c.width, 300},
+                           kit::sans(SMALL, false)));
     for (int k = 0; k < 6; ++k)
-        label(frmModuli, QString::fromLatin1(sx::COLUMN_CAPTIONS[std::size_t(k)]), 750 + k * 1830,
-              1900, 1800, 380);
+        wrapped(kit::label(frmModuli, {}, QString::fromLatin1(sx::COLUMN_CAPTIONS[std::size_t(k)]),
+                           {750 + k * 1830, 1900, 1800, 380}, kit::sans(SMALL, false)));
 
     for (const sx::PageBox &b : sx::PAGE_BOXES) {
         auto *box = new EntryBox(frmModuli);
         box->setObjectName(QStringLiteral("Text1_%1").arg(b.field));
-        place(box, b.left, b.top, 1700, 300);
+        kit::place(box, b.left, b.top, 1700, 300);
         wireAmountBox(box, false);
         text1[b.field] = box;
     }
@@ -236,25 +191,29 @@ void QUADROSX::buildPage(QWidget *central)
     for (int n = 8; n <= 10; ++n) {
         auto *check = new CheckBox(QString::fromLatin1(sx35[n - 8]), frmModuli);
         check->setObjectName(QStringLiteral("Check1_%1").arg(n));
-        check->setFont(sans());
-        place(check, 2800 + (n - 8) * 900, 4900, 800, 280);
+        check->setFont(kit::sans(SMALL));
+        kit::place(check, 2800 + (n - 8) * 900, 4900, 800, 280);
         connect(check, &CheckBox::Click, this, [] { SWVARIAZ = 1; });
         check1[n] = check;
     }
-    cmdTotali = button(frmModuli, QStringLiteral("Cmdtotali"), QStringLiteral("Ricalcola totali"),
-                       120, 2280, 600, 300);
+    cmdTotali =
+        kit::button(frmModuli, QStringLiteral("Cmdtotali"), QStringLiteral("Ricalcola totali"),
+                    {120, 2280, 600, 300}, kit::sans(SMALL));
     cmdTotali->setToolTip(QStringLiteral("Ricalcola totali"));
-    place(cmdTotali, 120, 2620, 1500, 300);
+    kit::place(cmdTotali, 120, 2620, 1500, 300);
     buildRegions();
 
-    cmdStLista = button(frmModuli, QStringLiteral("CmdStLista"),
-                        QStringLiteral("Stampa lista di controllo"), 120, 7000, 2400, 330);
-    cmdSelPrec = button(frmModuli, QStringLiteral("cmdselprec_1"), QStringLiteral("Altra Azienda"),
-                        6000, 7000, 1700, 330);
-    cmdUscita[0] = button(frmModuli, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"), 7800,
-                          7000, 1700, 330);
-    cmdMemorizza = button(frmModuli, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
-                          9600, 7000, 1700, 330);
+    cmdStLista = kit::button(frmModuli, QStringLiteral("CmdStLista"),
+                             QStringLiteral("Stampa lista di controllo"), {120, 7000, 2400, 330},
+                             kit::sans(SMALL));
+    cmdSelPrec =
+        kit::button(frmModuli, QStringLiteral("cmdselprec_1"), QStringLiteral("Altra Azienda"),
+                    {6000, 7000, 1700, 330}, kit::sans(SMALL));
+    cmdUscita[0] = kit::button(frmModuli, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"),
+                               {7800, 7000, 1700, 330}, kit::sans(SMALL));
+    cmdMemorizza =
+        kit::button(frmModuli, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
+                    {9600, 7000, 1700, 330}, kit::sans(SMALL));
     connect(cmdStLista, &QPushButton::clicked, this, [this] { guarded([&] { onStampaLista(); }); });
     connect(cmdSelPrec, &QPushButton::clicked, this,
             [this] { guarded([&] { onAltraAzienda(); }); });
@@ -267,40 +226,41 @@ void QUADROSX::buildRegions()
 {
     frameRegioni = new QGroupBox(frmModuli);
     frameRegioni->setObjectName(QStringLiteral("Frameregioni"));
-    place(frameRegioni, 1680, 2640, 9950, 2240);
-    list2 = new QListWidget(frameRegioni);
-    list2->setObjectName(QStringLiteral("List2"));
-    list2->setFont(courier());
-    place(list2, 60, 120, 4000, 1700);
-    label(frameRegioni,
-          QStringLiteral("Un click del mouse su una voce della lista per visualizzarne i valori. "
-                         "Due Click per modificarli."),
-          60, 1840, 4000, 380);
-    cmdElimina = button(frameRegioni, QStringLiteral("cmdelimina"),
-                        QStringLiteral("Elimina importi"), 4200, 1800, 1800, 330);
-    cmdAnnulla =
-        button(frameRegioni, QStringLiteral("Cmdannulla"),
-               QStringLiteral("Annulla inserimento/variazione rigo"), 6060, 1800, 2300, 330);
-    cmdConferma = button(frameRegioni, QStringLiteral("cmdconferma"),
-                         QStringLiteral("Conferma rigo"), 8420, 1800, 1450, 330);
+    kit::place(frameRegioni, 1680, 2640, 9950, 2240);
+    list2 = kit::list(frameRegioni, QStringLiteral("List2"), {60, 120, 4000, 1700});
+    wrapped(kit::label(
+        frameRegioni, {},
+        QStringLiteral("Un click del mouse su una voce della lista per visualizzarne i valori. "
+                       "Due Click per modificarli."),
+        {60, 1840, 4000, 380}, kit::sans(SMALL, false)));
+    cmdElimina =
+        kit::button(frameRegioni, QStringLiteral("cmdelimina"), QStringLiteral("Elimina importi"),
+                    {4200, 1800, 1800, 330}, kit::sans(SMALL));
+    cmdAnnulla = kit::button(frameRegioni, QStringLiteral("Cmdannulla"),
+                             QStringLiteral("Annulla inserimento/variazione rigo"),
+                             {6060, 1800, 2300, 330}, kit::sans(SMALL));
+    cmdConferma =
+        kit::button(frameRegioni, QStringLiteral("cmdconferma"), QStringLiteral("Conferma rigo"),
+                    {8420, 1800, 1450, 330}, kit::sans(SMALL));
     frameImporti = new QFrame(frameRegioni);
     frameImporti->setObjectName(QStringLiteral("Frameimporti"));
-    place(frameImporti, 4200, 120, 5700, 1620);
-    label2_18 = label(frameImporti, {}, 60, 60, 600, 285, QStringLiteral("Label2_18"), true);
+    kit::place(frameImporti, 4200, 120, 5700, 1620);
+    label2_18 = wrapped(kit::label(frameImporti, QStringLiteral("Label2_18"), {},
+                                   {60, 60, 600, 285}, kit::sans(SMALL, true)));
     label2_18->setFrameShape(QFrame::Box);
     for (int n = 12; n <= 17; ++n) {
         const int k = n - 12;
         const int left = 60 + (k % 3) * 1880;
         const int top = 400 + (k / 3) * 600;
-        auto *heading =
-            label(frameImporti, QString::fromLatin1(sx::COLUMN_CAPTIONS[std::size_t(k)]), left, top,
-                  1850, 300, QStringLiteral("testate3_%1").arg(n));
-        heading->setFont(sans());
-        paintCaption(heading, DARK_GREY);
+        auto *heading = wrapped(kit::label(frameImporti, QStringLiteral("testate3_%1").arg(n),
+                                           QString::fromLatin1(sx::COLUMN_CAPTIONS[std::size_t(k)]),
+                                           {left, top, 1850, 300}, kit::sans(SMALL, false)));
+        heading->setFont(kit::sans(SMALL));
+        kit::foreground(heading, DARK_GREY);
         testate3[n] = heading;
         auto *box = new EntryBox(frameImporti);
         box->setObjectName(QStringLiteral("Text2_%1").arg(n));
-        place(box, left, top + 300, 1700, 285);
+        kit::place(box, left, top + 300, 1700, 285);
         wireAmountBox(box, true);
         text2[n] = box;
     }
@@ -332,20 +292,7 @@ CheckBox *QUADROSX::Check1(int n) const
 
 void QUADROSX::guarded(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const db::DbError &e) {
-        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
-               vbCritical + vbOKOnly, caption());
-    } catch (const vb::VbError &e) {
-        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
-               vbCritical + vbOKOnly, caption());
-    } catch (const PrinterError &e) {
-        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
-               vbCritical + vbOKOnly, caption());
-    } catch (const std::exception &e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbCritical + vbOKOnly, caption());
-    }
+    kit::guard(caption(), handler);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -358,21 +305,21 @@ void QUADROSX::Form_Load()
     show();
     openDatabaseOrEnd(caption());
     TESTOMESSAGGIO = vb::Trim(caption());
-    try {
-        CONTROLLAFRONTESPIZIO(TESTOMESSAGGIO);
-        if (SWFRONTESPIZIO == 1) {
-            close();
-            return;
-        }
-        APRITAB();
-        SWOPZIONE2 = 0;
-        option2[0]->setChecked(true);
-        LISTADICHIARAZIONI();
-        SWOPZIONE2 = 1;
-    } catch (const db::DbError &e) {
-        // A year database without the section's tables cannot be worked on: say so and go back.
-        MsgBox(QStringLiteral("Errore ") + QString::number(e.number()) + CR + e.description(),
-               vbCritical + vbOKOnly, caption());
+    // A year database without the section's tables cannot be worked on: say so and go back.
+    bool noCoverPages = false;
+    if (!kit::guard(caption(),
+                    [&] {
+                        CONTROLLAFRONTESPIZIO(TESTOMESSAGGIO);
+                        noCoverPages = SWFRONTESPIZIO == 1;
+                        if (noCoverPages)
+                            return;
+                        APRITAB();
+                        SWOPZIONE2 = 0;
+                        option2[0]->setChecked(true);
+                        LISTADICHIARAZIONI();
+                        SWOPZIONE2 = 1;
+                    }) ||
+        noCoverPages) {
         close();
         return;
     }
@@ -391,16 +338,7 @@ void QUADROSX::APRITAB()
 
 void QUADROSX::CHIUDITAB()
 {
-    for (db::Recordset *rs : {&RSFRONTESPIZIO, &RSQUADROSX}) {
-        try {
-            rs->close();
-        } catch (const db::DbError &e) {
-            if (e.number() != db::ErrObjectNotSet)
-                return;
-        } catch (...) {
-            return;
-        }
-    }
+    kit::closeTables({&RSFRONTESPIZIO, &RSQUADROSX});
 }
 
 void QUADROSX::closeTables()
@@ -410,9 +348,9 @@ void QUADROSX::closeTables()
 
 void QUADROSX::IMPOSTAFRAME()
 {
-    place(frmSelezione, 120, 900, 11745, 5800);
-    place(frmTestata, 120, 210, 11745, 615);
-    place(frmModuli, 120, 900, 11745, 7400);
+    kit::place(frmSelezione, 120, 900, 11745, 5800);
+    kit::place(frmTestata, 120, 210, 11745, 615);
+    kit::place(frmModuli, 120, 900, 11745, 7400);
     frmModuli->setTitle(QString());
     frmModuli->hide();
     frmTestata->hide();
@@ -491,7 +429,7 @@ void QUADROSX::onList1DoubleClick()
     SWVARIAZ = 0;
     Text1(1)->setFocus();
     for (auto &[n, box] : text1)
-        paint(box, Qt::black, Qt::white);
+        kit::paint(box, kit::colour::black, kit::colour::white);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -583,13 +521,13 @@ void QUADROSX::PULISCICAMPI()
     const QString zero = vb::Format(0.0, sx::BOX_PATTERN);
     for (auto &[n, box] : text1) {
         box->setText(zero);
-        paint(box, Qt::black, Qt::white);
+        kit::paint(box, kit::colour::black, kit::colour::white);
     }
     for (auto &[n, check] : check1)
         check->setValue(0);
     for (auto &[n, box] : text2) {
         box->setText(zero);
-        paint(box, Qt::black, Qt::white);
+        kit::paint(box, kit::colour::black, kit::colour::white);
     }
     SWVARIAZRIGO = 0;
     SWVARIAZ = 0;
@@ -651,7 +589,7 @@ void QUADROSX::ABILITAFRAMERIGHI()
     for (auto &[n, box] : text2)
         box->setEnabled(true);
     for (auto &[n, heading] : testate3)
-        paintCaption(heading, NAVY);
+        kit::foreground(heading, NAVY);
     list2->setEnabled(false);
     cmdAnnulla->setEnabled(true);
     cmdConferma->setEnabled(true);
@@ -675,7 +613,7 @@ void QUADROSX::DISABILITAFRAMERIGHI()
     for (auto &[n, box] : text2)
         box->setText(zero);
     for (auto &[n, heading] : testate3)
-        paintCaption(heading, DARK_GREY);
+        kit::foreground(heading, DARK_GREY);
     list2->setEnabled(true);
     list2->clearSelection();
     list2->setCurrentItem(nullptr);
@@ -784,14 +722,14 @@ bool QUADROSX::lineCheck(int box, bool refused, const QString &message)
     if (!refused)
         return true;
     EntryBox *b = Text2(11 + box);
-    paint(b, Qt::black, Qt::yellow);
+    kit::paint(b, kit::colour::black, kit::colour::yellow);
     RISPOSTA = MsgBox(message, vbQuestion + vbYesNo, caption());
     if (RISPOSTA == vbNo) {
         SWESITO = 1;
         b->setFocus();
         return false;
     }
-    paint(b, Qt::black, Qt::white);
+    kit::paint(b, kit::colour::black, kit::colour::white);
     return true;
 }
 
@@ -957,10 +895,21 @@ void QUADROSX::MESSAGGIOVARIAZ()
 {
     RISPOSTA = askToSaveChanges(caption());
     if (RISPOSTA == vbYes) {
+        // A regional line the checks refused is no part of the section: what was confirmed is
+        // stored and the user is told the line was left out, rather than nothing being stored
+        // without a word.
+        const bool refusedLine = SWESITO == 1 && frameImporti->isEnabled();
+        if (refusedLine)
+            SWESITO = 0;
         CONTROLLOCAMPI();
         if (SWESITO != 1) {
             MEMORIZZADATI();
             SWVARIAZ = 0;
+            if (refusedLine)
+                MsgBox(QStringLiteral("Quadro SX memorizzato.") + CR + CR +
+                           QStringLiteral("La riga non confermata dai controlli non e' stata "
+                                          "memorizzata."),
+                       vbInformation + vbOKOnly, caption());
         }
     } else if (RISPOSTA == vbNo) {
         SWVARIAZ = 0;
@@ -1008,12 +957,15 @@ void QUADROSX::onUscita()
 {
     if (SWVARIAZ == 1) {
         MESSAGGIOVARIAZ();
-        if (SWESITO == 1 || RISPOSTA == vbCancel)
+        if (RISPOSTA == vbCancel)
             return;
         if (RISPOSTA == vbNo) {
+            // Leaving without storing drops a refused line with the rest.
             SWESITO = 0;
             SWVARIAZ = 0;
             SWVARIAZRIGO = 0;
+        } else if (SWESITO == 1) {
+            return;
         }
     }
     close();

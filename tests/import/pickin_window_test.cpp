@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +19,10 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace txtest;
 using platform::vbCritical;
@@ -69,6 +75,21 @@ protected:
     TempArchive office;
     std::unique_ptr<ACQUISIZSEL> window;
 };
+
+// Makes a file unreadable to this process, even when the tests run as root: the permissions go,
+// and so does the power to override them.
+void makeUnreadable(const QString &path)
+{
+    QFile::setPermissions(path, {});
+    if (geteuid() != 0)
+        return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+    ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
+}
 
 } // namespace
 
@@ -242,4 +263,25 @@ TEST_F(PickinWindowTest, WithoutTheExportItTellsTheUserAndReturnsToTheHub)
     EXPECT_TRUE(r.ended);
     ASSERT_EQ(r.boxes.size(), 1);
     EXPECT_TRUE(r.boxes[0].text.startsWith("I files di export 770/2007 Semplificato"));
+}
+
+TEST_F(PickinWindowTest, AnUnreadableExportIsToldAndTheProgramEndsWithoutAborting)
+{
+    writeSampleExport(office.archive());
+    const QString fronte = office.archive() + "/FRONTE.T07";
+    const ChildResult r = runInChild(
+        [&] {
+            makeUnreadable(fronte);
+            QFile probe(fronte);
+            ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file is still readable";
+            load();
+        },
+        {vbOK});
+    EXPECT_TRUE(r.ended) << "the program went back to the hub rather than crashing";
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.boxes.size(), 1);
+    EXPECT_EQ(r.boxes[0].icon, vbCritical);
+    EXPECT_TRUE(r.boxes[0].text.startsWith("Impossibile leggere il file")) << r.boxes[0].text.toStdString();
+    EXPECT_TRUE(r.boxes[0].text.contains("FRONTE.T07"));
+    EXPECT_TRUE(QFileInfo::exists(fronte)) << "the export stays where it was";
 }

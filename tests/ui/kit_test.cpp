@@ -1,7 +1,11 @@
+#include "common/common.h"
 #include "common/db/db_error.h"
+#include "common/db/recordset.h"
 #include "common/platform/printer.h"
 #include "common/ui/kit.h"
+#include "common/vb.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_archive.h"
 
 #include <QFontInfo>
 #include <QGroupBox>
@@ -62,6 +66,27 @@ TEST(Kit, GuardReportsDatabaseAndPrinterErrorsWithTheirNumbers)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("x"));
     EXPECT_TRUE(kit::guard(QStringLiteral("Titolo"), [] {}));
     EXPECT_EQ(dialogs.shown().size(), 3);
+    dialogs.answer(platform::vbOK);
+    EXPECT_FALSE(kit::guard(QStringLiteral("Titolo"), [] { throw vb::VbError(13, "tipo"); }));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Errore 13\rtipo"));
+    dialogs.answer(platform::vbOK);
+    EXPECT_FALSE(kit::guard(
+        QStringLiteral("Titolo"), [] { throw db::DbError(3022, "doppio"); },
+        [](const std::exception &) { return QStringLiteral("a parole della finestra"); }));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("a parole della finestra"));
+    EXPECT_EQ(dialogs.last().icon, platform::vbCritical);
+}
+
+TEST(Kit, ClosingTablesPassesOverUnopenedAndClosedOnesAndClosesTheRest)
+{
+    txtest::TempArchive archive;
+    archive.openYearDatabase();
+    db::Recordset never;
+    db::Recordset closedBefore = DATABASE.openTable(QStringLiteral("FRONTESPIZIO"));
+    closedBefore.close();
+    db::Recordset open = DATABASE.openTable(QStringLiteral("QUADROST"));
+    EXPECT_NO_THROW(kit::closeTables({&never, &closedBefore, &open}));
+    EXPECT_FALSE(open.isOpen()) << "a table after an unopened one is still closed";
 }
 
 TEST(Kit, ACascadeThatDidNotRunIsReportedOneWay)

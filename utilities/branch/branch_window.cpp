@@ -3,6 +3,7 @@
 #include "common.h"
 #include "db/db_error.h"
 #include "platform/dialogs.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <optional>
 
 using namespace platform;
 
@@ -28,46 +31,15 @@ const QString PURPOSE = QStringLiteral(
     "Questo programma permette di far confluire le dichiarazioni di una o piu' aziende nella  "
     "dichiarazione dell'azienda accorpatrice selezionata");
 const QString WAITING = QStringLiteral("Attendere prego......Elaborazione in corso");
-constexpr unsigned BACKGROUND = 0xC8C8B4; // &H00BBGGRR&
+constexpr unsigned BACKGROUND = kit::colour::taskBackground;
 constexpr unsigned NONE = 0xFFFFFFFF;
-constexpr unsigned WINDOW = 0xFFFFFE;
-
-struct Place
-{
-    int left, top, width, height;
-};
-
-QRect pixels(const Place &p)
-{
-    return QRect(TaskWindow::twipsToPixelsX(p.left), TaskWindow::twipsToPixelsY(p.top),
-                 TaskWindow::twipsToPixelsX(p.width), TaskWindow::twipsToPixelsY(p.height));
-}
-
-QString css(unsigned bgr)
-{
-    if (bgr == WINDOW)
-        return QStringLiteral("palette(base)");
-    return QStringLiteral("#%1%2%3")
-        .arg(bgr & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((bgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
-}
-
-QFont windowsFont(const char *name, double size, bool bold)
-{
-    QFont f(QString::fromLatin1(name));
-    if (qstrcmp(name, "Courier New") == 0)
-        f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
+constexpr unsigned WINDOW = kit::colour::windowBackground;
 
 // The labels of the window, one row each: where they stand, colours, font.
 struct LabelDesign
 {
     const char *name;
-    Place place;
+    kit::Twips place;
     const char *text;
     unsigned foreground;
     unsigned background;
@@ -153,50 +125,29 @@ constexpr LabelDesign LABELS[] = {
 };
 
 // The grey separators: left, top, width, height (a line is one pixel thick).
-constexpr Place SEPARATORS[] = {
+constexpr kit::Twips SEPARATORS[] = {
     {210, 630, 11340, 0}, {210, 3750, 11340, 0}, {180, 4500, 11340, 0}, {5910, 630, 0, 3120}};
 
 QLabel *makeLabel(QWidget *parent, const LabelDesign &d)
 {
-    auto *label = new QLabel(QString::fromLatin1(d.text), parent);
-    label->setObjectName(QString::fromLatin1(d.name));
-    label->setGeometry(pixels(d.place));
-    label->setFont(windowsFont(d.font, d.size, true));
+    auto *label = kit::label(parent, QString::fromLatin1(d.name), QString::fromLatin1(d.text),
+                             d.place, kit::windowsFont(QString::fromLatin1(d.font), d.size, true));
     label->setWordWrap(d.place.height > 400);
     label->setAlignment(d.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    QString style = QStringLiteral("color: %1;").arg(css(d.foreground));
+    QString style = QStringLiteral("color: %1;").arg(kit::css(d.foreground));
     if (d.background != NONE)
-        style += QStringLiteral("background-color: %1;").arg(css(d.background));
+        style += QStringLiteral("background-color: %1;").arg(kit::css(d.background));
     if (d.border)
         style += QStringLiteral("border: 1px solid black;");
     label->setStyleSheet(style);
     return label;
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, const Place &p)
+QListWidget *companyList(QWidget *parent, const char *name, const kit::Twips &at)
 {
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(pixels(p));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QListWidget *makeList(QWidget *parent, const char *name, const Place &p)
-{
-    auto *list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setGeometry(pixels(p));
-    list->setFont(windowsFont("Courier New", 8.25, false));
+    auto *list = kit::list(parent, QString::fromLatin1(name), at);
     list->setSortingEnabled(true);
     return list;
-}
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *dbe = dynamic_cast<const db::DbError *>(&e))
-        return QStringLiteral("Errore ") + QString::number(dbe->number()) + CR + dbe->description();
-    return QString::fromLocal8Bit(e.what());
 }
 
 } // namespace
@@ -205,7 +156,8 @@ FILIALI::FILIALI(QWidget *parent) : TaskWindow(vb::Trim(CAPTION), parent)
 {
     setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     setObjectName(QStringLiteral("FILIALI"));
-    setStyleSheet(QStringLiteral("QMainWindow { background-color: %1; }").arg(css(BACKGROUND)));
+    setStyleSheet(
+        QStringLiteral("QMainWindow { background-color: %1; }").arg(kit::css(BACKGROUND)));
     auto *central = new QWidget(this);
     setCentralWidget(central);
     FrmSelezione = new QGroupBox(central);
@@ -217,26 +169,30 @@ FILIALI::FILIALI(QWidget *parent) : TaskWindow(vb::Trim(CAPTION), parent)
     Label2_1 = made[1];
     Label4 = made[6];
     Label3 = made[7];
-    for (const Place &p : SEPARATORS) {
+    for (const kit::Twips &p : SEPARATORS) {
         auto *line = new QFrame(FrmSelezione);
-        line->setGeometry(pixels(p).adjusted(0, 0, p.width ? 0 : 1, p.height ? 0 : 1));
+        line->setGeometry(kit::pixels(p).adjusted(0, 0, p.width ? 0 : 1, p.height ? 0 : 1));
         line->setStyleSheet(QStringLiteral("background-color: #808080;"));
     }
     auto *Shape1 = new QFrame(FrmSelezione);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(pixels({2250, 3840, 3675, 585}));
+    kit::place(Shape1, {2250, 3840, 3675, 585});
     Shape1->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
     Shape1->lower();
 
-    List1 = makeList(FrmSelezione, "List1", {210, 1440, 5415, 2160});
+    List1 = companyList(FrmSelezione, "List1", {210, 1440, 5415, 2160});
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List2 = makeList(FrmSelezione, "List2", {6150, 1440, 5415, 2160});
+    List2 = companyList(FrmSelezione, "List2", {6150, 1440, 5415, 2160});
     List2->setSelectionMode(QAbstractItemView::MultiSelection);
 
-    auto *cmduscita = makeButton(FrmSelezione, "cmduscita_1", "Uscita", {210, 3840, 2025, 585});
-    Conferma = makeButton(FrmSelezione, "Conferma", "Conferma", {5970, 3840, 2175, 585});
-    cmdselprec = makeButton(FrmSelezione, "cmdselprec", "Seleziona altra azienda accorpatrice",
-                            {8160, 3840, 3405, 585});
+    auto *cmduscita =
+        kit::button(FrmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
+                    {210, 3840, 2025, 585}, FrmSelezione->font());
+    Conferma = kit::button(FrmSelezione, QStringLiteral("Conferma"), QStringLiteral("Conferma"),
+                           {5970, 3840, 2175, 585}, FrmSelezione->font());
+    cmdselprec = kit::button(FrmSelezione, QStringLiteral("cmdselprec"),
+                             QStringLiteral("Seleziona altra azienda accorpatrice"),
+                             {8160, 3840, 3405, 585}, FrmSelezione->font());
 
     connect(List1, &QListWidget::itemClicked, this, [this] { clickList1(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { dblClickList1(); });
@@ -252,11 +208,10 @@ void FILIALI::load()
     openDatabaseOrEnd(windowTitle());
     IMPOSTAFRAME();
     // A table that cannot be read stops the program: the window cannot work without it.
-    try {
-        APRITAB();
-        LISTADICHIARAZIONI();
-    } catch (const std::exception &e) {
-        MsgBox(errorText(e), vbCritical + vbOKOnly, windowTitle());
+    if (!kit::guard(windowTitle(), [this] {
+            APRITAB();
+            LISTADICHIARAZIONI();
+        })) {
         close();
         return;
     }
@@ -271,14 +226,7 @@ void FILIALI::APRITAB()
 
 void FILIALI::CHIUDITAB()
 {
-    for (db::Recordset *rs : {&RSFRONTESPIZIO, &RSSQL1, &RSSQL2, &RSSQL3}) {
-        try {
-            rs->close();
-        } catch (const db::DbError &e) {
-            if (e.number() != 91)
-                return;
-        }
-    }
+    kit::closeTables({&RSFRONTESPIZIO, &RSSQL1, &RSSQL2, &RSSQL3});
 }
 
 void FILIALI::closeTables()
@@ -292,7 +240,7 @@ void FILIALI::IMPOSTAFRAME()
     cmdselprec->hide();
     FrmSelezione->setTitle(QString());
     FrmSelezione->show();
-    FrmSelezione->setGeometry(pixels({120, 900, 11745, 5715}));
+    kit::place(FrmSelezione, {120, 900, 11745, 5715});
     Label4->setText(HINT_CHOOSE);
     Label3->setText(PURPOSE);
     Label2_1->clear();
@@ -348,11 +296,7 @@ void FILIALI::dblClickList1()
     Conferma->show();
     cmdselprec->show();
     List1->setEnabled(false);
-    try {
-        LISTAFILIALI();
-    } catch (const std::exception &e) {
-        MsgBox(errorText(e), vbCritical + vbOKOnly, windowTitle());
-    }
+    kit::guard(windowTitle(), [this] { LISTAFILIALI(); });
     Label4->setText(HINT_BRANCHES);
 }
 
@@ -362,11 +306,7 @@ void FILIALI::clickCmdselprec()
     Conferma->hide();
     cmdselprec->hide();
     List1->setEnabled(true);
-    try {
-        LISTADICHIARAZIONI();
-    } catch (const std::exception &e) {
-        MsgBox(errorText(e), vbCritical + vbOKOnly, windowTitle());
-    }
+    kit::guard(windowTitle(), [this] { LISTADICHIARAZIONI(); });
     Label4->setText(HINT_CHOOSE);
     Label3->setText(PURPOSE);
 }
@@ -374,11 +314,7 @@ void FILIALI::clickCmdselprec()
 void FILIALI::clickConferma()
 {
     // Nothing escapes the click: a failure is told and the window goes on.
-    try {
-        mergeRun();
-    } catch (const std::exception &e) {
-        MsgBox(errorText(e), vbCritical + vbOKOnly, windowTitle());
-    }
+    kit::guard(windowTitle(), [this] { mergeRun(); });
 }
 
 void FILIALI::mergeRun()
@@ -403,7 +339,7 @@ void FILIALI::mergeRun()
         return;
     const QString absorbingLine = List1->currentItem()->text();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<kit::BusyCursor> busy(std::in_place);
     Label3->setText(WAITING);
     Label3->repaint();
     const branch::CompanyKey absorbing = branch::keyFromLine(absorbingLine);
@@ -413,9 +349,9 @@ void FILIALI::mergeRun()
     try {
         branch::mergeBranches(DATABASE, absorbing, branches, totals);
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = kit::describeError(e);
     }
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     Label3->setText(PURPOSE);
     Label3->repaint();
 

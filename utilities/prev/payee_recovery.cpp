@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "ui/check_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QGroupBox>
@@ -44,16 +45,6 @@ const RecoveryDesign payeeDesign = {
     9330,
 };
 
-int px(int twips, bool horizontal)
-{
-    return horizontal ? TaskWindow::twipsToPixelsX(twips) : TaskWindow::twipsToPixelsY(twips);
-}
-
-QRect place(int left, int top, int width, int height)
-{
-    return QRect(px(left, true), px(top, false), px(width, true), px(height, false));
-}
-
 // The fiscal code in the one form the payee registry keeps it: trimmed, blank-padded to 16.
 QString padded(const QString &code)
 {
@@ -65,23 +56,21 @@ QString padded(const QString &code)
 
 RECPARC::RECPARC(QWidget *parent) : RecoveryWindow(payeeDesign, parent)
 {
-    Frame2 = new QGroupBox(FrmSelezione);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(place(180, 7260, 5295, 765));
-    auto *Label3 = new QLabel(QStringLiteral("Tipo ordinamento per"), Frame2);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(place(150, 180, 1815, 195));
+    Frame2 = kit::frame(FrmSelezione, QStringLiteral("Frame2"), {}, {180, 7260, 5295, 765},
+                        FrmSelezione->font());
+    auto *Label3 =
+        kit::label(Frame2, QStringLiteral("Label3"), QStringLiteral("Tipo ordinamento per"),
+                   {150, 180, 1815, 195}, Frame2->font());
     QFont bold = Label3->font();
     bold.setBold(true);
     bold.setUnderline(true);
     Label3->setFont(bold);
     Label3->setStyleSheet(QStringLiteral("color: #0000c0;"));
     const char *captions[] = {"codice fiscale", "cognome nome / denominazione"};
-    const QRect places[] = {place(2370, 210, 2235, 285), place(2370, 480, 2685, 195)};
+    const kit::Twips places[] = {{2370, 210, 2235, 285}, {2370, 480, 2685, 195}};
     for (int i = 0; i < 2; ++i) {
-        Option1[i] = new QRadioButton(QString::fromLatin1(captions[i]), Frame2);
-        Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        Option1[i]->setGeometry(places[i]);
+        Option1[i] = kit::option(Frame2, kit::indexed(QStringLiteral("Option1"), i),
+                                 QString::fromLatin1(captions[i]), places[i], Frame2->font());
         Option1[i]->setStyleSheet(QStringLiteral("color: #c00000;"));
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)

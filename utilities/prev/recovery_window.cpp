@@ -6,6 +6,7 @@
 #include "platform/instance.h"
 #include "platform/printer.h"
 #include "ui/check_box.h"
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QFont>
@@ -21,24 +22,12 @@ namespace utilities {
 
 namespace {
 
-// A place and size in twips: left, top, width, height.
-struct Place
-{
-    int left, top, width, height;
-};
-
-QRect pixels(const Place &p)
-{
-    return QRect(TaskWindow::twipsToPixelsX(p.left), TaskWindow::twipsToPixelsY(p.top),
-                 TaskWindow::twipsToPixelsX(p.width), TaskWindow::twipsToPixelsY(p.height));
-}
-
 // The labels of the window: where they stand, their colours (0 for none), font and frame.
 struct LabelDesign
 {
     const char *name;
     int container; // 0 the main frame, 1 the counters, 2 the progress frame
-    Place place;
+    kit::Twips place;
     const char *text;
     unsigned foreground;
     unsigned background;
@@ -167,63 +156,19 @@ constexpr LabelDesign labels[] = {
     {"Label4", 2, {90, 900, 5415, 345}, "", 0x000000, 0xC0FFFF, "MS Sans Serif", 9.75, true, true},
 };
 
-QString css(unsigned bgr)
-{
-    return QStringLiteral("#%1%2%3")
-        .arg(bgr & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((bgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
-}
-
-QFont windowsFont(const QString &name, double size, bool bold)
-{
-    QFont f(substituteFamily(name));
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel *makeLabel(QWidget *parent, const LabelDesign &d)
 {
-    auto *label = new QLabel(QString::fromUtf8(d.text), parent);
-    label->setObjectName(QString::fromLatin1(d.name));
-    label->setGeometry(pixels(d.place));
-    label->setFont(windowsFont(QString::fromLatin1(d.font), d.size, true));
+    auto *label = kit::label(parent, QString::fromLatin1(d.name), QString::fromUtf8(d.text),
+                             d.place, kit::windowsFont(QString::fromLatin1(d.font), d.size, true));
     label->setWordWrap(d.place.height > 400);
     label->setAlignment(d.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    QString style = QStringLiteral("color: %1;").arg(css(d.foreground));
+    QString style = QStringLiteral("color: %1;").arg(kit::css(d.foreground));
     if (d.background != NONE)
-        style += QStringLiteral("background-color: %1;").arg(css(d.background));
+        style += QStringLiteral("background-color: %1;").arg(kit::css(d.background));
     if (d.border)
         style += QStringLiteral("border: 1px solid black;");
     label->setStyleSheet(style);
     return label;
-}
-
-QGroupBox *makeFrame(QWidget *parent, const QString &name, const Place &place)
-{
-    auto *frame = new QGroupBox(parent);
-    frame->setObjectName(name);
-    frame->setGeometry(pixels(place));
-    return frame;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
-                        const Place &place)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(pixels(place));
-    button->setAutoDefault(false);
-    return button;
-}
-
-// A database error as the user is told it: its number and the engine's description.
-QString errorText(const std::exception &e)
-{
-    if (const auto *dbe = dynamic_cast<const db::DbError *>(&e))
-        return QStringLiteral("Errore ") + QString::number(dbe->number()) + CR + dbe->description();
-    return QString::fromLocal8Bit(e.what());
 }
 
 const QString DASHES = QString(80, QLatin1Char('-'));
@@ -247,19 +192,18 @@ void RecoveryWindow::buildWindow()
 {
     auto *central = new QWidget(this);
     setCentralWidget(central);
-    FrmSelezione = makeFrame(central, QStringLiteral("FrmSelezione"), {60, 30, 11745, 8205});
-    auto *Frame1 = makeFrame(FrmSelezione, QStringLiteral("Frame1"), {7260, 5460, 4035, 1365});
-    List1 = new QListWidget(FrmSelezione);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(pixels({180, 1470, 6675, 5310}));
+    FrmSelezione =
+        kit::frame(central, QStringLiteral("FrmSelezione"), {}, {60, 30, 11745, 8205}, font());
+    auto *Frame1 =
+        kit::frame(FrmSelezione, QStringLiteral("Frame1"), {}, {7260, 5460, 4035, 1365}, font());
+    List1 = kit::list(FrmSelezione, QStringLiteral("List1"), {180, 1470, 6675, 5310});
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
-    List1->setFont(windowsFont(QStringLiteral("Courier New"), 8.25, false));
     auto *Shape1 = new QFrame(FrmSelezione);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(pixels({6960, 840, 4575, 4275}));
+    kit::place(Shape1, {6960, 840, 4575, 4275});
     Shape1->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
-    FrmAvanzamento =
-        makeFrame(FrmSelezione, QStringLiteral("FrmAvanzamento"), {690, 2730, 5685, 1785});
+    FrmAvanzamento = kit::frame(FrmSelezione, QStringLiteral("FrmAvanzamento"), {},
+                                {690, 2730, 5685, 1785}, font());
     FrmAvanzamento->hide();
 
     QWidget *containers[] = {FrmSelezione, Frame1, FrmAvanzamento};
@@ -282,36 +226,30 @@ void RecoveryWindow::buildWindow()
     Label9 = label("Label9");
     Label10 = label("Label10");
 
-    List2 = new QListWidget(FrmSelezione);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setGeometry(pixels({7020, 5190, 4545, 255}));
+    List2 = kit::list(FrmSelezione, QStringLiteral("List2"), {7020, 5190, 4545, 255}, font());
     List2->hide();
 
     Check1 = new CheckBox(QString::fromUtf8(plan.checkDesign), FrmSelezione);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(pixels({180, 7020, 4875, 195}));
-    Check1->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    kit::place(Check1, {180, 7020, 4875, 195});
+    Check1->setFont(kit::sans(8.25, true));
     Check1->setStyleSheet(QStringLiteral("color: #800000;"));
     connect(Check1, &CheckBox::Click, this, [this] { guarded([this] { checkClicked(); }); });
 
-    cmduscita = makeButton(FrmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
-                           {7020, 7200, 2265, 855});
+    cmduscita = kit::button(FrmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
+                            {7020, 7200, 2265, 855}, font());
     connect(cmduscita, &QPushButton::clicked, this, [this] { close(); });
-    CmdImporta =
-        makeButton(FrmSelezione, QStringLiteral("CmdImporta"),
-                   QStringLiteral("Importa Anagrafiche"), {plan.importLeft, 7200, 2265, 855});
-    connect(CmdImporta, &QPushButton::clicked, this, [this] { copyRun(); });
+    CmdImporta = kit::button(FrmSelezione, QStringLiteral("CmdImporta"),
+                             QStringLiteral("Importa Anagrafiche"),
+                             {plan.importLeft, 7200, 2265, 855}, font());
+    connect(CmdImporta, &QPushButton::clicked, this, [this] { guarded([this] { copyRun(); }); });
 }
 
 void RecoveryWindow::guarded(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (const std::exception &e) {
-        // The window cannot go on without its lists: say why and give the workstation back.
-        MsgBox(errorText(e), vbCritical + vbOKOnly, caption());
+    // The window cannot go on without its lists: say why and give the workstation back.
+    if (!kit::guard(caption(), step))
         close();
-    }
 }
 
 void RecoveryWindow::load()
@@ -363,16 +301,20 @@ void RecoveryWindow::APRIDB770AAPREC()
 
 void RecoveryWindow::CHIUDIDB770AAPREC()
 {
+    // Last year's database is let go whatever became of its table; a failure is then told.
+    std::exception_ptr failure;
     try {
-        RS770AAPREC.close();
-    } catch (const db::DbError &e) {
-        if (e.number() != db::ErrObjectNotSet)
-            return;
+        kit::closeTables({&RS770AAPREC});
+    } catch (...) {
+        failure = std::current_exception();
     }
     try {
         DATABASE770AAPREC.close();
     } catch (const db::DbError &) {
+        // Closing a database never opened is no failure.
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void RecoveryWindow::APRITAB()
@@ -404,7 +346,7 @@ void RecoveryWindow::IMPOSTAFRAME()
     CmdImporta->setEnabled(true);
     FrmSelezione->setTitle(QString());
     FrmSelezione->setVisible(true);
-    FrmSelezione->setGeometry(pixels({60, 30, 11745, 8205}));
+    kit::place(FrmSelezione, {60, 30, 11745, 8205});
 }
 
 void RecoveryWindow::addLine(const QString &text, const QString &key)
@@ -508,7 +450,7 @@ void RecoveryWindow::copyRun()
         List1->show();
         FrmAvanzamento->hide();
         MsgBox(QStringLiteral("Importazione non effettuata: nessuna anagrafica importata") + CR +
-                   CR + errorText(e),
+                   CR + kit::describeError(e),
                vbCritical + vbOKOnly, title);
         return;
     }

@@ -181,5 +181,44 @@ TEST_F(FreelControlListTest, EmptyPayeeListPrintsHeadingAndZeroTotal)
     EXPECT_EQ(printed[8], QStringLiteral("Totale certificazioni presenti 0"));
 }
 
+// A printer that fails at the start of the job, or half-way through it, leaves the window as it
+// was before the click: the payee list shown, the progress lines gone, nothing half printed.
+TEST_F(FreelControlListTest, APrinterFailureGivesTheWindowBack)
+{
+    seedOffice();
+    for (int after : {0, 12}) {
+        SCOPED_TRACE(after);
+        open();
+        QListWidget *l1 = list(QStringLiteral("List1"));
+        doubleClickLine(l1, lineStarting(l1, QStringLiteral("001 ")));
+        const QStringList payees = lines(list(QStringLiteral("List2")));
+        recorder.failAfter(after);
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdstlst"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+        EXPECT_TRUE(office->dialogs.last().text.startsWith(QStringLiteral("Errore 484")))
+            << office->dialogs.last().text.toStdString();
+        EXPECT_TRUE(list(QStringLiteral("List2"))->isVisible());
+        EXPECT_EQ(lines(list(QStringLiteral("List2"))), payees);
+        EXPECT_FALSE(find<QLabel>(QStringLiteral("Label3_1"))->isVisible());
+        EXPECT_FALSE(find<QLabel>(QStringLiteral("Label3_2"))->isVisible());
+        EXPECT_TRUE(recorder.endedJobs().isEmpty());
+
+        // With the printer back the list prints whole.
+        recorder.clearFailure();
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdstlst"));
+        EXPECT_EQ(
+            office->dialogs.last().text,
+            QStringLiteral("Stampa - Lista di controllo quadro Lavoro autonomo .... Terminata"));
+        ASSERT_EQ(recorder.endedJobs().size(), 1);
+        EXPECT_EQ(recorder.endedJobs().first().lines().last(), RULE);
+        window.reset();
+        office->dialogs.clear();
+        recorder.jobs.clear();
+    }
+}
+
 } // namespace
 } // namespace txtest

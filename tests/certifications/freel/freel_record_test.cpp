@@ -257,6 +257,9 @@ TEST_F(FreelRecordTest, AFailedCounterWriteStoresNothing)
     click(QStringLiteral("cmdmemorizza"));
     ASSERT_EQ(office->dialogs.shown().size(), 1);
     EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato modificato\r\r")))
+        << office->dialogs.last().text.toStdString();
     EXPECT_EQ(certifications(QStringLiteral("001"), NERI), 0);
     expectCounters(QStringLiteral("00000002"));
     EXPECT_EQ(list(QStringLiteral("List3"))->count(), 1);
@@ -269,6 +272,30 @@ TEST_F(FreelRecordTest, AFailedCounterWriteStoresNothing)
     EXPECT_EQ(certifications(QStringLiteral("001"), NERI), 1);
     expectCounters(QStringLiteral("3"));
     EXPECT_EQ(list(QStringLiteral("List3"))->count(), 2);
+}
+
+// A deletion the counter cannot follow deletes nothing, and says so the way every window does.
+TEST_F(FreelRecordTest, AFailedDeletionKeepsTheCertificationAndSaysSo)
+{
+    QListWidget *l1 = list(QStringLiteral("List1"));
+    doubleClickLine(l1, lineStarting(l1, QStringLiteral("005 ")) + 1);
+    choosePayee(QStringLiteral("005"), BIANCHI);
+    QListWidget *l3 = list(QStringLiteral("List3"));
+    clickLine(l3, 1);
+    DATABASE.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FRONTESPIZIO BEGIN "
+                                    "SELECT RAISE(ABORT, 'locked'); END"));
+    office->dialogs.clear();
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato\r\r")))
+        << office->dialogs.last().text.toStdString();
+    EXPECT_EQ(certifications(QStringLiteral("005"), BIANCHI), 1);
+    EXPECT_EQ(l3->count(), 2);
+    expectCounters(QStringLiteral("00000002"));
 }
 
 TEST_F(FreelRecordTest, ADeclarantAndAnAgentCertifyingOnePayeeCountTwice)

@@ -282,8 +282,12 @@ TEST_F(StWindowTest, StoringAnExistingLineKeepsItsKeyAndTheImportedFields)
     EXPECT_EQ(field(seq, QStringLiteral("ST_15")).toString(), QStringLiteral("1"));
 }
 
-TEST_F(StWindowTest, DeletingTheLastLineLeavesTheSectionFlagsSet)
+// The section flags of the declaration follow its lines, its agents' included: they stay set
+// while a line is left and clear with the last one, so the telematic file never says "section ST
+// present" without a line.
+TEST_F(StWindowTest, DeletingLinesKeepsTheSectionFlagsWithTheLinesLeft)
 {
+    insertLine(AGENT_CODE, AGENT_CF, {{QStringLiteral("ST_1"), QStringLiteral("200612")}});
     choose(0);
     doubleClickLine(w().List2(), 0);
     type(0, QStringLiteral("12"));
@@ -295,15 +299,24 @@ TEST_F(StWindowTest, DeletingTheLastLineLeavesTheSectionFlagsSet)
     clickLine(w().List2(), 1);
     office.dialogs.answer(vbNo);
     click(QStringLiteral("CmdCancella"));
-    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(lineCount(), 2);
 
     office.dialogs.answer(vbYes);
     office.dialogs.answer(vbOK);
     click(QStringLiteral("CmdCancella"));
-    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Cancellazione effettuata"));
     EXPECT_EQ(lines(w().List2()), QStringList{QUADROST::BANNER});
-    EXPECT_EQ(flags(), QStringLiteral("111"));
+    EXPECT_EQ(flags(), QStringLiteral("111")) << "the agent's line is still in the section";
+
+    click(QStringLiteral("cmdselprec_1"));
+    choose(1);
+    clickLine(w().List2(), 1);
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("CmdCancella"));
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(flags(), QStringLiteral("000")) << "no line is left in the section";
 }
 
 TEST_F(StWindowTest, LeavingAChangedLineAsksAndFollowsTheAnswer)

@@ -2,6 +2,8 @@
 
 #include "sx_window_fixture.h"
 
+#include "tests/support/child_process.h"
+
 using namespace sxtest;
 
 namespace {
@@ -173,6 +175,47 @@ TEST_F(SxCheckTest, RefusedCheckStopsStoringUntilTheLineIsSettled)
     EXPECT_EQ(w().VALORISX[2][3], "20,00");
     click(QStringLiteral("cmdmemorizza"));
     EXPECT_EQ(stored(QStringLiteral("001"), CF_PERSON, "002", "SX_3").toDouble(), 20);
+}
+
+// Leaving with a refused line still open: Yes stores what was confirmed and says the line was
+// left out, No leaves without storing; either way the program ends.
+TEST_F(SxCheckTest, LeavingWithARefusedLineStoresOrLeavesAndSaysWhich)
+{
+    struct Case
+    {
+        const char *what;
+        int answer;
+        bool stored;
+    };
+    // In this order: each case runs on the database the one before left.
+    const Case cases[] = {
+        {"No leaves without storing", vbNo, false},
+        {"Yes stores the confirmed values", vbYes, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = txtest::runInChild(
+            [this] {
+                openDeclaration(QStringLiteral("001"));
+                typePage(17, QStringLiteral("3"));
+                editLine(0, {"10", "20"});
+                click(QStringLiteral("cmdconferma"));
+                ASSERT_EQ(SWESITO, 1);
+                click(QStringLiteral("cmduscita_0"));
+            },
+            {vbNo, vbNo, c.answer, vbOK});
+        EXPECT_TRUE(result.ended) << "the exit leaves in both cases";
+        ASSERT_EQ(result.boxes.size(), c.stored ? 4 : 3);
+        EXPECT_EQ(result.boxes[2].text, "Sono state effettuate delle variazioni\rSalvare ?");
+        if (c.stored) {
+            EXPECT_EQ(result.boxes[3].text, "Quadro SX memorizzato.\r\rLa riga non confermata "
+                                            "dai controlli non e' stata memorizzata.");
+        }
+        EXPECT_EQ(stored(QStringLiteral("001"), CF_PERSON, "001", "SX_17").toDouble(),
+                  c.stored ? 3 : 0);
+        EXPECT_EQ(stored(QStringLiteral("001"), CF_PERSON, "002", "SX_3").toDouble(), 0)
+            << "the refused line is never stored";
+    }
 }
 
 } // namespace

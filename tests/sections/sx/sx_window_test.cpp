@@ -261,6 +261,33 @@ TEST_F(SxStoredSectionTest, LoadsRowsIntoPageAndWorkingCopy)
     EXPECT_FALSE(w().Text2(12)->isEnabled());
 }
 
+// Emptying the stored section, box by box, and storing it clears the "section SX present" flags;
+// a tick of the totals row alone is still a section.
+TEST_F(SxStoredSectionTest, EmptiedSectionClearsItsFlagsAndATickAloneSetsThem)
+{
+    DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_46 = '1', FR_67 = '1', "
+                                    "FR_75 = '1'"));
+    openDeclaration(S001);
+    for (int n : {1, 2, 4})
+        typePage(n, QStringLiteral("0"));
+    QTest::mouseClick(w().Check1(9), Qt::LeftButton);
+    ASSERT_EQ(w().Check1(9)->value(), 0);
+    for (int line : {0, 5}) {
+        clickLine(w().List2(), line);
+        office.dialogs.answer(vbYes);
+        office.dialogs.answer(vbNo);
+        click(QStringLiteral("cmdelimina"));
+    }
+    click(QStringLiteral("cmdmemorizza"));
+    for (const char *f : {"FR_46", "FR_67", "FR_75"})
+        EXPECT_EQ(flag(S001, CF_PERSON, QString::fromLatin1(f)), "0") << f;
+
+    QTest::mouseClick(w().Check1(9), Qt::LeftButton);
+    click(QStringLiteral("cmdmemorizza"));
+    for (const char *f : {"FR_46", "FR_67", "FR_75"})
+        EXPECT_EQ(flag(S001, CF_PERSON, QString::fromLatin1(f)), "1") << f;
+}
+
 TEST_F(SxStoredSectionTest, EliminaImporti)
 {
     struct Case

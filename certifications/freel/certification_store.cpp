@@ -1,0 +1,119 @@
+#include "certification_store.h"
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "masks.h"
+#include "vb.h"
+
+namespace freel {
+
+namespace {
+
+db::Recordset keyedTable(db::Database &database, const QString &table)
+{
+    db::Recordset rs = database.openTable(table);
+    rs.setIndex(QStringLiteral("CHIAVE"));
+    return rs;
+}
+
+} // namespace
+
+double amountValue(const QString &text)
+{
+    const QVariant v = VALORENUMERICO(text);
+    if (v.typeId() != QMetaType::QString)
+        return v.toDouble();
+    const QString s = v.toString();
+    if (!vb::IsNumeric(s))
+        return 0;
+    try {
+        return vb::CDbl(s);
+    } catch (const vb::VbError &) {
+        // A text the Italian settings cannot read is no amount.
+        return 0;
+    }
+}
+
+double counterValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() != QMetaType::QString)
+        return v.toDouble();
+    const QString s = vb::Trim(v.toString());
+    return vb::IsNumeric(s) ? vb::CDbl(s) : 0;
+}
+
+void changePayeeCount(db::Database &database, const DeclarationKey &declaration, int step)
+{
+    db::Recordset cover = keyedTable(database, QStringLiteral("FRONTESPIZIO"));
+    cover.seek({declaration.codazi, declaration.cfd});
+    if (cover.noMatch())
+        return;
+    // A count of payees cannot go below zero, even when the counter is out of step.
+    const qlonglong count = std::max<qlonglong>(
+        0, static_cast<qlonglong>(counterValue(cover.value(QStringLiteral("FR_44")))) + step);
+    cover.edit();
+    for (const char *f : {"FR_44", "FR_65", "FR_73"})
+        cover.setValue(QString::fromLatin1(f), count);
+    cover.update();
+}
+
+qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,
+                             const CertificationKey &key, const CertificationEntry &entry,
+                             bool firstOfPayee, const std::function<void()> &counting)
+{
+    db::Transaction transaction(database);
+    db::Recordset rs = keyedTable(database, QStringLiteral("QUADROLAUT"));
+    rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
+    if (rs.noMatch()) {
+        rs.addNew();
+        rs.setValue(QStringLiteral("CODAZI"), key.codazi);
+        rs.setValue(QStringLiteral("CFD"), key.cfd);
+        rs.setValue(QStringLiteral("CFS"), key.cfs);
+        rs.setValue(QStringLiteral("CFP"), key.cfp);
+    } else {
+        rs.edit();
+    }
+    try {
+        rs.setValue(QStringLiteral("LAUT_1"), entry.reason);
+        rs.setValue(QStringLiteral("LAUT_2"), entry.year);
+        rs.setValue(QStringLiteral("LAUT_3"),
+                    entry.advance ? QStringLiteral("1") : QStringLiteral("0"));
+        for (const auto &[n, text] : entry.amounts)
+            if (isAmountField(n))
+                rs.setValue(QStringLiteral("LAUT_%1").arg(n), amountValue(text));
+        const qlonglong seq = rs.value(QStringLiteral("SEQ")).toLongLong();
+        rs.update();
+        if (firstOfPayee) {
+            if (counting)
+                counting();
+            changePayeeCount(database, declaration, +1);
+        }
+        transaction.commit();
+        return seq;
+    } catch (...) {
+        if (rs.editMode() != db::EditMode::None)
+            rs.cancelUpdate();
+        throw;
+    }
+}
+
+void deleteCertification(db::Database &database, const DeclarationKey &declaration,
+                         const CertificationKey &key, bool lastOfPayee,
+                         const std::function<void()> &counting)
+{
+    db::Transaction transaction(database);
+    db::Recordset rs = keyedTable(database, QStringLiteral("QUADROLAUT"));
+    rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
+    if (!rs.noMatch())
+        rs.deleteRecord();
+    if (lastOfPayee) {
+        if (counting)
+            counting();
+        changePayeeCount(database, declaration, -1);
+    }
+    transaction.commit();
+}
+
+} // namespace freel

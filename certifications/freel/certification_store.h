@@ -1,0 +1,73 @@
+#pragma once
+
+// The writing of the self-employment certifications, apart from the window that types them: a
+// certification and the count of payees on its declaration's cover page change together or not
+// at all.
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+
+namespace db {
+class Database;
+}
+
+namespace freel {
+
+// The cover page that counts the payees: the declaration's company code and fiscal code.
+struct DeclarationKey
+{
+    QString codazi;
+    QString cfd;
+};
+
+// One certification: the company and agent presenting it, the payee, and its SEQ (0 for one not
+// yet stored).
+struct CertificationKey
+{
+    QString codazi;
+    QString cfd;
+    QString cfs;
+    QString cfp;
+    qlonglong seq = 0;
+};
+
+// The entry page as typed: the payment reason (LAUT_1), the year (LAUT_2), the advance tick
+// (LAUT_3) and the amount boxes by field number.
+struct CertificationEntry
+{
+    QString reason;
+    QString year;
+    bool advance = false;
+    std::map<int, QString> amounts;
+};
+
+// The field numbers of the amount boxes of a certification.
+bool isAmountField(int n);
+
+// An amount box's text as the number the table keeps: what is no number stores 0.
+double amountValue(const QString &text);
+
+// A stored counter read as a number; what does not read as one counts as 0.
+double counterValue(const QVariant &v);
+
+// Stores the certification: a new row when none has its key, the same row otherwise. When it is
+// the payee's first certification the payee is counted on the cover page (FR_44, FR_65, FR_73);
+// `counting` runs just before, for the window's progress line. Returns the SEQ of the row.
+qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,
+                             const CertificationKey &key, const CertificationEntry &entry,
+                             bool firstOfPayee, const std::function<void()> &counting = {});
+
+// Deletes the certification. When it was the payee's last one the payee leaves the count of the
+// cover page; `counting` runs just before.
+void deleteCertification(db::Database &database, const DeclarationKey &declaration,
+                         const CertificationKey &key, bool lastOfPayee,
+                         const std::function<void()> &counting = {});
+
+// Moves the count of payees of the cover page by step, never below zero; a declaration that has
+// gone is left alone.
+void changePayeeCount(db::Database &database, const DeclarationKey &declaration, int step);
+
+} // namespace freel

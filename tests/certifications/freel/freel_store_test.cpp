@@ -1,0 +1,146 @@
+// The writing of a certification without its window: the row, the count of payees on the cover
+// page, and the rule that both change or neither does.
+
+#include "freel_fixture.h"
+
+#include "db/db_error.h"
+#include "db/recordset.h"
+#include "freel/certification_store.h"
+
+namespace txtest {
+namespace {
+
+class FreelStoreTest : public FreelTest
+{
+protected:
+    void SetUp() override
+    {
+        FreelTest::SetUp();
+        seedOffice(QStringLiteral("2"));
+    }
+
+    static freel::DeclarationKey declaration() { return {QStringLiteral("001"), CFD_001}; }
+    static freel::CertificationKey key(const QString &cfp, qlonglong seq = 0)
+    {
+        return {QStringLiteral("001"), CFD_001, CFD_001, cfp, seq};
+    }
+    static qlonglong counter()
+    {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '001'"))
+            .toLongLong();
+    }
+    static QStringList counters()
+    {
+        db::Recordset rs = DATABASE.openQuery(
+            QStringLiteral("SELECT FR_44, FR_65, FR_73 FROM FRONTESPIZIO WHERE CODAZI = ?"),
+            {QStringLiteral("001")});
+        QStringList values;
+        for (const char *f : {"FR_44", "FR_65", "FR_73"})
+            values << rs.text(QString::fromLatin1(f));
+        return values;
+    }
+    static qlonglong rows(const QString &cfp)
+    {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT WHERE CFP = ?"), {cfp})
+            .toLongLong();
+    }
+    static qlonglong firstSeq(const QString &cfp)
+    {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT min(SEQ) FROM QUADROLAUT WHERE CFP = ?"), {cfp})
+            .toLongLong();
+    }
+};
+
+TEST_F(FreelStoreTest, ANewCertificationIsStoredAsTypedAndCountsItsPayeeOnlyWhenFirst)
+{
+    freel::CertificationEntry entry;
+    entry.reason = QStringLiteral("A");
+    entry.year = QStringLiteral("2006");
+    entry.advance = true;
+    entry.amounts = {
+        {4, QStringLiteral("1.234,50")}, {7, QStringLiteral("abc")}, {14, QStringLiteral("99")}};
+    bool counted = false;
+    const qlonglong seq = freel::storeCertification(DATABASE, declaration(), key(NERI), entry, true,
+                                                    [&] { counted = true; });
+    EXPECT_TRUE(counted);
+    EXPECT_EQ(counters(), QStringList(3, QStringLiteral("3")));
+    db::Recordset stored =
+        DATABASE.openQuery(QStringLiteral("SELECT * FROM QUADROLAUT WHERE SEQ = ?"), {seq});
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.text(QStringLiteral("CFP")), NERI);
+    EXPECT_EQ(stored.text(QStringLiteral("LAUT_1")), QStringLiteral("A"));
+    EXPECT_EQ(stored.text(QStringLiteral("LAUT_2")), QStringLiteral("2006"));
+    EXPECT_EQ(stored.text(QStringLiteral("LAUT_3")), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("LAUT_4")).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("LAUT_7")).toDouble(), 0)
+        << "what is no number stores 0";
+    EXPECT_TRUE(stored.value(QStringLiteral("LAUT_14")).isNull())
+        << "the printed flag is no amount of the page";
+
+    // A second one of the same payee, and an update of the first, leave the count alone.
+    counted = false;
+    freel::storeCertification(DATABASE, declaration(), key(NERI), entry, false,
+                              [&] { counted = true; });
+    entry.amounts = {{4, QStringLiteral("5")}};
+    EXPECT_EQ(freel::storeCertification(DATABASE, declaration(), key(NERI, seq), entry, false),
+              seq);
+    EXPECT_FALSE(counted);
+    EXPECT_EQ(rows(NERI), 2);
+    EXPECT_EQ(counter(), 3);
+    EXPECT_DOUBLE_EQ(
+        DATABASE.scalar(QStringLiteral("SELECT LAUT_4 FROM QUADROLAUT WHERE SEQ = ?"), {seq})
+            .toDouble(),
+        5);
+}
+
+TEST_F(FreelStoreTest, DeletingMovesTheCountOnlyForThePayeesLastCertification)
+{
+    struct Case
+    {
+        const char *what;
+        bool last;
+        qlonglong counterAfter;
+    };
+    const Case cases[] = {
+        {"one of two", false, 2},
+        {"the last", true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qlonglong before = rows(ROSSI);
+        freel::deleteCertification(DATABASE, declaration(), key(ROSSI, firstSeq(ROSSI)), c.last);
+        EXPECT_EQ(rows(ROSSI), before - 1);
+        EXPECT_EQ(counter(), c.counterAfter);
+    }
+}
+
+TEST_F(FreelStoreTest, TheCountNeverGoesBelowZeroAndAMissingCoverPageIsLeftAlone)
+{
+    DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = '0'"));
+    freel::changePayeeCount(DATABASE, declaration(), -1);
+    EXPECT_EQ(counters().first(), QStringLiteral("0"));
+    EXPECT_NO_THROW(freel::changePayeeCount(DATABASE, {QStringLiteral("009"), CFD_001}, +1));
+}
+
+TEST_F(FreelStoreTest, ACounterThatCannotBeWrittenLeavesTheCertificationUnwritten)
+{
+    DATABASE.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FRONTESPIZIO BEGIN "
+                                    "SELECT RAISE(ABORT, 'locked'); END"));
+    freel::CertificationEntry entry;
+    entry.amounts = {{4, QStringLiteral("10")}};
+    EXPECT_THROW(freel::storeCertification(DATABASE, declaration(), key(NERI), entry, true),
+                 db::DbError);
+    EXPECT_EQ(rows(NERI), 0);
+    const qlonglong before = rows(ROSSI);
+    EXPECT_THROW(
+        freel::deleteCertification(DATABASE, declaration(), key(ROSSI, firstSeq(ROSSI)), true),
+        db::DbError);
+    EXPECT_EQ(rows(ROSSI), before);
+    EXPECT_EQ(counter(), 2);
+}
+
+} // namespace
+} // namespace txtest
