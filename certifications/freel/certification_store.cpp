@@ -61,10 +61,14 @@ void changePayeeCount(db::Database &database, const DeclarationKey &declaration,
 
 qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,
                              const CertificationKey &key, const CertificationEntry &entry,
-                             bool firstOfPayee, const std::function<void()> &counting)
+                             bool firstOfPayee, const std::function<void()> &counting,
+                             db::Recordset *loaded)
 {
     db::Transaction transaction(database);
-    db::Recordset rs = keyedTable(database, QStringLiteral("QUADROLAUT"));
+    db::Recordset own;
+    if (!loaded)
+        own = keyedTable(database, QStringLiteral("QUADROLAUT"));
+    db::Recordset &rs = loaded ? *loaded : own;
     rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
     if (rs.noMatch()) {
         rs.addNew();

@@ -4,6 +4,8 @@
 // certification and the count of payees on its declaration's cover page change together or not
 // at all.
 
+#include "db/recordset.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -56,9 +58,12 @@ double counterValue(const QVariant &v);
 // Stores the certification: a new row when none has its key, the same row otherwise. When it is
 // the payee's first certification the payee is counted on the cover page (FR_44, FR_65, FR_73);
 // `counting` runs just before, for the window's progress line. Returns the SEQ of the row.
+// `loaded`, when given, is the table (index CHIAVE) through which the page read the
+// certification: storing through it refuses to write over a change another program made since.
 qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,
                              const CertificationKey &key, const CertificationEntry &entry,
-                             bool firstOfPayee, const std::function<void()> &counting = {});
+                             bool firstOfPayee, const std::function<void()> &counting = {},
+                             db::Recordset *loaded = nullptr);
 
 // Deletes the certification. When it was the payee's last one the payee leaves the count of the
 // cover page; `counting` runs just before.

@@ -1012,7 +1012,8 @@ void QUALAUT::storeCertification()
     const qlonglong seq = freel::storeCertification(
         DATABASE, declarationKey(), certificationKey(), entry, first, [this] {
             showProgress(Label3[4], QStringLiteral("Attendere...ricalcolo n.certificati in corso"));
-        });
+        },
+        &RSQUADROLAUT);
     if (SEQSELEZ == 0) {
         const int k = List3->count() - 1;
         List3->addItem(QStringLiteral("Certificazione numero ") + zero8(k + 1) +

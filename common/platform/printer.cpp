@@ -431,9 +431,6 @@ int vbPaperSize(QPageSize::PageSizeId id)
     }
 }
 
-// The printable area of the PDF printer starts this far in from every edge of the sheet.
-constexpr double PDF_MARGIN_MM = 5.0;
-
 class SystemPrinter : public Printer
 {
 public:

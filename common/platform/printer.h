@@ -104,6 +104,9 @@ void setPrinter(Printer *p);
 // The system's printer object on its own, for the places that need a fresh one: the default
 // printer of the print service, or the PDF printer when there is none.
 std::unique_ptr<Printer> makeSystemPrinter();
+// The printable area of the PDF printer starts this far in from every edge of the sheet, as a
+// laser printer's does, so a PDF printed on paper loses nothing at its edges.
+inline constexpr double PDF_MARGIN_MM = 5.0;
 // The device name of the PDF printer, always offered.
 QString pdfPrinterName();
 // The folder where the PDF printer writes one file per ended job: the setting CARTELLASTAMPE,

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/instance.h"
 #include "platform/printer.h"
+#include "printer_choice.h"
 #include "ui/kit.h"
 #include "vb.h"
 #include "work_list.h"
@@ -31,17 +32,6 @@ const QString SELECT_ALL = QStringLiteral("Seleziona tutti i quadri");
 const QString DESELECT_ALL = QStringLiteral("Deseleziona tutti i quadri");
 const QString LIST4_HEADING =
     QStringLiteral("Lista certificazioni (selezionare certificazioni da stampare)");
-const QString TRACTOR_WARNING =
-    QStringLiteral("ATTENZIONE !!") + CR + CR +
-    QStringLiteral("La stampante selezionata non è una stampante laser.") + CR + CR +
-    QStringLiteral(
-        "La stampa laser dei moduli 770 con questa stampante potrebbe risultare illeggibile.") +
-    CR + CR +
-    QStringLiteral("Si consiglia di selezionare una stampante laser o a getto d'inchiostro.");
-
-constexpr std::array<const char *, 10> IMAGE_FILES = {
-    "front107.BMP", "front207.BMP", "front307.BMP", "LADIP107.BMP", "LADIP207.BMP",
-    "LADIP307.BMP", "LADIP407.BMP", "LAVAUT07.BMP", "QUAST07.BMP",  "QUASX07.BMP"};
 
 // An option button cleared without choosing another of its group.
 void clearOption(QRadioButton *b)
@@ -91,7 +81,7 @@ int partyRows(const QString &table, const QString &codazi, const QString &cfd, c
 
 const std::array<const char *, 10> &STPLASER::imageFiles()
 {
-    return IMAGE_FILES;
+    return PAGE_IMAGE_FILES;
 }
 
 STPLASER::STPLASER(QWidget *parent) : TaskWindow(CAPTION, parent)
@@ -357,7 +347,7 @@ void STPLASER::Form_Load()
 
     // Every image is needed: a page printed over a missing one would be a blank sheet with
     // figures on it.
-    for (const char *file : IMAGE_FILES) {
+    for (const char *file : PAGE_IMAGE_FILES) {
         if (!ESISTEFILE(tx::joinPath(DIRMODULI, QString::fromLatin1(file)))) {
             MsgBox(QStringLiteral("Non esistono le immagini del mod.770") + CR +
                        QStringLiteral("Contattare la Corvanti") + CR +
@@ -391,7 +381,7 @@ void STPLASER::Form_Load()
     panel2()->clear();
     for (std::size_t i = 0; i < images.size(); ++i) {
         step([&] {
-            const QString path = tx::joinPath(DIRMODULI, QString::fromLatin1(IMAGE_FILES[i]));
+            const QString path = tx::joinPath(DIRMODULI, QString::fromLatin1(PAGE_IMAGE_FILES[i]));
             if (!images[i].load(path))
                 throw vb::VbError(481, QStringLiteral("Immagine non valida: ") + path);
         });
@@ -467,8 +457,7 @@ bool STPLASER::showPrinter()
 {
     try {
         const QString device = printer().deviceName();
-        PORTA = device.left(2) == u"\\\\" ? QStringLiteral("(Stampante di rete)")
-                                          : QStringLiteral("(Stampante locale)");
+        PORTA = printerKind(device);
         NOMESTAMPANTE = vb::UCase(device) + u' ' + PORTA;
         label6->setText(NOMESTAMPANTE);
         label9->setText(NOMESTAMPANTE);
@@ -509,7 +498,7 @@ void STPLASER::onStampante()
     try {
         printer().choosePrinter(this);
         if (printer().paperBin() == vbPRBNTractor)
-            MsgBox(TRACTOR_WARNING, vbInformation + vbOKOnly, caption());
+            MsgBox(tractorWarning(), vbInformation + vbOKOnly, caption());
     } catch (const PrinterError &e) {
         if (e.number() == ERR_NO_PRINTER) {
             reportNoPrinter(e.number());
@@ -800,7 +789,7 @@ void STPLASER::STAMPATUTTI()
     }
     try {
         if (printer().paperBin() == vbPRBNTractor &&
-            MsgBox(TRACTOR_WARNING + CR + CR + QStringLiteral("Vuoi continuare ugualmente ?"),
+            MsgBox(tractorWarning() + CR + CR + QStringLiteral("Vuoi continuare ugualmente ?"),
                    vbInformation + vbYesNo, caption()) == vbNo)
             return;
     } catch (const PrinterError &e) {

@@ -38,9 +38,11 @@ QList<Word> words(const QString &pdf, int *pages)
             ++page;
             continue;
         }
+        // Positions in centimetres from the corner of the printable area, as the pages give them.
         const double pt = 2.54 / 72;
-        out.append(
-            {page, m.captured(1).toDouble() * pt, m.captured(2).toDouble() * pt, m.captured(3)});
+        const double margin = PDF_MARGIN_MM / 10;
+        out.append({page, m.captured(1).toDouble() * pt - margin,
+                    m.captured(2).toDouble() * pt - margin, m.captured(3)});
     }
     *pages = page + 1;
     return out;
