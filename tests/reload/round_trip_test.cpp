@@ -12,6 +12,7 @@
 #include "load.h"
 #include "record_g_maps.h"
 #include "staging_fixture.h"
+#include "telematic_records.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,24 @@ protected:
             import.run(quiet);
         }
         complete();
+        return writeFile();
+    }
+
+    // Writes every part of the database's one declaration to a telematic file with the same
+    // choices each time; returns the file's path (outside the archive folder).
+    QString writeFile()
+    {
+        const std::pair<db::Recordset *, const char *> keyed[] = {
+            {&RSFRONTESPIZIO, "FRONTESPIZIO"}, {&RSPERCETTORI, "PERCETTORI"},
+            {&RSPERCPARCELLE, "PERCPARCELLE"}, {&RSQUADROLDIP1, "QUADROLDIP1"},
+            {&RSQUADROLDIP2, "QUADROLDIP2"},   {&RSQUADROLDIP3, "QUADROLDIP3"},
+            {&RSQUADROLDIP4, "QUADROLDIP4"},   {&RSQUADROLAUT, "QUADROLAUT"}};
+        for (const auto &[rs, table] : keyed) {
+            if (!rs->isNothing() && rs->isOpen())
+                continue;
+            *rs = DATABASE.openTable(QString::fromLatin1(table));
+            rs->setIndex(QStringLiteral("CHIAVE"));
+        }
         RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
         RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
         db::Recordset cover =
@@ -316,7 +335,8 @@ const EmployeeDifference EMPLOYEE_DIFFERENCES[] = {
     {"QUADROLDIP3", "LDIP3_4", "0", "a box not ticked comes back as the flag 0"},
     {"QUADROLDIP3", "LDIP3_132", "0", "a box not ticked comes back as the flag 0"},
     {"QUADROLDIP3", "LDIP3_6", "000000000000",
-     "every month worked is written inverted as twelve zeros, which the file leaves out"},
+     "the months of a collaboration are written only with collaboration amounts, which the "
+     "sample has none of; an absent value reads as twelve zeros"},
 };
 // Not in the file at all: the new row's default.
 const char *const NOT_CARRIED[] = {"LDIP3_36", "LDIP3_37", "LDIP3_45", "LDIP3_46", "LDIP3_54",
@@ -404,6 +424,16 @@ void completeEmployees()
             changes.insert(QStringLiteral("LDIP3_%1").arg(f), 10.0 * i + f);
         copyCertification(txtest::PAYEE_A, PAYEE_S, changes);
     }
+    // The cover page's counter as the cover page recounts it after such changes.
+    db::Recordset cover =
+        DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
+    const QVariantList key{cover.value(QStringLiteral("CODAZI")),
+                           cover.value(QStringLiteral("CFD"))};
+    cover.close();
+    DATABASE.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
+        {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()), key[0],
+         key[1]});
 }
 
 // The rows of a table by company, declarant, agent and payee, in the order they were given; with
@@ -506,6 +536,64 @@ TEST_F(RoundTrip, EmployeeCertificationsComeBack)
     }
     EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(reloadedCover.value(QStringLiteral("FR_43")).toInt(), sourceCount);
+}
+
+} // namespace
+
+namespace {
+
+// Written again from the reloaded office with the same choices, records B, E, F, G and H come out
+// byte for byte as the first time; records A and Z are the run's own.
+TEST_F(RoundTrip, WrittenAgainTheRecordsAreTheSame)
+{
+    const QString first = writeSampleFile(completeEmployees);
+    const QString codazi =
+        DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
+    const QString kept = office.root() + QStringLiteral("/first.001");
+    ASSERT_TRUE(QFile::rename(first, kept));
+    const QStringList was = txtest::readTelematicFile(kept);
+    emptyYearDatabase();
+    reloadFile(kept, codazi);
+    const QStringList now = txtest::readTelematicFile(writeFile());
+
+    QStringList differences;
+    for (const QChar type : {QLatin1Char('B'), QLatin1Char('E'), QLatin1Char('F'), QLatin1Char('G'),
+                             QLatin1Char('H')}) {
+        QStringList a, b;
+        for (const QString &r : was)
+            if (r.at(0) == type)
+                a << r;
+        for (const QString &r : now)
+            if (r.at(0) == type)
+                b << r;
+        ASSERT_EQ(a.size(), b.size()) << QString(type).toStdString();
+        // The sample has no section SX lines to write.
+        EXPECT_TRUE(a.isEmpty() == (type == QLatin1Char('F')))
+            << "the sample writes records " << QString(type).toStdString();
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i])
+                continue;
+            if (type == QLatin1Char('B')) {
+                for (qsizetype p = 0; p < a[i].size(); ++p)
+                    if (a[i][p] != b[i][p])
+                        differences << QStringLiteral("B position %1: '%2' -> '%3'")
+                                           .arg(p + 1)
+                                           .arg(a[i][p])
+                                           .arg(b[i][p]);
+                continue;
+            }
+            QStringList left, right;
+            for (const txtest::Slot &s : txtest::slotsOf(a[i]))
+                left << s.code + QLatin1Char('=') + s.value;
+            for (const txtest::Slot &s : txtest::slotsOf(b[i]))
+                right << s.code + QLatin1Char('=') + s.value;
+            differences << QStringLiteral("%1 #%2:\n%3\n%4")
+                               .arg(type)
+                               .arg(i)
+                               .arg(left.join(QLatin1Char(' ')), right.join(QLatin1Char(' ')));
+        }
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
