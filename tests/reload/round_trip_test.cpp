@@ -212,6 +212,59 @@ constexpr SectionDifference SECTION_DIFFERENCES[] = {
     {"ANAGSOSTITUTI", "ASOST_1", "", "the file names an agent by its fiscal code only"},
 };
 
+// A foreign self-employed payee (no fiscal code in the file) whose five fees, every amount
+// filled, take more than one record.
+const QString FOREIGN = QStringLiteral("*STRANIERO000001");
+
+void completeForeign()
+{
+    const QVariantMap model =
+        txtest::rowsOf(DATABASE, QStringLiteral("PERCPARCELLE"), QStringLiteral("CFP = ?"),
+                       {txtest::FREE_P.leftJustified(16)})
+            .value(0);
+    ASSERT_FALSE(model.isEmpty());
+    QStringList names, marks;
+    QVariantList values;
+    QVariantMap payee = model;
+    payee.insert(QStringLiteral("CFP"), FOREIGN);
+    payee.insert(QStringLiteral("APARC_1"), QStringLiteral("SMITH"));
+    payee.insert(QStringLiteral("APARC_14"), QStringLiteral("069"));
+    for (auto it = payee.begin(); it != payee.end(); ++it) {
+        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    DATABASE.execute(QStringLiteral("INSERT INTO PERCPARCELLE (%1) VALUES (%2)")
+                         .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     values);
+    const QVariantMap fee = txtest::rowsOf(DATABASE, QStringLiteral("QUADROLAUT")).value(0);
+    for (int n = 1; n <= 5; ++n) {
+        QVariantMap row = fee;
+        row.remove(QStringLiteral("SEQ"));
+        row.insert(QStringLiteral("CFP"), FOREIGN);
+        for (int f = 4; f <= 22; ++f)
+            if (f != 14)
+                row.insert(QStringLiteral("LAUT_%1").arg(f), 100.0 * n + f);
+        QStringList names, marks;
+        QVariantList values;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+            marks << QStringLiteral("?");
+            values << it.value();
+        }
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLAUT (%1) VALUES (%2)")
+                             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                         values);
+    }
+    // The cover page's counter as the cover page recounts it after such changes.
+    const QVariantMap cover = txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).value(0);
+    const QString codazi = cover.value(QStringLiteral("CODAZI")).toString();
+    const QString cfd = cover.value(QStringLiteral("CFD")).toString();
+    DATABASE.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = ? WHERE CODAZI = ? AND CFD = ?"),
+        {cover::countSelfEmploymentCertifications(DATABASE, codazi, cfd), codazi, cfd});
+}
+
 // The agents' company codes by fiscal code.
 QMap<QString, QString> agentCodes()
 {
@@ -251,7 +304,7 @@ QStringList dump(const QString &table, const QMap<QString, QString> &renumber = 
 
 TEST_F(RoundTrip, SectionsAndSelfEmploymentComeBack)
 {
-    const QString path = writeSampleFile();
+    const QString path = writeSampleFile(completeForeign);
     const char *const tables[] = {"QUADROST", "QUADROSX", "QUADROLAUT", "PERCPARCELLE",
                                   "ANAGSOSTITUTI"};
     const QMap<QString, QString> sourceAgents = agentCodes();
@@ -546,7 +599,10 @@ namespace {
 // byte for byte as the first time; records A and Z are the run's own.
 TEST_F(RoundTrip, WrittenAgainTheRecordsAreTheSame)
 {
-    const QString first = writeSampleFile(completeEmployees);
+    const QString first = writeSampleFile([] {
+        completeEmployees();
+        completeForeign();
+    });
     const QString codazi =
         DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
     const QString kept = office.root() + QStringLiteral("/first.001");
@@ -567,6 +623,8 @@ TEST_F(RoundTrip, WrittenAgainTheRecordsAreTheSame)
             if (r.at(0) == type)
                 b << r;
         ASSERT_EQ(a.size(), b.size()) << QString(type).toStdString();
+        if (type == QLatin1Char('H'))
+            EXPECT_GE(a.size(), 4) << "three self-employed payees, the foreign one on two records";
         // The sample has no section SX lines to write.
         EXPECT_TRUE(a.isEmpty() == (type == QLatin1Char('F')))
             << "the sample writes records " << QString(type).toStdString();
