@@ -317,12 +317,13 @@ TEST(EmployeeFieldRules, EveryBoxOfTheFileReachesItsField)
     {
         int table;
         int fields;
+        int amounts; // numbers: the amounts, and in table 3 the six day counts too
         std::vector<const char *> never;
     } tables[] = {
-        {1, 71, {"LDIP1_3", "LDIP1_18", "LDIP1_19", "LDIP1_22", "LDIP1_28"}},
-        {2, 127, {"LDIP2_14", "LDIP2_42"}},
-        {3, 87, {"LDIP3_1", "LDIP3_2", "LDIP3_7", "LDIP3_33", "LDIP3_35", "LDIP3_138"}},
-        {4, 66, {"LDIP4_67", "LDIP4_73"}},
+        {1, 71, 54, {"LDIP1_3", "LDIP1_18", "LDIP1_19", "LDIP1_22", "LDIP1_28"}},
+        {2, 127, 55, {"LDIP2_14", "LDIP2_42"}},
+        {3, 87, 37 + 6, {"LDIP3_1", "LDIP3_2", "LDIP3_7", "LDIP3_33", "LDIP3_35", "LDIP3_138"}},
+        {4, 66, 48, {"LDIP4_67", "LDIP4_73"}},
     };
     for (const auto &t : tables) {
         QSet<QString> seen;
@@ -331,6 +332,15 @@ TEST(EmployeeFieldRules, EveryBoxOfTheFileReachesItsField)
             seen.insert(f.field);
         }
         EXPECT_EQ(seen.size(), t.fields) << "table " << t.table;
+        int numbers = 0;
+        for (const reload::CertificationField &f : reload::certificationFields(cert, t.table))
+            numbers += f.value.typeId() == QMetaType::Double;
+        EXPECT_EQ(numbers, t.amounts) << "table " << t.table;
+        // An empty certification assigns every field but the amounts.
+        const int dayCounts = t.table == 3 ? 6 : 0;
+        EXPECT_EQ(reload::certificationFields(EmployeeCertification(), t.table).size(),
+                  t.fields - t.amounts + dayCounts)
+            << "table " << t.table;
         for (const char *field : t.never)
             EXPECT_FALSE(seen.contains(QString::fromLatin1(field))) << field;
     }
