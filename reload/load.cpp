@@ -221,9 +221,6 @@ QString zeroPadded3(int n)
     return vb::Right(QStringLiteral("000") + QString::number(n), 3);
 }
 
-// The loaders of the certifications: each finds no staged rows of its type until it is written.
-void RICARICALAVDIP(db::Database &, LoadContext &) {}
-
 } // namespace
 
 CodesExhausted::CodesExhausted()

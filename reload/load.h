@@ -76,6 +76,7 @@ void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,
 void RICARICAQUADROST(db::Database &database, LoadContext &context);
 void RICARICAQUADROSX(db::Database &database, LoadContext &context);
 void RICARICALAVAUT(db::Database &database, LoadContext &context);
+void RICARICALAVDIP(db::Database &database, LoadContext &context);
 
 // The cover-page step and its two parts.
 void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context);

@@ -1,17 +1,24 @@
 // The whole way round: the sample office written to a telematic file by the suite's own writer,
 // read back into an empty year database, compared field by field with what was written.
 
+#include "cascades.h"
 #include "database_access.h"
 #include "declaration_list.h"
+#include "employee.h"
 #include "file_writer.h"
 #include "full_import.h"
 #include "import_fixture.h"
 #include "intake.h"
 #include "load.h"
+#include "record_g_maps.h"
 #include "staging_fixture.h"
+#include "telematic_records.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <span>
 
 namespace {
 
@@ -24,6 +31,15 @@ protected:
     // returns the file's path (outside the archive folder).
     QString writeSampleFile(const QString &coverUpdate = {}, const QVariantList &params = {})
     {
+        return writeSampleFile([&] {
+            if (!coverUpdate.isEmpty())
+                DATABASE.execute(coverUpdate, params);
+        });
+    }
+
+    // The same, with `complete` run on the imported office before the file is written.
+    QString writeSampleFile(const std::function<void()> &complete)
+    {
         txtest::writeSampleExport(office.archive());
         {
             payroll::FullImport import(DATABASE, office.archive());
@@ -31,8 +47,25 @@ protected:
             payroll::ImportListener quiet;
             import.run(quiet);
         }
-        if (!coverUpdate.isEmpty())
-            DATABASE.execute(coverUpdate, params);
+        complete();
+        return writeFile();
+    }
+
+    // Writes every part of the database's one declaration to a telematic file with the same
+    // choices each time; returns the file's path (outside the archive folder).
+    QString writeFile()
+    {
+        const std::pair<db::Recordset *, const char *> keyed[] = {
+            {&RSFRONTESPIZIO, "FRONTESPIZIO"}, {&RSPERCETTORI, "PERCETTORI"},
+            {&RSPERCPARCELLE, "PERCPARCELLE"}, {&RSQUADROLDIP1, "QUADROLDIP1"},
+            {&RSQUADROLDIP2, "QUADROLDIP2"},   {&RSQUADROLDIP3, "QUADROLDIP3"},
+            {&RSQUADROLDIP4, "QUADROLDIP4"},   {&RSQUADROLAUT, "QUADROLAUT"}};
+        for (const auto &[rs, table] : keyed) {
+            if (!rs->isNothing() && rs->isOpen())
+                continue;
+            *rs = DATABASE.openTable(QString::fromLatin1(table));
+            rs->setIndex(QStringLiteral("CHIAVE"));
+        }
         RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
         RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
         db::Recordset cover =
@@ -179,6 +212,59 @@ constexpr SectionDifference SECTION_DIFFERENCES[] = {
     {"ANAGSOSTITUTI", "ASOST_1", "", "the file names an agent by its fiscal code only"},
 };
 
+// A foreign self-employed payee (no fiscal code in the file) whose five fees, every amount
+// filled, take more than one record.
+const QString FOREIGN = QStringLiteral("*STRANIERO000001");
+
+void completeForeign()
+{
+    const QVariantMap model =
+        txtest::rowsOf(DATABASE, QStringLiteral("PERCPARCELLE"), QStringLiteral("CFP = ?"),
+                       {txtest::FREE_P.leftJustified(16)})
+            .value(0);
+    ASSERT_FALSE(model.isEmpty());
+    QStringList names, marks;
+    QVariantList values;
+    QVariantMap payee = model;
+    payee.insert(QStringLiteral("CFP"), FOREIGN);
+    payee.insert(QStringLiteral("APARC_1"), QStringLiteral("SMITH"));
+    payee.insert(QStringLiteral("APARC_14"), QStringLiteral("069"));
+    for (auto it = payee.begin(); it != payee.end(); ++it) {
+        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    DATABASE.execute(QStringLiteral("INSERT INTO PERCPARCELLE (%1) VALUES (%2)")
+                         .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     values);
+    const QVariantMap fee = txtest::rowsOf(DATABASE, QStringLiteral("QUADROLAUT")).value(0);
+    for (int n = 1; n <= 5; ++n) {
+        QVariantMap row = fee;
+        row.remove(QStringLiteral("SEQ"));
+        row.insert(QStringLiteral("CFP"), FOREIGN);
+        for (int f = 4; f <= 22; ++f)
+            if (f != 14)
+                row.insert(QStringLiteral("LAUT_%1").arg(f), 100.0 * n + f);
+        QStringList names, marks;
+        QVariantList values;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+            marks << QStringLiteral("?");
+            values << it.value();
+        }
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLAUT (%1) VALUES (%2)")
+                             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                         values);
+    }
+    // The cover page's counter as the cover page recounts it after such changes.
+    const QVariantMap cover = txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).value(0);
+    const QString codazi = cover.value(QStringLiteral("CODAZI")).toString();
+    const QString cfd = cover.value(QStringLiteral("CFD")).toString();
+    DATABASE.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = ? WHERE CODAZI = ? AND CFD = ?"),
+        {cover::countSelfEmploymentCertifications(DATABASE, codazi, cfd), codazi, cfd});
+}
+
 // The agents' company codes by fiscal code.
 QMap<QString, QString> agentCodes()
 {
@@ -193,12 +279,13 @@ QMap<QString, QString> agentCodes()
 // the fields the file does not carry take the reload's value, and the agents' company codes
 // the codes the reload gave them.
 QStringList dump(const QString &table, const QMap<QString, QString> &renumber = {},
-                 bool source = false)
+                 bool source = false,
+                 std::span<const SectionDifference> differences = SECTION_DIFFERENCES)
 {
     QStringList out;
     for (QVariantMap row : txtest::rowsOf(DATABASE, table)) {
         if (source) {
-            for (const SectionDifference &d : SECTION_DIFFERENCES)
+            for (const SectionDifference &d : differences)
                 if (table == QLatin1String(d.table))
                     row.insert(QString::fromLatin1(d.field), QString::fromLatin1(d.reloaded));
             const QString code = row.value(QStringLiteral("CODAZI")).toString();
@@ -217,7 +304,7 @@ QStringList dump(const QString &table, const QMap<QString, QString> &renumber = 
 
 TEST_F(RoundTrip, SectionsAndSelfEmploymentComeBack)
 {
-    const QString path = writeSampleFile();
+    const QString path = writeSampleFile(completeForeign);
     const char *const tables[] = {"QUADROST", "QUADROSX", "QUADROLAUT", "PERCPARCELLE",
                                   "ANAGSOSTITUTI"};
     const QMap<QString, QString> sourceAgents = agentCodes();
@@ -269,6 +356,302 @@ TEST_F(RoundTrip, SectionsAndSelfEmploymentComeBack)
                   cover[0].value(QString::fromLatin1(field)).toString())
             << field;
     EXPECT_EQ(loaded.SWCARICATO, 1);
+}
+
+} // namespace
+
+namespace {
+
+const QString PAYEE_S = QStringLiteral("SXSLCU70A01H501K"); // six certifications
+
+// What the file does not carry back of the employees and their certifications: the value the
+// reload gives, and why; `cfp` limits a difference to one payee.
+struct EmployeeDifference
+{
+    const char *table, *field, *reloaded, *reason, *cfp = nullptr;
+};
+const EmployeeDifference EMPLOYEE_DIFFERENCES[] = {
+    {"PERCETTORI", "PERC_8", "                                        ",
+     "the fiscal domicile is stored blank-filled to its width"},
+    {"PERCETTORI", "PERC_9", "  ", "the fiscal domicile is stored blank-filled to its width"},
+    {"PERCETTORI", "PERC_16", "                                        ",
+     "the fiscal domicile is stored blank-filled to its width"},
+    {"PERCETTORI", "PERC_17", "  ", "the fiscal domicile is stored blank-filled to its width"},
+    {"PERCETTORI", "PERC_13", "VRDNNA70D44L219Z",
+     "the deceased named on an heir's certification is linked to the heir", "VRDGPP40C03L219Y"},
+    {"QUADROLDIP1", "LDIP1_57", "N", "the printed flag is not in the file: not yet printed"},
+    {"QUADROLDIP2", "LDIP2_16", "", "a day count of 0 is not written; its text comes back empty"},
+    {"QUADROLDIP2", "LDIP2_24", "03", "the years of a period are two digits"},
+    {"QUADROLDIP2", "LDIP2_25", "00", "the months of a period are two digits"},
+    {"QUADROLDIP3", "LDIP3_3", "",
+     "the writer puts only a number in this box; the sample's text is not written"},
+    {"QUADROLDIP3", "LDIP3_4", "0", "a box not ticked comes back as the flag 0"},
+    {"QUADROLDIP3", "LDIP3_132", "0", "a box not ticked comes back as the flag 0"},
+    {"QUADROLDIP3", "LDIP3_6", "000000000000",
+     "the months of a collaboration are written only with collaboration amounts, which the "
+     "sample has none of; an absent value reads as twelve zeros"},
+};
+// Not in the file at all: the new row's default.
+const char *const NOT_CARRIED[] = {"LDIP3_36", "LDIP3_37", "LDIP3_45", "LDIP3_46", "LDIP3_54",
+                                   "LDIP3_55", "LDIP3_82", "LDIP3_83", "LDIP4_67", "LDIP4_68",
+                                   "LDIP4_69", "LDIP4_70", "LDIP4_71", "LDIP4_72", "LDIP4_73"};
+
+// A payee's later certifications: the writer puts the boxes of its first certification only
+// (part of quadro DB and the whole of quadro DD) into the first, so those fields come back as
+// an absent value reads.
+bool firstOnly(const QString &table, const QString &field)
+{
+    if (table == QLatin1String("QUADROLDIP4"))
+        return field.startsWith(QLatin1String("LDIP4_")) && field.mid(6).toInt() <= 66;
+    if (table != QLatin1String("QUADROLDIP1"))
+        return false;
+    for (const Column &c : record_g::DB_FIRST_PART)
+        if ((c.when == When::First || c.when == When::FirstTicked) &&
+            field == QLatin1String(c.field ? c.field : c.condField))
+            return true;
+    return false;
+}
+
+// Adds a copy of a table's row under another payee, `changes` applied.
+void copyRow(const QString &table, const QString &where, const QVariantList &params,
+             const QString &cfp, const QVariantMap &changes = {})
+{
+    QVariantMap row = txtest::rowsOf(DATABASE, table, where, params).value(0);
+    ASSERT_FALSE(row.isEmpty()) << table.toStdString();
+    row.remove(QStringLiteral("SEQ"));
+    row.insert(QStringLiteral("CFP"), cfp);
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        row.insert(it.key(), it.value());
+    QStringList names, marks;
+    QVariantList values;
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    DATABASE.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     values);
+}
+
+// A certification of the sample copied, its four rows, under another payee.
+void copyCertification(const QString &from, const QString &to, const QVariantMap &changes)
+{
+    const QVariant seq =
+        DATABASE.scalar(QStringLiteral("SELECT min(SEQ) FROM QUADROLDIP1 WHERE CFP = ?"), {from});
+    QVariant given;
+    for (int part = 1; part <= 4; ++part) {
+        const QString table = QStringLiteral("QUADROLDIP%1").arg(part);
+        QVariantMap mine;
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            if (it.key().startsWith(QStringLiteral("LDIP%1_").arg(part)))
+                mine.insert(it.key(), it.value());
+        if (part > 1)
+            mine.insert(QStringLiteral("SEQ"), given);
+        copyRow(table, QStringLiteral("SEQ = ?"), {seq}, to, mine);
+        if (part > 1)
+            DATABASE.execute(QStringLiteral("UPDATE %1 SET SEQ = ? WHERE rowid = "
+                                            "last_insert_rowid()")
+                                 .arg(table),
+                             {given});
+        else
+            given = DATABASE.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+    }
+}
+
+// The sample completed: an heir of the deceased with a certification naming it, and a payee
+// with six certifications that carry INPDAP amounts.
+void completeEmployees()
+{
+    DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_7 = 'Z' WHERE CFP = ?"),
+                     {txtest::PAYEE_H});
+    copyCertification(txtest::PAYEE_A, txtest::PAYEE_H,
+                      {{QStringLiteral("LDIP2_71"), txtest::PAYEE_D}});
+    copyRow(QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ?"), {txtest::PAYEE_A}, PAYEE_S,
+            {{QStringLiteral("PERC_1"), QStringLiteral("SEI")}});
+    for (int i = 1; i <= 6; ++i) {
+        QVariantMap changes{{QStringLiteral("LDIP1_1"), 1000.0 * i},
+                            {QStringLiteral("LDIP3_15"), QStringLiteral("80012345678")},
+                            {QStringLiteral("LDIP3_18"), QStringLiteral("1")}};
+        for (int f = 23; f <= 32; ++f)
+            changes.insert(QStringLiteral("LDIP3_%1").arg(f), 10.0 * i + f);
+        copyCertification(txtest::PAYEE_A, PAYEE_S, changes);
+    }
+    // The cover page's counter as the cover page recounts it after such changes.
+    db::Recordset cover =
+        DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
+    const QVariantList key{cover.value(QStringLiteral("CODAZI")),
+                           cover.value(QStringLiteral("CFD"))};
+    cover.close();
+    DATABASE.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
+        {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()), key[0],
+         key[1]});
+}
+
+// The rows of a table by company, declarant, agent and payee, in the order they were given; with
+// `differences` the fields the file does not carry take the reload's value and the agents'
+// company codes the codes the reload gave them.
+QMap<QString, QList<QVariantMap>>
+byPayee(const QString &table, const QMap<QString, QString> &renumber = {}, bool source = false)
+{
+    // What an absent box reads back as; an amount left unassigned keeps the column's 0.
+    QMap<QString, QVariant> absent;
+    for (int part = 1; part <= 4; ++part)
+        for (const reload::CertificationField &f :
+             reload::certificationFields(reload::EmployeeCertification(), part))
+            absent.insert(f.field, f.value);
+    QMap<QString, QList<QVariantMap>> out;
+    for (QVariantMap row : txtest::rowsOf(DATABASE, table)) {
+        const QString code = row.value(QStringLiteral("CODAZI")).toString();
+        if (source && renumber.contains(code))
+            row.insert(QStringLiteral("CODAZI"), renumber.value(code));
+        const QString cfp = row.value(QStringLiteral("CFP")).toString().trimmed();
+        const QString key = QStringList{row.value(QStringLiteral("CODAZI")).toString(),
+                                        row.value(QStringLiteral("CFS")).toString().trimmed(), cfp}
+                                .join(QLatin1Char('/'));
+        if (source) {
+            for (const EmployeeDifference &d : EMPLOYEE_DIFFERENCES)
+                if (table == QLatin1String(d.table) && (!d.cfp || cfp == QLatin1String(d.cfp)))
+                    row.insert(QString::fromLatin1(d.field), QString::fromLatin1(d.reloaded));
+            for (const char *field : NOT_CARRIED)
+                if (row.contains(QString::fromLatin1(field)))
+                    row.insert(QString::fromLatin1(field), QString());
+            // The company code of the payee's registry row is the code it is stored under.
+            if (table == QLatin1String("PERCETTORI"))
+                row.insert(QStringLiteral("PERC_12"), row.value(QStringLiteral("CODAZI")));
+            if (out.contains(key))
+                for (auto it = row.begin(); it != row.end(); ++it)
+                    if (firstOnly(table, it.key())) {
+                        // A numeric column keeps the number an absent text reads as.
+                        const QVariant empty = absent.value(it.key(), 0);
+                        const bool number = it.value().typeId() == QMetaType::Double ||
+                                            it.value().typeId() == QMetaType::LongLong;
+                        it.value() = number ? QVariant(empty.toString().toDouble()) : empty;
+                    }
+        }
+        out[key].append(row);
+    }
+    return out;
+}
+
+TEST_F(RoundTrip, EmployeeCertificationsComeBack)
+{
+    const QString path = writeSampleFile(completeEmployees);
+    const char *const tables[] = {"PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                  "QUADROLDIP4"};
+    const QMap<QString, QString> sourceAgents = agentCodes();
+    const QList<QVariantMap> cover = txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"));
+    ASSERT_EQ(cover.size(), 1);
+    const int sourceCount = cover::countEmployeeCertifications(
+        DATABASE, cover[0].value(QStringLiteral("CODAZI")).toString(),
+        cover[0].value(QStringLiteral("CFD")).toString());
+    const QString copy = office.root() + QStringLiteral("/source.mdb");
+    closeTables();
+    CHIUDIDATABASE();
+    ASSERT_TRUE(QFile::copy(office.yearDatabase(), copy));
+    office.openYearDatabase();
+    emptyYearDatabase();
+    reloadFile(path, cover[0].value(QStringLiteral("CODAZI")).toString());
+    QMap<QString, QString> renumber;
+    const QMap<QString, QString> reloadedAgents = agentCodes();
+    for (auto it = sourceAgents.begin(); it != sourceAgents.end(); ++it)
+        renumber.insert(it.value(), reloadedAgents.value(it.key()));
+    QMap<QString, QMap<QString, QList<QVariantMap>>> back;
+    for (const char *table : tables)
+        back.insert(QString::fromLatin1(table), byPayee(QString::fromLatin1(table)));
+    const QVariantMap reloadedCover =
+        txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).value(0);
+
+    CHIUDIDATABASE();
+    ASSERT_TRUE(QFile::remove(office.yearDatabase()));
+    ASSERT_TRUE(QFile::copy(copy, office.yearDatabase()));
+    office.openYearDatabase();
+    QStringList differences;
+    for (const char *table : tables) {
+        const QMap<QString, QList<QVariantMap>> was =
+            byPayee(QString::fromLatin1(table), renumber, true);
+        const QMap<QString, QList<QVariantMap>> &now = back[QString::fromLatin1(table)];
+        EXPECT_EQ(was.keys(), now.keys()) << table;
+        for (auto it = was.begin(); it != was.end(); ++it) {
+            const QList<QVariantMap> mine = now.value(it.key());
+            EXPECT_EQ(it.value().size(), mine.size()) << table << " " << it.key().toStdString();
+            for (qsizetype i = 0; i < std::min(it.value().size(), mine.size()); ++i)
+                for (auto f = it.value()[i].begin(); f != it.value()[i].end(); ++f)
+                    if (f.key() != QLatin1String("SEQ") &&
+                        f.value().toString() != mine[i].value(f.key()).toString())
+                        differences << QStringLiteral("%1 %2 #%3 %4: '%5' -> '%6'")
+                                           .arg(QString::fromLatin1(table), it.key())
+                                           .arg(i)
+                                           .arg(f.key(), f.value().toString(),
+                                                mine[i].value(f.key()).toString());
+        }
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reloadedCover.value(QStringLiteral("FR_43")).toInt(), sourceCount);
+}
+
+} // namespace
+
+namespace {
+
+// Written again from the reloaded office with the same choices, records B, E, F, G and H come out
+// byte for byte as the first time; records A and Z are the run's own.
+TEST_F(RoundTrip, WrittenAgainTheRecordsAreTheSame)
+{
+    const QString first = writeSampleFile([] {
+        completeEmployees();
+        completeForeign();
+    });
+    const QString codazi =
+        DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
+    const QString kept = office.root() + QStringLiteral("/first.001");
+    ASSERT_TRUE(QFile::rename(first, kept));
+    const QStringList was = txtest::readTelematicFile(kept);
+    emptyYearDatabase();
+    reloadFile(kept, codazi);
+    const QStringList now = txtest::readTelematicFile(writeFile());
+
+    QStringList differences;
+    for (const QChar type : {QLatin1Char('B'), QLatin1Char('E'), QLatin1Char('F'), QLatin1Char('G'),
+                             QLatin1Char('H')}) {
+        QStringList a, b;
+        for (const QString &r : was)
+            if (r.at(0) == type)
+                a << r;
+        for (const QString &r : now)
+            if (r.at(0) == type)
+                b << r;
+        ASSERT_EQ(a.size(), b.size()) << QString(type).toStdString();
+        if (type == QLatin1Char('H'))
+            EXPECT_GE(a.size(), 4) << "three self-employed payees, the foreign one on two records";
+        // The sample has no section SX lines to write.
+        EXPECT_TRUE(a.isEmpty() == (type == QLatin1Char('F')))
+            << "the sample writes records " << QString(type).toStdString();
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i])
+                continue;
+            if (type == QLatin1Char('B')) {
+                for (qsizetype p = 0; p < a[i].size(); ++p)
+                    if (a[i][p] != b[i][p])
+                        differences << QStringLiteral("B position %1: '%2' -> '%3'")
+                                           .arg(p + 1)
+                                           .arg(a[i][p])
+                                           .arg(b[i][p]);
+                continue;
+            }
+            QStringList left, right;
+            for (const txtest::Slot &s : txtest::slotsOf(a[i]))
+                left << s.code + QLatin1Char('=') + s.value;
+            for (const txtest::Slot &s : txtest::slotsOf(b[i]))
+                right << s.code + QLatin1Char('=') + s.value;
+            differences << QStringLiteral("%1 #%2:\n%3\n%4")
+                               .arg(type)
+                               .arg(i)
+                               .arg(left.join(QLatin1Char(' ')), right.join(QLatin1Char(' ')));
+        }
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,0 +1,646 @@
+// The loader of the employee certifications: the staged slots of records G gathered one
+// certification at a time by their keys, then stored as a payee of PERCETTORI (new payees only)
+// and one row in each of QUADROLDIP1 to QUADROLDIP4, the fields read back through the writer's
+// maps of record G.
+
+#include "employee.h"
+
+#include "cascades.h"
+#include "load.h"
+#include "masks.h"
+#include "record_g_maps.h"
+#include "reload_values.h"
+#include "vb.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace reload {
+
+namespace {
+
+// ---- the table of keys --------------------------------------------------------------------------
+
+enum class Into : unsigned char {
+    Da,    // CERTDA, element = column
+    Db1,   // CERTDB1, element = column
+    DbA07, // CERTDBA07
+    DbA10, // CERTDBA10
+    Db2,   // CERTDB2, element = column
+    Db2A,  // CERTDB2 pair element, part A in characters 1-2
+    Db2B,  // CERTDB2 pair element, part B in characters 3-4
+    Dc,    // CERTDC, element = column
+    DcA22, // CERTDC 22, character 1
+    DcB22, // CERTDC 22, character 2
+    DcA36, // CERTDC 36, characters 1-2
+    DcB36, // CERTDC 36, characters 3-4
+    DcC36, // CERTDC 36, characters 5-10
+    Dd,    // CERTDD, element = column
+};
+
+// Keys are compared as texts: a range "DB095" to "DB111" takes DB095 to DB099 and DB100 to
+// DB111. The first matching row wins.
+struct KeyRange
+{
+    const char *from;
+    const char *to;
+    Into into;
+};
+
+constexpr KeyRange KEYS[] = {
+    {"DA002", "DA016", Into::Da},    {"DB001", "DB068", Into::Db1},
+    {"DBA07", "DBA07", Into::DbA07}, {"DBA10", "DBA10", Into::DbA10},
+    {"DB069", "DB079", Into::Db2},   {"DB083", "DB091", Into::Db2},
+    {"DB095", "DB111", Into::Db2},   {"DB115", "DB130", Into::Db2},
+    {"DB133", "DB139", Into::Db2},   {"DB141", "DB183", Into::Db2},
+    {"DBA80", "DBA82", Into::Db2A},  {"DBA92", "DBA94", Into::Db2A},
+    {"DBA12", "DBA14", Into::Db2A},  {"DBA31", "DBA32", Into::Db2A},
+    {"DBA40", "DBA40", Into::Db2A},  {"DBB80", "DBB82", Into::Db2B},
+    {"DBB92", "DBB94", Into::Db2B},  {"DBB12", "DBB14", Into::Db2B},
+    {"DBB31", "DBB32", Into::Db2B},  {"DBB40", "DBB40", Into::Db2B},
+    {"DC001", "DC021", Into::Dc},    {"DC023", "DC035", Into::Dc},
+    {"DC037", "DC084", Into::Dc},    {"DCA22", "DCA22", Into::DcA22},
+    {"DCB22", "DCB22", Into::DcB22}, {"DCA36", "DCA36", Into::DcA36},
+    {"DCB36", "DCB36", Into::DcB36}, {"DCC36", "DCC36", Into::DcC36},
+    {"DD001", "DD073", Into::Dd},
+};
+
+// The joined element of a pair of quadro DB: "A80" is element 80, "A12" element 112.
+int pairElement(const QString &column)
+{
+    const int n = int(vb::Val(column.mid(1)));
+    return n >= 80 ? n : 100 + n;
+}
+
+// One part of a joined box: the box's empty width first, then the part in its places.
+void putPart(QString &element, const QString &empty, int at, const QString &part)
+{
+    if (element.isEmpty())
+        element = empty;
+    element.replace(at, part.size(), part);
+}
+
+template <std::size_t N>
+void putElement(std::array<QString, N> &array, const QString &column, const QString &value)
+{
+    const double n = vb::Val(column);
+    // A lettered column that slips into a range reads as no element; nothing past the end.
+    if (n >= 1 && n < double(N) && n == double(int(n)))
+        array[std::size_t(n)] = value;
+}
+
+// ---- the read-back rules ------------------------------------------------------------------------
+
+enum class Rule : unsigned char {
+    Amount,       // the number, only when the value is not empty
+    Text,         // the trimmed value
+    Year,         // last four of "0000" + value
+    Flag,         // "1" when the value is exactly "1", else "0"
+    FlagByNumber, // "1" when the value reads as a number other than 0
+    DateWhenSet,  // "00000000", or ddmmyyyy turned yyyymmdd when the value is not empty
+    DateByNumber, // as DateWhenSet, but only when the value reads as a number other than 0
+    DayMonth,     // "0000", or the two halves exchanged when the value reads as a number
+    MonthString,  // twelve "0", or each position inverted
+    NumericCheck, // the number of a numeric text, else 0
+    Pair,         // "00", or two characters of the joined element
+    Piece,        // characters of the joined element as they stand
+    TwoDigits,    // last two of "00" + value
+    Constant,     // the text given
+};
+
+QVariant readBack(Rule rule, const QString &code, const QString &raw, int from = 0, int len = 0)
+{
+    const QString v = vb::Trim(raw);
+    switch (rule) {
+    case Rule::Amount:
+        return v.isEmpty() ? QVariant() : QVariant(fileAmount(code, v));
+    case Rule::Text:
+        return v;
+    case Rule::Year:
+        return vb::Right(QStringLiteral("0000") + v, 4);
+    case Rule::Flag:
+        return v == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+    case Rule::FlagByNumber:
+        return vb::Val(v) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    case Rule::DateWhenSet:
+    case Rule::DateByNumber: {
+        const bool set = rule == Rule::DateWhenSet ? !v.isEmpty() : vb::Val(v) != 0;
+        return set ? vb::Mid(v, 5, 4) + vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2)
+                   : QStringLiteral("00000000");
+    }
+    case Rule::DayMonth:
+        return vb::Val(v) == 0 ? QStringLiteral("0000") : vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2);
+    case Rule::MonthString: {
+        QString months(12, QLatin1Char('0'));
+        if (vb::Val(v) != 0) {
+            // Characters past the twelfth have no month to stand for.
+            for (qsizetype i = 0; i < v.size() && i < 12; ++i)
+                months[i] = v[i] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        return months;
+    }
+    case Rule::NumericCheck: {
+        const QVariant n = VALORENUMERICO(v);
+        const QString t = vb::Trim(vb::CStr(n));
+        return vb::IsNumeric(t) ? QVariant(vb::CDbl(t)) : QVariant(0);
+    }
+    case Rule::Pair:
+        return raw.isEmpty() ? QStringLiteral("00") : raw.mid(from, len);
+    case Rule::Piece:
+        return raw.mid(from, len);
+    case Rule::TwoDigits:
+        return vb::Right(QStringLiteral("00") + v, 2);
+    case Rule::Constant:
+        return raw;
+    }
+    return {};
+}
+
+// How the reload reads back a row of the writer's maps of quadri DB and DC.
+Rule ruleOf(const Column &c)
+{
+    switch (c.form) {
+    case Form::Amount:
+    case Form::Rounded:
+    case Form::AsStored:
+        return Rule::Amount;
+    case Form::One:
+        return Rule::Flag;
+    case Form::Leading:
+        return c.writer == SCRIVICAMPONUM4 ? Rule::Year : Rule::Text;
+    case Form::Date:
+        return Rule::DateWhenSet;
+    case Form::DayMonth:
+        return Rule::DayMonth;
+    case Form::Months:
+        return Rule::MonthString;
+    case Form::Count:
+        return Rule::NumericCheck;
+    case Form::TwoDigits:
+        return Rule::Pair;
+    default:
+        return Rule::Text;
+    }
+}
+
+Rule ruleOfDd(record_g::Dd kind)
+{
+    using record_g::Dd;
+    switch (kind) {
+    case Dd::Month:
+        return Rule::TwoDigits;
+    case Dd::Amount:
+        return Rule::Amount;
+    case Dd::Box:
+        return Rule::FlagByNumber;
+    case Dd::DayMonth:
+        return Rule::DayMonth;
+    default:
+        return Rule::Text;
+    }
+}
+
+QString fieldOf(const Column &c)
+{
+    return QString::fromLatin1(c.field ? c.field : c.condField);
+}
+
+// The day counts of quadro DC that the writer places as texts are numbers in the table.
+bool countedDays(const QString &field)
+{
+    static const QSet<QString> days{QStringLiteral("LDIP3_124"), QStringLiteral("LDIP3_125"),
+                                    QStringLiteral("LDIP3_126"), QStringLiteral("LDIP3_127")};
+    return days.contains(field);
+}
+
+// ---- the payee ----------------------------------------------------------------------------------
+
+struct PayeeField
+{
+    const char *field;
+    enum { Cut, Exact, Date } rule;
+    int width;
+};
+
+// The fields of a new payee in the order they are set; the element of each is the column the
+// writer places it in.
+constexpr PayeeField PAYEE_FIELDS[] = {
+    {"PERC_1", PayeeField::Cut, 30},    {"PERC_2", PayeeField::Cut, 30},
+    {"PERC_3", PayeeField::Cut, 1},     {"PERC_4", PayeeField::Date, 0},
+    {"PERC_5", PayeeField::Cut, 40},    {"PERC_6", PayeeField::Cut, 2},
+    {"PERC_14", PayeeField::Cut, 1},    {"PERC_7", PayeeField::Cut, 2},
+    {"PERC_15", PayeeField::Cut, 1},    {"PERC_8", PayeeField::Exact, 40},
+    {"PERC_9", PayeeField::Exact, 2},   {"PERC_10", PayeeField::Cut, 4},
+    {"PERC_16", PayeeField::Exact, 40}, {"PERC_17", PayeeField::Exact, 2},
+    {"PERC_18", PayeeField::Cut, 4},
+};
+
+int payeeElement(const char *field)
+{
+    for (const Column &c : record_g::PAYEE_BLOCK)
+        if (qstrcmp(c.field, field) == 0)
+            return int(vb::Val(QString::fromLatin1(c.column)));
+    for (const Column &c : record_g::CURRENT_DOMICILE)
+        if (qstrcmp(c.field, field) == 0)
+            return int(vb::Val(QString::fromLatin1(c.column)));
+    throw std::logic_error(std::string("record G places no ") + field);
+}
+
+QString payeeValue(const PayeeField &f, const QString &raw)
+{
+    const QString v = vb::Trim(raw);
+    switch (f.rule) {
+    case PayeeField::Cut:
+        return vb::RTrim(vb::Left(v, f.width));
+    case PayeeField::Exact:
+        return vb::Left(v + vb::Space(f.width), f.width);
+    case PayeeField::Date:
+        return v.isEmpty() ? QStringLiteral("00000000")
+                           : vb::Mid(v, 5, 4) + vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2);
+    }
+    return {};
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+} // namespace
+
+// ---- the gathered certification -----------------------------------------------------------------
+
+void PULISCICAS_LAVDIP(EmployeeCertification &c)
+{
+    c = EmployeeCertification();
+}
+
+bool gatherKey(EmployeeCertification &c, const QString &key, const QString &value)
+{
+    const KeyRange *hit = nullptr;
+    for (const KeyRange &r : KEYS) {
+        if (key >= QLatin1String(r.from) && key <= QLatin1String(r.to)) {
+            hit = &r;
+            break;
+        }
+    }
+    if (!hit)
+        return false;
+    const QString column = key.mid(2, 3);
+    const QString v = vb::Trim(value);
+    switch (hit->into) {
+    case Into::Da:
+        putElement(c.CERTDA, column, v);
+        break;
+    case Into::Db1:
+        putElement(c.CERTDB1, column, v);
+        break;
+    case Into::DbA07:
+        c.CERTDBA07 = v;
+        break;
+    case Into::DbA10:
+        c.CERTDBA10 = v;
+        break;
+    case Into::Db2:
+        putElement(c.CERTDB2, column, v);
+        break;
+    case Into::Db2A:
+    case Into::Db2B:
+        putPart(c.CERTDB2[std::size_t(pairElement(column))], QStringLiteral("0000"),
+                hit->into == Into::Db2A ? 0 : 2, vb::Right(QStringLiteral("00") + v, 2));
+        break;
+    case Into::Dc:
+        putElement(c.CERTDC, column, v);
+        break;
+    case Into::DcA22:
+    case Into::DcB22:
+        putPart(c.CERTDC[22], QStringLiteral("00"), hit->into == Into::DcA22 ? 0 : 1,
+                vb::Right(QStringLiteral("0") + v, 1));
+        break;
+    case Into::DcA36:
+    case Into::DcB36:
+        putPart(c.CERTDC[36], vb::Space(10), hit->into == Into::DcA36 ? 0 : 2,
+                vb::Left(v + vb::Space(2), 2));
+        break;
+    case Into::DcC36:
+        putPart(c.CERTDC[36], vb::Space(10), 4, vb::Left(v + vb::Space(6), 6));
+        break;
+    case Into::Dd:
+        putElement(c.CERTDD, column, v);
+        break;
+    }
+    return true;
+}
+
+bool EmployeeCertification::holdsPayee() const
+{
+    for (int i = 1; i <= 12; ++i)
+        if (!CERTDA[std::size_t(i)].isEmpty())
+            return true;
+    return false;
+}
+
+bool EmployeeCertification::holdsCertification() const
+{
+    const auto any = [](const auto &array, std::size_t from) {
+        for (std::size_t i = from; i < array.size(); ++i)
+            if (!array[i].isEmpty())
+                return true;
+        return false;
+    };
+    return any(CERTDB1, 1) || any(CERTDB2, 69) || any(CERTDC, 1) || any(CERTDD, 1);
+}
+
+QList<CertificationField> certificationFields(const EmployeeCertification &c, int table)
+{
+    QList<CertificationField> out;
+    const auto put = [&](const QString &field, Rule rule, const QString &code, const QString &raw,
+                         int from = 0, int len = 0) {
+        const QVariant v = readBack(rule, code, raw, from, len);
+        if (v.isValid())
+            out.append({field, v});
+    };
+    switch (table) {
+    case 1:
+        for (const Column &col : record_g::DB_FIRST_PART) {
+            const QString column = QString::fromLatin1(col.column);
+            const QString code = QStringLiteral("DB") + column;
+            const QString raw = column == QLatin1String("A07") ? c.CERTDBA07
+                                : column == QLatin1String("A10")
+                                    ? c.CERTDBA10
+                                    : c.CERTDB1[std::size_t(vb::Val(column))];
+            put(fieldOf(col), ruleOf(col), code, raw);
+        }
+        put(QStringLiteral("LDIP1_57"), Rule::Constant, {}, QStringLiteral("N"));
+        break;
+    case 2:
+        for (const Column &col : record_g::DB_SECOND_PART) {
+            const QString column = QString::fromLatin1(col.column);
+            const QString code = QStringLiteral("DB") + column;
+            const Rule rule = ruleOf(col);
+            if (rule == Rule::Pair) {
+                const bool first = column.startsWith(QLatin1Char('A'));
+                put(fieldOf(col), rule, code, c.CERTDB2[std::size_t(pairElement(column))],
+                    first ? 0 : 2, 2);
+            } else {
+                put(fieldOf(col), rule, code, c.CERTDB2[std::size_t(vb::Val(column))]);
+            }
+        }
+        break;
+    case 3: {
+        const std::span<const Column> maps[] = {record_g::DC_SOCIAL_SECURITY,
+                                                record_g::DC_COLLABORATIONS, record_g::DC_INPDAP,
+                                                record_g::DC_IPOST_INAIL, record_g::DC_CLOSING};
+        // The parts of the joined boxes: which characters of which element.
+        struct PieceOf
+        {
+            const char *column;
+            int element, from, len;
+        };
+        static constexpr PieceOf PIECES[] = {
+            {"A22", 22, 0, 1}, {"B22", 22, 1, 1}, {"A36", 36, 0, 2},
+            {"B36", 36, 2, 2}, {"C36", 36, 4, 6},
+        };
+        for (const auto &map : maps) {
+            for (const Column &col : map) {
+                const QString column = QString::fromLatin1(col.column);
+                const QString code = QStringLiteral("DC") + column;
+                const QString field = fieldOf(col);
+                const PieceOf *piece = nullptr;
+                for (const PieceOf &p : PIECES)
+                    if (column == QLatin1String(p.column))
+                        piece = &p;
+                if (piece) {
+                    put(field, Rule::Piece, code, c.CERTDC[std::size_t(piece->element)],
+                        piece->from, piece->len);
+                    continue;
+                }
+                const Rule rule = countedDays(field)       ? Rule::NumericCheck
+                                  : col.form == Form::Date ? Rule::DateByNumber
+                                                           : ruleOf(col);
+                put(field, rule, code, c.CERTDC[std::size_t(vb::Val(column))]);
+            }
+        }
+        break;
+    }
+    case 4:
+        for (const record_g::DdColumn &col : record_g::DD_COLUMNS) {
+            if (col.kind == record_g::Dd::BelowOne)
+                continue;
+            put(QStringLiteral("LDIP4_") + QString::number(col.source), ruleOfDd(col.kind),
+                QStringLiteral("DD%1").arg(col.column, 3, 10, QLatin1Char('0')),
+                c.CERTDD[std::size_t(col.column)]);
+        }
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+// ---- the loader ---------------------------------------------------------------------------------
+
+namespace {
+
+class EmployeeLoader
+{
+public:
+    EmployeeLoader(db::Database &database, LoadContext &context)
+        : database(database), context(context)
+    {}
+
+    void run()
+    {
+        progress(context, QStringLiteral("Quadro Lav.Dipendente in caricamento - "));
+        context.NPERCETTORI = 0;
+        QString CFSLETTO;
+        const QList<StagedSlot> rows =
+            stagedSlots(database, context.CFDCARICO, QStringLiteral("G"));
+        if (rows.isEmpty())
+            return;
+        context.CODAZICORRENTE = context.CODAZICARICO;
+        context.CFDCORRENTE = context.CFDCARICO;
+        context.CFSCORRENTE = context.CFDCARICO;
+        deleteCertifications();
+        context.SWCARICATO = 1;
+        QString SEQLETTO, CFPCORRENTE;
+        PULISCICAS_LAVDIP(gathered);
+        bool open = false;
+        for (const StagedSlot &row : rows) {
+            context.RECORDLETTO = vb::Trim(row.campo.mid(1));
+            const QString code = vb::Left(context.RECORDLETTO, 8);
+            const QString value = vb::Trim(vb::Mid(context.RECORDLETTO, 9));
+            if (code == QLatin1String("DA000000")) {
+                VERIFICA_LAVDIP();
+                PULISCICAS_LAVDIP(gathered);
+                const QString agent =
+                    vb::Left(vb::Mid(context.RECORDLETTO, 9, 16) + vb::Space(16), 16);
+                if (agent != CFSLETTO) {
+                    CFSLETTO = agent;
+                    CERCA_SOSTITUTO(database, context, agent);
+                    deleteCertifications();
+                }
+                open = false;
+                continue;
+            }
+            if (!open || row.cfp != CFPCORRENTE || vb::Val(row.seq) != vb::Val(SEQLETTO)) {
+                if (open)
+                    VERIFICA_LAVDIP();
+                SEQLETTO = row.seq;
+                PULISCICAS_LAVDIP(gathered);
+                open = true;
+            }
+            if (row.cfp != CFPCORRENTE) {
+                context.NPERCETTORI += 1;
+                CFPCORRENTE = row.cfp;
+            }
+            context.CFPLETTO = row.cfp;
+            gatherKey(gathered, code.left(2) + code.mid(5, 3), value);
+        }
+        VERIFICA_LAVDIP();
+        // The counter is the payees the declaration now has, as the cover page counts them:
+        // appended certifications of payees already stored must not count twice or be lost.
+        context.NPERCETTORI =
+            cover::countEmployeeCertifications(database, context.CODAZICARICO, context.CFDCARICO);
+        if (context.NPERCETTORI != 0)
+            AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("LDIP"));
+    }
+
+private:
+    void deleteCertifications()
+    {
+        if (context.Check2)
+            return;
+        for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            database.execute(QStringLiteral("DELETE FROM %1 WHERE CFD = ? AND CFS = ? AND "
+                                            "CODAZI = ?")
+                                 .arg(QString::fromLatin1(table)),
+                             {context.CFDCORRENTE, context.CFSCORRENTE, context.CODAZICORRENTE});
+    }
+
+    void VERIFICA_LAVDIP() { SCRIVI_LAVDIP(gathered.holdsPayee(), gathered.holdsCertification()); }
+
+    void insert(const QString &table, QStringList names, QVariantList values)
+    {
+        QStringList marks;
+        for (QString &name : names) {
+            name = quoted(name);
+            marks << QStringLiteral("?");
+        }
+        database.execute(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values);
+    }
+
+    // The declared types of a table's columns: a text read back into a numeric column is stored
+    // as the number it reads as, so that the entry windows and the writer find a number there.
+    const QHash<QString, QString> &columnTypes(const QString &table)
+    {
+        auto it = types.find(table);
+        if (it != types.end())
+            return *it;
+        QHash<QString, QString> t;
+        db::Recordset info = database.openQuery(
+            QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+        for (; !info.eof(); info.moveNext())
+            t.insert(info.text(QStringLiteral("name")).toUpper(),
+                     info.text(QStringLiteral("type")).toUpper());
+        info.close();
+        return *types.insert(table, t);
+    }
+
+    QVariant stored(const QString &table, const QString &field, const QVariant &value)
+    {
+        if (value.typeId() != QMetaType::QString)
+            return value;
+        if (columnTypes(table).value(field.toUpper()) != QLatin1String("REAL"))
+            return value;
+        return vb::Val(value.toString());
+    }
+
+    void SCRIVI_LAVDIP(bool SWPERCETTORE, bool SWCERTIFICAZIONE)
+    {
+        QString CFEREDE, CFDEFUNTO;
+        const QString cfp = context.CFPLETTO;
+        if (SWPERCETTORE) {
+            const QString key = vb::Left(vb::Trim(cfp) + vb::Space(16), 16);
+            const QVariant known = database.scalar(
+                QStringLiteral("SELECT CFP FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+                {context.CODAZICORRENTE, key});
+            if (!known.isValid() || known.isNull()) {
+                QStringList names{QStringLiteral("CFP"), QStringLiteral("CODAZI")};
+                QVariantList values{cfp, context.CODAZICORRENTE};
+                for (const PayeeField &f : PAYEE_FIELDS) {
+                    names << QString::fromLatin1(f.field);
+                    values << payeeValue(f, gathered.CERTDA[std::size_t(payeeElement(f.field))]);
+                }
+                const QString category =
+                    payeeValue(PAYEE_FIELDS[7],
+                               gathered.CERTDA[std::size_t(payeeElement(PAYEE_FIELDS[7].field))]);
+                const bool heir = category == QLatin1String("Z");
+                names << QStringLiteral("PERC_11") << QStringLiteral("PERC_13")
+                      << QStringLiteral("PERC_12");
+                values << (heir ? QStringLiteral("E") : QStringLiteral("D"))
+                       << (heir ? vb::Trim(gathered.CERTDB2[163]) : QString())
+                       << context.CODAZICORRENTE;
+                insert(QStringLiteral("PERCETTORI"), names, values);
+                if (heir) {
+                    CFEREDE = cfp;
+                    CFDEFUNTO = vb::Trim(gathered.CERTDB2[163]);
+                }
+            }
+            if (!CFEREDE.isEmpty())
+                SISTEMA_DEFUNTO(CFEREDE, CFDEFUNTO);
+        }
+        if (!SWCERTIFICAZIONE)
+            return;
+        const QStringList keys{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
+                               QStringLiteral("CFS"), QStringLiteral("CFP")};
+        const QVariantList keyValues{context.CODAZICORRENTE, context.CFDCORRENTE,
+                                     context.CFSCORRENTE, cfp};
+        QVariant SEQCARICATO;
+        for (int part = 1; part <= 4; ++part) {
+            const QString table = QStringLiteral("QUADROLDIP%1").arg(part);
+            QStringList names = keys;
+            QVariantList values = keyValues;
+            if (part > 1) {
+                names << QStringLiteral("SEQ");
+                values << SEQCARICATO;
+            }
+            for (const CertificationField &f : certificationFields(gathered, part)) {
+                names << f.field;
+                values << stored(table, f.field, f.value);
+            }
+            insert(table, names, values);
+            if (part == 1)
+                SEQCARICATO = database.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+        }
+    }
+
+    // The deceased named on an heir's certification, under the heir's company only, is marked
+    // as deceased and linked to the heir. No code, no deceased: nothing is marked.
+    void SISTEMA_DEFUNTO(const QString &CFEREDE, const QString &CFDEFUNTO)
+    {
+        if (CFDEFUNTO.isEmpty())
+            return;
+        database.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_13 = ?, PERC_11 = ? WHERE "
+                                        "CFP = ? AND CODAZI = ?"),
+                         {CFEREDE, QStringLiteral("X"), vb::Left(CFDEFUNTO + vb::Space(16), 16),
+                          context.CODAZICORRENTE});
+    }
+
+    db::Database &database;
+    LoadContext &context;
+    EmployeeCertification gathered;
+    QHash<QString, QHash<QString, QString>> types;
+};
+
+} // namespace
+
+void RICARICALAVDIP(db::Database &database, LoadContext &context)
+{
+    EmployeeLoader(database, context).run();
+}
+
+} // namespace reload
