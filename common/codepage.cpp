@@ -1,38 +1,82 @@
 #include "codepage.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <array>
 
 namespace codepage {
 
+namespace {
+
+// Bytes 0x80 to 0x9F; 0 where the code page defines no character.
+constexpr std::array<char16_t, 32> HIGH_CONTROLS = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The byte of a character, or -1 when the code page has none.
+int byteOf(char16_t c)
+{
+    if (c < 0x80 || c >= 0xA0) {
+        if (c <= 0xFF)
+            return c;
+    } else if (HIGH_CONTROLS[c - 0x80] == 0) {
+        return c; // an undefined byte read back as its control character
+    }
+    for (std::size_t i = 0; i < HIGH_CONTROLS.size(); ++i)
+        if (HIGH_CONTROLS[i] != 0 && HIGH_CONTROLS[i] == c)
+            return int(0x80 + i);
+    return -1;
+}
+
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+} // namespace
+
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    for (const char b : bytes) {
+        const uchar u = uchar(b);
+        const char16_t high = u >= 0x80 && u < 0xA0 ? HIGH_CONTROLS[u - 0x80] : 0;
+        text.append(QChar(high != 0 ? high : char16_t(u)));
+    }
+    return text;
 }
 
 QByteArray encode(const QString &text)
 {
-    QStringEncoder encoder("windows-1252");
     QByteArray out;
     out.reserve(text.size());
-    // One character at a time, so that a character the code page lacks takes exactly one byte.
+    // A character outside the basic plane is two code units and becomes "??", keeping the record
+    // as long in bytes as it is in characters.
     for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            out.append(char(c.unicode()));
-            continue;
-        }
-        QByteArray one = encoder.isValid() ? QByteArray(encoder.encode(QString(c))) : QByteArray();
-        if (!encoder.isValid() && c.unicode() <= 0xFF)
-            one = QByteArray(1, char(c.unicode()));
-        if (encoder.hasError() || one.size() != 1) {
-            encoder.resetState();
-            out.append('?');
-        } else {
-            out.append(one);
-        }
+        const int b = byteOf(c.unicode());
+        out.append(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+QByteArray encodeRecord(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const int b = isControl(c.unicode()) ? -1 : byteOf(c.unicode());
+        out.append(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+QString upper(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const QString capital = QString(c).toUpper();
+        if (capital.size() == 1 && byteOf(capital.at(0).unicode()) >= 0)
+            c = capital.at(0);
     }
     return out;
 }

@@ -125,7 +125,7 @@ void COMPATTA::load()
     cmdconferma->setText(QStringLiteral("&Compatta ") + yearFile());
     Label1_0->setText(QStringLiteral("Compatta archivio ") + QStringLiteral("(") + yearFile() +
                       QStringLiteral(")"));
-    Label1_1->setText(FILEDATABASE.toUpper());
+    Label1_1->setText(FILEDATABASE);
     setWindowTitle(QStringLiteral("Compatta archivio ") + tx::MODELLO + QStringLiteral("(") +
                    yearFile() + QStringLiteral(")"));
     Label3->setText(QStringLiteral("Attendere prego compattazione archivio ") +

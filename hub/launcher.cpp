@@ -36,9 +36,12 @@ void openHelp(QWidget *owner, const QString &help)
 
 void showAbout()
 {
-    const QString text = tx::MODELLO + QStringLiteral(" Semplificato - Versione ") +
-                         tx::RELEASELABEL + CR + CR + QStringLiteral("Directory Programmi:") +
-                         DIRPROGRAMMI + CR + CR + QStringLiteral("Directory Archivi:") + DIRARCHIVI;
-    MsgBox(text.toUpper(), vbInformation + vbOKOnly,
+    // The captions are in capitals as they always were; the folders stay as they are on disk,
+    // because on this system a path in other letters names another folder.
+    const QString text =
+        (tx::MODELLO + QStringLiteral(" Semplificato - Versione ") + tx::RELEASELABEL).toUpper() +
+        CR + CR + QStringLiteral("DIRECTORY PROGRAMMI:") + DIRPROGRAMMI + CR + CR +
+        QStringLiteral("DIRECTORY ARCHIVI:") + DIRARCHIVI;
+    MsgBox(text, vbInformation + vbOKOnly,
            QStringLiteral("Informazioni ") + tx::MODELLO + QStringLiteral(" Semplificato"));
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -22,6 +23,7 @@ namespace {
 // Numbers reserved by this run: created empty, and removed again at the end when no record went
 // into them, so a run leaves no empty telematic file behind.
 QList<int> reservedNumbers;
+// The files of this run that are complete under their names.
 QSet<int> writtenNumbers;
 // The file that could not be created for want of a writable folder, as opposed to a number taken.
 QString unwritablePath;
@@ -48,33 +50,51 @@ QSet<QString> folderNames()
     return names;
 }
 
+// A telematic file is written under a temporary name in the target folder and takes its own name,
+// over the empty file that reserved its number, only once record Z is in: a full disk or a
+// failed write never leaves a part of a file under a telematic name.
 class TelematicFile
 {
 public:
     bool open(double number)
     {
-        file = std::make_unique<QFile>(telematicFilePath(int(number)));
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        writtenNumbers.insert(int(number));
-        return true;
+        this->number = int(number);
+        file = std::make_unique<QSaveFile>(telematicFilePath(this->number));
+        file->setDirectWriteFallback(false);
+        return file->open(QIODevice::WriteOnly);
     }
     bool isOpen() const { return file && file->isOpen(); }
     bool writeLine(const QString &line)
     {
-        const QByteArray bytes = codepage::encode(vb::UCase(line)) + QByteArrayLiteral("\r\n");
+        const QByteArray bytes =
+            codepage::encodeRecord(codepage::upper(line)) + QByteArrayLiteral("\r\n");
         return file->write(bytes) == bytes.size();
     }
     bool close()
     {
-        const bool ok = file->error() == QFileDevice::NoError;
-        file->close();
-        return ok && file->error() == QFileDevice::NoError;
+        // Flushed first: a failed flush must drop the copy, never rename it.
+        if (!file->flush()) {
+            discard();
+            return false;
+        }
+        const bool ok = file->commit();
+        if (ok)
+            writtenNumbers.insert(number);
+        file.reset();
+        return ok;
     }
-    QString path() const { return file ? file->fileName() : QString(); }
+    // Drops what was written of the file, its temporary copy included.
+    void discard()
+    {
+        if (file)
+            file->cancelWriting();
+        file.reset();
+    }
+    QString path() const { return file ? file->fileName() : telematicFilePath(number); }
 
 private:
-    std::unique_ptr<QFile> file;
+    std::unique_ptr<QSaveFile> file;
+    int number = 0;
 };
 
 // The row writer: counts the staged row by its type and writes its record.
@@ -105,6 +125,19 @@ void reportWriteFailure(const QString &path, const FileWriterContext &context)
                          QStringLiteral("Verificare la cartella di destinazione e ripetere "
                                         "l'operazione"),
                      platform::vbCritical, context.caption);
+}
+
+// After a failed write the run leaves the folder as it found it: the staged rows are kept and the
+// next run writes every declaration again, so no file of this run may stay to be sent twice.
+void removeFilesOfTheRun()
+{
+    for (int n : reservedNumbers) {
+        const QString path = telematicFilePath(n);
+        if (writtenNumbers.contains(n) || QFileInfo(path).size() == 0)
+            QFile::remove(path);
+    }
+    reservedNumbers.clear();
+    writtenNumbers.clear();
 }
 
 void removeUnusedReservations()
@@ -147,6 +180,9 @@ std::vector<HiddenListItem> hiddenList(const QStringList &declarations)
     // declaration of 10,000 records or more still sorts last.
     std::vector<HiddenListItem> sorted;
     for (int i = 0; i < declarations.size(); ++i) {
+        // A declaration left out for an amount too wide has no file and is not listed under one.
+        if (size_t(i) < AZIENDAESCLUSA.size() && AZIENDAESCLUSA.at(size_t(i)))
+            continue;
         const double count = NRECORDAZIENDA.at(size_t(i));
         const QString flags = MODULIAZIENDA.at(i);
         QString marks;
@@ -278,6 +314,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
 
     bool written = unwritablePath.isEmpty();
     QString failedPath = unwritablePath;
+    QString oversizeNote;
     if (SWNUMERAZIONEESAURITA != 1) {
         progress(QStringLiteral("Organizzazione file da scaricare in corso"), {},
                  QStringLiteral("Creazione file ") + NOMEFILEBASE + QStringLiteral(".NNN"));
@@ -295,6 +332,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                    QStringLiteral(" FILE ") + fileName(number);
         };
 
+        // The files that pass the limit, each holding one declaration too large for any file.
         QStringList oversize;
         const bool oneFile = runTotal + 2 <= MAXRECORD;
         if (oneFile) {
@@ -304,12 +342,8 @@ bool CREAFILEMOD770(const FileWriterContext &context)
             double running = 0;
             for (int p = 0; p < int(sorted.size()); ++p) {
                 const double c = sorted[size_t(p)].records;
-                // A declaration is never split, and no file may pass the limit: one that does not
-                // fit even alone is left out and reported.
-                if (c + 2 > MAXRECORD) {
-                    oversize.append(vb::Trim(context.declarations.at(sorted[size_t(p)].listIndex)));
-                    continue;
-                }
+                // A declaration is never split: one that does not fit even alone goes whole into
+                // a file of its own, which passes the limit and is named in the closing message.
                 if (running + c + 2 > MAXRECORD) {
                     NFILELIBERO(context);
                     if (!unwritablePath.isEmpty()) {
@@ -322,6 +356,9 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                 }
                 NOMEFILEAZIENDA[p] = element(p, NUMEROFILECORRENTE);
                 running += c;
+                if (c + 2 > MAXRECORD)
+                    oversize.append(fileName(NUMEROFILECORRENTE) + QStringLiteral(" ") +
+                                    vb::Trim(context.declarations.at(sorted[size_t(p)].listIndex)));
             }
         }
 
@@ -375,26 +412,20 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         }
         if (!written && failedPath.isEmpty())
             failedPath = file.path();
-
-        if (written && !oversize.isEmpty()) {
-            platform::MsgBox(
-                QStringLiteral("Attenzione !!!") + CR + CR +
-                    QStringLiteral("Le seguenti dichiarazioni superano da sole il limite di ") +
-                    QString::number(qint64(MAXRECORD)) +
-                    QStringLiteral(" record per file e non sono state scritte:") + CR + CR +
-                    oversize.join(CR) + CR + CR +
-                    QStringLiteral("Ridurre i moduli selezionati e ripetere l'operazione per "
-                                   "queste aziende") +
-                    CR,
-                platform::vbInformation, context.caption);
-        }
+        file.discard();
+        if (!oversize.isEmpty())
+            oversizeNote = QStringLiteral("Attenzione !!! I seguenti file superano il limite di ") +
+                           QString::number(qint64(MAXRECORD)) +
+                           QStringLiteral(" record per file: ognuno contiene da solo una "
+                                          "dichiarazione che non puo' essere divisa:") +
+                           CR + CR + oversize.join(CR) + CR + CR;
     }
 
     if (!written) {
-        // What was written so far stays on disk; the staged rows stay for another run.
+        // The staged rows stay for another run, which writes every declaration again.
         if (context.closeProgress)
             context.closeProgress();
-        removeUnusedReservations();
+        removeFilesOfTheRun();
         reportWriteFailure(failedPath, context);
         return false;
     }
@@ -405,7 +436,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
     TESTOAPPOGGIO =
         QStringLiteral("Generazione file per invio telematico terminato") + CR + CR +
         QStringLiteral("I file sono stati salvati nella cartella:") + CR + CR + DIRDESTINAZIONE +
-        CR + CR +
+        CR + CR + oversizeNote +
         QStringLiteral("Verra' stampata una lista di controllo con le seguenti "
                        "informazioni:") +
         CR + CR + QStringLiteral("1 - Directory e nome dei file generati") + CR +

@@ -36,7 +36,8 @@ struct HiddenListItem
     double records; // staged rows
     QString item;   // records, line and parts of the declaration
 };
-// The hidden list of the chosen declarations: fewest records first, then by line.
+// The hidden list of the chosen declarations: fewest records first, then by line. A declaration
+// left out for an amount too wide for its field (AZIENDAESCLUSA) is not in it.
 std::vector<HiddenListItem> hiddenList(const QStringList &declarations);
 
 void SCRIVI_RECORD_A(const FileWriterContext &context);

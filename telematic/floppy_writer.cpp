@@ -11,6 +11,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
 #include <cmath>
 
 using platform::CR;
@@ -62,27 +65,36 @@ QString diskettePath()
 
 QByteArray fileLine(const QString &record)
 {
-    return codepage::encode(vb::UCase(record)) + QByteArrayLiteral("\r\n");
+    return codepage::encodeRecord(codepage::upper(record)) + QByteArrayLiteral("\r\n");
 }
 
-// Writes one diskette's whole file. A diskette that refuses it (removed, full, write-protected)
-// gets the drive question; an incomplete file is never left behind to pass for a telematic file.
+// Writes one diskette's whole file, under a temporary name that becomes the file's own only when
+// all of it is on the diskette. A diskette that refuses it (removed, full, write-protected) gets
+// the drive question; an incomplete file is never left behind to pass for a telematic file.
 // False when the user gave up.
 bool writeDiskette(const QByteArray &content, const FloppyWriterContext &context)
 {
     for (;;) {
-        QFile file(diskettePath());
-        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QSaveFile file(diskettePath());
+        file.setDirectWriteFallback(false);
+        const bool opened = file.open(QIODevice::WriteOnly);
         bool ok = opened && file.write(content) == content.size() && file.flush();
-        const bool full = file.error() == QFileDevice::ResourceError;
-        file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
+        bool full = file.error() == QFileDevice::ResourceError;
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
         if (ok) {
             QCoreApplication::processEvents();
             return true;
         }
-        if (opened)
-            QFile::remove(file.fileName());
+        // A diskette that runs out of room mostly takes a short write without an error: the room
+        // left, once the partial copy is gone, tells it.
+        if (opened && !full) {
+            const QStorageInfo disk(QFileInfo(diskettePath()).absolutePath());
+            full = disk.isValid() && disk.bytesAvailable() >= 0 &&
+                   disk.bytesAvailable() < content.size();
+        }
         if (!retry(full, context))
             return false;
     }

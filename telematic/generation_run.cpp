@@ -59,6 +59,9 @@ void beginStaging(int declarations)
     RECORDCORRENTE.clear();
     NCAMPI = 0;
     CERTIFICATIESCLUSI.clear();
+    DICHIARAZIONIESCLUSE.clear();
+    IMPORTOECCEDENTE.clear();
+    AZIENDAESCLUSA.assign(size_t(declarations), false);
     NRECORDAZIENDA.assign(size_t(declarations), 0);
     MODULIAZIENDA.clear();
     for (int i = 0; i < declarations; ++i)
@@ -86,6 +89,8 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
     NSERVIZIO = 0;
     NRECORDAZIENDA.at(size_t(index)) = 0;
     MODULIAZIENDA[index] = QStringLiteral("NNNNN");
+    AZIENDAESCLUSA.at(size_t(index)) = false;
+    const qsizetype tooWideBefore = DICHIARAZIONIESCLUSE.size();
 
     const QString c = vb::Mid(line, 1, 3);
     const QString d = vb::Mid(line, 5, 16).leftJustified(16, QLatin1Char(' '));
@@ -154,5 +159,15 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
         step(QStringLiteral("Generazione record Quadro Lavoro Aut. in corso"));
         ESTRAILAVAUT();
         LAVAUTONOMO();
+    }
+
+    // A cut amount would tell the tax authority a different figure: the declaration stays out of
+    // the files whole, and the run names the amounts.
+    if (DICHIARAZIONIESCLUSE.size() > tooWideBefore) {
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO WHERE CODAZI = ? AND CFD = ?"),
+                         {c, d});
+        NRECORDAZIENDA.at(size_t(index)) = 0;
+        MODULIAZIENDA[index] = QStringLiteral("NNNNN");
+        AZIENDAESCLUSA.at(size_t(index)) = true;
     }
 }

@@ -1,5 +1,6 @@
 #include "record_b.h"
 
+#include "codepage.h"
 #include "platform/dialogs.h"
 #include "platform/instance.h"
 #include "record_engine.h"
@@ -458,7 +459,7 @@ void POSIZIONACAMPO(const QString &kind, double position, double length, QString
                      : vb::Right(QString(len, QLatin1Char('0')) + vb::Trim(value), len);
     }
     value = result;
-    RECORDB.replace(int(position) - 1, len, vb::UCase(result));
+    RECORDB.replace(int(position) - 1, len, codepage::upper(result));
 }
 
 void buildRecordB(const RecordBChoices &choices)

@@ -1,5 +1,6 @@
 #include "record_engine.h"
 
+#include "codepage.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
@@ -63,7 +64,7 @@ void COMPONICAMPO(const QString &value, double row, const QString &column)
 {
     const QString rowText = vb::Right(QStringLiteral("000") + QString::number(qint64(row)), 3);
     const QString columnText = vb::Right(QStringLiteral("000") + vb::Trim(column), 3);
-    CAMPOCOMPOSTO = QUADRO + rowText + columnText + vb::UCase(value);
+    CAMPOCOMPOSTO = QUADRO + rowText + columnText + codepage::upper(value);
 }
 
 void AGGIUNGICAMPO()

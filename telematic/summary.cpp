@@ -109,20 +109,28 @@ private:
         lines = 7;
     }
 
-    // The certifications the run could not put into the files, so that the office completes them.
+    // What the run could not put into the files, so that the office completes or corrects it.
     void leftOut()
     {
-        if (CERTIFICATIESCLUSI.isEmpty())
+        listing(QStringLiteral("Dichiarazioni non inserite nei file (importo troppo lungo per il "
+                               "campo):"),
+                DICHIARAZIONIESCLUSE);
+        listing(QStringLiteral("Certificazioni non inserite nei file:"), CERTIFICATIESCLUSI);
+    }
+
+    void listing(const QString &heading, const QStringList &entries)
+    {
+        if (entries.isEmpty())
             return;
         if (lines + 3 >= PAGE_LINES) {
             p.newPage();
             pageHeader();
         }
         p.setFontBold(true);
-        p.print(QStringLiteral("Certificazioni non inserite nei file:"));
+        p.print(heading);
         p.setFontBold(false);
         ++lines;
-        for (const QString &line : CERTIFICATIESCLUSI) {
+        for (const QString &line : entries) {
             if (lines >= PAGE_LINES) {
                 p.newPage();
                 pageHeader();

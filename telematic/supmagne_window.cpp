@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace platform;
 
@@ -1249,7 +1250,11 @@ void SUPMAGNE::cmdgenera_Click()
         reportLeftOut(caption());
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QString drive = disketteDrive(DIRDESTINAZIONE);
-        if (SWGENERATO == 1) {
+        // A run whose every declaration was left out for a wide amount has nothing to send.
+        const bool allLeftOut =
+            !AZIENDAESCLUSA.empty() &&
+            std::all_of(AZIENDAESCLUSA.begin(), AZIENDAESCLUSA.end(), [](bool out) { return out; });
+        if (SWGENERATO == 1 && !allLeftOut) {
             MAXRECORD = drive.isEmpty() ? 7892 : DISKETTE_RECORDS;
             FloppyWriterContext context;
             context.declarations = lines;

@@ -1,5 +1,6 @@
 #include "telematic_state.h"
 
+#include "codepage.h"
 #include "constants.h"
 #include "platform/registry.h"
 #include "vb.h"
@@ -29,8 +30,11 @@ int SWNONTRONCATI = 0;
 int SWESPORTAZIONE = 0;
 int SWGENERATO = 0;
 int SWGRUPPO[4] = {0, 0, 0, 0};
+QString IMPORTOECCEDENTE;
 QString CAPTIONSUPMAGNE;
 QStringList CERTIFICATIESCLUSI;
+QStringList DICHIARAZIONIESCLUSE;
+std::vector<bool> AZIENDAESCLUSA;
 
 QString RECORDA;
 QString RECORDZ;
@@ -72,10 +76,13 @@ void resetTelematicState()
     SWNONTRONCATI = 0;
     SWESPORTAZIONE = 0;
     SWGENERATO = 0;
+    IMPORTOECCEDENTE.clear();
     for (int &g : SWGRUPPO)
         g = 0;
     CAPTIONSUPMAGNE.clear();
     CERTIFICATIESCLUSI.clear();
+    DICHIARAZIONIESCLUSE.clear();
+    AZIENDAESCLUSA.clear();
     RECORDA.clear();
     RECORDZ.clear();
     NRECORDB = NRECORDE = NRECORDF = NRECORDG = NRECORDH = 0;
@@ -103,5 +110,5 @@ QString producerTaxCode()
                                                        QString::fromLatin1(PRODUCER_DEFAULT)));
     // A missing or empty setting still gives a record of the right length.
     const QString value = code.isEmpty() ? QString::fromLatin1(PRODUCER_DEFAULT) : code;
-    return vb::UCase(value).leftJustified(16, QLatin1Char(' '), true);
+    return codepage::upper(value).leftJustified(16, QLatin1Char(' '), true);
 }

@@ -34,12 +34,20 @@ extern int SWNONTRONCATI;  // 1: amounts with their decimals
 extern int SWESPORTAZIONE; // 1: files made for export, not for sending
 extern int SWGENERATO;     // 1 once a record builder ran in the current run
 extern int SWGRUPPO[4];    // surcharge groups of quadro DD with an amount written
+// The text of the last amount CALCIMPORTI found wider than its field; empty when it fitted. The
+// writer it is handed to takes it, and names the field in DICHIARAZIONIESCLUSE when it writes it.
+extern QString IMPORTOECCEDENTE;
 
 // The window's caption, the title of the builders' error messages.
 extern QString CAPTIONSUPMAGNE;
 // The certifications the run could not put into the file, one line each (declaration, kind,
 // payee, reason), for the message after the run and the printed summary.
 extern QStringList CERTIFICATIESCLUSI;
+// The declarations the run left out whole because an amount does not fit its field: one line per
+// amount (declaration, kind, payee, field code, amount), for the same message and summary.
+extern QStringList DICHIARAZIONIESCLUSE;
+// By position in the run: the declaration was left out so, and has no staged rows.
+extern std::vector<bool> AZIENDAESCLUSA;
 
 // Records A and Z and the file writers.
 extern QString RECORDA;

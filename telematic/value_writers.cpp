@@ -1,10 +1,52 @@
 #include "value_writers.h"
 
+#include "amounts.h"
 #include "record_engine.h"
 #include "telematic_state.h"
 #include "vb.h"
 
+#include <utility>
+
 namespace {
+
+// The amount too wide for its field that the writer now running was handed, if any.
+QString handedOverflow;
+
+// Every writer takes the flag CALCIMPORTI left, so that a flag whose field was left out never
+// sticks to a later field.
+class TakeOverflow
+{
+public:
+    TakeOverflow() { handedOverflow = std::exchange(IMPORTOECCEDENTE, QString()); }
+    ~TakeOverflow() { handedOverflow.clear(); }
+    TakeOverflow(const TakeOverflow &) = delete;
+    TakeOverflow &operator=(const TakeOverflow &) = delete;
+};
+
+QString kindOfRecord()
+{
+    if (TIPORECORD == QLatin1String("G"))
+        return QStringLiteral("Lav.Dip.");
+    if (TIPORECORD == QLatin1String("H"))
+        return QStringLiteral("Lav.Aut.");
+    if (TIPORECORD == QLatin1String("E"))
+        return QStringLiteral("Q.ST");
+    if (TIPORECORD == QLatin1String("F"))
+        return QStringLiteral("Q.SX");
+    return TIPORECORD;
+}
+
+void recordOverflow(const QString &fieldCode)
+{
+    const bool payee = TIPORECORD == QLatin1String("G") || TIPORECORD == QLatin1String("H");
+    DICHIARAZIONIESCLUSE.append(
+        CODAZICORRENTE + QStringLiteral(" ") +
+        vb::Trim(CFDCORRENTE).leftJustified(16, QLatin1Char(' ')) + QStringLiteral(" ") +
+        kindOfRecord() + QStringLiteral(" ") +
+        (payee ? vb::Trim(CFPCORRENTE) : QString()).leftJustified(16, QLatin1Char(' ')) +
+        QStringLiteral(" campo ") + fieldCode + QStringLiteral(" importo ") + handedOverflow +
+        QStringLiteral(" troppo lungo"));
+}
 
 QString rightIn16(const QString &text)
 {
@@ -15,6 +57,8 @@ QString rightIn16(const QString &text)
 void hand(double row, const QString &column, const QString &value)
 {
     COMPONICAMPO(value, row, column);
+    if (!handedOverflow.isEmpty())
+        recordOverflow(vb::Left(CAMPOCOMPOSTO, 8));
     AGGIUNGICAMPO();
 }
 
@@ -46,6 +90,7 @@ void zeroPadded(double row, const QString &column, QString &value, int digits)
 
 void SCRIVICAMPOTESTO(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (vb::Trim(value).isEmpty())
         return;
     value = vb::Trim(value);
@@ -54,6 +99,7 @@ void SCRIVICAMPOTESTO(double row, const QString &column, QString &value)
 
 void SCRIVICAMPOALFA(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (vb::Trim(value).isEmpty())
         return;
     value = vb::Trim(value).leftJustified(16, QLatin1Char(' '), true);
@@ -62,6 +108,7 @@ void SCRIVICAMPOALFA(double row, const QString &column, QString &value)
 
 void SCRIVICAMPOCF(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     const QString trimmed = vb::Trim(value);
     if (trimmed.isEmpty() || trimmed.size() <= 10)
         return;
@@ -71,6 +118,7 @@ void SCRIVICAMPOCF(double row, const QString &column, QString &value)
 
 void SCRIVICAMPONUM(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (leadingNumberIsZero(value))
         return;
     value = rightIn16(vb::Trim(value));
@@ -79,31 +127,38 @@ void SCRIVICAMPONUM(double row, const QString &column, QString &value)
 
 void SCRIVICAMPON10(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 10);
 }
 void SCRIVICAMPON2(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 2);
 }
 void SCRIVICAMPON3(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 3);
 }
 void SCRIVICAMPON1(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 1);
 }
 void SCRIVICAMPON5(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 5);
 }
 void SCRIVICAMPON6(double r, const QString &c, QString &v)
 {
+    const TakeOverflow taken;
     zeroPadded(r, c, v, 6);
 }
 
 void SCRIVICAMPOPOS(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (regionalNumber(value) <= 0) {
         VALORECAMPO.clear();
         return;
@@ -114,6 +169,7 @@ void SCRIVICAMPOPOS(double row, const QString &column, QString &value)
 
 void SCRIVICAMPONONZERO(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     if (regionalNumber(value) == 0) {
         VALORECAMPO.clear();
         return;
@@ -124,6 +180,7 @@ void SCRIVICAMPONONZERO(double row, const QString &column, QString &value)
 
 void SCRIVICAMPODEC(double row, const QString &column, QString &value)
 {
+    const TakeOverflow taken;
     const double number = regionalNumber(value);
     if (number == 0)
         return;
@@ -134,15 +191,17 @@ void SCRIVICAMPODEC(double row, const QString &column, QString &value)
 void CALCIMPORTI(double TABVALORE, int nspace)
 {
     VALORECAMPO.clear();
-    VALOREAPPOGGIO = 0;
-    QString text;
-    if (SWNONTRONCATI == 1) {
-        VALOREAPPOGGIO = TABVALORE;
-        text = vb::Trim(vb::Format(TABVALORE, QStringLiteral("##########0.#0")));
-    } else {
-        VALOREAPPOGGIO = vb::Int(TABVALORE);
-        text = QString::number(qint64(VALOREAPPOGGIO));
+    IMPORTOECCEDENTE.clear();
+    const amounts::Form form =
+        SWNONTRONCATI == 1 ? amounts::Form::TwoDecimals : amounts::Form::WholeUnits;
+    VALOREAPPOGGIO = form == amounts::Form::TwoDecimals ? TABVALORE : vb::Int(TABVALORE);
+    // The writers hand on at most the 16 characters of a slot, whatever width the builder asks.
+    const std::optional<QString> fitted = amounts::fitted(TABVALORE, form, nspace);
+    if (fitted && vb::Trim(*fitted).size() <= 16) {
+        VALORECAMPO = *fitted;
+        return;
     }
-    VALORECAMPO = text.size() >= nspace ? vb::Right(text, nspace)
-                                        : text.rightJustified(nspace, QLatin1Char(' '));
+    // Too wide: the whole text, never cut, and the run is told through IMPORTOECCEDENTE.
+    IMPORTOECCEDENTE = amounts::text(TABVALORE, form);
+    VALORECAMPO = IMPORTOECCEDENTE;
 }

@@ -38,5 +38,7 @@ void SCRIVICAMPONONZERO(double row, const QString &column, QString &value);
 void SCRIVICAMPODEC(double row, const QString &column, QString &value);
 
 // An amount as the text the builders hand to a writer: truncated to whole units, or with two
-// decimals when SWNONTRONCATI is 1; right-justified in `nspace` into VALORECAMPO.
+// decimals when SWNONTRONCATI is 1; right-justified in `nspace` into VALORECAMPO. An amount wider
+// than its field (or than the 16 characters of a slot) is never cut: VALORECAMPO gets its whole
+// text and IMPORTOECCEDENTE says so.
 void CALCIMPORTI(double TABVALORE, int nspace);

@@ -185,22 +185,36 @@ void listSelfEmploymentCertifications()
 
 void reportLeftOut(const QString &caption)
 {
-    if (CERTIFICATIESCLUSI.isEmpty())
+    if (CERTIFICATIESCLUSI.isEmpty() && DICHIARAZIONIESCLUSE.isEmpty())
         return;
-    // The box shows the first lines; the printed summary lists them all.
+    // The box shows the first lines of each list; the printed summary lists them all.
     constexpr int SHOWN = 20;
-    QString text = QStringLiteral("Attenzione !!!") + platform::CR + platform::CR +
-                   QStringLiteral("Le seguenti certificazioni non sono state inserite nel file "
-                                  "telematico:") +
-                   platform::CR + platform::CR;
-    for (int i = 0; i < CERTIFICATIESCLUSI.size() && i < SHOWN; ++i)
-        text += CERTIFICATIESCLUSI.at(i) + platform::CR;
-    if (CERTIFICATIESCLUSI.size() > SHOWN)
-        text += QStringLiteral("... e altre ") +
-                QString::number(CERTIFICATIESCLUSI.size() - SHOWN) +
-                QStringLiteral(" (vedere la stampa riepilogativa)") + platform::CR;
-    text += platform::CR +
-            QStringLiteral("Completare le anagrafiche dei percettori e le certificazioni e "
-                           "ripetere la generazione");
+    auto block = [](const QString &heading, const QStringList &lines) {
+        QString text = heading + platform::CR + platform::CR;
+        for (int i = 0; i < lines.size() && i < SHOWN; ++i)
+            text += lines.at(i) + platform::CR;
+        if (lines.size() > SHOWN)
+            text += QStringLiteral("... e altre ") + QString::number(lines.size() - SHOWN) +
+                    QStringLiteral(" (vedere la stampa riepilogativa)") + platform::CR;
+        return text + platform::CR;
+    };
+    QString text = QStringLiteral("Attenzione !!!") + platform::CR + platform::CR;
+    if (!DICHIARAZIONIESCLUSE.isEmpty())
+        text += block(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file "
+                                     "telematico perche' un importo supera la lunghezza del "
+                                     "proprio campo:"),
+                      DICHIARAZIONIESCLUSE);
+    if (!CERTIFICATIESCLUSI.isEmpty())
+        text += block(QStringLiteral("Le seguenti certificazioni non sono state inserite nel file "
+                                     "telematico:"),
+                      CERTIFICATIESCLUSI);
+    if (CERTIFICATIESCLUSI.isEmpty())
+        text += QStringLiteral("Correggere gli importi indicati e ripetere la generazione");
+    else if (DICHIARAZIONIESCLUSE.isEmpty())
+        text += QStringLiteral("Completare le anagrafiche dei percettori e le certificazioni e "
+                               "ripetere la generazione");
+    else
+        text += QStringLiteral("Correggere gli importi indicati, completare le anagrafiche dei "
+                               "percettori e le certificazioni e ripetere la generazione");
     platform::MsgBox(text, platform::vbInformation, caption);
 }

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -43,8 +45,25 @@ public:
             browser->setObjectName(QStringLiteral("HelpBrowser"));
             browser->setSearchPaths({helpFolder});
             browser->setOpenExternalLinks(true);
+            // A page reached through a link must lead back to where the reader came from.
+            auto *back = new QPushButton(QStringLiteral("< Indietro"), window);
+            back->setObjectName(QStringLiteral("HelpBack"));
+            back->setEnabled(false);
+            QObject::connect(back, &QPushButton::clicked, browser, &QTextBrowser::backward);
+            QObject::connect(browser, &QTextBrowser::backwardAvailable, back,
+                             &QPushButton::setEnabled);
+            auto *bar = new QHBoxLayout;
+            bar->setContentsMargins(4, 4, 4, 0);
+            bar->addWidget(back);
+            bar->addStretch();
+            layout->addLayout(bar);
             layout->addWidget(browser);
             window->resize(720, 600);
+            // Over the program that asked, not in a corner behind it.
+            if (owner) {
+                const QRect over = owner->window()->frameGeometry();
+                window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
+            }
             QObject::connect(browser, &QTextBrowser::sourceChanged, window,
                              [w = window.data(), browser] {
                                  const QString title = browser->documentTitle();

@@ -1,5 +1,7 @@
 #include "platform/instance.h"
 
+#include "platform/application.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLocalServer>
@@ -58,6 +60,9 @@ bool sendActivate(const QString &programTitle)
 
 void setAppTitle(const QString &t)
 {
+    // Every program names itself right after making its application object: the place where
+    // each of them also takes the suite's application defaults.
+    applyApplicationDefaults();
     title = t;
 }
 

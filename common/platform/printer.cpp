@@ -408,6 +408,9 @@ int vbPaperSize(QPageSize::PageSizeId id)
     }
 }
 
+// The printable area of the PDF printer starts this far in from every edge of the sheet.
+constexpr double PDF_MARGIN_MM = 5.0;
+
 class SystemPrinter : public Printer
 {
 public:
@@ -594,7 +597,13 @@ private:
         qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         qprinter->setOutputFormat(QPrinter::PdfFormat);
         qprinter->setPageSize(QPageSize(QPageSize::A4));
-        qprinter->setFullPage(true);
+        // Positions are measured from the corner of the printable area, as on a laser printer;
+        // the PDF keeps the same few millimetres all round, so printing it on paper loses
+        // nothing at the edges.
+        qprinter->setFullPage(false);
+        qprinter->setPageMargins(
+            QMarginsF(PDF_MARGIN_MM, PDF_MARGIN_MM, PDF_MARGIN_MM, PDF_MARGIN_MM),
+            QPageLayout::Millimeter);
     }
 
     void chooseDevice(const QString &name,
@@ -617,6 +626,14 @@ private:
     [[noreturn]] static void fail(int number, const QString &description)
     {
         throw PrinterError(number, description);
+    }
+
+    // As on paper, nothing is drawn outside the printable area.
+    void clipToPrintableArea()
+    {
+        const QRectF area = qprinter->pageRect(QPrinter::Inch);
+        painter.setClipRect(
+            QRectF(0, 0, area.width() * TWIPS_PER_INCH, area.height() * TWIPS_PER_INCH));
     }
 
     double pageHeight() const
@@ -650,11 +667,13 @@ private:
                                       : describePrinterError(ERR_PRINTER));
             const double scale = qprinter->resolution() / double(TWIPS_PER_INCH);
             painter.scale(scale, scale);
+            clipToPrintableArea();
             pendingPage = false;
             return;
         }
         if (pendingPage) {
             qprinter->newPage();
+            clipToPrintableArea();
             pendingPage = false;
         }
     }

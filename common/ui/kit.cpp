@@ -151,8 +151,7 @@ QString indexed(const QString &name, int index)
 
 namespace {
 
-template <typename W>
-W *built(W *w, const QString &name, const Twips &at, const QFont &font)
+template <typename W> W *built(W *w, const QString &name, const Twips &at, const QFont &font)
 {
     if (!name.isEmpty())
         w->setObjectName(name);
@@ -178,8 +177,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
-                     const Twips &at, const QFont &font)
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                     const QFont &font)
 {
     return built(new QRadioButton(caption, parent), name, at, font);
 }

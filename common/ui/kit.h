@@ -85,8 +85,8 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const T
               const QFont &font = sans());
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                     const QFont &font = sans());
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption,
-                     const Twips &at, const QFont &font = sans());
+QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
+                     const QFont &font = sans());
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                  const QFont &font = sans());
 // A VB frame: a titled box when it has a caption, a plain panel otherwise. Frames that are laid

@@ -5,6 +5,63 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A table of characters and the bytes they become.
+TEST(CodepageRecord, EachCharacterOnItsOwn)
+{
+    const struct
+    {
+        QString text;
+        QByteArray encoded; // encode()
+        QByteArray record;  // encodeRecord(upper())
+    } cases[] = {
+        {q("Forlì"), "Forl\xEC", "FORL\xCC"},
+        // A character the code page lacks no longer spoils the ones after it.
+        {q("Dvořák"), "Dvo?\xE1k", "DVO?\xC1K"},
+        {q("Łódź"),
+         "?\xF3"
+         "d?",
+         "?\xD3"
+         "D?"},
+        {q("Strauß"), "Strau\xDF", "STRAU\xDF"},
+        {q("µ"), "\xB5", "\xB5"},
+        {q("ÿ€œš"), "\xFF\x80\x9C\x9A", "\x9F\x80\x8C\x8A"},
+        {q("a\tb"), "a\tb", "A?B"},
+        {q("a\r\nb"), "a\r\nb", "A??B"},
+        {QStringLiteral("a") + QChar(0x81) + QStringLiteral("b"),
+         "a\x81"
+         "b",
+         "A?B"},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QByteArray("a\0b", 3), "A?B"},
+        {q("漢\U0001F600x"), "???x", "???X"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(codepage::encode(c.text), c.encoded) << c.text.toStdString();
+        EXPECT_EQ(codepage::encodeRecord(codepage::upper(c.text)), c.record)
+            << c.text.toStdString();
+        EXPECT_EQ(codepage::upper(c.text).size(), c.text.size()) << c.text.toStdString();
+    }
+}
+
+TEST(CodepageRecord, EveryByteDecodesAndEncodesBack)
+{
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        const QString text = codepage::decode(one);
+        ASSERT_EQ(text.size(), 1) << b;
+        EXPECT_EQ(codepage::encode(text), one) << b;
+    }
+    EXPECT_EQ(codepage::decode("\x80\x81\x9F"), QStringLiteral("€") + QChar(0x81) + q("Ÿ"));
+}
+
+} // namespace
+
 TEST(Codepage, RoundTripKeepsOneByteACharacter)
 {
     const QString text = QStringLiteral("PERCHÉ € àèìòù ß");

@@ -115,7 +115,7 @@ TEST_F(CompactionTest, CompactsKeepsTheDataAndTheBackup)
     EXPECT_EQ(compatta->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
               QStringLiteral("Compatta archivio (Z7702007.MDB)"));
     EXPECT_EQ(compatta->findChild<QLabel *>(QStringLiteral("Label1_1"))->text(),
-              office.yearDatabase().toUpper());
+              office.yearDatabase()) << "the path as it is on disk";
     EXPECT_EQ(button(compatta, "cmdconferma")->text(), QStringLiteral("&Compatta Z7702007.MDB"));
     EXPECT_FALSE(compatta->findChild<QLabel *>(QStringLiteral("Label3"))->isVisible());
 

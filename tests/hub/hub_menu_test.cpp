@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
 #include <unistd.h>
 
@@ -163,6 +165,25 @@ TEST_F(HubTest, BuiltHelpPagesOpenInTheHelpWindow)
         }
         ASSERT_TRUE(browser) << item;
         EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("770")));
+        // Centred over the launcher, with a way back from a page reached through a link.
+        EXPECT_LE((browser->window()->frameGeometry().center() - window.frameGeometry().center())
+                      .manhattanLength(),
+                  4);
+        auto *back = browser->window()->findChild<QPushButton *>(QStringLiteral("HelpBack"));
+        ASSERT_TRUE(back);
+        EXPECT_FALSE(back->isEnabled());
+        const QUrl contents = browser->source();
+        const QString other = QFileInfo(contents.toLocalFile())
+                                  .dir()
+                                  .entryList({QStringLiteral("*.html")}, QDir::Files)
+                                  .filter(QRegularExpression(QStringLiteral("^(?!contenuti)")))
+                                  .value(0);
+        ASSERT_FALSE(other.isEmpty());
+        browser->setSource(
+            QUrl::fromLocalFile(QFileInfo(contents.toLocalFile()).dir().filePath(other)));
+        ASSERT_TRUE(back->isEnabled());
+        QTest::mouseClick(back, Qt::LeftButton);
+        EXPECT_EQ(browser->source(), contents);
         browser->window()->close();
     }
     EXPECT_TRUE(office.dialogs.shown().isEmpty());
@@ -199,7 +220,7 @@ TEST_F(HubTest, MissingHelpPageIsReported)
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(HubTest, AboutBoxShowsTheFoldersInUpperCase)
+TEST_F(HubTest, AboutBoxShowsTheFoldersAsTheyAreOnDisk)
 {
     MDI770 window;
     window.load();
@@ -212,8 +233,8 @@ TEST_F(HubTest, AboutBoxShowsTheFoldersInUpperCase)
     EXPECT_EQ(box.buttons, vbOKOnly);
     EXPECT_EQ(box.text, QStringLiteral("770/2007 SEMPLIFICATO - VERSIONE 1.01\r\rDIRECTORY "
                                        "PROGRAMMI:") +
-                            office.programs().toUpper() + QStringLiteral("\r\rDIRECTORY ARCHIVI:") +
-                            office.archive().toUpper());
+                            office.programs() + QStringLiteral("\r\rDIRECTORY ARCHIVI:") +
+                            office.archive());
 }
 
 // Uscita and the close box end the hub; an open compaction window goes first.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -195,4 +196,49 @@ TEST(PdfPrinter, FolderDefaultsToTheArchive)
     EXPECT_EQ(QDir::cleanPath(pdfFolder()), QDir::cleanPath(office.archive() + "/stampe"));
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), office.root() + QStringLiteral("/out"));
     EXPECT_EQ(pdfFolder(), office.root() + QStringLiteral("/out"));
+}
+
+// Printed on paper, a PDF loses what lies at the very edge of the sheet: a page painted black
+// over its whole area, with text at the origin, must leave a white border of at least 3 mm.
+TEST(PdfPrinter, NothingLiesWithinThreeMillimetresOfTheEdge)
+{
+    txtest::TempArchive office;
+    const QString folder = office.root() + QStringLiteral("/stampe");
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    auto p = makeSystemPrinter();
+    if (p->deviceName() != pdfPrinterName())
+        GTEST_SKIP() << "this machine has a printer of its own";
+    QImage black(8, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    p->setFontName(QStringLiteral("Courier New"));
+    p->setFontSize(10);
+    p->print(QStringLiteral("origine"));
+    // Far more than an A4 sheet: whatever the printable area is, it is filled.
+    p->paintPicture(black, 0, 0, cmToTwips(30), cmToTwips(40));
+    p->endDoc();
+    const QStringList files = pdfsIn(folder);
+    ASSERT_EQ(files.size(), 1);
+
+    const QString png = office.root() + QStringLiteral("/pagina");
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-singlefile"),
+                  QStringLiteral("-png"), QDir(folder).filePath(files.first()), png});
+    ASSERT_TRUE(render.waitForFinished(60000)) << "pdftoppm is installed by the set-up";
+    ASSERT_EQ(render.exitCode(), 0);
+    QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // 254 dots to the inch: ten dots to the millimetre.
+    const int border = 30;
+    EXPECT_NEAR(page.width(), 2100, 5);
+    int darkInBorder = 0, darkInside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const bool dark = qGray(page.pixel(x, y)) < 128;
+            const bool edge = x < border || y < border || x >= page.width() - border ||
+                              y >= page.height() - border;
+            (edge ? darkInBorder : darkInside) += dark;
+        }
+    EXPECT_EQ(darkInBorder, 0);
+    EXPECT_GT(darkInside, page.width() * page.height() / 2) << "the page was painted";
 }

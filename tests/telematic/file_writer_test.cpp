@@ -6,12 +6,15 @@
 #include "record_engine.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_archive.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <signal.h>
+#include <sys/resource.h>
 
 using txtest::cf16;
 using txtest::field;
@@ -224,30 +227,56 @@ TEST_F(FileWriter, NumberingStartsAtTheFirstFreeNumberAndNeverTouchesExistingFil
     EXPECT_FALSE(QFile::exists(path(3)));
 }
 
-TEST_F(FileWriter, DeclarationLargerThanAFileIsReportedAndNotWritten)
+// A declaration is never split: one larger than a file goes whole into a file of its own, which
+// the closing message names as passing the limit; the numbers taken in the folder are skipped.
+TEST_F(FileWriter, DeclarationLargerThanAFileGoesWholeIntoAFileOfItsOwn)
 {
-    stage(QStringLiteral("001"), {{QLatin1Char('G'), 10}});
-    stage(QStringLiteral("002"), {{QLatin1Char('G'), 7891}});
-    office.dialogs.answer(vbOK);
+    for (const char *name : {"MOD77007.001", "MOD77007.003"}) {
+        QFile f(folder + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old file");
+    }
+    stage(QStringLiteral("001"), {{QLatin1Char('B'), 1}, {QLatin1Char('G'), 20}});
+    stage(QStringLiteral("002"), {{QLatin1Char('B'), 1}, {QLatin1Char('G'), 7891}});
+    stage(QStringLiteral("003"), {{QLatin1Char('B'), 1}, {QLatin1Char('G'), 30}});
     office.dialogs.answer(vbOK);
     ASSERT_TRUE(CREAFILEMOD770(context));
-    const QList<txtest::Box> &boxes = office.dialogs.shown();
-    ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("superano da sole il limite di 7892")));
-    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("002 CF002")));
-    EXPECT_EQ(txtest::readTelematicFile(path(1)).size(), 12);
-    EXPECT_FALSE(QFile::exists(path(2)));
-    EXPECT_TRUE(NOMEFILEAZIENDA[1].trimmed().isEmpty());
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    const QString closing = office.dialogs.last().text;
+    EXPECT_TRUE(
+        closing.startsWith(QStringLiteral("Generazione file per invio telematico terminato")));
+    EXPECT_TRUE(closing.contains(QStringLiteral(
+        "Attenzione !!! I seguenti file superano il limite di 7892 record per file: ognuno "
+        "contiene da solo una dichiarazione che non puo' essere divisa:\r\rMOD77007.004 002 "
+        "CF002")))
+        << closing.toStdString();
+
+    const QStringList small = txtest::readTelematicFile(path(2));
+    ASSERT_EQ(small.size(), 1 + 21 + 31 + 1);
+    EXPECT_EQ(field(small[1], 2, 5), QStringLiteral("CF001"));
+    EXPECT_EQ(field(small[22], 2, 5), QStringLiteral("CF003"));
+    const QStringList large = txtest::readTelematicFile(path(4));
+    ASSERT_EQ(large.size(), 1 + 7892 + 1);
+    EXPECT_EQ(field(large.first(), 1, 1), QStringLiteral("A"));
+    EXPECT_EQ(field(large[1], 1, 6), QStringLiteral("BCF002"));
+    EXPECT_EQ(field(large.last(), 16, 45),
+              QStringLiteral("000000001000000000000000000000007891000000000"));
+    EXPECT_EQ(QFileInfo(path(1)).size(), 8);
+    EXPECT_EQ(QFileInfo(path(3)).size(), 8);
+    EXPECT_FALSE(QFile::exists(path(5)));
+    EXPECT_EQ(NOMEFILEAZIENDA[2].mid(80), QStringLiteral("MOD77007.004"));
     EXPECT_EQ(summaries, 1);
 }
 
+// The file reserved first stays unused when the first declaration alone passes the limit: it is
+// removed, and nothing but the declaration's own file is left.
 TEST_F(FileWriter, ReservedFileLeftUnusedIsRemoved)
 {
     stage(QStringLiteral("001"), {{QLatin1Char('G'), 7891}});
     office.dialogs.answer(vbOK);
-    office.dialogs.answer(vbOK);
     ASSERT_TRUE(CREAFILEMOD770(context));
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("MOD77007.002")});
+    EXPECT_EQ(txtest::readTelematicFile(path(2)).size(), 7893);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 0);
 }
 
@@ -294,6 +323,78 @@ TEST_F(FileWriter, FolderThatRefusesFilesKeepsTheStagedRows)
     EXPECT_EQ(office.dialogs.last().icon, vbCritical);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 1);
     EXPECT_EQ(summaries, 0);
+}
+
+// A disk that fills up, simulated by a limit on the size of a file: the run leaves no file, whole
+// or partial, under a telematic name, keeps the files that were there and keeps the staged rows.
+TEST_F(FileWriter, AFailedWriteLeavesNoFileUnderATelematicName)
+{
+    const struct
+    {
+        const char *what;
+        QList<int> counts; // records of the declarations 001, 002, ...
+        double maxRecord;  // records allowed in a file
+        rlim_t limit;      // bytes a file may reach
+        int failingNumber; // the file the message names
+    } cases[] = {
+        {"one file", {100}, 7892, 100000, 2},
+        // The first file is complete when the second fails: it goes too, or the next run would
+        // send its declarations twice.
+        {"the second of two files", {10, 50}, 60, 50000, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile old(path(1));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old file");
+        old.close();
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        context.declarations.clear();
+        NRECORDAZIENDA.clear();
+        MODULIAZIENDA.clear();
+        int total = 0;
+        for (int i = 0; i < c.counts.size(); ++i) {
+            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                  {{QLatin1Char('G'), c.counts[i]}});
+            total += c.counts[i];
+        }
+        MAXRECORD = c.maxRecord;
+        summaries = 0;
+
+        bool result = true;
+        const txtest::ChildResult child = txtest::runInChild(
+            [&] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{c.limit, c.limit};
+                ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+                result = CREAFILEMOD770(context);
+                EXPECT_FALSE(result);
+                EXPECT_EQ(summaries, 0);
+            },
+            {vbOK});
+        ASSERT_TRUE(child.returned);
+        ASSERT_EQ(child.boxes.size(), 1);
+        EXPECT_EQ(child.boxes[0].text,
+                  QStringLiteral("Attenzione !!!\r\rImpossibile scrivere il file ") +
+                      path(c.failingNumber) +
+                      QStringLiteral("\r\rVerificare la cartella di destinazione e ripetere "
+                                     "l'operazione"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("MOD77007.001")});
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArrayLiteral("old file"));
+        old.close();
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(),
+                  total);
+
+        // Once there is room, the next run takes the numbers the failed one left free.
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        ASSERT_TRUE(CREAFILEMOD770(context));
+        EXPECT_EQ(txtest::readTelematicFile(path(2)).size(), c.counts.first() + 2);
+    }
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 #include "floppy_writer.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_archive.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 using txtest::field;
 using namespace platform;
@@ -23,6 +26,18 @@ const QString NOT_EMPTY =
     QStringLiteral("Il drive 'A: Contiene dei file, inserire altro dischetto ");
 const QString CANCELLED = QStringLiteral("Procedura di scarico su dischetto annullata dall'utente");
 const QString NOT_READY = QStringLiteral("Drive A: non pronto ! .....Riprovare ?");
+const QString FULL = QStringLiteral("Drive A: spazio su disco insufficiente ! .....Riprovare ?");
+
+// Puts a small file system of `size` over `folder` for this process alone: a diskette with little
+// room. False where the system does not allow it.
+bool mountSmallDisk(const QString &folder, const char *size)
+{
+    if (::unshare(CLONE_NEWNS) != 0)
+        return false;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, size) == 0;
+}
 
 class FloppyWriter : public ::testing::Test
 {
@@ -291,6 +306,60 @@ TEST_F(FloppyWriter, AFileTheDisketteRefusesIsAskedAgainAndNeverLeftHalfWritten)
     EXPECT_EQ(texts(), QStringList({NOT_READY, CANCELLED}));
     EXPECT_EQ(summaries, 1);
     EXPECT_EQ(stagedRows(), 0);
+}
+
+// A diskette too small for its file: the question says the disk is full, nothing is left on it,
+// and once a diskette with room is in, the whole file is written there.
+TEST_F(FloppyWriter, AFullDisketteIsToldAsSuchAndNeverLeftHalfWritten)
+{
+    stage(QStringLiteral("001"), 100);
+    const QString refused = office.root() + QStringLiteral("/refused");
+    const txtest::ChildResult child = txtest::runInChild([&] {
+        if (!mountSmallDisk(drive, "size=64k")) {
+            QFile(refused).open(QIODevice::WriteOnly);
+            return;
+        }
+        txtest::DriveUser atTheDrive;
+        atTheDrive.answer(vbYes, [&] {
+            EXPECT_TRUE(QDir(drive).entryList(QDir::Files | QDir::Hidden).isEmpty())
+                << "a part of the file was left on the full diskette";
+            // Another diskette, with room: the small disk goes.
+            EXPECT_EQ(::umount2(QFile::encodeName(drive).constData(), MNT_DETACH), 0);
+        });
+        atTheDrive.answer(vbOK);
+        EXPECT_TRUE(CREAFILEMOD770FLOPPY(context));
+        EXPECT_EQ(atTheDrive.texts().value(0), FULL);
+        EXPECT_EQ(atTheDrive.boxes.value(0).buttons, vbYesNo);
+        EXPECT_EQ(atTheDrive.texts().size(), 2);
+    });
+    ASSERT_TRUE(child.returned);
+    if (QFile::exists(refused))
+        GTEST_SKIP() << "this system does not let a test mount a small file system";
+    EXPECT_EQ(txtest::readTelematicFile(file()).size(), 102);
+    EXPECT_EQ(QDir(drive).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("MOD77007.001")});
+}
+
+// Giving up at the full diskette's question leaves nothing on it.
+TEST_F(FloppyWriter, GivingUpOnAFullDisketteLeavesItEmpty)
+{
+    stage(QStringLiteral("001"), 100);
+    const QString refused = office.root() + QStringLiteral("/refused");
+    const txtest::ChildResult child = txtest::runInChild([&] {
+        if (!mountSmallDisk(drive, "size=64k")) {
+            QFile(refused).open(QIODevice::WriteOnly);
+            return;
+        }
+        txtest::DriveUser atTheDrive;
+        atTheDrive.answer(vbNo);
+        atTheDrive.answer(vbOK);
+        EXPECT_FALSE(CREAFILEMOD770FLOPPY(context));
+        EXPECT_EQ(atTheDrive.texts(), QStringList({FULL, CANCELLED}));
+        EXPECT_TRUE(QDir(drive).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    });
+    ASSERT_TRUE(child.returned);
+    if (QFile::exists(refused))
+        GTEST_SKIP() << "this system does not let a test mount a small file system";
 }
 
 TEST(DisketteCount, RecordTotalsToDiskettes)

@@ -257,15 +257,43 @@ TEST_F(RecordEngine, AmountsTruncatedOrWithDecimals)
         double amount;
         int width;
         const char *text;
-    } cases[] = {{0, 34.99, 13, "           34"},      {0, 0.99, 13, "            0"},
-                 {0, -0.5, 13, "           -1"},       {1, 0, 13, "         0,00"},
-                 {1, 34.5, 13, "        34,50"},       {1, -12.3, 10, "    -12,30"},
-                 {0, 123456789012.0, 10, "3456789012"}};
+    } cases[] = {{0, 34.99, 13, "           34"},     {0, 0.99, 13, "            0"},
+                 {0, -0.5, 13, "           -1"},      {1, 0, 13, "         0,00"},
+                 {1, 34.5, 13, "        34,50"},      {1, -12.3, 10, "    -12,30"},
+                 {0, 1234567890.0, 10, "1234567890"}, {0, 25.0, 18, "                25"}};
     for (const auto &c : cases) {
         SWNONTRONCATI = c.notTruncated;
         CALCIMPORTI(c.amount, c.width);
         EXPECT_EQ(VALORECAMPO, QString::fromLatin1(c.text)) << c.amount;
+        EXPECT_TRUE(IMPORTOECCEDENTE.isEmpty()) << c.amount;
     }
+}
+
+// Leading digits never vanish: an amount wider than its field, or than the 16 characters of a
+// slot, comes back whole and flagged.
+TEST_F(RecordEngine, AmountsWiderThanTheirFieldAreFlaggedNotCut)
+{
+    const struct
+    {
+        int notTruncated;
+        double amount;
+        int width;
+        const char *text;
+    } cases[] = {{0, 12345678901.0, 10, "12345678901"},
+                 {0, 12345678901234.5, 13, "12345678901234"},
+                 {1, 12345678.90, 10, "12345678,90"},
+                 {1, 123456789012.5, 14, "123456789012,50"},
+                 {1, 12345678901234.5, 18, "12345678901234,50"},
+                 {0, 12345678901234500.0, 18, "12345678901234500"}};
+    for (const auto &c : cases) {
+        SWNONTRONCATI = c.notTruncated;
+        CALCIMPORTI(c.amount, c.width);
+        EXPECT_EQ(VALORECAMPO, QString::fromLatin1(c.text)) << c.amount;
+        EXPECT_EQ(IMPORTOECCEDENTE, QString::fromLatin1(c.text)) << c.amount;
+    }
+    SWNONTRONCATI = 0;
+    CALCIMPORTI(5, 10);
+    EXPECT_TRUE(IMPORTOECCEDENTE.isEmpty()) << "a fitting amount clears the flag";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "supmagne_window.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -563,6 +564,83 @@ TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
         lines.indexOf(QStringLiteral("Certificazioni non inserite nei file:"));
     ASSERT_GE(heading, 0);
     EXPECT_EQ(lines.value(heading + 1), leftOut);
+}
+
+// Declaration 001 with one certification whose amount is one digit too wide for its field.
+void addWideCertification(const QString &payee)
+{
+    txtest::addRow(QStringLiteral("PERCETTORI"),
+                   {{"CODAZI", "001"}, {"CFP", cf16(payee)}, {"PERC_11", "D"}, {"PERC_1", "B"}});
+    txtest::addRow(QStringLiteral("QUADROLDIP1"), {{"CODAZI", "001"},
+                                                   {"CFD", cf16(PERSON)},
+                                                   {"CFS", cf16(PERSON)},
+                                                   {"CFP", cf16(payee)},
+                                                   {"LDIP1_40", 12345678901234.5}});
+    const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT max(SEQ) FROM QUADROLDIP1"));
+    for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        txtest::addRow(QString::fromLatin1(table), {{"CODAZI", "001"},
+                                                    {"CFD", cf16(PERSON)},
+                                                    {"CFS", cf16(PERSON)},
+                                                    {"CFP", cf16(payee)},
+                                                    {"SEQ", seq}});
+}
+
+// A declaration left out for an amount too wide for its field is named after staging and in the
+// summary, and listed under no file; the other declaration is written.
+TEST_F(SendWindow, ADeclarationWithAnAmountTooWideIsNamedAndLeftOut)
+{
+    office->openYearDatabase();
+    const QString payee = QStringLiteral("BNCLGU75B02F205X");
+    addWideCertification(payee);
+    CHIUDIDATABASE();
+
+    open();
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("Option3_1"));
+    office->dialogs.answer(vbOK);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+
+    const QString named = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") + payee +
+                          QStringLiteral(" campo DB001050 importo 12345678901234 troppo lungo");
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_TRUE(office->dialogs.shown().first().text.contains(named))
+        << office->dialogs.shown().first().text.toStdString();
+
+    // Only the company's cover page is in the file.
+    const QStringList records = txtest::readTelematicFile(file(1));
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(field(records[1], 1, 17), QStringLiteral("B") + cf16(COMPANY));
+
+    const QStringList lines = printer.endedJobs().value(0).lines();
+    const qsizetype heading = lines.indexOf(
+        QStringLiteral("Dichiarazioni non inserite nei file (importo troppo lungo per il campo):"));
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(lines.value(heading + 1), named);
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains(PERSON) && line.contains(QStringLiteral("MOD77007")))
+            << line.toStdString();
+}
+
+// With nothing else chosen, the run writes no file and prints nothing.
+TEST_F(SendWindow, NoFileWhenEveryChosenDeclarationIsLeftOut)
+{
+    office->openYearDatabase();
+    addWideCertification(QStringLiteral("BNCLGU75B02F205X"));
+    CHIUDIDATABASE();
+
+    open();
+    doubleClick(list("List1"), txtest::lineStarting(list("List1"), QStringLiteral("001")));
+    ASSERT_EQ(list("List2")->count(), 1);
+    click(QStringLiteral("Option3_1"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("campo DB001050")));
+    EXPECT_TRUE(
+        QDir(office->archive()).entryList({QStringLiteral("MOD77007*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(printer.endedJobs().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,79 @@
+#include "common/amounts.h"
+#include "common/vb.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using amounts::Form;
+
+TEST(Amounts, TextInEachForm)
+{
+    const struct
+    {
+        double amount;
+        Form form;
+        const char *text;
+    } cases[] = {
+        {34.99, Form::WholeUnits, "34"},
+        {0.99, Form::WholeUnits, "0"},
+        {-0.5, Form::WholeUnits, "-1"},
+        {-34.0, Form::WholeUnits, "-34"},
+        {34.5, Form::TwoDecimals, "34,50"},
+        {0.5, Form::TwoDecimals, "0,50"},
+        {0, Form::TwoDecimals, "0,00"},
+        {-12.3, Form::TwoDecimals, "-12,30"},
+        {1234567.125, Form::TwoDecimals, "1234567,13"},
+        // Beyond a 64-bit integer every digit is still there.
+        {1e20, Form::WholeUnits, "100000000000000000000"},
+        {12345678901234.5, Form::WholeUnits, "12345678901234"},
+        {12345678901234.5, Form::TwoDecimals, "12345678901234,50"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(amounts::text(c.amount, c.form), QString::fromLatin1(c.text))
+            << c.amount << " " << int(c.form);
+}
+
+TEST(Amounts, FittedIsRightJustifiedOrRefusedNeverCut)
+{
+    const struct
+    {
+        double amount;
+        Form form;
+        int width;
+        const char *text; // nullptr: does not fit
+    } cases[] = {
+        {34.99, Form::WholeUnits, 13, "           34"},
+        {1234567890.0, Form::WholeUnits, 10, "1234567890"},
+        {12345678901.0, Form::WholeUnits, 10, nullptr},
+        {-123456789.0, Form::WholeUnits, 10, "-123456789"},
+        {-1234567890.0, Form::WholeUnits, 10, nullptr},
+        {1234567.89, Form::TwoDecimals, 10, "1234567,89"},
+        {12345678.9, Form::TwoDecimals, 10, nullptr},
+        // Rounding to two decimals may add the digit that no longer fits.
+        {9999999.995, Form::TwoDecimals, 10, nullptr},
+        {12345678901234.5, Form::WholeUnits, 13, nullptr},
+        {1234567890123.0, Form::WholeUnits, 13, "1234567890123"},
+        {0, Form::TwoDecimals, 4, "0,00"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> got = amounts::fitted(c.amount, c.form, c.width);
+        if (c.text == nullptr)
+            EXPECT_FALSE(got.has_value()) << c.amount << " got " << got->toStdString();
+        else
+            EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.text))
+                << c.amount;
+    }
+}
+
+TEST(Amounts, AValueThatIsNotANumberIsAnErrorNotAText)
+{
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        for (const Form form : {Form::WholeUnits, Form::TwoDecimals})
+            EXPECT_THROW(amounts::fitted(bad, form, 18), vb::VbError);
+}
+
+} // namespace

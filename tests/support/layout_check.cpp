@@ -1,0 +1,250 @@
+#include "tests/support/layout_check.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace txtest {
+
+namespace {
+
+// A control: something the user reads or works, whose inside is its own business.
+bool isControl(const QWidget *w)
+{
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        // An empty label without a border or a colour of its own cannot be seen.
+        return !l->text().isEmpty() || !l->pixmap().isNull() ||
+               l->frameShape() != QFrame::NoFrame || l->autoFillBackground();
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QProgressBar *>(w) ||
+           qobject_cast<const QTabBar *>(w);
+}
+
+bool isFrame(const QWidget *w)
+{
+    return !isControl(w);
+}
+
+struct Item
+{
+    QWidget *widget;
+    QRect rect; // in the window's coordinates
+    bool frame;
+};
+
+QString nameOf(const QWidget *w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty())
+        name = QStringLiteral("(%1)").arg(QString::fromLatin1(w->metaObject()->className()));
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        name += QStringLiteral(" \"%1\"").arg(l->text().left(30));
+    else if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        name += QStringLiteral(" \"%1\"").arg(b->text().left(30));
+    return name;
+}
+
+void collect(QWidget *window, QWidget *w, QList<Item> &items)
+{
+    for (QObject *o : w->children()) {
+        auto *child = qobject_cast<QWidget *>(o);
+        if (!child || child->isWindow() || !child->isVisibleTo(window))
+            continue;
+        // The window's own bars are laid out by Qt, not placed by the program.
+        if (qobject_cast<QMenuBar *>(child))
+            continue;
+        const QRect rect(child->mapTo(window, QPoint(0, 0)), child->size());
+        if (rect.isEmpty())
+            continue;
+        const bool frame = isFrame(child);
+        items.append({child, rect, frame});
+        if (frame)
+            collect(window, child, items);
+    }
+}
+
+bool isAncestor(const QWidget *a, const QWidget *b)
+{
+    for (const QWidget *p = b->parentWidget(); p; p = p->parentWidget())
+        if (p == a)
+            return true;
+    return false;
+}
+
+// Whether a lies above b: at their nearest common ancestor, a's branch comes later among the
+// children (Qt paints later children on top).
+bool isAbove(const QWidget *a, const QWidget *b)
+{
+    QList<const QWidget *> chainA, chainB;
+    for (const QWidget *p = a; p; p = p->parentWidget())
+        chainA.prepend(p);
+    for (const QWidget *p = b; p; p = p->parentWidget())
+        chainB.prepend(p);
+    int i = 0;
+    while (i < chainA.size() && i < chainB.size() && chainA[i] == chainB[i])
+        ++i;
+    if (i == 0 || i >= chainA.size() || i >= chainB.size())
+        return false;
+    const QObjectList siblings = chainA[i - 1]->children();
+    return siblings.indexOf(const_cast<QWidget *>(chainA[i])) >
+           siblings.indexOf(const_cast<QWidget *>(chainB[i]));
+}
+
+bool isOpaque(const QWidget *w)
+{
+    // A frame paints its own ground only when told to, by its palette or by a style sheet.
+    return w->autoFillBackground() || w->styleSheet().contains(QLatin1String("background"));
+}
+
+QString plain(QString text)
+{
+    // "&Lista" shows as "Lista"; "&&" as "&".
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+QSize textSize(const QFontMetrics &fm, const QString &text)
+{
+    int width = 0;
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (const QString &line : lines)
+        width = qMax(width, fm.horizontalAdvance(line));
+    return QSize(width, fm.height() + (int(lines.size()) - 1) * fm.lineSpacing());
+}
+
+QString captionFault(QWidget *w)
+{
+    const QFontMetrics fm(w->font());
+    QSize need, room;
+    QString text;
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        if (l->text().isEmpty() || l->textFormat() == Qt::RichText ||
+            (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            return {};
+        text = l->text();
+        room = l->contentsRect().size() - QSize(2 * l->margin(), 2 * l->margin());
+        if (l->wordWrap()) {
+            const int height = l->heightForWidth(l->width());
+            if (height > l->height())
+                return QStringLiteral("needs %1 px of height, has %2").arg(height).arg(l->height());
+            // A single word longer than the line is cut even when wrapping.
+            int longest = 0;
+            for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+"))))
+                longest = qMax(longest, fm.horizontalAdvance(word));
+            need = QSize(longest, 0);
+        } else {
+            need = textSize(fm, text);
+        }
+    } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        text = plain(b->text());
+        if (text.isEmpty())
+            return {};
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        need = textSize(fm, text);
+        room = b->size();
+        QStyle *style = b->style();
+        if (qobject_cast<QCheckBox *>(b)) {
+            need.rwidth() += style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, b) +
+                             style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, b);
+        } else if (qobject_cast<QRadioButton *>(b)) {
+            need.rwidth() += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, b) +
+                             style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, b);
+        } else if (qobject_cast<QPushButton *>(b)) {
+            // The bevel takes a few pixels on each side.
+            need += QSize(2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b) + 4,
+                          2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b));
+        }
+    } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+        text = plain(g->title());
+        if (text.isEmpty())
+            return {};
+        need = textSize(fm, text) + QSize(16, 0);
+        room = g->size();
+    } else {
+        return {};
+    }
+    if (need.width() > room.width() || need.height() > room.height())
+        return QStringLiteral("\"%1\" needs %2x%3 px, has %4x%5")
+            .arg(text.left(40))
+            .arg(need.width())
+            .arg(need.height())
+            .arg(room.width())
+            .arg(room.height());
+    return {};
+}
+
+} // namespace
+
+QStringList layoutFaults(QWidget *window)
+{
+    QList<Item> items;
+    collect(window, window, items);
+    QStringList faults;
+    for (int i = 0; i < items.size(); ++i) {
+        const Item &a = items[i];
+        if (!a.frame || qobject_cast<QGroupBox *>(a.widget)) {
+            const QString fault = captionFault(a.widget);
+            if (!fault.isEmpty())
+                faults << QStringLiteral("cut caption: %1: %2").arg(nameOf(a.widget), fault);
+        }
+        for (int j = i + 1; j < items.size(); ++j) {
+            const Item &b = items[j];
+            if (isAncestor(a.widget, b.widget) || isAncestor(b.widget, a.widget))
+                continue;
+            const QRect common = a.rect.intersected(b.rect);
+            // Neighbours rounded from twips may share their edge pixel.
+            if (common.width() <= 1 || common.height() <= 1)
+                continue;
+            if (a.frame || b.frame) {
+                // A frame laid over another control must hide it.
+                const Item &top = isAbove(a.widget, b.widget) ? a : b;
+                const Item &under = &top == &a ? b : a;
+                if (top.frame && isOpaque(top.widget))
+                    continue;
+                // A frame wholly inside which another sits is its backdrop, unless the control
+                // lies under it.
+                if (under.frame && under.rect.contains(top.rect))
+                    continue;
+                faults << QStringLiteral("%1 shows through %2")
+                              .arg(nameOf(under.widget), nameOf(top.widget));
+                continue;
+            }
+            faults << QStringLiteral("overlap: %1 and %2").arg(nameOf(a.widget), nameOf(b.widget));
+        }
+    }
+    return faults;
+}
+
+void screenshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TX_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace txtest

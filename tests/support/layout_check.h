@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// The check every window passes in each of its states: what a user sees is whole.
+// - No two visible controls overlap, unless one is a frame laid over the other: such a frame
+//   must be opaque and stacked above what it covers, or the covered controls show through it.
+// - Every label, command button, check box, option button and frame caption shows its whole
+//   text in its font.
+// Returns one line per fault, naming the controls; empty when the window is sound.
+namespace txtest {
+
+QStringList layoutFaults(QWidget *window);
+
+// Saves a picture of the window (for a person to look at) when TX_SCREENSHOTS names a folder.
+void screenshot(QWidget *window, const QString &name);
+
+} // namespace txtest
