@@ -42,6 +42,17 @@ private:
     sqlite3 *conn;
 };
 
+// What rows read ahead of a walk rest on: this connection's changes and the statements that may
+// undo or reshape them, and the commits of other programs, which bump the change counter in the
+// database file's header. Rows read under one stamp stay true while the stamp does.
+struct DataStamp
+{
+    sqlite3_int64 changes = -1;
+    quint64 generation = 0;
+    quint32 fileCounter = 0;
+    bool operator==(const DataStamp &) const = default;
+};
+
 struct DatabaseImpl
 {
     sqlite3 *conn = nullptr;
@@ -51,12 +62,19 @@ struct DatabaseImpl
     int savepointDepth = 0;
     QHash<QString, sqlite3_stmt *> cache;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
+    // Bumped by every statement run through execute (transaction control, schema changes) and by
+    // every rollback, which undo rows without counting as changes.
+    quint64 generation = 0;
+    // The header's change counter tells other programs' commits only in rollback-journal mode.
+    bool counterTells = false;
 
     ~DatabaseImpl();
     Statement prepare(const QString &sql);
     void checkOpen() const;
     void closeNow();
     void track(const std::shared_ptr<RecordsetImpl> &rs);
+    // False when it cannot be told whether the data changed: rows must then be read afresh.
+    bool dataStamp(DataStamp &out) const;
 };
 
 void closeRecordset(RecordsetImpl &rs);

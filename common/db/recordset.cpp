@@ -112,7 +112,38 @@ struct RecordsetImpl
     QStringList order; // quoted index columns, without the rowid that breaks ties
     QList<int> orderPos;
     bool orderNullable = false;
-    QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlRow;
+    QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlNextBatch, sqlPrevBatch, sqlRow;
+
+    // The rows that follow the current one in the walk's direction, read in one go and served
+    // while nothing has been written since (neither by this connection nor by another program);
+    // no statement stays open between moves, so no read lock is held while a window waits.
+    struct ReadAhead
+    {
+        QList<qint64> rowids;
+        QList<QVariantList> rows;
+        int served = -1; // the row of `rows` the recordset stands on, -1 when none
+        bool forward = true;
+        bool reachedEnd = false; // nothing lies beyond the last row read
+        int nextSize = 0;
+        // A walk that writes as it goes spoils every read-ahead after its first row: it then
+        // reads one row at a time, as it would without reading ahead.
+        bool spoiledAtFirst = false;
+        DataStamp stamp;
+        void clear()
+        {
+            rowids.clear();
+            rows.clear();
+            served = -1;
+            nextSize = 0;
+            spoiledAtFirst = false;
+        }
+        void spoil()
+        {
+            const bool atFirst = served == 0;
+            clear();
+            spoiledAtFirst = atFirst;
+        }
+    } ahead;
 
     // Query rows, fixed at open.
     QList<qint64> rowids;
@@ -192,15 +223,24 @@ struct RecordsetImpl
                       QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(',')) +
                       QStringLiteral(" LIMIT 1");
         sqlRow = head + QStringLiteral(" WHERE rowid = ?");
+        sqlNextBatch = sqlNextFast.chopped(1) + QLatin1Char('?');
+        sqlPrevBatch = sqlPrevFast.chopped(1) + QLatin1Char('?');
+        ahead.clear();
     }
 
     // Loads the row a statement stands on (rowid first, then the table's columns).
     void takeRow(const Statement &st)
     {
-        rowid = st.column(0).toLongLong();
-        values.clear();
+        QVariantList row;
         for (int i = 1; i < st.columnCount(); ++i)
-            values << st.column(i);
+            row << st.column(i);
+        takeRow(st.column(0).toLongLong(), row);
+    }
+
+    void takeRow(qint64 id, const QVariantList &row)
+    {
+        rowid = id;
+        values = row;
         anchor.clear();
         for (int p : std::as_const(orderPos))
             anchor << values[p];
@@ -284,6 +324,66 @@ struct RecordsetImpl
         }
     }
 
+    // The next row of the walk from the rows read ahead: 1 when one was served, 0 when the walk
+    // is known to end here, -1 when it must be read afresh.
+    int serveAhead(bool forward)
+    {
+        if (ahead.served < 0 || ahead.forward != forward || pos != Position::OnRow ||
+            ahead.rowids[ahead.served] != rowid)
+            return -1;
+        DataStamp now;
+        if (!db->dataStamp(now) || !(now == ahead.stamp)) {
+            ahead.spoil();
+            return -1;
+        }
+        const int next = ahead.served + 1;
+        if (next < ahead.rowids.size()) {
+            ahead.served = next;
+            takeRow(ahead.rowids[next], ahead.rows[next]);
+            return 1;
+        }
+        return ahead.reachedEnd ? 0 : -1;
+    }
+
+    // Reads the rows after (or before) the anchor, more of them the longer the walk goes on, and
+    // stands on the first.
+    bool readAhead(bool forward)
+    {
+        // The stamp is taken before reading: a write that lands meanwhile shows as a change.
+        DataStamp stamp;
+        const bool canKeep = db->dataStamp(stamp);
+        const bool goingOn = ahead.served >= 0 && ahead.forward == forward;
+        const int size = !canKeep || ahead.spoiledAtFirst ? 1
+                         : goingOn                        ? std::min(ahead.nextSize * 2, 1024)
+                                                          : 8;
+        ahead.clear();
+        Statement st = db->prepare(forward ? sqlNextBatch : sqlPrevBatch);
+        QVariantList params = anchor;
+        params << size;
+        st.bind(params);
+        while (st.step()) {
+            QVariantList row;
+            row.reserve(st.columnCount() - 1);
+            for (int i = 1; i < st.columnCount(); ++i)
+                row << st.column(i);
+            ahead.rowids << st.column(0).toLongLong();
+            ahead.rows << row;
+        }
+        if (ahead.rowids.isEmpty())
+            return false;
+        takeRow(ahead.rowids.first(), ahead.rows.first());
+        if (canKeep) {
+            ahead.served = 0;
+            ahead.forward = forward;
+            ahead.reachedEnd = ahead.rowids.size() < size;
+            ahead.nextSize = size;
+            ahead.stamp = stamp;
+        } else {
+            ahead.clear();
+        }
+        return true;
+    }
+
     bool fetch(const QString &sql, const QVariantList &params)
     {
         Statement st = db->prepare(sql);
@@ -302,8 +402,11 @@ struct RecordsetImpl
         bool hasNull = !forward && orderNullable;
         for (const QVariant &v : std::as_const(anchor))
             hasNull = hasNull || v.isNull();
-        if (!hasNull)
-            return fetch(forward ? sqlNextFast : sqlPrevFast, anchor);
+        if (!hasNull) {
+            const int served = serveAhead(forward);
+            return served >= 0 ? served == 1 : readAhead(forward);
+        }
+        ahead.clear();
 
         QStringList cols = order;
         cols << QStringLiteral("rowid");
