@@ -150,6 +150,18 @@ struct RecordsetImpl
     QList<QVariantList> snapshot;
     QString selectList;
     int qpos = 0;
+    // Query rows are read again by their rowids, a batch at a time, and served while nothing has
+    // been written since; the batch statement always takes QUERY_BATCH rowids, the last repeated.
+    static constexpr int QUERY_BATCH = 64;
+    QString sqlQueryBatch;
+    struct QueryAhead
+    {
+        int first = 0;
+        QList<QVariantList> rows;
+        QList<bool> found;
+        DataStamp stamp;
+        bool valid = false;
+    } queryAhead;
 
     Position pos = Position::Undefined;
     bool bof = false, eof = false, noMatch = false;
@@ -477,13 +489,57 @@ struct RecordsetImpl
         }
         rowid = rowids[qpos];
         bof = eof = false;
-        if (!readStored(values)) {
+        if (!readQueryRow(qpos, values)) {
             pos = Position::OnDeleted;
             values.clear();
             return;
         }
         pos = Position::OnRow;
         cameOnto();
+    }
+
+    // The stored row of query position `at`, from the batch read last while it holds; false when
+    // the row is gone.
+    bool readQueryRow(int at, QVariantList &out)
+    {
+        QueryAhead &qa = queryAhead;
+        DataStamp now;
+        const bool canKeep = db->dataStamp(now);
+        const bool held = qa.valid && canKeep && now == qa.stamp;
+        if (held && at >= qa.first && at < qa.first + qa.rows.size()) {
+            out = qa.rows[at - qa.first];
+            return qa.found[at - qa.first];
+        }
+        // A walk that goes on reads a full batch; a first read or a jump reads a few rows.
+        const bool goingOn = held && (at == qa.first + qa.rows.size() || at == qa.first - 1);
+        const int size = goingOn ? QUERY_BATCH : 8;
+        const int first = at < qa.first && goingOn ? std::max(0, at - size + 1) : at;
+        const int last = std::min(first + size, int(rowids.size())) - 1;
+        QHash<qint64, QVariantList> read;
+        {
+            Statement st = db->prepare(sqlQueryBatch);
+            for (int k = 0; k < QUERY_BATCH; ++k)
+                st.bindValue(k + 1, rowids[std::min(first + k, last)]);
+            while (st.step()) {
+                QVariantList row;
+                row.reserve(st.columnCount() - 1);
+                for (int i = 1; i < st.columnCount(); ++i)
+                    row << st.column(i);
+                read.insert(st.column(0).toLongLong(), row);
+            }
+        }
+        qa.first = first;
+        qa.rows.clear();
+        qa.found.clear();
+        for (int k = first; k <= last; ++k) {
+            const auto it = read.constFind(rowids[k]);
+            qa.found << (it != read.constEnd());
+            qa.rows << (it != read.constEnd() ? it.value() : QVariantList());
+        }
+        qa.stamp = now;
+        qa.valid = canKeep;
+        out = qa.rows[at - first];
+        return qa.found[at - first];
     }
 
     int queryRows() const { return int(editable ? rowids.size() : snapshot.size()); }
@@ -625,6 +681,13 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
             rs->columns << st.columnName(i);
         while (st.step())
             rs->rowids << st.column(0).toLongLong();
+        QStringList marks;
+        for (int k = 0; k < RecordsetImpl::QUERY_BATCH; ++k)
+            marks << QStringLiteral("?");
+        rs->sqlQueryBatch = QStringLiteral("SELECT ") + rowidRef + QStringLiteral(", ") + list +
+                            QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + rowidRef +
+                            QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) +
+                            QLatin1Char(')');
     } else {
         Statement st = dbi.prepare(sql);
         st.bind(params);
