@@ -287,7 +287,7 @@ void DatabaseImpl::closeNow()
     closed = true;
 }
 
-bool DatabaseImpl::dataStamp(DataStamp &out) const
+bool DatabaseImpl::readHeader(int offset, quint32 &out) const
 {
     if (!counterTells || closed)
         return false;
@@ -297,11 +297,18 @@ bool DatabaseImpl::dataStamp(DataStamp &out) const
     if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         !file || !file->pMethods)
         return false;
-    unsigned char header[4];
-    if (file->pMethods->xRead(file, header, 4, 24) != SQLITE_OK)
+    unsigned char bytes[4];
+    if (file->pMethods->xRead(file, bytes, 4, offset) != SQLITE_OK)
         return false;
-    out.fileCounter = quint32(header[0]) << 24 | quint32(header[1]) << 16 |
-                      quint32(header[2]) << 8 | quint32(header[3]);
+    out = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 |
+          quint32(bytes[3]);
+    return true;
+}
+
+bool DatabaseImpl::dataStamp(DataStamp &out) const
+{
+    if (!readHeader(24, out.fileCounter))
+        return false;
     out.changes = sqlite3_total_changes64(conn);
     out.generation = generation;
     return true;

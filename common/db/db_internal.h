@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <sqlite3.h>
@@ -53,6 +54,16 @@ struct DataStamp
     bool operator==(const DataStamp &) const = default;
 };
 
+// What the layer reads of a table's columns when a recordset opens on it.
+struct TableInfo
+{
+    QStringList columns;
+    int autoIncrement = -1; // the column the database numbers on insert, never reusing a number
+    QVariantList defaults;
+    QList<bool> notNull;
+    QList<bool> numeric; // columns whose declared type makes them numbers
+};
+
 struct DatabaseImpl
 {
     sqlite3 *conn = nullptr;
@@ -67,6 +78,9 @@ struct DatabaseImpl
     quint64 generation = 0;
     // The header's change counter tells other programs' commits only in rollback-journal mode.
     bool counterTells = false;
+    // Table descriptions, kept while the schema version stays the one they were read under.
+    QHash<QString, TableInfo> tableInfos;
+    qint64 tableInfoSchema = -1;
 
     ~DatabaseImpl();
     Statement prepare(const QString &sql);
@@ -75,6 +89,8 @@ struct DatabaseImpl
     void track(const std::shared_ptr<RecordsetImpl> &rs);
     // False when it cannot be told whether the data changed: rows must then be read afresh.
     bool dataStamp(DataStamp &out) const;
+    // A big-endian number of the database file's header, read without a lock.
+    bool readHeader(int offset, quint32 &out) const;
 };
 
 void closeRecordset(RecordsetImpl &rs);

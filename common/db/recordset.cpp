@@ -13,15 +13,6 @@ namespace {
 
 enum class Position { Undefined, BeforeFirst, AfterLast, OnRow, OnDeleted };
 
-struct TableInfo
-{
-    QStringList columns;
-    int autoIncrement = -1; // the column the database numbers on insert, never reusing a number
-    QVariantList defaults;
-    QList<bool> notNull;
-    QList<bool> numeric; // columns whose declared type makes them numbers
-};
-
 TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
 {
     TableInfo info;
@@ -65,6 +56,31 @@ TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
         Statement st = dbi.prepare(QStringLiteral("SELECT ") + d.toString());
         d = st.step() ? st.column(0) : QVariant();
     }
+    return info;
+}
+
+// Programs open the same few tables over and over: their descriptions are read once while the
+// schema stays as it was (the schema version counts every change, this connection's own
+// uncommitted ones included).
+TableInfo tableInfo(DatabaseImpl &dbi, const QString &table)
+{
+    qint64 version = 0;
+    {
+        Statement st = dbi.prepare(QStringLiteral("PRAGMA schema_version"));
+        if (!st.step())
+            return readTableInfo(dbi, table);
+        version = st.column(0).toLongLong();
+    }
+    if (version != dbi.tableInfoSchema) {
+        dbi.tableInfos.clear();
+        dbi.tableInfoSchema = version;
+    }
+    const QString key = table.toLower();
+    const auto it = dbi.tableInfos.constFind(key);
+    if (it != dbi.tableInfos.constEnd())
+        return it.value();
+    TableInfo info = readTableInfo(dbi, table);
+    dbi.tableInfos.insert(key, info);
     return info;
 }
 
@@ -197,11 +213,18 @@ struct RecordsetImpl
             raise(ErrObjectInvalid);
     }
 
+    // Field names as the programs spell them, found without folding their case again.
+    mutable QHash<QString, int> asAsked;
+
     int fieldIndex(const QString &name) const
     {
+        const auto asked = asAsked.constFind(name);
+        if (asked != asAsked.constEnd())
+            return asked.value();
         const auto it = byName.constFind(name.toLower());
         if (it == byName.constEnd())
             raise(ErrItemNotFound, name);
+        asAsked.insert(name, it.value());
         return it.value();
     }
 
@@ -617,7 +640,7 @@ Recordset Database::openTable(const QString &table)
     auto rs = std::make_shared<RecordsetImpl>();
     rs->db = d;
     rs->isTable = true;
-    rs->tinfo = readTableInfo(dbi, table);
+    rs->tinfo = tableInfo(dbi, table);
     rs->table = table;
     rs->columns = rs->tinfo.columns;
     rs->tableColumns = rs->columns;
@@ -666,7 +689,7 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
     }
 
     if (rs->editable) {
-        rs->tinfo = readTableInfo(dbi, rs->table);
+        rs->tinfo = tableInfo(dbi, rs->table);
         rs->tableColumns = rs->tinfo.columns;
         rs->selectList = list;
         const QString rowidRef = (rs->alias.isEmpty() ? QString() : rs->alias + QLatin1Char('.')) +
