@@ -128,6 +128,7 @@ struct RecordsetImpl
     QStringList order; // quoted index columns, without the rowid that breaks ties
     QList<int> orderPos;
     bool orderNullable = false;
+    QHash<quint64, QString> sqlSeek; // by the shape of the key sought
     QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlNextBatch, sqlPrevBatch, sqlRow;
 
     // The rows that follow the current one in the walk's direction, read in one go and served
@@ -260,6 +261,7 @@ struct RecordsetImpl
         sqlRow = head + QStringLiteral(" WHERE rowid = ?");
         sqlNextBatch = sqlNextFast.chopped(1) + QLatin1Char('?');
         sqlPrevBatch = sqlPrevFast.chopped(1) + QLatin1Char('?');
+        sqlSeek.clear();
         ahead.clear();
     }
 
@@ -702,8 +704,22 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
         st.bind(params);
         for (int i = 1; i < st.columnCount(); ++i)
             rs->columns << st.columnName(i);
-        while (st.step())
+        // The first rows are kept as read here, the open being the first read of them.
+        DataStamp stamp;
+        auto &qa = rs->queryAhead;
+        qa.valid = dbi.dataStamp(stamp);
+        qa.stamp = stamp;
+        while (st.step()) {
             rs->rowids << st.column(0).toLongLong();
+            if (!qa.valid || qa.rows.size() >= RecordsetImpl::QUERY_BATCH)
+                continue;
+            QVariantList row;
+            row.reserve(st.columnCount() - 1);
+            for (int i = 1; i < st.columnCount(); ++i)
+                row << st.column(i);
+            qa.rows << row;
+            qa.found << true;
+        }
         QStringList marks;
         for (int k = 0; k < RecordsetImpl::QUERY_BATCH; ++k)
             marks << QStringLiteral("?");
@@ -778,22 +794,28 @@ void Recordset::seek(const QVariantList &key)
     if (key.size() > r.order.size())
         raise(ErrItemNotFound, QString());
     r.dropPendingEdit();
-    QStringList terms;
+    // The statement depends only on how many key parts are given and which of them are Null.
+    quint64 shape = quint64(key.size());
     QVariantList params;
     for (int i = 0; i < key.size(); ++i) {
-        if (key[i].isNull()) {
-            terms << r.order[i] + QStringLiteral(" IS NULL");
-        } else {
-            terms << r.order[i] + QStringLiteral(" = ?");
+        if (key[i].isNull())
+            shape |= quint64(1) << (i + 8);
+        else
             params << key[i];
-        }
     }
-    QStringList asc = r.order;
-    asc << QStringLiteral("rowid");
-    const QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(r.table) +
-                        QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
-                        QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
-                        QStringLiteral(" LIMIT 1");
+    QString &sql = r.sqlSeek[shape];
+    if (sql.isEmpty()) {
+        QStringList terms;
+        for (int i = 0; i < key.size(); ++i)
+            terms << r.order[i] +
+                         (key[i].isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+        QStringList asc = r.order;
+        asc << QStringLiteral("rowid");
+        sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(r.table) +
+              QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
+              QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
+              QStringLiteral(" LIMIT 1");
+    }
     r.noMatch = !r.fetch(sql, params);
     if (r.noMatch) {
         r.pos = Position::Undefined;

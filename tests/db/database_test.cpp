@@ -466,6 +466,52 @@ TEST_F(DatabaseTest, WalkSeesWhatIsWrittenWhileItGoes)
     }
 }
 
+// A query keeps the rows it found when it opened, but reads each as it stands when the walk gets
+// there, though the rows near its start were read with the open.
+TEST_F(DatabaseTest, QueryWalkReadsRowsAsTheyStandWhenReached)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        bool otherProgram;
+        const char *third; // what the third row reads, nullptr when it is gone
+    } cases[] = {
+        {"a statement renames", "UPDATE DICH SET NOME = 'renamed' WHERE CODAZI = '003'", false,
+         "renamed"},
+        {"a statement deletes", "DELETE FROM DICH WHERE CODAZI = '003'", false, nullptr},
+        {"another program renames", "UPDATE DICH SET NOME = 'renamed' WHERE CODAZI = '003'", true,
+         "renamed"},
+        {"a new row stays out", "INSERT INTO DICH (CODAZI, CFD, NOME) VALUES ('002', 'B', 'new')",
+         false, "003"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        database.execute(QStringLiteral("DELETE FROM DICH"));
+        for (const char *code : {"001", "002", "003", "004"})
+            addDich(QString::fromLatin1(code), QStringLiteral("A"), QString::fromLatin1(code));
+        Recordset rs = database.openQuery(QStringLiteral("SELECT * FROM DICH ORDER BY CODAZI"));
+        rs.moveNext();
+        if (c.otherProgram) {
+            Database program = Database::open(path);
+            program.execute(QString::fromLatin1(c.sql));
+            program.close();
+        } else {
+            database.execute(QString::fromLatin1(c.sql));
+        }
+        rs.moveNext();
+        if (c.third)
+            EXPECT_EQ(rs.text(QStringLiteral("NOME")), QString::fromLatin1(c.third));
+        else
+            EXPECT_EQ(errorOf([&] { rs.text(QStringLiteral("NOME")); }), 3167);
+        rs.moveNext();
+        EXPECT_EQ(rs.text(QStringLiteral("NOME")), QStringLiteral("004"));
+        rs.moveNext();
+        EXPECT_TRUE(rs.eof());
+        rs.close();
+    }
+}
+
 // Rows a transaction wrote and then took back vanish from a walk that had already read them.
 TEST_F(DatabaseTest, WalkForgetsRowsOfATransactionRolledBack)
 {
