@@ -170,7 +170,9 @@ struct RecordsetImpl
     // Query rows are read again by their rowids, a batch at a time, and served while nothing has
     // been written since; the batch statement always takes QUERY_BATCH rowids, the last repeated.
     static constexpr int QUERY_BATCH = 64;
-    QString sqlQueryBatch;
+    static constexpr int FEW = 8;
+    QString sqlQueryBatch; // up to the list of rowids' marks
+    QString fewMarks, batchMarks;
     struct QueryAhead
     {
         int first = 0;
@@ -535,15 +537,22 @@ struct RecordsetImpl
             out = qa.rows[at - qa.first];
             return qa.found[at - qa.first];
         }
-        // A walk that goes on reads a full batch; a first read or a jump reads a few rows.
+        // A walk that goes on reads a full batch; a first read or a jump reads a few rows, and a
+        // walk that writes as it goes, spoiling what was read, reads one row at a time.
         const bool goingOn = held && (at == qa.first + qa.rows.size() || at == qa.first - 1);
-        const int size = goingOn ? QUERY_BATCH : 8;
+        const bool spoiled = qa.valid && !held;
+        const int size = goingOn ? QUERY_BATCH : spoiled ? 1 : FEW;
         const int first = at < qa.first && goingOn ? std::max(0, at - size + 1) : at;
         const int last = std::min(first + size, int(rowids.size())) - 1;
         QHash<qint64, QVariantList> read;
         {
-            Statement st = db->prepare(sqlQueryBatch);
-            for (int k = 0; k < QUERY_BATCH; ++k)
+            const int marks = size;
+            Statement st = db->prepare(sqlQueryBatch +
+                                       (marks == 1     ? QStringLiteral("?")
+                                        : marks == FEW ? fewMarks
+                                                       : batchMarks) +
+                                       QLatin1Char(')'));
+            for (int k = 0; k < marks; ++k)
                 st.bindValue(k + 1, rowids[std::min(first + k, last)]);
             while (st.step()) {
                 QVariantList row;
@@ -723,10 +732,12 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
         QStringList marks;
         for (int k = 0; k < RecordsetImpl::QUERY_BATCH; ++k)
             marks << QStringLiteral("?");
+        rs->batchMarks = marks.join(QLatin1Char(','));
+        rs->fewMarks = marks.mid(0, RecordsetImpl::FEW).join(QLatin1Char(','));
+        // The select list may hold a percent sign: the marks go in by position, not by arg().
         rs->sqlQueryBatch = QStringLiteral("SELECT ") + rowidRef + QStringLiteral(", ") + list +
                             QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + rowidRef +
-                            QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) +
-                            QLatin1Char(')');
+                            QStringLiteral(" IN (");
     } else {
         Statement st = dbi.prepare(sql);
         st.bind(params);
