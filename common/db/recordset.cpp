@@ -167,8 +167,8 @@ struct RecordsetImpl
     QList<QVariantList> snapshot;
     QString selectList;
     int qpos = 0;
-    // Query rows are read again by their rowids, a batch at a time, and served while nothing has
-    // been written since; the batch statement always takes QUERY_BATCH rowids, the last repeated.
+    // Query rows are read again by their rowids, a batch at a time (1, FEW or QUERY_BATCH rowids,
+    // the last repeated past the end), and served while nothing has been written since.
     static constexpr int QUERY_BATCH = 64;
     static constexpr int FEW = 8;
     QString sqlQueryBatch; // up to the list of rowids' marks
