@@ -98,6 +98,13 @@ void raiseEngine(sqlite3 *conn, int rc, bool reading, const QString &context)
         raise(ErrDuplicateKey);
     case SQLITE_CONSTRAINT_NOTNULL:
         raise(ErrNullInKey);
+    case SQLITE_CONSTRAINT_TRIGGER:
+        // A rule of the database that says why it refuses: its words are the table's own
+        // validation text, and the user reads them after the engine's.
+        if (conn)
+            throw DbError(ErrValidation, describe(ErrValidation, QString()) + QLatin1Char(' ') +
+                                             QString::fromUtf8(sqlite3_errmsg(conn)));
+        break;
     default:
         break;
     }

@@ -842,6 +842,18 @@ TEST_F(DatabaseTest, EngineErrorsAreNumberedAndInItalian)
               }),
               3026);
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM BIG")).toInt(), 0);
+    // A rule of the database that refuses a write says why, after the engine's words.
+    database.execute(QStringLiteral("CREATE TRIGGER rule BEFORE INSERT ON BIG "
+                                    "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    try {
+        database.execute(QStringLiteral("INSERT INTO BIG VALUES (?)"), {QStringLiteral("x")});
+        ADD_FAILURE() << "nothing raised";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), 3317);
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Uno o più valori")));
+        EXPECT_TRUE(e.description().endsWith(QStringLiteral(" disco pieno")))
+            << e.description().toStdString();
+    }
     try {
         database.execute(QStringLiteral("SELEC NOME FROM DICH"));
         ADD_FAILURE() << "nothing raised";
