@@ -1,5 +1,6 @@
 // Adds 100,000 payees through a table recordset in one transaction, then walks them in key order,
-// and prints rows per second for each: the pattern of the imports and of every list.
+// outside and inside a transaction, beside bare stepping over the same index in the same run, and
+// prints rows per second for each: the pattern of the imports and of every list.
 #include "db/database.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,33 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+// Every row in key order with every column fetched, as a walk loads them; counts the fiscal codes.
+int bareStep(sqlite3 *conn)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(conn, "SELECT rowid, * FROM PERCETTORI ORDER BY CODAZI, CFP, rowid", -1,
+                       &stmt, nullptr);
+    const int n = sqlite3_column_count(stmt);
+    int cfp = -1;
+    for (int i = 0; i < n; ++i)
+        if (qstrcmp(sqlite3_column_name(stmt, i), "CFP") == 0)
+            cfp = i;
+    int walked = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i)
+            sqlite3_column_text(stmt, i);
+        if (sqlite3_column_bytes(stmt, cfp) > 0)
+            ++walked;
+    }
+    sqlite3_finalize(stmt);
+    return walked;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -42,19 +70,51 @@ int main(int argc, char **argv)
     }
     const double addSeconds = timer.nsecsElapsed() / 1e9;
 
-    timer.restart();
-    int walked = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (!rs.text(QStringLiteral("CFP")).isEmpty())
-            ++walked;
+    auto walk = [&rs] {
+        int walked = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (!rs.text(QStringLiteral("CFP")).isEmpty())
+                ++walked;
+        }
+        return walked;
+    };
+    struct Timed
+    {
+        int rows;
+        double seconds;
+    };
+    auto timed = [&timer](const auto &f) {
+        timer.restart();
+        const int rows = f();
+        return Timed{rows, timer.nsecsElapsed() / 1e9};
+    };
+    const Timed walkOutside = timed(walk);
+    const Timed bareOutside = timed([&] { return bareStep(database.handle()); });
+    Timed walkInside, bareInside;
+    {
+        db::Transaction t(database);
+        walkInside = timed(walk);
+        bareInside = timed([&] { return bareStep(database.handle()); });
+        t.commit();
     }
-    const double walkSeconds = timer.nsecsElapsed() / 1e9;
 
     std::printf("add-new and update, one transaction: %d rows in %.2f s, %.0f rows/s\n", rows,
                 addSeconds, rows / addSeconds);
-    std::printf("walk in key order:                   %d rows in %.2f s, %.0f rows/s\n", walked,
-                walkSeconds, walked / walkSeconds);
+    const struct
+    {
+        const char *name;
+        Timed walk, bare;
+    } lines[] = {{"outside a transaction", walkOutside, bareOutside},
+                 {"inside a transaction", walkInside, bareInside}};
+    for (const auto &l : lines) {
+        std::printf("walk in key order, %s: %d rows in %.3f s, %.0f rows/s\n", l.name, l.walk.rows,
+                    l.walk.seconds, l.walk.rows / l.walk.seconds);
+        std::printf("  bare stepping of the same index:      %d rows in %.3f s, %.0f rows/s, "
+                    "ratio %.2f (goal: 3 or less)\n",
+                    l.bare.rows, l.bare.seconds, l.bare.rows / l.bare.seconds,
+                    l.walk.seconds / l.bare.seconds);
+    }
     rs.close();
     database.close();
-    return walked == rows ? 0 : 1;
+    return walkOutside.rows == rows && walkInside.rows == rows && bareOutside.rows == rows ? 0 : 1;
 }

@@ -292,6 +292,33 @@ void DatabaseImpl::closeNow()
     closed = true;
 }
 
+bool DatabaseImpl::readHeader(int offset, quint32 &out) const
+{
+    if (!counterTells || closed)
+        return false;
+    // Read through the engine's own descriptor: it holds no lock and takes no read transaction,
+    // and a descriptor of our own could not be closed without dropping the engine's locks.
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return false;
+    unsigned char bytes[4];
+    if (file->pMethods->xRead(file, bytes, 4, offset) != SQLITE_OK)
+        return false;
+    out = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 |
+          quint32(bytes[3]);
+    return true;
+}
+
+bool DatabaseImpl::dataStamp(DataStamp &out) const
+{
+    if (!readHeader(24, out.fileCounter))
+        return false;
+    out.changes = sqlite3_total_changes64(conn);
+    out.generation = generation;
+    return true;
+}
+
 void DatabaseImpl::track(const std::shared_ptr<RecordsetImpl> &rs)
 {
     std::erase_if(recordsets, [](const auto &w) { return w.expired(); });
@@ -353,6 +380,11 @@ static void rowWrittenHere(void *context, int, const char *, const char *table, 
             noteChangedHere(*rs, table, rowid);
 }
 
+static void rolledBack(void *context)
+{
+    ++static_cast<DatabaseImpl *>(context)->generation;
+}
+
 Database Database::open(const QString &path, bool exclusive)
 {
     const QFileInfo info(path);
@@ -379,6 +411,7 @@ Database Database::open(const QString &path, bool exclusive)
     sqlite3_busy_timeout(impl->conn, 5000);
     sqlite3_extended_result_codes(impl->conn, 1);
     sqlite3_update_hook(impl->conn, rowWrittenHere, impl.get());
+    sqlite3_rollback_hook(impl->conn, rolledBack, impl.get());
     // The engine opens lazily: reading the catalogue tells a damaged or foreign file at once.
     char *err = nullptr;
     rc = sqlite3_exec(impl->conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
@@ -387,6 +420,11 @@ Database Database::open(const QString &path, bool exclusive)
         const int code = (rc & 0xff) == SQLITE_BUSY ? ErrFileInUse : ErrUnrecognizedFormat;
         impl->closeNow();
         raise(code, path);
+    }
+    {
+        Statement mode = impl->prepare(QStringLiteral("PRAGMA journal_mode"));
+        impl->counterTells = mode.step() && mode.column(0).toString().compare(
+                                                QLatin1String("wal"), Qt::CaseInsensitive) != 0;
     }
     return Database(impl);
 }
@@ -417,10 +455,12 @@ void Database::close()
 int Database::execute(const QString &sql, const QVariantList &params)
 {
     auto &i = impl();
+    ++i.generation;
     Statement st = i.prepare(sql);
     st.bind(params);
     while (st.step()) {
     }
+    ++i.generation;
     return sqlite3_changes(i.conn);
 }
 

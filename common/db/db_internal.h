@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <sqlite3.h>
@@ -42,6 +43,27 @@ private:
     sqlite3 *conn;
 };
 
+// What rows read ahead of a walk rest on: this connection's changes and the statements that may
+// undo or reshape them, and the commits of other programs, which bump the change counter in the
+// database file's header. Rows read under one stamp stay true while the stamp does.
+struct DataStamp
+{
+    sqlite3_int64 changes = -1;
+    quint64 generation = 0;
+    quint32 fileCounter = 0;
+    bool operator==(const DataStamp &) const = default;
+};
+
+// What the layer reads of a table's columns when a recordset opens on it.
+struct TableInfo
+{
+    QStringList columns;
+    int autoIncrement = -1; // the column the database numbers on insert, never reusing a number
+    QVariantList defaults;
+    QList<bool> notNull;
+    QList<bool> numeric; // columns whose declared type makes them numbers
+};
+
 struct DatabaseImpl
 {
     sqlite3 *conn = nullptr;
@@ -51,12 +73,24 @@ struct DatabaseImpl
     int savepointDepth = 0;
     QHash<QString, sqlite3_stmt *> cache;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
+    // Bumped by every statement run through execute (transaction control, schema changes) and by
+    // every rollback, which undo rows without counting as changes.
+    quint64 generation = 0;
+    // The header's change counter tells other programs' commits only in rollback-journal mode.
+    bool counterTells = false;
+    // Table descriptions, kept while the schema version stays the one they were read under.
+    QHash<QString, TableInfo> tableInfos;
+    qint64 tableInfoSchema = -1;
 
     ~DatabaseImpl();
     Statement prepare(const QString &sql);
     void checkOpen() const;
     void closeNow();
     void track(const std::shared_ptr<RecordsetImpl> &rs);
+    // False when it cannot be told whether the data changed: rows must then be read afresh.
+    bool dataStamp(DataStamp &out) const;
+    // A big-endian number of the database file's header, read without a lock.
+    bool readHeader(int offset, quint32 &out) const;
 };
 
 void closeRecordset(RecordsetImpl &rs);

@@ -13,15 +13,6 @@ namespace {
 
 enum class Position { Undefined, BeforeFirst, AfterLast, OnRow, OnDeleted };
 
-struct TableInfo
-{
-    QStringList columns;
-    int autoIncrement = -1; // the column the database numbers on insert, never reusing a number
-    QVariantList defaults;
-    QList<bool> notNull;
-    QList<bool> numeric; // columns whose declared type makes them numbers
-};
-
 TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
 {
     TableInfo info;
@@ -65,6 +56,31 @@ TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
         Statement st = dbi.prepare(QStringLiteral("SELECT ") + d.toString());
         d = st.step() ? st.column(0) : QVariant();
     }
+    return info;
+}
+
+// Programs open the same few tables over and over: their descriptions are read once while the
+// schema stays as it was (the schema version counts every change, this connection's own
+// uncommitted ones included).
+TableInfo tableInfo(DatabaseImpl &dbi, const QString &table)
+{
+    qint64 version = 0;
+    {
+        Statement st = dbi.prepare(QStringLiteral("PRAGMA schema_version"));
+        if (!st.step())
+            return readTableInfo(dbi, table);
+        version = st.column(0).toLongLong();
+    }
+    if (version != dbi.tableInfoSchema) {
+        dbi.tableInfos.clear();
+        dbi.tableInfoSchema = version;
+    }
+    const QString key = table.toLower();
+    const auto it = dbi.tableInfos.constFind(key);
+    if (it != dbi.tableInfos.constEnd())
+        return it.value();
+    TableInfo info = readTableInfo(dbi, table);
+    dbi.tableInfos.insert(key, info);
     return info;
 }
 
@@ -112,13 +128,59 @@ struct RecordsetImpl
     QStringList order; // quoted index columns, without the rowid that breaks ties
     QList<int> orderPos;
     bool orderNullable = false;
-    QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlRow;
+    QHash<quint64, QString> sqlSeek; // by the shape of the key sought
+    QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlNextBatch, sqlPrevBatch, sqlRow;
+
+    // The rows that follow the current one in the walk's direction, read in one go and served
+    // while nothing has been written since (neither by this connection nor by another program);
+    // no statement stays open between moves, so no read lock is held while a window waits.
+    struct ReadAhead
+    {
+        QList<qint64> rowids;
+        QList<QVariantList> rows;
+        int served = -1; // the row of `rows` the recordset stands on, -1 when none
+        bool forward = true;
+        bool reachedEnd = false; // nothing lies beyond the last row read
+        int nextSize = 0;
+        // A walk that writes as it goes spoils every read-ahead after its first row: it then
+        // reads one row at a time, as it would without reading ahead.
+        bool spoiledAtFirst = false;
+        DataStamp stamp;
+        void clear()
+        {
+            rowids.clear();
+            rows.clear();
+            served = -1;
+            nextSize = 0;
+            spoiledAtFirst = false;
+        }
+        void spoil()
+        {
+            const bool atFirst = served == 0;
+            clear();
+            spoiledAtFirst = atFirst;
+        }
+    } ahead;
 
     // Query rows, fixed at open.
     QList<qint64> rowids;
     QList<QVariantList> snapshot;
     QString selectList;
     int qpos = 0;
+    // Query rows are read again by their rowids, a batch at a time (1, FEW or QUERY_BATCH rowids,
+    // the last repeated past the end), and served while nothing has been written since.
+    static constexpr int QUERY_BATCH = 64;
+    static constexpr int FEW = 8;
+    QString sqlQueryBatch; // up to the list of rowids' marks
+    QString fewMarks, batchMarks;
+    struct QueryAhead
+    {
+        int first = 0;
+        QList<QVariantList> rows;
+        QList<bool> found;
+        DataStamp stamp;
+        bool valid = false;
+    } queryAhead;
 
     Position pos = Position::Undefined;
     bool bof = false, eof = false, noMatch = false;
@@ -154,11 +216,18 @@ struct RecordsetImpl
             raise(ErrObjectInvalid);
     }
 
+    // Field names as the programs spell them, found without folding their case again.
+    mutable QHash<QString, int> asAsked;
+
     int fieldIndex(const QString &name) const
     {
+        const auto asked = asAsked.constFind(name);
+        if (asked != asAsked.constEnd())
+            return asked.value();
         const auto it = byName.constFind(name.toLower());
         if (it == byName.constEnd())
             raise(ErrItemNotFound, name);
+        asAsked.insert(name, it.value());
         return it.value();
     }
 
@@ -192,15 +261,25 @@ struct RecordsetImpl
                       QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(',')) +
                       QStringLiteral(" LIMIT 1");
         sqlRow = head + QStringLiteral(" WHERE rowid = ?");
+        sqlNextBatch = sqlNextFast.chopped(1) + QLatin1Char('?');
+        sqlPrevBatch = sqlPrevFast.chopped(1) + QLatin1Char('?');
+        sqlSeek.clear();
+        ahead.clear();
     }
 
     // Loads the row a statement stands on (rowid first, then the table's columns).
     void takeRow(const Statement &st)
     {
-        rowid = st.column(0).toLongLong();
-        values.clear();
+        QVariantList row;
         for (int i = 1; i < st.columnCount(); ++i)
-            values << st.column(i);
+            row << st.column(i);
+        takeRow(st.column(0).toLongLong(), row);
+    }
+
+    void takeRow(qint64 id, const QVariantList &row)
+    {
+        rowid = id;
+        values = row;
         anchor.clear();
         for (int p : std::as_const(orderPos))
             anchor << values[p];
@@ -284,6 +363,66 @@ struct RecordsetImpl
         }
     }
 
+    // The next row of the walk from the rows read ahead: 1 when one was served, 0 when the walk
+    // is known to end here, -1 when it must be read afresh.
+    int serveAhead(bool forward)
+    {
+        if (ahead.served < 0 || ahead.forward != forward || pos != Position::OnRow ||
+            ahead.rowids[ahead.served] != rowid)
+            return -1;
+        DataStamp now;
+        if (!db->dataStamp(now) || !(now == ahead.stamp)) {
+            ahead.spoil();
+            return -1;
+        }
+        const int next = ahead.served + 1;
+        if (next < ahead.rowids.size()) {
+            ahead.served = next;
+            takeRow(ahead.rowids[next], ahead.rows[next]);
+            return 1;
+        }
+        return ahead.reachedEnd ? 0 : -1;
+    }
+
+    // Reads the rows after (or before) the anchor, more of them the longer the walk goes on, and
+    // stands on the first.
+    bool readAhead(bool forward)
+    {
+        // The stamp is taken before reading: a write that lands meanwhile shows as a change.
+        DataStamp stamp;
+        const bool canKeep = db->dataStamp(stamp);
+        const bool goingOn = ahead.served >= 0 && ahead.forward == forward;
+        const int size = !canKeep || ahead.spoiledAtFirst ? 1
+                         : goingOn                        ? std::min(ahead.nextSize * 2, 1024)
+                                                          : 8;
+        ahead.clear();
+        Statement st = db->prepare(forward ? sqlNextBatch : sqlPrevBatch);
+        QVariantList params = anchor;
+        params << size;
+        st.bind(params);
+        while (st.step()) {
+            QVariantList row;
+            row.reserve(st.columnCount() - 1);
+            for (int i = 1; i < st.columnCount(); ++i)
+                row << st.column(i);
+            ahead.rowids << st.column(0).toLongLong();
+            ahead.rows << row;
+        }
+        if (ahead.rowids.isEmpty())
+            return false;
+        takeRow(ahead.rowids.first(), ahead.rows.first());
+        if (canKeep) {
+            ahead.served = 0;
+            ahead.forward = forward;
+            ahead.reachedEnd = ahead.rowids.size() < size;
+            ahead.nextSize = size;
+            ahead.stamp = stamp;
+        } else {
+            ahead.clear();
+        }
+        return true;
+    }
+
     bool fetch(const QString &sql, const QVariantList &params)
     {
         Statement st = db->prepare(sql);
@@ -302,8 +441,11 @@ struct RecordsetImpl
         bool hasNull = !forward && orderNullable;
         for (const QVariant &v : std::as_const(anchor))
             hasNull = hasNull || v.isNull();
-        if (!hasNull)
-            return fetch(forward ? sqlNextFast : sqlPrevFast, anchor);
+        if (!hasNull) {
+            const int served = serveAhead(forward);
+            return served >= 0 ? served == 1 : readAhead(forward);
+        }
+        ahead.clear();
 
         QStringList cols = order;
         cols << QStringLiteral("rowid");
@@ -374,13 +516,64 @@ struct RecordsetImpl
         }
         rowid = rowids[qpos];
         bof = eof = false;
-        if (!readStored(values)) {
+        if (!readQueryRow(qpos, values)) {
             pos = Position::OnDeleted;
             values.clear();
             return;
         }
         pos = Position::OnRow;
         cameOnto();
+    }
+
+    // The stored row of query position `at`, from the batch read last while it holds; false when
+    // the row is gone.
+    bool readQueryRow(int at, QVariantList &out)
+    {
+        QueryAhead &qa = queryAhead;
+        DataStamp now;
+        const bool canKeep = db->dataStamp(now);
+        const bool held = qa.valid && canKeep && now == qa.stamp;
+        if (held && at >= qa.first && at < qa.first + qa.rows.size()) {
+            out = qa.rows[at - qa.first];
+            return qa.found[at - qa.first];
+        }
+        // A walk that goes on reads a full batch; a first read or a jump reads a few rows, and a
+        // walk that writes as it goes, spoiling what was read, reads one row at a time.
+        const bool goingOn = held && (at == qa.first + qa.rows.size() || at == qa.first - 1);
+        const bool spoiled = qa.valid && !held;
+        const int size = goingOn ? QUERY_BATCH : spoiled ? 1 : FEW;
+        const int first = at < qa.first && goingOn ? std::max(0, at - size + 1) : at;
+        const int last = std::min(first + size, int(rowids.size())) - 1;
+        QHash<qint64, QVariantList> read;
+        {
+            const int marks = size;
+            Statement st = db->prepare(sqlQueryBatch +
+                                       (marks == 1     ? QStringLiteral("?")
+                                        : marks == FEW ? fewMarks
+                                                       : batchMarks) +
+                                       QLatin1Char(')'));
+            for (int k = 0; k < marks; ++k)
+                st.bindValue(k + 1, rowids[std::min(first + k, last)]);
+            while (st.step()) {
+                QVariantList row;
+                row.reserve(st.columnCount() - 1);
+                for (int i = 1; i < st.columnCount(); ++i)
+                    row << st.column(i);
+                read.insert(st.column(0).toLongLong(), row);
+            }
+        }
+        qa.first = first;
+        qa.rows.clear();
+        qa.found.clear();
+        for (int k = first; k <= last; ++k) {
+            const auto it = read.constFind(rowids[k]);
+            qa.found << (it != read.constEnd());
+            qa.rows << (it != read.constEnd() ? it.value() : QVariantList());
+        }
+        qa.stamp = now;
+        qa.valid = canKeep;
+        out = qa.rows[at - first];
+        return qa.found[at - first];
     }
 
     int queryRows() const { return int(editable ? rowids.size() : snapshot.size()); }
@@ -458,7 +651,7 @@ Recordset Database::openTable(const QString &table)
     auto rs = std::make_shared<RecordsetImpl>();
     rs->db = d;
     rs->isTable = true;
-    rs->tinfo = readTableInfo(dbi, table);
+    rs->tinfo = tableInfo(dbi, table);
     rs->table = table;
     rs->columns = rs->tinfo.columns;
     rs->tableColumns = rs->columns;
@@ -507,7 +700,7 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
     }
 
     if (rs->editable) {
-        rs->tinfo = readTableInfo(dbi, rs->table);
+        rs->tinfo = tableInfo(dbi, rs->table);
         rs->tableColumns = rs->tinfo.columns;
         rs->selectList = list;
         const QString rowidRef = (rs->alias.isEmpty() ? QString() : rs->alias + QLatin1Char('.')) +
@@ -520,8 +713,31 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
         st.bind(params);
         for (int i = 1; i < st.columnCount(); ++i)
             rs->columns << st.columnName(i);
-        while (st.step())
+        // The first rows are kept as read here, the open being the first read of them.
+        DataStamp stamp;
+        auto &qa = rs->queryAhead;
+        qa.valid = dbi.dataStamp(stamp);
+        qa.stamp = stamp;
+        while (st.step()) {
             rs->rowids << st.column(0).toLongLong();
+            if (!qa.valid || qa.rows.size() >= RecordsetImpl::QUERY_BATCH)
+                continue;
+            QVariantList row;
+            row.reserve(st.columnCount() - 1);
+            for (int i = 1; i < st.columnCount(); ++i)
+                row << st.column(i);
+            qa.rows << row;
+            qa.found << true;
+        }
+        QStringList marks;
+        for (int k = 0; k < RecordsetImpl::QUERY_BATCH; ++k)
+            marks << QStringLiteral("?");
+        rs->batchMarks = marks.join(QLatin1Char(','));
+        rs->fewMarks = marks.mid(0, RecordsetImpl::FEW).join(QLatin1Char(','));
+        // The select list may hold a percent sign: the marks go in by position, not by arg().
+        rs->sqlQueryBatch = QStringLiteral("SELECT ") + rowidRef + QStringLiteral(", ") + list +
+                            QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + rowidRef +
+                            QStringLiteral(" IN (");
     } else {
         Statement st = dbi.prepare(sql);
         st.bind(params);
@@ -589,22 +805,28 @@ void Recordset::seek(const QVariantList &key)
     if (key.size() > r.order.size())
         raise(ErrItemNotFound, QString());
     r.dropPendingEdit();
-    QStringList terms;
+    // The statement depends only on how many key parts are given and which of them are Null.
+    quint64 shape = quint64(key.size());
     QVariantList params;
     for (int i = 0; i < key.size(); ++i) {
-        if (key[i].isNull()) {
-            terms << r.order[i] + QStringLiteral(" IS NULL");
-        } else {
-            terms << r.order[i] + QStringLiteral(" = ?");
+        if (key[i].isNull())
+            shape |= quint64(1) << (i + 8);
+        else
             params << key[i];
-        }
     }
-    QStringList asc = r.order;
-    asc << QStringLiteral("rowid");
-    const QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(r.table) +
-                        QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
-                        QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
-                        QStringLiteral(" LIMIT 1");
+    QString &sql = r.sqlSeek[shape];
+    if (sql.isEmpty()) {
+        QStringList terms;
+        for (int i = 0; i < key.size(); ++i)
+            terms << r.order[i] +
+                         (key[i].isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+        QStringList asc = r.order;
+        asc << QStringLiteral("rowid");
+        sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(r.table) +
+              QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
+              QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
+              QStringLiteral(" LIMIT 1");
+    }
     r.noMatch = !r.fetch(sql, params);
     if (r.noMatch) {
         r.pos = Position::Undefined;

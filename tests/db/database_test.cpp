@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
 using db::Database;
@@ -351,6 +353,227 @@ TEST_F(DatabaseTest, TableWalkSeesItsOwnEditsAndDeletes)
     }
     EXPECT_EQ(seen, QStringList({"A", "B", "C", "D"}));
     EXPECT_EQ(rs.recordCount(), 3);
+}
+
+// A walk reads rows ahead of where it stands; whatever is written meanwhile, by whom, shows as the
+// walk reaches it, in both directions and inside a transaction as well as outside.
+TEST_F(DatabaseTest, WalkSeesWhatIsWrittenWhileItGoes)
+{
+    enum Writer { ThisConnection, OtherRecordset, OtherProgram };
+    enum Change { Rename, Delete, Insert, MoveKey };
+    const struct
+    {
+        const char *name;
+        Writer writer;
+        Change change;
+        bool forward;
+        bool inTransaction;
+    } cases[] = {
+        {"a statement renames a row ahead", ThisConnection, Rename, true, false},
+        {"a statement deletes a row ahead", ThisConnection, Delete, true, false},
+        {"a statement adds a row ahead", ThisConnection, Insert, true, false},
+        {"a statement moves a row's key behind the walk", ThisConnection, MoveKey, true, false},
+        {"a statement renames, inside a transaction", ThisConnection, Rename, true, true},
+        {"a statement adds, inside a transaction", ThisConnection, Insert, true, true},
+        {"a statement adds, walking backwards", ThisConnection, Insert, false, false},
+        {"another recordset renames a row ahead", OtherRecordset, Rename, true, false},
+        {"another recordset renames, inside a transaction", OtherRecordset, Rename, true, true},
+        {"another program renames a row ahead", OtherProgram, Rename, true, false},
+        {"another program deletes a row ahead", OtherProgram, Delete, true, false},
+        {"another program adds a row ahead", OtherProgram, Insert, true, false},
+        {"another program adds, walking backwards", OtherProgram, Insert, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        database.execute(QStringLiteral("DELETE FROM DICH"));
+        QStringList expected;
+        {
+            db::Transaction rows(database);
+            for (int i = 1; i <= 40; ++i) {
+                const QString code = QString::number(i).rightJustified(3, QLatin1Char('0'));
+                addDich(code, QStringLiteral("A"), QStringLiteral("n") + code);
+                expected << QStringLiteral("n") + code;
+            }
+            rows.commit();
+        }
+        // The walk stands on its fifth row, a few rows after it already read; the change touches
+        // one of those.
+        const QString target = c.forward ? QStringLiteral("007") : QStringLiteral("034");
+        std::unique_ptr<db::Transaction> transaction;
+        if (c.inTransaction)
+            transaction = std::make_unique<db::Transaction>(database);
+        Recordset rs = database.openTable(QStringLiteral("DICH"));
+        rs.setIndex(QStringLiteral("CHIAVE"));
+        QStringList seen;
+        if (c.forward)
+            rs.moveFirst();
+        else
+            rs.moveLast();
+        for (int i = 0; i < 4; ++i) {
+            seen << rs.text(QStringLiteral("NOME"));
+            c.forward ? rs.moveNext() : rs.movePrevious();
+        }
+        if (!c.forward)
+            std::reverse(expected.begin(), expected.end());
+        const int at = int(expected.indexOf(QStringLiteral("n") + target));
+
+        QString sql;
+        QVariantList params;
+        switch (c.change) {
+        case Rename:
+            sql = QStringLiteral("UPDATE DICH SET NOME = ? WHERE CODAZI = ?");
+            params = {QStringLiteral("renamed"), target};
+            expected[at] = QStringLiteral("renamed");
+            break;
+        case Delete:
+            sql = QStringLiteral("DELETE FROM DICH WHERE CODAZI = ?");
+            params = {target};
+            expected.removeAt(at);
+            break;
+        case Insert:
+            sql = QStringLiteral("INSERT INTO DICH (CODAZI, CFD, NOME) VALUES (?, ?, ?)");
+            params = {target, QStringLiteral("B"), QStringLiteral("added")};
+            expected.insert(c.forward ? at + 1 : at, QStringLiteral("added"));
+            break;
+        case MoveKey:
+            sql = QStringLiteral("UPDATE DICH SET CODAZI = ? WHERE CODAZI = ?");
+            params = {QStringLiteral("000"), target};
+            expected.removeAt(at);
+            break;
+        }
+        if (c.writer == ThisConnection) {
+            database.execute(sql, params);
+        } else if (c.writer == OtherRecordset) {
+            Recordset other = database.openTable(QStringLiteral("DICH"));
+            other.setIndex(QStringLiteral("CHIAVE"));
+            other.seek({target});
+            ASSERT_FALSE(other.noMatch());
+            other.edit();
+            other.setValue(QStringLiteral("NOME"), QStringLiteral("renamed"));
+            other.update();
+            other.close();
+        } else {
+            Database program = Database::open(path);
+            program.execute(sql, params);
+            program.close();
+        }
+        for (; c.forward ? !rs.eof() : !rs.bof(); c.forward ? rs.moveNext() : rs.movePrevious())
+            seen << rs.text(QStringLiteral("NOME"));
+        EXPECT_EQ(seen, expected);
+        rs.close();
+        if (transaction)
+            transaction->commit();
+    }
+}
+
+// A query keeps the rows it found when it opened, but reads each as it stands when the walk gets
+// there, though the rows near its start were read with the open.
+TEST_F(DatabaseTest, QueryWalkReadsRowsAsTheyStandWhenReached)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        bool otherProgram;
+        const char *third; // what the third row reads, nullptr when it is gone
+    } cases[] = {
+        {"a statement renames", "UPDATE DICH SET NOME = 'renamed' WHERE CODAZI = '003'", false,
+         "renamed"},
+        {"a statement deletes", "DELETE FROM DICH WHERE CODAZI = '003'", false, nullptr},
+        {"another program renames", "UPDATE DICH SET NOME = 'renamed' WHERE CODAZI = '003'", true,
+         "renamed"},
+        {"a new row stays out", "INSERT INTO DICH (CODAZI, CFD, NOME) VALUES ('002', 'B', 'new')",
+         false, "003"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        database.execute(QStringLiteral("DELETE FROM DICH"));
+        for (const char *code : {"001", "002", "003", "004"})
+            addDich(QString::fromLatin1(code), QStringLiteral("A"), QString::fromLatin1(code));
+        Recordset rs = database.openQuery(QStringLiteral("SELECT * FROM DICH ORDER BY CODAZI"));
+        rs.moveNext();
+        if (c.otherProgram) {
+            Database program = Database::open(path);
+            program.execute(QString::fromLatin1(c.sql));
+            program.close();
+        } else {
+            database.execute(QString::fromLatin1(c.sql));
+        }
+        rs.moveNext();
+        if (c.third)
+            EXPECT_EQ(rs.text(QStringLiteral("NOME")), QString::fromLatin1(c.third));
+        else
+            EXPECT_EQ(errorOf([&] { rs.text(QStringLiteral("NOME")); }), 3167);
+        rs.moveNext();
+        EXPECT_EQ(rs.text(QStringLiteral("NOME")), QStringLiteral("004"));
+        rs.moveNext();
+        EXPECT_TRUE(rs.eof());
+        rs.close();
+    }
+}
+
+// Rows a transaction wrote and then took back vanish from a walk that had already read them.
+TEST_F(DatabaseTest, WalkForgetsRowsOfATransactionRolledBack)
+{
+    for (const char *code : {"001", "002", "003", "004", "005", "006"})
+        addDich(QString::fromLatin1(code), QStringLiteral("A"), QString::fromLatin1(code));
+    const struct
+    {
+        const char *name;
+        bool nested;
+    } cases[] = {{"the whole transaction", false}, {"a step inside a transaction", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<db::Transaction> outer;
+        if (c.nested)
+            outer = std::make_unique<db::Transaction>(database);
+        Recordset rs = database.openTable(QStringLiteral("DICH"));
+        rs.setIndex(QStringLiteral("CHIAVE"));
+        QStringList seen{rs.text(QStringLiteral("NOME"))};
+        {
+            db::Transaction t(database);
+            addDich(QStringLiteral("004"), QStringLiteral("B"), QStringLiteral("phantom"));
+            rs.moveNext();
+            seen << rs.text(QStringLiteral("NOME"));
+        } // not committed
+        for (rs.moveNext(); !rs.eof(); rs.moveNext())
+            seen << rs.text(QStringLiteral("NOME"));
+        EXPECT_EQ(seen, QStringList({"001", "002", "003", "004", "005", "006"}));
+        rs.close();
+        if (outer)
+            outer->commit();
+    }
+}
+
+// A window may stand on a row of a walk for as long as the user likes: meanwhile no read lock is
+// held, so another program can take the whole file and write, and the walk goes on with what it
+// wrote.
+TEST_F(DatabaseTest, AnotherProgramWritesWhileAWalkIsHeldOpen)
+{
+    for (const char *code : {"001", "002", "003", "004", "005", "006"})
+        addDich(QString::fromLatin1(code), QStringLiteral("A"), QString::fromLatin1(code));
+    Recordset table = database.openTable(QStringLiteral("DICH"));
+    table.setIndex(QStringLiteral("CHIAVE"));
+    table.moveNext();
+    Recordset query = database.openQuery(QStringLiteral("SELECT * FROM DICH ORDER BY CODAZI"));
+    query.moveNext();
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0); // a lock still held shows as an error at once
+    const char *writes = "BEGIN EXCLUSIVE;"
+                         "UPDATE DICH SET NOME = 'written' WHERE CODAZI IN ('003', '004');"
+                         "COMMIT;";
+    EXPECT_EQ(sqlite3_exec(other, writes, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+
+    table.moveNext();
+    query.moveNext();
+    EXPECT_EQ(table.text(QStringLiteral("NOME")), QStringLiteral("written"));
+    EXPECT_EQ(query.text(QStringLiteral("NOME")), QStringLiteral("written"));
+    table.moveNext();
+    EXPECT_EQ(table.text(QStringLiteral("NOME")), QStringLiteral("written"));
 }
 
 TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced)

@@ -1,0 +1,248 @@
+// A whole office's year, step by step: the payroll import of the generated office, then the
+// telematic file of every declaration with every part, amounts with their decimals. Each step
+// stands beside its floor measured in the same run (bare prepared inserts of the same rows; a bare
+// read of the rows the file is made of plus a plain write of as many bytes), and the office runs
+// at its size and at twice its size, to show how each step grows.
+#include "db/database.h"
+#include "file_writer.h"
+#include "full_import.h"
+#include "generation_run.h"
+#include "office_generator.h"
+#include "platform/dialogs.h"
+#include "shared_state.h"
+#include "telematic_state.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace bench;
+
+namespace {
+
+// The run's messages are answered at once.
+class SilentDialogs : public platform::Dialogs
+{
+public:
+    int message(const QString &, const QString &, int, int) override { return platform::vbOK; }
+    QString input(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+struct Step
+{
+    double seconds = 0;
+    double floor = 0;
+};
+
+struct OfficeRun
+{
+    Step import;
+    Step file;
+    qint64 importedRows = 0;
+    qint64 readRows = 0;
+    qint64 fileBytes = 0;
+    int declarations = 0;
+    bool ok = false;
+};
+
+// Every declaration gets a section SX, which the payroll export does not carry.
+void addSectionSx(db::Database &database)
+{
+    db::Transaction t(database);
+    database.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, SX_11) "
+                                    "SELECT CODAZI, CFD, ?, ?, ?, ? FROM FRONTESPIZIO"),
+                     {QStringLiteral("001"), 1500.5, 250.25, 99.0});
+    t.commit();
+}
+
+// The lines of the generation window's list, one per declaration in key order.
+QStringList declarationLines()
+{
+    QStringList lines;
+    for (RSFRONTESPIZIO.moveFirst(); !RSFRONTESPIZIO.eof(); RSFRONTESPIZIO.moveNext())
+        lines << RSFRONTESPIZIO.text(QStringLiteral("CODAZI")) + QStringLiteral(" ") +
+                     RSFRONTESPIZIO.text(QStringLiteral("CFD")).trimmed().leftJustified(16) +
+                     QStringLiteral(" ") + RSFRONTESPIZIO.text(QStringLiteral("FR_3"));
+    return lines;
+}
+
+void openTelematicTables()
+{
+    resetTelematicState();
+    RSTABAPPOSTAMPA = DATABASE.openTable(QStringLiteral("TABAPPOSTAMPA"));
+    const std::pair<db::Recordset *, const char *> keyed[] = {
+        {&RSFRONTESPIZIO, "FRONTESPIZIO"},        {&RSPERCETTORI, "PERCETTORI"},
+        {&RSPERCPARCELLE, "PERCPARCELLE"},        {&RSQUADROLDIP1, "QUADROLDIP1"},
+        {&RSQUADROLDIP2, "QUADROLDIP2"},          {&RSQUADROLDIP3, "QUADROLDIP3"},
+        {&RSQUADROLDIP4, "QUADROLDIP4"},          {&RSQUADROLAUT, "QUADROLAUT"},
+        {&RSANAFORNMAGNETICO, "ANAFORNMAGNETICO"}};
+    for (const auto &[rs, table] : keyed) {
+        *rs = DATABASE.openTable(QString::fromLatin1(table));
+        rs->setIndex(QStringLiteral("CHIAVE"));
+    }
+}
+
+void closeTelematicTables()
+{
+    for (db::Recordset *rs :
+         {&RSTABAPPOSTAMPA, &RSFRONTESPIZIO, &RSPERCETTORI, &RSPERCPARCELLE, &RSQUADROLDIP1,
+          &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4, &RSQUADROLAUT, &RSANAFORNMAGNETICO})
+        rs->close();
+}
+
+// Staging and writing of every declaration, as the generation window runs them.
+bool telematicRun(const QString &folder, int &declarations)
+{
+    openTelematicTables();
+    const QStringList lines = declarationLines();
+    declarations = int(lines.size());
+    DIRDESTINAZIONE = folder + QStringLiteral("/");
+    SWNONTRONCATI = 1;
+    SWESPORTAZIONE = 0;
+    TIPOFORNITORE = QStringLiteral("01");
+    MAXRECORD = 7892;
+    NUMEROFILELIBERO = PRIMOFILELIBERO = NUMEROFILECORRENTE = 1;
+    PartChoices parts;
+    parts.cover = parts.employee = parts.selfEmployed = parts.sectionSt = parts.sectionSx = true;
+    parts.sendType = 1;
+    {
+        db::Transaction staging(DATABASE);
+        beginStaging(declarations);
+        for (int i = 0; i < declarations; ++i)
+            stageDeclaration(i, lines.at(i), parts, {});
+        endStaging();
+        staging.commit();
+    }
+    FileWriterContext context;
+    context.declarations = lines;
+    const bool ok = SWGENERATO == 1 && CREAFILEMOD770(context);
+    closeTelematicTables();
+    return ok;
+}
+
+const char *const FILE_SOURCES[] = {"FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI",  "PERCPARCELLE",
+                                    "QUADROLDIP1",  "QUADROLDIP2",   "QUADROLDIP3", "QUADROLDIP4",
+                                    "QUADROLAUT",   "QUADROST",      "QUADROSX"};
+
+// The floor of the file: every row the file is made of read with bare stepping, every column
+// fetched, then as many bytes as the files hold written in one go.
+double fileFloor(const QString &path, qint64 bytes, const QString &scratch, qint64 &rows)
+{
+    sqlite3 *conn = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    rows = 0;
+    qint64 touched = 0;
+    for (const char *table : FILE_SOURCES) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(conn, (QByteArray("SELECT * FROM ") + table).constData(), -1, &stmt,
+                           nullptr);
+        const int n = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                sqlite3_column_text(stmt, i);
+                touched += sqlite3_column_bytes(stmt, i);
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+    }
+    QFile out(scratch);
+    out.open(QIODevice::WriteOnly);
+    out.write(QByteArray(bytes, ' '));
+    out.close();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    sqlite3_close_v2(conn);
+    return touched >= 0 ? seconds : 0;
+}
+
+qint64 bytesIn(const QString &folder)
+{
+    qint64 total = 0;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+        total += f.size();
+    return total;
+}
+
+OfficeRun runOffice(const OfficeSize &size)
+{
+    OfficeRun run;
+    QTemporaryDir dir;
+    const QString archive = dir.path();
+    const QString yearDatabase = archive + QStringLiteral("/Z7702007.MDB");
+    const QString bareDatabase = archive + QStringLiteral("/BARE.MDB");
+    const QString files = archive + QStringLiteral("/invii");
+    if (!copyTemplate(yearDatabase) || !copyTemplate(bareDatabase) || !QDir().mkpath(files)) {
+        std::fprintf(stderr, "template missing: %s\n", TX_TEMPLATE_FILE);
+        return run;
+    }
+    writeOfficeExport(archive, size);
+
+    DATABASE = db::Database::open(yearDatabase);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        payroll::FullImport import(DATABASE, archive);
+        if (!import.problems().isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(import.problems().join('\n')));
+            return run;
+        }
+        payroll::ImportListener quiet;
+        import.run(quiet);
+    }
+    run.import.seconds = timer.nsecsElapsed() / 1e9;
+    const QList<TableRows> tables = readImportedRows(DATABASE);
+    run.import.floor = bareInserts(bareDatabase, tables, run.importedRows);
+
+    addSectionSx(DATABASE);
+    timer.restart();
+    run.ok = telematicRun(files, run.declarations);
+    run.file.seconds = timer.nsecsElapsed() / 1e9;
+    DATABASE.close();
+    run.fileBytes = bytesIn(files);
+    run.file.floor = fileFloor(yearDatabase, run.fileBytes, archive + QStringLiteral("/FLOOR.BIN"),
+                               run.readRows);
+    return run;
+}
+
+void printRun(const char *title, const OfficeSize &size, const OfficeRun &run)
+{
+    std::printf("%s: %d companies, %d employee and %d self-employment certifications\n", title,
+                size.companies, size.employeeCertifications, size.fees);
+    std::printf("  import:          %7.2f s, floor %6.2f s (bare inserts of %lld rows), ratio "
+                "%5.2f (goal: 3 or less)\n",
+                run.import.seconds, run.import.floor, static_cast<long long>(run.importedRows),
+                run.import.seconds / run.import.floor);
+    std::printf("  telematic file:  %7.2f s, floor %6.2f s (bare read of %lld rows, write of "
+                "%lld bytes), ratio %5.2f (goal: 2 or less), %d declarations%s\n",
+                run.file.seconds, run.file.floor, static_cast<long long>(run.readRows),
+                static_cast<long long>(run.fileBytes), run.file.seconds / run.file.floor,
+                run.declarations, run.ok ? "" : " FAILED");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_ALL, "");
+    SilentDialogs dialogs;
+    platform::setDialogs(&dialogs);
+
+    const OfficeSize office;
+    const OfficeSize twice = office.times(2);
+    const OfficeRun one = runOffice(office);
+    printRun("office", office, one);
+    const OfficeRun two = runOffice(twice);
+    printRun("office twice as large", twice, two);
+    std::printf("growth, twice the office against the office (goal: 2.2 or less):\n");
+    std::printf("  import:          %5.2f\n", two.import.seconds / one.import.seconds);
+    std::printf("  telematic file:  %5.2f\n", two.file.seconds / one.file.seconds);
+    return one.ok && two.ok ? 0 : 1;
+}
