@@ -1,5 +1,7 @@
 #include "full_import.h"
 
+#include "section_flags.h"
+
 #include "export_set.h"
 #include "sql_text.h"
 
@@ -170,6 +172,12 @@ void FullImport::run(ImportListener &l)
     ACQLAVDIP();
     ACQLAVAUT();
     ACQQUADST();
+    // The section flags of each imported cover page follow the rows the run left: its section SX
+    // was emptied and is not refilled, its section ST holds the export's lines. Flags taken from
+    // the export as they stood would let record B announce sections that no record carries.
+    forEachCoverPage([this](const QString &codazi, const QString &cfd) {
+        setSectionFlags(database, codazi, cfd);
+    });
     transaction.commit();
 }
 

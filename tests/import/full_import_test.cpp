@@ -66,13 +66,29 @@ TEST_F(FullImportTest, ANewDeclarationArrivesWhole)
     const QVariantMap fr = cover("001", CFD_001);
     ASSERT_FALSE(fr.isEmpty());
     const std::pair<const char *, QVariant> coverFields[] = {
-        {"FR_1", ""},      {"FR_2", ""},           {"FR_3", QString::fromUtf8("SOCIETÀ NICOLÒ")},
-        {"FR_7", "12345"}, {"FR_13", "00000000"},  {"FR_20", "200701"},
-        {"FR_46", "1"},    {"FR_103", "20070615"}, {"FR_54", "0"},
-        {"FR_61", ""},     {"FR_67", ""},          {"FR_75", "0"},
-        {"FR_43", "3"},    {"FR_64", "3"},         {"FR_71", "3"}, // A and D, and B of the agent
-        {"FR_44", "2"},    {"FR_65", "2"},         {"FR_73", "2"}, // P, and Q of the agent
-        {"FR_45", "1"},    {"FR_66", "1"},         {"FR_74", "1"},
+        {"FR_1", ""},
+        {"FR_2", ""},
+        {"FR_3", QString::fromUtf8("SOCIETÀ NICOLÒ")},
+        {"FR_7", "12345"},
+        {"FR_13", "00000000"},
+        {"FR_20", "200701"},
+        // Section SX is emptied by the import and not refilled: its flags follow, whatever the
+        // export said ("1", "" and "0" here).
+        {"FR_46", "0"},
+        {"FR_103", "20070615"},
+        {"FR_54", "0"},
+        {"FR_61", ""},
+        {"FR_67", "0"},
+        {"FR_75", "0"},
+        {"FR_43", "3"},
+        {"FR_64", "3"},
+        {"FR_71", "3"}, // A and D, and B of the agent
+        {"FR_44", "2"},
+        {"FR_65", "2"},
+        {"FR_73", "2"}, // P, and Q of the agent
+        {"FR_45", "1"},
+        {"FR_66", "1"},
+        {"FR_74", "1"},
     };
     for (const auto &[field, value] : coverFields)
         EXPECT_EQ(fr.value(field).toString(), value.toString()) << field;
