@@ -522,8 +522,9 @@ constexpr Item DIP2_BODY[] = {
 constexpr Group DIP1_GROUPS[] = {{"Certificazione", DIP1_HEADER},
                                  {"Dati anagrafici del percipiente", DIP1_PAYEE},
                                  {"Dati fiscali", DIP1_FISCAL}};
-constexpr Group DIP2_GROUPS[] = {{"Percipiente", DIP2_PAYEE},
-                                 {"Certificazione", DIP_NUMBER_P2},
+// Both head boxes share the one caption of their line.
+constexpr Group DIP2_GROUPS[] = {{"Intestazione", DIP2_PAYEE},
+                                 {"", DIP_NUMBER_P2},
                                  {"Trattamento di fine rapporto e indennita'", DIP2_BODY}};
 
 constexpr Group AUT_GROUPS[] = {{"Certificazione", AUT_HEADER},
