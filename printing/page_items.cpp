@@ -4,6 +4,8 @@
 #include "platform/printer.h"
 #include "vb.h"
 
+#include <cmath>
+
 namespace layout {
 
 QString fieldText(const FieldReader &read, const char *field)
@@ -27,6 +29,8 @@ bool skipped(Skip skip, const QString &text)
         return vb::Val(text) == 0;
     case Skip::WhenAllZeros:
         return allZeros(text);
+    case Skip::WhenTrimmedIs0:
+        return vb::Trim(text) == u"0";
     case Skip::Never:
         break;
     }
@@ -44,6 +48,8 @@ bool holds(const Item &item, const FieldReader &read, bool signature)
         return fieldText(read, item.whenField) != QLatin1String(item.whenValue);
     case When::TrimmedIs1:
         return vb::Trim(fieldText(read, item.whenField)) == u"1";
+    case When::ZeroValue:
+        return vb::Val(fieldText(read, item.whenField)) == 0;
     case When::Signature:
         return signature;
     }
@@ -91,6 +97,15 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature, 
             out.append({item.col, text});
         return out;
     }
+    if (item.render == Render::Percent) {
+        const double value = fieldAmount(read, item.field);
+        // Nothing when the printed form reads as zero.
+        if (std::round(std::abs(value) * 100) == 0)
+            return out;
+        const QString text = vb::Format(value, QStringLiteral("##0.#0"));
+        out.append({item.col, item.n > 0 ? vb::Right(vb::Space(item.n) + text, item.n) : text});
+        return out;
+    }
     if (item.render == Render::Part) {
         const QString text = vb::Mid(fieldText(read, item.field), item.start, item.length);
         if (!skipped(item.skip, text))
@@ -125,6 +140,15 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature, 
         if (value == u"1" || value == u"3" || value == u"4")
             text = value;
         break;
+    case Render::Count:
+        if (const double count = vb::Val(value); count != 0)
+            text = vb::CStr(count);
+        break;
+    case Render::TwoDigits:
+        text = vb::Right(QStringLiteral("00") + vb::Trim(value), 2);
+        if (vb::Val(text) == 0)
+            text.clear();
+        break;
     case Render::DayMonthYear:
         datePart(out, item.col, vb::Mid(value, 7, 2));
         datePart(out, item.col2, vb::Mid(value, 5, 2));
@@ -137,6 +161,7 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature, 
     case Render::Literal:
     case Render::Amount:
     case Render::Part:
+    case Render::Percent:
         break;
     }
     out.append({item.col, text});

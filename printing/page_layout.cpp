@@ -325,6 +325,208 @@ constexpr Item AUT_CERTIFICATION[] = {
     amount(20.9, 4, "LAUT_21", 18, 10),
     amount(20.9, 9.8, "LAUT_22", 18, 10),
 };
+// The boxes of the employee certification, in Courier New 9.
+constexpr Item text9(double row, double col, const char *field, int width)
+{
+    return at(row, col, field, R::AsStored, width, S::Never, 9);
+}
+constexpr Item first9(double row, double col, const char *field, int width)
+{
+    return at(row, col, field, R::First, width, S::Never, 9);
+}
+constexpr Item count9(double row, double col, const char *field, int width)
+{
+    return at(row, col, field, R::Count, width, S::Never, 9);
+}
+constexpr Item code9(double row, double col, const char *field, int width)
+{
+    return at(row, col, field, R::AsStored, width, S::WhenZero, 9);
+}
+constexpr Item flag9(double row, double col, const char *field)
+{
+    return at(row, col, field, R::XWhen1, 0, S::Never, 9);
+}
+constexpr Item fiscalCode(double row, double col, const char *field, double size = 9)
+{
+    return at(row, col, field, R::AsStored, 16, S::WhenAllZeros, size);
+}
+constexpr Item amount9(double row, double col, const char *field, int width)
+{
+    return amount(row, col, field, width, 9);
+}
+
+// Page 1 of the employee certification, in size 9 but for one fiscal code in 8.
+constexpr Item DIP1_HEADER[] = {
+    text9(3.75, 6.1, "NCOMUNICAZIONE", 16),
+    text9(3.75, 11.8, "CFD", 16),
+    text9(4.9, 15.2, "CFSAGENTE", 16),
+};
+constexpr Item DIP1_PAYEE[] = {
+    text9(5.75, 4, "CFP", 16),
+    first9(5.75, 8.2, "PERC_1", 30),
+    first9(5.75, 15.25, "PERC_2", 20),
+    text9(6.98, 3.85, "PERC_3", 1),
+    date(6.98, 5.1, 5.85, 6.55, "PERC_4", 9),
+    first9(6.98, 8.2, "PERC_5", 35),
+    text9(6.98, 14.7, "PERC_6", 2),
+    text9(6.98, 15.85, "PERC_14", 1),
+    text9(6.98, 16.9, "PERC_7", 2),
+    text9(6.98, 18.5, "PERC_15", 1),
+    first9(8.15, 4, "PERC_8", 40),
+    text9(8.15, 16.5, "PERC_9", 2),
+    text9(8.15, 18.1, "PERC_10", 4),
+    // The second domicile only while the employment has not ended.
+    when(first9(9.35, 4, "PERC_16", 40), When::ZeroValue, "LDIP2_7"),
+    when(text9(9.35, 16.5, "PERC_17", 2), When::ZeroValue, "LDIP2_7"),
+    when(text9(9.35, 18.1, "PERC_18", 4), When::ZeroValue, "LDIP2_7"),
+};
+constexpr Item DIP1_FISCAL[] = {
+    amount9(10.55, 4, "LDIP1_1", 22),
+    amount9(10.55, 9.3, "LDIP1_2", 22),
+    count9(10.55, 15.3, "LDIP1_4", 3),
+    count9(10.55, 17.9, "LDIP1_65", 3),
+    amount9(11.35, 4, "LDIP1_5", 22),
+    amount9(11.35, 9.3, "LDIP1_7", 22),
+    amount9(11.35, 14.6, "LDIP1_8", 10),
+    amount9(11.35, 17.2, "LDIP1_74", 10),
+    amount9(12.15, 4, "LDIP1_9", 22),
+    amount9(12.15, 9.3, "LDIP1_10", 22),
+    amount9(12.15, 14.6, "LDIP1_11", 10),
+    amount9(12.15, 17.2, "LDIP1_75", 10),
+    amount9(12.95, 4, "LDIP1_12", 22),
+    amount9(12.95, 9.3, "LDIP1_13", 22),
+    amount9(12.95, 14.8, "LDIP1_14", 22),
+    amount9(13.75, 4, "LDIP1_15", 22),
+    amount9(13.75, 9.3, "LDIP1_16", 22),
+    amount9(13.75, 14.8, "LDIP1_17", 22),
+    amount9(14.95, 4, "LDIP1_66", 22),
+    amount9(14.95, 9.3, "LDIP1_27", 22),
+    amount9(14.95, 14.8, "LDIP1_67", 22),
+    amount9(15.75, 4, "LDIP1_68", 22),
+    amount9(15.75, 9.3, "LDIP1_20", 22),
+    amount9(15.75, 14.8, "LDIP1_58", 22),
+    count9(16.55, 5.5, "LDIP1_59", 4),
+    amount9(16.55, 9.3, "LDIP1_60", 22),
+    amount9(16.55, 14.8, "LDIP1_61", 22),
+    amount9(17.75, 3.9, "LDIP1_23", 14),
+    amount9(17.75, 8, "LDIP1_21", 14),
+    amount9(17.75, 12.1, "LDIP1_24", 14),
+    amount9(17.75, 16.4, "LDIP1_25", 14),
+    amount9(18.95, 3.9, "LDIP1_26", 14),
+    amount9(18.95, 8, "LDIP1_62", 14),
+    fiscalCode(18.95, 12.1, "LDIP1_63", 8),
+    amount9(18.95, 16.4, "LDIP1_29", 14),
+    flag9(20.15, 5.1, "LDIP1_30"),
+    flag9(20.15, 9.4, "LDIP1_6"),
+    flag9(20.15, 13.2, "LDIP1_64"),
+    text9(20.15, 17.7, "LDIP1_69", 1),
+    count9(20.95, 4, "LDIP1_31", 3),
+    amount9(20.95, 6.5, "LDIP1_32", 14),
+    amount9(20.95, 10.7, "LDIP1_70", 14),
+    amount9(20.95, 14.8, "LDIP1_71", 14),
+    count9(20.95, 18.3, "LDIP1_72", 3),
+    amount9(22.15, 4, "LDIP1_33", 17),
+    amount9(22.15, 7.9, "LDIP1_34", 18),
+    amount9(22.15, 11.9, "LDIP1_35", 17),
+    amount9(22.15, 15.8, "LDIP1_36", 17),
+    // On an heir's certification this field holds the deceased payee's code, not this box's.
+    when(fiscalCode(22.95, 4, "LDIP1_37"), When::NotEquals, "EREDE", "S"),
+    code9(22.95, 8.2, "LDIP1_38", 1),
+    code9(22.95, 8.7, "LDIP1_39", 1),
+    amount9(22.95, 9.5, "LDIP1_40", 15),
+    amount9(22.95, 12.8, "LDIP1_41", 15),
+    amount9(22.95, 16.2, "LDIP1_42", 15),
+    amount9(23.75, 3.9, "LDIP1_43", 15),
+    amount9(23.75, 8.1, "LDIP1_44", 15),
+    amount9(23.75, 12.2, "LDIP1_45", 15),
+    amount9(23.75, 16.2, "LDIP1_46", 15),
+    amount9(24.95, 3.9, "LDIP1_47", 15),
+    amount9(24.95, 7.3, "LDIP1_48", 15),
+    amount9(24.95, 10.7, "LDIP1_49", 15),
+    amount9(24.95, 14.2, "LDIP1_50", 14),
+    code9(24.95, 17.7, "LDIP1_76", 4),
+    amount9(26.15, 3.9, "LDIP1_51", 15),
+    amount9(26.15, 8.1, "LDIP1_52", 15),
+    amount9(26.15, 12.2, "LDIP1_53", 15),
+    amount9(26.15, 16.3, "LDIP1_54", 14),
+    amount9(26.95, 3.9, "LDIP1_55", 15),
+    count9(26.95, 8.1, "LDIP1_56", 4),
+    fiscalCode(26.95, 11, "LDIP1_73"),
+};
+// Page 2: the percentages and the tick box in size 8.
+constexpr Item percent(double row, double col, const char *field, int width)
+{
+    return at(row, col, field, R::Percent, width, S::Never, 8);
+}
+constexpr Item twoDigits(double row, double col, const char *field)
+{
+    return at(row, col, field, R::TwoDigits, 2, S::Never, 9);
+}
+constexpr Item codeText(double row, double col, const char *field)
+{
+    return at(row, col, field, R::AsStored, 2, S::WhenTrimmedIs0, 9);
+}
+
+// The reader gives NCERTIFICATO (the certificate number in 12 digits) under a name of its own.
+constexpr Item DIP_NUMBER_P2[] = {text9(0.9, 12.75, "NCERTIFICATO", 12)};
+constexpr Item DIP2_PAYEE[] = {text9(0.9, 4.8, "CFP", 16)};
+constexpr Item DIP2_BODY[] = {
+    amount9(2.95, 4, "LDIP2_1", 14),       amount9(2.95, 7.4, "LDIP2_2", 14),
+    amount9(2.95, 10.75, "LDIP2_3", 14),   amount9(2.95, 14.1, "LDIP2_4", 14),
+    percent(2.95, 17.6, "LDIP2_5", 6),     date(4.95, 3.9, 4.6, 5.3, "LDIP2_6", 9),
+    date(4.95, 6.6, 7.3, 8, "LDIP2_7", 9), amount9(4.95, 9.3, "LDIP2_15", 12),
+    count9(4.95, 12.5, "LDIP2_16", 3),     at(4.95, 14.2, "LDIP2_17", R::XWhen1, 0, S::Never, 8),
+    fiscalCode(4.95, 15.1, "LDIP2_82"),    twoDigits(6.95, 3.9, "LDIP2_8"),
+    twoDigits(6.95, 4.9, "LDIP2_9"),       twoDigits(6.95, 5.8, "LDIP2_10"),
+    twoDigits(6.95, 6.8, "LDIP2_11"),      twoDigits(6.95, 7.8, "LDIP2_24"),
+    twoDigits(6.95, 8.8, "LDIP2_25"),      percent(6.95, 9.6, "LDIP2_34", 0),
+    amount9(6.95, 11.2, "LDIP2_32", 14),   amount9(6.95, 14.7, "LDIP2_37", 14),
+    code9(6.95, 18, "LDIP2_33", 4),        amount9(8.55, 3.9, "LDIP2_18", 14),
+    codeText(8.55, 7.8, "LDIP2_19"),       amount9(8.55, 9.3, "LDIP2_20", 14),
+    code9(8.55, 12.8, "LDIP2_21", 4),      fiscalCode(8.55, 14.7, "LDIP2_39"),
+    twoDigits(10.95, 3.9, "LDIP2_43"),     twoDigits(10.95, 4.9, "LDIP2_44"),
+    twoDigits(10.95, 5.8, "LDIP2_50"),     twoDigits(10.95, 6.8, "LDIP2_51"),
+    twoDigits(10.95, 7.8, "LDIP2_12"),     twoDigits(10.95, 8.8, "LDIP2_13"),
+    percent(10.95, 9.6, "LDIP2_83", 0),    amount9(10.95, 11.2, "LDIP2_22", 14),
+    amount9(10.95, 14.7, "LDIP2_23", 14),  codeText(10.95, 18.5, "LDIP2_26"),
+    amount9(12.15, 3.9, "LDIP2_46", 14),   code9(12.15, 7.4, "LDIP2_45", 4),
+    amount9(12.15, 9.4, "LDIP2_27", 14),   percent(12.15, 13, "LDIP2_28", 0),
+    amount9(12.15, 14.7, "LDIP2_121", 14), amount9(13.75, 3.9, "LDIP2_55", 14),
+    codeText(13.75, 7.2, "LDIP2_79"),      amount9(13.75, 8.3, "LDIP2_56", 14),
+    code9(13.75, 11.4, "LDIP2_120", 4),    amount9(13.75, 12.6, "LDIP2_57", 12),
+    codeText(13.75, 15.6, "LDIP2_122"),    amount9(13.75, 16.8, "LDIP2_49", 12),
+    fiscalCode(14.95, 3.9, "LDIP2_38"),    twoDigits(16.95, 3.9, "LDIP2_102"),
+    twoDigits(16.95, 4.9, "LDIP2_103"),    twoDigits(16.95, 5.8, "LDIP2_104"),
+    twoDigits(16.95, 6.8, "LDIP2_105"),    twoDigits(16.95, 7.8, "LDIP2_74"),
+    twoDigits(16.95, 8.8, "LDIP2_75"),     percent(16.95, 9.6, "LDIP2_76", 0),
+    amount9(16.95, 11.2, "LDIP2_29", 14),  amount9(16.95, 14.7, "LDIP2_30", 14),
+    codeText(16.95, 18.5, "LDIP2_31"),     amount9(18.15, 4, "LDIP2_40", 14),
+    code9(18.15, 7.5, "LDIP2_106", 4),     amount9(18.15, 9.4, "LDIP2_47", 14),
+    amount9(19.75, 3.9, "LDIP2_63", 14),   text9(19.75, 7.2, "LDIP2_36", 1),
+    amount9(19.75, 8.3, "LDIP2_69", 14),   code9(19.75, 11.4, "LDIP2_107", 4),
+    amount9(19.75, 12.6, "LDIP2_35", 12),  codeText(19.75, 15.6, "LDIP2_123"),
+    amount9(19.75, 16.8, "LDIP2_78", 12),  fiscalCode(20.95, 3.9, "LDIP2_124"),
+    text9(22.5, 4, "LDIP2_125", 1),        twoDigits(22.5, 6.2, "LDIP2_108"),
+    twoDigits(22.5, 7.1, "LDIP2_109"),     twoDigits(22.5, 8.6, "LDIP2_126"),
+    twoDigits(22.5, 9.5, "LDIP2_127"),     amount9(22.5, 10.8, "LDIP2_77", 14),
+    codeText(22.5, 14.6, "LDIP2_110"),     amount9(22.5, 16.4, "LDIP2_81", 14),
+    code9(23.7, 4, "LDIP2_111", 4),        fiscalCode(23.7, 6.7, "LDIP2_112"),
+    text9(23.7, 13.5, "LDIP2_113", 1),     amount9(23.7, 16.4, "LDIP2_41", 14),
+    twoDigits(25.3, 4.1, "LDIP2_128"),     twoDigits(25.3, 5.1, "LDIP2_129"),
+    amount9(25.3, 6.8, "LDIP2_80", 14),    codeText(25.3, 10.3, "LDIP2_114"),
+    amount9(25.3, 11.4, "LDIP2_115", 14),  code9(25.3, 14.9, "LDIP2_116", 4),
+    amount9(25.3, 16.4, "LDIP2_48", 14),   amount9(26.9, 4, "LDIP2_52", 14),
+    percent(26.9, 7.1, "LDIP2_53", 0),     amount9(26.9, 11.8, "LDIP2_117", 14),
+    amount9(26.9, 15.2, "LDIP2_118", 14),
+};
+constexpr Group DIP1_GROUPS[] = {{"Certificazione", DIP1_HEADER},
+                                 {"Dati anagrafici del percipiente", DIP1_PAYEE},
+                                 {"Dati fiscali", DIP1_FISCAL}};
+// Both head boxes share the one caption of their line.
+constexpr Group DIP2_GROUPS[] = {{"Intestazione", DIP2_PAYEE},
+                                 {"", DIP_NUMBER_P2},
+                                 {"Trattamento di fine rapporto e indennita'", DIP2_BODY}};
+
 constexpr Group AUT_GROUPS[] = {{"Certificazione", AUT_HEADER},
                                 {"Dati del percipiente", AUT_PAYEE},
                                 {"Dati relativi alle somme erogate", AUT_CERTIFICATION}};
@@ -349,8 +551,8 @@ constexpr Page PAGES[] = {
     {"front107.BMP", "Frontespizio - foglio 1", FRONT1},
     {"front207.BMP", "Frontespizio - foglio 2", FRONT2},
     {"front307.BMP", "Frontespizio - foglio 3", FRONT3},
-    {"LADIP107.BMP", "Certificazione lavoro dipendente - foglio 1", {}},
-    {"LADIP207.BMP", "Certificazione lavoro dipendente - foglio 2", {}},
+    {"LADIP107.BMP", "Certificazione lavoro dipendente - foglio 1", DIP1_GROUPS},
+    {"LADIP207.BMP", "Certificazione lavoro dipendente - foglio 2", DIP2_GROUPS},
     {"LADIP307.BMP", "Certificazione lavoro dipendente - foglio 3", {}},
     {"LADIP407.BMP", "Certificazione lavoro dipendente - foglio 4", {}},
     {"LAVAUT07.BMP", "Certificazione lavoro autonomo", AUT_GROUPS},
@@ -397,6 +599,33 @@ std::vector<Group> imageGroups(const Page &page)
     }
     return groups;
 }
+
+namespace employee {
+std::span<const Item> page1Header()
+{
+    return DIP1_HEADER;
+}
+std::span<const Item> page1Payee()
+{
+    return DIP1_PAYEE;
+}
+std::span<const Item> page1Fiscal()
+{
+    return DIP1_FISCAL;
+}
+std::span<const Item> page2Payee()
+{
+    return DIP2_PAYEE;
+}
+std::span<const Item> page2Number()
+{
+    return DIP_NUMBER_P2;
+}
+std::span<const Item> page2Body()
+{
+    return DIP2_BODY;
+}
+} // namespace employee
 
 namespace selfemployment {
 std::span<const Item> header()
@@ -501,6 +730,10 @@ int widthInCharacters(const Item &item)
     case Render::XWhen1:
     case Render::EventCode:
         return 1;
+    case Render::TwoDigits:
+        return 2;
+    case Render::Percent:
+        return 6;
     case Render::DayMonthYear:
     case Render::MonthYear:
         return 2;
@@ -509,6 +742,7 @@ int widthInCharacters(const Item &item)
     case Render::RightAligned:
     case Render::Amount:
     case Render::Part:
+    case Render::Count:
         return item.n;
     default:
         break;

@@ -25,12 +25,16 @@ enum class Render {
     MonthYear,    // AAAAMM as month and year at col, col2; zero parts left out
     Part,         // characters start to start + length - 1 of the text
     Amount,       // a number right-aligned in n characters, blanks when it shows as zero
+    Count,        // the number the text begins with, as plain digits; nothing when it is 0
+    Percent,      // "##0.#0", right-aligned in n characters when n is not 0; nothing for 0
+    TwoDigits,    // the trimmed text's last two characters, "0" in front; nothing when 0
 };
 
 enum class Skip {
     Never,
-    WhenZero,     // the number the text begins with is 0
-    WhenAllZeros, // trimmed, empty or only "0"
+    WhenZero,       // the number the text begins with is 0
+    WhenAllZeros,   // trimmed, empty or only "0"
+    WhenTrimmedIs0, // trimmed, exactly "0"
 };
 
 enum class When {
@@ -38,6 +42,7 @@ enum class When {
     Equals,     // whenField equals whenValue exactly
     NotEquals,  // whenField differs from whenValue
     TrimmedIs1, // whenField trimmed is "1"
+    ZeroValue,  // the number whenField begins with is 0
     Signature,  // the declarant's signature test of the chosen section
 };
 
@@ -116,6 +121,20 @@ std::span<const Item> fixed();
 std::span<const Item> regional(); // row 0 stands for the regional row's print row
 double next(double row);
 } // namespace sx
+
+// Page 1 of the employee certification: header, payee and fiscal-data boxes. The reader gives
+// NCOMUNICAZIONE (the work list's number in 16 digits), CFSAGENTE (an agent's code, empty on the
+// declarant's own) and EREDE ("S" on an heir's certification) under names of their own.
+namespace employee {
+std::span<const Item> page1Header();
+std::span<const Item> page1Payee();
+std::span<const Item> page1Fiscal();
+// Page 2: the payee's code (printed when the payee's row was found), the certificate number and
+// the severance-pay boxes. The reader gives NCERTIFICATO, the certificate number in 12 digits.
+std::span<const Item> page2Payee();
+std::span<const Item> page2Number();
+std::span<const Item> page2Body();
+} // namespace employee
 
 // The self-employment certification: header, payee and certification boxes. The reader gives the
 // boxes whose content depends on other fields under names of their own: NCERTIFICAZIONE (the
