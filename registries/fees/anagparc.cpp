@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <optional>
 
 using namespace platform;
@@ -93,6 +94,16 @@ constexpr FeeBox feeBoxes[] = {
     {13, "Frazione,via e numero civico", 35, Kind::Text, 240, 4020, 4100, -1},
     {14, "Codice stato estero", 3, Kind::State, 4540, 4020, 550, 3},
 };
+
+// A caption runs up to the next caption of its row, the last one of a row a little past its box.
+constexpr int captionWidth(const FeeBox &box)
+{
+    int width = std::max(box.boxWidth + 300, 1600);
+    for (const FeeBox &other : feeBoxes)
+        if (other.top == box.top && other.left > box.left)
+            width = std::min(width, other.left - box.left - 60);
+    return width;
+}
 
 const FeeBox &feeBox(int n)
 {
@@ -224,7 +235,8 @@ void ANAGPARC::buildSelectionPage()
         QLabel *hint = kit::label(page, QStringLiteral("Label1_%1").arg(h.index),
                                   QString::fromLatin1(h.text), {});
         hint->setWordWrap(true);
-        kit::place(hint, 7080, h.top, 4400, 540);
+        // Three lines of the longest hint take the whole step to the next one.
+        kit::place(hint, 7080, h.top, 4400, 600);
     }
     Cmdcancella =
         kit::button(page, QStringLiteral("Cmdcancella"), QStringLiteral("Cancella Percettore"), {});
@@ -365,7 +377,7 @@ void ANAGPARC::buildRecordPage()
             continue;
         }
         kit::place(kit::label(page, QStringLiteral("label3_%1").arg(b.n), caption, {}), b.left,
-                   b.top, std::max(b.boxWidth + 300, 1600), 255);
+                   b.top, captionWidth(b), 255);
         EntryBox *box = addRecordBox(b.n, page, b.width);
         kit::place(box, b.left, b.top + 240, b.boxWidth, 285);
         if (b.kind == Kind::Key)

@@ -259,7 +259,8 @@ void ANAGPERC::buildPayeePage()
         QLabel *label =
             kit::label(page, QString::fromLatin1(h.name), QString::fromLatin1(h.text), {});
         label->setWordWrap(true);
-        kit::place(label, 6630, h.top, 5000, 540);
+        // Three lines of the longest hint take the whole step to the next one.
+        kit::place(label, 6630, h.top, 5000, 600);
     }
     Label2_8 =
         kit::label(page, QStringLiteral("Label2_8"),

@@ -5,6 +5,7 @@
 
 #include "common.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
 
 #include <QDir>
@@ -272,4 +273,18 @@ TEST_F(AcquisizWindowTest, UscitaClosesTheDatabaseAndEndsTheProgram)
     EXPECT_TRUE(result.ended);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.boxes.isEmpty());
+}
+
+// The check-list shows whole before a run and after one that leaves a step not done.
+TEST_F(AcquisizWindowTest, TheCheckListIsLaidOutWholeBeforeAndAfterARun)
+{
+    EXPECT_EQ(layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    screenshot(window.get(), "feedin_loaded");
+    writeSampleExport(office.archive());
+    writeExportFile(office.archive(), payroll::ANAGPARC, {});
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+    EXPECT_EQ(status(3), "Non eseguita");
+    EXPECT_EQ(layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    screenshot(window.get(), "feedin_run");
 }

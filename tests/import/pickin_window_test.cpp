@@ -5,6 +5,7 @@
 
 #include "common.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
 
 #include <QCheckBox>
@@ -281,7 +282,39 @@ TEST_F(PickinWindowTest, AnUnreadableExportIsToldAndTheProgramEndsWithoutAbortin
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.boxes.size(), 1);
     EXPECT_EQ(r.boxes[0].icon, vbCritical);
-    EXPECT_TRUE(r.boxes[0].text.startsWith("Impossibile leggere il file")) << r.boxes[0].text.toStdString();
+    EXPECT_TRUE(r.boxes[0].text.startsWith("Impossibile leggere il file"))
+        << r.boxes[0].text.toStdString();
     EXPECT_TRUE(r.boxes[0].text.contains("FRONTE.T07"));
     EXPECT_TRUE(QFileInfo::exists(fronte)) << "the export stays where it was";
+}
+
+// Every page shows whole: the choice of company and section, the payee page of each
+// certification section, and the section ST page.
+TEST_F(PickinWindowTest, EveryPageIsLaidOutWhole)
+{
+    writeSampleExport(office.archive());
+    struct Case
+    {
+        const char *option;
+        const char *page;
+        int company;
+    };
+    const Case cases[] = {
+        {"Option1_0", "FrmAggiornaPerc", 1},
+        {"Option1_1", "FrmAggiornaPerc", 1},
+        {"Option1_2", "FrmAggiornaSt", 0},
+    };
+    load();
+    EXPECT_EQ(layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    screenshot(window.get(), "pickin_choice");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.option);
+        load();
+        clickRow("List1", c.company);
+        click(c.option);
+        click("cmdconfselez");
+        ASSERT_TRUE(child<QGroupBox>(c.page)->isVisible());
+        EXPECT_EQ(layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+        screenshot(window.get(), QStringLiteral("pickin_") + QLatin1String(c.option));
+    }
 }

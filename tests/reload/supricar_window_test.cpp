@@ -7,6 +7,7 @@
 #include "shared_state.h"
 #include "supricar_window.h"
 #include "telematic_records.h"
+#include "tests/registries/overlay_layout.h"
 #include "tests/support/list_driver.h"
 #include "tests/support/telematic_builder.h"
 #include "tests/support/temp_archive.h"
@@ -420,6 +421,29 @@ TEST_F(ReloadWindow, Screenshots)
     txtest::doubleClickLine(list("List1"), 0);
     window->grab().save(QStringLiteral("/tmp/reload/load_choice.png"));
     EXPECT_TRUE(shown("FrameSelezCaric"));
+}
+
+// Every frame of the window shows whole: the file choice, the declaration list and the load
+// choice laid over it.
+TEST_F(ReloadWindow, EveryFrameIsLaidOutWhole)
+{
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"),
+              txtest::telematicFile({stLine(COMPANY), coverOfPerson()}));
+    open();
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("reload_file_choice"));
+    readFile(QStringLiteral("MOD77007.001"));
+    ASSERT_TRUE(shown("FrameDich"));
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("reload_list"));
+    txtest::doubleClickLine(list("List1"), 0);
+    ASSERT_TRUE(shown("FrameSelezCaric"));
+    EXPECT_EQ(
+        txtest::layoutFaultsOver(window.get(), {find<QWidget>(QStringLiteral("FrameSelezCaric"))})
+            .join(QLatin1Char('\n'))
+            .toStdString(),
+        "");
+    txtest::screenshot(window.get(), QStringLiteral("reload_load_choice"));
 }
 
 } // namespace

@@ -60,14 +60,15 @@ RECPARC::RECPARC(QWidget *parent) : RecoveryWindow(payeeDesign, parent)
                         FrmSelezione->font());
     auto *Label3 =
         kit::label(Frame2, QStringLiteral("Label3"), QStringLiteral("Tipo ordinamento per"),
-                   {150, 180, 1815, 195}, Frame2->font());
+                   {150, 150, 2235, 225}, Frame2->font());
     QFont bold = Label3->font();
     bold.setBold(true);
     bold.setUnderline(true);
     Label3->setFont(bold);
     Label3->setStyleSheet(QStringLiteral("color: #0000c0;"));
     const char *captions[] = {"codice fiscale", "cognome nome / denominazione"};
-    const kit::Twips places[] = {{2370, 210, 2235, 285}, {2370, 480, 2685, 195}};
+    // The longer caption takes the second row from the left edge, where it shows whole.
+    const kit::Twips places[] = {{2400, 120, 2235, 285}, {150, 420, 3600, 285}};
     for (int i = 0; i < 2; ++i) {
         Option1[i] = kit::option(Frame2, kit::indexed(QStringLiteral("Option1"), i),
                                  QString::fromLatin1(captions[i]), places[i], Frame2->font());

@@ -39,7 +39,8 @@ struct LabelDesign
 
 constexpr unsigned NONE = 0xFFFFFFFF;
 
-// Colours as the designs give them, &H00BBGGRR&.
+// Colours as the designs give them, &H00BBGGRR&. The two heading boxes take Courier a size
+// smaller than the designs, so that the sender heading shows whole.
 constexpr LabelDesign labels[] = {
     {"Label1_0", 0, {210, 330, 11385, 345}, "", 0x800000, NONE, "MS Sans Serif", 9.75, true, false},
     {"Label1_3",
@@ -49,7 +50,7 @@ constexpr LabelDesign labels[] = {
      0x000000,
      0xC0FFFF,
      "Courier New",
-     9.75,
+     9,
      true,
      false},
     {"Label1_1",
@@ -59,7 +60,7 @@ constexpr LabelDesign labels[] = {
      0x000000,
      0xFFFFFF,
      "Courier New",
-     9.75,
+     9,
      true,
      false},
     {"Label1_2",

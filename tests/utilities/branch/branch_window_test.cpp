@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "platform/dialogs.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
 
 #include <QApplication>
@@ -207,3 +208,16 @@ TEST_F(BranchWindow, UscitaClosesTheDatabaseAndEndsTheProgram)
 }
 
 } // namespace
+
+// The window shows whole before a choice and once the absorbing declaration is locked.
+TEST_F(BranchWindow, EveryStateIsLaidOutWhole)
+{
+    open();
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("branch_choice"));
+    click("List1", 1);
+    click("List1", 1, true);
+    ASSERT_TRUE(find<QPushButton>("Conferma")->isVisible());
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("branch_locked"));
+}
