@@ -536,9 +536,9 @@ void FRONTESPIZIO::buildPage(int pageNumber)
             control->setGeometry(x, top, boxWidth, boxHeight);
             int cx = x + boxWidth;
             if (captionLabel) {
-                captionLabel->setGeometry(cx,
-                                          y + lineHeight - (captionLines > 1 ? lineHeight / 2 : 0),
-                                          300, captionLines * lineHeight + 4);
+                captionLabel->setGeometry(
+                    cx, y + lineHeight - (captionLines > 1 ? lineHeight / 2 : 0), 300,
+                    std::max(captionLines * lineHeight + 4, captionLabel->heightForWidth(300)));
                 cx += 300;
                 height = std::max(lineHeight + boxHeight,
                                   captionLines * lineHeight + lineHeight / 2 + 4);
@@ -567,8 +567,13 @@ void FRONTESPIZIO::buildPage(int pageNumber)
             }
             cap->setWordWrap(captionLines > 1);
             cap->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-            cap->setGeometry(x, y, cellWidth, captionLines * lineHeight);
-            const int top = y + captionLines * lineHeight;
+            // Wrapped lines stand at the label's line spacing, a little more than the font's
+            // height.
+            const int captionHeight = captionLines > 1 ? std::max(captionLines * lineHeight,
+                                                                  cap->heightForWidth(cellWidth))
+                                                       : lineHeight;
+            cap->setGeometry(x, y, cellWidth, captionHeight);
+            const int top = y + captionHeight;
             control->setGeometry(x, top, boxWidth, boxHeight);
             int cx = x + boxWidth;
             for (QPushButton *b : extraButtons) {
@@ -576,7 +581,7 @@ void FRONTESPIZIO::buildPage(int pageNumber)
                 w->move(cx + 3, top);
                 cx += w->width() + 3;
             }
-            height = captionLines * lineHeight + boxHeight;
+            height = captionHeight + boxHeight;
         }
         rowHeight = std::max(rowHeight, height);
         x += cellWidth + gap;
@@ -1631,6 +1636,14 @@ void FRONTESPIZIO::onOpenList(int index)
     labTabmin->setText(QString::fromUtf8(def->heading));
     labTabmin->setGeometry(kit::pixelsX(50), kit::pixelsY(240), kit::pixelsX(def->width - 100),
                            kit::pixelsY(285));
+    // The longer headings do not fit the pop-up in the design font: they take the largest
+    // smaller size that shows them whole.
+    for (const double points : {9.75, 8.25, 7.5, 6.75, 6.0}) {
+        labTabmin->setFont(kit::courier(points, true));
+        if (labTabmin->fontMetrics().horizontalAdvance(labTabmin->text()) <=
+            labTabmin->contentsRect().width())
+            break;
+    }
     listTabmin->setGeometry(kit::pixelsX(50), kit::pixelsY(540), kit::pixelsX(def->width - 100),
                             kit::pixelsY(def->height - 600));
     framecodif->show();

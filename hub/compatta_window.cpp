@@ -63,7 +63,8 @@ COMPATTA::COMPATTA(QWidget *parent, CompactionFiles *f) : QWidget(parent), files
     kit::place(Frmcompatta, {60, 0, 7065, 4005});
     Frmcompatta->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    Label1_0 = caption(Frmcompatta, "Label1_0", {150, 300, 6795, 315},
+    // Tall enough for the bold 9.75-point caption, which a 315-twip box cuts at the foot.
+    Label1_0 = caption(Frmcompatta, "Label1_0", {150, 300, 6795, 360},
                        QStringLiteral(" Compatta archivio 770/AAAA"), 9.75, 0x000000C0, true, true);
     Shape1_1 = new QFrame(Frmcompatta);
     Shape1_1->setObjectName(QStringLiteral("Shape1_1"));

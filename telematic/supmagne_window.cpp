@@ -238,7 +238,7 @@ void SUPMAGNE::buildControls()
                           {60, 1110, 5655, 645}, kit::sans(8.25, true)));
     CMDHELP[1] =
         kit::button(FrameTipoScarico, QStringLiteral("CMDHELP_1"), QStringLiteral("Tipo invio"),
-                    {60, 120, 825, 510}, kit::sans(8.25, true));
+                    {60, 120, 825, 510}, kit::sans(7.5, true)); // smaller: 8.25 points are cut
     const kit::Twips optionPlaces[4] = {{900, 150, 1545, 195},
                                         {900, 360, 2505, 195},
                                         {3390, 150, 2175, 195},
@@ -251,12 +251,12 @@ void SUPMAGNE::buildControls()
     FrameSelezioni = filled(kit::frame(FrameSelezGenerali, QStringLiteral("FrameSelezioni"), {},
                                        {60, 1680, 5655, 2835}, kit::sans(8.25, true)));
     wrapped(kit::label(FrameSelezioni, QStringLiteral("Label8_0"),
-                       QStringLiteral("Anagrafica fornitore"), {150, 240, 1455, 225},
+                       QStringLiteral("Anagrafica fornitore"), {150, 240, 2400, 225},
                        kit::sans(8.25, true)));
     wrapped(kit::label(FrameSelezioni, QStringLiteral("Label8_1"), QStringLiteral("Tipo fornitore"),
-                       {3540, 210, 975, 225}, kit::sans(8.25, true)));
+                       {3420, 210, 1350, 225}, kit::sans(8.25, true)));
     wrapped(kit::label(FrameSelezioni, QStringLiteral("Label8_3"),
-                       QStringLiteral("Codice Azienda presentatrice"), {150, 540, 2115, 225},
+                       QStringLiteral("Codice Azienda presentatrice"), {150, 540, 2580, 225},
                        kit::sans(8.25, true)));
     wrapped(kit::label(
         FrameSelezioni, QStringLiteral("Label8_2"),
@@ -264,10 +264,12 @@ void SUPMAGNE::buildControls()
                        "diversi dall'azienda (Consulenti/Caaf...) oppure selezionare il codice "
                        "dell'azienda presentatrice"),
         {150, 840, 5385, 615}, kit::sans(8.25, true)));
+    // The boxes of the second line and the two right-hand pickers stand a little further right
+    // than the captions alone would need, so that every caption shows on one line.
     const kit::Twips textPlaces[4] = {{2640, 180, 435, 285},
-                                      {4650, 180, 375, 285},
-                                      {2640, 480, 435, 285},
-                                      {3090, 480, 1935, 285}};
+                                      {4800, 180, 375, 285},
+                                      {2790, 480, 435, 285},
+                                      {3240, 480, 1935, 285}};
     const int textLengths[4] = {3, 2, 3, 16};
     for (int i = 0; i < 4; ++i) {
         Text1[i] = new EntryBox(FrameSelezioni);
@@ -295,7 +297,7 @@ void SUPMAGNE::buildControls()
                 [box](int &key) { key = MASCHERANUMERO(*box, key, 0, 0, box->maxLength(), 0); });
     }
     const kit::Twips listButtons[3] = {
-        {3090, 180, 285, 285}, {5070, 180, 285, 285}, {5070, 510, 285, 255}};
+        {3090, 180, 285, 285}, {5220, 180, 285, 285}, {5220, 510, 285, 255}};
     for (int i = 0; i < 3; ++i) {
         CMDAPRILIST[i] = kit::button(FrameSelezioni, QStringLiteral("CMDAPRILIST_%1").arg(i),
                                      QStringLiteral("..."), listButtons[i], kit::sans(8.25, true));
@@ -387,11 +389,11 @@ void SUPMAGNE::buildControls()
         kit::option(FrameListaFile, QStringLiteral("Option4_1"), QStringLiteral("Per nome file"),
                     {3630, 3150, 1455, 195}, kit::sans(8.25, true));
     cmdselprec = kit::button(FrameListaFile, QStringLiteral("cmdselprec"),
-                             QStringLiteral("Ritorna a selezioni scarico"), {60, 3450, 1965, 795},
+                             QStringLiteral("Ritorna a selezioni scarico"), {60, 3450, 2265, 795},
                              kit::sans(8.25, true));
     cmduscita[1] =
         kit::button(FrameListaFile, QStringLiteral("cmduscita_1"), QStringLiteral("Esci"),
-                    {2040, 3450, 1935, 795}, kit::sans(8.25, true));
+                    {2340, 3450, 1635, 795}, kit::sans(8.25, true)); // room for the caption beside
     Cmdcancella[1] = kit::button(FrameListaFile, QStringLiteral("Cmdcancella_1"),
                                  QStringLiteral("Cancella tutti i file"), {3990, 3450, 1635, 795},
                                  kit::sans(8.25, true));

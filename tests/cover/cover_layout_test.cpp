@@ -1,7 +1,9 @@
 // The pages as the user sees them: no control covers another, every control lies inside its
 // page, and captions fit. A run with TX_SCREENSHOT_DIR set also saves a picture of each page.
 
+#include "cover_lookups.h"
 #include "cover_window_fixture.h"
+#include "tests/support/layout_check.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -84,6 +86,62 @@ TEST_F(CoverLayoutTest, PicturesOfTheFourPages)
     if (!folder.isEmpty()) {
         click(QStringLiteral("cmdselprec"));
         w().grab().save(QDir(folder).filePath(QStringLiteral("cover_list.png")));
+    }
+}
+
+// Every state the window has shows whole: the list, the new-declaration frame for a company and
+// for a person, the code-change frame, the four pages of both kinds of declaration and each
+// look-up pop-up open on its page.
+TEST_F(CoverLayoutTest, EveryStateShowsWhole)
+{
+    const auto expectWhole = [&](const QString &state) {
+        EXPECT_EQ(txtest::layoutFaults(window.get()).join(u'\n').toStdString(), std::string())
+            << state.toStdString();
+        txtest::screenshot(window.get(), QStringLiteral("cover_") + state);
+    };
+    expectWhole(QStringLiteral("list"));
+    doubleClickLine(w().List1(), 0);
+    ASSERT_TRUE(control<QWidget>(QStringLiteral("FrmInserimento"))->isVisible());
+    expectWhole(QStringLiteral("new_company"));
+    control<CheckBox>(QStringLiteral("Check_PFINS"))->setValue(1);
+    expectWhole(QStringLiteral("new_person"));
+    click(QStringLiteral("CmdInserimento_1"));
+
+    insertRow(QStringLiteral("001"), QStringLiteral("01234567897     "),
+              {{QStringLiteral("FR_3"), QStringLiteral("ACME SPA")}});
+    insertRow(QStringLiteral("002"), QStringLiteral("RSSMRA80A01H501U"),
+              {{QStringLiteral("FR_3"), QStringLiteral("ROSSI")},
+               {QStringLiteral("FR_2"), QStringLiteral("MARIO")},
+               {QStringLiteral("FR_14"), QStringLiteral("M")}});
+    refreshList();
+    clickLine(w().List1(), lineOf(QStringLiteral("001")));
+    click(QStringLiteral("CmdCambia"));
+    ASSERT_TRUE(control<QWidget>(QStringLiteral("FrameCambiaCf"))->isVisible());
+    expectWhole(QStringLiteral("code_change"));
+    click(QStringLiteral("CmdAnnullaCF"));
+
+    for (const char *codazi : {"001", "002"}) {
+        refreshList();
+        openDeclaration(QString::fromLatin1(codazi));
+        for (int page = 1; page <= 4; ++page) {
+            ASSERT_EQ(w().currentPage(), page);
+            const QString state = QStringLiteral("%1_page%2").arg(QLatin1String(codazi)).arg(page);
+            expectWhole(state);
+            for (const cover::LookupDef &l : cover::lookups()) {
+                auto *picker = control<QPushButton>(QStringLiteral("CMDAPRILIST_%1").arg(l.index));
+                if (l.page != page || !picker->isVisible() || !picker->isEnabled())
+                    continue;
+                click(picker->objectName());
+                if (!control<QWidget>(QStringLiteral("Framecodif"))->isVisible())
+                    continue;
+                expectWhole(state + QStringLiteral("_lookup%1").arg(l.index));
+                QTest::keyClick(w().ListTabmin(), Qt::Key_Escape);
+                if (control<QWidget>(QStringLiteral("Framecodif"))->isVisible())
+                    click(picker->objectName());
+            }
+            if (page < 4)
+                click(QStringLiteral("cmdavanti"));
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "common.h"
 #include "platform/instance.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -115,7 +116,8 @@ TEST_F(CompactionTest, CompactsKeepsTheDataAndTheBackup)
     EXPECT_EQ(compatta->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
               QStringLiteral("Compatta archivio (Z7702007.MDB)"));
     EXPECT_EQ(compatta->findChild<QLabel *>(QStringLiteral("Label1_1"))->text(),
-              office.yearDatabase()) << "the path as it is on disk";
+              office.yearDatabase())
+        << "the path as it is on disk";
     EXPECT_EQ(button(compatta, "cmdconferma")->text(), QStringLiteral("&Compatta Z7702007.MDB"));
     EXPECT_FALSE(compatta->findChild<QLabel *>(QStringLiteral("Label3"))->isVisible());
 
@@ -449,4 +451,24 @@ TEST_F(CompactionTest, MissingYearDatabaseEndsTheProgram)
                                         office.yearDatabase() +
                                         QStringLiteral("\rContattare la Veldorant servizi"));
     EXPECT_FALSE(QFile::exists(office.yearDatabase()));
+}
+
+// The launcher and its compaction window show whole, before the work and while it goes on.
+TEST_F(CompactionTest, TheWindowsShowWhole)
+{
+    MDI770 window;
+    window.load();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(txtest::layoutFaults(&window).join(u'\n').toStdString(), std::string());
+    txtest::screenshot(&window, QStringLiteral("mdi770"));
+    window.menuItem(QStringLiteral("CompattaArc770"))->trigger();
+    COMPATTA *compaction = window.compactionWindow();
+    ASSERT_TRUE(compaction);
+    EXPECT_EQ(txtest::layoutFaults(compaction).join(u'\n').toStdString(), std::string());
+    txtest::screenshot(compaction, QStringLiteral("compatta"));
+    // The notice of the work going on is shown only while it runs.
+    compaction->findChild<QLabel *>(QStringLiteral("Label3"))->show();
+    EXPECT_EQ(txtest::layoutFaults(compaction).join(u'\n').toStdString(), std::string());
+    txtest::screenshot(compaction, QStringLiteral("compatta_running"));
 }

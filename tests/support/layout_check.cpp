@@ -116,6 +116,20 @@ bool isOpaque(const QWidget *w)
     return w->autoFillBackground() || w->styleSheet().contains(QLatin1String("background"));
 }
 
+// Whether b lies hidden where it meets a: under an opaque frame that holds a, is stacked above b
+// and covers the place where they meet.
+bool hiddenUnderFrameOf(QWidget *window, const Item &a, const Item &b, const QRect &common)
+{
+    for (QWidget *p = a.widget->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (isAncestor(p, b.widget))
+            return false;
+        const QRect rect(p->mapTo(window, QPoint(0, 0)), p->size());
+        if (isOpaque(p) && isAbove(p, b.widget) && rect.contains(common))
+            return true;
+    }
+    return false;
+}
+
 QString plain(QString text)
 {
     // "&Lista" shows as "Lista"; "&&" as "&".
@@ -218,6 +232,11 @@ QStringList layoutFaults(QWidget *window)
             // Neighbours rounded from twips may share their edge pixel.
             if (common.width() <= 1 || common.height() <= 1)
                 continue;
+            // What lies under an opaque frame stacked above it is hidden, even by the frame's
+            // own controls.
+            if (hiddenUnderFrameOf(window, a, b, common) ||
+                hiddenUnderFrameOf(window, b, a, common))
+                continue;
             if (a.frame || b.frame) {
                 // A frame laid over another control must hide it.
                 const Item &top = isAbove(a.widget, b.widget) ? a : b;
@@ -232,6 +251,9 @@ QStringList layoutFaults(QWidget *window)
                               .arg(nameOf(under.widget), nameOf(top.widget));
                 continue;
             }
+            if (hiddenUnderFrameOf(window, a, b, common) ||
+                hiddenUnderFrameOf(window, b, a, common))
+                continue;
             faults << QStringLiteral("overlap: %1 and %2").arg(nameOf(a.widget), nameOf(b.widget));
         }
     }

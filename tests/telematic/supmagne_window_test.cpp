@@ -7,6 +7,7 @@
 #include "supmagne_window.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
@@ -641,6 +642,38 @@ TEST_F(SendWindow, NoFileWhenEveryChosenDeclarationIsLeftOut)
     EXPECT_TRUE(
         QDir(office->archive()).entryList({QStringLiteral("MOD77007*")}, QDir::Files).isEmpty());
     EXPECT_TRUE(printer.endedJobs().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SendWindow, EveryStateOfTheWindowShowsWhole)
+{
+    open();
+    const auto expectWhole = [&](const char *state) {
+        EXPECT_EQ(txtest::layoutFaults(window.get()).join(u'\n').toStdString(), std::string())
+            << state;
+        txtest::screenshot(window.get(), QStringLiteral("supmagne_%1").arg(QLatin1String(state)));
+    };
+    expectWhole("load");
+    for (int i = 0; i < 3; ++i) {
+        click(QStringLiteral("CMDAPRILIST_%1").arg(i));
+        ASSERT_TRUE(find<QWidget>(QStringLiteral("Framecodif"))->isVisible()) << i;
+        expectWhole(QStringLiteral("lookup%1").arg(i).toLatin1().constData());
+        doubleClick(list("ListTabmin"), 0);
+    }
+    // The progress frame is shown only while a run goes on.
+    find<QWidget>(QStringLiteral("FrameElab"))->show();
+    expectWhole("run");
+    find<QWidget>(QStringLiteral("FrameElab"))->hide();
+
+    QFile f(file(1));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    click(QStringLiteral("Cmdcancella_0"));
+    ASSERT_TRUE(find<QWidget>(QStringLiteral("FrameListaFile"))->isVisible());
+    expectWhole("files");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -89,6 +90,24 @@ TEST_F(LayoutCheck, AFrameLaidOverControlsMustHideThem)
     ASSERT_EQ(faults.size(), 1);
     EXPECT_TRUE(faults[0].contains(QStringLiteral("Label1")) &&
                 faults[0].contains(QStringLiteral("Text9")));
+}
+
+TEST_F(LayoutCheck, ControlsOfAnOpaqueFrameOnTopHideWhatLiesUnder)
+{
+    // A pop-up list over the label and the button: its own controls cover them, as it does.
+    auto *popup =
+        kit::frame(&window, QStringLiteral("Framecodif"), QString(), {60, 60, 2500, 1200});
+    auto *list = kit::list(popup, QStringLiteral("ListTabmin"), {30, 30, 2400, 1100});
+    list->show();
+    popup->show();
+    EXPECT_EQ(txtest::layoutFaults(&window), QStringList());
+
+    // See-through, or stacked beneath, it hides nothing: the list runs into the controls.
+    popup->setAutoFillBackground(false);
+    EXPECT_EQ(txtest::layoutFaults(&window).filter(QStringLiteral("ListTabmin")).size(), 2);
+    popup->setAutoFillBackground(true);
+    popup->lower();
+    EXPECT_EQ(txtest::layoutFaults(&window).filter(QStringLiteral("ListTabmin")).size(), 2);
 }
 
 } // namespace
