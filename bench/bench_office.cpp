@@ -312,6 +312,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_ALL, "");
+    // A run takes minutes: each result shows as soon as it is measured, even through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     SilentDialogs dialogs;
     platform::setDialogs(&dialogs);
 
