@@ -2,11 +2,16 @@
 // telematic file of every declaration with every part, amounts with their decimals. Each step
 // stands beside its floor measured in the same run (bare prepared inserts of the same rows; a bare
 // read of the rows the file is made of plus a plain write of as many bytes), and the office runs
-// at its size and at twice its size, to show how each step grows.
+// at its size and at twice its size, to show how each step grows. The office's telematic file is
+// then reloaded into an empty year database, declaration by declaration as the reload window loads
+// them, and written again; the reload stands beside the import of the same office.
 #include "db/database.h"
+#include "declaration_list.h"
 #include "file_writer.h"
 #include "full_import.h"
 #include "generation_run.h"
+#include "intake.h"
+#include "load.h"
 #include "office_generator.h"
 #include "platform/dialogs.h"
 #include "shared_state.h"
@@ -47,6 +52,18 @@ struct OfficeRun
     qint64 readRows = 0;
     qint64 fileBytes = 0;
     int declarations = 0;
+    bool ok = false;
+};
+
+struct ReloadRun
+{
+    double seconds = 0;
+    double rewrite = 0;
+    int files = 0;
+    int listed = 0;
+    int loaded = 0;
+    int rewritten = 0;
+    qint64 bytes = 0;
     bool ok = false;
 };
 
@@ -170,7 +187,57 @@ qint64 bytesIn(const QString &folder)
     return total;
 }
 
-OfficeRun runOffice(const OfficeSize &size)
+// Reads the telematic files of `files` back into a new year database under `folder`, giving each
+// declaration the first free company code, then writes the reloaded office's file again.
+ReloadRun reloadOffice(const QString &folder, const QString &files)
+{
+    ReloadRun run;
+    const QString yearDatabase = folder + QStringLiteral("/Z7702007.MDB");
+    const QString rewritten = folder + QStringLiteral("/invii");
+    if (!QDir().mkpath(rewritten) || !copyTemplate(yearDatabase)) {
+        std::fprintf(stderr, "template missing: %s\n", TX_TEMPLATE_FILE);
+        return run;
+    }
+    const QFileInfoList parts =
+        QDir(files).entryInfoList({QStringLiteral("MOD77007.*")}, QDir::Files, QDir::Name);
+    run.files = int(parts.size());
+    DATABASE = db::Database::open(yearDatabase);
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        reload::IntakeState state = reload::beginLoad(DATABASE);
+        for (const QFileInfo &part : parts)
+            reload::RICARICA(DATABASE, part.filePath(), state, &part == &parts.first());
+        const QStringList lines = reload::declarationLines(DATABASE);
+        run.listed = int(lines.size());
+        int number = 1;
+        for (const QString &line : lines) {
+            QString code;
+            do
+                code = QStringLiteral("%1").arg(number++, 3, 10, QLatin1Char('0'));
+            while (!reload::companyCodeHolder(DATABASE, code).isEmpty());
+            reload::LoadContext context;
+            context.CODAZICARICO = code;
+            context.CFDCARICO = reload::lineFiscalCode(line);
+            context.listLine = line;
+            reload::RICARICAMOD770(DATABASE, context);
+            run.loaded += context.SWCARICATO == 1 ? 1 : 0;
+        }
+        run.seconds = timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        run.ok = telematicRun(rewritten, run.rewritten) && run.loaded == run.listed;
+        run.rewrite = timer.nsecsElapsed() / 1e9;
+    } catch (const reload::LoadFailed &e) {
+        std::fprintf(stderr, "reload failed: %s\n", qPrintable(e.text));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "reload failed: %s\n", e.what());
+    }
+    DATABASE.close();
+    run.bytes = bytesIn(rewritten);
+    return run;
+}
+
+OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr)
 {
     OfficeRun run;
     QTemporaryDir dir;
@@ -208,6 +275,8 @@ OfficeRun runOffice(const OfficeSize &size)
     run.fileBytes = bytesIn(files);
     run.file.floor = fileFloor(yearDatabase, run.fileBytes, archive + QStringLiteral("/FLOOR.BIN"),
                                run.readRows);
+    if (reloaded && run.ok)
+        *reloaded = reloadOffice(archive + QStringLiteral("/ricarico"), files);
     return run;
 }
 
@@ -226,23 +295,38 @@ void printRun(const char *title, const OfficeSize &size, const OfficeRun &run)
                 run.declarations, run.ok ? "" : " FAILED");
 }
 
+void printReload(const OfficeRun &office, const ReloadRun &run)
+{
+    std::printf("  reload:          %7.2f s for %d file(s), %d of %d declarations loaded, ratio to "
+                "the import %5.2f (goal: 1.5 or less)%s\n",
+                run.seconds, run.files, run.loaded, run.listed, run.seconds / office.import.seconds,
+                run.ok ? "" : " FAILED");
+    std::printf("  file rewritten:  %7.2f s, %lld bytes (first file %lld bytes), %d declarations\n",
+                run.rewrite, static_cast<long long>(run.bytes),
+                static_cast<long long>(office.fileBytes), run.rewritten);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_ALL, "");
+    // A run takes minutes: each result shows as soon as it is measured, even through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     SilentDialogs dialogs;
     platform::setDialogs(&dialogs);
 
     const OfficeSize office;
     const OfficeSize twice = office.times(2);
-    const OfficeRun one = runOffice(office);
+    ReloadRun reloaded;
+    const OfficeRun one = runOffice(office, &reloaded);
     printRun("office", office, one);
+    printReload(one, reloaded);
     const OfficeRun two = runOffice(twice);
     printRun("office twice as large", twice, two);
     std::printf("growth, twice the office against the office (goal: 2.2 or less):\n");
     std::printf("  import:          %5.2f\n", two.import.seconds / one.import.seconds);
     std::printf("  telematic file:  %5.2f\n", two.file.seconds / one.file.seconds);
-    return one.ok && two.ok ? 0 : 1;
+    return one.ok && two.ok && reloaded.ok ? 0 : 1;
 }

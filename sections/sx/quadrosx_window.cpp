@@ -483,8 +483,13 @@ void QUADROSX::CARICADATIARRAY()
 {
     for (int row = 1; row <= sx::ROWS; ++row) {
         RSQUADROSX.seek({CODAZISELEZ, CFDSELEZ, sx::seqText(row)});
+        auto &seen = loadedValues[std::size_t(row)];
+        seen.fill(QVariant());
+        loadedRows[std::size_t(row)] = !RSQUADROSX.noMatch();
         if (RSQUADROSX.noMatch())
             continue;
+        for (int n = 1; n <= sx::FIELDS; ++n)
+            seen[std::size_t(n)] = RSQUADROSX.value(sx::fieldName(n));
         auto &cells = VALORISX[std::size_t(row)];
         if (row == 1) {
             for (int n = 1; n <= sx::FIELDS; ++n) {
@@ -826,7 +831,7 @@ void QUADROSX::onTotali()
 // ---------------------------------------------------------------------------------------------
 // Storing and leaving.
 
-void QUADROSX::MEMORIZZADATI()
+bool QUADROSX::MEMORIZZADATI()
 {
     // What is written, row by row, so that the section total is taken over the same values.
     sx::Values written;
@@ -838,49 +843,79 @@ void QUADROSX::MEMORIZZADATI()
     };
 
     // The 31 rows and the cover-page flags are written together or not at all.
-    db::Transaction transaction(DATABASE);
-    for (int r = 1; r <= sx::ROWS; ++r) {
-        SEQCORRENTE = sx::seqText(r);
-        RSQUADROSX.seek({vb::Right(QStringLiteral("000") + vb::Trim(CODAZISELEZ), 3),
-                         vb::Trim(CFDSELEZ).leftJustified(16), SEQCORRENTE});
-        if (RSQUADROSX.noMatch()) {
-            RSQUADROSX.addNew();
-            RSQUADROSX.setValue(QStringLiteral("CODAZI"), CODAZISELEZ);
-            RSQUADROSX.setValue(QStringLiteral("CFD"), CFDSELEZ);
-            RSQUADROSX.setValue(QStringLiteral("SEQ"), SEQCORRENTE);
-        } else {
-            RSQUADROSX.edit();
-        }
-        auto &out = written[std::size_t(r)];
-        if (r == 1) {
-            for (int n = 1; n <= sx::FIELDS; ++n) {
-                if (sx::isCheckField(n)) {
-                    out[std::size_t(n)] =
-                        Check1(n)->value() == 1 ? QStringLiteral("1") : QStringLiteral("0");
-                    RSQUADROSX.setValue(sx::fieldName(n), out[std::size_t(n)]);
-                } else {
-                    out[std::size_t(n)] = amountText(Text1(n)->text());
-                    RSQUADROSX.setValue(sx::fieldName(n), sx::amount(out[std::size_t(n)]));
+    try {
+        db::Transaction transaction(DATABASE);
+        for (int r = 1; r <= sx::ROWS; ++r) {
+            SEQCORRENTE = sx::seqText(r);
+            auto &out = written[std::size_t(r)];
+            std::array<QVariant, sx::FIELDS + 1> values;
+            if (r == 1) {
+                for (int n = 1; n <= sx::FIELDS; ++n) {
+                    if (sx::isCheckField(n)) {
+                        out[std::size_t(n)] =
+                            Check1(n)->value() == 1 ? QStringLiteral("1") : QStringLiteral("0");
+                        values[std::size_t(n)] = out[std::size_t(n)];
+                    } else {
+                        out[std::size_t(n)] = amountText(Text1(n)->text());
+                        values[std::size_t(n)] = sx::amount(out[std::size_t(n)]);
+                    }
+                }
+            } else {
+                for (int c = 2; c <= 7; ++c) {
+                    out[std::size_t(c)] = amountText(VALORISX[std::size_t(r)][std::size_t(c)]);
+                    values[std::size_t(c)] = sx::amount(out[std::size_t(c)]);
                 }
             }
-        } else {
-            for (int c = 2; c <= 7; ++c) {
-                out[std::size_t(c)] = amountText(VALORISX[std::size_t(r)][std::size_t(c)]);
-                RSQUADROSX.setValue(sx::fieldName(c), sx::amount(out[std::size_t(c)]));
+            RSQUADROSX.seek({vb::Right(QStringLiteral("000") + vb::Trim(CODAZISELEZ), 3),
+                             vb::Trim(CFDSELEZ).leftJustified(16), SEQCORRENTE});
+            checkRowUnchanged(r, values);
+            if (RSQUADROSX.noMatch()) {
+                RSQUADROSX.addNew();
+                RSQUADROSX.setValue(QStringLiteral("CODAZI"), CODAZISELEZ);
+                RSQUADROSX.setValue(QStringLiteral("CFD"), CFDSELEZ);
+                RSQUADROSX.setValue(QStringLiteral("SEQ"), SEQCORRENTE);
+            } else {
+                RSQUADROSX.edit();
+            }
+            for (int n = 1; n <= sx::FIELDS; ++n) {
+                if (values[std::size_t(n)].isValid())
+                    RSQUADROSX.setValue(sx::fieldName(n), values[std::size_t(n)]);
+            }
+            RSQUADROSX.update();
+        }
+        TOTALEQUADRO = double(sx::sectionTotal(written)) / 100.0;
+        RSFRONTESPIZIO.seek({CODAZISELEZ, CFDSELEZ});
+        if (!RSFRONTESPIZIO.noMatch()) {
+            const QString flag = TOTALEQUADRO != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            RSFRONTESPIZIO.edit();
+            for (const char *field : {"FR_46", "FR_67", "FR_75"})
+                RSFRONTESPIZIO.setValue(QString::fromLatin1(field), flag);
+            RSFRONTESPIZIO.update();
+        }
+        transaction.commit();
+    } catch (const std::exception &e) {
+        // The rolled-back rows leave no edit pending behind them.
+        for (db::Recordset *rs : {&RSQUADROSX, &RSFRONTESPIZIO}) {
+            try {
+                if (rs->isOpen() && rs->editMode() != db::EditMode::None)
+                    rs->cancelUpdate();
+            } catch (...) {
             }
         }
-        RSQUADROSX.update();
+        // Another program changed the section since it was loaded: nothing was stored, the typed
+        // values stay on screen and the stored ones are loaded only when asked for.
+        if (!kit::refusedStore(e, caption(), [this] {
+                if (frameImporti->isEnabled())
+                    DISABILITAFRAMERIGHI();
+                PULISCICAMPI();
+                PULISCICAMPIARRAY();
+                CARICADATIARRAY();
+                CARICADATI();
+                verificaimportisx();
+            }))
+            throw;
+        return false;
     }
-    TOTALEQUADRO = double(sx::sectionTotal(written)) / 100.0;
-    RSFRONTESPIZIO.seek({CODAZISELEZ, CFDSELEZ});
-    if (!RSFRONTESPIZIO.noMatch()) {
-        const QString flag = TOTALEQUADRO != 0 ? QStringLiteral("1") : QStringLiteral("0");
-        RSFRONTESPIZIO.edit();
-        for (const char *field : {"FR_46", "FR_67", "FR_75"})
-            RSFRONTESPIZIO.setValue(QString::fromLatin1(field), flag);
-        RSFRONTESPIZIO.update();
-    }
-    transaction.commit();
 
     SWVARIAZRIGO = 0;
     SWVARIAZ = 0;
@@ -889,6 +924,27 @@ void QUADROSX::MEMORIZZADATI()
     PULISCICAMPIARRAY();
     CARICADATIARRAY();
     CARICADATI();
+    return true;
+}
+
+void QUADROSX::checkRowUnchanged(int row, const std::array<QVariant, sx::FIELDS + 1> &values) const
+{
+    if (RSQUADROSX.noMatch()) {
+        if (loadedRows[std::size_t(row)])
+            db::raise(db::ErrRecordDeleted);
+        return;
+    }
+    if (!loadedRows[std::size_t(row)])
+        db::raise(db::ErrWriteConflict);
+    const auto &seen = loadedValues[std::size_t(row)];
+    for (int n = 1; n <= sx::FIELDS; ++n) {
+        if (!values[std::size_t(n)].isValid())
+            continue;
+        const QVariant stored = RSQUADROSX.value(sx::fieldName(n));
+        // Writing what is already stored loses nothing, whoever stored it.
+        if (stored != seen[std::size_t(n)] && stored != values[std::size_t(n)])
+            db::raise(db::ErrWriteConflict);
+    }
 }
 
 void QUADROSX::MESSAGGIOVARIAZ()
@@ -903,7 +959,13 @@ void QUADROSX::MESSAGGIOVARIAZ()
             SWESITO = 0;
         CONTROLLOCAMPI();
         if (SWESITO != 1) {
-            MEMORIZZADATI();
+            if (!MEMORIZZADATI()) {
+                // Nothing was stored: the page stays open, as on Cancel, with the refused line
+                // still refused unless the stored section was loaded over it.
+                SWESITO = refusedLine && frameImporti->isEnabled() ? 1 : 0;
+                RISPOSTA = vbCancel;
+                return;
+            }
             SWVARIAZ = 0;
             if (refusedLine)
                 MsgBox(QStringLiteral("Quadro SX memorizzato.") + CR + CR +
@@ -923,7 +985,8 @@ void QUADROSX::onMemorizza()
     CONTROLLOCAMPI();
     if (SWESITO == 1)
         return;
-    MEMORIZZADATI();
+    if (!MEMORIZZADATI())
+        return;
     SWVARIAZ = 0;
     SWVARIAZRIGO = 0;
 }

@@ -4,6 +4,8 @@
 #include "ui/task_window.h"
 
 #include <QString>
+#include <QVariant>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -58,7 +60,8 @@ public:
     void CARICADATI();
     void PULISCICAMPI();
     void PULISCICAMPIARRAY();
-    void MEMORIZZADATI();
+    // False when another program's change to the section refused the store.
+    bool MEMORIZZADATI();
     void MEMORIZZAARRAY();
     void ABILITAFRAMERIGHI();
     void DISABILITAFRAMERIGHI();
@@ -81,6 +84,9 @@ private:
     void wireAmountBox(EntryBox *box, bool lineBox);
     void guarded(const std::function<void()> &handler);
     QString caption() const { return windowTitle(); }
+    // Refuses, as the engine does for a single row, a store over a row another program changed
+    // or deleted since the section was loaded; row is 1 to 31, values what the store would write.
+    void checkRowUnchanged(int row, const std::array<QVariant, sx::FIELDS + 1> &values) const;
 
     void computeColumnTotals();
     double boxNumber(int k) const; // line box k (1 to 6) as a number
@@ -126,4 +132,9 @@ private:
     std::map<int, EntryBox *> text2;
     std::map<int, CheckBox *> check1;
     std::map<int, QLabel *> testate3;
+
+    // The section's stored values as loaded, by row and field, and which rows were there: the
+    // rows are stored one by one after a seek, so the engine's own check sees nothing older.
+    std::array<std::array<QVariant, sx::FIELDS + 1>, sx::ROWS + 1> loadedValues;
+    std::array<bool, sx::ROWS + 1> loadedRows{};
 };

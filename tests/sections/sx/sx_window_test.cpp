@@ -406,4 +406,90 @@ TEST_F(SxWindowTest, LeavingAnEmptiedBoxGivesZeroAndAPointTypesAComma)
     EXPECT_EQ(w().Text1(5)->text(), "0,00");
 }
 
+// Another program (an import, a second office computer) writes into the section while the page is
+// open: the page's store must not put its loaded values back over those rows.
+class SxStoreOverOtherWritesTest : public SxWindowTest
+{
+public:
+    void elsewhere(const QString &sql, const QVariantList &values)
+    {
+        db::Database other = db::Database::open(office.yearDatabase());
+        other.execute(sql, values);
+        other.close();
+    }
+    QString lastBox() const
+    {
+        return office.dialogs.shown().isEmpty() ? QString() : office.dialogs.last().text;
+    }
+};
+
+TEST_F(SxStoreOverOtherWritesTest, ChangedRowIsNotOverwrittenAndReloadsOnlyWhenAsked)
+{
+    openDeclaration(S001);
+    typePage(1, QStringLiteral("55"));
+    elsewhere(QStringLiteral("UPDATE QUADROSX SET SX_2 = ? WHERE CODAZI = ? AND SEQ = ?"),
+              {80.0, S001, QStringLiteral("003")});
+
+    office.dialogs.answer(vbNo);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_TRUE(
+        lastBox().startsWith(QStringLiteral("Attenzione !!!!\rI dati sono stati modificati")));
+    // Nothing of the page went in, the other program's amount stays, the typed page stays.
+    EXPECT_EQ(stored(S001, CF_PERSON, "003", "SX_2"), QVariant(80.0));
+    EXPECT_EQ(stored(S001, CF_PERSON, S001, "SX_1").toDouble(), 0.0);
+    EXPECT_EQ(flag(S001, CF_PERSON, QStringLiteral("FR_46")), "0");
+    EXPECT_EQ(w().Text1(1)->text().trimmed(), "55,00");
+    EXPECT_EQ(SWVARIAZ, 1);
+
+    // Leaving for another declaration and storing on the way is refused the same way: the page
+    // stays open with what was typed.
+    office.dialogs.answer(vbYes); // store the changes?
+    office.dialogs.answer(vbNo);  // reload?
+    click(QStringLiteral("cmdselprec_1"));
+    ASSERT_EQ(office.dialogs.shown().size(), 3);
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("Attenzione !!!!")));
+    EXPECT_TRUE(control(QStringLiteral("Frmmoduli_0"))->isVisible());
+    EXPECT_EQ(w().Text1(1)->text().trimmed(), "55,00");
+    EXPECT_EQ(stored(S001, CF_PERSON, S001, "SX_1").toDouble(), 0.0);
+
+    // Asked to reload, the page shows what is stored; stored again from there, the other
+    // program's amount is kept with the new one.
+    office.dialogs.answer(vbYes);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 4);
+    EXPECT_EQ(w().Text1(1)->text().trimmed(), "0,00");
+    EXPECT_EQ(w().VALORISX[3][2], "80");
+    typePage(1, QStringLiteral("55"));
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(office.dialogs.shown().size(), 4);
+    EXPECT_EQ(stored(S001, CF_PERSON, S001, "SX_1"), QVariant(55.0));
+    EXPECT_EQ(stored(S001, CF_PERSON, "003", "SX_2"), QVariant(80.0));
+    EXPECT_EQ(flag(S001, CF_PERSON, QStringLiteral("FR_46")), "1");
+    EXPECT_EQ(SWVARIAZ, 0);
+}
+
+TEST_F(SxStoreOverOtherWritesTest, DeletedOrUnchangedRowsAreToldApart)
+{
+    // The same value written elsewhere loses nothing: the store goes through without a word.
+    openDeclaration(S001);
+    typePage(1, QStringLiteral("7"));
+    elsewhere(QStringLiteral("UPDATE QUADROSX SET SX_1 = ? WHERE CODAZI = ? AND SEQ = ?"),
+              {7.0, S001, S001});
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_TRUE(office.dialogs.shown().isEmpty()) << lastBox().toStdString();
+    EXPECT_EQ(stored(S001, CF_PERSON, S001, "SX_1"), QVariant(7.0));
+
+    // The section deleted elsewhere is not made again from the page.
+    typePage(1, QStringLiteral("9"));
+    elsewhere(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ?"), {S001});
+    office.dialogs.answer(vbNo);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_TRUE(
+        lastBox().startsWith(QStringLiteral("Attenzione !!!!\rI dati sono stati cancellati")));
+    EXPECT_EQ(sxRows(S001), 0);
+    EXPECT_EQ(w().Text1(1)->text().trimmed(), "9,00");
+}
+
 } // namespace
