@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "shared_state.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include <QSet>
 
@@ -11,22 +12,7 @@ namespace worklist {
 
 namespace {
 
-const QString EMPLOYEE = QStringLiteral("Lav.Dip.");
-const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
-
-const QString PAYEES = QStringLiteral(
-    "SELECT * FROM PERCETTORI WHERE PERC_11 <> 'E' AND CODAZI = ? ORDER BY CODAZI, CFP");
-const QString HEIRS = QStringLiteral("SELECT * FROM PERCETTORI WHERE PERC_11 = 'E' AND CODAZI = ? "
-                                     "AND PERC_13 = ? ORDER BY CODAZI, CFP");
-const QString EMPLOYEE_CERTIFICATIONS =
-    QStringLiteral("SELECT * FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? AND CFS = ? AND CFP = ? "
-                   "ORDER BY CFP, SEQ");
-const QString OWNER_EMPLOYEE_CERTIFICATIONS = QStringLiteral(
-    "SELECT * FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY CFP, SEQ");
-const QString SELF_EMPLOYMENT_CERTIFICATIONS = QStringLiteral(
-    "SELECT * FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY CFP, SEQ");
-const QString AGENTS =
-    QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS");
+using namespace worklistsql;
 
 struct Owner
 {

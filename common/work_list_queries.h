@@ -1,0 +1,31 @@
+#pragma once
+
+// The reads behind the certification work table, which the telematic run and the printing run
+// both fill in the same order: payees (heirs after their deceased payee), their certifications,
+// and the agents a declaration presents. One text each, so the two runs cannot drift apart.
+
+#include <QString>
+
+namespace worklistsql {
+
+// How a left-out certification names its kind.
+inline const QString EMPLOYEE = QStringLiteral("Lav.Dip.");
+inline const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
+
+// Payees that are not heirs; a payee without a type is neither.
+inline const QString PAYEES = QStringLiteral(
+    "SELECT * FROM PERCETTORI WHERE PERC_11 <> 'E' AND CODAZI = ? ORDER BY CODAZI, CFP");
+inline const QString HEIRS =
+    QStringLiteral("SELECT * FROM PERCETTORI WHERE PERC_11 = 'E' AND CODAZI = ? AND PERC_13 = ? "
+                   "ORDER BY CODAZI, CFP");
+inline const QString EMPLOYEE_CERTIFICATIONS =
+    QStringLiteral("SELECT * FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? AND CFS = ? AND CFP = ? "
+                   "ORDER BY CFP, SEQ");
+inline const QString OWNER_EMPLOYEE_CERTIFICATIONS = QStringLiteral(
+    "SELECT * FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY CFP, SEQ");
+inline const QString SELF_EMPLOYMENT_CERTIFICATIONS = QStringLiteral(
+    "SELECT * FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY CFP, SEQ");
+inline const QString AGENTS =
+    QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS");
+
+} // namespace worklistsql
