@@ -1105,7 +1105,8 @@ void QUALAUT::CMDAPRILIST_Click(int index)
     INDICELISTA = index;
     ListTabmin->clear();
     Framecodif->setTitle(QString());
-    const int width = 9650, height = 2625;
+    // Across the last column of boxes and its captions, which it would otherwise cover in part.
+    const int width = 11050, height = 2625;
     if (index == 0) {
         // Relative to the entry page, as the frame lies inside it.
         kit::place(Framecodif, {570, 1470, width, height});

@@ -56,7 +56,7 @@ struct BoxSpec
 constexpr BoxSpec BOXES[] = {
     {0, Kind::Month, 2, false, 90, 1410, 375, 345},
     {1, Kind::Year, 4, false, 480, 1410, 585, 345},
-    {2, Kind::Amount, 14, true, 1170, 1410, 1750, 345},
+    {2, Kind::Amount, 14, true, 1170, 1410, 1710, 345},
     {3, Kind::Amount, 14, true, 2910, 1410, 1750, 345},
     {4, Kind::Amount, 14, true, 4650, 1410, 1750, 345},
     {5, Kind::Amount, 14, true, 6390, 1410, 1750, 345},
@@ -92,10 +92,10 @@ constexpr LabelSpec LABELS[] = {
     {3, "Crediti d'imposta utilizzati a scomputo", 4680, 840, 1690, 525, false, 0x000080},
     {4, "Importo versato", 6600, 1140, 1305, 195, false, 0x000080},
     {5, "Interessi", 240, 2370, 1305, 195, false, 0x000080},
-    {15, "Ravved.", 1890, 2430, 765, 225, false, 0x000080},
+    {15, "Ravved.", 1890, 2400, 765, 225, false, 0x000080},
     {6, "Note", 2880, 2400, 1005, 195, false, 0x000080},
     {8, "Codice tributo / capitolo", 4380, 2040, 975, 585, false, 0x000080},
-    {9, "Tesoreria", 5430, 2430, 765, 225, false, 0x000080},
+    {9, "Tesoreria", 5430, 2400, 765, 225, false, 0x000080},
     {10, " Codice regione", 6210, 2220, 705, 405, false, 0x000080},
     {14, "Data di versamento", 7020, 2220, 1155, 405, false, 0x000080},
 };
@@ -164,9 +164,11 @@ struct LookupSpec
     const char *heading;
 };
 
+// Each pop-up covers whole every caption and box it lies over, down to the captions of the second
+// row of boxes, so that no edge of them shows around it.
 constexpr LookupSpec LOOKUPS[] = {
-    {0, 80, 650, 8100, 1965, " Codifica NOTE"},
-    {2, 3450, 650, 4695, 1965, " Tabella Regioni"},
+    {0, 80, 650, 8100, 1975, " Codifica NOTE"},
+    {2, 2880, 650, 5295, 1975, " Tabella Regioni"},
 };
 
 const char *const DECLARATION_SELECTS[] = {
