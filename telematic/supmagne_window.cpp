@@ -45,6 +45,9 @@ const char *const SEND_TYPE_CAPTIONS[4] = {"1 - Integrale", "2 - Con succ.invio 
                                            "3 - Solo certif.lav.dip.", "4 - Solo certif-lav.aut."};
 
 // The parts each send type selects: cover page, employee, self-employment, ST, SX.
+// "Seleziona tutti i quadri", the lowest control under the look-up pop-up.
+constexpr kit::Twips SELECT_ALL_PARTS{3000, 2430, 2535, 345};
+
 constexpr int SEND_TYPE_PARTS[4][5] = {
     {1, 1, 1, 1, 1},
     {1, 1, 1, 0, 0},
@@ -315,7 +318,7 @@ void SUPMAGNE::buildControls()
         connect(Check1[i], &CheckBox::Click, this, [this] { hideLookUp(); });
     }
     Cmdselquadri = kit::button(FrameSelezioni, QStringLiteral("Cmdselquadri"),
-                               QStringLiteral("Seleziona tutti i quadri"), {3000, 2430, 2535, 345},
+                               QStringLiteral("Seleziona tutti i quadri"), SELECT_ALL_PARTS,
                                kit::sans(8.25, true));
     List3 = kit::list(FrameSelezioni, QStringLiteral("List3"), {4080, 1530, 1245, 255},
                       kit::sans(8.25, true));
@@ -686,7 +689,8 @@ void SUPMAGNE::CMDAPRILIST_Click(int index)
     }
     TIPOLISTA = index;
     ListTabmin->clear();
-    int top = 500;
+    // Over the second row of sender boxes, from its top edge, so no sliver of it shows above.
+    int top = 480;
     QStringList lines;
     try {
         if (index == 0) {
@@ -724,7 +728,11 @@ void SUPMAGNE::CMDAPRILIST_Click(int index)
         MsgBox(QString::number(e.number()) + QStringLiteral(" ") + e.description(), vbCritical,
                caption());
     }
-    kit::place(Framecodif, 60, top, 5535, 1845);
+    // The pop-up reaches down past the part boxes and their button, so that none of them shows
+    // half covered beneath it; the list takes the height gained.
+    constexpr int bottom = SELECT_ALL_PARTS.top + SELECT_ALL_PARTS.height + 15;
+    kit::place(Framecodif, 60, top, 5535, bottom - top);
+    kit::place(ListTabmin, 50, 540, 5435, bottom - top - 600);
     ListTabmin->addItems(lines);
     const char *const titles[3] = {" Anagrafica fornitore", " Tipo fornitore",
                                    " Lista dichiarazioni"};

@@ -181,15 +181,15 @@ void QUALAUT::build()
     payeeRow << kit::label(h, QStringLiteral("LabNominativocap"), QStringLiteral("Nominativo"),
                            {100, 870, 1100, 285});
     LabNominativoPerc =
-        kit::label(h, QStringLiteral("LabNominativoPerc"), QString(), {1200, 870, 2500, 285});
+        kit::label(h, QStringLiteral("LabNominativoPerc"), QString(), {1200, 870, 2200, 285});
     payeeRow << LabNominativoPerc
              << kit::label(h, QStringLiteral("LABCFperccap"), QStringLiteral("C.F."),
-                           {3750, 870, 450, 285});
-    LABCFperc = kit::label(h, QStringLiteral("LABCFperc"), QString(), {4200, 870, 1700, 285});
+                           {3450, 870, 400, 285});
+    LABCFperc = kit::label(h, QStringLiteral("LABCFperc"), QString(), {3850, 870, 1850, 285});
     payeeRow << LABCFperc
              << kit::label(h, QStringLiteral("LabCertifDipcap"), QStringLiteral("N.Certif."),
-                           {5950, 870, 800, 285});
-    LabCertifDip = kit::label(h, QStringLiteral("LabCertifDip"), QString(), {6750, 870, 520, 285});
+                           {5750, 870, 750, 285});
+    LabCertifDip = kit::label(h, QStringLiteral("LabCertifDip"), QString(), {6510, 870, 765, 285});
     payeeRow << LabCertifDip;
     Label3[4] = kit::label(h, QStringLiteral("Label3_4"), QString(), {7290, 870, 4365, 285});
     Label3[4]->setFrameShape(QFrame::Box);
@@ -326,7 +326,7 @@ void QUALAUT::buildEntryPage()
             box->setFont(kit::courier(8.25));
         }
         auto *caption = kit::label(page, {}, QString::fromUtf8(p.caption),
-                                   {p.left, p.top - 420, n <= 2 ? 800 : 2050, 420}, kit::sans(7));
+                                   {p.left, p.top - 420, n <= 2 ? 700 : 2050, 420}, kit::sans(7));
         caption->setWordWrap(true);
         Text1[n] = box;
         box->setKeyPress([this, n](int &key) { Text1_KeyPress(n, key); });
@@ -1010,7 +1010,8 @@ void QUALAUT::storeCertification()
     // The payee's first certification: the list holds the banner alone until it is stored.
     const bool first = SWNUOVO == 1 && List3->count() + (SEQSELEZ == 0 ? 1 : 0) == 2;
     const qlonglong seq = freel::storeCertification(
-        DATABASE, declarationKey(), certificationKey(), entry, first, [this] {
+        DATABASE, declarationKey(), certificationKey(), entry, first,
+        [this] {
             showProgress(Label3[4], QStringLiteral("Attendere...ricalcolo n.certificati in corso"));
         },
         &RSQUADROLAUT);
@@ -1104,7 +1105,8 @@ void QUALAUT::CMDAPRILIST_Click(int index)
     INDICELISTA = index;
     ListTabmin->clear();
     Framecodif->setTitle(QString());
-    const int width = 9650, height = 2625;
+    // Across the last column of boxes and its captions, which it would otherwise cover in part.
+    const int width = 11050, height = 2625;
     if (index == 0) {
         // Relative to the entry page, as the frame lies inside it.
         kit::place(Framecodif, {570, 1470, width, height});

@@ -56,7 +56,7 @@ struct BoxSpec
 constexpr BoxSpec BOXES[] = {
     {0, Kind::Month, 2, false, 90, 1410, 375, 345},
     {1, Kind::Year, 4, false, 480, 1410, 585, 345},
-    {2, Kind::Amount, 14, true, 1170, 1410, 1750, 345},
+    {2, Kind::Amount, 14, true, 1170, 1410, 1710, 345},
     {3, Kind::Amount, 14, true, 2910, 1410, 1750, 345},
     {4, Kind::Amount, 14, true, 4650, 1410, 1750, 345},
     {5, Kind::Amount, 14, true, 6390, 1410, 1750, 345},
@@ -85,17 +85,17 @@ struct LabelSpec
 };
 
 constexpr LabelSpec LABELS[] = {
-    {0, "Periodo di riferimento", 240, 720, 765, 405, true, 0x000080},
-    {11, "MM   AAAA", 150, 1170, 825, 165, true, 0x800000},
+    {0, "Periodo di riferimento", 90, 660, 1035, 420, true, 0x000080},
+    {11, "MM   AAAA", 90, 1125, 1035, 240, true, 0x800000},
     {1, "Ritenute operate", 1260, 1170, 1575, 225, false, 0x000080},
     {2, "Importi utilizzati a scomputo", 3060, 960, 1485, 435, false, 0x000080},
-    {3, "Crediti d'imposta utilizzati a scomputo", 4860, 960, 1425, 375, false, 0x000080},
+    {3, "Crediti d'imposta utilizzati a scomputo", 4680, 840, 1690, 525, false, 0x000080},
     {4, "Importo versato", 6600, 1140, 1305, 195, false, 0x000080},
     {5, "Interessi", 240, 2370, 1305, 195, false, 0x000080},
-    {15, "Ravved.", 1890, 2430, 765, 225, false, 0x000080},
+    {15, "Ravved.", 1890, 2400, 765, 225, false, 0x000080},
     {6, "Note", 2880, 2400, 1005, 195, false, 0x000080},
-    {8, "Codice tributo / capitolo", 4380, 2220, 975, 375, false, 0x000080},
-    {9, "Tesoreria", 5490, 2430, 645, 225, false, 0x000080},
+    {8, "Codice tributo / capitolo", 4380, 2040, 975, 585, false, 0x000080},
+    {9, "Tesoreria", 5430, 2400, 765, 225, false, 0x000080},
     {10, " Codice regione", 6210, 2220, 705, 405, false, 0x000080},
     {14, "Data di versamento", 7020, 2220, 1155, 405, false, 0x000080},
 };
@@ -164,9 +164,11 @@ struct LookupSpec
     const char *heading;
 };
 
+// Each pop-up covers whole every caption and box it lies over, down to the captions of the second
+// row of boxes, so that no edge of them shows around it.
 constexpr LookupSpec LOOKUPS[] = {
-    {0, 80, 650, 8100, 1965, " Codifica NOTE"},
-    {2, 3450, 650, 4695, 1965, " Tabella Regioni"},
+    {0, 80, 650, 8100, 1975, " Codifica NOTE"},
+    {2, 2880, 650, 5295, 1975, " Tabella Regioni"},
 };
 
 const char *const DECLARATION_SELECTS[] = {
@@ -260,7 +262,7 @@ void QUADROST::buildSelection(QWidget *central)
     connect(list1, &QListWidget::itemDoubleClicked, this, [this] { onList1DoubleClick(); });
 
     auto *sortBox = new QFrame(frmSelezione);
-    kit::place(sortBox, 1140, 4890, 5475, 735);
+    kit::place(sortBox, 1140, 4890, 5640, 735);
     auto *sortLabel = kit::label(sortBox, {}, QStringLiteral("Tipo ordinamento per"), {});
     QFont underlined = kit::sans(8.25, true);
     underlined.setUnderline(true);
@@ -272,10 +274,20 @@ void QUADROST::buildSelection(QWidget *central)
         auto *o = kit::option(sortBox, kit::indexed(QStringLiteral("Option3"), i),
                               QString::fromLatin1(captions[i]), {}, kit::sans(8.25, true));
         kit::foreground(o, kit::vbColour(0x0000C0));
-        const int w = sortBox->width() / 3;
-        o->setGeometry(4 + i * w, sortBox->height() / 2, w - 4, sortBox->height() / 2 - 2);
         connect(o, &QRadioButton::clicked, this, [this, i] { onOption(i); });
         option3[std::size_t(i)] = o;
+    }
+    // The three captions differ much in length: each option is as wide as its caption, and the
+    // room left over is shared out between them.
+    int used = 0;
+    for (QRadioButton *o : option3)
+        used += o->sizeHint().width();
+    const int spare = std::max(0, (sortBox->width() - 8 - used) / 3);
+    int left = 4;
+    for (QRadioButton *o : option3) {
+        const int width = o->sizeHint().width() + spare;
+        o->setGeometry(left, sortBox->height() / 2, width, sortBox->height() / 2 - 2);
+        left += width;
     }
     cmdUscita[1] =
         kit::button(frmSelezione, QStringLiteral("cmduscita_1"), QStringLiteral("Uscita"),
@@ -284,7 +296,7 @@ void QUADROST::buildSelection(QWidget *central)
     auto *hint =
         boxed(kit::label(frmSelezione, {},
                          QStringLiteral("Selezionare azienda con un doppio click del mouse"),
-                         {6660, 4980, 4755, 645}, kit::sans(12, true)),
+                         {6810, 4980, 4755, 645}, kit::sans(12, true)),
               true);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
@@ -363,18 +375,18 @@ void QUADROST::buildLines(QWidget *central)
 
     cmdCancella =
         kit::button(frmInserimento, QStringLiteral("CmdCancella"), QStringLiteral("Cancella riga"),
-                    {120, 3090, 1965, 585}, kit::sans(8.25, true));
+                    {120, 3090, 1800, 585}, kit::sans(8.25, true));
     cmdSelPrec[0] = kit::button(frmInserimento, QStringLiteral("cmdselprec_0"),
                                 QStringLiteral("Ritorna lista ritenute operate"),
-                                {2100, 3090, 2295, 585}, kit::sans(8.25, true));
+                                {1935, 3090, 2500, 585}, kit::sans(8.25, true));
     cmdMemorizza =
         kit::button(frmInserimento, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
-                    {4410, 3090, 3735, 585}, kit::sans(8.25, true));
+                    {4450, 3090, 3695, 585}, kit::sans(8.25, true));
     cmdStLista = kit::button(frmModuli, QStringLiteral("CmdStLista"),
-                             QStringLiteral("Stampa lista di controllo"), {3390, 4560, 1875, 585},
+                             QStringLiteral("Stampa lista di controllo"), {3390, 4560, 2100, 585},
                              kit::sans(8.25, true));
     cmdHelp = kit::button(frmModuli, QStringLiteral("cmdhelp"), QStringLiteral("?"),
-                          {5280, 4560, 1035, 585}, kit::sans(8.25, true));
+                          {5505, 4560, 810, 585}, kit::sans(8.25, true));
     cmdSelPrec[1] = kit::button(frmModuli, QStringLiteral("cmdselprec_1"),
                                 QStringLiteral("Altra Azienda/Sostituto"), {6330, 4560, 2715, 585},
                                 kit::sans(8.25, true));

@@ -138,47 +138,48 @@ void QUADROSX::buildPage(QWidget *central)
 {
     frmModuli = new QGroupBox(central);
     frmModuli->setObjectName(QStringLiteral("Frmmoduli_0"));
-    wrapped(kit::label(frmModuli, {}, QStringLiteral(" ") + TITOLO, {120, 180, 11500, 285},
+    wrapped(kit::label(frmModuli, {}, QStringLiteral(" ") + TITOLO, {120, 45, 11500, 240},
                        kit::sans(SMALL, true)));
 
-    // Captions of the page's lines, beside or above their boxes.
+    // Captions of the page's lines, beside or above their boxes. The long ones take two lines.
     struct Caption
     {
         const char *text;
-        int left, top, width;
+        int left, top, width, height;
     };
     static constexpr Caption captions[] = {
-        {"SX1", 120, 540, 500},
+        {"SX1", 120, 360, 500, 240},
         {"Credito  derivante  da  conguaglio  di  fine  anno o  per cessazione del rapporto di "
          "lavoro in corso d'anno",
-         650, 500, 6000},
-        {"Credito   derivante   da   conguaglio  da assistenza fiscale", 650, 900, 6000},
-        {"Credito   derivante  da   compenso  per  assistenza fiscale", 650, 1260, 6000},
-        {"Versamenti 2006 in eccesso", 650, 1620, 6000},
-        {"SX4  Importo complessivo ", 120, 2000, 1200},
-        {"SX35  Regioni a statuto speciale", 120, 4920, 2600},
-        {"Riepilogo del credito da utilizzare in compensazione", 120, 5000, 6000},
+         650, 300, 6080, 360},
+        {"Credito   derivante   da   conguaglio  da assistenza fiscale", 650, 690, 6080, 240},
+        {"Credito   derivante  da   compenso  per  assistenza fiscale", 650, 1020, 6080, 240},
+        {"Versamenti 2006 in eccesso", 650, 1350, 6080, 240},
+        {"SX4  Importo complessivo ", 120, 1650, 4000, 240},
+        {"SX35  Regioni a statuto speciale", 120, 3150, 1500, 360},
+        {"Riepilogo del credito da utilizzare in compensazione", 120, sx::PAGE_LOWER, 6000, 240},
         {"SX36 Credito scaturito da ritenute di lav.dip,assimilati e assistenza fiscale "
          "(di cui ceduto)",
-         120, 5280, 6600},
+         120, sx::PAGE_LOWER + 300, 6600, 240},
         {"SX37 Credito scaturito da ritenute di lav.aut.,provvigioni e redditi diversi "
          "(di cui ceduto)",
-         120, 5640, 6600},
-        {"Riepilogo altri crediti", 120, 5940, 3000},
+         120, sx::PAGE_LOWER + 630, 6600, 240},
+        {"Riepilogo altri crediti", 120, sx::PAGE_LOWER + 930, 3000, 240},
         {"SX39 Cred.di cui all'art.4 del dlgs 143/2000: Credito maturato nel 2006 - Credito "
          "utilizzato in F24 - Ammontare cred.residuo",
-         120, 6060, 11000},
+         120, sx::PAGE_LOWER + 1170, 6000, 360},
         {"SX41 Credito per anticipo sul TFR versato negli anni 1997 e 1998: Credito spettante nel "
          "2006 - Credito acquisito - Credito ceduto - Credito utilizzato in F24 - "
          "Cred.utilizzato a scomputo - Ammontare cred.residuo",
-         120, 6660, 11500},
+         120, sx::PAGE_LOWER + 1560, 11500, 360},
     };
     for (const Caption &c : captions)
-        wrapped(kit::label(frmModuli, {}, QString::fromUtf8(c.text), {c.left, c.top, c.width, 300},
-                           kit::sans(SMALL, false)));
+        wrapped(kit::label(frmModuli, {}, QString::fromUtf8(c.text),
+                           {c.left, c.top, c.width, c.height}, kit::sans(SMALL, false)));
+    // The longest column heading takes three lines.
     for (int k = 0; k < 6; ++k)
         wrapped(kit::label(frmModuli, {}, QString::fromLatin1(sx::COLUMN_CAPTIONS[std::size_t(k)]),
-                           {750 + k * 1830, 1900, 1800, 380}, kit::sans(SMALL, false)));
+                           {750 + k * 1830, 1890, 1800, 540}, kit::sans(SMALL, false)));
 
     for (const sx::PageBox &b : sx::PAGE_BOXES) {
         auto *box = new EntryBox(frmModuli);
@@ -187,33 +188,33 @@ void QUADROSX::buildPage(QWidget *central)
         wireAmountBox(box, false);
         text1[b.field] = box;
     }
+    // Beside the regional lines, under the button that recomputes SX4 from them.
+    cmdTotali =
+        kit::button(frmModuli, QStringLiteral("Cmdtotali"), QStringLiteral("Ricalcola totali"),
+                    {120, 2790, 1500, 300}, kit::sans(SMALL));
+    cmdTotali->setToolTip(QStringLiteral("Ricalcola totali"));
     static const char *const sx35[] = {"VA", "SA", "SI"};
     for (int n = 8; n <= 10; ++n) {
         auto *check = new CheckBox(QString::fromLatin1(sx35[n - 8]), frmModuli);
         check->setObjectName(QStringLiteral("Check1_%1").arg(n));
         check->setFont(kit::sans(SMALL));
-        kit::place(check, 2800 + (n - 8) * 900, 4900, 800, 280);
+        kit::place(check, 240, 3540 + (n - 8) * 300, 800, 280);
         connect(check, &CheckBox::Click, this, [] { SWVARIAZ = 1; });
         check1[n] = check;
     }
-    cmdTotali =
-        kit::button(frmModuli, QStringLiteral("Cmdtotali"), QStringLiteral("Ricalcola totali"),
-                    {120, 2280, 600, 300}, kit::sans(SMALL));
-    cmdTotali->setToolTip(QStringLiteral("Ricalcola totali"));
-    kit::place(cmdTotali, 120, 2620, 1500, 300);
     buildRegions();
 
     cmdStLista = kit::button(frmModuli, QStringLiteral("CmdStLista"),
-                             QStringLiteral("Stampa lista di controllo"), {120, 7000, 2400, 330},
-                             kit::sans(SMALL));
+                             QStringLiteral("Stampa lista di controllo"),
+                             {120, sx::PAGE_LOWER + 2280, 2400, 330}, kit::sans(SMALL));
     cmdSelPrec =
         kit::button(frmModuli, QStringLiteral("cmdselprec_1"), QStringLiteral("Altra Azienda"),
-                    {6000, 7000, 1700, 330}, kit::sans(SMALL));
+                    {6000, sx::PAGE_LOWER + 2280, 1700, 330}, kit::sans(SMALL));
     cmdUscita[0] = kit::button(frmModuli, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"),
-                               {7800, 7000, 1700, 330}, kit::sans(SMALL));
+                               {7800, sx::PAGE_LOWER + 2280, 1700, 330}, kit::sans(SMALL));
     cmdMemorizza =
         kit::button(frmModuli, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
-                    {9600, 7000, 1700, 330}, kit::sans(SMALL));
+                    {9600, sx::PAGE_LOWER + 2280, 1700, 330}, kit::sans(SMALL));
     connect(cmdStLista, &QPushButton::clicked, this, [this] { guarded([&] { onStampaLista(); }); });
     connect(cmdSelPrec, &QPushButton::clicked, this,
             [this] { guarded([&] { onAltraAzienda(); }); });
@@ -226,41 +227,43 @@ void QUADROSX::buildRegions()
 {
     frameRegioni = new QGroupBox(frmModuli);
     frameRegioni->setObjectName(QStringLiteral("Frameregioni"));
-    kit::place(frameRegioni, 1680, 2640, 9950, 2240);
-    list2 = kit::list(frameRegioni, QStringLiteral("List2"), {60, 120, 4000, 1700});
+    kit::place(frameRegioni, 1680, 2790, 9950, 2190);
+    list2 = kit::list(frameRegioni, QStringLiteral("List2"), {60, 120, 4000, 1620});
     wrapped(kit::label(
         frameRegioni, {},
         QStringLiteral("Un click del mouse su una voce della lista per visualizzarne i valori. "
                        "Due Click per modificarli."),
-        {60, 1840, 4000, 380}, kit::sans(SMALL, false)));
+        {60, 1785, 4000, 360}, kit::sans(SMALL, false)));
     cmdElimina =
         kit::button(frameRegioni, QStringLiteral("cmdelimina"), QStringLiteral("Elimina importi"),
-                    {4200, 1800, 1800, 330}, kit::sans(SMALL));
+                    {4200, 1785, 1500, 330}, kit::sans(SMALL));
     cmdAnnulla = kit::button(frameRegioni, QStringLiteral("Cmdannulla"),
                              QStringLiteral("Annulla inserimento/variazione rigo"),
-                             {6060, 1800, 2300, 330}, kit::sans(SMALL));
+                             {5760, 1785, 2500, 330}, kit::sans(SMALL));
     cmdConferma =
         kit::button(frameRegioni, QStringLiteral("cmdconferma"), QStringLiteral("Conferma rigo"),
-                    {8420, 1800, 1450, 330}, kit::sans(SMALL));
+                    {8320, 1785, 1550, 330}, kit::sans(SMALL));
     frameImporti = new QFrame(frameRegioni);
     frameImporti->setObjectName(QStringLiteral("Frameimporti"));
     kit::place(frameImporti, 4200, 120, 5700, 1620);
     label2_18 = wrapped(kit::label(frameImporti, QStringLiteral("Label2_18"), {},
-                                   {60, 60, 600, 285}, kit::sans(SMALL, true)));
+                                   {60, 60, 560, 285}, kit::sans(SMALL, true)));
     label2_18->setFrameShape(QFrame::Box);
+    // Two rows of three columns beside the line code; the first row's headings take three lines.
     for (int n = 12; n <= 17; ++n) {
         const int k = n - 12;
-        const int left = 60 + (k % 3) * 1880;
-        const int top = 400 + (k / 3) * 600;
+        const int left = 680 + (k % 3) * 1670;
+        const int top = k < 3 ? 60 : 915;
+        const int height = k < 3 ? 540 : 360;
         auto *heading = wrapped(kit::label(frameImporti, QStringLiteral("testate3_%1").arg(n),
                                            QString::fromLatin1(sx::COLUMN_CAPTIONS[std::size_t(k)]),
-                                           {left, top, 1850, 300}, kit::sans(SMALL, false)));
+                                           {left, top, 1650, height}, kit::sans(SMALL, false)));
         heading->setFont(kit::sans(SMALL));
         kit::foreground(heading, DARK_GREY);
         testate3[n] = heading;
         auto *box = new EntryBox(frameImporti);
         box->setObjectName(QStringLiteral("Text2_%1").arg(n));
-        kit::place(box, left, top + 300, 1700, 285);
+        kit::place(box, left, top + height, 1600, 285);
         wireAmountBox(box, true);
         text2[n] = box;
     }
@@ -350,7 +353,7 @@ void QUADROSX::IMPOSTAFRAME()
 {
     kit::place(frmSelezione, 120, 900, 11745, 5800);
     kit::place(frmTestata, 120, 210, 11745, 615);
-    kit::place(frmModuli, 120, 900, 11745, 7400);
+    kit::place(frmModuli, 120, 900, 11745, sx::PAGE_HEIGHT);
     frmModuli->setTitle(QString());
     frmModuli->hide();
     frmTestata->hide();

@@ -26,16 +26,36 @@ struct PageBox
     int top;
 };
 
+// The top of the page's lower part, under the regional lines: SX36 to SX41 and the buttons.
+inline constexpr int PAGE_LOWER = 5040;
+// The height of the page frame, which holds the lower part and the buttons under it.
+inline constexpr int PAGE_HEIGHT = PAGE_LOWER + 2670;
+
 // In the order of the page and of the printed list.
 inline constexpr std::array<PageBox, 23> PAGE_BOXES{{
-    {1, 6780, 540},   {11, 6780, 900},  {12, 6780, 1260}, {24, 6780, 1620}, // SX1
-    {2, 750, 2280},   {3, 2580, 2280},  {4, 4410, 2280},  {5, 6240, 2280},  // SX4
-    {6, 8070, 2280},  {7, 9900, 2280},                                      //
-    {13, 6780, 5280}, {14, 9900, 5280},                                     // SX36
-    {15, 6780, 5640}, {16, 9900, 5640},                                     // SX37
-    {17, 750, 6360},  {18, 2580, 6360}, {19, 4410, 6360},                   // SX39
-    {20, 750, 6960},  {25, 2580, 6960}, {26, 4410, 6960},                   // SX41
-    {21, 6240, 6960}, {22, 8070, 6960}, {23, 9900, 6960},                   //
+    {1, 6780, 330},
+    {11, 6780, 660},
+    {12, 6780, 990},
+    {24, 6780, 1320}, // SX1
+    {2, 750, 2430},
+    {3, 2580, 2430},
+    {4, 4410, 2430},
+    {5, 6240, 2430}, // SX4
+    {6, 8070, 2430},
+    {7, 9900, 2430},
+    {13, 6780, PAGE_LOWER + 270},
+    {14, 9900, PAGE_LOWER + 270}, // SX36
+    {15, 6780, PAGE_LOWER + 600},
+    {16, 9900, PAGE_LOWER + 600}, // SX37
+    {17, 6240, PAGE_LOWER + 1200},
+    {18, 8070, PAGE_LOWER + 1200},
+    {19, 9900, PAGE_LOWER + 1200}, // SX39
+    {20, 750, PAGE_LOWER + 1920},
+    {25, 2580, PAGE_LOWER + 1920},
+    {26, 4410, PAGE_LOWER + 1920}, // SX41
+    {21, 6240, PAGE_LOWER + 1920},
+    {22, 8070, PAGE_LOWER + 1920},
+    {23, 9900, PAGE_LOWER + 1920},
 }};
 
 // The six columns of SX4 and of every regional line: field SX_(k + 1) for column k.

@@ -4,7 +4,7 @@
 // its visible buttons open there.
 
 #include "registry_window.h"
-#include "tests/registries/overlay_layout.h"
+#include "tests/support/layout_check.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -14,16 +14,10 @@
 
 namespace txtest {
 
-inline QStringList layoutFaultsOver(registries::RegistryWindow *window)
-{
-    return layoutFaultsOver(
-        window, {window->insertFrame(), window->codeChangeFrame(), window->lookUpFrame()});
-}
-
 inline void expectWhole(registries::RegistryWindow *window, const QString &state)
 {
     SCOPED_TRACE(state.toStdString());
-    const QStringList faults = layoutFaultsOver(window);
+    const QStringList faults = layoutFaults(window);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     screenshot(window, state);
 }
