@@ -260,6 +260,21 @@ QStringList layoutFaults(QWidget *window)
     return faults;
 }
 
+QStringList halfCovered(QWidget *popUp)
+{
+    QStringList names;
+    const QRect area = popUp->geometry();
+    for (QWidget *w : popUp->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == popUp || !w->isVisible())
+            continue;
+        const QRect common = area.intersected(w->geometry());
+        if (common.width() > 1 && common.height() > 1 && common != w->geometry())
+            names << w->objectName() + QStringLiteral(" \"") + w->property("text").toString() +
+                         QStringLiteral("\"");
+    }
+    return names;
+}
+
 void screenshot(QWidget *window, const QString &name)
 {
     const QString folder = qEnvironmentVariable("TX_SCREENSHOTS");

@@ -14,6 +14,10 @@ namespace txtest {
 
 QStringList layoutFaults(QWidget *window);
 
+// The controls beside an open pop-up that it covers only in part: their edges would show
+// around it. One line per control, its name and caption.
+QStringList halfCovered(QWidget *popUp);
+
 // Saves a picture of the window (for a person to look at) when TX_SCREENSHOTS names a folder.
 void screenshot(QWidget *window, const QString &name);
 

@@ -648,22 +648,6 @@ TEST_F(SendWindow, NoFileWhenEveryChosenDeclarationIsLeftOut)
 
 namespace {
 
-// The controls beside the open pop-up that it covers only in part: their edges would show
-// around it.
-QStringList halfCovered(QWidget *popUp)
-{
-    QStringList names;
-    const QRect area = popUp->geometry();
-    for (QWidget *w : popUp->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w == popUp || !w->isVisible())
-            continue;
-        const QRect common = area.intersected(w->geometry());
-        if (common.width() > 1 && common.height() > 1 && common != w->geometry())
-            names << w->objectName();
-    }
-    return names;
-}
-
 TEST_F(SendWindow, EveryStateOfTheWindowShowsWhole)
 {
     open();
@@ -677,7 +661,8 @@ TEST_F(SendWindow, EveryStateOfTheWindowShowsWhole)
         click(QStringLiteral("CMDAPRILIST_%1").arg(i));
         ASSERT_TRUE(find<QWidget>(QStringLiteral("Framecodif"))->isVisible()) << i;
         expectWhole(QStringLiteral("lookup%1").arg(i).toLatin1().constData());
-        EXPECT_EQ(halfCovered(find<QWidget>(QStringLiteral("Framecodif"))), QStringList()) << i;
+        EXPECT_EQ(txtest::halfCovered(find<QWidget>(QStringLiteral("Framecodif"))), QStringList())
+            << i;
         doubleClick(list("ListTabmin"), 0);
     }
     // The progress frame is shown only while a run goes on.

@@ -111,3 +111,22 @@ TEST_F(LayoutCheck, ControlsOfAnOpaqueFrameOnTopHideWhatLiesUnder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayoutCheck, NamesWhatAPopUpCoversOnlyInPart)
+{
+    auto *popUp = kit::frame(&window, QStringLiteral("Framecodif"), QString(),
+                             {60, 60, 2500, 900});
+    popUp->setAutoFillBackground(true);
+    popUp->raise();
+    popUp->show();
+    // Label1 lies wholly under the pop-up; Command1 (120, 600, 1500x400) reaches out below it.
+    const QStringList covered = txtest::halfCovered(popUp);
+    ASSERT_EQ(covered.size(), 1) << covered.join(u'\n').toStdString();
+    EXPECT_TRUE(covered[0].startsWith(QStringLiteral("Command1")));
+    kit::place(popUp, 60, 60, 2500, 1200);
+    EXPECT_EQ(txtest::halfCovered(popUp), QStringList());
+}
+
+} // namespace

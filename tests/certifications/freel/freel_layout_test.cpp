@@ -9,23 +9,6 @@ namespace {
 
 using FreelLayoutTest = FreelTest;
 
-// The controls beside an open pop-up that it covers only in part: their edges would show
-// around it.
-QStringList halfCovered(QWidget *popUp)
-{
-    QStringList names;
-    const QRect area = popUp->geometry();
-    for (QWidget *w : popUp->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w == popUp || !w->isVisible())
-            continue;
-        const QRect common = area.intersected(w->geometry());
-        if (common.width() > 1 && common.height() > 1 && common != w->geometry())
-            names << w->objectName() + QStringLiteral(" \"") + w->property("text").toString() +
-                         QStringLiteral("\"");
-    }
-    return names;
-}
-
 TEST_F(FreelLayoutTest, EveryStateShowsWhole)
 {
     const auto expectWhole = [&](const char *state) {
@@ -47,7 +30,7 @@ TEST_F(FreelLayoutTest, EveryStateShowsWhole)
     click(QStringLiteral("CMDAPRILIST_0"));
     ASSERT_TRUE(popUp()->isVisible());
     expectWhole("lookup");
-    EXPECT_EQ(halfCovered(popUp()).join(u'\n').toStdString(), "");
+    EXPECT_EQ(txtest::halfCovered(popUp()).join(u'\n').toStdString(), "");
     QTest::keyClick(list(QStringLiteral("ListTabmin")), Qt::Key_Escape);
     ASSERT_FALSE(popUp()->isVisible());
 }

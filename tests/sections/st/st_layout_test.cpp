@@ -8,23 +8,6 @@ namespace {
 
 using StLayoutTest = StWindowTest;
 
-// The controls beside an open pop-up that it covers only in part: their edges would show
-// around it.
-QStringList halfCovered(QWidget *popUp)
-{
-    QStringList names;
-    const QRect area = popUp->geometry();
-    for (QWidget *w : popUp->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w == popUp || !w->isVisible())
-            continue;
-        const QRect common = area.intersected(w->geometry());
-        if (common.width() > 1 && common.height() > 1 && common != w->geometry())
-            names << w->objectName() + QStringLiteral(" \"") + w->property("text").toString() +
-                         QStringLiteral("\"");
-    }
-    return names;
-}
-
 TEST_F(StLayoutTest, EveryStateShowsWhole)
 {
     const auto expectWhole = [&](const char *state) {
@@ -42,7 +25,7 @@ TEST_F(StLayoutTest, EveryStateShowsWhole)
         click(QString::fromLatin1(lookUp));
         ASSERT_TRUE(w().Framecodif()->isVisible()) << lookUp;
         expectWhole(lookUp);
-        EXPECT_EQ(halfCovered(w().Framecodif()).join(u'\n').toStdString(), "") << lookUp;
+        EXPECT_EQ(txtest::halfCovered(w().Framecodif()).join(u'\n').toStdString(), "") << lookUp;
         QTest::keyClick(w().ListTabmin(), Qt::Key_Escape);
         ASSERT_FALSE(w().Framecodif()->isVisible()) << lookUp;
     }
