@@ -18,6 +18,10 @@ TaskWindow::TaskWindow(const QString &title, QWidget *parent) : QMainWindow(pare
                    Qt::WindowCloseButtonHint);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xB4, 0xC8, 0xC8)); // &H00C8C8B4&
+    // The style's grey for disabled text all but vanishes on this ground; the system's grey
+    // text colour stays readable while still telling a disabled control apart.
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     setPalette(pal);
     setAutoFillBackground(true);
 
