@@ -7,7 +7,7 @@
 #include "shared_state.h"
 #include "supricar_window.h"
 #include "telematic_records.h"
-#include "tests/registries/overlay_layout.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
 #include "tests/support/telematic_builder.h"
 #include "tests/support/temp_archive.h"
@@ -438,11 +438,7 @@ TEST_F(ReloadWindow, EveryFrameIsLaidOutWhole)
     txtest::screenshot(window.get(), QStringLiteral("reload_list"));
     txtest::doubleClickLine(list("List1"), 0);
     ASSERT_TRUE(shown("FrameSelezCaric"));
-    EXPECT_EQ(
-        txtest::layoutFaultsOver(window.get(), {find<QWidget>(QStringLiteral("FrameSelezCaric"))})
-            .join(QLatin1Char('\n'))
-            .toStdString(),
-        "");
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
     txtest::screenshot(window.get(), QStringLiteral("reload_load_choice"));
 }
 
