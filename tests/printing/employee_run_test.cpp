@@ -134,6 +134,38 @@ TEST_F(EmployeeRunTest, EachCertificationIsAJobOfFourSheetsMarkedOnceItEnded)
     EXPECT_EQ(flags(), QStringList({"S", "S", "S", "S"}));
 }
 
+// A printer that notes the progress caption each time a page image is painted.
+class CaptionWatch : public RecordingPrinter
+{
+public:
+    QLabel *label = nullptr;
+    QStringList seen;
+    void paintPicture(const QImage &picture, double x, double y, double width,
+                      double height) override
+    {
+        seen << label->text();
+        RecordingPrinter::paintPicture(picture, x, y, width, height);
+    }
+};
+
+TEST_F(EmployeeRunTest, TheProgressCaptionNamesThePayeesModuleOfTheTotal)
+{
+    load();
+    chooseEmployeeSection();
+    CaptionWatch watch;
+    watch.label = control<QLabel>(QStringLiteral("Label7_0"));
+    setPrinter(&watch);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    setPrinter(&rec.printer);
+    QStringList expected;
+    for (const char *caption : {"Modulo in stampa n.1 di 2", "Modulo in stampa n.1 di 2",
+                                "Modulo in stampa n.1 di 2", "Modulo in stampa n.2 di 2"})
+        for (int page = 0; page < 4; ++page)
+            expected << QString::fromLatin1(caption);
+    EXPECT_EQ(watch.seen, expected);
+}
+
 TEST_F(EmployeeRunTest, ACertificationMissingARowIsSkippedAndNotCounted)
 {
     DATABASE = db::Database::open(office.yearDatabase());
