@@ -1,8 +1,10 @@
 // The window as the user sees it: on every page no control covers another and every one lies
 // inside the page, and no caption of a page, list view, header or button bar is cut.
 #include "empl_fixture.h"
+#include "tests/support/layout_check.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 
 using namespace empltest;
 
@@ -71,4 +73,41 @@ TEST_F(LayoutTest, ListViewsCutNoCaption)
     EXPECT_EQ(cutCaptions(find<QWidget>("FrmSelezione_0")), QStringList());
     chooseCompany("001 ");
     EXPECT_EQ(cutCaptions(find<QWidget>("FrmSelezione_1")), QStringList());
+}
+
+TEST_F(LayoutTest, EveryStatePassesTheLayoutCheck)
+{
+    seedOffice();
+    open();
+    const auto expectWhole = [&](const QString &state) {
+        EXPECT_EQ(txtest::layoutFaults(window.get()).join(u'\n').toStdString(), "")
+            << state.toStdString();
+        txtest::screenshot(window.get(), QStringLiteral("empl_") + state);
+    };
+    expectWhole(QStringLiteral("companies"));
+    chooseCompany("001 ");
+    expectWhole(QStringLiteral("payees"));
+    choosePayee("001 " + NERI);
+    openCertification(0);
+    for (int page = 0; page < 14; ++page) {
+        ASSERT_EQ(window->visiblePage(), page);
+        expectWhole(QStringLiteral("page%1").arg(page + 1));
+        if (page < 13)
+            click("cmdavanti");
+    }
+    // Every look-up pop-up over its page.
+    for (QPushButton *open :
+         window->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^CMDAPRILIST_")))) {
+        const QString index = open->objectName();
+        while (!open->isVisible() && window->visiblePage() > 0)
+            click("cmdindietro");
+        for (int i = 0; i < 14 && !open->isVisible(); ++i)
+            click("cmdavanti");
+        ASSERT_TRUE(open->isVisible()) << index.toStdString();
+        QTest::mouseClick(open, Qt::LeftButton);
+        if (!find<QWidget>("Framecodif")->isVisible())
+            continue;
+        expectWhole(index);
+        QTest::keyClick(find<QWidget>("ListTabmin"), Qt::Key_Escape);
+    }
 }
