@@ -205,13 +205,13 @@ void STPLASER::buildAll(QWidget *central)
         {120, 2280, 7100, 300});
     auto *sezioni = kit::frame(frame1, QStringLiteral("FrameSezioni"),
                                QStringLiteral("Sezione da stampare frontespizio"),
-                               {4800, 200, 2480, 1220}, kit::sans());
+                               {4800, 200, 2560, 1220}, kit::sans(7.5));
     static constexpr const char *sez[4] = {"Sez. I", "Sez. II", "Sez. III", "Sez. IV"};
     for (int i = 0; i < 4; ++i)
         option1[std::size_t(i)] = kit::option(
             sezioni, kit::indexed(QStringLiteral("Option1"), i), QString::fromLatin1(sez[i]),
             {160 + (i % 2) * 1150, 330 + (i / 2) * 380, 1050, 285});
-    auto *importi = kit::frame(frame1, QStringLiteral("FrameImporti"), {}, {4800, 1480, 2480, 700});
+    auto *importi = kit::frame(frame1, QStringLiteral("FrameImporti"), {}, {4800, 1480, 2560, 700});
     option6[0] = kit::option(importi, QStringLiteral("Option6_0"),
                              QStringLiteral("Importi troncati"), {160, 60, 2200, 285});
     option6[1] = kit::option(importi, QStringLiteral("Option6_1"),

@@ -2,6 +2,7 @@
 // inside its frame, and captions fit their boxes.
 
 #include "print_window_fixture.h"
+#include "tests/support/layout_check.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -62,6 +63,25 @@ TEST_F(PrintWindowTest, NothingOverlapsAndNoCaptionIsCutInAnyFrame)
     click(QStringLiteral("cmdselprec_0"));
     click(QStringLiteral("Option2_1"));
     checkFrame(control(QStringLiteral("FrameSingolo")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintWindowTest, EveryStatePassesTheLayoutCheck)
+{
+    load();
+    const auto expectWhole = [&](const char *state) {
+        EXPECT_EQ(txtest::layoutFaults(window.get()).join(u'\n').toStdString(), "") << state;
+        txtest::screenshot(window.get(), QStringLiteral("print_") + QLatin1String(state));
+    };
+    expectWhole("selection");
+    click(QStringLiteral("Option2_0"));
+    expectWhole("all");
+    click(QStringLiteral("cmdselprec_0"));
+    click(QStringLiteral("Option2_1"));
+    expectWhole("single");
 }
 
 } // namespace
