@@ -81,8 +81,6 @@ STPLASQU::STPLASQU(QWidget *parent) : TaskWindow(OWN_TITLE, parent)
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("client"));
     setCentralWidget(central);
-    // The window stays where it was centred.
-    setWindowFlag(Qt::CustomizeWindowHint);
 
     frameTutti = kit::frame(central, QStringLiteral("FrameTutti"), {}, {90, 30, 11805, 7785});
     label1[0] = kit::label(frameTutti, QStringLiteral("Label1_0"), {}, {120, 210, 11565, 345},
@@ -409,13 +407,17 @@ void STPLASQU::onStampante()
 
 void STPLASQU::onStampa()
 {
+    // A printer that went away after the load ends the program as one missing at the load does.
+    const auto noPrinter = [this](const PrinterError &e) {
+        if (e.number() != ERR_NO_PRINTER)
+            throw e;
+        reportNoPrinter(e.number());
+        cmduscita_Click(0);
+    };
     try {
         reconciliation::ensureA4();
     } catch (const PrinterError &e) {
-        if (e.number() != ERR_NO_PRINTER)
-            throw;
-        reportNoPrinter(e.number());
-        cmduscita_Click(0);
+        noPrinter(e);
         return;
     }
     SWST_SINOgen = 0;
@@ -431,10 +433,15 @@ void STPLASQU::onStampa()
                caption());
         return;
     }
-    if (printer().paperBin() == vbPRBNTractor &&
-        MsgBox(tractorWarning() + CR + CR + QStringLiteral("Vuoi continuare ugualmente ?"),
-               vbInformation + vbYesNo, caption()) == vbNo)
+    try {
+        if (printer().paperBin() == vbPRBNTractor &&
+            MsgBox(tractorWarning() + CR + CR + QStringLiteral("Vuoi continuare ugualmente ?"),
+                   vbInformation + vbYesNo, caption()) == vbNo)
+            return;
+    } catch (const PrinterError &e) {
+        noPrinter(e);
         return;
+    }
 
     {
         kit::BusyCursor busy;

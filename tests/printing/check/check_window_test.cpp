@@ -387,6 +387,32 @@ TEST_F(CheckPrintTest, NoPrinterWhileAPageIsPrintedEndsTheProgramWithNothingPrin
     EXPECT_EQ(r.boxes[0].title, QStringLiteral("Attenzione !!!"));
 }
 
+TEST_F(CheckWindowTest, NoPrinterAtStartUpOrEsciEndTheProgram)
+{
+    const txtest::ChildResult none = txtest::runInChild(
+        [&] {
+            rec.printer.failNow(ERR_NO_PRINTER);
+            load();
+            ADD_FAILURE() << "the program went on";
+        },
+        {vbOK});
+    EXPECT_TRUE(none.ended);
+    ASSERT_EQ(none.boxes.size(), 1);
+    EXPECT_EQ(none.boxes[0].title, QStringLiteral("Attenzione !!!"));
+    EXPECT_EQ(none.boxes[0].text,
+              QStringLiteral("Errore N.484\rNessuna stampante installata non e' possibile "
+                             "proseguire"));
+
+    const txtest::ChildResult esci = txtest::runInChild([&] {
+        load();
+        click(QStringLiteral("cmduscita_0"));
+        ADD_FAILURE() << "the program went on";
+    });
+    EXPECT_TRUE(esci.ended);
+    EXPECT_EQ(esci.exitCode, 0);
+    EXPECT_TRUE(esci.boxes.isEmpty());
+}
+
 TEST_F(CheckWindowTest, AMissingFormImageEndsTheProgramAtStartUp)
 {
     for (const char *missing : {"LADIP307.BMP", "LAVAUT07.BMP"}) {
