@@ -486,6 +486,8 @@ void STPLASQU::listPass(const worklist::Result &pass)
 
 void STPLASQU::ESTRAILAVDIP()
 {
+    if (!list2->currentItem())
+        return;
     const QString line = list2->currentItem()->text();
     const QString codazi = vb::Mid(line, 1, 3), cfd = vb::Mid(line, 5, 16);
     listPass(reconciliation::ownEmployees(codazi, cfd));
@@ -496,6 +498,8 @@ void STPLASQU::ESTRAILAVDIP()
 
 void STPLASQU::ESTRAILAVAUT()
 {
+    if (!list2->currentItem())
+        return;
     const QString line = list2->currentItem()->text();
     const QString codazi = vb::Mid(line, 1, 3), cfd = vb::Mid(line, 5, 16);
     listPass(reconciliation::ownSelfEmployed(codazi, cfd));

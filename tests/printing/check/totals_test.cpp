@@ -2,10 +2,12 @@
 // that a certification that cannot be read leaves the totals whole.
 
 #include "check/reconciliation.h"
+#include "expected_boxes.h"
 #include "tests/printing/printing_fixture.h"
 #include "vb.h"
 
 #include <QHash>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace reconciliation;
@@ -64,6 +66,30 @@ TEST(ReconciliationTotals, EachTableSumsItsAmountFieldsOnly)
         for (int n : c.someNot)
             EXPECT_FALSE(summed(table, n)) << c.prefix << n;
     }
+}
+
+TEST(ReconciliationTotals, EverySummedFieldHasABoxButTwo)
+{
+    QSet<QString> printed;
+    for (std::span<const checktest::ExpectedBox> page :
+         {std::span<const checktest::ExpectedBox>(checktest::PAGE1_BOXES),
+          std::span<const checktest::ExpectedBox>(checktest::PAGE2_BOXES),
+          std::span<const checktest::ExpectedBox>(checktest::PAGE3_BOXES),
+          std::span<const checktest::ExpectedBox>(checktest::PAGE4_BOXES),
+          std::span<const checktest::ExpectedBox>(checktest::SELF_EMPLOYMENT_BOXES)}) {
+        for (const checktest::ExpectedBox &box : page)
+            printed.insert(QString::fromLatin1(box.field));
+    }
+    QSet<QString> summedFields;
+    for (const Table &table : tables()) {
+        for (int i = 1; i <= table.last; ++i) {
+            if (summed(table, i))
+                summedFields.insert(QString::fromLatin1(table.prefix) + QString::number(i));
+        }
+    }
+    EXPECT_EQ(summedFields - printed,
+              (QSet<QString>{QStringLiteral("LDIP2_14"), QStringLiteral("LDIP3_33")}));
+    EXPECT_TRUE((printed - summedFields).isEmpty());
 }
 
 TEST(ReconciliationTotals, AmountsAddWithTheirSignAndOtherFieldsStayZero)
