@@ -56,3 +56,54 @@ void printEmployeePage2(const FieldReader &read, bool payeeFound, const QString 
     printItems(employee::page2Body(), page, false, truncated);
     p.newPage();
 }
+
+namespace {
+
+// The head that pages 2 to 4 share, in Courier New 9.
+void printHead(const FieldReader &page, bool payeeFound)
+{
+    platform::Printer &p = platform::printer();
+    p.setFontName(QStringLiteral("Courier New"));
+    p.setFontSize(9);
+    p.setFontBold(false);
+    if (payeeFound)
+        printItems(employee::page2Payee(), page);
+    printItems(employee::page2Number(), page);
+}
+
+} // namespace
+
+void printEmployeePage3(const FieldReader &read, bool payeeFound, const QString &certificate,
+                        int truncated)
+{
+    // The collaborator's amounts decide both the employee's block and the collaborator's months.
+    double collaborator = 0;
+    for (const char *field : {"LDIP3_84", "LDIP3_85", "LDIP3_86", "LDIP3_87"})
+        collaborator += fieldAmount(read, field);
+    const bool employeeBlock = collaborator == 0 || fieldAmount(read, "LDIP3_9") != 0;
+    const FieldReader page = [&](const QString &f) -> QVariant {
+        if (f == u"NCERTIFICATO")
+            return certificate;
+        if (f == u"BLOCCODIPENDENTE")
+            return employeeBlock ? QStringLiteral("1") : QStringLiteral("0");
+        if (f == u"COLLABORATORE")
+            return collaborator;
+        return read(f);
+    };
+    printHead(page, payeeFound);
+    printItems(employee::page3Body(), page, false, truncated);
+    platform::printer().newPage();
+}
+
+void printEmployeePage4(const FieldReader &read, bool payeeFound, const QString &certificate,
+                        int truncated)
+{
+    const FieldReader page = [&](const QString &f) -> QVariant {
+        if (f == u"NCERTIFICATO")
+            return certificate;
+        return read(f);
+    };
+    printHead(page, payeeFound);
+    printItems(employee::page4Body(), page, false, truncated);
+    platform::printer().newPage();
+}

@@ -18,3 +18,13 @@ QString certificateNumber(bool singleDeclaration, const QString &ncertif, double
 // certificate number and the severance-pay boxes.
 void printEmployeePage2(const layout::FieldReader &read, bool payeeFound,
                         const QString &certificate, int truncated);
+
+// Page 3: the head of page 2, the remaining boxes of the second row and the social-security boxes
+// of the third. The months and the character boxes are printed as transparent text.
+void printEmployeePage3(const layout::FieldReader &read, bool payeeFound,
+                        const QString &certificate, int truncated);
+
+// Page 4: the head of page 2 and the tax-assistance boxes of the fourth row, with the marks of
+// the lines whose amounts all lie below one euro worked out from the amounts themselves.
+void printEmployeePage4(const layout::FieldReader &read, bool payeeFound,
+                        const QString &certificate, int truncated);

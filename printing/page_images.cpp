@@ -56,12 +56,11 @@ QImage drawPageImage(const layout::Page &page, int dotsPerInch)
             const double height = item.size * CM_PER_POINT * 1.15;
             const double charWidth = item.size * CM_PER_POINT * 0.6;
             const double width = layout::widthInCharacters(item) * charWidth;
-            double columns[3] = {item.col, item.col2, item.col3};
-            const int count = item.render == layout::Render::DayMonthYear ? 3
-                              : item.render == layout::Render::MonthYear  ? 2
-                                                                          : 1;
-            for (int c = 0; c < count; ++c) {
-                const double w = count == 1 ? width : (c == 2 ? 4 : 2) * charWidth;
+            const std::vector<double> columns = layout::boxColumns(item);
+            const bool dated = item.render == layout::Render::DayMonthYear ||
+                               item.render == layout::Render::MonthYear;
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const double w = !dated ? width : (c == 2 ? 4 : 2) * charWidth;
                 const QRectF box((columns[c] - ORIGIN_CM - 0.03) * px,
                                  (item.row - ORIGIN_CM - 0.03) * px, (w + 0.06) * px,
                                  (height + 0.06) * px);

@@ -31,6 +31,10 @@ bool skipped(Skip skip, const QString &text)
         return allZeros(text);
     case Skip::WhenTrimmedIs0:
         return vb::Trim(text) == u"0";
+    case Skip::WhenIs0:
+        return text == u"0";
+    case Skip::WhenNumericZero:
+        return vb::IsNumeric(text) && vb::CDbl(text) == 0;
     case Skip::Never:
         break;
     }
@@ -52,6 +56,11 @@ bool holds(const Item &item, const FieldReader &read, bool signature)
         return vb::Val(fieldText(read, item.whenField)) == 0;
     case When::Signature:
         return signature;
+    case When::NonZeroValue:
+        return vb::Val(fieldText(read, item.whenField)) != 0;
+    case When::Released:
+        // The walk over the page decides: it knows what printed before.
+        return true;
     }
     return false;
 }
@@ -68,7 +77,28 @@ void datePart(QList<Placed> &out, double col, const QString &part)
         out.append({col, part});
 }
 
+// An amount between 0 and 1 exclusive; a field without a value, or no number, does not count.
+bool belowOne(const FieldReader &read, const char *field)
+{
+    const QVariant v = read(QString::fromLatin1(field));
+    if (!v.isValid() || v.isNull())
+        return false;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && d > 0 && d < 1;
+}
+
 } // namespace
+
+QString roundedBox(double amount, int width, int truncated)
+{
+    const double whole = vb::Int(amount + 0.5);
+    const QString text = vb::Format(whole, truncated == 1 ? QStringLiteral("##########0.#0")
+                                                          : QStringLiteral("#############0"));
+    // A text wider than its box is kept whole, as an amount's is, so that no digit is lost.
+    const QString box = text.size() >= width ? text : vb::Space(width - int(text.size())) + text;
+    return vb::Val(box) == 0 ? QString() : box;
+}
 
 double fieldAmount(const FieldReader &read, const char *field)
 {
@@ -95,6 +125,18 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature, 
         const QString text = formatAmount(fieldAmount(read, item.field), item.n, truncated).text;
         if (!vb::Trim(text).isEmpty())
             out.append({item.col, text});
+        return out;
+    }
+    if (item.render == Render::Rounded) {
+        const QString text = roundedBox(fieldAmount(read, item.field), item.n, truncated);
+        if (!text.isEmpty())
+            out.append({item.col, text});
+        return out;
+    }
+    if (item.render == Render::BelowOne) {
+        if (belowOne(read, item.field) && belowOne(read, item.field2) &&
+            belowOne(read, item.field3))
+            out.append({item.col, QStringLiteral("X")});
         return out;
     }
     if (item.render == Render::Percent) {
@@ -158,10 +200,38 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature, 
         datePart(out, item.col, vb::Mid(value, 5, 2));
         datePart(out, item.col2, vb::Mid(value, 1, 4));
         return out;
+    case Render::Joined:
+        text = value + u' ' + fieldText(read, item.field2);
+        break;
+    case Render::MonthBoxes: {
+        if (fieldText(read, item.field2) == u"1") {
+            out.append({item.col, QStringLiteral("X")});
+            return out;
+        }
+        // The entry window stores a marked month as "0".
+        const std::vector<double> columns = steppedColumns(item.col2, item.col3, item.n);
+        for (int k = 0; k < item.n; ++k)
+            if (vb::Mid(value, k + 1, 1) == u"0")
+                out.append({columns[std::size_t(k)], QStringLiteral("X")});
+        return out;
+    }
+    case Render::CharBoxes: {
+        if (vb::Trim(value).isEmpty())
+            return out;
+        const std::vector<double> columns = steppedColumns(item.col, item.col2, item.n);
+        for (int k = 0; k < item.n; ++k) {
+            const QString c = vb::Mid(value, k + 1, 1);
+            if (!vb::Trim(c).isEmpty())
+                out.append({columns[std::size_t(k)], c});
+        }
+        return out;
+    }
     case Render::Literal:
     case Render::Amount:
     case Render::Part:
     case Render::Percent:
+    case Render::Rounded:
+    case Render::BelowOne:
         break;
     }
     out.append({item.col, text});
@@ -174,15 +244,27 @@ void placeAll(std::span<const Item> items, const FieldReader &read,
               const std::function<double(const Item &)> &row, bool signature, int truncated)
 {
     platform::Printer &p = platform::printer();
+    // Whether an amount that releases a line's code has printed since the last code.
+    bool released = false;
     for (const Item &item : items) {
-        const QList<Placed> placed = render(item, read, signature, truncated);
+        // A line of month boxes is printed over the page image without blanking it.
+        if (item.render == Render::MonthBoxes)
+            p.setFontTransparent(true);
+        QList<Placed> placed = render(item, read, signature, truncated);
+        if (item.when == When::Released) {
+            if (!released)
+                placed.clear();
+            released = false;
+        }
         if (placed.isEmpty())
             continue;
+        if (item.releases)
+            released = true;
         p.setFontName(QStringLiteral("Courier New"));
         p.setFontSize(item.size);
         p.setFontBold(item.bold);
         for (Placed piece : placed) {
-            if (item.render == Render::Amount)
+            if (item.render == Render::Amount || item.render == Render::Rounded)
                 placeAmount(row(item), piece.col, piece.text, item.n);
             else
                 STAMPATESTO(row(item), piece.col, piece.text);

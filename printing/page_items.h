@@ -24,6 +24,10 @@ struct Placed
 QList<Placed> render(const Item &item, const FieldReader &read, bool signature = false,
                      int truncated = 0);
 
+// The text of a rounded box: the amount rounded half up to whole units, with two decimals when
+// truncated is 1, right-aligned in width characters; empty when it is 0.
+QString roundedBox(double amount, int width, int truncated);
+
 // An amount field as a number: the run-time's error 94 when it has no value, 13 when it is no
 // number.
 double fieldAmount(const FieldReader &read, const char *field);

@@ -519,6 +519,280 @@ constexpr Item DIP2_BODY[] = {
     percent(26.9, 7.1, "LDIP2_53", 0),     amount9(26.9, 11.8, "LDIP2_117", 14),
     amount9(26.9, 15.2, "LDIP2_118", 14),
 };
+// Pages 3 and 4: amounts rounded to whole units, rates, marks and the boxes of a date.
+constexpr Item rounded(double row, double col, const char *field, int width, double size = 9)
+{
+    return at(row, col, field, R::Rounded, width, S::Never, size);
+}
+constexpr Item rate(double row, double col, const char *field, double size = 9)
+{
+    return at(row, col, field, R::Percent, 0, S::Never, size);
+}
+constexpr Item tick(double row, double col, const char *field, double size = 9)
+{
+    return at(row, col, field, R::XWhen1, 0, S::Never, size);
+}
+constexpr Item zeroCode(double row, double col, const char *field, int width)
+{
+    return at(row, col, field, R::AsStored, width, S::WhenIs0, 9);
+}
+constexpr Item year(double row, double col, const char *field)
+{
+    return at(row, col, field, R::AsStored, 4, S::WhenZero, 9);
+}
+constexpr Item employeeBlock(Item i)
+{
+    return when(i, When::Equals, "BLOCCODIPENDENTE", "1");
+}
+// A line of month boxes: the all-months mark at col, the twelve months from 13.45 cm.
+constexpr Item months(double row, double col, const char *allMonths, const char *field,
+                      const char *whenAmount)
+{
+    Item i =
+        when(at(row, col, field, R::MonthBoxes, 12, S::Never, 9), When::NonZeroValue, whenAmount);
+    i.field2 = allMonths;
+    i.col2 = 13.45;
+    i.col3 = 0.485;
+    return i;
+}
+constexpr Item charBoxes(double row, double col, double step, const char *field, int count)
+{
+    Item i = at(row, col, field, R::CharBoxes, count, S::Never, 9);
+    i.col2 = step;
+    return i;
+}
+constexpr Item joined(double row, double col, const char *field, const char *field2, int width)
+{
+    Item i = at(row, col, field, R::Joined, width, S::Never, 9);
+    i.field2 = field2;
+    return i;
+}
+
+constexpr Item DIP3_BODY[] = {
+    amount9(2.95, 3.9, "LDIP2_59", 15),
+    rate(2.95, 7.15, "LDIP2_60"),
+    rate(2.95, 9.1, "LDIP2_61"),
+    amount9(2.95, 12.9, "LDIP2_54", 15),
+    amount9(2.95, 16.3, "LDIP2_58", 14),
+    amount9(4.15, 3.9, "LDIP2_62", 15),
+    amount9(4.15, 7.3, "LDIP2_64", 15),
+    amount9(4.15, 12.9, "LDIP2_65", 15),
+    amount9(4.15, 16.3, "LDIP2_67", 14),
+    amount9(5.35, 3.9, "LDIP2_66", 15),
+    amount9(5.35, 7.3, "LDIP2_119", 15),
+    amount9(5.35, 12.9, "LDIP2_70", 15),
+    amount9(5.35, 16.3, "LDIP2_68", 14),
+    fiscalCode(6.95, 3.9, "LDIP2_71"),
+    fiscalCode(6.95, 10.3, "LDIP2_72"),
+    rate(6.95, 16.8, "LDIP2_73"),
+    text9(7.75, 4.85, "LDIP2_84", 3),
+    text9(7.75, 5.55, "LDIP2_85", 3),
+    text9(7.75, 6.3, "LDIP2_86", 3),
+    text9(7.75, 7.05, "LDIP2_87", 3),
+    text9(7.75, 7.75, "LDIP2_88", 3),
+    text9(7.75, 8.45, "LDIP2_89", 3),
+    text9(7.75, 9.2, "LDIP2_90", 3),
+    text9(7.75, 9.9, "LDIP2_91", 3),
+    text9(7.75, 10.65, "LDIP2_92", 3),
+    text9(7.75, 11.35, "LDIP2_93", 3),
+    text9(7.75, 12.1, "LDIP2_94", 3),
+    text9(7.75, 12.83, "LDIP2_95", 3),
+    text9(7.75, 13.53, "LDIP2_96", 3),
+    text9(7.75, 14.28, "LDIP2_97", 3),
+    text9(7.75, 15.02, "LDIP2_98", 3),
+    text9(7.75, 15.75, "LDIP2_99", 3),
+    text9(7.75, 16.48, "LDIP2_100", 3),
+    text9(7.75, 17.2, "LDIP2_101", 3),
+    employeeBlock(text9(8.95, 3.9, "LDIP3_3", 10)),
+    employeeBlock(tick(8.95, 7.6, "LDIP3_132")),
+    employeeBlock(tick(8.95, 8.8, "LDIP3_4")),
+    employeeBlock(rounded(8.95, 10.1, "LDIP3_9", 14)),
+    employeeBlock(tick(8.95, 14.1, "LDIP3_79")),
+    employeeBlock(tick(8.95, 16.5, "LDIP3_80")),
+    employeeBlock(tick(8.95, 18.7, "LDIP3_81")),
+    employeeBlock(rounded(10.15, 3.9, "LDIP3_78", 14)),
+    employeeBlock(rounded(10.15, 7.5, "LDIP3_139", 14)),
+    // Marks only for an employee with a taxable amount, which also means the block prints.
+    months(10.135, 12.5, "LDIP3_13", "LDIP3_14", "LDIP3_9"),
+    rounded(11.35, 3.9, "LDIP3_84", 14),
+    rounded(11.35, 7.5, "LDIP3_85", 14),
+    rounded(11.35, 11.2, "LDIP3_86", 14),
+    rounded(11.35, 15, "LDIP3_87", 14),
+    months(12.535, 12.5, "LDIP3_5", "LDIP3_6", "COLLABORATORE"),
+    fiscalCode(13.75, 3.9, "LDIP3_15"),
+    text9(13.75, 8.6, "LDIP3_16", 5),
+    text9(13.75, 11.8, "LDIP3_17", 7),
+    text9(13.75, 14.65, "LDIP3_18", 1),
+    joined(13.75, 15.4, "LDIP3_19", "LDIP3_11", 3),
+    text9(13.75, 16.35, "LDIP3_20", 1),
+    text9(13.75, 16.95, "LDIP3_21", 1),
+    year(13.75, 18, "LDIP3_22"),
+    rounded(14.95, 3.9, "LDIP3_23", 14),
+    rounded(14.95, 7, "LDIP3_24", 14),
+    rounded(14.95, 10.2, "LDIP3_25", 14),
+    rounded(14.95, 13.3, "LDIP3_26", 14),
+    rounded(14.95, 16.4, "LDIP3_27", 14),
+    rounded(16.15, 3.9, "LDIP3_28", 14),
+    rounded(16.15, 7, "LDIP3_29", 14),
+    rounded(16.15, 10.2, "LDIP3_30", 14),
+    rounded(16.15, 13.3, "LDIP3_31", 14),
+    rounded(16.15, 16.4, "LDIP3_32", 14),
+    text9(17.35, 3.9, "LDIP3_133", 2),
+    text9(17.35, 4.8, "LDIP3_134", 2),
+    text9(17.35, 5.8, "LDIP3_135", 6),
+    fiscalCode(17.35, 10.6, "LDIP3_88"),
+    date(17.35, 16.9, 17.6, 18.3, "LDIP3_89", 9),
+    date(18.55, 3.9, 4.6, 5.3, "LDIP3_90", 9),
+    date(18.55, 7.3, 8, 8.7, "LDIP3_91", 9),
+    count9(18.55, 10.8, "LDIP3_92", 3),
+    zeroCode(18.55, 13.7, "LDIP3_93", 2),
+    zeroCode(18.55, 16.2, "LDIP3_98", 2),
+    zeroCode(18.55, 16.95, "LDIP3_99", 2),
+    zeroCode(18.55, 17.7, "LDIP3_100", 1),
+    count9(18.55, 18.4, "LDIP3_101", 3),
+    zeroCode(19.75, 3.9, "LDIP3_102", 2),
+    count9(19.75, 4.6, "LDIP3_124", 3),
+    zeroCode(19.75, 7, "LDIP3_103", 2),
+    count9(19.75, 7.8, "LDIP3_125", 3),
+    zeroCode(19.75, 10.2, "LDIP3_104", 2),
+    count9(19.75, 11.1, "LDIP3_126", 3),
+    zeroCode(19.75, 13.3, "LDIP3_105", 2),
+    count9(19.75, 14.1, "LDIP3_127", 3),
+    rounded(19.75, 16.5, "LDIP3_106", 14),
+    rounded(20.95, 3.9, "LDIP3_107", 14),
+    rounded(20.95, 7, "LDIP3_108", 14),
+    rounded(20.95, 10.1, "LDIP3_109", 14),
+    rounded(20.95, 13.3, "LDIP3_110", 14),
+    rounded(20.95, 16.5, "LDIP3_111", 14),
+    rounded(22.15, 3.9, "LDIP3_112", 14),
+    rounded(22.15, 7, "LDIP3_113", 14),
+    rounded(22.15, 10.2, "LDIP3_128", 14),
+    date(22.15, 15.2, 15.9, 16.5, "LDIP3_129", 9),
+    fiscalCode(23.35, 3.9, "LDIP3_130"),
+    fiscalCode(23.35, 9.1, "LDIP3_131"),
+    rounded(23.35, 13.1, "LDIP3_114", 14, 8),
+    rounded(23.35, 16.5, "LDIP3_115", 14, 8),
+    rounded(24.55, 3.9, "LDIP3_116", 14, 8),
+    tick(24.55, 9.3, "LDIP3_117"),
+    rounded(24.55, 13.4, "LDIP3_136", 14),
+    rounded(24.55, 16.5, "LDIP3_137", 14),
+    rounded(25.7, 3.8, "LDIP3_140", 13, 8),
+    rounded(25.7, 6.5, "LDIP3_141", 13, 8),
+    rounded(25.7, 9.1, "LDIP3_142", 13, 8),
+    rounded(25.7, 11.8, "LDIP3_34", 13, 8),
+    rounded(25.7, 14.7, "LDIP3_144", 13, 8),
+    rate(25.7, 18.1, "LDIP3_143", 8),
+    text9(26.9, 3.9, "LDIP3_118", 2),
+    charBoxes(26.9, 5.3, 0.48, "LDIP3_119", 10),
+    part(26.9, 11.4, "LDIP3_120", 3, 2, 9),
+    part(26.9, 12.1, "LDIP3_120", 1, 2, 9),
+    part(26.9, 13.8, "LDIP3_121", 3, 2, 9),
+    part(26.9, 14.5, "LDIP3_121", 1, 2, 9),
+    text9(26.9, 16.2, "LDIP3_122", 4),
+    tick(26.9, 18.78, "LDIP3_123", 8),
+};
+
+// Page 4: the mark of a line whose three amounts all lie below one euro.
+constexpr Item belowOne(double row, const char *a, const char *b, const char *c)
+{
+    Item i = at(row, 16.85, a, R::BelowOne, 1, S::Never, 8);
+    i.field2 = b;
+    i.field3 = c;
+    return i;
+}
+constexpr Item month9(double row, double col, const char *field)
+{
+    return at(row, col, field, R::Count, 2, S::Never, 9);
+}
+// An amount of a surtax line: printing it lets the line's code print.
+constexpr Item surtax(double row, double col, const char *field)
+{
+    Item i = amount9(row, col, field, 17);
+    i.releases = true;
+    return i;
+}
+constexpr Item lineCode(double row, const char *field, Skip skip, int width)
+{
+    return when(at(row, 17.7, field, R::AsStored, width, skip, 9), When::Released);
+}
+
+constexpr Item DIP4_BODY[] = {
+    month9(2.9, 3.8, "LDIP4_1"),
+    amount9(2.9, 4.6, "LDIP4_2", 14),
+    amount9(2.9, 8.2, "LDIP4_3", 17),
+    amount9(2.9, 12.6, "LDIP4_4", 17),
+    belowOne(2.95, "LDIP4_2", "LDIP4_3", "LDIP4_4"),
+    belowOne(4.14, "LDIP4_5", "LDIP4_6", "LDIP4_7"),
+    belowOne(5.34, "LDIP4_8", "LDIP4_9", "LDIP4_10"),
+    belowOne(6.54, "LDIP4_12", "LDIP4_13", "LDIP4_14"),
+    belowOne(7.74, "LDIP4_16", "LDIP4_17", "LDIP4_18"),
+    belowOne(8.94, "LDIP4_20", "LDIP4_21", "LDIP4_22"),
+    belowOne(10.14, "LDIP4_24", "LDIP4_25", "LDIP4_26"),
+    amount9(4.1, 3.8, "LDIP4_5", 17),
+    amount9(4.1, 8.2, "LDIP4_6", 17),
+    amount9(4.1, 12.6, "LDIP4_7", 17),
+    surtax(5.3, 3.8, "LDIP4_8"),
+    surtax(5.3, 8.2, "LDIP4_9"),
+    surtax(5.3, 12.6, "LDIP4_10"),
+    lineCode(5.3, "LDIP4_11", S::WhenZero, 2),
+    surtax(6.5, 3.8, "LDIP4_12"),
+    surtax(6.5, 8.2, "LDIP4_13"),
+    surtax(6.5, 12.6, "LDIP4_14"),
+    lineCode(6.5, "LDIP4_15", S::WhenZero, 2),
+    surtax(7.7, 3.8, "LDIP4_16"),
+    surtax(7.7, 8.2, "LDIP4_17"),
+    surtax(7.7, 12.6, "LDIP4_18"),
+    lineCode(7.7, "LDIP4_19", S::Never, 4),
+    surtax(8.9, 3.8, "LDIP4_20"),
+    surtax(8.9, 8.2, "LDIP4_21"),
+    surtax(8.9, 12.6, "LDIP4_22"),
+    lineCode(8.9, "LDIP4_23", S::Never, 4),
+    amount9(10.1, 3.8, "LDIP4_24", 17),
+    amount9(10.1, 8.2, "LDIP4_25", 17),
+    amount9(10.1, 12.6, "LDIP4_26", 17),
+    text9(10.9, 4.9, "LDIP4_27", 1),
+    text9(10.9, 8.3, "LDIP4_28", 1),
+    tick(10.92, 11.25, "LDIP4_29", 8),
+    tick(10.92, 15.63, "LDIP4_30", 8),
+    month9(12.1, 3.8, "LDIP4_31"),
+    amount9(12.1, 4.8, "LDIP4_32", 17),
+    amount9(12.1, 9.4, "LDIP4_33", 17),
+    amount9(12.1, 14, "LDIP4_34", 17),
+    text9(12.1, 18.2, "LDIP4_35", 1),
+    month9(13.7, 3.8, "LDIP4_36"),
+    amount9(13.7, 4.9, "LDIP4_37", 14),
+    amount9(13.7, 8.6, "LDIP4_38", 14),
+    amount9(13.7, 12.2, "LDIP4_39", 14),
+    amount9(13.7, 15.8, "LDIP4_40", 14),
+    amount9(14.9, 4.9, "LDIP4_41", 14),
+    amount9(14.9, 8.6, "LDIP4_42", 14),
+    amount9(14.9, 12.2, "LDIP4_43", 14),
+    month9(16.1, 3.8, "LDIP4_44"),
+    amount9(16.1, 4.9, "LDIP4_45", 17),
+    text9(17.7, 3.8, "LDIP4_46", 1),
+    amount9(17.7, 4.8, "LDIP4_47", 14),
+    amount9(17.7, 7.9, "LDIP4_48", 14),
+    amount9(17.7, 11.6, "LDIP4_49", 14),
+    amount9(17.7, 14.7, "LDIP4_50", 14),
+    amount9(18.9, 4.8, "LDIP4_51", 14),
+    amount9(18.9, 7.9, "LDIP4_52", 14),
+    amount9(18.9, 11.6, "LDIP4_53", 14),
+    amount9(18.9, 14.7, "LDIP4_54", 14),
+    amount9(20.1, 4.8, "LDIP4_55", 14),
+    amount9(20.1, 7.9, "LDIP4_56", 14),
+    amount9(20.1, 11.6, "LDIP4_57", 14),
+    amount9(20.1, 14.7, "LDIP4_58", 14),
+    amount9(21.3, 4.8, "LDIP4_59", 14),
+    amount9(21.3, 7.9, "LDIP4_60", 14),
+    amount9(21.3, 11.6, "LDIP4_61", 14),
+    amount9(21.3, 14.7, "LDIP4_62", 14),
+    fiscalCode(22.5, 4.9, "LDIP4_63"),
+    at(22.5, 10.52, "LDIP4_64", R::AsStored, 5, S::WhenNumericZero, 9),
+    part(22.5, 13.3, "LDIP4_65", 3, 2, 9),
+    part(22.5, 14.1, "LDIP4_65", 1, 2, 9),
+    part(22.5, 17.2, "LDIP4_66", 3, 2, 9),
+    part(22.5, 17.9, "LDIP4_66", 1, 2, 9),
+};
 constexpr Group DIP1_GROUPS[] = {{"Certificazione", DIP1_HEADER},
                                  {"Dati anagrafici del percipiente", DIP1_PAYEE},
                                  {"Dati fiscali", DIP1_FISCAL}};
@@ -526,6 +800,10 @@ constexpr Group DIP1_GROUPS[] = {{"Certificazione", DIP1_HEADER},
 constexpr Group DIP2_GROUPS[] = {{"Intestazione", DIP2_PAYEE},
                                  {"", DIP_NUMBER_P2},
                                  {"Trattamento di fine rapporto e indennita'", DIP2_BODY}};
+constexpr Group DIP3_GROUPS[] = {
+    {"Intestazione", DIP2_PAYEE}, {"", DIP_NUMBER_P2}, {"Dati fiscali e previdenziali", DIP3_BODY}};
+constexpr Group DIP4_GROUPS[] = {
+    {"Intestazione", DIP2_PAYEE}, {"", DIP_NUMBER_P2}, {"Assistenza fiscale", DIP4_BODY}};
 
 constexpr Group AUT_GROUPS[] = {{"Certificazione", AUT_HEADER},
                                 {"Dati del percipiente", AUT_PAYEE},
@@ -553,8 +831,8 @@ constexpr Page PAGES[] = {
     {"front307.BMP", "Frontespizio - foglio 3", FRONT3},
     {"LADIP107.BMP", "Certificazione lavoro dipendente - foglio 1", DIP1_GROUPS},
     {"LADIP207.BMP", "Certificazione lavoro dipendente - foglio 2", DIP2_GROUPS},
-    {"LADIP307.BMP", "Certificazione lavoro dipendente - foglio 3", {}},
-    {"LADIP407.BMP", "Certificazione lavoro dipendente - foglio 4", {}},
+    {"LADIP307.BMP", "Certificazione lavoro dipendente - foglio 3", DIP3_GROUPS},
+    {"LADIP407.BMP", "Certificazione lavoro dipendente - foglio 4", DIP4_GROUPS},
     {"LAVAUT07.BMP", "Certificazione lavoro autonomo", AUT_GROUPS},
     {"QUAST07.BMP", "Quadro ST", ST_GROUPS},
     {"QUASX07.BMP", "Quadro SX", SX_GROUPS},
@@ -624,6 +902,14 @@ std::span<const Item> page2Number()
 std::span<const Item> page2Body()
 {
     return DIP2_BODY;
+}
+std::span<const Item> page3Body()
+{
+    return DIP3_BODY;
+}
+std::span<const Item> page4Body()
+{
+    return DIP4_BODY;
 }
 } // namespace employee
 
@@ -729,6 +1015,9 @@ int widthInCharacters(const Item &item)
         return int(std::char_traits<char>::length(item.field));
     case Render::XWhen1:
     case Render::EventCode:
+    case Render::MonthBoxes:
+    case Render::CharBoxes:
+    case Render::BelowOne:
         return 1;
     case Render::TwoDigits:
         return 2;
@@ -743,11 +1032,44 @@ int widthInCharacters(const Item &item)
     case Render::Amount:
     case Render::Part:
     case Render::Count:
+    case Render::Rounded:
+    case Render::Joined:
         return item.n;
     default:
         break;
     }
     return item.n > 0 ? item.n : 16;
+}
+
+std::vector<double> steppedColumns(double first, double step, int count)
+{
+    std::vector<double> columns;
+    double col = first;
+    for (int k = 0; k < count; ++k) {
+        columns.push_back(col);
+        col += step;
+    }
+    return columns;
+}
+
+std::vector<double> boxColumns(const Item &item)
+{
+    switch (item.render) {
+    case Render::DayMonthYear:
+        return {item.col, item.col2, item.col3};
+    case Render::MonthYear:
+        return {item.col, item.col2};
+    case Render::MonthBoxes: {
+        std::vector<double> columns = steppedColumns(item.col2, item.col3, item.n);
+        columns.insert(columns.begin(), item.col);
+        return columns;
+    }
+    case Render::CharBoxes:
+        return steppedColumns(item.col, item.col2, item.n);
+    default:
+        break;
+    }
+    return {item.col};
 }
 
 } // namespace layout

@@ -28,22 +28,31 @@ enum class Render {
     Count,        // the number the text begins with, as plain digits; nothing when it is 0
     Percent,      // "##0.#0", right-aligned in n characters when n is not 0; nothing for 0
     TwoDigits,    // the trimmed text's last two characters, "0" in front; nothing when 0
+    Rounded,      // the amount rounded half up to whole units, right-aligned in n; nothing for 0
+    Joined,       // field, one blank, field2, as stored
+    MonthBoxes, // "X" at col when field2 is "1"; else "X" for each "0" of field, from col2 by col3
+    CharBoxes,  // the first n characters of field, one a box, from col by col2
+    BelowOne,   // "X" when field, field2 and field3 all lie strictly between 0 and 1
 };
 
 enum class Skip {
     Never,
-    WhenZero,       // the number the text begins with is 0
-    WhenAllZeros,   // trimmed, empty or only "0"
-    WhenTrimmedIs0, // trimmed, exactly "0"
+    WhenZero,        // the number the text begins with is 0
+    WhenAllZeros,    // trimmed, empty or only "0"
+    WhenTrimmedIs0,  // trimmed, exactly "0"
+    WhenIs0,         // exactly "0", not trimmed
+    WhenNumericZero, // the whole text is a number, and that number is 0
 };
 
 enum class When {
     Always,
-    Equals,     // whenField equals whenValue exactly
-    NotEquals,  // whenField differs from whenValue
-    TrimmedIs1, // whenField trimmed is "1"
-    ZeroValue,  // the number whenField begins with is 0
-    Signature,  // the declarant's signature test of the chosen section
+    Equals,       // whenField equals whenValue exactly
+    NotEquals,    // whenField differs from whenValue
+    TrimmedIs1,   // whenField trimmed is "1"
+    ZeroValue,    // the number whenField begins with is 0
+    Signature,    // the declarant's signature test of the chosen section
+    NonZeroValue, // the number whenField begins with is not 0
+    Released,     // an amount marked `releases` printed since the last item of this kind
 };
 
 struct Item
@@ -61,8 +70,11 @@ struct Item
     const char *whenValue = nullptr;
     double col2 = 0;
     double col3 = 0;
-    int start = 0, length = 0; // of a part
-    bool drop = false;         // a mark printed a little below its line (section ST)
+    int start = 0, length = 0;    // of a part
+    bool drop = false;            // a mark printed a little below its line (section ST)
+    const char *field2 = nullptr; // the further fields of a box built from several
+    const char *field3 = nullptr;
+    bool releases = false; // printing this amount lets the next Released item print
 };
 
 // A page: its image file, the title drawn on the image, and its groups of items. Each group
@@ -134,6 +146,13 @@ std::span<const Item> page1Fiscal();
 std::span<const Item> page2Payee();
 std::span<const Item> page2Number();
 std::span<const Item> page2Body();
+// Pages 3 and 4 begin with the same head as page 2 (page2Payee, page2Number). Page 3's reader
+// also gives BLOCCODIPENDENTE ("1" when the employee's social-security block prints: the
+// collaborator's amounts LDIP3_84 to LDIP3_87 add up to 0 or LDIP3_9 is not 0) and COLLABORATORE
+// (that sum), which decides the collaborator's month line.
+std::span<const Item> page3Body();
+// Page 4: the amounts of the region and municipality lines release the code that ends the line.
+std::span<const Item> page4Body();
 } // namespace employee
 
 // The self-employment certification: header, payee and certification boxes. The reader gives the
@@ -149,5 +168,11 @@ std::span<const Item> certification();
 
 // The width in characters an item takes on the page, for the boxes of the images.
 int widthInCharacters(const Item &item);
+// The columns of the boxes an item fills, left to right: one for most items, several for dates,
+// month lines and character boxes.
+std::vector<double> boxColumns(const Item &item);
+// The running column of a line of equally spaced boxes: the step is added box after box, as the
+// printing code does, so a box lands on the same twip on the image and on the page.
+std::vector<double> steppedColumns(double first, double step, int count);
 
 } // namespace layout

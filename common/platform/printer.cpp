@@ -224,6 +224,18 @@ bool RecordingPrinter::fontUnderline() const
     return underline_;
 }
 
+void RecordingPrinter::setFontTransparent(bool transparent)
+{
+    operation(QStringLiteral("FontTransparent"), {transparent});
+    transparent_ = transparent;
+}
+
+bool RecordingPrinter::fontTransparent() const
+{
+    operation(QStringLiteral("FontTransparent?"));
+    return transparent_;
+}
+
 void RecordingPrinter::setCurrentX(double twips)
 {
     operation(QStringLiteral("CurrentX"), {twips});
@@ -267,6 +279,7 @@ void RecordingPrinter::print(const QString &text)
     item.fontSize = size;
     item.bold = bold_;
     item.underline = underline_;
+    item.transparent = transparent_;
     pageForOutput().items.append(item);
     x_ = 0;
     y_ += height;
@@ -515,6 +528,18 @@ public:
     {
         check();
         return underline_;
+    }
+    // QPainter never fills behind text, so text is always drawn transparently; the setting is
+    // kept for the callers that read it back.
+    void setFontTransparent(bool transparent) override
+    {
+        check();
+        transparent_ = transparent;
+    }
+    bool fontTransparent() const override
+    {
+        check();
+        return transparent_;
     }
     void setCurrentX(double twips) override
     {
@@ -787,6 +812,7 @@ private:
     double size = 10;
     bool bold_ = false;
     bool underline_ = false;
+    bool transparent_ = false;
     double x_ = 0, y_ = 0;
     bool pendingPage = false;
 };

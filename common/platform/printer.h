@@ -64,6 +64,9 @@ public:
     virtual bool fontBold() const = 0;
     virtual void setFontUnderline(bool underline) = 0;
     virtual bool fontUnderline() const = 0;
+    // Transparent text is drawn over what lies under it (a page image) without blanking its cell.
+    virtual void setFontTransparent(bool transparent) = 0;
+    virtual bool fontTransparent() const = 0;
 
     // Current position in twips.
     virtual void setCurrentX(double twips) = 0;
@@ -139,6 +142,7 @@ public:
         double fontSize = 0;
         bool bold = false;
         bool underline = false;
+        bool transparent = false;
         double width = 0, height = 0; // pictures, twips
         QSize pictureSize;            // pixels of the picture painted
     };
@@ -184,6 +188,8 @@ public:
     bool fontBold() const override;
     void setFontUnderline(bool underline) override;
     bool fontUnderline() const override;
+    void setFontTransparent(bool transparent) override;
+    bool fontTransparent() const override;
     void setCurrentX(double twips) override;
     double currentX() const override;
     void setCurrentY(double twips) override;
@@ -214,6 +220,7 @@ private:
     double size = 10;
     bool bold_ = false;
     bool underline_ = false;
+    bool transparent_ = false;
     double x_ = 0, y_ = 0;
     bool pendingPage = false;
     Job job;

@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "cover_page.h"
+#include "employee_pages.h"
 #include "page_items.h"
 #include "placement.h"
 #include "platform/dialogs.h"
@@ -196,9 +197,6 @@ void STPLASER::buildAll(QWidget *central)
         connect(check1[std::size_t(i)], &QCheckBox::clicked, this,
                 [this] { cmdSelQuadri->setText(SELECT_ALL); });
     }
-    // The employee certification pages are not laid out yet: rather than print a certification
-    // in part, their choice stays off.
-    check1[1]->setEnabled(false);
     cmdSelQuadri =
         kit::button(frame1, QStringLiteral("Cmdselquadri"), SELECT_ALL, {120, 1740, 2800, 375});
     checkDescr = kit::check(
@@ -273,7 +271,6 @@ void STPLASER::buildSingle(QWidget *central)
     option4[1] = kit::option(frame8, QStringLiteral("Option4_1"),
                              QStringLiteral("Lavoro autonomo, provvigioni e redditi diversi"),
                              {120, 560, 4900, 285});
-    option4[0]->setEnabled(false); // as the employee box of the other frame
     check2 =
         kit::check(frame8, QStringLiteral("Check2_0"),
                    QStringLiteral("Seleziona tutte le certificazioni"), {120, 1100, 4900, 285});
@@ -792,6 +789,7 @@ void STPLASER::STAMPATUTTI()
         kit::BusyCursor busy;
         SWST_SINO = 0;
         SWSTAMPA_ERR = 0;
+        certificationLost = false;
         leftOut.clear();
         frame5->setTitle(DETAIL_FRAME);
         label7[0]->show();
@@ -816,7 +814,18 @@ void STPLASER::STAMPATUTTI()
     repaintNow(label7[0]);
     ImpostaDefaultTutti();
     worklist::reportLeftOut(leftOut, caption());
-    if (SWSTAMPA_ERR == 0 && SWST_SINO == 1)
+    reportEnd();
+}
+
+void STPLASER::reportEnd()
+{
+    if (SWSTAMPA_ERR != 0 || SWST_SINO != 1)
+        return;
+    if (certificationLost)
+        MsgBox(QStringLiteral("Attenzione !!! Stampa terminata con errori: non tutte le "
+                              "certificazioni sono state stampate"),
+               vbExclamation, caption());
+    else
         MsgBox(QStringLiteral("Stampa terminata"), vbInformation, caption());
 }
 
@@ -832,6 +841,18 @@ bool STPLASER::printDeclaration(const QString &codazi, const QString &cfd)
             if (!endOfSection())
                 return false;
         }
+    }
+    if (check1[1]->isChecked()) {
+        NPROGRMODULO = 0;
+        NPROGRCERTIF = 0;
+        SWST_SINOSINGOLO = 0;
+        SWSTAMPA_ERR = 0;
+        setStep(QStringLiteral("Attendere...prego - Stampa Quadro Lavoro Dip. in corso"));
+        dadovetutti = 0;
+        ESTRAILAVDIP();
+        STAMPAQUADROLAVDIP();
+        if (!endOfSection())
+            return false;
     }
     if (check1[2]->isChecked()) {
         NPROGRMODULO = 0;
@@ -1086,6 +1107,7 @@ void STPLASER::STAMPASINGOLO()
         SWST_SINO = 0;
         SWST_SINOSINGOLO = 0;
         SWSTAMPA_ERR = 0;
+        certificationLost = false;
         if (dadovesingolo == 1) {
             Swnewpage = 0;
             APPO.clear();
@@ -1097,6 +1119,7 @@ void STPLASER::STAMPASINGOLO()
             label9->setText(
                 QStringLiteral("Attendere...prego - Stampa Quadro Lavoro Dip. in corso"));
             repaintNow(label9);
+            STAMPAQUADROLAVDIP();
         }
         endOfSection();
 
@@ -1111,8 +1134,7 @@ void STPLASER::STAMPASINGOLO()
         ImpostaDefaultSing();
         CARICALISTAAZIENDE();
     }
-    if (SWSTAMPA_ERR == 0 && SWST_SINO == 1)
-        MsgBox(QStringLiteral("Stampa terminata"), vbInformation, caption());
+    reportEnd();
 }
 
 void STPLASER::ESTRAILAVDIP()
@@ -1267,5 +1289,122 @@ void STPLASER::STAMPAQUADROLAVAUT()
         work.close();
     } catch (const std::exception &e) {
         reportPrintError(e);
+    }
+}
+
+void STPLASER::STAMPAQUADROLAVDIP()
+{
+    SWST_SINOSINGOLO = 1;
+    try {
+        APPO.clear();
+        RSINSTAMPA = DATABASE.openQuery(
+            QStringLiteral("SELECT * FROM TABAPPOSTAMPA  order by NCOMUNICAZ,SEQ"));
+        for (; !RSINSTAMPA.eof(); RSINSTAMPA.moveNext()) {
+            const QString codazi = RSINSTAMPA.text(QStringLiteral("CODAZI"));
+            const QString cfp = RSINSTAMPA.text(QStringLiteral("CFP"));
+            const QVariantList key{codazi, RSINSTAMPA.value(QStringLiteral("CFD")),
+                                   RSINSTAMPA.value(QStringLiteral("CFS")), cfp,
+                                   RSINSTAMPA.value(QStringLiteral("SEQ"))};
+            bool complete = true;
+            for (db::Recordset *rs :
+                 {&RSQUADROLDIP1, &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4}) {
+                rs->seek(key);
+                complete = complete && !rs->noMatch();
+            }
+            RSPERCETTORI.seek({codazi, cfp});
+            const bool payeeFound = !RSPERCETTORI.noMatch();
+            if (!complete)
+                continue;
+
+            const double number = RSINSTAMPA.value(QStringLiteral("NCOMUNICAZ")).toDouble();
+            for (QLabel *l : label7) {
+                l->setText(QStringLiteral("Modulo in stampa n.") + QString::number(number) +
+                           QStringLiteral(" di ") + QString::number(nmodulotot));
+                repaintNow(l);
+            }
+            // Without its registry row the payee is still told apart by the work list's code.
+            const QString payee = payeeFound ? RSPERCETTORI.text(QStringLiteral("CFP")) : cfp;
+            if (payee != APPO) {
+                APPO = payee;
+                NPROGRCERTIF = 1;
+            } else {
+                NPROGRCERTIF += 1;
+            }
+
+            bool printed = true;
+            for (int page = 1; page <= 4 && printed; ++page) {
+                SWST_SINO = 1;
+                STAMPAIMMAGINE(images[std::size_t(page + 2)], 0.1, 0.1, 20, 28);
+                printed = printEmployeePage(page, payeeFound);
+            }
+            if (SWSTAMPA_ERR == 1)
+                return; // no printer: the window is closing
+            if (!printed) {
+                // The certification's pages went with its job; it stays to be printed.
+                certificationLost = true;
+                continue;
+            }
+            printer().endDoc();
+            // Only a certification whose job the printer took counts as printed.
+            db::Transaction transaction(DATABASE);
+            DATABASE.execute(
+                QStringLiteral("UPDATE QUADROLDIP1 SET LDIP1_57 = 'S' WHERE CODAZI = ? "
+                               "AND CFD = ? AND CFS = ? AND CFP = ? AND SEQ = ?"),
+                key);
+            transaction.commit();
+        }
+        RSINSTAMPA.close();
+    } catch (const std::exception &e) {
+        reportPrintError(e);
+    }
+}
+
+bool STPLASER::printEmployeePage(int page, bool payeeFound)
+{
+    try {
+        const layout::FieldReader read = [&](const QString &f) -> QVariant {
+            if (f.startsWith(u"LDIP1_"))
+                return RSQUADROLDIP1.value(f);
+            if (f.startsWith(u"LDIP2_"))
+                return RSQUADROLDIP2.value(f);
+            if (f.startsWith(u"LDIP3_"))
+                return RSQUADROLDIP3.value(f);
+            if (f.startsWith(u"LDIP4_"))
+                return RSQUADROLDIP4.value(f);
+            if (f.startsWith(u"PERC_") || f == u"CFP")
+                return RSPERCETTORI.value(f);
+            return RSINSTAMPA.value(f);
+        };
+        const QString certificate = certificateNumber(
+            dadovetutti != 0, RSINSTAMPA.text(QStringLiteral("NCERTIF")), NPROGRCERTIF);
+        switch (page) {
+        case 1:
+            printEmployeePage1(read, payeeFound, SW_TRONCATO);
+            break;
+        case 2:
+            printEmployeePage2(read, payeeFound, certificate, SW_TRONCATO);
+            break;
+        case 3:
+            printEmployeePage3(read, payeeFound, certificate, SW_TRONCATO);
+            break;
+        default:
+            printEmployeePage4(read, payeeFound, certificate, SW_TRONCATO);
+            break;
+        }
+        return true;
+    } catch (const std::exception &e) {
+        if (numberOf(e) == ERR_NO_PRINTER) {
+            reportPrintError(e);
+            return false;
+        }
+        MsgBox(QStringLiteral("Errore N.") + QString::number(numberOf(e)) + CR + descriptionOf(e) +
+                   CR + CR + QStringLiteral("Non e' possibile proseguire"),
+               vbCritical, caption());
+        SWSTAMPA_ERR = 0;
+        try {
+            printer().killDoc();
+        } catch (...) {
+        }
+        return false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/recordset.h"
 #include "ui/task_window.h"
 
 #include <QImage>
@@ -74,6 +75,7 @@ public:
     void STAMPAFRONTESPIZIO();
     void STAMPAQUADROST();
     void STAMPAQUADROLAVAUT();
+    void STAMPAQUADROLAVDIP();
     void ESTRAILAVDIP();
     void ESTRAILAVAUT();
     void STAMPAQUADROSX();
@@ -124,12 +126,21 @@ private:
     void onCheck2();
     // Marks printed, in one transaction, the certifications of the job just ended.
     void markPrinted();
+    // One page of the employee certification the work list stands on. A page that fails is
+    // reported and its certification's job discarded: false then.
+    bool printEmployeePage(int page, bool payeeFound);
+    // The final word of a print: "Stampa terminata", or that some certification was not printed.
+    void reportEnd();
 
     std::array<QImage, 10> images;
     // The certifications the work lists left out during the run, named at its end.
     QStringList leftOut;
     // Keys of the self-employment certifications in the job being built.
     QList<QVariantList> inJob;
+    // The work list of the employee run; its current row is the certification being printed.
+    db::Recordset RSINSTAMPA;
+    // A certification of the print was discarded because one of its pages failed.
+    bool certificationLost = false;
 
     QGroupBox *frameSelezione = nullptr;
     QGroupBox *frameTutti = nullptr;

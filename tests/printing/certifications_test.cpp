@@ -126,9 +126,6 @@ TEST_F(CertificationsTest, EmployeeWorkListFollowsPayeesHeirsAndAgentsInBothMode
         {4, AGENT, HEIR_OF_P, agentFirst, "N", "2"},
     };
     chooseSingle();
-    // The employee pages are not printed yet, so the choice is off; the listing is what is tried.
-    EXPECT_FALSE(control(QStringLiteral("Option4_0"))->isEnabled());
-    control(QStringLiteral("Option4_0"))->setEnabled(true);
     office.dialogs.answer(vbOK); // the certifications left out
     click(QStringLiteral("Option4_0"));
     const txtest::Box &box = office.dialogs.last();

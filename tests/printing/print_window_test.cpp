@@ -153,15 +153,13 @@ TEST_F(PrintWindowTest, TheSectionButtonTicksAllUntilABoxIsChanged)
             n += control<QCheckBox>(QStringLiteral("Check1_%1").arg(i))->isChecked();
         return n;
     };
-    // Every box that can be chosen: the employee certifications cannot be printed yet.
-    EXPECT_FALSE(control(QStringLiteral("Check1_1"))->isEnabled());
     click(QStringLiteral("Cmdselquadri"));
-    EXPECT_EQ(ticked(), 4);
+    EXPECT_EQ(ticked(), 5);
     EXPECT_EQ(all->text(), QStringLiteral("Deseleziona tutti i quadri"));
     click(QStringLiteral("Check1_3"));
     EXPECT_EQ(all->text(), QStringLiteral("Seleziona tutti i quadri"));
     click(QStringLiteral("Cmdselquadri"));
-    EXPECT_EQ(ticked(), 4);
+    EXPECT_EQ(ticked(), 5);
     click(QStringLiteral("Cmdselquadri"));
     EXPECT_EQ(ticked(), 0);
     EXPECT_EQ(all->text(), QStringLiteral("Seleziona tutti i quadri"));
