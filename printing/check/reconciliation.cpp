@@ -239,6 +239,49 @@ constexpr Item AUT_BOXES[] = {
     amount10(19.7, 9.8, "LAUT_20"), amount10(20.9, 4, "LAUT_21"),    amount10(20.9, 9.8, "LAUT_22"),
 };
 
+// The last line of page 3 stands apart from the certification's: its own columns, in size 9.
+constexpr double DIP3_LAST_ROW = 25.7;
+constexpr Item rounded9(double col, const char *field)
+{
+    return Item{DIP3_LAST_ROW, col, field, Render::Rounded, 13, Skip::Never, 9};
+}
+constexpr Item DIP3_LAST_LINE[] = {
+    rounded9(3.6, "LDIP3_140"),  rounded9(6.3, "LDIP3_141"),  rounded9(8.9, "LDIP3_142"),
+    rounded9(11.48, "LDIP3_34"), rounded9(14.1, "LDIP3_144"),
+};
+
+// Pages 3 and 4 hold the totals in the certification pages' own amount boxes, at their places
+// and widths; a box prints whatever the other fields hold, as a total has no codes or marks.
+std::vector<Item> amountBoxes(std::span<const Item> page, bool withoutLastLine)
+{
+    std::vector<Item> out;
+    for (Item item : page) {
+        if (item.render != Render::Amount && item.render != Render::Rounded)
+            continue;
+        if (withoutLastLine && item.row == DIP3_LAST_ROW)
+            continue;
+        item.when = layout::When::Always;
+        item.whenField = nullptr;
+        item.releases = false;
+        out.push_back(item);
+    }
+    if (withoutLastLine)
+        out.insert(out.end(), std::begin(DIP3_LAST_LINE), std::end(DIP3_LAST_LINE));
+    return out;
+}
+
+const std::vector<Item> &page3Boxes()
+{
+    static const std::vector<Item> boxes = amountBoxes(layout::employee::page3Body(), true);
+    return boxes;
+}
+
+const std::vector<Item> &page4Boxes()
+{
+    static const std::vector<Item> boxes = amountBoxes(layout::employee::page4Body(), false);
+    return boxes;
+}
+
 layout::FieldReader reader(const Totals &totals, const Head *head)
 {
     return [&totals, head](const QString &field) -> QVariant {
@@ -357,6 +400,20 @@ void printEmployeePage2(const Totals &totals, int truncated)
 {
     pageFont(9);
     layout::printItems(DIP2_BOXES, reader(totals, nullptr), false, truncated);
+    platform::printer().newPage();
+}
+
+void printEmployeePage3(const Totals &totals, int truncated)
+{
+    pageFont(9);
+    layout::printItems(page3Boxes(), reader(totals, nullptr), false, truncated);
+    platform::printer().newPage();
+}
+
+void printEmployeePage4(const Totals &totals, int truncated)
+{
+    pageFont(9);
+    layout::printItems(page4Boxes(), reader(totals, nullptr), false, truncated);
     platform::printer().newPage();
 }
 

@@ -75,6 +75,10 @@ struct Head
 // with their decimals. Errors of the printer reach the caller.
 void printEmployeePage1(const Totals &totals, const Head &head, int truncated);
 void printEmployeePage2(const Totals &totals, int truncated);
+// Pages 3 and 4 hold the totals in the boxes where the certification's pages print the same
+// amounts; rounded boxes carry whole units in either mode.
+void printEmployeePage3(const Totals &totals, int truncated);
+void printEmployeePage4(const Totals &totals, int truncated);
 // The self-employment page sets the sheet to A4 and paints its own image.
 void printSelfEmploymentPage(const Totals &totals, const Head &head, int truncated,
                              const QImage &image);

@@ -595,8 +595,9 @@ void STPLASQU::STAMPAQUADLAVDIP()
     if (SWST_SINO != 1)
         return;
     try {
-        const std::array<void (STPLASQU::*)(), 2> pages = {&STPLASQU::stampalavdip1,
-                                                           &STPLASQU::stampalavdip2};
+        const std::array<void (STPLASQU::*)(), 4> pages = {
+            &STPLASQU::stampalavdip1, &STPLASQU::stampalavdip2, &STPLASQU::stampalavdip3,
+            &STPLASQU::stampalavdip4};
         for (std::size_t page = 0; page < pages.size(); ++page) {
             STAMPAIMMAGINE(images[EMPLOYEE_IMAGE + page], 0.1, 0.1, 20, 28);
             (this->*pages[page])();
@@ -654,6 +655,16 @@ void STPLASQU::stampalavdip1()
 void STPLASQU::stampalavdip2()
 {
     reconciliation::printEmployeePage2(TOT, SW_TRONCATO);
+}
+
+void STPLASQU::stampalavdip3()
+{
+    reconciliation::printEmployeePage3(TOT, SW_TRONCATO);
+}
+
+void STPLASQU::stampalavdip4()
+{
+    reconciliation::printEmployeePage4(TOT, SW_TRONCATO);
 }
 
 void STPLASQU::stampalaut1()

@@ -60,6 +60,8 @@ public:
 
     void stampalavdip1();
     void stampalavdip2();
+    void stampalavdip3();
+    void stampalavdip4();
     void stampalaut1();
 
     // Unloads the window, which ends the program and hands the workstation back to txhub.

@@ -15,7 +15,7 @@ namespace {
 
 const QString A = QStringLiteral("AAAAAA00A00A000A");
 // The sheets of the employee form.
-constexpr int EMPLOYEE_SHEETS = 2;
+constexpr int EMPLOYEE_SHEETS = 4;
 
 class CheckPdfTest : public CheckWindowTest
 {

@@ -190,7 +190,7 @@ TEST_F(CheckPrintTest, ACompanyGetsAFormOfItsOwnAndOneOfItsAgentsTogether)
         QStringList ownAmounts, agentsAmounts;
     };
     const Case cases[] = {
-        {1, 2, 3.75, 4.9, 10.55, {QStringLiteral("800")}, {QStringLiteral("10")}},
+        {1, 4, 3.75, 4.9, 10.55, {QStringLiteral("800")}, {QStringLiteral("10")}},
         {2, 1, 3.7, 4.9, 13.7, {QStringLiteral("100")}, {QStringLiteral("11")}},
     };
     load();

@@ -100,6 +100,10 @@ TEST(ReconciliationPages, EveryAmountBoxSitsAtItsPlaceInItsWidth)
     rec.printer.jobs.clear();
     expectBoxes(onePage(rec.printer, [&] { printEmployeePage2(totals, 0); }), PAGE2_BOXES, 0);
     rec.printer.jobs.clear();
+    expectBoxes(onePage(rec.printer, [&] { printEmployeePage3(totals, 0); }), PAGE3_BOXES, 0);
+    rec.printer.jobs.clear();
+    expectBoxes(onePage(rec.printer, [&] { printEmployeePage4(totals, 0); }), PAGE4_BOXES, 0);
+    rec.printer.jobs.clear();
     expectBoxes(onePage(rec.printer,
                         [&] {
                             printSelfEmploymentPage(totals, head, 0,
@@ -209,6 +213,58 @@ TEST(ReconciliationPages, AmountsFollowTheTruncationAndKeepEveryDigit)
         rec.printer.setFontName(boxes[0].fontName);
         rec.printer.setFontSize(boxes[0].fontSize);
         EXPECT_NEAR(boxes[0].x + rec.printer.textWidth(boxes[0].text),
+                    twips(c.col) + rec.printer.textWidth(QString(c.width, u'0')), 1)
+            << c.text.toStdString();
+    }
+}
+
+TEST(ReconciliationPages, RoundedBoxesOfPageThreeCarryWholeUnitsInEitherMode)
+{
+    struct Case
+    {
+        const char *field;
+        double total;
+        int truncated;
+        QString text; // empty: nothing prints
+        double row, col;
+        int width;
+    };
+    const Case cases[] = {
+        {"LDIP3_9", 1234.56, 1, QStringLiteral("1235,00"), 8.95, 10.1, 14},
+        {"LDIP3_9", 1234.5, 0, QStringLiteral("1235"), 8.95, 10.1, 14},
+        {"LDIP3_9", 0.49, 0, QString(), 8.95, 10.1, 14},
+        {"LDIP3_9", 0.5, 0, QStringLiteral("1"), 8.95, 10.1, 14},
+        {"LDIP3_9", -0.5, 1, QString(), 8.95, 10.1, 14},
+        {"LDIP3_9", -0.51, 0, QStringLiteral("-1"), 8.95, 10.1, 14},
+        {"LDIP2_59", 1234.56, 1, QStringLiteral("1234,56"), 2.95, 3.9, 15},
+        {"LDIP2_59", 1234.99, 0, QStringLiteral("1234"), 2.95, 3.9, 15},
+        {"LDIP3_140", 123456789012.4, 0, QStringLiteral("123456789012"), 25.7, 3.6, 13},
+        {"LDIP3_140", 123456789012.4, 1, QStringLiteral("123456789012,00"), 25.7, 3.6, 13},
+        {"LDIP3_144", 98765.4, 0, QStringLiteral("98765"), 25.7, 14.1, 13},
+    };
+    for (const Case &c : cases) {
+        RecordingScope rec;
+        Totals totals;
+        const QString field = QString::fromLatin1(c.field);
+        (field.startsWith(u"LDIP2")
+             ? totals.dip2
+             : std::span<double>(totals.dip3))[std::size_t(number(c.field))] = c.total;
+        if (c.text.isEmpty()) {
+            // Nothing placed: the sheet holds no output, so the job holds nothing.
+            printEmployeePage3(totals, c.truncated);
+            rec.printer.endDoc();
+            EXPECT_TRUE(rec.printer.jobs.isEmpty()) << c.field << ' ' << c.total;
+            continue;
+        }
+        const auto page = onePage(rec.printer, [&] { printEmployeePage3(totals, c.truncated); });
+        const auto items = texts(page);
+        ASSERT_EQ(items.size(), 1) << c.field << ' ' << c.total;
+        EXPECT_EQ(items[0].text.trimmed(), c.text);
+        EXPECT_EQ(items[0].y, twips(c.row));
+        EXPECT_EQ(items[0].fontSize, 9);
+        rec.printer.setFontName(items[0].fontName);
+        rec.printer.setFontSize(items[0].fontSize);
+        EXPECT_NEAR(items[0].x + rec.printer.textWidth(items[0].text),
                     twips(c.col) + rec.printer.textWidth(QString(c.width, u'0')), 1)
             << c.text.toStdString();
     }
