@@ -235,6 +235,39 @@ TEST_F(CheckPrintTest, ACompanyGetsAFormOfItsOwnAndOneOfItsAgentsTogether)
     }
 }
 
+TEST_F(CheckPrintTest, TheProgressShowsTheModuleTotalledAndTheWorkTableKeepsTheAgentsList)
+{
+    struct Case
+    {
+        int kind;
+        QString progress;
+        int rows;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("Modulo in totalizzazione n.3 di 4"), 4},
+        {2, QStringLiteral("Modulo in totalizzazione  n.2 di 2"), 2},
+    };
+    load();
+    click(QStringLiteral("cmdseltutti"));
+    list(QStringLiteral("List2"))->setCurrentRow(0);
+    for (const Case &c : cases) {
+        if (c.kind == 1)
+            w().ESTRAILAVDIP();
+        else
+            w().ESTRAILAVAUT();
+        EXPECT_EQ(text(QStringLiteral("Label7_0")), c.progress);
+        EXPECT_EQ(w().nmodulotot, c.rows);
+        EXPECT_EQ(w().CFSINSTAMPA, AGENT2);
+        EXPECT_EQ(DATABASE
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM TABAPPOSTAMPA WHERE CFS <> "
+                                             "? AND NCERTIF IS NULL"),
+                              {CF_PERSON})
+                      .toInt(),
+                  c.rows);
+    }
+    EXPECT_EQ(rec.printer.endedJobs().size(), 4);
+}
+
 TEST_F(CheckPrintTest, AmountsWithDecimalsAreChosenForOnePrintOnly)
 {
     load();
