@@ -35,6 +35,7 @@ constexpr Table TABLES[] = {
     {"LDIP4_", 73, DIP4_SUMMED}, {"LAUT_", 22, AUT_SUMMED},
 };
 
+// A table's totals by its place in TABLES.
 template <class T>
 auto array(T &t, int table) -> std::span<std::remove_reference_t<decltype(t.aut[0])>>
 {
