@@ -1,6 +1,10 @@
 #include "printer_choice.h"
 
+#include "constants.h"
 #include "platform/dialogs.h"
+#include "platform/instance.h"
+#include "shared_state.h"
+#include "startup.h"
 
 QString printerKind(const QString &deviceName)
 {
@@ -18,4 +22,18 @@ QString tractorWarning()
            CR + CR +
            QStringLiteral(
                "Si consiglia di selezionare una stampante laser o a getto d'inchiostro.");
+}
+
+void requirePageImages(std::span<const char *const> files, const QString &caption)
+{
+    using namespace platform;
+    for (const char *file : files) {
+        if (!ESISTEFILE(tx::joinPath(DIRMODULI, QString::fromLatin1(file)))) {
+            MsgBox(QStringLiteral("Non esistono le immagini del mod.770") + CR +
+                       QStringLiteral("Contattare la Corvanti") + CR +
+                       QStringLiteral("Potra' essere effettuato solo la stampa su modulo continuo"),
+                   vbCritical, caption);
+            endProgram(0);
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <span>
 
 // "(Stampante di rete)" for a device shared over the network ("\\server\name"),
 // "(Stampante locale)" otherwise.
@@ -18,3 +19,8 @@ QString tractorWarning();
 inline constexpr std::array<const char *, 10> PAGE_IMAGE_FILES = {
     "front107.BMP", "front207.BMP", "front307.BMP", "LADIP107.BMP", "LADIP207.BMP",
     "LADIP307.BMP", "LADIP407.BMP", "LAVAUT07.BMP", "QUAST07.BMP",  "QUASX07.BMP"};
+
+// Ends the program, after the suite's message titled with the caption, when one of the files is
+// missing from the page-image folder: a form printed over a missing image would be a blank sheet
+// with figures on it.
+void requirePageImages(std::span<const char *const> files, const QString &caption);

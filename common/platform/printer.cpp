@@ -35,6 +35,8 @@ QString describePrinterError(int number)
                               "sistema. Verificare che la stampante sia installata correttamente.");
     case ERR_PRINTER:
         return QStringLiteral("Errore della stampante.");
+    case ERR_INVALID_PROPERTY:
+        return QStringLiteral("Valore della proprietà non valido");
     default:
         return QStringLiteral("Errore della stampante (%1).").arg(number);
     }
@@ -348,6 +350,12 @@ int RecordingPrinter::paperSize() const
     return size_;
 }
 
+void RecordingPrinter::setPaperSize(int size)
+{
+    operation(QStringLiteral("PaperSize"), {size});
+    size_ = size;
+}
+
 double RecordingPrinter::textWidth(const QString &text) const
 {
     operation(QStringLiteral("TextWidth"), {text});
@@ -441,6 +449,24 @@ int vbPaperSize(QPageSize::PageSizeId id)
         return vbPRPSA5;
     default:
         return 256; // user-defined
+    }
+}
+
+std::optional<QPageSize::PageSizeId> pageSizeOf(int vbSize)
+{
+    switch (vbSize) {
+    case vbPRPSLetter:
+        return QPageSize::Letter;
+    case 5:
+        return QPageSize::Legal;
+    case vbPRPSA3:
+        return QPageSize::A3;
+    case vbPRPSA4:
+        return QPageSize::A4;
+    case vbPRPSA5:
+        return QPageSize::A5;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -614,6 +640,15 @@ public:
     {
         check();
         return vbPaperSize(qprinter->pageLayout().pageSize().id());
+    }
+    void setPaperSize(int size) override
+    {
+        check();
+        const std::optional<QPageSize::PageSizeId> id = pageSizeOf(size);
+        if (!id)
+            fail(ERR_INVALID_PROPERTY, describePrinterError(ERR_INVALID_PROPERTY));
+        // Within a job the new size takes effect from the next sheet.
+        qprinter->setPageSize(QPageSize(*id));
     }
     double textWidth(const QString &text) const override
     {

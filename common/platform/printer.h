@@ -23,6 +23,7 @@ namespace platform {
 
 inline constexpr int ERR_NO_PRINTER = 484;
 inline constexpr int ERR_PRINTER = 482; // the printer failed while printing
+inline constexpr int ERR_INVALID_PROPERTY = 380;
 
 // Paper bins and sizes as the Windows printer object numbers them.
 inline constexpr int vbPRBNUpper = 1, vbPRBNLower = 2, vbPRBNManual = 4, vbPRBNAuto = 7,
@@ -90,6 +91,9 @@ public:
     virtual QString deviceName() const = 0;
     virtual int paperBin() const = 0;
     virtual int paperSize() const = 0;
+    // The paper of the sheets to come, by the numbers above; a size the printer does not know
+    // raises the run-time's error 380 (invalid property value).
+    virtual void setPaperSize(int size) = 0;
 
     // Size of a text in the current font, in twips.
     virtual double textWidth(const QString &text) const = 0;
@@ -173,7 +177,6 @@ public:
 
     void setDeviceName(const QString &name) { device = name; }
     void setPaperBin(int bin) { bin_ = bin; }
-    void setPaperSize(int size) { size_ = size; }
     // What the next choosePrinter() does: chooses this device (true) or cancels (empty name).
     void setChoice(const QString &device) { choice = device; }
 
@@ -200,6 +203,8 @@ public:
     QString deviceName() const override;
     int paperBin() const override;
     int paperSize() const override;
+    // Recorded as a call, as a program setting it is; tests also use it to set up the printer.
+    void setPaperSize(int size) override;
     double textWidth(const QString &text) const override;
     double textHeight(const QString &text = QStringLiteral("X")) const override;
     bool choosePrinter(QWidget *parent) override;

@@ -269,6 +269,17 @@ int errorNumber(const std::exception &e)
     return 0;
 }
 
+QString errorDescription(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
+        return d->description();
+    if (const auto *p = dynamic_cast<const platform::PrinterError *>(&e))
+        return p->description();
+    if (const auto *v = dynamic_cast<const vb::VbError *>(&e))
+        return v->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
 bool guard(const QString &caption, const std::function<void()> &handler)
 {
     return guard(caption, handler, [](const std::exception &e) { return describeError(e); });

@@ -128,6 +128,9 @@ public:
 QString describeError(const std::exception &e);
 // The number of a database, printer or conversion error; 0 for any other.
 int errorNumber(const std::exception &e);
+// The error's own description, without its number, for the messages that place the number
+// themselves ("Errore N." + number + CR + description).
+QString errorDescription(const std::exception &e);
 
 // Runs a window's handler so that nothing it throws reaches the event loop: an error is shown
 // in a critical message box under the window's caption. Returns false when the handler threw.

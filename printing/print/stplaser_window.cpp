@@ -342,17 +342,7 @@ void STPLASER::Form_Load()
 
     CONTROLLOPROCEDURA();
 
-    // Every image is needed: a page printed over a missing one would be a blank sheet with
-    // figures on it.
-    for (const char *file : PAGE_IMAGE_FILES) {
-        if (!ESISTEFILE(tx::joinPath(DIRMODULI, QString::fromLatin1(file)))) {
-            MsgBox(QStringLiteral("Non esistono le immagini del mod.770") + CR +
-                       QStringLiteral("Contattare la Corvanti") + CR +
-                       QStringLiteral("Potra' essere effettuato solo la stampa su modulo continuo"),
-                   vbCritical, CAPTION);
-            endProgram(0);
-        }
-    }
+    requirePageImages(PAGE_IMAGE_FILES, CAPTION);
 
     impostaposizioni();
     openDatabaseOrEnd(caption());

@@ -77,6 +77,15 @@ TEST(Kit, GuardReportsDatabaseAndPrinterErrorsWithTheirNumbers)
     EXPECT_EQ(dialogs.last().icon, platform::vbCritical);
 }
 
+TEST(Kit, AnErrorsDescriptionComesWithoutItsNumber)
+{
+    EXPECT_EQ(kit::errorDescription(db::DbError(3022, "doppio")), QStringLiteral("doppio"));
+    EXPECT_EQ(kit::errorDescription(platform::PrinterError(482, "inceppata")),
+              QStringLiteral("inceppata"));
+    EXPECT_EQ(kit::errorDescription(vb::VbError(94, "Null")), QStringLiteral("Null"));
+    EXPECT_EQ(kit::errorDescription(std::runtime_error("altro")), QStringLiteral("altro"));
+}
+
 TEST(Kit, ClosingTablesPassesOverUnopenedAndClosedOnesAndClosesTheRest)
 {
     txtest::TempArchive archive;

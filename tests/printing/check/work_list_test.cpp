@@ -1,0 +1,128 @@
+// The lists a company's forms total: its own certifications and its agents', in the order of the
+// walk, with the module numbers that the progress and the heads show.
+
+#include "check_fixture.h"
+
+using namespace checktest;
+using namespace reconciliation;
+
+namespace {
+
+const QString A = QStringLiteral("AAAAAA00A00A000A");
+const QString B = QStringLiteral("BBBBBB00B00B000B");
+const QString HEIR = QStringLiteral("EEEEEE00E00E000E");
+const QString AGENT1 = QStringLiteral("AGENTEA000000001");
+const QString AGENT2 = QStringLiteral("AGENTEB000000002");
+
+struct Row
+{
+    double module;
+    QString codazi, cfs, cfp, printed;
+    bool operator==(const Row &) const = default;
+};
+
+void PrintTo(const Row &r, std::ostream *os)
+{
+    *os << r.module << ' ' << r.codazi.toStdString() << ' ' << r.cfs.toStdString() << ' '
+        << r.cfp.toStdString() << ' ' << r.printed.toStdString();
+}
+
+QList<Row> rows(const worklist::Result &list)
+{
+    QList<Row> out;
+    for (const worklist::Entry &e : list.entries)
+        out.append({e.module, e.codazi, e.cfs, e.cfp, e.printed});
+    return out;
+}
+
+class CheckListTest : public OfficeTest
+{
+public:
+    void SetUp() override
+    {
+        OfficeTest::SetUp();
+        const QString own = QStringLiteral("001");
+        addPayee(own, B, QStringLiteral("C"));
+        addPayee(own, A, QStringLiteral("X")); // deceased: walked like the others
+        addPayee(own, HEIR, QStringLiteral("E"), A);
+        addEmployee(own, CF_PERSON, CF_PERSON, A, {}, QStringLiteral("S"));
+        addEmployee(own, CF_PERSON, CF_PERSON, B, {}, QStringLiteral("   "));
+        addEmployee(own, CF_PERSON, CF_PERSON, A, {}, QStringLiteral("?"));
+        addEmployee(own, CF_PERSON, CF_PERSON, HEIR);
+        addEmployee(own, CF_PERSON, CF_PERSON, HEIR);
+        addEmployee(own, CF_PERSON, CF_PERSON, A);
+        // Another declarant's certification of the same company is not the company's.
+        addEmployee(own, CF_OTHER, CF_OTHER, B);
+
+        addAgent(QStringLiteral("102"), AGENT2, own);
+        addAgent(QStringLiteral("101"), AGENT1, own);
+        addPayee(QStringLiteral("101"), A, QStringLiteral("C"));
+        addPayee(QStringLiteral("102"), B, QStringLiteral("C"));
+        addPayee(QStringLiteral("102"), HEIR, QStringLiteral("E"), B);
+        addEmployee(QStringLiteral("101"), CF_PERSON, AGENT1, A);
+        addEmployee(QStringLiteral("101"), CF_PERSON, AGENT1, A);
+        addEmployee(QStringLiteral("102"), CF_PERSON, AGENT2, HEIR);
+        addEmployee(QStringLiteral("102"), CF_PERSON, AGENT2, B);
+    }
+};
+
+TEST_F(CheckListTest, OwnEmployeesCountOncePerPayeeAndOncePerHeirsCertification)
+{
+    const worklist::Result list = ownEmployees(QStringLiteral("001"), CF_PERSON);
+    const QString own = QStringLiteral("001");
+    const QList<Row> expected = {
+        {1, own, CF_PERSON, A, QStringLiteral("S")},
+        {1, own, CF_PERSON, A, QStringLiteral("?")},
+        {1, own, CF_PERSON, A, QStringLiteral("N")},
+        {2, own, CF_PERSON, HEIR, QStringLiteral("N")},
+        {3, own, CF_PERSON, HEIR, QStringLiteral("N")},
+        {4, own, CF_PERSON, B, QStringLiteral("N")},
+    };
+    EXPECT_EQ(rows(list), expected);
+    EXPECT_EQ(list.modules, 4);
+}
+
+TEST_F(CheckListTest, AgentsEmployeesComeAgentByAgentOneModuleEach)
+{
+    const worklist::Result list = agentsEmployees(QStringLiteral("001"), CF_PERSON);
+    const QList<Row> expected = {
+        {1, QStringLiteral("101"), AGENT1, A, QStringLiteral("N")},
+        {2, QStringLiteral("101"), AGENT1, A, QStringLiteral("N")},
+        {3, QStringLiteral("102"), AGENT2, B, QStringLiteral("N")},
+        {4, QStringLiteral("102"), AGENT2, HEIR, QStringLiteral("N")},
+    };
+    EXPECT_EQ(rows(list), expected);
+    EXPECT_EQ(list.modules, 4);
+    EXPECT_TRUE(agentsEmployees(QStringLiteral("002"), CF_COMPANY).entries.isEmpty());
+}
+
+TEST_F(CheckListTest, SelfEmploymentCertificationsCountOneEachWhoeverThePayee)
+{
+    addSelfEmployed(QStringLiteral("001"), CF_PERSON, CF_PERSON, B, {}, QStringLiteral("S"));
+    addSelfEmployed(QStringLiteral("001"), CF_PERSON, CF_PERSON, A);
+    addSelfEmployed(QStringLiteral("001"), CF_PERSON, CF_PERSON, HEIR); // no registry needed
+    addSelfEmployed(QStringLiteral("101"), CF_PERSON, AGENT1, A);
+    addSelfEmployed(QStringLiteral("102"), CF_PERSON, AGENT2, A);
+    const QString own = QStringLiteral("001");
+    const worklist::Result mine = ownSelfEmployed(own, CF_PERSON);
+    EXPECT_EQ(rows(mine), (QList<Row>{{1, own, CF_PERSON, A, QStringLiteral("N")},
+                                      {2, own, CF_PERSON, B, QStringLiteral("S")},
+                                      {3, own, CF_PERSON, HEIR, QStringLiteral("N")}}));
+    EXPECT_EQ(mine.modules, 3);
+    const worklist::Result agents = agentsSelfEmployed(own, CF_PERSON);
+    EXPECT_EQ(rows(agents),
+              (QList<Row>{{1, QStringLiteral("101"), AGENT1, A, QStringLiteral("N")},
+                          {2, QStringLiteral("102"), AGENT2, A, QStringLiteral("N")}}));
+}
+
+TEST_F(CheckListTest, AFiscalCodeWithAQuoteIsAValueNotSql)
+{
+    const QString odd = QStringLiteral("O'NEIL0000000000");
+    addPayee(QStringLiteral("001"), odd, QStringLiteral("C"));
+    addEmployee(QStringLiteral("001"), CF_PERSON, CF_PERSON, odd);
+    const worklist::Result list = ownEmployees(QStringLiteral("001"), CF_PERSON);
+    ASSERT_EQ(list.entries.size(), 7);
+    EXPECT_EQ(list.entries.last().cfp, odd);
+}
+
+} // namespace
