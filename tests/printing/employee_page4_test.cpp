@@ -195,8 +195,9 @@ TEST(EmployeePage4, ALineWhoseAmountsAllLieBelowOneEuroIsMarked)
                 << line.first << " " << c.a.toString().toStdString() << " "
                 << c.b.toString().toStdString() << " " << c.c.toString().toStdString();
             for (const Item &i : items)
-                if (i.x == twips(16.85))
+                if (i.x == twips(16.85)) {
                     EXPECT_EQ(i.fontSize, 8);
+                }
         }
     }
 }
@@ -229,8 +230,9 @@ TEST(EmployeePage4, ASurtaxCodePrintsOnlyWhenAnAmountOfItsLinePrints)
                       c.code ? QString::fromLatin1(line.code) : QString())
                 << line.first << " " << c.a << " " << c.b << " " << c.c;
             // A line's release does not carry over to the next line's code.
-            if (line.row < 8.9 && !c.code)
+            if (line.row < 8.9 && !c.code) {
                 EXPECT_FALSE(at(items, line.row + 1.2, 17.7).isEmpty());
+            }
         }
     }
     // A region code of zero prints nothing even when released; a municipality code prints as

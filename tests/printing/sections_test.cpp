@@ -88,8 +88,9 @@ public:
         if (finished)
             office.dialogs.answer(vbOK);
         click(QStringLiteral("cmdstampa_0"));
-        if (finished)
+        if (finished) {
             EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
+        }
     }
     QList<RecordingPrinter::Job> ended() { return rec.printer.endedJobs(); }
     // Text items of a page placed at a row, keyed by column, in twips.
@@ -399,9 +400,10 @@ TEST_F(SectionsTest, ASectionSxIsPrintedWhenItHoldsAnything)
         addSx(QStringLiteral("001"), CF_PERSON, allSxRows(), c.changes);
         rec.printer.jobs.clear();
         printSections({4}, c.printed);
-        if (!c.printed)
+        if (!c.printed) {
             EXPECT_TRUE(office.dialogs.shown().isEmpty()) << c.what; // nothing printed: no message
-        office.dialogs.clear();
+            office.dialogs.clear();
+        }
         window.reset();
         EXPECT_EQ(ended().size(), c.printed ? 1 : 0) << c.what;
     }

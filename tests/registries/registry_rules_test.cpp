@@ -33,8 +33,9 @@ TEST(RegistryRules, KeysTakeTheOneFormEverySeekUses)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         EXPECT_EQ(registries::fiscalKey(c.typed), c.fiscal);
-        if (c.typed.trimmed().size() <= 4)
+        if (c.typed.trimmed().size() <= 4) {
             EXPECT_EQ(registries::companyKey(c.typed), c.company);
+        }
     }
 }
 
