@@ -131,13 +131,6 @@ Row company()
     return r;
 }
 
-struct Printed
-{
-    double row, col;
-    QString text;
-    double size;
-};
-
 // What a job's page holds, by place: row and column in twips and the text, with its size.
 struct Cover
 {

@@ -50,34 +50,13 @@ QString amount(int k, int width = 17)
     return QString::number(k * 1000).rightJustified(width);
 }
 
-struct Printed
-{
-    double row, col;
-    QString text;
-    double size;
-};
-
 QList<Item> print(const Row &row, int truncated = 0, bool payeeFound = true,
                   const QString &certificate = QStringLiteral("000000000003"))
 {
-    RecordingScope rec;
-    printEmployeePage4([&](const QString &f) { return row.value(f); }, payeeFound, certificate,
-                       truncated);
-    rec.printer.endDoc();
-    if (rec.printer.endedJobs().size() != 1 || rec.printer.endedJobs().at(0).pages.size() != 1) {
-        ADD_FAILURE() << "not one job of one sheet";
-        return {};
-    }
-    return texts(rec.printer.endedJobs().at(0).pages.at(0));
-}
-
-QString at(const QList<Item> &items, double row, double col)
-{
-    for (const Item &i : items) {
-        if (i.y == twips(row) && i.x == twips(col))
-            return i.text;
-    }
-    return {};
+    return printedSheet([&] {
+        printEmployeePage4([&](const QString &f) { return row.value(f); }, payeeFound, certificate,
+                           truncated);
+    });
 }
 
 const QList<Printed> FILLED = {

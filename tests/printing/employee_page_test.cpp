@@ -79,13 +79,6 @@ QString amount(int k, int width)
     return QString::number(k * 1000).rightJustified(width);
 }
 
-struct Printed
-{
-    double row, col;
-    QString text;
-    double size;
-};
-
 struct Page
 {
     int jobs = 0;

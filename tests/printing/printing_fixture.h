@@ -6,6 +6,7 @@
 #include "platform/printer.h"
 
 #include <QString>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -39,6 +40,39 @@ inline QList<platform::RecordingPrinter::Item> texts(const platform::RecordingPr
 inline int twips(double cm)
 {
     return int(std::floor(567.0 * cm + 1e-7));
+}
+
+// What a page should print at a place: row and column in centimetres, the text and its size.
+struct Printed
+{
+    double row, col;
+    QString text;
+    double size;
+};
+
+// The text printed at a place, empty when there is none.
+inline QString at(const QList<platform::RecordingPrinter::Item> &items, double row, double col)
+{
+    for (const auto &i : items) {
+        if (i.y == twips(row) && i.x == twips(col))
+            return i.text;
+    }
+    return {};
+}
+
+// The texts of the one sheet that printing a page makes, through a recording printer; a failure
+// when it makes anything but one job of one sheet.
+template <class PrintPage>
+QList<platform::RecordingPrinter::Item> printedSheet(PrintPage &&printPage)
+{
+    RecordingScope rec;
+    printPage();
+    rec.printer.endDoc();
+    if (rec.printer.endedJobs().size() != 1 || rec.printer.endedJobs().at(0).pages.size() != 1) {
+        ADD_FAILURE() << "not one job of one sheet";
+        return {};
+    }
+    return texts(rec.printer.endedJobs().at(0).pages.at(0));
 }
 
 } // namespace printtest
