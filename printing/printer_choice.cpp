@@ -3,13 +3,30 @@
 #include "constants.h"
 #include "platform/dialogs.h"
 #include "platform/instance.h"
+#include "platform/printer.h"
 #include "shared_state.h"
 #include "startup.h"
+#include "vb.h"
 
 QString printerKind(const QString &deviceName)
 {
     return deviceName.startsWith(QLatin1String("\\\\")) ? QStringLiteral("(Stampante di rete)")
                                                         : QStringLiteral("(Stampante locale)");
+}
+
+QString printerCaption(QString &kind)
+{
+    const QString device = platform::printer().deviceName();
+    kind = printerKind(device);
+    return vb::UCase(device) + u' ' + kind;
+}
+
+void reportNoPrinter(int number)
+{
+    using platform::CR;
+    platform::MsgBox(QStringLiteral("Errore N.") + QString::number(number) + CR +
+                         QStringLiteral("Nessuna stampante installata non e' possibile proseguire"),
+                     platform::vbCritical, QStringLiteral("Attenzione !!!"));
 }
 
 QString tractorWarning()

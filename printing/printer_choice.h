@@ -12,6 +12,13 @@
 // "(Stampante locale)" otherwise.
 QString printerKind(const QString &deviceName);
 
+// The chosen printer as the printing windows name it, its device in capitals and its kind; the
+// kind also goes to `kind`. Throws PrinterError when there is no printer to read.
+QString printerCaption(QString &kind);
+
+// The message that ends a printing program when no printer is installed.
+void reportNoPrinter(int number);
+
 // The warning shown when the chosen printer takes its paper from a tractor (paper bin 8).
 QString tractorWarning();
 

@@ -261,9 +261,7 @@ void STPLASQU::impostaposizioni()
 bool STPLASQU::showPrinter()
 {
     try {
-        const QString device = printer().deviceName();
-        PORTA = printerKind(device);
-        NOMESTAMPANTE = vb::UCase(device) + u' ' + PORTA;
+        NOMESTAMPANTE = printerCaption(PORTA);
         label6->setText(NOMESTAMPANTE);
         return true;
     } catch (const PrinterError &e) {
@@ -271,13 +269,6 @@ bool STPLASQU::showPrinter()
         cmduscita_Click(0);
         return false;
     }
-}
-
-void STPLASQU::reportNoPrinter(int number)
-{
-    MsgBox(QStringLiteral("Errore N.") + QString::number(number) + CR +
-               QStringLiteral("Nessuna stampante installata non e' possibile proseguire"),
-           vbCritical, QStringLiteral("Attenzione !!!"));
 }
 
 void STPLASQU::APRITAB()

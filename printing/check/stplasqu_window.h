@@ -76,7 +76,6 @@ private:
 
     // The printer's name and where it is; false after the no-printer error closed the window.
     bool showPrinter();
-    void reportNoPrinter(int number);
     // An error of a run, reported once: the form's job is discarded, and the no-printer error
     // closes the window.
     void reportRunError(const std::exception &e);

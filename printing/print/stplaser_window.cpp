@@ -443,9 +443,7 @@ void STPLASER::cmduscita_Click(int)
 bool STPLASER::showPrinter()
 {
     try {
-        const QString device = printer().deviceName();
-        PORTA = printerKind(device);
-        NOMESTAMPANTE = vb::UCase(device) + u' ' + PORTA;
+        NOMESTAMPANTE = printerCaption(PORTA);
         label6->setText(NOMESTAMPANTE);
         label9->setText(NOMESTAMPANTE);
         return true;
@@ -665,13 +663,6 @@ void STPLASER::CALCIMPORTI(double TABVALORE, double nspace)
 
 // ---------------------------------------------------------------------------------------------
 // The print runs.
-
-void STPLASER::reportNoPrinter(int number)
-{
-    MsgBox(QStringLiteral("Errore N.") + QString::number(number) + CR +
-               QStringLiteral("Nessuna stampante installata non e' possibile proseguire"),
-           vbCritical, QStringLiteral("Attenzione !!!"));
-}
 
 void STPLASER::reportPrintError(const std::exception &e)
 {

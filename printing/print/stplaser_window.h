@@ -97,7 +97,6 @@ private:
     bool showPrinter();
     // A failure inside a section printer, reported in the program's style; 484 ends the program.
     void reportPrintError(const std::exception &e);
-    void reportNoPrinter(int number);
     // After a section printer: discards the job on failure (false: stop the run), else ends it
     // when the printer started, discards it otherwise.
     bool endOfSection();
