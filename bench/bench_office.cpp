@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <sqlite3.h>
@@ -317,7 +318,9 @@ int main(int argc, char **argv)
     SilentDialogs dialogs;
     platform::setDialogs(&dialogs);
 
-    const OfficeSize office;
+    // An optional divisor runs a part of the office, small enough to profile.
+    const int divisor = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1;
+    const OfficeSize office = OfficeSize().part(divisor);
     const OfficeSize twice = office.times(2);
     ReloadRun reloaded;
     const OfficeRun one = runOffice(office, &reloaded);

@@ -1,6 +1,5 @@
 #include "file_writer.h"
 
-#include "codepage.h"
 #include "constants.h"
 #include "platform/dialogs.h"
 #include "record_engine.h"
@@ -66,8 +65,7 @@ public:
     bool isOpen() const { return file && file->isOpen(); }
     bool writeLine(const QString &line)
     {
-        const QByteArray bytes =
-            codepage::encodeRecord(codepage::upper(line)) + QByteArrayLiteral("\r\n");
+        const QByteArray bytes = recordBytes(line) + QByteArrayLiteral("\r\n");
         return file->write(bytes) == bytes.size();
     }
     bool close()

@@ -46,7 +46,39 @@ int flagOfType(const QString &type)
     return 0;
 }
 
+bool printableAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    return true;
+}
+
 } // namespace
+
+QString upperCase(const QString &text)
+{
+    if (!printableAscii(text))
+        return codepage::upper(text);
+    QString out = text;
+    for (QChar &c : out)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
+
+QByteArray recordBytes(const QString &line)
+{
+    if (!printableAscii(line))
+        return codepage::encodeRecord(codepage::upper(line));
+    QByteArray bytes(line.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (QChar c : line) {
+        const char b = char(c.unicode());
+        *out++ = b >= 'a' && b <= 'z' ? char(b - 'a' + 'A') : b;
+    }
+    return bytes;
+}
 
 void APRIRECORDPERC()
 {
@@ -64,7 +96,7 @@ void COMPONICAMPO(const QString &value, double row, const QString &column)
 {
     const QString rowText = vb::Right(QStringLiteral("000") + QString::number(qint64(row)), 3);
     const QString columnText = vb::Right(QStringLiteral("000") + vb::Trim(column), 3);
-    CAMPOCOMPOSTO = QUADRO + rowText + columnText + codepage::upper(value);
+    CAMPOCOMPOSTO = QUADRO + rowText + columnText + upperCase(value);
 }
 
 void AGGIUNGICAMPO()
