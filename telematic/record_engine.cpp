@@ -46,36 +46,37 @@ int flagOfType(const QString &type)
     return 0;
 }
 
-bool printableAscii(const QString &text)
+bool printableAscii(QChar c)
 {
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
-            return false;
-    return true;
+    return c.unicode() >= 0x20 && c.unicode() <= 0x7e;
+}
+
+QChar asciiUpper(QChar c)
+{
+    return c.unicode() >= 'a' && c.unicode() <= 'z' ? QChar(c.unicode() - 'a' + 'A') : c;
 }
 
 } // namespace
 
+// The code page's conversions go character by character, so only the characters outside
+// printable ASCII need them.
 QString upperCase(const QString &text)
 {
-    if (!printableAscii(text))
-        return codepage::upper(text);
     QString out = text;
     for (QChar &c : out)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z')
-            c = QChar(c.unicode() - 'a' + 'A');
+        c = printableAscii(c) ? asciiUpper(c) : codepage::upper(QString(c)).at(0);
     return out;
 }
 
 QByteArray recordBytes(const QString &line)
 {
-    if (!printableAscii(line))
-        return codepage::encodeRecord(codepage::upper(line));
-    QByteArray bytes(line.size(), Qt::Uninitialized);
-    char *out = bytes.data();
+    QByteArray bytes;
+    bytes.reserve(line.size());
     for (QChar c : line) {
-        const char b = char(c.unicode());
-        *out++ = b >= 'a' && b <= 'z' ? char(b - 'a' + 'A') : b;
+        if (printableAscii(c))
+            bytes += char(asciiUpper(c).unicode());
+        else
+            bytes += codepage::encodeRecord(codepage::upper(QString(c)));
     }
     return bytes;
 }

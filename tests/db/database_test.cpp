@@ -339,6 +339,39 @@ TEST_F(DatabaseTest, QueryRowsAreFixedWhenItOpens)
     EXPECT_EQ(again.text(QStringLiteral("cfd")), QStringLiteral("ZC"));
 }
 
+// The same query text opened again reads what the schema holds now: a column added since, by
+// this program or by another one, is there, and one table's columns never stand for another's.
+TEST_F(DatabaseTest, QueryOpenedAgainFollowsTheSchema)
+{
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Rossi"));
+    const QString sql = QStringLiteral("SELECT * FROM DICH WHERE CODAZI = ?");
+    Recordset before = database.openQuery(sql, {QStringLiteral("001")});
+    EXPECT_FALSE(before.hasField(QStringLiteral("EXTRA")));
+
+    database.execute(QStringLiteral("ALTER TABLE DICH ADD COLUMN EXTRA TEXT DEFAULT 'x'"));
+    Recordset after = database.openQuery(sql, {QStringLiteral("001")});
+    ASSERT_TRUE(after.hasField(QStringLiteral("EXTRA")));
+    EXPECT_EQ(after.text(QStringLiteral("extra")), QStringLiteral("x"));
+    EXPECT_EQ(after.text(QStringLiteral("NOME")), QStringLiteral("Rossi"));
+    // The recordset opened earlier keeps the columns it opened with.
+    EXPECT_EQ(before.text(QStringLiteral("NOME")), QStringLiteral("Rossi"));
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE DICH ADD COLUMN LATER TEXT DEFAULT 'y'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    Recordset third = database.openQuery(sql, {QStringLiteral("001")});
+    ASSERT_TRUE(third.hasField(QStringLiteral("LATER")));
+    EXPECT_EQ(third.text(QStringLiteral("LATER")), QStringLiteral("y"));
+    third.edit();
+    third.setValue(QStringLiteral("LATER"), QStringLiteral("z"));
+    third.update();
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT LATER FROM DICH")).toString(),
+              QStringLiteral("z"));
+}
+
 TEST_F(DatabaseTest, TableWalkSeesItsOwnEditsAndDeletes)
 {
     for (const char *cfd : {"A", "B", "C", "D"})
