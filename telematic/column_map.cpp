@@ -14,7 +14,7 @@ namespace {
 
 QString text(db::Recordset &rs, const char *field)
 {
-    return rs.text(QString::fromLatin1(field));
+    return rs.text(field);
 }
 
 QString amountText(double value, int width)
@@ -75,14 +75,14 @@ QString formValue(db::Recordset &rs, const char *field, Form form, int width,
 {
     switch (form) {
     case Form::Amount:
-        return amountText(rs.number(QString::fromLatin1(field)), width);
+        return amountText(rs.number(field), width);
     case Form::Rounded:
-        return amountText(std::floor(rs.number(QString::fromLatin1(field)) + 0.5), width);
+        return amountText(std::floor(rs.number(field) + 0.5), width);
     case Form::Leading:
         VALOREAPPOGGIO = vb::Val(text(rs, field));
         return plainNumber(VALOREAPPOGGIO);
     case Form::Count:
-        VALOREAPPOGGIO = rs.number(QString::fromLatin1(field));
+        VALOREAPPOGGIO = rs.number(field);
         return plainNumber(VALOREAPPOGGIO);
     case Form::Date: {
         const QString t = text(rs, field);

@@ -20,7 +20,7 @@ namespace {
 
 QVariant fieldValue(const char *field)
 {
-    return RSFRONTESPIZIO.value(QString::fromLatin1(field));
+    return RSFRONTESPIZIO.value(field);
 }
 
 // A field read as text: no value reads as empty text.

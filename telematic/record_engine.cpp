@@ -70,13 +70,13 @@ QString upperCase(const QString &text)
 
 QByteArray recordBytes(const QString &line)
 {
-    QByteArray bytes;
-    bytes.reserve(line.size());
+    QByteArray bytes(line.size(), Qt::Uninitialized);
+    char *out = bytes.data();
     for (QChar c : line) {
         if (printableAscii(c))
-            bytes += char(asciiUpper(c).unicode());
+            *out++ = char(asciiUpper(c).unicode());
         else
-            bytes += codepage::encodeRecord(codepage::upper(QString(c)));
+            *out++ = codepage::encodeRecord(codepage::upper(QString(c))).at(0);
     }
     return bytes;
 }

@@ -6,6 +6,7 @@
 #include "vb.h"
 
 #include <QRegularExpression>
+#include <cstring>
 
 namespace db {
 
@@ -219,6 +220,23 @@ struct RecordsetImpl
 
     // Field names as the programs spell them, found without folding their case again.
     mutable QHash<QString, int> asAsked;
+
+    // Names given as constant texts, by where the text lies; the text itself is kept to tell a
+    // buffer used again for another name.
+    mutable QHash<const char *, std::pair<QByteArray, int>> byText;
+
+    int fieldIndex(const char *name) const
+    {
+        const auto known = byText.constFind(name);
+        if (known != byText.constEnd() && std::strcmp(known->first.constData(), name) == 0)
+            return known->second;
+        const int i = fieldIndex(QString::fromLatin1(name));
+        // Names built in passing take a new place each time; they must not pile up.
+        if (byText.size() >= 1024)
+            byText.clear();
+        byText.insert(name, {QByteArray(name), i});
+        return i;
+    }
 
     int fieldIndex(const QString &name) const
     {
@@ -1044,10 +1062,10 @@ bool Recordset::hasField(const QString &name) const
     return impl().byName.contains(name.toLower());
 }
 
-QVariant Recordset::value(const QString &field) const
+namespace {
+
+QVariant valueAt(RecordsetImpl &r, int i)
 {
-    auto &r = impl();
-    const int i = r.fieldIndex(field);
     if (r.mode != EditMode::None)
         return r.buffer[i];
     r.requireCurrent();
@@ -1055,9 +1073,8 @@ QVariant Recordset::value(const QString &field) const
     return r.values.value(i);
 }
 
-QString Recordset::text(const QString &field) const
+QString textOf(const QVariant &v)
 {
-    const QVariant v = value(field);
     if (v.isNull())
         return QString();
     // A number reads as the Italian settings write it, as it did when a field was shown in a box.
@@ -1066,9 +1083,8 @@ QString Recordset::text(const QString &field) const
     return v.toString();
 }
 
-double Recordset::number(const QString &field) const
+double numberOf(const QVariant &v)
 {
-    const QVariant v = value(field);
     if (v.isNull())
         raise(ErrInvalidUseOfNull);
     if (v.typeId() == QMetaType::QString) {
@@ -1077,6 +1093,40 @@ double Recordset::number(const QString &field) const
         return vb::CDbl(v.toString());
     }
     return v.toDouble();
+}
+
+} // namespace
+
+QVariant Recordset::value(const QString &field) const
+{
+    auto &r = impl();
+    return valueAt(r, r.fieldIndex(field));
+}
+
+QString Recordset::text(const QString &field) const
+{
+    return textOf(value(field));
+}
+
+double Recordset::number(const QString &field) const
+{
+    return numberOf(value(field));
+}
+
+QVariant Recordset::value(const char *field) const
+{
+    auto &r = impl();
+    return valueAt(r, r.fieldIndex(field));
+}
+
+QString Recordset::text(const char *field) const
+{
+    return textOf(value(field));
+}
+
+double Recordset::number(const char *field) const
+{
+    return numberOf(value(field));
 }
 
 void Recordset::setValue(const QString &field, const QVariant &value)

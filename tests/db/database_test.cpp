@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
@@ -370,6 +372,35 @@ TEST_F(DatabaseTest, QueryOpenedAgainFollowsTheSchema)
     third.update();
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT LATER FROM DICH")).toString(),
               QStringLiteral("z"));
+}
+
+// A field named by a constant text reads as by its name in a string, also when the same buffer
+// names another field next time.
+TEST_F(DatabaseTest, FieldsNamedByConstantTexts)
+{
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Rossi"));
+    database.execute(QStringLiteral("UPDATE DICH SET IMPORTO = ?"), {1234.5});
+    Recordset rs = database.openQuery(QStringLiteral("SELECT * FROM DICH"));
+    EXPECT_EQ(rs.text("nome"), QStringLiteral("Rossi"));
+    EXPECT_EQ(rs.text("IMPORTO"), QStringLiteral("1234,5"));
+    EXPECT_EQ(rs.number("IMPORTO"), 1234.5);
+    EXPECT_EQ(rs.value("CFD").toString(), QStringLiteral("A"));
+    char name[16];
+    const struct
+    {
+        const char *field;
+        const char *text;
+    } cases[] = {{"CODAZI", "001"}, {"CFD", "A"}, {"NOME", "Rossi"}, {"CODAZI", "001"}};
+    for (const auto &c : cases) {
+        std::strcpy(name, c.field);
+        EXPECT_EQ(rs.text(name), QString::fromLatin1(c.text)) << c.field;
+    }
+    std::strcpy(name, "NOPE");
+    EXPECT_EQ(errorOf([&] { rs.text(name); }), 3265);
+    rs.edit();
+    rs.setValue(QStringLiteral("NOME"), QVariant());
+    EXPECT_EQ(errorOf([&] { rs.number("NOME"); }), 94);
+    EXPECT_EQ(rs.text("NOME"), QString());
 }
 
 TEST_F(DatabaseTest, TableWalkSeesItsOwnEditsAndDeletes)
