@@ -8,6 +8,7 @@
 #include "value_writers.h"
 #include "vb.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,20 @@ QString amountText(double value, int width)
 {
     CALCIMPORTI(value, width);
     return VALORECAMPO;
+}
+
+// The column codes of the maps as strings, made once: every certification writes them all.
+QString columnText(const char *column)
+{
+    static QHash<const char *, QString> made;
+    const auto it = made.constFind(column);
+    if (it != made.constEnd() && it.value() == QLatin1StringView(column))
+        return it.value();
+    const QString text = QString::fromLatin1(column);
+    if (made.size() >= 4096)
+        made.clear();
+    made.insert(column, text);
+    return text;
 }
 
 bool holds(const Column &c, const MapContext &ctx)
@@ -133,7 +148,7 @@ void writeColumn(const Column &c, MapContext &ctx)
         if (!holds(c, ctx))
             return;
         QString value = formValue(*ctx.rs, c.field, c.form, c.width, c.condField);
-        c.writer(ctx.row, QString::fromLatin1(c.column), value);
+        c.writer(ctx.row, columnText(c.column), value);
     } catch (const db::DbError &e) {
         if (e.number() != db::ErrInvalidUseOfNull)
             throw;

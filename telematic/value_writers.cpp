@@ -277,12 +277,12 @@ void CALCIMPORTI(double TABVALORE, int nspace)
         SWNONTRONCATI == 1 ? amounts::Form::TwoDecimals : amounts::Form::WholeUnits;
     VALOREAPPOGGIO = form == amounts::Form::TwoDecimals ? TABVALORE : vb::Int(TABVALORE);
     // The writers hand on at most the 16 characters of a slot, whatever width the builder asks.
-    const std::optional<QString> fitted = amounts::fitted(TABVALORE, form, nspace);
-    if (fitted && vb::Trim(*fitted).size() <= 16) {
-        VALORECAMPO = *fitted;
+    const QString bare = amounts::text(TABVALORE, form);
+    if (bare.size() <= nspace && bare.size() <= 16) {
+        VALORECAMPO = bare.rightJustified(nspace, QLatin1Char(' '));
         return;
     }
     // Too wide: the whole text, never cut, and the run is told through IMPORTOECCEDENTE.
-    IMPORTOECCEDENTE = amounts::text(TABVALORE, form);
+    IMPORTOECCEDENTE = bare;
     VALORECAMPO = IMPORTOECCEDENTE;
 }
