@@ -23,6 +23,15 @@ bool centsOf(double magnitude, unsigned long long &cents)
         cents = 0;
         return true;
     }
+    // An amount that is the double nearest to a whole number of cents, with at most 15 digits,
+    // reads back as that number at 15 digits: no digits need to be written out.
+    if (magnitude < 1e13) {
+        const long long whole = std::llround(magnitude * 100);
+        if (double(whole) / 100 == magnitude) {
+            cents = static_cast<unsigned long long>(whole);
+            return true;
+        }
+    }
     // 21 significant digits, exactly rounded: "d.dddddddddddddddddddde-XX".
     char buffer[40];
     const int length = std::snprintf(buffer, sizeof buffer, "%.20e", magnitude);

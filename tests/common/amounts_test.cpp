@@ -99,6 +99,12 @@ TEST(Amounts, TextIsWhatTheFormatterWrites)
                          999999999999999.9,
                          999999999999999.0,
                          99999999999999.99,
+                         9999999999999.99,
+                         -9999999999999.9,
+                         99999999999.995,
+                         0.29,
+                         -1.1,
+                         1e13 - 0.01,
                          1e15,
                          1000000000000000.5,
                          -123456789012.345,
@@ -107,11 +113,13 @@ TEST(Amounts, TextIsWhatTheFormatterWrites)
     std::mt19937_64 random(770);
     std::uniform_real_distribution<double> digits(-8.0, 15.5);
     std::uniform_int_distribution<int> cents(-99999999, 99999999);
+    std::uniform_int_distribution<long long> manyCents(-999999999999999LL, 999999999999999LL);
     for (int i = 0; i < 20000; ++i) {
         const double magnitude = std::pow(10.0, digits(random));
         values << (i % 2 ? magnitude : -magnitude);
         // Amounts as they are typed: whole cents, and halves of a cent.
-        values << cents(random) / 100.0 << (cents(random) * 10 + 5) / 1000.0;
+        values << cents(random) / 100.0 << (cents(random) * 10 + 5) / 1000.0
+               << double(manyCents(random)) / 100.0;
     }
     for (const double amount : values) {
         EXPECT_EQ(amounts::text(amount, Form::TwoDecimals),
