@@ -22,8 +22,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 
 using namespace bench;
@@ -42,7 +44,18 @@ struct Step
 {
     double seconds = 0;
     double floor = 0;
+    // Processor time of this process: on a machine shared with other work it moves less than
+    // the time on the clock.
+    double cpu = 0;
+    double cpuFloor = 0;
 };
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 struct OfficeRun
 {
@@ -148,8 +161,10 @@ const char *const FILE_SOURCES[] = {"FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI
 
 // The floor of the file: every row the file is made of read with bare stepping, every column
 // fetched, then as many bytes as the files hold written in one go.
-double fileFloor(const QString &path, qint64 bytes, const QString &scratch, qint64 &rows)
+double fileFloor(const QString &path, qint64 bytes, const QString &scratch, qint64 &rows,
+                 double &cpu)
 {
+    const double cpuStart = cpuSeconds();
     sqlite3 *conn = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
     QElapsedTimer timer;
@@ -175,6 +190,7 @@ double fileFloor(const QString &path, qint64 bytes, const QString &scratch, qint
     out.write(QByteArray(bytes, ' '));
     out.close();
     const double seconds = timer.nsecsElapsed() / 1e9;
+    cpu = cpuSeconds() - cpuStart;
     sqlite3_close_v2(conn);
     return touched >= 0 ? seconds : 0;
 }
@@ -269,12 +285,14 @@ OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr)
 
     addSectionSx(DATABASE);
     timer.restart();
+    const double cpuStart = cpuSeconds();
     run.ok = telematicRun(files, run.declarations);
     run.file.seconds = timer.nsecsElapsed() / 1e9;
+    run.file.cpu = cpuSeconds() - cpuStart;
     DATABASE.close();
     run.fileBytes = bytesIn(files);
     run.file.floor = fileFloor(yearDatabase, run.fileBytes, archive + QStringLiteral("/FLOOR.BIN"),
-                               run.readRows);
+                               run.readRows, run.file.cpuFloor);
     if (reloaded && run.ok)
         *reloaded = reloadOffice(archive + QStringLiteral("/ricarico"), files);
     return run;
@@ -293,6 +311,8 @@ void printRun(const char *title, const OfficeSize &size, const OfficeRun &run)
                 run.file.seconds, run.file.floor, static_cast<long long>(run.readRows),
                 static_cast<long long>(run.fileBytes), run.file.seconds / run.file.floor,
                 run.declarations, run.ok ? "" : " FAILED");
+    std::printf("  telematic file:  %7.2f s of processor time, floor %6.2f s, ratio %5.2f\n",
+                run.file.cpu, run.file.cpuFloor, run.file.cpu / run.file.cpuFloor);
 }
 
 void printReload(const OfficeRun &office, const ReloadRun &run)
@@ -317,7 +337,9 @@ int main(int argc, char **argv)
     SilentDialogs dialogs;
     platform::setDialogs(&dialogs);
 
-    const OfficeSize office;
+    // An optional divisor runs a part of the office, small enough to profile.
+    const int divisor = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1;
+    const OfficeSize office = OfficeSize().part(divisor);
     const OfficeSize twice = office.times(2);
     ReloadRun reloaded;
     const OfficeRun one = runOffice(office, &reloaded);
@@ -327,6 +349,7 @@ int main(int argc, char **argv)
     printRun("office twice as large", twice, two);
     std::printf("growth, twice the office against the office (goal: 2.2 or less):\n");
     std::printf("  import:          %5.2f\n", two.import.seconds / one.import.seconds);
-    std::printf("  telematic file:  %5.2f\n", two.file.seconds / one.file.seconds);
+    std::printf("  telematic file:  %5.2f (processor time %5.2f)\n",
+                two.file.seconds / one.file.seconds, two.file.cpu / one.file.cpu);
     return one.ok && two.ok && reloaded.ok ? 0 : 1;
 }

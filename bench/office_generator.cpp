@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -22,6 +23,16 @@ OfficeSize OfficeSize::times(int factor) const
     s.employeeCertifications *= factor;
     s.fees *= factor;
     s.freelancers *= factor;
+    return s;
+}
+
+OfficeSize OfficeSize::part(int divisor) const
+{
+    OfficeSize s = *this;
+    s.companies = std::max(1, s.companies / divisor);
+    s.employeeCertifications = std::max(1, s.employeeCertifications / divisor);
+    s.fees = std::max(1, s.fees / divisor);
+    s.freelancers = std::max(1, s.freelancers / divisor);
     return s;
 }
 

@@ -27,6 +27,8 @@ struct OfficeSize
 
     // The same office `factor` times over: as many more companies, payees and certifications.
     OfficeSize times(int factor) const;
+    // One `divisor`-th of the office, for runs short enough to profile.
+    OfficeSize part(int divisor) const;
 };
 
 // Writes the export files of the office into `folder`.

@@ -8,19 +8,34 @@
 #include "value_writers.h"
 #include "vb.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace {
 
 QString text(db::Recordset &rs, const char *field)
 {
-    return rs.text(QString::fromLatin1(field));
+    return rs.text(field);
 }
 
 QString amountText(double value, int width)
 {
     CALCIMPORTI(value, width);
     return VALORECAMPO;
+}
+
+// The column codes of the maps as strings, made once: every certification writes them all.
+QString columnText(const char *column)
+{
+    static QHash<const char *, QString> made;
+    const auto it = made.constFind(column);
+    if (it != made.constEnd() && it.value() == QLatin1StringView(column))
+        return it.value();
+    const QString text = QString::fromLatin1(column);
+    if (made.size() >= 4096)
+        made.clear();
+    made.insert(column, text);
+    return text;
 }
 
 bool holds(const Column &c, const MapContext &ctx)
@@ -75,14 +90,14 @@ QString formValue(db::Recordset &rs, const char *field, Form form, int width,
 {
     switch (form) {
     case Form::Amount:
-        return amountText(rs.number(QString::fromLatin1(field)), width);
+        return amountText(rs.number(field), width);
     case Form::Rounded:
-        return amountText(std::floor(rs.number(QString::fromLatin1(field)) + 0.5), width);
+        return amountText(std::floor(rs.number(field) + 0.5), width);
     case Form::Leading:
         VALOREAPPOGGIO = vb::Val(text(rs, field));
         return plainNumber(VALOREAPPOGGIO);
     case Form::Count:
-        VALOREAPPOGGIO = rs.number(QString::fromLatin1(field));
+        VALOREAPPOGGIO = rs.number(field);
         return plainNumber(VALOREAPPOGGIO);
     case Form::Date: {
         const QString t = text(rs, field);
@@ -133,7 +148,7 @@ void writeColumn(const Column &c, MapContext &ctx)
         if (!holds(c, ctx))
             return;
         QString value = formValue(*ctx.rs, c.field, c.form, c.width, c.condField);
-        c.writer(ctx.row, QString::fromLatin1(c.column), value);
+        c.writer(ctx.row, columnText(c.column), value);
     } catch (const db::DbError &e) {
         if (e.number() != db::ErrInvalidUseOfNull)
             throw;

@@ -1,7 +1,8 @@
 #include "file_writer.h"
 
-#include "codepage.h"
 #include "constants.h"
+#include "db/database.h"
+#include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "record_engine.h"
 #include "shared_state.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
@@ -66,8 +68,7 @@ public:
     bool isOpen() const { return file && file->isOpen(); }
     bool writeLine(const QString &line)
     {
-        const QByteArray bytes =
-            codepage::encodeRecord(codepage::upper(line)) + QByteArrayLiteral("\r\n");
+        const QByteArray bytes = recordBytes(line) + QByteArrayLiteral("\r\n");
         return file->write(bytes) == bytes.size();
     }
     bool close()
@@ -95,6 +96,67 @@ public:
 private:
     std::unique_ptr<QSaveFile> file;
     int number = 0;
+};
+
+// SQLite's NOCASE: only the letters of ASCII are folded.
+QString foldedAscii(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() - 'A' + 'a');
+    return folded;
+}
+
+// The staged rows of every declaration in the order of their running numbers, found in one read
+// of the work table, which has no index: searching it once for each declaration would read the
+// whole table as many times as there are declarations.
+class StagedRows
+{
+public:
+    StagedRows()
+    {
+        db::Recordset all = DATABASE.openQuery(
+            QStringLiteral("SELECT rowid AS RIGA, CODAZI, CFD FROM SUPPMAGNETICO "
+                           "ORDER BY CODAZI, CFD, SERVIZIO"));
+        for (; !all.eof(); all.moveNext()) {
+            const QVariant codazi = all.value("CODAZI");
+            const QVariant cfd = all.value("CFD");
+            // A key without value matches no declaration.
+            if (codazi.isNull() || cfd.isNull())
+                continue;
+            rows[key(codazi.toString(), cfd.toString())].append(all.value("RIGA").toLongLong());
+        }
+        all.close();
+    }
+
+    QList<qint64> of(const QString &codazi, const QString &cfd) const
+    {
+        return rows.value(key(codazi, cfd));
+    }
+
+    // The record of one staged row, as a recordset reads it; a row deleted meanwhile is an error.
+    static QString record(qint64 rowid)
+    {
+        const QVariant campo = DATABASE.scalar(
+            QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE rowid = ?"), {rowid});
+        if (!campo.isValid() &&
+            !DATABASE.scalar(QStringLiteral("SELECT 1 FROM SUPPMAGNETICO WHERE rowid = ?"), {rowid})
+                 .isValid())
+            db::raise(db::ErrRecordDeleted);
+        if (campo.isNull())
+            return QString();
+        if (campo.typeId() == QMetaType::Double)
+            return vb::CStr(campo.toDouble());
+        return campo.toString();
+    }
+
+private:
+    static QString key(const QString &codazi, const QString &cfd)
+    {
+        return foldedAscii(codazi) + QLatin1Char('\n') + foldedAscii(cfd);
+    }
+    QHash<QString, QList<qint64>> rows;
 };
 
 // The row writer: counts the staged row by its type and writes its record.
@@ -382,6 +444,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         } else {
             VALOREAPPOGGIO = 0;
             AZZERATIPORECTOT();
+            const StagedRows staged;
             for (int p = 0; written && p < NOMEFILEAZIENDA.size(); ++p) {
                 const QString entry = NOMEFILEAZIENDA.at(p);
                 // Declarations left out (no number left, or too large for any file) have no file.
@@ -390,11 +453,8 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                 NUMEROFILECORRENTE = vb::Val(vb::Mid(entry, 90, 3));
                 progress(QStringLiteral("Scrittura in corso"), {},
                          QStringLiteral("File ") + fileName(NUMEROFILECORRENTE));
-                RSSQL1 = DATABASE.openQuery(
-                    QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE CODAZI = ? AND CFD = ? "
-                                   "ORDER BY SERVIZIO"),
-                    {vb::Mid(entry, 6, 3), vb::Mid(entry, 10, 16)});
-                for (; written && !RSSQL1.eof(); RSSQL1.moveNext()) {
+                const QList<qint64> rows = staged.of(vb::Mid(entry, 6, 3), vb::Mid(entry, 10, 16));
+                for (qsizetype r = 0; written && r < rows.size(); ++r) {
                     if (VALOREAPPOGGIO != NUMEROFILECORRENTE) {
                         VALOREAPPOGGIO = NUMEROFILECORRENTE;
                         if (file.isOpen()) {
@@ -403,9 +463,8 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                         }
                         written = written && openWithRecordA(file, NUMEROFILECORRENTE, context);
                     }
-                    written = written && writeRow(file, RSSQL1.text(QStringLiteral("CAMPO")));
+                    written = written && writeRow(file, StagedRows::record(rows.at(r)));
                 }
-                RSSQL1.close();
             }
             if (written && file.isOpen())
                 written = closeWithRecordZ(file);

@@ -1,8 +1,8 @@
 #include "floppy_writer.h"
 
-#include "codepage.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "record_engine.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
@@ -65,7 +65,7 @@ QString diskettePath()
 
 QByteArray fileLine(const QString &record)
 {
-    return codepage::encodeRecord(codepage::upper(record)) + QByteArrayLiteral("\r\n");
+    return recordBytes(record) + QByteArrayLiteral("\r\n");
 }
 
 // Writes one diskette's whole file, under a temporary name that becomes the file's own only when

@@ -14,7 +14,7 @@ const QString SECTION_ST_QUERY = QStringLiteral(
 // A stored amount; an empty or non-numeric value counts as 0, as the record builder leaves it out.
 double amount(const char *field)
 {
-    const QVariant v = RSSQL1.value(QString::fromLatin1(field));
+    const QVariant v = RSSQL1.value(field);
     if (!v.isValid() || v.isNull())
         return 0;
     if (v.typeId() == QMetaType::QString) {
@@ -42,7 +42,7 @@ double sectionSxTestSum()
         for (const char *f : TOTALS_ROW)
             sum += amount(f);
         for (const char *f : TOTALS_FLAGS)
-            if (vb::Trim(RSSQL1.text(QString::fromLatin1(f))) == QLatin1String("1"))
+            if (vb::Trim(RSSQL1.text(f)) == QLatin1String("1"))
                 sum += 1;
     }
     return sum;

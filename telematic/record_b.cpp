@@ -1,7 +1,6 @@
 #include "record_b.h"
 #include "record_b_layout.h"
 
-#include "codepage.h"
 #include "platform/dialogs.h"
 #include "platform/instance.h"
 #include "record_engine.h"
@@ -21,7 +20,7 @@ namespace {
 
 QVariant fieldValue(const char *field)
 {
-    return RSFRONTESPIZIO.value(QString::fromLatin1(field));
+    return RSFRONTESPIZIO.value(field);
 }
 
 // A field read as text: no value reads as empty text.
@@ -189,7 +188,7 @@ void POSIZIONACAMPO(const QString &kind, double position, double length, QString
                      : vb::Right(QString(len, QLatin1Char('0')) + vb::Trim(value), len);
     }
     value = result;
-    RECORDB.replace(int(position) - 1, len, codepage::upper(result));
+    RECORDB.replace(int(position) - 1, len, upperCase(result));
 }
 
 void buildRecordB(const RecordBChoices &choices)

@@ -13,10 +13,10 @@ namespace {
 // An amount below one euro; a box without value is not counted.
 bool belowOne(const char *field)
 {
-    const QVariant v = RSSQL1.value(QString::fromLatin1(field));
+    const QVariant v = RSSQL1.value(field);
     if (!v.isValid() || v.isNull())
         return false;
-    return RSSQL1.number(QString::fromLatin1(field)) < 1;
+    return RSSQL1.number(field) < 1;
 }
 
 // In truncated mode a line whose withholdings and payment are both below one euro is left out.

@@ -46,7 +46,40 @@ int flagOfType(const QString &type)
     return 0;
 }
 
+bool printableAscii(QChar c)
+{
+    return c.unicode() >= 0x20 && c.unicode() <= 0x7e;
+}
+
+QChar asciiUpper(QChar c)
+{
+    return c.unicode() >= 'a' && c.unicode() <= 'z' ? QChar(c.unicode() - 'a' + 'A') : c;
+}
+
 } // namespace
+
+// The code page's conversions go character by character, so only the characters outside
+// printable ASCII need them.
+QString upperCase(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = printableAscii(c) ? asciiUpper(c) : codepage::upper(QString(c)).at(0);
+    return out;
+}
+
+QByteArray recordBytes(const QString &line)
+{
+    QByteArray bytes(line.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (QChar c : line) {
+        if (printableAscii(c))
+            *out++ = char(asciiUpper(c).unicode());
+        else
+            *out++ = codepage::encodeRecord(codepage::upper(QString(c))).at(0);
+    }
+    return bytes;
+}
 
 void APRIRECORDPERC()
 {
@@ -64,7 +97,7 @@ void COMPONICAMPO(const QString &value, double row, const QString &column)
 {
     const QString rowText = vb::Right(QStringLiteral("000") + QString::number(qint64(row)), 3);
     const QString columnText = vb::Right(QStringLiteral("000") + vb::Trim(column), 3);
-    CAMPOCOMPOSTO = QUADRO + rowText + columnText + codepage::upper(value);
+    CAMPOCOMPOSTO = QUADRO + rowText + columnText + upperCase(value);
 }
 
 void AGGIUNGICAMPO()

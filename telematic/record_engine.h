@@ -5,6 +5,7 @@
 // long values, at most 75 slots a record, and the staging of every closed record in
 // SUPPMAGNETICO with its running number.
 
+#include <QByteArray>
 #include <QString>
 
 inline constexpr int RECORD_LENGTH = 1898;
@@ -22,3 +23,9 @@ void CHIUDIRECORD();
 // Record B stages itself through this too; `flagPosition` is the part flag (1 to 5) it sets, 0
 // for none.
 void stageRecord(const QString &record, int flagPosition);
+
+// codepage::upper, with the printable ASCII text most records are made of upper-cased in place.
+QString upperCase(const QString &text);
+
+// The bytes of a record line as the files hold it: codepage::encodeRecord of upperCase(line).
+QByteArray recordBytes(const QString &line);

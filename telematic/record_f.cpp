@@ -18,7 +18,7 @@ constexpr int AMOUNT_COUNT = int(std::size(AMOUNTS));
 std::optional<double> keptAmount(const char *field)
 {
     try {
-        return RSSQL1.number(QString::fromLatin1(field));
+        return RSSQL1.number(field);
     } catch (const db::DbError &e) {
         if (e.number() != db::ErrInvalidUseOfNull)
             throw;

@@ -66,7 +66,7 @@ void LAVDIPENDENTE()
     for (; !list.eof(); list.moveNext()) {
         QVariantList key;
         for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
-            key << list.value(QString::fromLatin1(f));
+            key << list.value(f);
         bool complete = true;
         for (db::Recordset *rs : {&RSQUADROLDIP1, &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4}) {
             rs->seek(key);

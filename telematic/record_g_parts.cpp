@@ -8,13 +8,20 @@
 #include "value_writers.h"
 #include "vb.h"
 
+#include <QHash>
+
 namespace {
 
 using namespace record_g;
 
+// The names are made once: every certification reads every field of the quadro.
 QString ddField(int number)
 {
-    return QStringLiteral("LDIP4_") + QString::number(number);
+    static QHash<int, QString> names;
+    auto it = names.constFind(number);
+    if (it == names.constEnd())
+        it = names.insert(number, QStringLiteral("LDIP4_") + QString::number(number));
+    return it.value();
 }
 
 // The stored amount lies strictly between 0 and 1; an amount without value does not.
@@ -70,7 +77,7 @@ void writeDdColumn(const DdColumn &c)
         SCRIVICAMPOTESTO(MODULOQUADRO, column, value);
         return;
     case Dd::Box:
-        if (!ticked(RSQUADROLDIP4, field.toLatin1().constData()))
+        if (vb::Trim(RSQUADROLDIP4.text(field)) != QLatin1String("1"))
             return;
         value = QStringLiteral("1");
         SCRIVICAMPONUM(MODULOQUADRO, column, value);
@@ -103,10 +110,10 @@ bool collaborationSum(double &sum)
 {
     sum = 0;
     for (const char *f : {"LDIP3_84", "LDIP3_85", "LDIP3_86", "LDIP3_87"}) {
-        const QVariant v = RSQUADROLDIP3.value(QString::fromLatin1(f));
+        const QVariant v = RSQUADROLDIP3.value(f);
         if (!v.isValid() || v.isNull())
             return false;
-        sum += RSQUADROLDIP3.number(QString::fromLatin1(f));
+        sum += RSQUADROLDIP3.number(f);
     }
     return true;
 }

@@ -64,7 +64,7 @@ void LAVAUTONOMO()
     for (; !list.eof(); list.moveNext()) {
         QVariantList key;
         for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
-            key << list.value(QString::fromLatin1(f));
+            key << list.value(f);
         RSQUADROLAUT.seek(key);
         RSPERCPARCELLE.seek({list.value(QStringLiteral("CFP"))});
         if (RSQUADROLAUT.noMatch() || RSPERCPARCELLE.noMatch()) {

@@ -1,8 +1,8 @@
 #include "telematic_state.h"
 
-#include "codepage.h"
 #include "constants.h"
 #include "platform/registry.h"
+#include "record_engine.h"
 #include "vb.h"
 
 QString TIPORECORD;
@@ -110,5 +110,5 @@ QString producerTaxCode()
                                                        QString::fromLatin1(PRODUCER_DEFAULT)));
     // A missing or empty setting still gives a record of the right length.
     const QString value = code.isEmpty() ? QString::fromLatin1(PRODUCER_DEFAULT) : code;
-    return codepage::upper(value).leftJustified(16, QLatin1Char(' '), true);
+    return upperCase(value).leftJustified(16, QLatin1Char(' '), true);
 }

@@ -5,6 +5,7 @@
 #include "telematic_state.h"
 #include "vb.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -62,12 +63,83 @@ void hand(double row, const QString &column, const QString &value)
     AGGIUNGICAMPO();
 }
 
+// Texts this long may hold a number beyond the range of a double, which the full readings
+// report; shorter ones are read here without building the number, since the writers only ask
+// for its sign.
+constexpr qsizetype SHORT_NUMBER = 200;
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// Whether the leading number vb::Val reads is zero.
+bool valIsZero(const QString &text)
+{
+    if (text.size() > SHORT_NUMBER)
+        return vb::Val(text) == 0;
+    bool started = false;
+    bool point = false;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n')
+            continue;
+        if (!started && (c == u'+' || c == u'-')) {
+            started = true;
+        } else if (isDigit(c)) {
+            if (c != u'0')
+                return false;
+            started = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+            started = true;
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
+// The sign of a number written as the amounts are (blanks, a minus, digits, a decimal comma and
+// digits, blanks), or nothing for any other text, which takes the full reading.
+std::optional<int> plainAmountSign(const QString &text)
+{
+    if (text.size() > SHORT_NUMBER)
+        return std::nullopt;
+    const QChar *c = text.constData();
+    const QChar *end = c + text.size();
+    while (c != end && *c == u' ')
+        ++c;
+    const bool negative = c != end && *c == u'-';
+    if (negative)
+        ++c;
+    bool digits = false;
+    bool nonZero = false;
+    for (; c != end && isDigit(*c); ++c) {
+        digits = true;
+        nonZero = nonZero || *c != u'0';
+    }
+    if (!digits)
+        return std::nullopt;
+    if (c != end && *c == u',') {
+        ++c;
+        if (c == end || !isDigit(*c))
+            return std::nullopt;
+        for (; c != end && isDigit(*c); ++c)
+            nonZero = nonZero || *c != u'0';
+    }
+    while (c != end && *c == u' ')
+        ++c;
+    if (c != end)
+        return std::nullopt;
+    return nonZero ? (negative ? -1 : 1) : 0;
+}
+
 // The writers that read the leading number: an empty value becomes "0", a zero is left out.
 bool leadingNumberIsZero(QString &value)
 {
     if (vb::Trim(value).isEmpty())
         value = QStringLiteral("0");
-    return vb::Val(value) == 0;
+    return valIsZero(value);
 }
 
 // The writers that read the value under the regional settings: what is not numeric becomes "0".
@@ -76,6 +148,15 @@ double regionalNumber(QString &value)
     if (vb::Trim(value).isEmpty() || !vb::IsNumeric(value))
         value = QStringLiteral("0");
     return vb::CDbl(value);
+}
+
+// The sign of regionalNumber(value), with the same change to a value that is not numeric.
+int regionalSign(QString &value)
+{
+    if (const std::optional<int> sign = plainAmountSign(value))
+        return *sign;
+    const double number = regionalNumber(value);
+    return number > 0 ? 1 : (number < 0 ? -1 : 0);
 }
 
 void zeroPadded(double row, const QString &column, QString &value, int digits)
@@ -159,7 +240,7 @@ void SCRIVICAMPON6(double r, const QString &c, QString &v)
 void SCRIVICAMPOPOS(double row, const QString &column, QString &value)
 {
     const TakeOverflow taken;
-    if (regionalNumber(value) <= 0) {
+    if (regionalSign(value) <= 0) {
         VALORECAMPO.clear();
         return;
     }
@@ -170,7 +251,7 @@ void SCRIVICAMPOPOS(double row, const QString &column, QString &value)
 void SCRIVICAMPONONZERO(double row, const QString &column, QString &value)
 {
     const TakeOverflow taken;
-    if (regionalNumber(value) == 0) {
+    if (regionalSign(value) == 0) {
         VALORECAMPO.clear();
         return;
     }
@@ -196,12 +277,12 @@ void CALCIMPORTI(double TABVALORE, int nspace)
         SWNONTRONCATI == 1 ? amounts::Form::TwoDecimals : amounts::Form::WholeUnits;
     VALOREAPPOGGIO = form == amounts::Form::TwoDecimals ? TABVALORE : vb::Int(TABVALORE);
     // The writers hand on at most the 16 characters of a slot, whatever width the builder asks.
-    const std::optional<QString> fitted = amounts::fitted(TABVALORE, form, nspace);
-    if (fitted && vb::Trim(*fitted).size() <= 16) {
-        VALORECAMPO = *fitted;
+    const QString bare = amounts::text(TABVALORE, form);
+    if (bare.size() <= nspace && bare.size() <= 16) {
+        VALORECAMPO = bare.rightJustified(nspace, QLatin1Char(' '));
         return;
     }
     // Too wide: the whole text, never cut, and the run is told through IMPORTOECCEDENTE.
-    IMPORTOECCEDENTE = amounts::text(TABVALORE, form);
+    IMPORTOECCEDENTE = bare;
     VALORECAMPO = IMPORTOECCEDENTE;
 }

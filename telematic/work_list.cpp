@@ -47,8 +47,8 @@ public:
         table.addNew();
         table.setValue(QStringLiteral("ncomunicaz"), number);
         for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
-            table.setValue(QString::fromLatin1(f), rs.value(QString::fromLatin1(f)));
-        QString printed = rs.text(QString::fromLatin1(printedFlag));
+            table.setValue(QString::fromLatin1(f), rs.value(f));
+        QString printed = rs.text(printedFlag);
         if (vb::Trim(printed).isEmpty())
             printed = QStringLiteral("N");
         table.setValue(QStringLiteral("stampato"), printed);
@@ -60,7 +60,7 @@ public:
     {
         QStringList parts;
         for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
-            parts << rs.text(QString::fromLatin1(f)).toUpper();
+            parts << rs.text(f).toUpper();
         return parts.join(QLatin1Char('|'));
     }
 

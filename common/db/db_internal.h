@@ -15,6 +15,7 @@
 namespace db {
 
 struct RecordsetImpl;
+struct QueryShape;
 
 // A prepared statement taken from the connection's cache, reset when it goes out of scope.
 class Statement
@@ -81,6 +82,8 @@ struct DatabaseImpl
     // Table descriptions, kept while the schema version stays the one they were read under.
     QHash<QString, TableInfo> tableInfos;
     qint64 tableInfoSchema = -1;
+    // How each query text opens, kept while the schema version stays the one it was read under.
+    QHash<QString, std::shared_ptr<QueryShape>> queryShapes;
 
     ~DatabaseImpl();
     Statement prepare(const QString &sql);

@@ -6,6 +6,7 @@
 #include "vb.h"
 
 #include <QRegularExpression>
+#include <cstring>
 
 namespace db {
 
@@ -73,6 +74,7 @@ TableInfo tableInfo(DatabaseImpl &dbi, const QString &table)
     }
     if (version != dbi.tableInfoSchema) {
         dbi.tableInfos.clear();
+        dbi.queryShapes.clear();
         dbi.tableInfoSchema = version;
     }
     const QString key = table.toLower();
@@ -218,6 +220,23 @@ struct RecordsetImpl
 
     // Field names as the programs spell them, found without folding their case again.
     mutable QHash<QString, int> asAsked;
+
+    // Names given as constant texts, by where the text lies; the text itself is kept to tell a
+    // buffer used again for another name.
+    mutable QHash<const char *, std::pair<QByteArray, int>> byText;
+
+    int fieldIndex(const char *name) const
+    {
+        const auto known = byText.constFind(name);
+        if (known != byText.constEnd() && std::strcmp(known->first.constData(), name) == 0)
+            return known->second;
+        const int i = fieldIndex(QString::fromLatin1(name));
+        // Names built in passing take a new place each time; they must not pile up.
+        if (byText.size() >= 1024)
+            byText.clear();
+        byText.insert(name, {QByteArray(name), i});
+        return i;
+    }
 
     int fieldIndex(const QString &name) const
     {
@@ -664,13 +683,34 @@ Recordset Database::openTable(const QString &table)
     return Recordset(rs);
 }
 
-Recordset Database::openQuery(const QString &sql, const QVariantList &params)
+// What a query text says once parsed: whether it is a plain select of one table, whose rows
+// keep their rowids, and the statements that read its rows; the columns once it is prepared.
+struct QueryShape
 {
-    auto &dbi = impl();
-    auto rs = std::make_shared<RecordsetImpl>();
-    rs->db = d;
-    rs->isTable = false;
+    bool editable = false;
+    QString table, alias, list;
+    QString rowidSelect; // the query with the rowid of each row first
+    QString batchSelect; // the rows of a list of rowids, up to the list of marks
+    QString batchMarks, fewMarks;
+    bool hasColumns = false;
+    QStringList columns;
+    QHash<QString, int> byName;
+};
 
+namespace {
+
+// The first column of each name, by its name in lower case.
+QHash<QString, int> byNameOf(const QStringList &columns)
+{
+    QHash<QString, int> byName;
+    for (int i = 0; i < columns.size(); ++i)
+        if (!byName.contains(columns[i].toLower()))
+            byName.insert(columns[i].toLower(), i);
+    return byName;
+}
+
+QueryShape parseQuery(const QString &sql)
+{
     // A plain select of one table keeps the rowids of its rows, so they can be edited; anything
     // else is read once and is read-only.
     static const QRegularExpression plain(
@@ -682,37 +722,75 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
         QRegularExpression::CaseInsensitiveOption);
     static const QStringList keywords = {QStringLiteral("where"), QStringLiteral("order"),
                                          QStringLiteral("limit"), QStringLiteral("group")};
+    QueryShape shape;
     const auto m = plain.match(sql);
-    QString list, rest;
-    rs->editable = false;
-    if (m.hasMatch()) {
-        list = m.captured(1);
-        rs->table = m.captured(2);
-        QString alias = m.captured(3);
-        rest = m.captured(4);
-        if (keywords.contains(alias.toLower())) {
-            rest = QLatin1Char(' ') + alias + rest;
-            alias.clear();
-        }
-        rs->alias = alias;
-        rs->editable = !notPlain.match(list).hasMatch() && !notPlain.match(rest).hasMatch() &&
-                       !rest.trimmed().startsWith(QLatin1Char(','));
+    if (!m.hasMatch())
+        return shape;
+    shape.list = m.captured(1);
+    shape.table = m.captured(2);
+    shape.alias = m.captured(3);
+    QString rest = m.captured(4);
+    if (keywords.contains(shape.alias.toLower())) {
+        rest = QLatin1Char(' ') + shape.alias + rest;
+        shape.alias.clear();
     }
+    shape.editable = !notPlain.match(shape.list).hasMatch() && !notPlain.match(rest).hasMatch() &&
+                     !rest.trimmed().startsWith(QLatin1Char(','));
+    if (!shape.editable)
+        return shape;
+    const QString rowidRef = (shape.alias.isEmpty() ? QString() : shape.alias + QLatin1Char('.')) +
+                             QStringLiteral("rowid");
+    QString from = quoteIdentifier(shape.table);
+    if (!shape.alias.isEmpty())
+        from += QLatin1Char(' ') + shape.alias;
+    shape.rowidSelect = QStringLiteral("SELECT ") + rowidRef + QStringLiteral(", ") + shape.list +
+                        QStringLiteral(" FROM ") + from + rest;
+    QStringList marks;
+    for (int k = 0; k < RecordsetImpl::QUERY_BATCH; ++k)
+        marks << QStringLiteral("?");
+    shape.batchMarks = marks.join(QLatin1Char(','));
+    shape.fewMarks = marks.mid(0, RecordsetImpl::FEW).join(QLatin1Char(','));
+    // The select list may hold a percent sign: the marks go in by position, not by arg().
+    shape.batchSelect = QStringLiteral("SELECT ") + rowidRef + QStringLiteral(", ") + shape.list +
+                        QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + rowidRef +
+                        QStringLiteral(" IN (");
+    return shape;
+}
+
+} // namespace
+
+Recordset Database::openQuery(const QString &sql, const QVariantList &params)
+{
+    auto &dbi = impl();
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->db = d;
+    rs->isTable = false;
+
+    std::shared_ptr<QueryShape> shape = dbi.queryShapes.value(sql);
+    if (!shape) {
+        shape = std::make_shared<QueryShape>(parseQuery(sql));
+        dbi.queryShapes.insert(sql, shape);
+    }
+    rs->editable = shape->editable;
 
     if (rs->editable) {
+        rs->table = shape->table;
+        rs->alias = shape->alias;
+        // Also brings the shapes up to the schema: a change empties their cache, and the columns
+        // of this one are read again.
         rs->tinfo = tableInfo(dbi, rs->table);
+        if (dbi.queryShapes.value(sql) != shape) {
+            auto fresh = std::make_shared<QueryShape>(*shape);
+            fresh->hasColumns = false;
+            fresh->columns.clear();
+            fresh->byName.clear();
+            shape = fresh;
+            dbi.queryShapes.insert(sql, shape);
+        }
         rs->tableColumns = rs->tinfo.columns;
-        rs->selectList = list;
-        const QString rowidRef = (rs->alias.isEmpty() ? QString() : rs->alias + QLatin1Char('.')) +
-                                 QStringLiteral("rowid");
-        QString from = quoteIdentifier(rs->table);
-        if (!rs->alias.isEmpty())
-            from += QLatin1Char(' ') + rs->alias;
-        Statement st = dbi.prepare(QStringLiteral("SELECT ") + rowidRef + QStringLiteral(", ") +
-                                   list + QStringLiteral(" FROM ") + from + rest);
+        rs->selectList = shape->list;
+        Statement st = dbi.prepare(shape->rowidSelect);
         st.bind(params);
-        for (int i = 1; i < st.columnCount(); ++i)
-            rs->columns << st.columnName(i);
         // The first rows are kept as read here, the open being the first read of them.
         DataStamp stamp;
         auto &qa = rs->queryAhead;
@@ -729,31 +807,32 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
             qa.rows << row;
             qa.found << true;
         }
-        QStringList marks;
-        for (int k = 0; k < RecordsetImpl::QUERY_BATCH; ++k)
-            marks << QStringLiteral("?");
-        rs->batchMarks = marks.join(QLatin1Char(','));
-        rs->fewMarks = marks.mid(0, RecordsetImpl::FEW).join(QLatin1Char(','));
-        // The select list may hold a percent sign: the marks go in by position, not by arg().
-        rs->sqlQueryBatch = QStringLiteral("SELECT ") + rowidRef + QStringLiteral(", ") + list +
-                            QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + rowidRef +
-                            QStringLiteral(" IN (");
+        // Named once stepped: a statement kept from before a schema change is prepared again by
+        // its first step, and only then names the columns the table has now.
+        if (!shape->hasColumns) {
+            for (int i = 1; i < st.columnCount(); ++i)
+                shape->columns << st.columnName(i);
+            shape->byName = byNameOf(shape->columns);
+            shape->hasColumns = true;
+        }
+        rs->columns = shape->columns;
+        rs->byName = shape->byName;
+        rs->batchMarks = shape->batchMarks;
+        rs->fewMarks = shape->fewMarks;
+        rs->sqlQueryBatch = shape->batchSelect;
     } else {
         Statement st = dbi.prepare(sql);
         st.bind(params);
-        for (int i = 0; i < st.columnCount(); ++i)
-            rs->columns << st.columnName(i);
         while (st.step()) {
             QVariantList row;
             for (int i = 0; i < st.columnCount(); ++i)
                 row << st.column(i);
             rs->snapshot << row;
         }
+        for (int i = 0; i < st.columnCount(); ++i)
+            rs->columns << st.columnName(i);
+        rs->byName = byNameOf(rs->columns);
     }
-    for (int i = 0; i < rs->columns.size(); ++i)
-        if (!rs->byName.contains(rs->columns[i].toLower()))
-            rs->byName.insert(rs->columns[i].toLower(), i);
-
     rs->qpos = 0;
     if (rs->queryRows() == 0)
         rs->bof = rs->eof = true;
@@ -983,10 +1062,10 @@ bool Recordset::hasField(const QString &name) const
     return impl().byName.contains(name.toLower());
 }
 
-QVariant Recordset::value(const QString &field) const
+namespace {
+
+QVariant valueAt(RecordsetImpl &r, int i)
 {
-    auto &r = impl();
-    const int i = r.fieldIndex(field);
     if (r.mode != EditMode::None)
         return r.buffer[i];
     r.requireCurrent();
@@ -994,9 +1073,8 @@ QVariant Recordset::value(const QString &field) const
     return r.values.value(i);
 }
 
-QString Recordset::text(const QString &field) const
+QString textOf(const QVariant &v)
 {
-    const QVariant v = value(field);
     if (v.isNull())
         return QString();
     // A number reads as the Italian settings write it, as it did when a field was shown in a box.
@@ -1005,9 +1083,8 @@ QString Recordset::text(const QString &field) const
     return v.toString();
 }
 
-double Recordset::number(const QString &field) const
+double numberOf(const QVariant &v)
 {
-    const QVariant v = value(field);
     if (v.isNull())
         raise(ErrInvalidUseOfNull);
     if (v.typeId() == QMetaType::QString) {
@@ -1016,6 +1093,40 @@ double Recordset::number(const QString &field) const
         return vb::CDbl(v.toString());
     }
     return v.toDouble();
+}
+
+} // namespace
+
+QVariant Recordset::value(const QString &field) const
+{
+    auto &r = impl();
+    return valueAt(r, r.fieldIndex(field));
+}
+
+QString Recordset::text(const QString &field) const
+{
+    return textOf(value(field));
+}
+
+double Recordset::number(const QString &field) const
+{
+    return numberOf(value(field));
+}
+
+QVariant Recordset::value(const char *field) const
+{
+    auto &r = impl();
+    return valueAt(r, r.fieldIndex(field));
+}
+
+QString Recordset::text(const char *field) const
+{
+    return textOf(value(field));
+}
+
+double Recordset::number(const char *field) const
+{
+    return numberOf(value(field));
 }
 
 void Recordset::setValue(const QString &field, const QVariant &value)

@@ -50,6 +50,10 @@ public:
     QString text(const QString &field) const;
     // Null is an error here (94), as it is for the engine.
     double number(const QString &field) const;
+    // The same three for a field named by a constant text, found without building a string.
+    QVariant value(const char *field) const;
+    QString text(const char *field) const;
+    double number(const char *field) const;
     void setValue(const QString &field, const QVariant &value);
 
     void addNew();

@@ -1,7 +1,9 @@
 #include "common/amounts.h"
 #include "common/vb.h"
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,59 @@ TEST(Amounts, AValueThatIsNotANumberIsAnErrorNotAText)
          {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
         for (const Form form : {Form::WholeUnits, Form::TwoDecimals})
             EXPECT_THROW(amounts::fitted(bad, form, 18), vb::VbError);
+}
+
+// The text of an amount is the one vb::Format gives for the same form, to the last digit: on
+// amounts whose 16th digit is a half, near the 15 digits a double holds, and on a spread of every
+// size.
+TEST(Amounts, TextIsWhatTheFormatterWrites)
+{
+    QList<double> values{0.0,
+                         -0.0,
+                         1.005,
+                         2.675,
+                         0.125,
+                         0.005,
+                         0.015,
+                         -0.004999,
+                         -0.005,
+                         1e-7,
+                         0.1 + 0.2,
+                         9999999.995,
+                         1000000000000.125,
+                         999999999999999.9,
+                         999999999999999.0,
+                         99999999999999.99,
+                         9999999999999.99,
+                         -9999999999999.9,
+                         99999999999.995,
+                         0.29,
+                         -1.1,
+                         1e13 - 0.01,
+                         1e15,
+                         1000000000000000.5,
+                         -123456789012.345,
+                         4503599627370495.5,
+                         1e300};
+    std::mt19937_64 random(770);
+    std::uniform_real_distribution<double> digits(-8.0, 15.5);
+    std::uniform_int_distribution<int> cents(-99999999, 99999999);
+    std::uniform_int_distribution<long long> manyCents(-999999999999999LL, 999999999999999LL);
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, digits(random));
+        values << (i % 2 ? magnitude : -magnitude);
+        // Amounts as they are typed: whole cents, and halves of a cent.
+        values << cents(random) / 100.0 << (cents(random) * 10 + 5) / 1000.0
+               << double(manyCents(random)) / 100.0;
+    }
+    for (const double amount : values) {
+        EXPECT_EQ(amounts::text(amount, Form::TwoDecimals),
+                  vb::Format(amount, QStringLiteral("0.00")))
+            << std::to_string(amount);
+        EXPECT_EQ(amounts::text(amount, Form::WholeUnits),
+                  vb::Format(vb::Int(amount), QStringLiteral("0")))
+            << std::to_string(amount);
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
@@ -337,6 +339,68 @@ TEST_F(DatabaseTest, QueryRowsAreFixedWhenItOpens)
     EXPECT_EQ(errorOf([&] { again.text(QStringLiteral("CFD")); }), 3167);
     again.moveNext();
     EXPECT_EQ(again.text(QStringLiteral("cfd")), QStringLiteral("ZC"));
+}
+
+// The same query text opened again reads what the schema holds now: a column added since, by
+// this program or by another one, is there, and one table's columns never stand for another's.
+TEST_F(DatabaseTest, QueryOpenedAgainFollowsTheSchema)
+{
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Rossi"));
+    const QString sql = QStringLiteral("SELECT * FROM DICH WHERE CODAZI = ?");
+    Recordset before = database.openQuery(sql, {QStringLiteral("001")});
+    EXPECT_FALSE(before.hasField(QStringLiteral("EXTRA")));
+
+    database.execute(QStringLiteral("ALTER TABLE DICH ADD COLUMN EXTRA TEXT DEFAULT 'x'"));
+    Recordset after = database.openQuery(sql, {QStringLiteral("001")});
+    ASSERT_TRUE(after.hasField(QStringLiteral("EXTRA")));
+    EXPECT_EQ(after.text(QStringLiteral("extra")), QStringLiteral("x"));
+    EXPECT_EQ(after.text(QStringLiteral("NOME")), QStringLiteral("Rossi"));
+    // The recordset opened earlier keeps the columns it opened with.
+    EXPECT_EQ(before.text(QStringLiteral("NOME")), QStringLiteral("Rossi"));
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE DICH ADD COLUMN LATER TEXT DEFAULT 'y'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    Recordset third = database.openQuery(sql, {QStringLiteral("001")});
+    ASSERT_TRUE(third.hasField(QStringLiteral("LATER")));
+    EXPECT_EQ(third.text(QStringLiteral("LATER")), QStringLiteral("y"));
+    third.edit();
+    third.setValue(QStringLiteral("LATER"), QStringLiteral("z"));
+    third.update();
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT LATER FROM DICH")).toString(),
+              QStringLiteral("z"));
+}
+
+// A field named by a constant text reads as by its name in a string, also when the same buffer
+// names another field next time.
+TEST_F(DatabaseTest, FieldsNamedByConstantTexts)
+{
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Rossi"));
+    database.execute(QStringLiteral("UPDATE DICH SET IMPORTO = ?"), {1234.5});
+    Recordset rs = database.openQuery(QStringLiteral("SELECT * FROM DICH"));
+    EXPECT_EQ(rs.text("nome"), QStringLiteral("Rossi"));
+    EXPECT_EQ(rs.text("IMPORTO"), QStringLiteral("1234,5"));
+    EXPECT_EQ(rs.number("IMPORTO"), 1234.5);
+    EXPECT_EQ(rs.value("CFD").toString(), QStringLiteral("A"));
+    char name[16];
+    const struct
+    {
+        const char *field;
+        const char *text;
+    } cases[] = {{"CODAZI", "001"}, {"CFD", "A"}, {"NOME", "Rossi"}, {"CODAZI", "001"}};
+    for (const auto &c : cases) {
+        std::strcpy(name, c.field);
+        EXPECT_EQ(rs.text(name), QString::fromLatin1(c.text)) << c.field;
+    }
+    std::strcpy(name, "NOPE");
+    EXPECT_EQ(errorOf([&] { rs.text(name); }), 3265);
+    rs.edit();
+    rs.setValue(QStringLiteral("NOME"), QVariant());
+    EXPECT_EQ(errorOf([&] { rs.number("NOME"); }), 94);
+    EXPECT_EQ(rs.text("NOME"), QString());
 }
 
 TEST_F(DatabaseTest, TableWalkSeesItsOwnEditsAndDeletes)

@@ -191,6 +191,49 @@ TEST_F(FileWriter, DeclarationsAreDistributedWholeOverFilesAtTheLimit)
     }
 }
 
+// With several files each declaration's staged rows go out in the order of their running
+// numbers, whatever order they were staged in and in whatever case their key was written; a row
+// without a key belongs to no declaration.
+TEST_F(FileWriter, SeveralFilesTakeEachDeclarationsRowsByRunningNumber)
+{
+    MAXRECORD = 6;
+    const QString cfd1 = QStringLiteral("CFabc").leftJustified(16);
+    const QString cfd2 = QStringLiteral("CFXYZ").leftJustified(16);
+    context.declarations << QStringLiteral("001 ") + cfd1 + QStringLiteral(" DITTA 001")
+                         << QStringLiteral("002 ") + cfd2 + QStringLiteral(" DITTA 002");
+    NRECORDAZIENDA = {3, 3};
+    MODULIAZIENDA << QStringLiteral("NNNNN") << QStringLiteral("NNNNN");
+    db::Transaction t(DATABASE);
+    auto add = [](const QVariant &codazi, const QString &cfd, int servizio, const char *mark) {
+        txtest::addRow(
+            QStringLiteral("SUPPMAGNETICO"),
+            {{"CODAZI", codazi},
+             {"CFD", cfd},
+             {"SERVIZIO", QStringLiteral("%1").arg(servizio, 20, 10, QLatin1Char('0'))},
+             {"CAMPO", (QStringLiteral("G") + QString::fromLatin1(mark)).leftJustified(1897) +
+                           QStringLiteral("A")}});
+    };
+    add(QStringLiteral("001"), cfd1, 3, "third");
+    add(QStringLiteral("002"), cfd2, 1, "other1");
+    add(QStringLiteral("001"), cfd1.toUpper(), 1, "first");
+    add(QVariant(), cfd1, 0, "nokey");
+    add(QStringLiteral("001"), cfd1, 2, "second");
+    add(QStringLiteral("002"), cfd2.toLower(), 3, "other3");
+    add(QStringLiteral("002"), cfd2, 2, "other2");
+    t.commit();
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    const QStringList first = txtest::readTelematicFile(path(1));
+    const QStringList second = txtest::readTelematicFile(path(2));
+    ASSERT_EQ(first.size(), 5);
+    ASSERT_EQ(second.size(), 5);
+    const char *const expected[] = {"FIRST", "SECON", "THIRD"};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(field(first[r + 1], 2, 5), QString::fromLatin1(expected[r])) << r;
+        EXPECT_EQ(field(second[r + 1], 2, 6), QStringLiteral("OTHER%1").arg(r + 1)) << r;
+    }
+}
+
 TEST_F(FileWriter, SmallestDeclarationsFirstWhenSeveralFiles)
 {
     stage(QStringLiteral("001"), {{QLatin1Char('G'), 5000}});

@@ -222,19 +222,40 @@ TEST_F(RecordEngine, ValueWritersWriteOrLeaveOut)
         {"TESTO blank", SCRIVICAMPOTESTO, "   ", nullptr, "   "},
         {"DEC 12,5", SCRIVICAMPODEC, "12,5", "           12,50", "           12,50"},
         {"DEC 0", SCRIVICAMPODEC, "0", nullptr, "0"},
+        // Numbers in every shape the regional reading takes, and some it refuses.
+        {"POS -0,00", SCRIVICAMPOPOS, "   -0,00", nullptr, "   -0,00"},
+        {"POS 1.234,5", SCRIVICAMPOPOS, "1.234,5", "         1.234,5", "         1.234,5"},
+        {"POS +5", SCRIVICAMPOPOS, "+5", "              +5", "              +5"},
+        {"POS 12,", SCRIVICAMPOPOS, " 12, ", "             12,", "             12,"},
+        {"POS ,5", SCRIVICAMPOPOS, ",5", "              ,5", "              ,5"},
+        {"POS 0,0a", SCRIVICAMPOPOS, "0,0a", nullptr, "0"},
+        {"POS 1,2,3", SCRIVICAMPOPOS, "1,2,3", nullptr, "0"},
+        {"POS - 5", SCRIVICAMPOPOS, "- 5", nullptr, "0"},
+        {"NONZERO 0000,00", SCRIVICAMPONONZERO, "  0000,00  ", nullptr, "  0000,00  "},
+        {"NONZERO -0,01", SCRIVICAMPONONZERO, "-0,01", "           -0,01", "           -0,01"},
+        // The leading number: blanks anywhere are passed over, the first other character ends it.
+        {"NUM 0.5", SCRIVICAMPONUM, "  0.5", "             0.5", "             0.5"},
+        {"NUM 0 0 1", SCRIVICAMPONUM, " 0 0 1", "           0 0 1", "           0 0 1"},
+        {"NUM -.0", SCRIVICAMPONUM, "-.0", nullptr, "-.0"},
+        {"NUM 00x7", SCRIVICAMPONUM, "00x7", nullptr, "00x7"},
+        {"NUM 0.0.1", SCRIVICAMPONUM, "0.0.1", nullptr, "0.0.1"},
+        {"NUM +0,", SCRIVICAMPONUM, "+0,", nullptr, "+0,"},
+        // Upper case beyond ASCII keeps each character's length.
+        {"ALFA accents", SCRIVICAMPOALFA, "\xc3\xa0\xc3\xa9\xc3\x9f",
+         "\xc3\x80\xc3\x89\xc3\x9f             ", "\xc3\xa0\xc3\xa9\xc3\x9f             "},
     };
     for (const WriterCase &c : cases) {
         startE();
         VALORECAMPO = QStringLiteral("untouched");
-        QString value = QString::fromLatin1(c.value);
+        QString value = QString::fromUtf8(c.value);
         c.writer(1, QStringLiteral("1"), value);
         if (c.slot) {
             ASSERT_EQ(NCAMPI, 2) << c.name;
-            EXPECT_EQ(field(RECORDCORRENTE, 98, 16), QString::fromLatin1(c.slot)) << c.name;
+            EXPECT_EQ(field(RECORDCORRENTE, 98, 16), QString::fromUtf8(c.slot)) << c.name;
         } else {
             EXPECT_EQ(NCAMPI, 1) << c.name;
         }
-        EXPECT_EQ(value, QString::fromLatin1(c.after)) << c.name;
+        EXPECT_EQ(value, QString::fromUtf8(c.after)) << c.name;
     }
 }
 
