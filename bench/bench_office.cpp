@@ -208,10 +208,11 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
         reload::IntakeState state = reload::beginLoad(DATABASE);
         for (const QFileInfo &part : parts)
             reload::RICARICA(DATABASE, part.filePath(), state, &part == &parts.first());
-        const QStringList lines = reload::declarationLines(DATABASE);
-        run.listed = int(lines.size());
+        const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
+        run.listed = int(listed.size());
         int number = 1;
-        for (const QString &line : lines) {
+        for (const reload::ListedDeclaration &declaration : listed) {
+            const QString &line = declaration.line;
             QString code;
             do
                 code = QStringLiteral("%1").arg(number++, 3, 10, QLatin1Char('0'));
@@ -220,6 +221,7 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
             context.CODAZICARICO = code;
             context.CFDCARICO = reload::lineFiscalCode(line);
             context.listLine = line;
+            context.rows = declaration.rows;
             reload::RICARICAMOD770(DATABASE, context);
             run.loaded += context.SWCARICATO == 1 ? 1 : 0;
         }

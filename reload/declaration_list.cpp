@@ -30,7 +30,7 @@ QString listName(const QString &recordB)
     return padded(name, 30);
 }
 
-QStringList declarationLines(db::Database &database)
+QList<ListedDeclaration> listDeclarations(db::Database &database)
 {
     // The first record B of each declarant in file order, then the parts of every declarant in
     // one grouped pass: two walks of the staging table whatever its size.
@@ -46,9 +46,10 @@ QStringList declarationLines(db::Database &database)
     }
     b.close();
 
-    QStringList lines;
+    QList<ListedDeclaration> lines;
     db::Recordset parts = database.openQuery(QStringLiteral(
-        "SELECT CFD, max(upper(substr(CAMPO, 1, 1)) = 'E') AS E, "
+        "SELECT CFD, min(rowid) AS FIRSTROW, max(rowid) AS LASTROW, "
+        "max(upper(substr(CAMPO, 1, 1)) = 'E') AS E, "
         "max(upper(substr(CAMPO, 1, 1)) = 'F') AS F, max(upper(substr(CAMPO, 1, 1)) = 'G') AS G, "
         "max(upper(substr(CAMPO, 1, 1)) = 'H') AS H FROM SUPPMAGNETICO GROUP BY CFD ORDER BY CFD"));
     for (; !parts.eof(); parts.moveNext()) {
@@ -62,10 +63,20 @@ QStringList declarationLines(db::Database &database)
         const QString marks = mark(hasB) + vb::Space(8) + mark(has("E")) + vb::Space(4) +
                               mark(has("F")) + vb::Space(6) + mark(has("G")) + vb::Space(6) +
                               mark(has("H"));
-        lines << PREFISSODAACQUISIRE + cfd + QStringLiteral(" ") + name + vb::Space(4) + marks +
-                     vb::Space(4);
+        lines.append({PREFISSODAACQUISIRE + cfd + QStringLiteral(" ") + name + vb::Space(4) +
+                          marks + vb::Space(4),
+                      {qint64(parts.number(QStringLiteral("FIRSTROW"))),
+                       qint64(parts.number(QStringLiteral("LASTROW")))}});
     }
     parts.close();
+    return lines;
+}
+
+QStringList declarationLines(db::Database &database)
+{
+    QStringList lines;
+    for (const ListedDeclaration &d : listDeclarations(database))
+        lines << d.line;
     return lines;
 }
 

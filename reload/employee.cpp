@@ -351,39 +351,64 @@ bool EmployeeCertification::holdsCertification() const
     return any(CERTDB1, 1) || any(CERTDB2, 69) || any(CERTDC, 1) || any(CERTDD, 1);
 }
 
-QList<CertificationField> certificationFields(const EmployeeCertification &c, int table)
+namespace {
+
+// Where a field of the four rows takes its value from in the gathered certification.
+enum class Source : unsigned char { Db1, DbA07, DbA10, Db2, Dc, Dd, Constant };
+
+// One field of a row, worked out once from the writer's maps: its name, the code it came with,
+// its rule, and the characters of the gathered element it reads.
+struct PlannedField
 {
-    QList<CertificationField> out;
-    const auto put = [&](const QString &field, Rule rule, const QString &code, const QString &raw,
-                         int from = 0, int len = 0) {
-        const QVariant v = readBack(rule, code, raw, from, len);
-        if (v.isValid())
-            out.append({field, v});
-    };
+    QString field;
+    QString code;
+    Rule rule;
+    Source source;
+    std::size_t element = 0;
+    int from = 0;
+    int len = 0;
+    QString constant;
+};
+
+PlannedField planned(const QString &field, const QString &code, Rule rule, Source source,
+                     std::size_t element, int from = 0, int len = 0)
+{
+    return {field, code, rule, source, element, from, len, {}};
+}
+
+std::size_t elementOf(const QString &column)
+{
+    return std::size_t(vb::Val(column));
+}
+
+QList<PlannedField> planOf(int table)
+{
+    QList<PlannedField> plan;
     switch (table) {
     case 1:
         for (const Column &col : record_g::DB_FIRST_PART) {
             const QString column = QString::fromLatin1(col.column);
-            const QString code = QStringLiteral("DB") + column;
-            const QString raw = column == QLatin1String("A07") ? c.CERTDBA07
-                                : column == QLatin1String("A10")
-                                    ? c.CERTDBA10
-                                    : c.CERTDB1[std::size_t(vb::Val(column))];
-            put(fieldOf(col), ruleOf(col), code, raw);
+            const Source source = column == QLatin1String("A07")   ? Source::DbA07
+                                  : column == QLatin1String("A10") ? Source::DbA10
+                                                                   : Source::Db1;
+            plan.append(planned(fieldOf(col), QStringLiteral("DB") + column, ruleOf(col), source,
+                                source == Source::Db1 ? elementOf(column) : 0));
         }
-        put(QStringLiteral("LDIP1_57"), Rule::Constant, {}, QStringLiteral("N"));
+        // The first row's last field is always "N".
+        plan.append(planned(QStringLiteral("LDIP1_57"), {}, Rule::Constant, Source::Constant, 0));
+        plan.last().constant = QStringLiteral("N");
         break;
     case 2:
         for (const Column &col : record_g::DB_SECOND_PART) {
             const QString column = QString::fromLatin1(col.column);
-            const QString code = QStringLiteral("DB") + column;
             const Rule rule = ruleOf(col);
             if (rule == Rule::Pair) {
                 const bool first = column.startsWith(QLatin1Char('A'));
-                put(fieldOf(col), rule, code, c.CERTDB2[std::size_t(pairElement(column))],
-                    first ? 0 : 2, 2);
+                plan.append(planned(fieldOf(col), QStringLiteral("DB") + column, rule, Source::Db2,
+                                    std::size_t(pairElement(column)), first ? 0 : 2, 2));
             } else {
-                put(fieldOf(col), rule, code, c.CERTDB2[std::size_t(vb::Val(column))]);
+                plan.append(planned(fieldOf(col), QStringLiteral("DB") + column, rule, Source::Db2,
+                                    elementOf(column)));
             }
         }
         break;
@@ -411,14 +436,14 @@ QList<CertificationField> certificationFields(const EmployeeCertification &c, in
                     if (column == QLatin1String(p.column))
                         piece = &p;
                 if (piece) {
-                    put(field, Rule::Piece, code, c.CERTDC[std::size_t(piece->element)],
-                        piece->from, piece->len);
+                    plan.append(planned(field, code, Rule::Piece, Source::Dc,
+                                        std::size_t(piece->element), piece->from, piece->len));
                     continue;
                 }
                 const Rule rule = countedDays(field)       ? Rule::NumericCheck
                                   : col.form == Form::Date ? Rule::DateByNumber
                                                            : ruleOf(col);
-                put(field, rule, code, c.CERTDC[std::size_t(vb::Val(column))]);
+                plan.append(planned(field, code, rule, Source::Dc, elementOf(column)));
             }
         }
         break;
@@ -427,13 +452,57 @@ QList<CertificationField> certificationFields(const EmployeeCertification &c, in
         for (const record_g::DdColumn &col : record_g::DD_COLUMNS) {
             if (col.kind == record_g::Dd::BelowOne)
                 continue;
-            put(QStringLiteral("LDIP4_") + QString::number(col.source), ruleOfDd(col.kind),
-                QStringLiteral("DD%1").arg(col.column, 3, 10, QLatin1Char('0')),
-                c.CERTDD[std::size_t(col.column)]);
+            plan.append(planned(QStringLiteral("LDIP4_") + QString::number(col.source),
+                                QStringLiteral("DD%1").arg(col.column, 3, 10, QLatin1Char('0')),
+                                ruleOfDd(col.kind), Source::Dd, std::size_t(col.column)));
         }
         break;
     default:
         break;
+    }
+    return plan;
+}
+
+// The plans of the four rows, worked out on first use: a load reads thousands of certifications
+// through them.
+const QList<PlannedField> &plan(int table)
+{
+    static const QList<PlannedField> plans[] = {{}, planOf(1), planOf(2), planOf(3), planOf(4)};
+    return table >= 1 && table <= 4 ? plans[table] : plans[0];
+}
+
+const QString &rawOf(const EmployeeCertification &c, const PlannedField &f)
+{
+    switch (f.source) {
+    case Source::Db1:
+        return c.CERTDB1[f.element];
+    case Source::DbA07:
+        return c.CERTDBA07;
+    case Source::DbA10:
+        return c.CERTDBA10;
+    case Source::Db2:
+        return c.CERTDB2[f.element];
+    case Source::Dc:
+        return c.CERTDC[f.element];
+    case Source::Dd:
+        return c.CERTDD[f.element];
+    case Source::Constant:
+        break;
+    }
+    return f.constant;
+}
+
+} // namespace
+
+QList<CertificationField> certificationFields(const EmployeeCertification &c, int table)
+{
+    QList<CertificationField> out;
+    const QList<PlannedField> &fields = plan(table);
+    out.reserve(fields.size());
+    for (const PlannedField &f : fields) {
+        QVariant v = readBack(f.rule, f.code, rawOf(c, f), f.from, f.len);
+        if (v.isValid())
+            out.append({f.field, std::move(v)});
     }
     return out;
 }
@@ -454,8 +523,7 @@ public:
         progress(context, QStringLiteral("Quadro Lav.Dipendente in caricamento - "));
         context.NPERCETTORI = 0;
         QString CFSLETTO;
-        const QList<StagedSlot> rows =
-            stagedSlots(database, context.CFDCARICO, QStringLiteral("G"));
+        const QList<StagedSlot> rows = stagedSlots(database, context, QLatin1Char('G'));
         if (rows.isEmpty())
             return;
         context.CODAZICORRENTE = context.CODAZICARICO;
@@ -520,41 +588,47 @@ private:
 
     void VERIFICA_LAVDIP() { SCRIVI_LAVDIP(gathered.holdsPayee(), gathered.holdsCertification()); }
 
-    void insert(const QString &table, QStringList names, QVariantList values)
+    // The statement of an insert is made once for each table and set of fields: a load inserts
+    // thousands of rows with the same few sets.
+    void insert(const QString &table, const QStringList &names, const QVariantList &values)
     {
-        QStringList marks;
-        for (QString &name : names) {
-            name = quoted(name);
-            marks << QStringLiteral("?");
+        const QString key = table + QLatin1Char(' ') + names.join(QLatin1Char(','));
+        auto it = statements.constFind(key);
+        if (it == statements.constEnd()) {
+            QStringList quotedNames, marks;
+            for (const QString &name : names) {
+                quotedNames << quoted(name);
+                marks << QStringLiteral("?");
+            }
+            it = statements.insert(key, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(table, quotedNames.join(QLatin1Char(',')),
+                                                 marks.join(QLatin1Char(','))));
         }
-        database.execute(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
+        database.execute(*it, values);
     }
 
-    // The declared types of a table's columns: a text read back into a numeric column is stored
-    // as the number it reads as, so that the entry windows and the writer find a number there.
-    const QHash<QString, QString> &columnTypes(const QString &table)
+    // The columns of a table declared REAL: a text read back into a numeric column is stored as
+    // the number it reads as, so that the entry windows and the writer find a number there.
+    bool realColumn(const QString &table, const QString &field)
     {
-        auto it = types.find(table);
-        if (it != types.end())
-            return *it;
-        QHash<QString, QString> t;
-        db::Recordset info = database.openQuery(
-            QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
-        for (; !info.eof(); info.moveNext())
-            t.insert(info.text(QStringLiteral("name")).toUpper(),
-                     info.text(QStringLiteral("type")).toUpper());
-        info.close();
-        return *types.insert(table, t);
+        auto it = realColumns.find(table);
+        if (it == realColumns.end()) {
+            QHash<QString, bool> t;
+            db::Recordset info = database.openQuery(
+                QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+            for (; !info.eof(); info.moveNext())
+                t.insert(info.text(QStringLiteral("name")).toUpper(),
+                         info.text(QStringLiteral("type")).toUpper() == QLatin1String("REAL"));
+            info.close();
+            it = realColumns.insert(table, t);
+        }
+        const auto found = it->constFind(field);
+        return found != it->constEnd() ? *found : it->value(field.toUpper(), false);
     }
 
     QVariant stored(const QString &table, const QString &field, const QVariant &value)
     {
-        if (value.typeId() != QMetaType::QString)
-            return value;
-        if (columnTypes(table).value(field.toUpper()) != QLatin1String("REAL"))
+        if (value.typeId() != QMetaType::QString || !realColumn(table, field))
             return value;
         return vb::Val(value.toString());
     }
@@ -633,7 +707,8 @@ private:
     db::Database &database;
     LoadContext &context;
     EmployeeCertification gathered;
-    QHash<QString, QHash<QString, QString>> types;
+    QHash<QString, QHash<QString, bool>> realColumns;
+    QHash<QString, QString> statements;
 };
 
 } // namespace

@@ -7,18 +7,37 @@
 
 namespace reload {
 
-QList<StagedSlot> stagedSlots(db::Database &database, const QString &cfd, const QString &type)
+StagedRows readStagedRows(db::Database &database, const QString &cfd, const StagedRange &range)
 {
-    QList<StagedSlot> rows;
-    db::Recordset rs = database.openQuery(
-        QStringLiteral("SELECT CAMPO, CFP, SEQ FROM SUPPMAGNETICO WHERE CFD = ? AND "
-                       "upper(substr(CAMPO, 1, 1)) = ? ORDER BY SERVIZIO"),
-        {cfd, type});
-    for (; !rs.eof(); rs.moveNext())
-        rows.append({rs.text(QStringLiteral("CAMPO")), rs.text(QStringLiteral("CFP")),
-                     rs.text(QStringLiteral("SEQ"))});
+    StagedRows rows;
+    const QString columns = QStringLiteral("SELECT CAMPO, CFP, SEQ FROM SUPPMAGNETICO WHERE ");
+    db::Recordset rs =
+        range.isEmpty()
+            ? database.openQuery(columns + QStringLiteral("CFD = ? ORDER BY SERVIZIO"), {cfd})
+            : database.openQuery(columns + QStringLiteral("rowid BETWEEN ? AND ? AND CFD = ? "
+                                                          "ORDER BY SERVIZIO"),
+                                 {range.first, range.last, cfd});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString campo = rs.text(QStringLiteral("CAMPO"));
+        if (campo.isEmpty())
+            continue;
+        // The type letter as the database's upper() gives it: ASCII letters only.
+        QChar type = campo.at(0);
+        if (type >= QLatin1Char('a') && type <= QLatin1Char('z'))
+            type = QChar(type.unicode() - 'a' + 'A');
+        rows.byType[type].append(
+            {campo, rs.text(QStringLiteral("CFP")), rs.text(QStringLiteral("SEQ"))});
+    }
     rs.close();
     return rows;
+}
+
+QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QChar type)
+{
+    if (!context.staged)
+        context.staged = std::make_shared<const StagedRows>(
+            readStagedRows(database, context.CFDCARICO, context.rows));
+    return context.staged->byType.value(type);
 }
 
 void progress(LoadContext &context, const QString &title)
