@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <vector>
+
 namespace reload {
 
 namespace {
@@ -83,7 +85,7 @@ void putPart(QString &element, const QString &empty, int at, const QString &part
 template <std::size_t N>
 void putElement(std::array<QString, N> &array, const QString &column, const QString &value)
 {
-    const double n = vb::Val(column);
+    const double n = val(column);
     // A lettered column that slips into a range reads as no element; nothing past the end.
     if (n >= 1 && n < double(N) && n == double(int(n)))
         array[std::size_t(n)] = value;
@@ -121,18 +123,18 @@ QVariant readBack(Rule rule, const QString &code, const QString &raw, int from =
     case Rule::Flag:
         return v == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
     case Rule::FlagByNumber:
-        return vb::Val(v) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+        return val(v) != 0 ? QStringLiteral("1") : QStringLiteral("0");
     case Rule::DateWhenSet:
     case Rule::DateByNumber: {
-        const bool set = rule == Rule::DateWhenSet ? !v.isEmpty() : vb::Val(v) != 0;
+        const bool set = rule == Rule::DateWhenSet ? !v.isEmpty() : val(v) != 0;
         return set ? vb::Mid(v, 5, 4) + vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2)
                    : QStringLiteral("00000000");
     }
     case Rule::DayMonth:
-        return vb::Val(v) == 0 ? QStringLiteral("0000") : vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2);
+        return val(v) == 0 ? QStringLiteral("0000") : vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2);
     case Rule::MonthString: {
         QString months(12, QLatin1Char('0'));
-        if (vb::Val(v) != 0) {
+        if (val(v) != 0) {
             // Characters past the twelfth have no month to stand for.
             for (qsizetype i = 0; i < v.size() && i < 12; ++i)
                 months[i] = v[i] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
@@ -260,6 +262,9 @@ QString payeeValue(const PayeeField &f, const QString &raw)
     }
     return {};
 }
+
+const QString TABLES[] = {QString(), QStringLiteral("QUADROLDIP1"), QStringLiteral("QUADROLDIP2"),
+                          QStringLiteral("QUADROLDIP3"), QStringLiteral("QUADROLDIP4")};
 
 QString quoted(const QString &name)
 {
@@ -492,18 +497,27 @@ const QString &rawOf(const EmployeeCertification &c, const PlannedField &f)
     return f.constant;
 }
 
+// Calls `take(index, field, value)` for each field of the row that the certification assigns,
+// in the order they are set; `index` is the field's place in the row's plan.
+template <typename Take> void eachField(const EmployeeCertification &c, int table, Take &&take)
+{
+    const QList<PlannedField> &fields = plan(table);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const PlannedField &f = fields[i];
+        QVariant v = readBack(f.rule, f.code, rawOf(c, f), f.from, f.len);
+        if (v.isValid())
+            take(i, f, std::move(v));
+    }
+}
+
 } // namespace
 
 QList<CertificationField> certificationFields(const EmployeeCertification &c, int table)
 {
     QList<CertificationField> out;
-    const QList<PlannedField> &fields = plan(table);
-    out.reserve(fields.size());
-    for (const PlannedField &f : fields) {
-        QVariant v = readBack(f.rule, f.code, rawOf(c, f), f.from, f.len);
-        if (v.isValid())
-            out.append({f.field, std::move(v)});
-    }
+    eachField(c, table, [&out](qsizetype, const PlannedField &f, QVariant &&v) {
+        out.append({f.field, std::move(v)});
+    });
     return out;
 }
 
@@ -551,7 +565,7 @@ public:
                 open = false;
                 continue;
             }
-            if (!open || row.cfp != CFPCORRENTE || vb::Val(row.seq) != vb::Val(SEQLETTO)) {
+            if (!open || row.cfp != CFPCORRENTE || val(row.seq) != val(SEQLETTO)) {
                 if (open)
                     VERIFICA_LAVDIP();
                 SEQLETTO = row.seq;
@@ -588,23 +602,43 @@ private:
 
     void VERIFICA_LAVDIP() { SCRIVI_LAVDIP(gathered.holdsPayee(), gathered.holdsCertification()); }
 
-    // The statement of an insert is made once for each table and set of fields: a load inserts
-    // thousands of rows with the same few sets.
     void insert(const QString &table, const QStringList &names, const QVariantList &values)
     {
-        const QString key = table + QLatin1Char(' ') + names.join(QLatin1Char(','));
-        auto it = statements.constFind(key);
-        if (it == statements.constEnd()) {
-            QStringList quotedNames, marks;
-            for (const QString &name : names) {
-                quotedNames << quoted(name);
-                marks << QStringLiteral("?");
-            }
-            it = statements.insert(key, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(table, quotedNames.join(QLatin1Char(',')),
-                                                 marks.join(QLatin1Char(','))));
+        QStringList quotedNames, marks;
+        for (const QString &name : names) {
+            quotedNames << quoted(name);
+            marks << QStringLiteral("?");
         }
-        database.execute(*it, values);
+        database.execute(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, quotedNames.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values);
+    }
+
+    // The insert of a row of QUADROLDIP1 to QUADROLDIP4 with the fields marked in `assigned`:
+    // made once for each set, as a load inserts thousands of rows with the same few sets.
+    const QString &rowStatement(int part, const QByteArray &assigned)
+    {
+        QHash<QByteArray, QString> &made = statements[std::size_t(part)];
+        auto it = made.constFind(assigned);
+        if (it != made.constEnd())
+            return *it;
+        QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("CFS"),
+                          QStringLiteral("CFP")};
+        if (part > 1)
+            names << QStringLiteral("SEQ");
+        const QList<PlannedField> &fields = plan(part);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (assigned.at(i) == '1')
+                names << fields[i].field;
+        QStringList marks;
+        for (QString &name : names) {
+            name = quoted(name);
+            marks << QStringLiteral("?");
+        }
+        return *made.insert(assigned, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(TABLES[part], names.join(QLatin1Char(',')),
+                                               marks.join(QLatin1Char(','))));
     }
 
     // The columns of a table declared REAL: a text read back into a numeric column is stored as
@@ -626,11 +660,21 @@ private:
         return found != it->constEnd() ? *found : it->value(field.toUpper(), false);
     }
 
-    QVariant stored(const QString &table, const QString &field, const QVariant &value)
+    // A field's value as its column holds it; whether the column is numeric is looked up once
+    // for each field of the plan.
+    QVariant stored(int part, qsizetype index, const PlannedField &f, QVariant &&value)
     {
-        if (value.typeId() != QMetaType::QString || !realColumn(table, field))
-            return value;
-        return vb::Val(value.toString());
+        if (value.typeId() != QMetaType::QString)
+            return std::move(value);
+        std::vector<signed char> &known = numeric[std::size_t(part)];
+        if (known.empty())
+            known.assign(std::size_t(plan(part).size()), -1);
+        signed char &real = known[std::size_t(index)];
+        if (real < 0)
+            real = realColumn(TABLES[part], f.field) ? 1 : 0;
+        if (!real)
+            return std::move(value);
+        return val(value.toString());
     }
 
     void SCRIVI_LAVDIP(bool SWPERCETTORE, bool SWCERTIFICAZIONE)
@@ -669,24 +713,19 @@ private:
         }
         if (!SWCERTIFICAZIONE)
             return;
-        const QStringList keys{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
-                               QStringLiteral("CFS"), QStringLiteral("CFP")};
         const QVariantList keyValues{context.CODAZICORRENTE, context.CFDCORRENTE,
                                      context.CFSCORRENTE, cfp};
         QVariant SEQCARICATO;
         for (int part = 1; part <= 4; ++part) {
-            const QString table = QStringLiteral("QUADROLDIP%1").arg(part);
-            QStringList names = keys;
             QVariantList values = keyValues;
-            if (part > 1) {
-                names << QStringLiteral("SEQ");
+            if (part > 1)
                 values << SEQCARICATO;
-            }
-            for (const CertificationField &f : certificationFields(gathered, part)) {
-                names << f.field;
-                values << stored(table, f.field, f.value);
-            }
-            insert(table, names, values);
+            QByteArray assigned(plan(part).size(), '0');
+            eachField(gathered, part, [&](qsizetype i, const PlannedField &f, QVariant &&v) {
+                assigned[i] = '1';
+                values << stored(part, i, f, std::move(v));
+            });
+            database.execute(rowStatement(part, assigned), values);
             if (part == 1)
                 SEQCARICATO = database.scalar(QStringLiteral("SELECT last_insert_rowid()"));
         }
@@ -708,7 +747,8 @@ private:
     LoadContext &context;
     EmployeeCertification gathered;
     QHash<QString, QHash<QString, bool>> realColumns;
-    QHash<QString, QString> statements;
+    std::array<std::vector<signed char>, 5> numeric;
+    std::array<QHash<QByteArray, QString>, 5> statements;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "intake.h"
 
 #include "codepage.h"
+#include "reload_values.h"
 #include "platform/dialogs.h"
 #include "vb.h"
 
@@ -142,7 +143,7 @@ private:
             return;
         }
         const QString rowText = code.mid(2, 3);
-        const int row = int(vb::Val(rowText));
+        const int row = int(val(rowText));
         if (g) {
             const QString quadroColumn = code.left(2) + code.mid(5, 3);
             if (code.left(5) == QLatin1String("DA001") || code.left(5) == QLatin1String("DB001") ||

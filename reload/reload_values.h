@@ -34,6 +34,10 @@ StagedRows readStagedRows(db::Database &database, const QString &cfd, const Stag
 // read, or read now for a loader run on its own.
 QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QChar type);
 
+// vb::Val, without its general parse for a text of digits alone: the keys and counters of the
+// staged rows, read hundreds of thousands of times in a load.
+double val(const QString &text);
+
 // The caption of a loader's step: its title, the declaration, " -".
 void progress(LoadContext &context, const QString &title);
 

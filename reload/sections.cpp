@@ -18,7 +18,7 @@ namespace {
 
 int leadingNumber(const QString &text)
 {
-    return int(vb::Val(text));
+    return int(val(text));
 }
 
 double amountOf(const QString &code, const QString &value)

@@ -143,7 +143,7 @@ public:
                 }
                 continue;
             }
-            if (!open || vb::Val(row.seq) != vb::Val(SEQLETTO) || row.cfp != CFPCORRENTE) {
+            if (!open || val(row.seq) != val(SEQLETTO) || row.cfp != CFPCORRENTE) {
                 if (open)
                     close();
                 SEQLETTO = row.seq;
