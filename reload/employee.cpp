@@ -237,7 +237,7 @@ constexpr PayeeField PAYEE_FIELDS[] = {
     {"PERC_18", PayeeField::Cut, 4},
 };
 
-int payeeElement(const char *field)
+int elementOfPayeeField(const char *field)
 {
     for (const Column &c : record_g::PAYEE_BLOCK)
         if (qstrcmp(c.field, field) == 0)
@@ -246,6 +246,18 @@ int payeeElement(const char *field)
         if (qstrcmp(c.field, field) == 0)
             return int(vb::Val(QString::fromLatin1(c.column)));
     throw std::logic_error(std::string("record G places no ") + field);
+}
+
+// The element of each payee field, found once.
+std::size_t payeeElement(const PayeeField &f)
+{
+    static const auto elements = [] {
+        std::array<std::size_t, std::size(PAYEE_FIELDS)> found{};
+        for (std::size_t i = 0; i < found.size(); ++i)
+            found[i] = std::size_t(elementOfPayeeField(PAYEE_FIELDS[i].field));
+        return found;
+    }();
+    return elements[std::size_t(&f - PAYEE_FIELDS)];
 }
 
 QString payeeValue(const PayeeField &f, const QString &raw)
@@ -602,17 +614,20 @@ private:
 
     void VERIFICA_LAVDIP() { SCRIVI_LAVDIP(gathered.holdsPayee(), gathered.holdsCertification()); }
 
-    void insert(const QString &table, const QStringList &names, const QVariantList &values)
+    // The insert of a new payee, always of the same fields: made once.
+    void insertPayee(const QStringList &names, const QVariantList &values)
     {
-        QStringList quotedNames, marks;
-        for (const QString &name : names) {
-            quotedNames << quoted(name);
-            marks << QStringLiteral("?");
+        if (payeeStatement.isEmpty()) {
+            QStringList quotedNames, marks;
+            for (const QString &name : names) {
+                quotedNames << quoted(name);
+                marks << QStringLiteral("?");
+            }
+            payeeStatement =
+                QStringLiteral("INSERT INTO PERCETTORI (%1) VALUES (%2)")
+                    .arg(quotedNames.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
-        database.execute(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, quotedNames.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
+        database.execute(payeeStatement, values);
     }
 
     // The insert of a row of QUADROLDIP1 to QUADROLDIP4 with the fields marked in `assigned`:
@@ -691,18 +706,17 @@ private:
                 QVariantList values{cfp, context.CODAZICORRENTE};
                 for (const PayeeField &f : PAYEE_FIELDS) {
                     names << QString::fromLatin1(f.field);
-                    values << payeeValue(f, gathered.CERTDA[std::size_t(payeeElement(f.field))]);
+                    values << payeeValue(f, gathered.CERTDA[payeeElement(f)]);
                 }
                 const QString category =
-                    payeeValue(PAYEE_FIELDS[7],
-                               gathered.CERTDA[std::size_t(payeeElement(PAYEE_FIELDS[7].field))]);
+                    payeeValue(PAYEE_FIELDS[7], gathered.CERTDA[payeeElement(PAYEE_FIELDS[7])]);
                 const bool heir = category == QLatin1String("Z");
                 names << QStringLiteral("PERC_11") << QStringLiteral("PERC_13")
                       << QStringLiteral("PERC_12");
                 values << (heir ? QStringLiteral("E") : QStringLiteral("D"))
                        << (heir ? vb::Trim(gathered.CERTDB2[163]) : QString())
                        << context.CODAZICORRENTE;
-                insert(QStringLiteral("PERCETTORI"), names, values);
+                insertPayee(names, values);
                 if (heir) {
                     CFEREDE = cfp;
                     CFDEFUNTO = vb::Trim(gathered.CERTDB2[163]);
@@ -749,6 +763,7 @@ private:
     QHash<QString, QHash<QString, bool>> realColumns;
     std::array<std::vector<signed char>, 5> numeric;
     std::array<QHash<QByteArray, QString>, 5> statements;
+    QString payeeStatement;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "intake.h"
 
 #include "codepage.h"
-#include "reload_values.h"
 #include "platform/dialogs.h"
+#include "reload_values.h"
 #include "vb.h"
 
 #include <QFile>

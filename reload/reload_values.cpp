@@ -10,23 +10,23 @@ namespace reload {
 StagedRows readStagedRows(db::Database &database, const QString &cfd, const StagedRange &range)
 {
     StagedRows rows;
-    const QString columns = QStringLiteral("SELECT CAMPO, CFP, SEQ FROM SUPPMAGNETICO WHERE ");
+    // The type letter is the select's own: the rows are read in one walk, as a query that no
+    // one edits is.
+    const QString columns = QStringLiteral(
+        "SELECT upper(substr(CAMPO, 1, 1)) AS TIPO, CAMPO, CFP, SEQ FROM SUPPMAGNETICO WHERE ");
     db::Recordset rs =
         range.isEmpty()
             ? database.openQuery(columns + QStringLiteral("CFD = ? ORDER BY SERVIZIO"), {cfd})
             : database.openQuery(columns + QStringLiteral("rowid BETWEEN ? AND ? AND CFD = ? "
                                                           "ORDER BY SERVIZIO"),
                                  {range.first, range.last, cfd});
+    const QString TIPO = QStringLiteral("TIPO"), CAMPO = QStringLiteral("CAMPO"),
+                  CFP = QStringLiteral("CFP"), SEQ = QStringLiteral("SEQ");
     for (; !rs.eof(); rs.moveNext()) {
-        const QString campo = rs.text(QStringLiteral("CAMPO"));
-        if (campo.isEmpty())
+        const QString type = rs.text(TIPO);
+        if (type.size() != 1)
             continue;
-        // The type letter as the database's upper() gives it: ASCII letters only.
-        QChar type = campo.at(0);
-        if (type >= QLatin1Char('a') && type <= QLatin1Char('z'))
-            type = QChar(type.unicode() - 'a' + 'A');
-        rows.byType[type].append(
-            {campo, rs.text(QStringLiteral("CFP")), rs.text(QStringLiteral("SEQ"))});
+        rows.byType[type.at(0)].append({rs.text(CAMPO), rs.text(CFP), rs.text(SEQ)});
     }
     rs.close();
     return rows;
