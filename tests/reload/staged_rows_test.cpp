@@ -177,4 +177,49 @@ TEST_F(StagedRows, ALoadWithoutAStretchReadsTheWholeTable)
                            QStringLiteral("RSSMRA80A01H501U 01234567890 100")}));
 }
 
+TEST_F(StagedRows, TheListGroupsDeclarantsWithoutRegardToCaseInCodeOrder)
+{
+    // File order: CCC, then aaa and AAA (one declarant), then BBB without a cover page, then CCC
+    // again.
+    const QString ccc = QStringLiteral("CCC             ");
+    const QString aaaLower = QStringLiteral("aaa             ");
+    const QString aaa = QStringLiteral("AAA             ");
+    const QString bbb = QStringLiteral("BBB             ");
+    const auto stage = [](const QString &campo, const QString &cfd) {
+        DATABASE.execute(QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO, CFD, SERVIZIO) VALUES "
+                                        "(?, ?, (SELECT printf('%020d', count(*) + 1) FROM "
+                                        "SUPPMAGNETICO))"),
+                         {campo, cfd});
+        return DATABASE.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    };
+    const qint64 cccFirst = stage(cover(ccc, QStringLiteral("GAMMA SPA")).chars(), ccc);
+    stage(QStringLiteral("EST001001"), ccc);
+    const qint64 aaaFirst = stage(QStringLiteral("gDB001001        100,00"), aaaLower);
+    stage(cover(aaa, QStringLiteral("ALFA SPA")).chars(), aaa);
+    const qint64 aaaLast = stage(QStringLiteral("HAU001002ROSSI"), aaa);
+    const qint64 bbbFirst = stage(QStringLiteral("FSX001001        1,00"), bbb);
+    const qint64 bbbLast = stage(QStringLiteral("FSX001002        2,00"), bbb);
+    const qint64 cccLast = stage(QStringLiteral("GDB001001        300,00"), ccc);
+
+    const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
+    ASSERT_EQ(listed.size(), 3);
+    const QString prefix = QStringLiteral("- Dic. da acquisire - ");
+    EXPECT_EQ(listed[0].line.mid(22).toUpper(),
+              (aaa + QStringLiteral(" ALFA SPA") + QString(22, QLatin1Char(' ')) +
+               QStringLiteral("    S        N    N      S      S    ")));
+    EXPECT_EQ(listed[1].line, prefix + bbb + QStringLiteral(" Frontespizio non trovato      ") +
+                                  QStringLiteral("    N        N    S      N      N    "));
+    EXPECT_EQ(listed[2].line, prefix + ccc + QStringLiteral(" GAMMA SPA") +
+                                  QString(21, QLatin1Char(' ')) +
+                                  QStringLiteral("    S        S    N      S      N    "));
+    EXPECT_EQ(listed[0].rows.first, aaaFirst);
+    EXPECT_EQ(listed[0].rows.last, aaaLast);
+    EXPECT_EQ(listed[1].rows.first, bbbFirst);
+    EXPECT_EQ(listed[1].rows.last, bbbLast);
+    EXPECT_EQ(listed[2].rows.first, cccFirst);
+    EXPECT_EQ(listed[2].rows.last, cccLast);
+    EXPECT_EQ(reload::declarationLines(DATABASE),
+              QStringList({listed[0].line, listed[1].line, listed[2].line}));
+}
+
 } // namespace
