@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace reload {
 
@@ -31,6 +30,21 @@ bool isBlank(const QString &text)
         if (c != QLatin1Char(' '))
             return false;
     return true;
+}
+
+// A slot's code: two letters, three digits, then three digits or A, B or C and two digits.
+bool wellFormedCode(QStringView code)
+{
+    const auto letter = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    return code.size() == 8 && letter(code[0]) && letter(code[1]) && digit(code[2]) &&
+           digit(code[3]) && digit(code[4]) &&
+           (digit(code[5]) || code[5] == QLatin1Char('A') || code[5] == QLatin1Char('B') ||
+            code[5] == QLatin1Char('C')) &&
+           digit(code[6]) && digit(code[7]);
 }
 
 QString slotAt(const QString &record, int k)
@@ -193,8 +207,6 @@ private:
 
 void checkFraming(const QByteArray &bytes)
 {
-    static const QRegularExpression codeForm(
-        QStringLiteral("^[A-Za-z]{2}[0-9]{3}([0-9]{3}|[ABC][0-9]{2})$"));
     const qsizetype count = bytes.size() / RECORD_BYTES;
     QString lastCode; // the code a continuation slot may go on from
     QChar lastType;
@@ -222,7 +234,7 @@ void checkFraming(const QByteArray &bytes)
             if (isBlank(slot))
                 break;
             const QString code = slot.left(8);
-            if (!codeForm.match(code).hasMatch())
+            if (!wellFormedCode(code))
                 throw FramingError(n, QStringLiteral("codice campo '") + code +
                                           QStringLiteral("' non valido"));
             if (slot.at(8) == QLatin1Char('+') && code != lastCode)
