@@ -662,17 +662,17 @@ private:
     {
         auto it = realColumns.find(table);
         if (it == realColumns.end()) {
-            QHash<QString, bool> t;
-            db::Recordset info = database.openQuery(
-                QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
-            for (; !info.eof(); info.moveNext())
-                t.insert(info.text(QStringLiteral("name")).toUpper(),
-                         info.text(QStringLiteral("type")).toUpper() == QLatin1String("REAL"));
-            info.close();
-            it = realColumns.insert(table, t);
+            // The names in one text: the catalogue is read once for each table and load.
+            const QString names =
+                database
+                    .scalar(QStringLiteral("SELECT group_concat(upper(name), ',') FROM "
+                                           "pragma_table_info(?) WHERE upper(type) = 'REAL'"),
+                            {table})
+                    .toString();
+            const QStringList list = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            it = realColumns.insert(table, QSet<QString>(list.begin(), list.end()));
         }
-        const auto found = it->constFind(field);
-        return found != it->constEnd() ? *found : it->value(field.toUpper(), false);
+        return it->contains(field) || it->contains(field.toUpper());
     }
 
     // A field's value as its column holds it; whether the column is numeric is looked up once
@@ -760,7 +760,7 @@ private:
     db::Database &database;
     LoadContext &context;
     EmployeeCertification gathered;
-    QHash<QString, QHash<QString, bool>> realColumns;
+    QHash<QString, QSet<QString>> realColumns;
     std::array<std::vector<signed char>, 5> numeric;
     std::array<QHash<QByteArray, QString>, 5> statements;
     QString payeeStatement;

@@ -106,7 +106,11 @@ public:
         }
     }
 
-    void finish() { flush(); }
+    void finish()
+    {
+        flush();
+        write();
+    }
 
 private:
     void header(const QString &rec, QChar type)
@@ -191,16 +195,40 @@ private:
             return;
         // A joined text loses the blanks at its end only: those inside it are the text's own.
         const QString campo = pending.continued ? vb::RTrim(pending.campo) : pending.campo;
-        database.execute(
-            QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO, CFD, CFS, CFP, SEQ, "
-                           "SERVIZIO) VALUES (?, ?, ?, ?, ?, ?)"),
-            {campo, pending.cfd, pending.cfs, pending.cfp, pending.seq, pending.serviz});
+        batch << campo << pending.cfd << pending.cfs << pending.cfp << pending.seq
+              << pending.serviz;
         pending.present = false;
+        if (batch.size() == BATCH_ROWS * COLUMNS)
+            write();
     }
+
+    // The rows are inserted a batch at a time, in file order.
+    void write()
+    {
+        if (batch.isEmpty())
+            return;
+        static const QString whole = insertOf(BATCH_ROWS);
+        const qsizetype rows = batch.size() / COLUMNS;
+        database.execute(rows == BATCH_ROWS ? whole : insertOf(rows), batch);
+        batch.clear();
+    }
+
+    static QString insertOf(qsizetype rows)
+    {
+        QString sql = QStringLiteral(
+            "INSERT INTO SUPPMAGNETICO (CAMPO, CFD, CFS, CFP, SEQ, SERVIZIO) VALUES ");
+        for (qsizetype i = 0; i < rows; ++i)
+            sql += i ? QStringLiteral(",(?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?)");
+        return sql;
+    }
+
+    static constexpr qsizetype BATCH_ROWS = 64;
+    static constexpr qsizetype COLUMNS = 6;
 
     db::Database &database;
     IntakeState &s;
     PendingRow pending;
+    QVariantList batch;
 };
 
 } // namespace
