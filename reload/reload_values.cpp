@@ -4,6 +4,7 @@
 #include "vb.h"
 
 #include <cmath>
+#include <optional>
 
 namespace reload {
 
@@ -60,9 +61,48 @@ void progress(LoadContext &context, const QString &title)
         context.progress(title + lineDescription(context.listLine) + QStringLiteral(" -"));
 }
 
+namespace {
+
+// An amount as the file writes it (a sign, digits, a comma and up to two decimals), read without
+// the general parse: the number is the same, as a count of cents below 2^53 is exact and its
+// division by 100 rounds as the parse does. Anything else is left to the parse.
+std::optional<double> plainAmount(const QString &text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        negative = text[i++] == QLatin1Char('-');
+    qint64 cents = 0;
+    int digits = 0;
+    const auto digit = [&text](qsizetype at) {
+        return at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9');
+    };
+    for (; digit(i); ++i, ++digits)
+        cents = cents * 10 + (text[i].unicode() - '0');
+    if (digits == 0)
+        return std::nullopt;
+    int decimals = 0;
+    if (i < text.size() && text[i] == QLatin1Char(',')) {
+        for (++i; digit(i) && decimals < 2; ++i, ++decimals, ++digits)
+            cents = cents * 10 + (text[i].unicode() - '0');
+    }
+    if (i != text.size() || digits > 15)
+        return std::nullopt;
+    for (; decimals < 2; ++decimals)
+        cents *= 10;
+    if (cents > (qint64(1) << 53))
+        return std::nullopt;
+    const double value = double(negative ? -cents : cents) / 100.0;
+    return value == 0 ? 0.0 : value;
+}
+
+} // namespace
+
 double fileAmount(const QString &code, const QString &value)
 {
     const QString text = vb::Trim(value);
+    if (const std::optional<double> plain = plainAmount(text))
+        return std::round(*plain * 100.0) / 100.0;
     if (!vb::IsNumeric(text))
         throw vb::VbError(13, QStringLiteral("Tipo non corrispondente: campo ") + code +
                                   QStringLiteral(" valore '") + text + QStringLiteral("'"));

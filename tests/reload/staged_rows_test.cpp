@@ -45,6 +45,48 @@ TEST(StagedValues, DigitsReadAsTheGeneralParseReadsThem)
             << text;
 }
 
+TEST(StagedValues, AmountsReadAsTheGeneralParseReadsThem)
+{
+    const char *const amounts[] = {
+        "0",
+        "0,00",
+        "-0,00",
+        "+0",
+        "1234,56",
+        "-1234,56",
+        "12,5",
+        "12,",
+        "007,05",
+        "1,01",
+        "999999999999,99",
+        "9999999999999,99",
+        "90071992547409,93",
+        "123456789012345",
+        "1234567890123456",
+        "0,015",
+        "1.234,56",
+        " 12,34 ",
+        ",5",
+    };
+    for (const char *amount : amounts) {
+        const QString text = QString::fromLatin1(amount);
+        EXPECT_EQ(reload::fileAmount(QStringLiteral("DB001001"), text),
+                  std::round(vb::CDbl(text) * 100.0) / 100.0)
+            << amount;
+    }
+    for (const char *wrong : {"", "-", "12A", "1,2,3", ",", "+-1"}) {
+        try {
+            reload::fileAmount(QStringLiteral("DB001001"), QString::fromLatin1(wrong));
+            ADD_FAILURE() << wrong << " read as an amount";
+        } catch (const vb::VbError &e) {
+            EXPECT_EQ(e.number(), 13) << wrong;
+            EXPECT_EQ(e.description(), QStringLiteral("Tipo non corrispondente: campo DB001001 "
+                                                      "valore '") +
+                                           QString::fromLatin1(wrong) + QStringLiteral("'"));
+        }
+    }
+}
+
 const QString ALFA = QStringLiteral("01234567890     ");
 const QString BETA = QStringLiteral("09876543210     ");
 
