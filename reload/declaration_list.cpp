@@ -60,9 +60,9 @@ struct Declarant
 
 QList<ListedDeclaration> listDeclarations(db::Database &database)
 {
-    // Three walks of the staging table whatever its size, none of them sorting it: the first
-    // record B of each declarant in file order, the record types of each declarant, and where each
-    // run of a declarant's rows begins.
+    // Three walks of the staging table whatever its size, none of them sorting the whole of it: the
+    // first record B of each declarant in file order, the record types of each declarant, and where
+    // each run of a declarant's rows begins.
     QHash<QString, QString> recordsB;
     db::Recordset b = database.openQuery(
         QStringLiteral("SELECT CFD, CAMPO FROM SUPPMAGNETICO WHERE upper(substr(CAMPO, 1, 1)) = ? "

@@ -11,8 +11,8 @@ namespace reload {
 StagedRows readStagedRows(db::Database &database, const QString &cfd, const StagedRange &range)
 {
     StagedRows rows;
-    // The type letter is the select's own: the rows are read in one walk, as a query that no
-    // one edits is.
+    // The select gives the type letter itself, which also makes the query a read-only one: its
+    // rows are read in one walk rather than fixed first and read again.
     const QString columns = QStringLiteral(
         "SELECT upper(substr(CAMPO, 1, 1)) AS TIPO, CAMPO, CFP, SEQ FROM SUPPMAGNETICO WHERE ");
     db::Recordset rs =
