@@ -13,8 +13,9 @@ namespace reload {
 namespace {
 
 const QString KNOWN_TYPES = QStringLiteral("ABEFGHZ");
+const QByteArray BLANK_SLOT(SLOT_CHARS, ' ');
 
-QChar typeOf(const QByteArray &chunk)
+QChar typeOf(QByteArrayView chunk)
 {
     return QChar::fromLatin1(chunk.at(0)).toUpper();
 }
@@ -32,18 +33,15 @@ bool isBlank(const QString &text)
     return true;
 }
 
-// A slot's code: two letters, three digits, then three digits or A, B or C and two digits.
-bool wellFormedCode(QStringView code)
+// A slot's code: two letters, three digits, then three digits or A, B or C and two digits. The
+// file's code page keeps ASCII where it is, so the bytes tell what the characters would.
+bool wellFormedCode(QByteArrayView code)
 {
-    const auto letter = [](QChar c) {
-        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-               (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-    };
-    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     return code.size() == 8 && letter(code[0]) && letter(code[1]) && digit(code[2]) &&
            digit(code[3]) && digit(code[4]) &&
-           (digit(code[5]) || code[5] == QLatin1Char('A') || code[5] == QLatin1Char('B') ||
-            code[5] == QLatin1Char('C')) &&
+           (digit(code[5]) || code[5] == 'A' || code[5] == 'B' || code[5] == 'C') &&
            digit(code[6]) && digit(code[7]);
 }
 
@@ -236,11 +234,11 @@ private:
 void checkFraming(const QByteArray &bytes)
 {
     const qsizetype count = bytes.size() / RECORD_BYTES;
-    QString lastCode; // the code a continuation slot may go on from
+    QByteArrayView lastCode; // the code a continuation slot may go on from
     QChar lastType;
     for (qsizetype i = 0; i < count; ++i) {
         const int n = int(i + 1);
-        const QByteArray chunk = bytes.mid(i * RECORD_BYTES, RECORD_BYTES);
+        const QByteArrayView chunk(bytes.constData() + i * RECORD_BYTES, RECORD_BYTES);
         if (chunk.at(RECORD_BYTES - 2) != '\r' || chunk.at(RECORD_BYTES - 1) != '\n')
             throw FramingError(n, QStringLiteral("il record non termina con CR LF"));
         const QChar type = typeOf(chunk);
@@ -250,28 +248,31 @@ void checkFraming(const QByteArray &bytes)
         if (i == 0 && type != QLatin1Char('A'))
             throw FramingError(n, QStringLiteral("il primo record non e' di tipo A"));
         if (type != lastType)
-            lastCode.clear();
+            lastCode = {};
         lastType = type;
         if (!carriesSlots(type)) {
-            lastCode.clear();
+            lastCode = {};
             continue;
         }
-        const QString rec = codepage::decode(chunk.left(RECORD_CHARS));
+        // The slots are checked on the record's bytes: only the code of a fault is decoded.
         for (int k = 0; k < SLOTS; ++k) {
-            const QString slot = slotAt(rec, k);
-            if (isBlank(slot))
+            const QByteArrayView slot = chunk.sliced(FIRST_SLOT - 1 + SLOT_CHARS * k, SLOT_CHARS);
+            if (slot == QByteArrayView(BLANK_SLOT))
                 break;
-            const QString code = slot.left(8);
+            const QByteArrayView code = slot.first(8);
             if (!wellFormedCode(code))
-                throw FramingError(n, QStringLiteral("codice campo '") + code +
+                throw FramingError(n, QStringLiteral("codice campo '") +
+                                          codepage::decode(code.toByteArray()) +
                                           QStringLiteral("' non valido"));
-            if (slot.at(8) == QLatin1Char('+') && code != lastCode)
-                throw FramingError(n, QStringLiteral("il campo '") + code +
+            if (slot[8] == '+' && code != lastCode)
+                throw FramingError(n, QStringLiteral("il campo '") +
+                                          codepage::decode(code.toByteArray()) +
                                           QStringLiteral("' continua un campo che non lo precede"));
             lastCode = code;
         }
     }
-    if (count > 0 && typeOf(bytes.mid((count - 1) * RECORD_BYTES, 1)) != QLatin1Char('Z'))
+    if (count > 0 &&
+        typeOf(QByteArrayView(bytes).sliced((count - 1) * RECORD_BYTES, 1)) != QLatin1Char('Z'))
         throw FramingError(int(count), QStringLiteral("l'ultimo record non e' di tipo Z"));
 }
 
