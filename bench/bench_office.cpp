@@ -71,6 +71,7 @@ struct OfficeRun
 struct ReloadRun
 {
     double seconds = 0;
+    double processor = 0; // of `seconds`, those spent on the processor
     double rewrite = 0;
     int files = 0;
     int listed = 0;
@@ -221,13 +222,15 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
     try {
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t processor = std::clock();
         reload::IntakeState state = reload::beginLoad(DATABASE);
         for (const QFileInfo &part : parts)
             reload::RICARICA(DATABASE, part.filePath(), state, &part == &parts.first());
-        const QStringList lines = reload::declarationLines(DATABASE);
-        run.listed = int(lines.size());
+        const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
+        run.listed = int(listed.size());
         int number = 1;
-        for (const QString &line : lines) {
+        for (const reload::ListedDeclaration &declaration : listed) {
+            const QString &line = declaration.line;
             QString code;
             do
                 code = QStringLiteral("%1").arg(number++, 3, 10, QLatin1Char('0'));
@@ -236,10 +239,12 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
             context.CODAZICARICO = code;
             context.CFDCARICO = reload::lineFiscalCode(line);
             context.listLine = line;
+            context.rows = declaration.rows;
             reload::RICARICAMOD770(DATABASE, context);
             run.loaded += context.SWCARICATO == 1 ? 1 : 0;
         }
         run.seconds = timer.nsecsElapsed() / 1e9;
+        run.processor = double(std::clock() - processor) / CLOCKS_PER_SEC;
         timer.restart();
         run.ok = telematicRun(rewritten, run.rewritten) && run.loaded == run.listed;
         run.rewrite = timer.nsecsElapsed() / 1e9;
@@ -321,6 +326,9 @@ void printReload(const OfficeRun &office, const ReloadRun &run)
                 "the import %5.2f (goal: 1.5 or less)%s\n",
                 run.seconds, run.files, run.loaded, run.listed, run.seconds / office.import.seconds,
                 run.ok ? "" : " FAILED");
+    std::printf("                   %7.2f s of it on the processor, the rest waiting: for the disk "
+                "to sync each declaration's commit, or for a free processor\n",
+                run.processor);
     std::printf("  file rewritten:  %7.2f s, %lld bytes (first file %lld bytes), %d declarations\n",
                 run.rewrite, static_cast<long long>(run.bytes),
                 static_cast<long long>(office.fileBytes), run.rewritten);

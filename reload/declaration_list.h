@@ -4,6 +4,7 @@
 // each part of the return that the file holds for it.
 
 #include "db/database.h"
+#include "load.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,16 @@ inline const QString LIST_HEADING =
 // denomination otherwise; trimmed, blank-padded and cut to 30.
 QString listName(const QString &recordB);
 
+// A line of the list and where the staged rows of its declarant lie.
+struct ListedDeclaration
+{
+    QString line;
+    StagedRange rows;
+};
+
 // The lines of LISTADARICARICARE, in fiscal-code order, each with the prefix of a declaration
 // still to load.
+QList<ListedDeclaration> listDeclarations(db::Database &database);
 QStringList declarationLines(db::Database &database);
 
 // Parts of a list line read back by position.

@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <vector>
+
 namespace reload {
 
 namespace {
@@ -83,7 +85,7 @@ void putPart(QString &element, const QString &empty, int at, const QString &part
 template <std::size_t N>
 void putElement(std::array<QString, N> &array, const QString &column, const QString &value)
 {
-    const double n = vb::Val(column);
+    const double n = val(column);
     // A lettered column that slips into a range reads as no element; nothing past the end.
     if (n >= 1 && n < double(N) && n == double(int(n)))
         array[std::size_t(n)] = value;
@@ -121,18 +123,18 @@ QVariant readBack(Rule rule, const QString &code, const QString &raw, int from =
     case Rule::Flag:
         return v == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
     case Rule::FlagByNumber:
-        return vb::Val(v) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+        return val(v) != 0 ? QStringLiteral("1") : QStringLiteral("0");
     case Rule::DateWhenSet:
     case Rule::DateByNumber: {
-        const bool set = rule == Rule::DateWhenSet ? !v.isEmpty() : vb::Val(v) != 0;
+        const bool set = rule == Rule::DateWhenSet ? !v.isEmpty() : val(v) != 0;
         return set ? vb::Mid(v, 5, 4) + vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2)
                    : QStringLiteral("00000000");
     }
     case Rule::DayMonth:
-        return vb::Val(v) == 0 ? QStringLiteral("0000") : vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2);
+        return val(v) == 0 ? QStringLiteral("0000") : vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2);
     case Rule::MonthString: {
         QString months(12, QLatin1Char('0'));
-        if (vb::Val(v) != 0) {
+        if (val(v) != 0) {
             // Characters past the twelfth have no month to stand for.
             for (qsizetype i = 0; i < v.size() && i < 12; ++i)
                 months[i] = v[i] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
@@ -235,7 +237,7 @@ constexpr PayeeField PAYEE_FIELDS[] = {
     {"PERC_18", PayeeField::Cut, 4},
 };
 
-int payeeElement(const char *field)
+int elementOfPayeeField(const char *field)
 {
     for (const Column &c : record_g::PAYEE_BLOCK)
         if (qstrcmp(c.field, field) == 0)
@@ -244,6 +246,18 @@ int payeeElement(const char *field)
         if (qstrcmp(c.field, field) == 0)
             return int(vb::Val(QString::fromLatin1(c.column)));
     throw std::logic_error(std::string("record G places no ") + field);
+}
+
+// The element of each payee field, found once.
+std::size_t payeeElement(const PayeeField &f)
+{
+    static const auto elements = [] {
+        std::array<std::size_t, std::size(PAYEE_FIELDS)> found{};
+        for (std::size_t i = 0; i < found.size(); ++i)
+            found[i] = std::size_t(elementOfPayeeField(PAYEE_FIELDS[i].field));
+        return found;
+    }();
+    return elements[std::size_t(&f - PAYEE_FIELDS)];
 }
 
 QString payeeValue(const PayeeField &f, const QString &raw)
@@ -260,6 +274,9 @@ QString payeeValue(const PayeeField &f, const QString &raw)
     }
     return {};
 }
+
+const QString TABLES[] = {QString(), QStringLiteral("QUADROLDIP1"), QStringLiteral("QUADROLDIP2"),
+                          QStringLiteral("QUADROLDIP3"), QStringLiteral("QUADROLDIP4")};
 
 QString quoted(const QString &name)
 {
@@ -351,39 +368,64 @@ bool EmployeeCertification::holdsCertification() const
     return any(CERTDB1, 1) || any(CERTDB2, 69) || any(CERTDC, 1) || any(CERTDD, 1);
 }
 
-QList<CertificationField> certificationFields(const EmployeeCertification &c, int table)
+namespace {
+
+// Where a field of the four rows takes its value from in the gathered certification.
+enum class Source : unsigned char { Db1, DbA07, DbA10, Db2, Dc, Dd, Constant };
+
+// One field of a row, worked out once from the writer's maps: its name, the code it came with,
+// its rule, and the characters of the gathered element it reads.
+struct PlannedField
 {
-    QList<CertificationField> out;
-    const auto put = [&](const QString &field, Rule rule, const QString &code, const QString &raw,
-                         int from = 0, int len = 0) {
-        const QVariant v = readBack(rule, code, raw, from, len);
-        if (v.isValid())
-            out.append({field, v});
-    };
+    QString field;
+    QString code;
+    Rule rule;
+    Source source;
+    std::size_t element = 0;
+    int from = 0;
+    int len = 0;
+    QString constant;
+};
+
+PlannedField planned(const QString &field, const QString &code, Rule rule, Source source,
+                     std::size_t element, int from = 0, int len = 0)
+{
+    return {field, code, rule, source, element, from, len, {}};
+}
+
+std::size_t elementOf(const QString &column)
+{
+    return std::size_t(vb::Val(column));
+}
+
+QList<PlannedField> planOf(int table)
+{
+    QList<PlannedField> plan;
     switch (table) {
     case 1:
         for (const Column &col : record_g::DB_FIRST_PART) {
             const QString column = QString::fromLatin1(col.column);
-            const QString code = QStringLiteral("DB") + column;
-            const QString raw = column == QLatin1String("A07") ? c.CERTDBA07
-                                : column == QLatin1String("A10")
-                                    ? c.CERTDBA10
-                                    : c.CERTDB1[std::size_t(vb::Val(column))];
-            put(fieldOf(col), ruleOf(col), code, raw);
+            const Source source = column == QLatin1String("A07")   ? Source::DbA07
+                                  : column == QLatin1String("A10") ? Source::DbA10
+                                                                   : Source::Db1;
+            plan.append(planned(fieldOf(col), QStringLiteral("DB") + column, ruleOf(col), source,
+                                source == Source::Db1 ? elementOf(column) : 0));
         }
-        put(QStringLiteral("LDIP1_57"), Rule::Constant, {}, QStringLiteral("N"));
+        // The first row's last field is always "N".
+        plan.append(planned(QStringLiteral("LDIP1_57"), {}, Rule::Constant, Source::Constant, 0));
+        plan.last().constant = QStringLiteral("N");
         break;
     case 2:
         for (const Column &col : record_g::DB_SECOND_PART) {
             const QString column = QString::fromLatin1(col.column);
-            const QString code = QStringLiteral("DB") + column;
             const Rule rule = ruleOf(col);
             if (rule == Rule::Pair) {
                 const bool first = column.startsWith(QLatin1Char('A'));
-                put(fieldOf(col), rule, code, c.CERTDB2[std::size_t(pairElement(column))],
-                    first ? 0 : 2, 2);
+                plan.append(planned(fieldOf(col), QStringLiteral("DB") + column, rule, Source::Db2,
+                                    std::size_t(pairElement(column)), first ? 0 : 2, 2));
             } else {
-                put(fieldOf(col), rule, code, c.CERTDB2[std::size_t(vb::Val(column))]);
+                plan.append(planned(fieldOf(col), QStringLiteral("DB") + column, rule, Source::Db2,
+                                    elementOf(column)));
             }
         }
         break;
@@ -411,14 +453,14 @@ QList<CertificationField> certificationFields(const EmployeeCertification &c, in
                     if (column == QLatin1String(p.column))
                         piece = &p;
                 if (piece) {
-                    put(field, Rule::Piece, code, c.CERTDC[std::size_t(piece->element)],
-                        piece->from, piece->len);
+                    plan.append(planned(field, code, Rule::Piece, Source::Dc,
+                                        std::size_t(piece->element), piece->from, piece->len));
                     continue;
                 }
                 const Rule rule = countedDays(field)       ? Rule::NumericCheck
                                   : col.form == Form::Date ? Rule::DateByNumber
                                                            : ruleOf(col);
-                put(field, rule, code, c.CERTDC[std::size_t(vb::Val(column))]);
+                plan.append(planned(field, code, rule, Source::Dc, elementOf(column)));
             }
         }
         break;
@@ -427,14 +469,67 @@ QList<CertificationField> certificationFields(const EmployeeCertification &c, in
         for (const record_g::DdColumn &col : record_g::DD_COLUMNS) {
             if (col.kind == record_g::Dd::BelowOne)
                 continue;
-            put(QStringLiteral("LDIP4_") + QString::number(col.source), ruleOfDd(col.kind),
-                QStringLiteral("DD%1").arg(col.column, 3, 10, QLatin1Char('0')),
-                c.CERTDD[std::size_t(col.column)]);
+            plan.append(planned(QStringLiteral("LDIP4_") + QString::number(col.source),
+                                QStringLiteral("DD%1").arg(col.column, 3, 10, QLatin1Char('0')),
+                                ruleOfDd(col.kind), Source::Dd, std::size_t(col.column)));
         }
         break;
     default:
         break;
     }
+    return plan;
+}
+
+// The plans of the four rows, worked out on first use: a load reads thousands of certifications
+// through them.
+const QList<PlannedField> &plan(int table)
+{
+    static const QList<PlannedField> plans[] = {{}, planOf(1), planOf(2), planOf(3), planOf(4)};
+    return table >= 1 && table <= 4 ? plans[table] : plans[0];
+}
+
+const QString &rawOf(const EmployeeCertification &c, const PlannedField &f)
+{
+    switch (f.source) {
+    case Source::Db1:
+        return c.CERTDB1[f.element];
+    case Source::DbA07:
+        return c.CERTDBA07;
+    case Source::DbA10:
+        return c.CERTDBA10;
+    case Source::Db2:
+        return c.CERTDB2[f.element];
+    case Source::Dc:
+        return c.CERTDC[f.element];
+    case Source::Dd:
+        return c.CERTDD[f.element];
+    case Source::Constant:
+        break;
+    }
+    return f.constant;
+}
+
+// Calls `take(index, field, value)` for each field of the row that the certification assigns,
+// in the order they are set; `index` is the field's place in the row's plan.
+template <typename Take> void eachField(const EmployeeCertification &c, int table, Take &&take)
+{
+    const QList<PlannedField> &fields = plan(table);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const PlannedField &f = fields[i];
+        QVariant v = readBack(f.rule, f.code, rawOf(c, f), f.from, f.len);
+        if (v.isValid())
+            take(i, f, std::move(v));
+    }
+}
+
+} // namespace
+
+QList<CertificationField> certificationFields(const EmployeeCertification &c, int table)
+{
+    QList<CertificationField> out;
+    eachField(c, table, [&out](qsizetype, const PlannedField &f, QVariant &&v) {
+        out.append({f.field, std::move(v)});
+    });
     return out;
 }
 
@@ -454,8 +549,7 @@ public:
         progress(context, QStringLiteral("Quadro Lav.Dipendente in caricamento - "));
         context.NPERCETTORI = 0;
         QString CFSLETTO;
-        const QList<StagedSlot> rows =
-            stagedSlots(database, context.CFDCARICO, QStringLiteral("G"));
+        const QList<StagedSlot> rows = stagedSlots(database, context, QLatin1Char('G'));
         if (rows.isEmpty())
             return;
         context.CODAZICORRENTE = context.CODAZICARICO;
@@ -483,7 +577,7 @@ public:
                 open = false;
                 continue;
             }
-            if (!open || row.cfp != CFPCORRENTE || vb::Val(row.seq) != vb::Val(SEQLETTO)) {
+            if (!open || row.cfp != CFPCORRENTE || val(row.seq) != val(SEQLETTO)) {
                 if (open)
                     VERIFICA_LAVDIP();
                 SEQLETTO = row.seq;
@@ -520,43 +614,82 @@ private:
 
     void VERIFICA_LAVDIP() { SCRIVI_LAVDIP(gathered.holdsPayee(), gathered.holdsCertification()); }
 
-    void insert(const QString &table, QStringList names, QVariantList values)
+    // The insert of a new payee, always of the same fields: made once.
+    void insertPayee(const QStringList &names, const QVariantList &values)
     {
+        if (payeeStatement.isEmpty()) {
+            QStringList quotedNames, marks;
+            for (const QString &name : names) {
+                quotedNames << quoted(name);
+                marks << QStringLiteral("?");
+            }
+            payeeStatement =
+                QStringLiteral("INSERT INTO PERCETTORI (%1) VALUES (%2)")
+                    .arg(quotedNames.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+        database.execute(payeeStatement, values);
+    }
+
+    // The insert of a row of QUADROLDIP1 to QUADROLDIP4 with the fields marked in `assigned`:
+    // made once for each set, as a load inserts thousands of rows with the same few sets.
+    const QString &rowStatement(int part, const QByteArray &assigned)
+    {
+        QHash<QByteArray, QString> &made = statements[std::size_t(part)];
+        auto it = made.constFind(assigned);
+        if (it != made.constEnd())
+            return *it;
+        QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("CFS"),
+                          QStringLiteral("CFP")};
+        if (part > 1)
+            names << QStringLiteral("SEQ");
+        const QList<PlannedField> &fields = plan(part);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (assigned.at(i) == '1')
+                names << fields[i].field;
         QStringList marks;
         for (QString &name : names) {
             name = quoted(name);
             marks << QStringLiteral("?");
         }
-        database.execute(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
+        return *made.insert(assigned, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(TABLES[part], names.join(QLatin1Char(',')),
+                                               marks.join(QLatin1Char(','))));
     }
 
-    // The declared types of a table's columns: a text read back into a numeric column is stored
-    // as the number it reads as, so that the entry windows and the writer find a number there.
-    const QHash<QString, QString> &columnTypes(const QString &table)
+    // The columns of a table declared REAL: a text read back into a numeric column is stored as
+    // the number it reads as, so that the entry windows and the writer find a number there.
+    bool realColumn(const QString &table, const QString &field)
     {
-        auto it = types.find(table);
-        if (it != types.end())
-            return *it;
-        QHash<QString, QString> t;
-        db::Recordset info = database.openQuery(
-            QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
-        for (; !info.eof(); info.moveNext())
-            t.insert(info.text(QStringLiteral("name")).toUpper(),
-                     info.text(QStringLiteral("type")).toUpper());
-        info.close();
-        return *types.insert(table, t);
+        auto it = realColumns.find(table);
+        if (it == realColumns.end()) {
+            // The names in one text: the catalogue is read once for each table and load.
+            const QString names =
+                database
+                    .scalar(QStringLiteral("SELECT group_concat(upper(name), ',') FROM "
+                                           "pragma_table_info(?) WHERE upper(type) = 'REAL'"),
+                            {table})
+                    .toString();
+            const QStringList list = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            it = realColumns.insert(table, QSet<QString>(list.begin(), list.end()));
+        }
+        return it->contains(field) || it->contains(field.toUpper());
     }
 
-    QVariant stored(const QString &table, const QString &field, const QVariant &value)
+    // A field's value as its column holds it; whether the column is numeric is looked up once
+    // for each field of the plan.
+    QVariant stored(int part, qsizetype index, const PlannedField &f, QVariant &&value)
     {
         if (value.typeId() != QMetaType::QString)
-            return value;
-        if (columnTypes(table).value(field.toUpper()) != QLatin1String("REAL"))
-            return value;
-        return vb::Val(value.toString());
+            return std::move(value);
+        std::vector<signed char> &known = numeric[std::size_t(part)];
+        if (known.empty())
+            known.assign(std::size_t(plan(part).size()), -1);
+        signed char &real = known[std::size_t(index)];
+        if (real < 0)
+            real = realColumn(TABLES[part], f.field) ? 1 : 0;
+        if (!real)
+            return std::move(value);
+        return val(value.toString());
     }
 
     void SCRIVI_LAVDIP(bool SWPERCETTORE, bool SWCERTIFICAZIONE)
@@ -573,18 +706,17 @@ private:
                 QVariantList values{cfp, context.CODAZICORRENTE};
                 for (const PayeeField &f : PAYEE_FIELDS) {
                     names << QString::fromLatin1(f.field);
-                    values << payeeValue(f, gathered.CERTDA[std::size_t(payeeElement(f.field))]);
+                    values << payeeValue(f, gathered.CERTDA[payeeElement(f)]);
                 }
                 const QString category =
-                    payeeValue(PAYEE_FIELDS[7],
-                               gathered.CERTDA[std::size_t(payeeElement(PAYEE_FIELDS[7].field))]);
+                    payeeValue(PAYEE_FIELDS[7], gathered.CERTDA[payeeElement(PAYEE_FIELDS[7])]);
                 const bool heir = category == QLatin1String("Z");
                 names << QStringLiteral("PERC_11") << QStringLiteral("PERC_13")
                       << QStringLiteral("PERC_12");
                 values << (heir ? QStringLiteral("E") : QStringLiteral("D"))
                        << (heir ? vb::Trim(gathered.CERTDB2[163]) : QString())
                        << context.CODAZICORRENTE;
-                insert(QStringLiteral("PERCETTORI"), names, values);
+                insertPayee(names, values);
                 if (heir) {
                     CFEREDE = cfp;
                     CFDEFUNTO = vb::Trim(gathered.CERTDB2[163]);
@@ -595,24 +727,19 @@ private:
         }
         if (!SWCERTIFICAZIONE)
             return;
-        const QStringList keys{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
-                               QStringLiteral("CFS"), QStringLiteral("CFP")};
         const QVariantList keyValues{context.CODAZICORRENTE, context.CFDCORRENTE,
                                      context.CFSCORRENTE, cfp};
         QVariant SEQCARICATO;
         for (int part = 1; part <= 4; ++part) {
-            const QString table = QStringLiteral("QUADROLDIP%1").arg(part);
-            QStringList names = keys;
             QVariantList values = keyValues;
-            if (part > 1) {
-                names << QStringLiteral("SEQ");
+            if (part > 1)
                 values << SEQCARICATO;
-            }
-            for (const CertificationField &f : certificationFields(gathered, part)) {
-                names << f.field;
-                values << stored(table, f.field, f.value);
-            }
-            insert(table, names, values);
+            QByteArray assigned(plan(part).size(), '0');
+            eachField(gathered, part, [&](qsizetype i, const PlannedField &f, QVariant &&v) {
+                assigned[i] = '1';
+                values << stored(part, i, f, std::move(v));
+            });
+            database.execute(rowStatement(part, assigned), values);
             if (part == 1)
                 SEQCARICATO = database.scalar(QStringLiteral("SELECT last_insert_rowid()"));
         }
@@ -633,7 +760,10 @@ private:
     db::Database &database;
     LoadContext &context;
     EmployeeCertification gathered;
-    QHash<QString, QHash<QString, QString>> types;
+    QHash<QString, QSet<QString>> realColumns;
+    std::array<std::vector<signed char>, 5> numeric;
+    std::array<QHash<QByteArray, QString>, 5> statements;
+    QString payeeStatement;
 };
 
 } // namespace

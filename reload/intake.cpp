@@ -2,19 +2,20 @@
 
 #include "codepage.h"
 #include "platform/dialogs.h"
+#include "reload_values.h"
 #include "vb.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace reload {
 
 namespace {
 
 const QString KNOWN_TYPES = QStringLiteral("ABEFGHZ");
+const QByteArray BLANK_SLOT(SLOT_CHARS, ' ');
 
-QChar typeOf(const QByteArray &chunk)
+QChar typeOf(QByteArrayView chunk)
 {
     return QChar::fromLatin1(chunk.at(0)).toUpper();
 }
@@ -30,6 +31,18 @@ bool isBlank(const QString &text)
         if (c != QLatin1Char(' '))
             return false;
     return true;
+}
+
+// A slot's code: two letters, three digits, then three digits or A, B or C and two digits. The
+// file's code page keeps ASCII where it is, so the bytes tell what the characters would.
+bool wellFormedCode(QByteArrayView code)
+{
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return code.size() == 8 && letter(code[0]) && letter(code[1]) && digit(code[2]) &&
+           digit(code[3]) && digit(code[4]) &&
+           (digit(code[5]) || code[5] == 'A' || code[5] == 'B' || code[5] == 'C') &&
+           digit(code[6]) && digit(code[7]);
 }
 
 QString slotAt(const QString &record, int k)
@@ -91,7 +104,11 @@ public:
         }
     }
 
-    void finish() { flush(); }
+    void finish()
+    {
+        flush();
+        write();
+    }
 
 private:
     void header(const QString &rec, QChar type)
@@ -142,7 +159,7 @@ private:
             return;
         }
         const QString rowText = code.mid(2, 3);
-        const int row = int(vb::Val(rowText));
+        const int row = int(val(rowText));
         if (g) {
             const QString quadroColumn = code.left(2) + code.mid(5, 3);
             if (code.left(5) == QLatin1String("DA001") || code.left(5) == QLatin1String("DB001") ||
@@ -176,30 +193,52 @@ private:
             return;
         // A joined text loses the blanks at its end only: those inside it are the text's own.
         const QString campo = pending.continued ? vb::RTrim(pending.campo) : pending.campo;
-        database.execute(
-            QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO, CFD, CFS, CFP, SEQ, "
-                           "SERVIZIO) VALUES (?, ?, ?, ?, ?, ?)"),
-            {campo, pending.cfd, pending.cfs, pending.cfp, pending.seq, pending.serviz});
+        batch << campo << pending.cfd << pending.cfs << pending.cfp << pending.seq
+              << pending.serviz;
         pending.present = false;
+        if (batch.size() == BATCH_ROWS * COLUMNS)
+            write();
     }
+
+    // The rows are inserted a batch at a time, in file order.
+    void write()
+    {
+        if (batch.isEmpty())
+            return;
+        static const QString whole = insertOf(BATCH_ROWS);
+        const qsizetype rows = batch.size() / COLUMNS;
+        database.execute(rows == BATCH_ROWS ? whole : insertOf(rows), batch);
+        batch.clear();
+    }
+
+    static QString insertOf(qsizetype rows)
+    {
+        QString sql = QStringLiteral(
+            "INSERT INTO SUPPMAGNETICO (CAMPO, CFD, CFS, CFP, SEQ, SERVIZIO) VALUES ");
+        for (qsizetype i = 0; i < rows; ++i)
+            sql += i ? QStringLiteral(",(?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?)");
+        return sql;
+    }
+
+    static constexpr qsizetype BATCH_ROWS = 64;
+    static constexpr qsizetype COLUMNS = 6;
 
     db::Database &database;
     IntakeState &s;
     PendingRow pending;
+    QVariantList batch;
 };
 
 } // namespace
 
 void checkFraming(const QByteArray &bytes)
 {
-    static const QRegularExpression codeForm(
-        QStringLiteral("^[A-Za-z]{2}[0-9]{3}([0-9]{3}|[ABC][0-9]{2})$"));
     const qsizetype count = bytes.size() / RECORD_BYTES;
-    QString lastCode; // the code a continuation slot may go on from
+    QByteArrayView lastCode; // the code a continuation slot may go on from
     QChar lastType;
     for (qsizetype i = 0; i < count; ++i) {
         const int n = int(i + 1);
-        const QByteArray chunk = bytes.mid(i * RECORD_BYTES, RECORD_BYTES);
+        const QByteArrayView chunk(bytes.constData() + i * RECORD_BYTES, RECORD_BYTES);
         if (chunk.at(RECORD_BYTES - 2) != '\r' || chunk.at(RECORD_BYTES - 1) != '\n')
             throw FramingError(n, QStringLiteral("il record non termina con CR LF"));
         const QChar type = typeOf(chunk);
@@ -209,28 +248,31 @@ void checkFraming(const QByteArray &bytes)
         if (i == 0 && type != QLatin1Char('A'))
             throw FramingError(n, QStringLiteral("il primo record non e' di tipo A"));
         if (type != lastType)
-            lastCode.clear();
+            lastCode = {};
         lastType = type;
         if (!carriesSlots(type)) {
-            lastCode.clear();
+            lastCode = {};
             continue;
         }
-        const QString rec = codepage::decode(chunk.left(RECORD_CHARS));
+        // The slots are checked on the record's bytes: only the code of a fault is decoded.
         for (int k = 0; k < SLOTS; ++k) {
-            const QString slot = slotAt(rec, k);
-            if (isBlank(slot))
+            const QByteArrayView slot = chunk.sliced(FIRST_SLOT - 1 + SLOT_CHARS * k, SLOT_CHARS);
+            if (slot == QByteArrayView(BLANK_SLOT))
                 break;
-            const QString code = slot.left(8);
-            if (!codeForm.match(code).hasMatch())
-                throw FramingError(n, QStringLiteral("codice campo '") + code +
+            const QByteArrayView code = slot.first(8);
+            if (!wellFormedCode(code))
+                throw FramingError(n, QStringLiteral("codice campo '") +
+                                          codepage::decode(code.toByteArray()) +
                                           QStringLiteral("' non valido"));
-            if (slot.at(8) == QLatin1Char('+') && code != lastCode)
-                throw FramingError(n, QStringLiteral("il campo '") + code +
+            if (slot[8] == '+' && code != lastCode)
+                throw FramingError(n, QStringLiteral("il campo '") +
+                                          codepage::decode(code.toByteArray()) +
                                           QStringLiteral("' continua un campo che non lo precede"));
             lastCode = code;
         }
     }
-    if (count > 0 && typeOf(bytes.mid((count - 1) * RECORD_BYTES, 1)) != QLatin1Char('Z'))
+    if (count > 0 &&
+        typeOf(QByteArrayView(bytes).sliced((count - 1) * RECORD_BYTES, 1)) != QLatin1Char('Z'))
         throw FramingError(int(count), QStringLiteral("l'ultimo record non e' di tipo Z"));
 }
 

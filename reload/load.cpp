@@ -3,10 +3,12 @@
 #include "declaration_list.h"
 #include "platform/dialogs.h"
 #include "record_b_layout.h"
+#include "reload_values.h"
 #include "vb.h"
 
 #include "db/db_error.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -245,6 +247,9 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
     context.notices.clear();
     db::Transaction transaction(database);
     bool coverStep = true;
+    // The rows are read afresh for every load, and let go with it.
+    context.staged.reset();
+    const auto release = qScopeGuard([&context] { context.staged.reset(); });
     try {
         RICARICAFRONTESPIZIO(database, context);
         coverStep = false;
@@ -414,12 +419,9 @@ void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context)
     if (context.progress)
         context.progress(QStringLiteral("Frontespizio in caricamento - ") +
                          lineDescription(context.listLine) + QStringLiteral(" -"));
-    const QVariant recordB =
-        database.scalar(QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE CFD = ? AND "
-                                       "upper(substr(CAMPO, 1, 1)) = ? ORDER BY SERVIZIO"),
-                        {context.CFDCARICO, QStringLiteral("B")});
-    if (recordB.isValid() && !recordB.isNull()) {
-        context.RECORDLETTO = recordB.toString();
+    const QList<StagedSlot> recordsB = stagedSlots(database, context, QLatin1Char('B'));
+    if (!recordsB.isEmpty()) {
+        context.RECORDLETTO = recordsB.first().campo;
         context.SWCARICATO = 1;
     } else {
         context.RECORDLETTO = vb::Space(1900);

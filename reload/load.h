@@ -10,9 +10,22 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace reload {
+
+struct StagedRows;
+
+// Where a declarant's staged rows lie, as the declaration list found them: the lowest and
+// highest rowid of its rows. The rows are staged in file order, so a declaration's rows are one
+// short stretch of the staging table; an empty range stands for the whole table.
+struct StagedRange
+{
+    qint64 first = 0;
+    qint64 last = 0;
+    bool isEmpty() const { return last < first || last == 0; }
+};
 
 // The state of one load, shared by the driver and the loaders.
 struct LoadContext
@@ -20,6 +33,7 @@ struct LoadContext
     QString CODAZICARICO; // company code given to the declaration, 3 digits
     QString CFDCARICO;    // the declarant's fiscal code, 16 characters
     QString listLine;     // the declaration's line of the list
+    StagedRange rows;     // where its staged rows lie, when the list says so
     // The options of the load choice.
     bool Check1 = false; // append section ST lines
     bool Check2 = false; // append employee certifications
@@ -32,6 +46,9 @@ struct LoadContext
     QString RECORDLETTO;
     int SWCARICATO = 0;
     double NPERCETTORI = 0;
+
+    // The declarant's staged rows, read once by the load for every loader.
+    std::shared_ptr<const StagedRows> staged;
 
     // The progress caption of each step.
     std::function<void(const QString &)> progress;

@@ -6,6 +6,7 @@
 
 #include "load.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -18,8 +19,24 @@ struct StagedSlot
     QString seq;
 };
 
-// The staged rows of one record type of the declarant, in file order.
-QList<StagedSlot> stagedSlots(db::Database &database, const QString &cfd, const QString &type);
+// The staged rows of one declarant, by record type (the upper-case letter), each type in file
+// order.
+struct StagedRows
+{
+    QHash<QChar, QList<StagedSlot>> byType;
+};
+
+// Reads the declarant's staged rows in one walk: within `range` when it is not empty, else over
+// the whole staging table.
+StagedRows readStagedRows(db::Database &database, const QString &cfd, const StagedRange &range);
+
+// The staged rows of one record type of the declarant being loaded, in file order: those the load
+// read, or read now for a loader run on its own.
+QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QChar type);
+
+// vb::Val, without its general parse for a text of digits alone: the keys and counters of the
+// staged rows, read hundreds of thousands of times in a load.
+double val(const QString &text);
 
 // The caption of a loader's step: its title, the declaration, " -".
 void progress(LoadContext &context, const QString &title);

@@ -18,7 +18,7 @@ namespace {
 
 int leadingNumber(const QString &text)
 {
-    return int(vb::Val(text));
+    return int(val(text));
 }
 
 double amountOf(const QString &code, const QString &value)
@@ -27,10 +27,10 @@ double amountOf(const QString &code, const QString &value)
 }
 
 // The slots of one record type without their type letter.
-QList<QString> slotsOfType(db::Database &database, const QString &cfd, const QString &type)
+QList<QString> slotsOfType(db::Database &database, LoadContext &context, QChar type)
 {
     QList<QString> found;
-    for (const StagedSlot &s : stagedSlots(database, cfd, type))
+    for (const StagedSlot &s : stagedSlots(database, context, type))
         found << vb::Mid(s.campo, 2, 24);
     return found;
 }
@@ -59,7 +59,7 @@ public:
     void run()
     {
         progress(context, QStringLiteral("Quadro ST in caricamento - "));
-        const QList<QString> staged = slotsOfType(database, context.CFDCARICO, QStringLiteral("E"));
+        const QList<QString> staged = slotsOfType(database, context, QLatin1Char('E'));
         context.CODAZICORRENTE = context.CODAZICARICO;
         context.CFDCORRENTE = context.CFDCARICO;
         context.CFSCORRENTE = context.CFDCARICO;
@@ -253,7 +253,7 @@ std::optional<SxPlace> sxPlace(int row, int column)
 void loadSectionSx(db::Database &database, LoadContext &context)
 {
     progress(context, QStringLiteral("Quadro SX in caricamento - "));
-    const QList<QString> staged = slotsOfType(database, context.CFDCARICO, QStringLiteral("F"));
+    const QList<QString> staged = slotsOfType(database, context, QLatin1Char('F'));
     if (staged.isEmpty())
         return;
     database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CFD = ? AND CODAZI = ?"),

@@ -117,8 +117,7 @@ public:
     void run()
     {
         progress(context, QStringLiteral("Quadro Lav.Autonomo in caricamento - "));
-        const QList<StagedSlot> rows =
-            stagedSlots(database, context.CFDCARICO, QStringLiteral("H"));
+        const QList<StagedSlot> rows = stagedSlots(database, context, QLatin1Char('H'));
         if (rows.isEmpty())
             return;
         context.CODAZICORRENTE = context.CODAZICARICO;
@@ -144,7 +143,7 @@ public:
                 }
                 continue;
             }
-            if (!open || vb::Val(row.seq) != vb::Val(SEQLETTO) || row.cfp != CFPCORRENTE) {
+            if (!open || val(row.seq) != val(SEQLETTO) || row.cfp != CFPCORRENTE) {
                 if (open)
                     close();
                 SEQLETTO = row.seq;

@@ -34,6 +34,10 @@ const QString WAIT_LOAD = QStringLiteral("Attendere prego.....acquisizione in co
 
 constexpr Twips FRAME_PLACE{120, 90, 11715, 5355};
 
+// The item roles of a declaration's line that hold the rowids of its staged rows.
+constexpr int FIRST_STAGED_ROW = Qt::UserRole;
+constexpr int LAST_STAGED_ROW = Qt::UserRole + 1;
+
 } // namespace
 
 SUPRICAR::SUPRICAR(QWidget *parent) : TaskWindow(TITLE, parent)
@@ -355,7 +359,12 @@ void SUPRICAR::CARICAFILE()
 void SUPRICAR::LISTADARICARICARE()
 {
     List1->clear();
-    List1->addItems(reload::declarationLines(DATABASE));
+    // Each line keeps where its declarant's staged rows lie, so that its load reads those alone.
+    for (const reload::ListedDeclaration &declaration : reload::listDeclarations(DATABASE)) {
+        auto *item = new QListWidgetItem(declaration.line, List1);
+        item->setData(FIRST_STAGED_ROW, declaration.rows.first);
+        item->setData(LAST_STAGED_ROW, declaration.rows.last);
+    }
 }
 
 void SUPRICAR::List1_Click()
@@ -465,6 +474,8 @@ void SUPRICAR::CARICADICHIARAZIONE()
     loadContext.CODAZICARICO = code;
     loadContext.CFDCARICO = reload::lineFiscalCode(item->text());
     loadContext.listLine = item->text();
+    loadContext.rows = {item->data(FIRST_STAGED_ROW).toLongLong(),
+                        item->data(LAST_STAGED_ROW).toLongLong()};
     loadContext.Check1 = Check[0]->value() == 1;
     loadContext.Check2 = Check[1]->value() == 1;
     loadContext.Check3 = Check[2]->value() == 1;

@@ -330,3 +330,37 @@ TEST(IntakeMessage, NamesTheFileTheRecordAndThatNothingWasLoaded)
 }
 
 } // namespace
+
+namespace {
+
+TEST(IntakeFraming, SlotCodesOfEveryForm)
+{
+    struct Case
+    {
+        const char *code;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"DB001001", true},  {"db001B12", true},  {"DC001C36", true},  {"ST012002", true},
+        {"DB001D12", false}, {"D1001001", false}, {"DB0A1001", false}, {"DB001AA7", false},
+        {"DB00100 ", false}, {"DB001a07", false}, {"ÀB001001", false}, {"DB001٣01", false},
+    };
+    for (const Case &c : cases) {
+        TelematicRecord e(QLatin1Char('E'), QStringLiteral("01234567890"));
+        e.slot(QString::fromUtf8(c.code), QStringLiteral("1"));
+        const QByteArray file = txtest::telematicFile({e});
+        if (c.wellFormed) {
+            EXPECT_NO_THROW(reload::checkFraming(file)) << c.code;
+            continue;
+        }
+        try {
+            reload::checkFraming(file);
+            ADD_FAILURE() << c.code << " passed";
+        } catch (const reload::FramingError &error) {
+            EXPECT_EQ(error.record, 2) << c.code;
+            EXPECT_TRUE(error.reason.startsWith(QStringLiteral("codice campo"))) << c.code;
+        }
+    }
+}
+
+} // namespace

@@ -115,12 +115,14 @@ protected:
     {
         reload::IntakeState state = reload::beginLoad(DATABASE);
         reload::RICARICA(DATABASE, path, state, true);
-        const QStringList lines = reload::declarationLines(DATABASE);
-        EXPECT_EQ(lines.size(), 1);
+        const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
+        EXPECT_EQ(listed.size(), 1);
+        const reload::ListedDeclaration declaration = listed.value(0);
         reload::LoadContext context;
         context.CODAZICARICO = codazi;
-        context.CFDCARICO = reload::lineFiscalCode(lines.value(0));
-        context.listLine = lines.value(0);
+        context.CFDCARICO = reload::lineFiscalCode(declaration.line);
+        context.listLine = declaration.line;
+        context.rows = declaration.rows;
         reload::RICARICAMOD770(DATABASE, context);
         return context;
     }
