@@ -625,8 +625,9 @@ TEST_F(RoundTrip, WrittenAgainTheRecordsAreTheSame)
             if (r.at(0) == type)
                 b << r;
         ASSERT_EQ(a.size(), b.size()) << QString(type).toStdString();
-        if (type == QLatin1Char('H'))
+        if (type == QLatin1Char('H')) {
             EXPECT_GE(a.size(), 4) << "three self-employed payees, the foreign one on two records";
+        }
         // The sample has no section SX lines to write.
         EXPECT_TRUE(a.isEmpty() == (type == QLatin1Char('F')))
             << "the sample writes records " << QString(type).toStdString();
