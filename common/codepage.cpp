@@ -36,12 +36,14 @@ bool isControl(char16_t c)
 
 QString decode(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    // Written in place: an import decodes every byte of the export, and appending a character at
+    // a time costs more than the rest of the decoding.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (const char b : bytes) {
         const uchar u = uchar(b);
         const char16_t high = u >= 0x80 && u < 0xA0 ? HIGH_CONTROLS[u - 0x80] : 0;
-        text.append(QChar(high != 0 ? high : char16_t(u)));
+        *out++ = high != 0 ? high : char16_t(u);
     }
     return text;
 }
