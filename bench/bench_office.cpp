@@ -13,17 +13,19 @@
 #include "intake.h"
 #include "load.h"
 #include "office_generator.h"
+#include "office_print.h"
 #include "platform/dialogs.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 
 using namespace bench;
@@ -237,7 +239,8 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
     return run;
 }
 
-OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr)
+OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr,
+                    PrintRun *printed = nullptr, int printedDeclarations = -1)
 {
     OfficeRun run;
     QTemporaryDir dir;
@@ -277,6 +280,9 @@ OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr)
                                run.readRows);
     if (reloaded && run.ok)
         *reloaded = reloadOffice(archive + QStringLiteral("/ricarico"), files);
+    if (printed)
+        *printed =
+            printOffice(yearDatabase, archive + QStringLiteral("/stampa"), printedDeclarations);
     return run;
 }
 
@@ -310,7 +316,12 @@ void printReload(const OfficeRun &office, const ReloadRun &run)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The print runs through its window, offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // An argument prints only that many declarations of the office.
+    const int printedDeclarations = argc > 1 ? std::atoi(argv[1]) : -1;
     std::setlocale(LC_ALL, "");
     // A run takes minutes: each result shows as soon as it is measured, even through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -320,13 +331,18 @@ int main(int argc, char **argv)
     const OfficeSize office;
     const OfficeSize twice = office.times(2);
     ReloadRun reloaded;
-    const OfficeRun one = runOffice(office, &reloaded);
+    PrintRun printed;
+    const OfficeRun one = runOffice(office, &reloaded, &printed, printedDeclarations);
     printRun("office", office, one);
     printReload(one, reloaded);
+    std::printf("  printing:        %7.2f s, %d pages, %.0f pages/s, floor %6.2f s (bare "
+                "QPdfWriter), ratio %.2f (goal: 3 or less)%s\n",
+                printed.seconds, printed.pages, printed.pages / printed.seconds, printed.floor,
+                printed.seconds / printed.floor, printed.ok ? "" : " FAILED");
     const OfficeRun two = runOffice(twice);
     printRun("office twice as large", twice, two);
     std::printf("growth, twice the office against the office (goal: 2.2 or less):\n");
     std::printf("  import:          %5.2f\n", two.import.seconds / one.import.seconds);
     std::printf("  telematic file:  %5.2f\n", two.file.seconds / one.file.seconds);
-    return one.ok && two.ok && reloaded.ok ? 0 : 1;
+    return one.ok && two.ok && reloaded.ok && printed.ok ? 0 : 1;
 }
