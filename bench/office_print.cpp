@@ -18,8 +18,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSettings>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 
 namespace bench {
 
@@ -80,7 +82,7 @@ private:
 
 struct Office
 {
-    QString root, archive, programs, prints, pristine;
+    QString root, archive, programs, prints, floor, pristine;
 };
 
 void setSetting(const QString &name, const QString &value)
@@ -107,10 +109,11 @@ bool makeOffice(Office &office, const QString &yearDatabase)
     office.archive = root.filePath(QStringLiteral("archivio"));
     office.programs = root.filePath(QStringLiteral("programmi"));
     office.prints = root.filePath(QStringLiteral("stampe"));
+    office.floor = root.filePath(QStringLiteral("floor"));
     office.pristine = root.filePath(QStringLiteral("PRISTINE.MDB"));
     const QString config = root.filePath(QStringLiteral("config"));
     const QString images = office.programs + QStringLiteral("/MODULI770");
-    for (const QString &dir : {office.archive, images, office.prints, config}) {
+    for (const QString &dir : {office.archive, images, office.prints, office.floor, config}) {
         if (!QDir().mkpath(dir))
             return false;
     }
@@ -148,9 +151,9 @@ struct WindowRun
     bool ok = false;
 };
 
-// The window on a fresh copy of the database: several declarations, all of them (or the first
-// `declarations`), every section ticked, then "Stampa".
-WindowRun runWindow(const Office &office, int declarations)
+// The window on a fresh copy of the database: several declarations, `count` of them from the
+// `first` in the list, every section ticked, then "Stampa".
+WindowRun runWindow(const Office &office, int first, int count)
 {
     WindowRun run;
     if (!copyWritable(office.pristine, office.archive + QStringLiteral("/Z7702007.MDB")))
@@ -164,17 +167,18 @@ WindowRun runWindow(const Office &office, int declarations)
         auto *chosen = window.findChild<QListWidget *>(QStringLiteral("List2"));
         if (told.texts.isEmpty() && chosen && click(window, "Option2_0") &&
             click(window, "cmdseltutti") && click(window, "Cmdselquadri")) {
-            if (declarations >= 0) {
-                while (chosen->count() > declarations)
-                    delete chosen->takeItem(chosen->count() - 1);
-            }
+            while (chosen->count() > first + count)
+                delete chosen->takeItem(chosen->count() - 1);
+            for (int i = 0; i < first && chosen->count() > 0; ++i)
+                delete chosen->takeItem(0);
             run.declarations = chosen->count();
             QElapsedTimer timer;
             timer.start();
             run.ok = click(window, "cmdstampa_0");
             run.seconds = timer.nsecsElapsed() / 1e9;
         }
-        window.close();
+        // Closing the window would end the program, as it goes back to the menu.
+        window.CHIUDITAB();
     }
     CHIUDIDATABASE();
     platform::setDialogs(&before);
@@ -197,12 +201,12 @@ QFont floorFont(const RecordingPrinter::Item &item)
 // One file per job, as the PDF printer writes them: A4 with the same margins, each text at its
 // twips from the corner of the printable area, its baseline one ascent down.
 double writeFloor(const QList<RecordingPrinter::Job> &jobs, const QList<QList<QImage>> &pictures,
-                  const QString &folder, bool withImages)
+                  const QString &folder, const QString &prefix, bool withImages)
 {
     QElapsedTimer timer;
     timer.start();
     for (qsizetype j = 0; j < jobs.size(); ++j) {
-        QPdfWriter writer(folder + QStringLiteral("/floor_%1.pdf").arg(j));
+        QPdfWriter writer(folder + u'/' + prefix + QString::number(j) + QStringLiteral(".pdf"));
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(platform::PDF_MARGIN_MM, platform::PDF_MARGIN_MM,
                                         platform::PDF_MARGIN_MM, platform::PDF_MARGIN_MM),
@@ -251,27 +255,42 @@ void tell(const char *what, const QStringList &messages)
                      qPrintable(QString(messages[i]).replace(u'\r', u' ')));
 }
 
-} // namespace
-
-PrintRun printOffice(const QString &yearDatabase, const QString &folder, int declarations)
+int listedDeclarations(const QString &yearDatabase)
 {
-    PrintRun run;
-    Office office;
-    office.root = folder;
-    if (!makeOffice(office, yearDatabase)) {
-        std::fprintf(stderr, "printing: the office could not be set up under %s\n",
-                     qPrintable(folder));
-        return run;
+    sqlite3 *conn = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(yearDatabase).constData(), &conn, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(conn, "SELECT COUNT(*) FROM FRONTESPIZIO", -1, &stmt, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
     }
+    sqlite3_close_v2(conn);
+    return count;
+}
 
+void removeFiles(const QString &folder)
+{
+    QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        dir.remove(name);
+}
+
+// One batch of declarations: recorded, printed, then written bare. Its files are counted and
+// removed, as a whole office's would fill the disk.
+bool printBatch(const Office &office, int first, int count, PrintRun &run)
+{
     PageRecorder recorder;
     platform::setPrinter(&recorder);
-    const WindowRun recorded = runWindow(office, declarations);
+    const WindowRun recorded = runWindow(office, first, count);
     platform::setPrinter(nullptr);
     const QList<RecordingPrinter::Job> jobs = recorder.endedJobs();
     if (!recorded.ok || jobs.size() != recorder.pictures.size()) {
         tell("printing (recorded)", recorded.messages);
-        return run;
+        return false;
     }
     for (const RecordingPrinter::Job &job : jobs)
         run.pages += int(job.pages.size());
@@ -279,22 +298,45 @@ PrintRun printOffice(const QString &yearDatabase, const QString &folder, int dec
     if (platform::printer().deviceName() != platform::pdfPrinterName()) {
         std::fprintf(stderr, "printing: the default printer here is %s, not the PDF printer\n",
                      qPrintable(platform::printer().deviceName()));
-        return run;
+        return false;
     }
-    const WindowRun printed = runWindow(office, declarations);
+    const WindowRun printed = runWindow(office, first, count);
     if (!printed.ok)
         tell("printing", printed.messages);
-    run.seconds = printed.seconds;
-    run.declarations = printed.declarations;
-    run.files = int(QDir(office.prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
+    run.seconds += printed.seconds;
+    run.declarations += printed.declarations;
+    const int files =
+        int(QDir(office.prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
+    run.files += files;
+    removeFiles(office.prints);
 
-    const QString floorImages = folder + QStringLiteral("/floor");
-    const QString floorText = folder + QStringLiteral("/floortext");
-    if (!QDir().mkpath(floorImages) || !QDir().mkpath(floorText))
+    const QString prefix = QStringLiteral("floor_%1_").arg(first);
+    run.floor += writeFloor(jobs, recorder.pictures, office.floor, prefix, true);
+    removeFiles(office.floor);
+    run.textFloor += writeFloor(jobs, recorder.pictures, office.floor, prefix, false);
+    removeFiles(office.floor);
+    return printed.ok && files == jobs.size();
+}
+
+} // namespace
+
+PrintRun printOffice(const QString &yearDatabase, const QString &folder, int declarations)
+{
+    PrintRun run;
+    Office office;
+    office.root = folder;
+    const int listed = listedDeclarations(yearDatabase);
+    if (listed < 0 || !makeOffice(office, yearDatabase)) {
+        std::fprintf(stderr, "printing: the office could not be set up under %s\n",
+                     qPrintable(folder));
         return run;
-    run.floor = writeFloor(jobs, recorder.pictures, floorImages, true);
-    run.textFloor = writeFloor(jobs, recorder.pictures, floorText, false);
-    run.ok = printed.ok && run.files == jobs.size();
+    }
+    const int wanted = declarations < 0 ? listed : std::min(declarations, listed);
+    // A few declarations at a time keep the recorded pages of the floor within memory.
+    constexpr int BATCH = 10;
+    run.ok = true;
+    for (int first = 0; run.ok && first < wanted; first += BATCH)
+        run.ok = printBatch(office, first, std::min(BATCH, wanted - first), run);
     return run;
 }
 

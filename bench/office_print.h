@@ -20,7 +20,9 @@ struct PrintRun
 // several declarations, every section ticked, amounts as the window proposes them, to the PDF
 // printer in a folder under `folder`. The database itself is left as it is: the window prints
 // from a copy. The floor writes the pages the window printed, the same strings at the same places
-// in the same fonts over the same page images, with bare QPdfWriter and QPainter calls.
+// in the same fonts over the same page images, with bare QPdfWriter and QPainter calls. The
+// declarations go a few at a time, each batch picked in the window and printed as a user would
+// print them; the times are the sums over the batches.
 PrintRun printOffice(const QString &yearDatabase, const QString &folder, int declarations = -1);
 
 } // namespace bench
