@@ -20,7 +20,6 @@
 #include <QSettings>
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <sqlite3.h>
 
 namespace bench {
