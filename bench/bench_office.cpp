@@ -4,7 +4,9 @@
 // read of the rows the file is made of plus a plain write of as many bytes), and the office runs
 // at its size and at twice its size, to show how each step grows. The office's telematic file is
 // then reloaded into an empty year database, declaration by declaration as the reload window loads
-// them, and written again; the reload stands beside the import of the same office.
+// them, and written again; the reload stands beside the import of the same office. Last, every
+// declaration is printed, all parts, to the PDF printer, beside the same pages written with bare
+// QPdfWriter calls. Arguments: a divisor of the office's size, then how many declarations to print.
 #include "db/database.h"
 #include "declaration_list.h"
 #include "file_writer.h"
@@ -13,11 +15,12 @@
 #include "intake.h"
 #include "load.h"
 #include "office_generator.h"
+#include "office_print.h"
 #include "platform/dialogs.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sqlite3.h>
 
@@ -258,7 +262,8 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
     return run;
 }
 
-OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr)
+OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr,
+                    PrintRun *printed = nullptr, int printedDeclarations = -1)
 {
     OfficeRun run;
     QTemporaryDir dir;
@@ -300,6 +305,9 @@ OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr)
                                run.readRows, run.file.cpuFloor);
     if (reloaded && run.ok)
         *reloaded = reloadOffice(archive + QStringLiteral("/ricarico"), files);
+    if (printed)
+        *printed =
+            printOffice(yearDatabase, archive + QStringLiteral("/stampa"), printedDeclarations);
     return run;
 }
 
@@ -338,7 +346,13 @@ void printReload(const OfficeRun &office, const ReloadRun &run)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The print runs through its window, offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // A second argument prints only that many declarations of the office: printing all of it
+    // makes tens of thousands of pages.
+    const int printedDeclarations = argc > 2 ? std::atoi(argv[2]) : -1;
     std::setlocale(LC_ALL, "");
     // A run takes minutes: each result shows as soon as it is measured, even through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -350,14 +364,19 @@ int main(int argc, char **argv)
     const OfficeSize office = OfficeSize().part(divisor);
     const OfficeSize twice = office.times(2);
     ReloadRun reloaded;
-    const OfficeRun one = runOffice(office, &reloaded);
+    PrintRun printed;
+    const OfficeRun one = runOffice(office, &reloaded, &printed, printedDeclarations);
     printRun("office", office, one);
     printReload(one, reloaded);
+    std::printf("  printing:        %7.2f s, %d pages, %.0f pages/s, floor %6.2f s (bare "
+                "QPdfWriter), ratio %.2f (goal: 3 or less)%s\n",
+                printed.seconds, printed.pages, printed.pages / printed.seconds, printed.floor,
+                printed.seconds / printed.floor, printed.ok ? "" : " FAILED");
     const OfficeRun two = runOffice(twice);
     printRun("office twice as large", twice, two);
     std::printf("growth, twice the office against the office (goal: 2.2 or less):\n");
     std::printf("  import:          %5.2f\n", two.import.seconds / one.import.seconds);
     std::printf("  telematic file:  %5.2f (processor time %5.2f)\n",
                 two.file.seconds / one.file.seconds, two.file.cpu / one.file.cpu);
-    return one.ok && two.ok && reloaded.ok ? 0 : 1;
+    return one.ok && two.ok && reloaded.ok && printed.ok ? 0 : 1;
 }
