@@ -21,13 +21,11 @@ StagedRows readStagedRows(db::Database &database, const QString &cfd, const Stag
             : database.openQuery(columns + QStringLiteral("rowid BETWEEN ? AND ? AND CFD = ? "
                                                           "ORDER BY SERVIZIO"),
                                  {range.first, range.last, cfd});
-    const QString TIPO = QStringLiteral("TIPO"), CAMPO = QStringLiteral("CAMPO"),
-                  CFP = QStringLiteral("CFP"), SEQ = QStringLiteral("SEQ");
     for (; !rs.eof(); rs.moveNext()) {
-        const QString type = rs.text(TIPO);
+        const QString type = rs.text("TIPO");
         if (type.size() != 1)
             continue;
-        rows.byType[type.at(0)].append({rs.text(CAMPO), rs.text(CFP), rs.text(SEQ)});
+        rows.byType[type.at(0)].append({rs.text("CAMPO"), rs.text("CFP"), rs.text("SEQ")});
     }
     rs.close();
     return rows;
