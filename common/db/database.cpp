@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +176,9 @@ void Statement::bindValue(int pos, const QVariant &v)
             rc = sqlite3_bind_blob(stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             break;
         }
+        case QMetaType::QString:
+            rc = bindText(pos, *static_cast<const QString *>(v.constData()));
+            break;
         default: {
             const QByteArray t = v.toString().toUtf8();
             rc = sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
@@ -184,6 +188,24 @@ void Statement::bindValue(int pos, const QVariant &v)
     }
     if (rc != SQLITE_OK)
         raiseEngine(conn, rc);
+}
+
+int Statement::bindText(int pos, const QString &text)
+{
+    // Most of what the programs store is plain ASCII: it is narrowed into a buffer kept for the
+    // purpose rather than converted into a new array for every value (the engine copies it).
+    thread_local std::string narrow;
+    const qsizetype n = text.size();
+    narrow.resize(std::size_t(n));
+    const char16_t *from = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (from[i] >= 0x80) {
+            const QByteArray t = text.toUtf8();
+            return sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        narrow[std::size_t(i)] = char(from[i]);
+    }
+    return sqlite3_bind_text(stmt, pos, narrow.data(), int(n), SQLITE_TRANSIENT);
 }
 
 void Statement::bind(const QVariantList &params)

@@ -32,6 +32,7 @@ public:
 
     void bind(const QVariantList &params);
     void bindValue(int pos, const QVariant &value);
+    int bindText(int pos, const QString &text);
     // SQLITE_ROW, SQLITE_DONE, or an engine error turned into a DbError.
     bool step();
     QVariant column(int i) const;

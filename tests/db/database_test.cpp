@@ -949,3 +949,32 @@ TEST_F(DatabaseTest, ReadDuringAnotherProgramsWriteSaysBusy)
 }
 
 } // namespace
+
+TEST_F(DatabaseTest, TextsComeBackAsTheyWereBound)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("ROSSI MARIO"),
+        QStringLiteral("  spazi  "),
+        QStringLiteral("CITTA' àèéìòù"),
+        QStringLiteral("€ 12,50"),
+        QString::fromUtf8("\xF0\x9D\x84\x9E clef"), // beyond the basic plane: two code units
+        QString(300, u'x') + QStringLiteral("ß"),
+    };
+    int n = 0;
+    for (const QString &text : texts) {
+        const QString codazi = QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0'));
+        addDich(codazi, QStringLiteral("CF"), text);
+        const QVariant stored =
+            database.scalar(QStringLiteral("SELECT NOME FROM DICH WHERE CODAZI = ?"), {codazi});
+        EXPECT_FALSE(stored.isNull()) << n;
+        EXPECT_EQ(stored.toString(), text) << n;
+        EXPECT_EQ(
+            database
+                .scalar(QStringLiteral("SELECT length(NOME) FROM DICH WHERE CODAZI = ?"), {codazi})
+                .toInt(),
+            text.size() - (n == 7 ? 1 : 0))
+            << n; // the engine counts a character beyond the basic plane once
+    }
+}
