@@ -213,16 +213,7 @@ const QList<Printed> FILLED = {
 TEST(EmployeePage2, EveryBoxOfAFilledCertificationLiesAtItsPlaceInItsSize)
 {
     const QList<Item> items = print(filled());
-    ASSERT_EQ(items.size(), FILLED.size());
-    for (int i = 0; i < FILLED.size(); ++i) {
-        const Printed &e = FILLED[i];
-        const Item &got = items[i];
-        EXPECT_EQ(got.text, e.text) << "item " << i;
-        EXPECT_EQ(got.y, twips(e.row)) << e.text.toStdString();
-        EXPECT_EQ(got.x, twips(e.col)) << e.text.toStdString();
-        EXPECT_EQ(got.fontSize, e.size) << e.text.toStdString();
-        EXPECT_EQ(got.fontName, QStringLiteral("Courier New"));
-    }
+    expectPrintedAsListed(items, FILLED);
 }
 
 TEST(EmployeePage2, BoxesRenderTheirValues)

@@ -268,17 +268,7 @@ const QList<Printed> FILLED = {
 TEST(EmployeePage3, EveryBoxOfAFilledCertificationLiesAtItsPlaceInItsSize)
 {
     const QList<Item> items = print(filled());
-    ASSERT_EQ(items.size(), FILLED.size());
-    for (int i = 0; i < FILLED.size(); ++i) {
-        const Printed &e = FILLED[i];
-        const Item &got = items[i];
-        EXPECT_EQ(got.text, e.text) << "item " << i;
-        EXPECT_EQ(got.y, twips(e.row)) << e.text.toStdString();
-        EXPECT_EQ(got.x, twips(e.col)) << e.text.toStdString();
-        EXPECT_EQ(got.fontSize, e.size) << e.text.toStdString();
-        EXPECT_EQ(got.fontName, QStringLiteral("Courier New"));
-        EXPECT_FALSE(got.bold);
-    }
+    expectPrintedAsListed(items, FILLED);
     // The month lines and everything after them are laid transparently over the image.
     for (int i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i].transparent, i >= 44) << i;

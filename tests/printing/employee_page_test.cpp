@@ -209,17 +209,7 @@ TEST(EmployeePage1, EveryBoxOfAFilledCertificationLiesAtItsPlaceInItsSize)
     const Page page = print(filled());
     ASSERT_EQ(page.jobs, 1);
     EXPECT_EQ(page.pages, 1) << "the page ends with a new page and no blank sheet follows";
-    ASSERT_EQ(page.items.size(), FILLED.size());
-    for (int i = 0; i < FILLED.size(); ++i) {
-        const Printed &e = FILLED[i];
-        const Item &got = page.items[i];
-        EXPECT_EQ(got.text, e.text) << "item " << i;
-        EXPECT_EQ(got.y, twips(e.row)) << e.text.toStdString();
-        EXPECT_EQ(got.x, twips(e.col)) << e.text.toStdString();
-        EXPECT_EQ(got.fontSize, e.size) << e.text.toStdString();
-        EXPECT_EQ(got.fontName, QStringLiteral("Courier New"));
-        EXPECT_FALSE(got.bold);
-    }
+    expectPrintedAsListed(page.items, FILLED);
 }
 
 TEST(EmployeePage1, BoxesRenderTheirValues)

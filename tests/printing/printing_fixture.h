@@ -50,6 +50,24 @@ struct Printed
     double size;
 };
 
+// The texts of a page against the list of what it should print, item by item in order: each
+// text at its place in its size, in Courier New and not bold.
+inline void expectPrintedAsListed(const QList<platform::RecordingPrinter::Item> &items,
+                                  const QList<Printed> &expected)
+{
+    ASSERT_EQ(items.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const Printed &e = expected[i];
+        const auto &got = items[i];
+        EXPECT_EQ(got.text, e.text) << "item " << i;
+        EXPECT_EQ(got.y, twips(e.row)) << e.text.toStdString();
+        EXPECT_EQ(got.x, twips(e.col)) << e.text.toStdString();
+        EXPECT_EQ(got.fontSize, e.size) << e.text.toStdString();
+        EXPECT_EQ(got.fontName, QStringLiteral("Courier New"));
+        EXPECT_FALSE(got.bold);
+    }
+}
+
 // The text printed at a place, empty when there is none.
 inline QString at(const QList<platform::RecordingPrinter::Item> &items, double row, double col)
 {
