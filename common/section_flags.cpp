@@ -8,7 +8,7 @@ namespace {
 // An amount as the telematic writer takes it: empty, Null or not a number counts 0.
 double amountOf(const db::Recordset &row, const char *field)
 {
-    const QVariant v = row.value(QString::fromLatin1(field));
+    const QVariant v = row.value(field);
     if (!v.isValid() || v.isNull())
         return 0;
     if (v.typeId() == QMetaType::QString) {
@@ -41,30 +41,34 @@ bool sectionStPresent(db::Database &database, const QString &codazi, const QStri
     return found.isValid() && !found.isNull();
 }
 
-bool sectionSxPresent(db::Database &database, const QString &codazi, const QString &cfd)
+double sectionSxRowSum(const db::Recordset &row)
 {
     static const char *const EVERY_ROW[] = {"SX_2", "SX_3", "SX_4", "SX_5", "SX_6", "SX_7"};
     static const char *const TOTALS_ROW[] = {"SX_1",  "SX_11", "SX_12", "SX_13", "SX_14", "SX_15",
                                              "SX_16", "SX_17", "SX_18", "SX_19", "SX_20", "SX_21",
                                              "SX_22", "SX_23", "SX_24", "SX_25", "SX_26"};
     static const char *const TOTALS_TICKS[] = {"SX_8", "SX_9", "SX_10"};
-    // The same sum the telematic writer tests before it writes the section, so that the flag and
-    // the section's records agree even when amounts cancel out.
+    double sum = 0;
+    for (const char *f : EVERY_ROW)
+        sum += amountOf(row, f);
+    if (row.text("SEQ") != QLatin1String("001"))
+        return sum;
+    for (const char *f : TOTALS_ROW)
+        sum += amountOf(row, f);
+    for (const char *f : TOTALS_TICKS)
+        if (vb::Trim(row.text(f)) == QLatin1String("1"))
+            sum += 1;
+    return sum;
+}
+
+bool sectionSxPresent(db::Database &database, const QString &codazi, const QString &cfd)
+{
     double sum = 0;
     db::Recordset rows = database.openQuery(
         QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ? ORDER BY SEQ"),
         {codazi, cfd});
-    for (; !rows.eof(); rows.moveNext()) {
-        for (const char *f : EVERY_ROW)
-            sum += amountOf(rows, f);
-        if (rows.text(QStringLiteral("SEQ")) != QLatin1String("001"))
-            continue;
-        for (const char *f : TOTALS_ROW)
-            sum += amountOf(rows, f);
-        for (const char *f : TOTALS_TICKS)
-            if (vb::Trim(rows.text(QString::fromLatin1(f))) == QLatin1String("1"))
-                sum += 1;
-    }
+    for (; !rows.eof(); rows.moveNext())
+        sum += sectionSxRowSum(rows);
     rows.close();
     return sum != 0;
 }

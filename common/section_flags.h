@@ -10,12 +10,18 @@
 
 namespace db {
 class Database;
-}
+class Recordset;
+} // namespace db
 
 // True when section ST has a line the telematic file carries for the declaration: a line of the
 // declarant itself (company code, declarant, agent = declarant) or of one of its agents (the
 // agent's own company code, the declarant, the agent's fiscal code).
 bool sectionStPresent(db::Database &database, const QString &codazi, const QString &cfd);
+
+// What one row of QUADROSX adds to the sum the telematic writer tests before it writes section SX:
+// its amounts (empty, Null or not a number count 0) and, in the totals row "001", each ticked box
+// as 1. The flag and the writer take this one sum, so that they agree even when amounts cancel out.
+double sectionSxRowSum(const db::Recordset &row);
 
 // True when the declaration's section SX rows hold something the telematic file writes: an amount
 // in any row, or a ticked box in the totals row "001".

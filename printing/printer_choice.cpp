@@ -8,6 +8,8 @@
 #include "startup.h"
 #include "vb.h"
 
+#include <QImage>
+
 QString printerKind(const QString &deviceName)
 {
     return deviceName.startsWith(QLatin1String("\\\\")) ? QStringLiteral("(Stampante di rete)")
@@ -53,4 +55,11 @@ void requirePageImages(std::span<const char *const> files, const QString &captio
             endProgram(0);
         }
     }
+}
+
+void loadPageImage(QImage &image, const char *file)
+{
+    const QString path = tx::joinPath(DIRMODULI, QString::fromLatin1(file));
+    if (!image.load(path))
+        throw vb::VbError(481, QStringLiteral("Immagine non valida: ") + path);
 }

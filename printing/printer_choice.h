@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QImage;
+
 #include <array>
 #include <span>
 
@@ -31,3 +33,6 @@ inline constexpr std::array<const char *, 10> PAGE_IMAGE_FILES = {
 // missing from the page-image folder: a form printed over a missing image would be a blank sheet
 // with figures on it.
 void requirePageImages(std::span<const char *const> files, const QString &caption);
+
+// Loads a file of the page-image folder into the image; one that cannot be read is error 481.
+void loadPageImage(QImage &image, const char *file);

@@ -2,6 +2,7 @@
 
 #include "part_builders.h"
 #include "record_engine.h"
+#include "section_flags.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
@@ -11,40 +12,13 @@ namespace {
 const QString SECTION_ST_QUERY = QStringLiteral(
     "SELECT * FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY ST_1, ST_10");
 
-// A stored amount; an empty or non-numeric value counts as 0, as the record builder leaves it out.
-double amount(const char *field)
-{
-    const QVariant v = RSSQL1.value(field);
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString();
-        return vb::IsNumeric(t) ? vb::CDbl(t) : 0;
-    }
-    return v.toDouble();
-}
-
 } // namespace
 
 double sectionSxTestSum()
 {
-    static const char *const EVERY_ROW[] = {"SX_2", "SX_3", "SX_4", "SX_5", "SX_6", "SX_7"};
-    static const char *const TOTALS_ROW[] = {"SX_1",  "SX_11", "SX_12", "SX_13", "SX_14", "SX_15",
-                                             "SX_16", "SX_17", "SX_18", "SX_19", "SX_20", "SX_21",
-                                             "SX_22", "SX_23", "SX_24", "SX_25", "SX_26"};
-    static const char *const TOTALS_FLAGS[] = {"SX_8", "SX_9", "SX_10"};
     double sum = 0;
-    for (RSSQL1.moveFirst(); !RSSQL1.eof(); RSSQL1.moveNext()) {
-        for (const char *f : EVERY_ROW)
-            sum += amount(f);
-        if (RSSQL1.text(QStringLiteral("SEQ")) != QLatin1String("001"))
-            continue;
-        for (const char *f : TOTALS_ROW)
-            sum += amount(f);
-        for (const char *f : TOTALS_FLAGS)
-            if (vb::Trim(RSSQL1.text(f)) == QLatin1String("1"))
-                sum += 1;
-    }
+    for (RSSQL1.moveFirst(); !RSSQL1.eof(); RSSQL1.moveNext())
+        sum += sectionSxRowSum(RSSQL1);
     return sum;
 }
 

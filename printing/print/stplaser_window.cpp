@@ -367,11 +367,7 @@ void STPLASER::Form_Load()
     panel1()->setText(QStringLiteral("Release ") + releaseLabel());
     panel2()->clear();
     for (std::size_t i = 0; i < images.size(); ++i) {
-        step([&] {
-            const QString path = tx::joinPath(DIRMODULI, QString::fromLatin1(PAGE_IMAGE_FILES[i]));
-            if (!images[i].load(path))
-                throw vb::VbError(481, QStringLiteral("Immagine non valida: ") + path);
-        });
+        step([&] { loadPageImage(images[i], PAGE_IMAGE_FILES[i]); });
     }
 }
 
