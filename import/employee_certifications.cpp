@@ -17,12 +17,34 @@ int fieldIndex(const ExportLayout &layout, const char *name)
     return i;
 }
 
-double sumOf(const QVariantList &values, const std::vector<int> &indexes)
+double numberOf(const FieldValue &v)
+{
+    switch (v.kind) {
+    case FieldValue::Kind::Integer:
+        return double(v.integer);
+    case FieldValue::Kind::Real:
+        return v.real;
+    case FieldValue::Kind::Text:
+        break;
+    }
+    return v.toVariant().toDouble();
+}
+
+double sumOf(const FieldValues &values, const std::vector<int> &indexes)
 {
     double sum = 0;
     for (int i : indexes)
-        sum += values[i].toDouble();
+        sum += numberOf(values[std::size_t(i)]);
     return sum;
+}
+
+// Shorter than a partita IVA once trimmed. A text of fewer than 11 bytes has fewer than 11
+// characters, which spares most fields a conversion.
+bool shorterThanACode(const FieldValue &v)
+{
+    if (v.kind == FieldValue::Kind::Text && v.length < 11)
+        return true;
+    return v.toString().trimmed().size() < 11;
 }
 
 // The conditional codes, month resets and short-code clean-ups as indexes into the four parts'
@@ -64,22 +86,22 @@ struct Adjustments
                 shortCodes[part].push_back(fieldIndex(*PART_LAYOUTS[part], f));
     }
 
-    void apply(std::array<QVariantList, 4> &parts) const
+    void apply(std::array<FieldValues, 4> &parts) const
     {
-        QVariantList &p4 = parts[3];
+        FieldValues &p4 = parts[3];
         for (const Conditional &c : conditionals) {
             const double sum = sumOf(p4, c.amounts);
             if (!(c.positive ? sum > 0 : sum != 0))
-                p4[c.code] = QString();
+                p4[std::size_t(c.code)] = FieldValue::ofText("", 0);
         }
         for (const Reset &r : resets)
             if (sumOf(p4, r.amounts) == 0)
-                p4[r.month] = QStringLiteral("00");
+                p4[std::size_t(r.month)] = FieldValue::ofText("00", 2);
         for (int part = 0; part < 4; ++part)
             for (int i : shortCodes[part]) {
-                QVariant &v = parts[part][i];
-                if (v.toString().trimmed().size() < 11)
-                    v = QString();
+                FieldValue &v = parts[part][std::size_t(i)];
+                if (shorterThanACode(v))
+                    v = FieldValue::ofText("", 0);
             }
     }
 };
@@ -134,7 +156,8 @@ QStringList EmployeeCertificationFiles::problems() const
 
 int importEmployeeCertifications(db::Database &database, EmployeeCertificationFiles &files,
                                  const std::function<bool(const CertificationKey &)> &accept,
-                                 const std::function<void()> &stored)
+                                 const std::function<void()> &stored,
+                                 const std::array<ExportRecords, 4> *kept)
 {
     static const Adjustments adjustments;
     static const QStringList keyColumns = {QStringLiteral("CODAZI"), QStringLiteral("CFD"),
@@ -146,34 +169,51 @@ int importEmployeeCertifications(db::Database &database, EmployeeCertificationFi
     PreparedStatement insertPart4(database, insertSql(QUADIP4, keyColumns));
     PreparedStatement *const later[3] = {&insertPart2, &insertPart3, &insertPart4};
     auto &parts = files.files();
-    const qint64 n = files.certificationCount();
+    const qint64 n = kept ? (*kept)[0].size() : files.certificationCount();
     for (int p = 1; p < 4; ++p)
-        if (parts[p].recordCount() < n)
+        if ((kept ? (*kept)[p].size() : parts[p].recordCount()) < n)
             throw ExportError(QStringLiteral("Il file %1 contiene meno record del file %2.")
                                   .arg(QString::fromLatin1(PART_LAYOUTS[p]->fileName),
                                        QString::fromLatin1(QUADIP1.fileName)));
-    std::array<QVariantList, 4> values;
+    // Without records read beforehand, each accepted certification is read as it comes.
+    std::array<ExportRecords, 4> one{ExportRecords(QUADIP1), ExportRecords(QUADIP2),
+                                     ExportRecords(QUADIP3), ExportRecords(QUADIP4)};
+    std::array<FieldValues, 4> values;
     int count = 0;
     for (qint64 i = 0; i < n; ++i) {
-        const QString first = parts[0].record(i);
         if (accept) {
             CertificationKey key;
-            key.codazi = fieldValue(QUADIP1, QUADIP1.fields[0], first, i + 1).toString();
-            key.cfd = fieldValue(QUADIP1, QUADIP1.fields[1], first, i + 1).toString();
-            key.cfs = fieldValue(QUADIP1, QUADIP1.fields[2], first, i + 1).toString();
-            key.cfp = fieldValue(QUADIP1, QUADIP1.fields[3], first, i + 1).toString();
+            if (kept) {
+                key.codazi = (*kept)[0].text(i, 0);
+                key.cfd = (*kept)[0].text(i, 1);
+                key.cfs = (*kept)[0].text(i, 2);
+                key.cfp = (*kept)[0].text(i, 3);
+            } else {
+                const QStringView first = parts[0].recordView(i);
+                key.codazi = fieldValue(QUADIP1, QUADIP1.fields[0], first, i + 1).toString();
+                key.cfd = fieldValue(QUADIP1, QUADIP1.fields[1], first, i + 1).toString();
+                key.cfs = fieldValue(QUADIP1, QUADIP1.fields[2], first, i + 1).toString();
+                key.cfp = fieldValue(QUADIP1, QUADIP1.fields[3], first, i + 1).toString();
+            }
             if (!accept(key))
                 continue;
         }
-        readFields(QUADIP1, first, i + 1, values[0]);
-        for (int p = 1; p < 4; ++p)
-            readFields(*PART_LAYOUTS[p], parts[p].record(i), i + 1, values[p]);
+        for (int p = 0; p < 4; ++p) {
+            if (kept) {
+                (*kept)[p].values(i, values[p]);
+            } else {
+                one[p].clear();
+                one[p].append(parts[p].recordView(i), i + 1);
+                one[p].values(0, values[p]);
+            }
+        }
         adjustments.apply(values);
 
         // The database numbers the first row; the other three carry its number.
         const QVariant seq = insertPart1.run(values[0]);
         for (int p = 1; p < 4; ++p) {
-            values[p] << values[0].mid(0, 4) << seq;
+            values[p].insert(values[p].end(), values[0].begin(), values[0].begin() + 4);
+            values[p].push_back(FieldValue::ofInteger(seq.toLongLong()));
             later[p - 1]->run(values[p]);
         }
         ++count;

@@ -37,10 +37,13 @@ private:
 };
 
 // Stores every certification whose key `accept` takes (all when it is empty); returns how many.
-// `stored` is called after each one, as the full import counts its outcome.
+// `stored` is called after each one, as the full import counts its outcome. `kept` holds the four
+// files' records when they were read beforehand; otherwise each certification is read as it
+// comes.
 int importEmployeeCertifications(db::Database &database, EmployeeCertificationFiles &files,
                                  const std::function<bool(const CertificationKey &)> &accept = {},
-                                 const std::function<void()> &stored = {});
+                                 const std::function<void()> &stored = {},
+                                 const std::array<ExportRecords, 4> *kept = nullptr);
 
 // Recounts FR_43, FR_64 and FR_71 of one declaration: its payees with a certification under its
 // company code and fiscal code, and, for each agent it presents, the agent's payees with a

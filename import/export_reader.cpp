@@ -87,8 +87,8 @@ QString fieldFault(const ExportLayout &layout, const ExportField &field, qint64 
         .arg(value);
 }
 
-QVariant amountValue(const ExportLayout &layout, const ExportField &field, QStringView raw,
-                     qint64 recordNumber)
+double amountValue(const ExportLayout &layout, const ExportField &field, QStringView raw,
+                   qint64 recordNumber)
 {
     const QStringView t = trimmed(raw);
     // The payroll program writes every amount as a number; a blank one is taken as nothing paid.
@@ -130,21 +130,122 @@ void checkCharacters(const ExportLayout &layout, const ExportField &field, QStri
     }
 }
 
-QVariant countValue(QStringView raw)
+// A field converted: a number, or a text appended to the caller's pool as UTF-8.
+struct Converted
+{
+    FieldValue::Kind kind = FieldValue::Kind::Integer;
+    qint64 integer = 0;
+    double real = 0;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+Converted integerOf(qint64 v)
+{
+    Converted c;
+    c.integer = v;
+    return c;
+}
+
+Converted realOf(double v)
+{
+    Converted c;
+    c.kind = FieldValue::Kind::Real;
+    c.real = v;
+    return c;
+}
+
+void appendUtf8(std::string &pool, QStringView text)
+{
+    const std::size_t start = pool.size();
+    pool.resize(start + std::size_t(text.size()));
+    char *out = pool.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            pool.resize(start);
+            const QByteArray utf8 = text.toUtf8();
+            pool.append(utf8.constData(), std::size_t(utf8.size()));
+            return;
+        }
+        out[i] = char(c);
+    }
+}
+
+struct TextOut
+{
+    std::string &pool;
+    std::size_t start = pool.size();
+    Converted done() const
+    {
+        Converted c;
+        c.kind = FieldValue::Kind::Text;
+        c.offset = start;
+        c.length = pool.size() - start;
+        return c;
+    }
+};
+
+Converted countValue(QStringView raw)
 {
     // The shared test of what looks like a number; the number is then read as the Italian
     // settings read it.
     const QVariant checked = VALORENUMERICO(raw.toString());
     if (checked.typeId() != QMetaType::QString)
-        return 0;
+        return integerOf(0);
     const QString text = trimmed(raw).toString();
     if (!vb::IsNumeric(text))
-        return 0;
+        return integerOf(0);
     const double v = vb::CDbl(text);
     // A whole count is kept as an integer, so that a text column stores its digits alone.
     if (v == qint64(v))
-        return qint64(v);
-    return v;
+        return integerOf(qint64(v));
+    return realOf(v);
+}
+
+// The one conversion of a field, whichever form its value is wanted in.
+Converted convert(const ExportLayout &layout, const ExportField &field, QStringView record,
+                  qint64 recordNumber, std::string &pool)
+{
+    const QStringView raw =
+        field.from > 0 ? record.mid(field.from - 1, field.length) : QStringView();
+    checkCharacters(layout, field, raw, recordNumber);
+    TextOut out{pool};
+    switch (field.rule) {
+    case Rule::Text:
+        appendUtf8(pool, trimmed(raw));
+        return out.done();
+    case Rule::AsRead:
+        appendUtf8(pool, raw);
+        return out.done();
+    case Rule::Code: {
+        const QStringView t = trimmed(raw);
+        if (t.size() >= field.length) {
+            appendUtf8(pool, t.right(field.length));
+        } else {
+            pool.append(std::size_t(field.length - t.size()), '0');
+            appendUtf8(pool, t);
+        }
+        return out.done();
+    }
+    case Rule::FiscalCode: {
+        const QStringView t = trimmed(raw);
+        appendUtf8(pool, t);
+        if (t.size() < 16)
+            pool.append(std::size_t(16 - t.size()), ' ');
+        return out.done();
+    }
+    case Rule::Amount:
+        return realOf(amountValue(layout, field, raw, recordNumber));
+    case Rule::Count:
+        return countValue(raw);
+    case Rule::Zero:
+        return integerOf(0);
+    case Rule::Constant:
+        appendUtf8(pool, QString::fromLatin1(field.constant));
+        return out.done();
+    }
+    return integerOf(0);
 }
 
 } // namespace
@@ -226,40 +327,34 @@ void ExportFile::load(qint64 first) const
 
 QString ExportFile::record(qint64 i) const
 {
+    return recordView(i).toString();
+}
+
+QStringView ExportFile::recordView(qint64 i) const
+{
     if (i < 0 || i >= recordCount())
         throw ExportError(QStringLiteral("Il file %1 non contiene il record %2.")
                               .arg(QString::fromLatin1(lay->fileName))
                               .arg(i + 1));
     if (chunkFirst < 0 || i < chunkFirst || i >= chunkFirst + chunkCount)
         load(i);
-    return chunk.mid((i - chunkFirst) * lay->recordLength, lay->recordLength);
+    return QStringView(chunk).mid((i - chunkFirst) * lay->recordLength, lay->recordLength);
 }
 
 QVariant fieldValue(const ExportLayout &layout, const ExportField &field, QStringView record,
                     qint64 recordNumber)
 {
-    const QStringView raw =
-        field.from > 0 ? record.mid(field.from - 1, field.length) : QStringView();
-    checkCharacters(layout, field, raw, recordNumber);
-    switch (field.rule) {
-    case Rule::Text:
-        return trimmed(raw).toString();
-    case Rule::AsRead:
-        return raw.toString();
-    case Rule::Code:
-        return zeroFilled(raw, field.length);
-    case Rule::FiscalCode:
-        return fiscalCodeKey(raw);
-    case Rule::Amount:
-        return amountValue(layout, field, raw, recordNumber);
-    case Rule::Count:
-        return countValue(raw);
-    case Rule::Zero:
-        return 0;
-    case Rule::Constant:
-        return QString::fromLatin1(field.constant);
+    std::string pool;
+    const Converted c = convert(layout, field, record, recordNumber, pool);
+    switch (c.kind) {
+    case FieldValue::Kind::Integer:
+        return c.integer;
+    case FieldValue::Kind::Real:
+        return c.real;
+    case FieldValue::Kind::Text:
+        break;
     }
-    return {};
+    return QString::fromUtf8(pool.data() + c.offset, qsizetype(c.length));
 }
 
 void readFields(const ExportLayout &layout, QStringView record, qint64 recordNumber,
@@ -270,6 +365,130 @@ void readFields(const ExportLayout &layout, QStringView record, qint64 recordNum
     values.reserve(layout.fields.size() + 8);
     for (const ExportField &f : layout.fields)
         values.append(fieldValue(layout, f, record, recordNumber));
+}
+
+FieldValue FieldValue::ofInteger(qint64 v)
+{
+    FieldValue f;
+    f.integer = v;
+    return f;
+}
+
+FieldValue FieldValue::ofReal(double v)
+{
+    FieldValue f;
+    f.kind = Kind::Real;
+    f.real = v;
+    return f;
+}
+
+FieldValue FieldValue::ofText(const char *utf8, qsizetype bytes)
+{
+    FieldValue f;
+    f.kind = Kind::Text;
+    f.text = utf8;
+    f.length = quint32(bytes);
+    return f;
+}
+
+QVariant FieldValue::toVariant() const
+{
+    switch (kind) {
+    case Kind::Integer:
+        return integer;
+    case Kind::Real:
+        return real;
+    case Kind::Text:
+        break;
+    }
+    return QString::fromUtf8(text, qsizetype(length));
+}
+
+QString FieldValue::toString() const
+{
+    return kind == Kind::Text ? QString::fromUtf8(text, qsizetype(length)) : toVariant().toString();
+}
+
+ExportRecords::ExportRecords(const ExportLayout &layout) : lay(&layout) {}
+
+void ExportRecords::clear()
+{
+    cells = {};
+    kinds = {};
+    bases = {};
+    pool = {};
+}
+
+void ExportRecords::append(QStringView record, qint64 recordNumber)
+{
+    const std::size_t base = pool.size();
+    const std::size_t first = cells.size();
+    try {
+        for (const ExportField &f : lay->fields) {
+            const Converted c = convert(*lay, f, record, recordNumber, pool);
+            Slot slot;
+            switch (c.kind) {
+            case FieldValue::Kind::Integer:
+                slot.integer = c.integer;
+                break;
+            case FieldValue::Kind::Real:
+                slot.real = c.real;
+                break;
+            case FieldValue::Kind::Text:
+                // A record's texts are a few thousand bytes: offsets from its start fit.
+                slot.text = {quint32(c.offset - base), quint32(c.length)};
+                break;
+            }
+            cells.push_back(slot);
+            kinds.push_back(c.kind);
+        }
+    } catch (...) {
+        cells.resize(first);
+        kinds.resize(first);
+        pool.resize(base);
+        throw;
+    }
+    bases.push_back(qint64(base));
+}
+
+void ExportRecords::readAll(const ExportFile &file)
+{
+    clear();
+    const qint64 n = file.exists() ? file.recordCount() : 0;
+    cells.reserve(std::size_t(n) * lay->fields.size());
+    kinds.reserve(std::size_t(n) * lay->fields.size());
+    bases.reserve(std::size_t(n));
+    try {
+        for (qint64 i = 0; i < n; ++i)
+            append(file.recordView(i), i + 1);
+    } catch (...) {
+        clear();
+        throw;
+    }
+}
+
+FieldValue ExportRecords::value(qint64 i, int field) const
+{
+    const std::size_t at = std::size_t(i) * lay->fields.size() + std::size_t(field);
+    const Slot &slot = cells[at];
+    switch (kinds[at]) {
+    case FieldValue::Kind::Integer:
+        return FieldValue::ofInteger(slot.integer);
+    case FieldValue::Kind::Real:
+        return FieldValue::ofReal(slot.real);
+    case FieldValue::Kind::Text:
+        break;
+    }
+    return FieldValue::ofText(pool.data() + bases[std::size_t(i)] + slot.text.offset,
+                              slot.text.length);
+}
+
+void ExportRecords::values(qint64 i, FieldValues &out) const
+{
+    const int n = int(lay->fields.size());
+    out.resize(std::size_t(n));
+    for (int f = 0; f < n; ++f)
+        out[std::size_t(f)] = value(i, f);
 }
 
 } // namespace payroll

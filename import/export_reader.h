@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace payroll {
 
@@ -43,6 +45,8 @@ public:
     // Record i (from 0), decoded and upper-cased. The text is the caller's own: it stays valid
     // while later records are read.
     QString record(qint64 i) const;
+    // The same record without a copy: the view holds until the next record is read.
+    QStringView recordView(qint64 i) const;
 
 private:
     void load(qint64 first) const;
@@ -72,6 +76,70 @@ QVariant fieldValue(const ExportLayout &layout, const ExportField &field, QStrin
 // The values of every field of the layout, in its order.
 void readFields(const ExportLayout &layout, QStringView record, qint64 recordNumber,
                 QVariantList &values);
+
+// One field's stored value as the import binds it: a whole number, a real number, or a text in
+// UTF-8 held by the records it was read from (or by the program, for fixed texts).
+struct FieldValue
+{
+    enum class Kind : unsigned char { Integer, Real, Text };
+    Kind kind = Kind::Integer;
+    quint32 length = 0; // of a text, in bytes
+    union {
+        qint64 integer = 0;
+        double real;
+        const char *text;
+    };
+
+    static FieldValue ofInteger(qint64 v);
+    static FieldValue ofReal(double v);
+    // The bytes must outlive the value; a Latin-1 literal of plain ASCII qualifies.
+    static FieldValue ofText(const char *utf8, qsizetype bytes);
+
+    // The same value as fieldValue() gives it.
+    QVariant toVariant() const;
+    QString toString() const;
+};
+using FieldValues = std::vector<FieldValue>;
+
+// Records of one export file read once and kept converted, every field of each in the form it is
+// stored in, so that the whole-input check and the load share one reading. Numbers take eight
+// bytes a field and texts their UTF-8 bytes: a year's employee certifications take about as much
+// memory as their files.
+class ExportRecords
+{
+public:
+    explicit ExportRecords(const ExportLayout &layout);
+
+    // Every whole record of the file; the first field that cannot be read raises ExportError as
+    // fieldValue() does, and nothing is kept.
+    void readAll(const ExportFile &file);
+    // Converts and keeps one more record (numbered from 1 in messages).
+    void append(QStringView record, qint64 recordNumber);
+    void clear();
+
+    const ExportLayout &layout() const { return *lay; }
+    qint64 size() const { return qint64(bases.size()); }
+    // The values of record i (from 0), in the layout's order; texts point into this object.
+    void values(qint64 i, FieldValues &out) const;
+    FieldValue value(qint64 i, int field) const;
+    QString text(qint64 i, int field) const { return value(i, field).toString(); }
+
+private:
+    union Slot {
+        qint64 integer;
+        double real;
+        struct
+        {
+            quint32 offset; // from the record's first byte in `pool`
+            quint32 length;
+        } text;
+    };
+    const ExportLayout *lay;
+    std::vector<Slot> cells;
+    std::vector<FieldValue::Kind> kinds;
+    std::vector<qint64> bases;
+    std::string pool;
+};
 
 // The fiscal-code form of keys: trimmed and padded with blanks to 16 characters.
 QString fiscalCodeKey(QStringView text);

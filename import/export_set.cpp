@@ -52,21 +52,6 @@ QStringList caseClashes(const QString &folder)
     return found;
 }
 
-QString firstFieldFault(const ExportFile &file)
-{
-    if (!file.exists())
-        return {};
-    QVariantList values;
-    const qint64 n = file.recordCount();
-    try {
-        for (qint64 i = 0; i < n; ++i)
-            readFields(file.layout(), file.record(i), i + 1, values);
-    } catch (const ExportError &e) {
-        return e.message();
-    }
-    return {};
-}
-
 QStringList foreignCompanies(const CompanyFiles &files)
 {
     QStringList found;

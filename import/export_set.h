@@ -16,10 +16,6 @@ namespace payroll {
 // and "fronte.t07"): which of them the import would read is a matter of chance.
 QStringList caseClashes(const QString &folder);
 
-// The first field of the file that cannot be read (a bad amount, a forbidden character), as its
-// message; empty when every field of every whole record reads.
-QString firstFieldFault(const ExportFile &file);
-
 // The files of the full import that name companies, as found for one run.
 struct CompanyFiles
 {

@@ -37,11 +37,6 @@ namespace {
 const char *const DECLARATION_TABLES[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
                                           "QUADROLDIP4", "QUADROLAUT",  "QUADROST"};
 
-QString keyText(const ExportLayout &layout, int field, QStringView record, qint64 number)
-{
-    return fieldValue(layout, layout.fields[field], record, number).toString();
-}
-
 } // namespace
 
 FullImport::FullImport(db::Database &db, const QString &archive)
@@ -89,10 +84,22 @@ QStringList FullImport::problems() const
     list << caseClashes(folder);
     if (!list.isEmpty())
         return list; // the records cannot be trusted to stand where the layouts say
-    for (const ExportFile *f : files) {
-        const QString fault = firstFieldFault(*f);
-        if (!fault.isEmpty())
-            list << fault;
+    ExportRecords *const kept[] = {&keptFronte,
+                                   &keptSostitut,
+                                   &keptAnagperc,
+                                   &keptAnagparc,
+                                   &keptParcelle,
+                                   &keptQuadst,
+                                   &keptCertifications[0],
+                                   &keptCertifications[1],
+                                   &keptCertifications[2],
+                                   &keptCertifications[3]};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        try {
+            kept[i]->readAll(*files[i]);
+        } catch (const ExportError &e) {
+            list << e.message();
+        }
     }
     if (!list.isEmpty())
         return list;
@@ -161,6 +168,20 @@ void FullImport::run(ImportListener &l)
     listener = &l;
     for (StepStatus &s : statuses)
         s = StepStatus::ToDo;
+    // The records are many: they go when the run ends, however it ends.
+    struct Release
+    {
+        FullImport &import;
+        ~Release()
+        {
+            for (ExportRecords *r :
+                 {&import.keptFronte, &import.keptSostitut, &import.keptAnagperc,
+                  &import.keptAnagparc, &import.keptParcelle, &import.keptQuadst})
+                r->clear();
+            for (ExportRecords &r : import.keptCertifications)
+                r.clear();
+        }
+    } release{*this};
     const QStringList damaged = problems();
     if (!damaged.isEmpty())
         throw ExportError(damaged.join(platform::CR));
@@ -213,11 +234,16 @@ void FullImport::endStep(int step)
 
 template <typename Fn> void FullImport::forEachCoverPage(Fn fn)
 {
-    const qint64 n = fronte.recordCount();
-    for (qint64 i = 0; i < n; ++i) {
-        const QString r = fronte.record(i);
-        fn(keyText(FRONTE, 0, r, i + 1), keyText(FRONTE, 1, r, i + 1));
-    }
+    const ExportRecords &records = recordsOf(keptFronte, fronte);
+    for (qint64 i = 0; i < records.size(); ++i)
+        fn(records.text(i, 0), records.text(i, 1));
+}
+
+const ExportRecords &FullImport::recordsOf(ExportRecords &kept, const ExportFile &file)
+{
+    if (kept.size() != (file.exists() ? file.recordCount() : 0))
+        kept.readAll(file);
+    return kept;
 }
 
 void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd)
@@ -251,10 +277,10 @@ void FullImport::ACQFRONTESPIZIO()
         return;
     PreparedStatement insert(database, insertSql(FRONTE));
     PreparedStatement update(database, updateSql(FRONTE));
-    QVariantList values;
-    const qint64 n = fronte.recordCount();
-    for (qint64 i = 0; i < n; ++i) {
-        readFields(FRONTE, fronte.record(i), i + 1, values);
+    const ExportRecords &records = recordsOf(keptFronte, fronte);
+    FieldValues values, params;
+    for (qint64 i = 0; i < records.size(); ++i) {
+        records.values(i, values);
         const QString codazi = values[0].toString();
         const QString cfd = values[1].toString();
         const bool exists =
@@ -266,7 +292,8 @@ void FullImport::ACQFRONTESPIZIO()
         if (exists) {
             // The declaration is replaced: what the export brings again goes first.
             deleteDeclaration(codazi, cfd);
-            update.run(updateParams(FRONTE, values));
+            updateParams(FRONTE, values, params);
+            update.run(params);
         } else {
             insert.run(values);
         }
@@ -281,12 +308,13 @@ void FullImport::ACQSOSTITUTI()
         return;
     PreparedStatement insert(database, insertSql(SOSTITUT));
     PreparedStatement update(database, updateSql(SOSTITUT));
-    QVariantList values;
-    const qint64 n = sostitut.recordCount();
-    for (qint64 i = 0; i < n; ++i) {
-        readFields(SOSTITUT, sostitut.record(i), i + 1, values);
+    const ExportRecords &records = recordsOf(keptSostitut, sostitut);
+    FieldValues values, params;
+    for (qint64 i = 0; i < records.size(); ++i) {
+        records.values(i, values);
         // A row already under the key is overwritten, keeping its key; otherwise one is added.
-        update.run(updateParams(SOSTITUT, values));
+        updateParams(SOSTITUT, values, params);
+        update.run(params);
         if (update.changedRows() == 0)
             insert.run(values);
         SWESITO = 1;
@@ -300,14 +328,15 @@ void FullImport::ACQANAGPERC()
         return;
     PreparedStatement insert(database, insertSql(ANAGPERC));
     PreparedStatement update(database, updateSql(ANAGPERC));
-    QVariantList values;
-    const qint64 n = anagperc.recordCount();
-    for (qint64 i = 0; i < n; ++i) {
-        readFields(ANAGPERC, anagperc.record(i), i + 1, values);
+    const ExportRecords &records = recordsOf(keptAnagperc, anagperc);
+    FieldValues values, params;
+    for (qint64 i = 0; i < records.size(); ++i) {
+        records.values(i, values);
         if (values[1].toString().trimmed().isEmpty())
             continue; // a payee without a fiscal code cannot be kept
         // A row already under the key is overwritten, keeping its key; otherwise one is added.
-        update.run(updateParams(ANAGPERC, values));
+        updateParams(ANAGPERC, values, params);
+        update.run(params);
         if (update.changedRows() == 0)
             insert.run(values);
         SWESITO = 1;
@@ -340,12 +369,13 @@ void FullImport::ACQANAGPARC()
         return;
     PreparedStatement insert(database, insertSql(ANAGPARC));
     PreparedStatement update(database, updateSql(ANAGPARC));
-    QVariantList values;
-    const qint64 n = anagparc.recordCount();
-    for (qint64 i = 0; i < n; ++i) {
-        readFields(ANAGPARC, anagparc.record(i), i + 1, values);
+    const ExportRecords &records = recordsOf(keptAnagparc, anagparc);
+    FieldValues values, params;
+    for (qint64 i = 0; i < records.size(); ++i) {
+        records.values(i, values);
         // A row already under the key is overwritten, keeping its key; otherwise one is added.
-        update.run(updateParams(ANAGPARC, values));
+        updateParams(ANAGPARC, values, params);
+        update.run(params);
         if (update.changedRows() == 0)
             insert.run(values);
         SWESITO = 1;
@@ -357,7 +387,10 @@ void FullImport::ACQLAVDIP()
 {
     if (!beginStep(4, certifications->allPresent()))
         return;
-    importEmployeeCertifications(database, *certifications, {}, [] { SWESITO = 1; });
+    for (int p = 0; p < 4; ++p)
+        recordsOf(keptCertifications[p], certifications->files()[p]);
+    importEmployeeCertifications(
+        database, *certifications, {}, [] { SWESITO = 1; }, &keptCertifications);
     forEachCoverPage([this](const QString &codazi, const QString &cfd) {
         recountEmployeeCounters(database, codazi, cfd);
     });
@@ -369,10 +402,10 @@ void FullImport::ACQLAVAUT()
     if (!beginStep(5, parcelle.exists()))
         return;
     PreparedStatement insert(database, insertSql(PARCELLE));
-    QVariantList values;
-    const qint64 n = parcelle.recordCount();
-    for (qint64 i = 0; i < n; ++i) {
-        readFields(PARCELLE, parcelle.record(i), i + 1, values);
+    const ExportRecords &records = recordsOf(keptParcelle, parcelle);
+    FieldValues values, params;
+    for (qint64 i = 0; i < records.size(); ++i) {
+        records.values(i, values);
         insert.run(values);
         SWESITO = 1;
     }
@@ -424,14 +457,14 @@ void FullImport::ACQQUADST()
     PreparedStatement insert(database, insertSql(QUADST));
     PreparedStatement flag(database, QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = ?, FR_66 = ?, "
                                                     "FR_74 = ? WHERE CODAZI = ? AND CFD = ?"));
-    QVariantList values;
-    const qint64 n = quadst.recordCount();
-    for (qint64 i = 0; i < n; ++i) {
-        readFields(QUADST, quadst.record(i), i + 1, values);
+    const ExportRecords &records = recordsOf(keptQuadst, quadst);
+    FieldValues values, params;
+    for (qint64 i = 0; i < records.size(); ++i) {
+        records.values(i, values);
         insert.run(values);
         // Section ST is present on the cover page of the line's own company and declarant.
-        flag.run(
-            {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), values[0], values[1]});
+        flag.run({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                  values[0].toVariant(), values[1].toVariant()});
         SWESITO = 1;
     }
     endStep(6);

@@ -50,8 +50,9 @@ public:
     // the cover-page step empties the imported declarations, and their steps will not refill them.
     QStringList missingFiles() const;
 
-    // Runs the seven steps in one transaction. Throws ExportError or db::DbError on a fault,
-    // after the transaction has been rolled back.
+    // Checks the files again, as problems() does, and runs the seven steps in one transaction on
+    // what the check read. Throws ExportError or db::DbError on a fault, after the transaction
+    // has been rolled back.
     void run(ImportListener &listener);
     StepStatus status(int step) const { return statuses[step]; }
 
@@ -73,12 +74,20 @@ private:
     void endStep(int step);
     void deleteDeclaration(const QString &codazi, const QString &cfd);
     template <typename Fn> void forEachCoverPage(Fn fn);
+    // The records of a file as the last check read them, read now when it has not.
+    const ExportRecords &recordsOf(ExportRecords &kept, const ExportFile &file);
 
     db::Database database;
     QString folder;
     ExportFile fronte, sostitut, anagperc, anagparc, parcelle, quadst;
     std::unique_ptr<EmployeeCertificationFiles> certifications;
     QStringList found; // export files present when the import was prepared, in deletion order
+    // Every record the last check read, converted, for the run to store without reading it again.
+    mutable ExportRecords keptFronte{FRONTE}, keptSostitut{SOSTITUT}, keptAnagperc{ANAGPERC},
+        keptAnagparc{ANAGPARC}, keptParcelle{PARCELLE}, keptQuadst{QUADST};
+    mutable std::array<ExportRecords, 4> keptCertifications{
+        ExportRecords(QUADIP1), ExportRecords(QUADIP2), ExportRecords(QUADIP3),
+        ExportRecords(QUADIP4)};
     StepStatus statuses[STEP_COUNT];
     ImportListener *listener = nullptr;
 };

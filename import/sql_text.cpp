@@ -49,6 +49,18 @@ QVariantList updateParams(const ExportLayout &layout, const QVariantList &values
     return params;
 }
 
+void updateParams(const ExportLayout &layout, const FieldValues &values, FieldValues &params)
+{
+    params.clear();
+    params.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!layout.fields[i].key)
+            params.push_back(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (layout.fields[i].key)
+            params.push_back(values[i]);
+}
+
 PreparedStatement::PreparedStatement(db::Database &db, const QString &sql) : database(db)
 {
     const QByteArray text = sql.toUtf8();
@@ -104,6 +116,38 @@ QVariant PreparedStatement::run(const QVariantList &values)
         if (rc != SQLITE_OK)
             fail(rc);
     }
+    return step();
+}
+
+QVariant PreparedStatement::run(const FieldValues &values)
+{
+    sqlite3_reset(stmt);
+    if (int(values.size()) != sqlite3_bind_parameter_count(stmt))
+        throw db::DbError(db::ErrEngine, QStringLiteral("Numero di parametri errato."));
+    for (int i = 0; i < int(values.size()); ++i) {
+        const FieldValue &v = values[std::size_t(i)];
+        int rc = SQLITE_OK;
+        switch (v.kind) {
+        case FieldValue::Kind::Integer:
+            rc = sqlite3_bind_int64(stmt, i + 1, v.integer);
+            break;
+        case FieldValue::Kind::Real:
+            rc = sqlite3_bind_double(stmt, i + 1, v.real);
+            break;
+        case FieldValue::Kind::Text:
+            // The texts outlive the step; an empty one stays a text, never a Null.
+            rc = sqlite3_bind_text(stmt, i + 1, v.length ? v.text : "", int(v.length),
+                                   SQLITE_STATIC);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+    return step();
+}
+
+QVariant PreparedStatement::step()
+{
     QVariant result;
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {

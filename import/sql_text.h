@@ -4,6 +4,7 @@
 // travel as bound parameters.
 
 #include "export_layout.h"
+#include "export_reader.h"
 
 #include "db/database.h"
 
@@ -29,6 +30,7 @@ QString updateSql(const ExportLayout &layout);
 // The values of the fields that are not keys, followed by those of the keys, in the order of
 // updateSql's parameters.
 QVariantList updateParams(const ExportLayout &layout, const QVariantList &values);
+void updateParams(const ExportLayout &layout, const FieldValues &values, FieldValues &params);
 
 // One statement prepared for the whole of a step and run once per record: the tens of thousands
 // of rows of a year's certifications are written without preparing, looking up or converting
@@ -44,11 +46,14 @@ public:
     // Binds the values in order and runs the statement; the first column of the row it returns
     // (an INSERT ... RETURNING), Null when it returns none.
     QVariant run(const QVariantList &values);
+    // The same from values kept converted: texts go to the engine as they are, without a copy.
+    QVariant run(const FieldValues &values);
     // The rows the last run added, changed or deleted.
     int changedRows() const { return changed; }
 
 private:
     [[noreturn]] void fail(int rc);
+    QVariant step();
 
     db::Database database;
     sqlite3_stmt *stmt = nullptr;
