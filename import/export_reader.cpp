@@ -6,6 +6,7 @@
 #include "vb.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <charconv>
 
 namespace payroll {
@@ -289,7 +290,7 @@ ExportFile::ExportFile(const ExportLayout &layout, const QString &folder) : lay(
         bytes = info.size();
 }
 
-void ExportFile::load(qint64 first) const
+QByteArray ExportFile::recordBytes(qint64 first, qint64 count) const
 {
     const int length = lay->recordLength;
     if (!file.isOpen()) {
@@ -298,8 +299,6 @@ void ExportFile::load(qint64 first) const
             throw ExportError(QStringLiteral("Impossibile leggere il file %1: %2")
                                   .arg(filePath, file.errorString()));
     }
-    const qint64 perChunk = std::max<qint64>(1, CHUNK_BYTES / length);
-    const qint64 count = std::min(perChunk, recordCount() - first);
     if (!file.seek(first * length))
         throw ExportError(
             QStringLiteral("Impossibile leggere il file %1: %2").arg(filePath, file.errorString()));
@@ -307,20 +306,37 @@ void ExportFile::load(qint64 first) const
     if (raw.size() != count * length)
         throw ExportError(
             QStringLiteral("Il file %1 si e' accorciato durante la lettura.").arg(filePath));
-    chunk = codepage::decode(raw);
-    if (chunk.size() != raw.size()) {
+    return raw;
+}
+
+qint64 ExportFile::recordsPerBlock() const
+{
+    return std::max<qint64>(1, CHUNK_BYTES / lay->recordLength);
+}
+
+QString ExportFile::decodeRecords(const QByteArray &raw)
+{
+    QString text = codepage::decode(raw);
+    if (text.size() != raw.size()) {
         // Every byte is one character of the code page; should a decoder see it otherwise, decode
         // byte by byte so that positions keep counting characters.
-        chunk.clear();
-        chunk.reserve(raw.size());
+        text.clear();
+        text.reserve(raw.size());
         for (char b : raw) {
             const QString one = codepage::decode(QByteArray(1, b));
             // A byte the decoder cannot place stays a mark the field check refuses, never a
             // plain character that would pass for data.
-            chunk += one.size() == 1 ? one.at(0) : QChar(QChar::ReplacementCharacter);
+            text += one.size() == 1 ? one.at(0) : QChar(QChar::ReplacementCharacter);
         }
     }
-    upperCaseInPlace(chunk);
+    upperCaseInPlace(text);
+    return text;
+}
+
+void ExportFile::load(qint64 first) const
+{
+    const qint64 count = std::min(recordsPerBlock(), recordCount() - first);
+    chunk = decodeRecords(recordBytes(first, count));
     chunkFirst = first;
     chunkCount = count;
 }
@@ -413,6 +429,7 @@ ExportRecords::ExportRecords(const ExportLayout &layout) : lay(&layout) {}
 
 void ExportRecords::clear()
 {
+    whole = false;
     cells = {};
     kinds = {};
     bases = {};
@@ -455,16 +472,42 @@ void ExportRecords::readAll(const ExportFile &file)
 {
     clear();
     const qint64 n = file.exists() ? file.recordCount() : 0;
+    const int length = lay->recordLength;
     cells.reserve(std::size_t(n) * lay->fields.size());
     kinds.reserve(std::size_t(n) * lay->fields.size());
     bases.reserve(std::size_t(n));
+    std::size_t hash = 0;
     try {
-        for (qint64 i = 0; i < n; ++i)
-            append(file.recordView(i), i + 1);
+        for (qint64 first = 0; first < n; first += file.recordsPerBlock()) {
+            const qint64 count = std::min(file.recordsPerBlock(), n - first);
+            const QByteArray raw = file.recordBytes(first, count);
+            hash = qHash(QByteArrayView(raw), hash);
+            const QString text = ExportFile::decodeRecords(raw);
+            for (qint64 j = 0; j < count; ++j)
+                append(QStringView(text).mid(j * length, length), first + j + 1);
+        }
     } catch (...) {
         clear();
         throw;
     }
+    readHash = hash;
+    readCount = n;
+    whole = true;
+}
+
+void ExportRecords::refresh(const ExportFile &file)
+{
+    const qint64 n = file.exists() ? file.recordCount() : 0;
+    if (whole && n == readCount) {
+        std::size_t hash = 0;
+        for (qint64 first = 0; first < n; first += file.recordsPerBlock())
+            hash = qHash(QByteArrayView(
+                             file.recordBytes(first, std::min(file.recordsPerBlock(), n - first))),
+                         hash);
+        if (hash == readHash)
+            return;
+    }
+    readAll(file);
 }
 
 FieldValue ExportRecords::value(qint64 i, int field) const

@@ -48,6 +48,13 @@ public:
     // The same record without a copy: the view holds until the next record is read.
     QStringView recordView(qint64 i) const;
 
+    // The bytes of `count` records from record `first`, as the file holds them; the records are
+    // read in blocks of recordsPerBlock().
+    QByteArray recordBytes(qint64 first, qint64 count) const;
+    qint64 recordsPerBlock() const;
+    // Records' bytes decoded and upper-cased, one character a byte.
+    static QString decodeRecords(const QByteArray &bytes);
+
 private:
     void load(qint64 first) const;
 
@@ -113,6 +120,9 @@ public:
     // Every whole record of the file; the first field that cannot be read raises ExportError as
     // fieldValue() does, and nothing is kept.
     void readAll(const ExportFile &file);
+    // The same, but the records already kept stay when the file's bytes are those they were read
+    // from: the check before a run does not convert again what the window's check converted.
+    void refresh(const ExportFile &file);
     // Converts and keeps one more record (numbered from 1 in messages).
     void append(QStringView record, qint64 recordNumber);
     void clear();
@@ -139,6 +149,10 @@ private:
     std::vector<FieldValue::Kind> kinds;
     std::vector<qint64> bases;
     std::string pool;
+    // What the kept records were read from: their number and a hash of their bytes.
+    bool whole = false;
+    qint64 readCount = 0;
+    std::size_t readHash = 0;
 };
 
 // The fiscal-code form of keys: trimmed and padded with blanks to 16 characters.

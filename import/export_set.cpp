@@ -14,9 +14,9 @@ namespace payroll {
 
 namespace {
 
-QString keyText(const ExportLayout &layout, const char *name, const QString &record, qint64 number)
+QString keyText(const ExportRecords &records, const char *name, qint64 i)
 {
-    return fieldValue(layout, layout.fields[layout.indexOf(name)], record, number).toString();
+    return records.text(i, records.layout().indexOf(name));
 }
 
 QString clashText(const QString &code, const QString &file, const QString &ownCf,
@@ -58,61 +58,48 @@ QStringList foreignCompanies(const CompanyFiles &files)
     QSet<QString> codes;                            // company codes of FRONTE.T07
     QSet<std::pair<QString, QString>> declarations; // their (code, fiscal code) pairs
     QHash<QString, QSet<QString>> presentedBy;      // agent code -> codes presenting it
-    try {
-        for (qint64 i = 0; i < files.fronte.recordCount(); ++i) {
-            const QString r = files.fronte.record(i);
-            const QString codazi = keyText(FRONTE, "CODAZI", r, i + 1);
-            codes.insert(codazi);
-            declarations.insert({codazi, keyText(FRONTE, "CFD", r, i + 1)});
-        }
-    } catch (const ExportError &e) {
-        return {e.message()};
+    for (qint64 i = 0; i < files.fronte.size(); ++i) {
+        const QString codazi = keyText(files.fronte, "CODAZI", i);
+        codes.insert(codazi);
+        declarations.insert({codazi, keyText(files.fronte, "CFD", i)});
     }
-    auto notCarried = [](const ExportFile &f, qint64 i, const QString &what) {
+    auto notCarried = [](const ExportRecords &f, qint64 i, const QString &what) {
         return QStringLiteral("Il file %1 contiene al record %2 %3 che non e' presente nel file "
                               "FRONTE.T07.")
             .arg(QString::fromLatin1(f.layout().fileName))
             .arg(i + 1)
             .arg(what);
     };
-    auto walk = [&](const ExportFile &f,
-                    const std::function<QString(const QString &, qint64)> &fn) {
-        if (!f.exists())
-            return;
-        try {
-            for (qint64 i = 0; i < f.recordCount(); ++i) {
-                const QString fault = fn(f.record(i), i);
-                if (!fault.isEmpty()) {
-                    found << fault;
-                    return;
-                }
+    auto walk = [&](const ExportRecords &f, const std::function<QString(qint64)> &fn) {
+        for (qint64 i = 0; i < f.size(); ++i) {
+            const QString fault = fn(i);
+            if (!fault.isEmpty()) {
+                found << fault;
+                return;
             }
-        } catch (const ExportError &e) {
-            found << e.message();
         }
     };
-    walk(files.sostitut, [&](const QString &r, qint64 i) {
-        const QString by = keyText(SOSTITUT, "ASOST_10", r, i + 1);
+    walk(files.sostitut, [&](qint64 i) {
+        const QString by = keyText(files.sostitut, "ASOST_10", i);
         if (!codes.contains(by))
             return notCarried(files.sostitut, i,
                               QStringLiteral("il sostituto %1 della ditta %2")
-                                  .arg(keyText(SOSTITUT, "CODAZI", r, i + 1), by));
-        presentedBy[keyText(SOSTITUT, "CODAZI", r, i + 1)].insert(by);
+                                  .arg(keyText(files.sostitut, "CODAZI", i), by));
+        presentedBy[keyText(files.sostitut, "CODAZI", i)].insert(by);
         return QString();
     });
-    walk(files.anagperc, [&](const QString &r, qint64 i) {
-        const QString codazi = keyText(ANAGPERC, "CODAZI", r, i + 1);
+    walk(files.anagperc, [&](qint64 i) {
+        const QString codazi = keyText(files.anagperc, "CODAZI", i);
         if (codes.contains(codazi) || presentedBy.contains(codazi))
             return QString();
         return notCarried(files.anagperc, i, QStringLiteral("la ditta %1").arg(codazi));
     });
     // Rows of a declaration: its own, or those of an agent presented by a company whose cover page
     // carries the same declarant's fiscal code.
-    auto declarationRow = [&](const ExportFile &f) {
-        const ExportLayout &l = f.layout();
-        walk(f, [&, l = &l](const QString &r, qint64 i) {
-            const QString codazi = keyText(*l, "CODAZI", r, i + 1);
-            const QString cfd = keyText(*l, "CFD", r, i + 1);
+    auto declarationRow = [&](const ExportRecords &f) {
+        walk(f, [&](qint64 i) {
+            const QString codazi = keyText(f, "CODAZI", i);
+            const QString cfd = keyText(f, "CFD", i);
             if (declarations.contains({codazi, cfd}))
                 return QString();
             for (const QString &by : presentedBy.value(codazi))
@@ -154,51 +141,43 @@ QString codeHolder(db::Database &database, const QString &code, const QString &f
     return {};
 }
 
-QStringList companyCodeClashes(db::Database &database, const ExportFile &fronte,
-                               const ExportFile &sostitut)
+QStringList companyCodeClashes(db::Database &database, const ExportRecords &fronte,
+                               const ExportRecords &sostitut)
 {
     QStringList found;
     const QString fronteName = QString::fromLatin1(FRONTE.fileName);
     const QString sostitutName = QString::fromLatin1(SOSTITUT.fileName);
     QList<std::pair<QString, QString>> declarations, agents; // in file order, each once
     QHash<QString, QString> declarationOf, agentOf;
-    try {
-        for (qint64 i = 0; fronte.exists() && i < fronte.recordCount(); ++i) {
-            const QString r = fronte.record(i);
-            const QString codazi = keyText(FRONTE, "CODAZI", r, i + 1);
-            const QString cfd = keyText(FRONTE, "CFD", r, i + 1);
-            const auto seen = declarationOf.constFind(codazi);
-            if (seen == declarationOf.cend()) {
-                declarationOf.insert(codazi, cfd);
-                declarations.append({codazi, cfd});
-            } else if (seen->compare(cfd, Qt::CaseInsensitive) != 0) {
-                found << clashText(codazi, fronteName, cfd,
-                                   BY_DECLARATION + QStringLiteral(" del file ") + fronteName,
-                                   *seen);
-            }
+    for (qint64 i = 0; i < fronte.size(); ++i) {
+        const QString codazi = keyText(fronte, "CODAZI", i);
+        const QString cfd = keyText(fronte, "CFD", i);
+        const auto seen = declarationOf.constFind(codazi);
+        if (seen == declarationOf.cend()) {
+            declarationOf.insert(codazi, cfd);
+            declarations.append({codazi, cfd});
+        } else if (seen->compare(cfd, Qt::CaseInsensitive) != 0) {
+            found << clashText(codazi, fronteName, cfd,
+                               BY_DECLARATION + QStringLiteral(" del file ") + fronteName, *seen);
         }
-        for (qint64 i = 0; sostitut.exists() && i < sostitut.recordCount(); ++i) {
-            const QString r = sostitut.record(i);
-            const QString codazi = keyText(SOSTITUT, "CODAZI", r, i + 1);
-            const QString cfs = keyText(SOSTITUT, "CFS", r, i + 1);
-            if (declarationOf.contains(codazi)) {
-                found << clashText(codazi, sostitutName, cfs,
-                                   BY_DECLARATION + QStringLiteral(" del file ") + fronteName,
-                                   declarationOf.value(codazi));
-                continue;
-            }
-            const auto seen = agentOf.constFind(codazi);
-            if (seen == agentOf.cend()) {
-                agentOf.insert(codazi, cfs);
-                agents.append({codazi, cfs});
-            } else if (seen->compare(cfs, Qt::CaseInsensitive) != 0) {
-                found << clashText(codazi, sostitutName, cfs,
-                                   BY_AGENT + QStringLiteral(" del file ") + sostitutName, *seen);
-            }
+    }
+    for (qint64 i = 0; i < sostitut.size(); ++i) {
+        const QString codazi = keyText(sostitut, "CODAZI", i);
+        const QString cfs = keyText(sostitut, "CFS", i);
+        if (declarationOf.contains(codazi)) {
+            found << clashText(codazi, sostitutName, cfs,
+                               BY_DECLARATION + QStringLiteral(" del file ") + fronteName,
+                               declarationOf.value(codazi));
+            continue;
         }
-    } catch (const ExportError &e) {
-        found << e.message();
-        return found;
+        const auto seen = agentOf.constFind(codazi);
+        if (seen == agentOf.cend()) {
+            agentOf.insert(codazi, cfs);
+            agents.append({codazi, cfs});
+        } else if (seen->compare(cfs, Qt::CaseInsensitive) != 0) {
+            found << clashText(codazi, sostitutName, cfs,
+                               BY_AGENT + QStringLiteral(" del file ") + sostitutName, *seen);
+        }
     }
     // A declaration of FRONTE.T07 already stored under the same fiscal code is replaced, and its
     // stored agents are deleted with it.

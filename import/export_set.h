@@ -16,10 +16,11 @@ namespace payroll {
 // and "fronte.t07"): which of them the import would read is a matter of chance.
 QStringList caseClashes(const QString &folder);
 
-// The files of the full import that name companies, as found for one run.
+// The records of the full import's files that name companies, as read for one run (none for a
+// missing file).
 struct CompanyFiles
 {
-    const ExportFile &fronte, &sostitut, &anagperc, &parcelle, &quadst, &quadip1;
+    const ExportRecords &fronte, &sostitut, &anagperc, &parcelle, &quadst, &quadip1;
 };
 
 // One message for each file holding a record whose company FRONTE.T07 does not carry: a
@@ -33,8 +34,8 @@ QStringList foreignCompanies(const CompanyFiles &files);
 // FRONTE.T07 or SOSTITUT.T07 that another fiscal code already holds, in the files themselves or in
 // the database once the declarations of FRONTE.T07 have replaced their stored selves (their
 // agents go with them).
-QStringList companyCodeClashes(db::Database &database, const ExportFile &fronte,
-                               const ExportFile &sostitut);
+QStringList companyCodeClashes(db::Database &database, const ExportRecords &fronte,
+                               const ExportRecords &sostitut);
 
 // The same rule for a selective import, which adds the declarant's cover page when it is missing
 // and writes the chosen agent: the message when the declarant's code (with the fiscal code of its

@@ -96,7 +96,7 @@ QStringList FullImport::problems() const
                                    &keptCertifications[3]};
     for (std::size_t i = 0; i < std::size(files); ++i) {
         try {
-            kept[i]->readAll(*files[i]);
+            kept[i]->refresh(*files[i]);
         } catch (const ExportError &e) {
             list << e.message();
         }
@@ -104,9 +104,9 @@ QStringList FullImport::problems() const
     if (!list.isEmpty())
         return list;
     list << foreignCompanies(
-        {fronte, sostitut, anagperc, parcelle, quadst, certifications->files()[0]});
+        {keptFronte, keptSostitut, keptAnagperc, keptParcelle, keptQuadst, keptCertifications[0]});
     db::Database db = database;
-    list << companyCodeClashes(db, fronte, sostitut);
+    list << companyCodeClashes(db, keptFronte, keptSostitut);
     return list;
 }
 

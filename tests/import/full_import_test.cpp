@@ -323,6 +323,60 @@ TEST_F(FullImportTest, AFaultHalfWayLeavesTheDatabaseAsItWas)
     EXPECT_EQ(dumpTables(DATABASE), before);
 }
 
+TEST_F(FullImportTest, FilesRewrittenBetweenTheCheckAndTheRunAreReadAgain)
+{
+    // The window checks the set, then asks about missing files: the payroll program may write the
+    // export again meanwhile, record for record the same length.
+    struct Rewrite
+    {
+        const char *what;
+        std::function<void(const QString &)> rewrite;
+        std::function<void()> expect;
+    };
+    const Rewrite cases[] = {
+        {"another name on the cover page",
+         [](const QString &f) {
+             writeExportFile(f, FRONTE, {coverPage("001", CFD_001, QString::fromUtf8("Nuovà"))});
+         },
+         [this] {
+             EXPECT_EQ(cover("001", CFD_001).value("FR_3").toString(), QString::fromUtf8("NUOVÀ"));
+         }},
+        {"another income in a certification",
+         [](const QString &f) {
+             writeCertifications(f, {certification("001", CFD_001, CFD_001, PAYEE_A, 20000),
+                                     certification("001", CFD_001, CFD_001, PAYEE_A, 1000),
+                                     certification("001", CFD_001, CFD_001, PAYEE_D, 5000),
+                                     certification("005", CFD_001, CFS_005, PAYEE_B, 16000)});
+         },
+         [this] {
+             EXPECT_EQ(count("QUADROLDIP1", "LDIP1_1 = 16000 AND CFS = ?", {key16(CFS_005)}), 1);
+             EXPECT_EQ(count("QUADROLDIP1", "LDIP1_1 = 15000"), 0);
+         }},
+    };
+    for (const Rewrite &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSampleExport(office.archive());
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        c.rewrite(office.archive());
+        import.run(recorder);
+        c.expect();
+    }
+
+    // A fault written after the check stops the run before it writes.
+    writeSampleExport(office.archive());
+    const QStringList before = dumpTables(DATABASE);
+    FullImport import(DATABASE, office.archive());
+    ASSERT_TRUE(import.problems().isEmpty());
+    ExportRecord bad = fee("001", CFD_001, CFD_001, FREE_P, 1);
+    bad.set("LAUT_5", "00000000A12,50");
+    writeExportFile(
+        office.archive(), PARCELLE,
+        {fee("001", CFD_001, CFD_001, FREE_P, 2), bad, fee("005", CFD_001, CFS_005, FREE_Q, 300)});
+    EXPECT_THROW(import.run(recorder), ExportError);
+    EXPECT_EQ(dumpTables(DATABASE), before);
+}
+
 TEST_F(FullImportTest, MissingFilesLeaveTheirStepsUndoneAndOnlyFoundFilesAreDeleted)
 {
     writeExportFile(office.archive(), "fronte.t07", {coverPage("001", CFD_001, "A")});
