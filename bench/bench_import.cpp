@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 
 using namespace payroll;
@@ -27,6 +28,15 @@ struct StepTimes : ImportListener
     void stepStarted(int) override { clock.start(); }
     void stepFinished(int step, StepStatus) override { seconds[step] = clock.nsecsElapsed() / 1e9; }
 };
+
+// Processor time of this process: on a machine shared with other work it moves less than the
+// time on the clock.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 } // namespace
 
@@ -47,6 +57,7 @@ int main(int argc, char **argv)
     db::Database database = db::Database::open(yearDatabase);
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuSeconds();
     FullImport import(database, archive);
     if (!import.problems().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(import.problems().join('\n')));
@@ -55,6 +66,7 @@ int main(int argc, char **argv)
     StepTimes steps;
     import.run(steps);
     const double importSeconds = timer.nsecsElapsed() / 1e9;
+    const double importCpu = cpuSeconds() - cpuStart;
     const QList<TableRows> tables = readImportedRows(database);
 
     // The same export once more: every declaration is found and replaced.
@@ -66,7 +78,9 @@ int main(int argc, char **argv)
     database.close();
 
     qint64 rows = 0;
+    const double bareCpuStart = cpuSeconds();
     const double bareSeconds = bareInserts(bareDatabase, tables, rows);
+    const double bareCpu = cpuSeconds() - bareCpuStart;
     std::printf("payroll import, %d companies, %d employee and %d self-employment "
                 "certifications:\n",
                 office.companies, office.employeeCertifications, office.fees);
@@ -78,5 +92,7 @@ int main(int argc, char **argv)
                     steps.seconds[step]);
     std::printf("  the same export again, replacing every declaration: %.2f s\n", againSeconds);
     std::printf("  ratio: %.2f (target: 3 or less)\n", importSeconds / bareSeconds);
+    std::printf("  processor time: import %.2f s, bare inserts %.2f s, ratio %.2f\n", importCpu,
+                bareCpu, importCpu / bareCpu);
     return 0;
 }

@@ -280,6 +280,7 @@ OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr,
     DATABASE = db::Database::open(yearDatabase);
     QElapsedTimer timer;
     timer.start();
+    const double importCpuStart = cpuSeconds();
     {
         payroll::FullImport import(DATABASE, archive);
         if (!import.problems().isEmpty()) {
@@ -290,8 +291,11 @@ OfficeRun runOffice(const OfficeSize &size, ReloadRun *reloaded = nullptr,
         import.run(quiet);
     }
     run.import.seconds = timer.nsecsElapsed() / 1e9;
+    run.import.cpu = cpuSeconds() - importCpuStart;
     const QList<TableRows> tables = readImportedRows(DATABASE);
+    const double floorCpuStart = cpuSeconds();
     run.import.floor = bareInserts(bareDatabase, tables, run.importedRows);
+    run.import.cpuFloor = cpuSeconds() - floorCpuStart;
 
     addSectionSx(DATABASE);
     timer.restart();
@@ -319,6 +323,8 @@ void printRun(const char *title, const OfficeSize &size, const OfficeRun &run)
                 "%5.2f (goal: 3 or less)\n",
                 run.import.seconds, run.import.floor, static_cast<long long>(run.importedRows),
                 run.import.seconds / run.import.floor);
+    std::printf("  import:          %7.2f s of processor time, floor %6.2f s, ratio %5.2f\n",
+                run.import.cpu, run.import.cpuFloor, run.import.cpu / run.import.cpuFloor);
     std::printf("  telematic file:  %7.2f s, floor %6.2f s (bare read of %lld rows, write of "
                 "%lld bytes), ratio %5.2f (goal: 2 or less), %d declarations%s\n",
                 run.file.seconds, run.file.floor, static_cast<long long>(run.readRows),
@@ -375,7 +381,8 @@ int main(int argc, char **argv)
     const OfficeRun two = runOffice(twice);
     printRun("office twice as large", twice, two);
     std::printf("growth, twice the office against the office (goal: 2.2 or less):\n");
-    std::printf("  import:          %5.2f\n", two.import.seconds / one.import.seconds);
+    std::printf("  import:          %5.2f (processor time %5.2f)\n",
+                two.import.seconds / one.import.seconds, two.import.cpu / one.import.cpu);
     std::printf("  telematic file:  %5.2f (processor time %5.2f)\n",
                 two.file.seconds / one.file.seconds, two.file.cpu / one.file.cpu);
     return one.ok && two.ok && reloaded.ok && printed.ok ? 0 : 1;
