@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sqlite3.h>
 
@@ -51,7 +53,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "template missing: %s\n", TX_TEMPLATE_FILE);
         return 1;
     }
-    const OfficeSize office;
+    // An optional argument runs the office that many times over, to see how the import grows.
+    const OfficeSize office = OfficeSize().times(argc > 1 ? std::max(1, std::atoi(argv[1])) : 1);
     writeOfficeExport(archive, office);
 
     db::Database database = db::Database::open(yearDatabase);
@@ -59,8 +62,10 @@ int main(int argc, char **argv)
     timer.start();
     const double cpuStart = cpuSeconds();
     FullImport import(database, archive);
-    if (!import.problems().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(import.problems().join('\n')));
+    const QStringList problems = import.problems();
+    const double checkSeconds = timer.nsecsElapsed() / 1e9;
+    if (!problems.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problems.join('\n')));
         return 1;
     }
     StepTimes steps;
@@ -87,6 +92,9 @@ int main(int argc, char **argv)
     std::printf("  full import (read, convert, replace, recount): %7.2f s\n", importSeconds);
     std::printf("  bare prepared inserts of the same %lld rows:    %7.2f s\n",
                 static_cast<long long>(rows), bareSeconds);
+    std::printf(
+        "    check of the whole set, reading every record:                        %6.2f s\n",
+        checkSeconds);
     for (int step = 0; step < STEP_COUNT; ++step)
         std::printf("    step %d %-60.60s %6.2f s\n", step + 1, STEP_CAPTIONS[step] + 1,
                     steps.seconds[step]);

@@ -52,6 +52,10 @@ bool readPlainAmount(QStringView t, double &value)
     if (negative)
         buffer[n++] = '-';
     bool digits = false, comma = false;
+    // Most amounts have a few significant digits: they are read exactly without the library's
+    // general parser, which gives the same number (see below).
+    quint64 mantissa = 0;
+    int significant = 0, whole = 0, decimals = 0;
     for (qsizetype i = b; i < e; ++i) {
         const char16_t c = t[i].unicode();
         if (n >= int(sizeof buffer) - 1)
@@ -59,6 +63,11 @@ bool readPlainAmount(QStringView t, double &value)
         if (c >= u'0' && c <= u'9') {
             buffer[n++] = char(c);
             digits = true;
+            if (mantissa != 0 || c != u'0')
+                ++significant;
+            if (significant <= 15)
+                mantissa = mantissa * 10 + (c - u'0');
+            ++(comma ? decimals : whole);
         } else if (c == u',' && !comma) {
             buffer[n++] = '.';
             comma = true;
@@ -68,9 +77,21 @@ bool readPlainAmount(QStringView t, double &value)
     }
     if (!digits)
         return false;
-    const auto result = std::from_chars(buffer, buffer + n, value);
-    if (result.ec != std::errc() || result.ptr != buffer + n)
-        return false;
+    static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (significant <= 15 && whole > 0 && (!comma || decimals > 0) &&
+        decimals < int(std::size(POWERS))) {
+        // Below 10^15 the digits are an exact double, as is a power of ten up to 10^22: one
+        // division, rounded once, is the correctly rounded value from_chars gives.
+        value = double(mantissa) / POWERS[decimals];
+        if (negative)
+            value = -value;
+    } else {
+        const auto result = std::from_chars(buffer, buffer + n, value);
+        if (result.ec != std::errc() || result.ptr != buffer + n)
+            return false;
+    }
     if (value == 0)
         value = 0; // no negative zero
     return true;
@@ -316,6 +337,22 @@ qint64 ExportFile::recordsPerBlock() const
 
 QString ExportFile::decodeRecords(const QByteArray &raw)
 {
+    // Plain ASCII, as most blocks of the employee certifications are, is the same in the code page
+    // and in Unicode: decoded and upper-cased in one pass.
+    const char *bytes = raw.constData();
+    const qsizetype size = raw.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+    if (ascii) {
+        QString text(size, Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = static_cast<unsigned char>(bytes[i]);
+            out[i] = c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
+        }
+        return text;
+    }
     QString text = codepage::decode(raw);
     if (text.size() != raw.size()) {
         // Every byte is one character of the code page; should a decoder see it otherwise, decode

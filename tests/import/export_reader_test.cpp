@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+
 using namespace payroll;
 
 namespace {
@@ -67,6 +70,61 @@ TEST(ExportRules, EachRuleGivesTheStoredValue)
         if (c.expected.typeId() == QMetaType::Double) {
             EXPECT_EQ(got.typeId(), QMetaType::Double) << c.what;
         }
+    }
+}
+
+// An amount is the number nearest to its digits, however many there are: the same double the C++
+// library reads from the same digits with a decimal point.
+TEST(ExportRules, AnAmountIsTheNearestNumberToItsDigits)
+{
+    QStringList texts = {
+        "00000000012,50",
+        "00000000000,01",
+        "99999999999,99",
+        "0,1",
+        "0,3",
+        "123456789012345",
+        "999999999999999",
+        "1234567890123456",
+        "12345678901234567",
+        "9007199254740993",
+        "0,000000000000001",
+        "1,0000000000000001",
+        "12,",
+        ",5",
+        "-0,00",
+        "0000000000000,00-",
+        "4503599627370497,5",
+        "1,7976931348623157",
+        "00000000000000",
+        "-00000012345,67",
+    };
+    // Amounts as the payroll program writes them, cents of every size and sign.
+    for (qint64 cents = 1; cents < 10'000'000'000'000LL; cents = cents * 7 + 3)
+        for (const char *sign : {"", "-"})
+            texts << QString::fromLatin1(sign) + QString::number(cents / 100) + u',' +
+                         QString::number(cents % 100).rightJustified(2, u'0');
+    for (const QString &text : std::as_const(texts)) {
+        SCOPED_TRACE(text.toStdString());
+        QString plain = text;
+        bool negative = false;
+        if (plain.endsWith(u'-') || plain.startsWith(u'-')) {
+            negative = true;
+            plain.remove(u'-');
+        }
+        const QByteArray dotted = plain.replace(u',', u'.').toLatin1();
+        double expected = 0;
+        const auto read =
+            std::from_chars(dotted.constData(), dotted.constData() + dotted.size(), expected);
+        ASSERT_EQ(read.ptr, dotted.constData() + dotted.size());
+        if (negative)
+            expected = -expected;
+        const QVariant got = convert(Rule::Amount, int(text.size()), text);
+        ASSERT_EQ(got.typeId(), QMetaType::Double);
+        const double value = got.toDouble();
+        // Exactly equal, and a zero is never a negative zero.
+        EXPECT_EQ(value, expected) << QString::number(value, 'g', 17).toStdString();
+        EXPECT_FALSE(value == 0 && std::signbit(value));
     }
 }
 
