@@ -194,6 +194,19 @@ void appendUtf8(std::string &pool, QStringView text)
     }
 }
 
+void appendLatin1(std::string &pool, const char *text)
+{
+    const std::size_t start = pool.size();
+    for (const char *c = text; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80) {
+            pool.resize(start);
+            appendUtf8(pool, QString::fromLatin1(text));
+            return;
+        }
+        pool.push_back(*c);
+    }
+}
+
 struct TextOut
 {
     std::string &pool;
@@ -264,7 +277,7 @@ Converted convert(const ExportLayout &layout, const ExportField &field, QStringV
     case Rule::Zero:
         return integerOf(0);
     case Rule::Constant:
-        appendUtf8(pool, QString::fromLatin1(field.constant));
+        appendLatin1(pool, field.constant);
         return out.done();
     }
     return integerOf(0);

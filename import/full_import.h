@@ -44,7 +44,7 @@ public:
     // What is wrong with the set of files as a whole (names that clash by case, records cut
     // short, employee certification files that do not match, fields that cannot be read, records
     // of companies FRONTE.T07 does not carry, company codes held by another fiscal code); empty
-    // when the set can be imported. Nothing is written.
+    // when the set can be imported. Nothing is written; the records read stay converted for run().
     QStringList problems() const;
     // The files the run reads that are missing or not regular files, in the order of the steps:
     // the cover-page step empties the imported declarations, and their steps will not refill them.
