@@ -177,6 +177,8 @@ Converted realOf(double v)
     return c;
 }
 
+// Plain ASCII, the bulk of every export, is copied as it stands; anything else goes through Qt's
+// encoder.
 void appendUtf8(std::string &pool, QStringView text)
 {
     const std::size_t start = pool.size();
@@ -207,6 +209,7 @@ void appendLatin1(std::string &pool, const char *text)
     }
 }
 
+// Where a text value begins in the pool, and its extent once written.
 struct TextOut
 {
     std::string &pool;
