@@ -39,15 +39,15 @@ QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QCha
     return context.staged->byType.value(type);
 }
 
-double val(const QString &text)
+double val(QStringView text)
 {
     // Up to 18 digits the number is exact in 64 bits, and its conversion rounds as the parse does.
     if (text.isEmpty() || text.size() > 18)
-        return vb::Val(text);
+        return vb::Val(text.toString());
     qint64 n = 0;
     for (const QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return vb::Val(text);
+            return vb::Val(text.toString());
         n = n * 10 + (c.unicode() - '0');
     }
     return double(n);

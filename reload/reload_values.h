@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace reload {
 
@@ -36,7 +37,7 @@ QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QCha
 
 // vb::Val, without its general parse for a text of digits alone: the keys and counters of the
 // staged rows, read hundreds of thousands of times in a load.
-double val(const QString &text);
+double val(QStringView text);
 
 // The caption of a loader's step: its title, the declaration, " -".
 void progress(LoadContext &context, const QString &title);
