@@ -6,6 +6,7 @@
 
 #include "load.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -34,6 +35,10 @@ StagedRows readStagedRows(db::Database &database, const QString &cfd, const Stag
 // The staged rows of one record type of the declarant being loaded, in file order: those the load
 // read, or read now for a loader run on its own.
 QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QChar type);
+
+// Two texts of the staging table compared as its collation compares them: ASCII letters without
+// regard to case, then by length.
+int compareNoCase(QByteArrayView a, QByteArrayView b);
 
 // vb::Val, without its general parse for a text of digits alone: the keys and counters of the
 // staged rows, read hundreds of thousands of times in a load.

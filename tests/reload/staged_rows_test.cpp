@@ -265,3 +265,44 @@ TEST_F(StagedRows, TheListGroupsDeclarantsWithoutRegardToCaseInCodeOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Rows whose numbers do not follow the table's own order are read in the order of their numbers,
+// within a stretch or over the whole table; the type letter is read without regard to case.
+TEST_F(StagedRows, RowsAreReadInTheOrderOfTheirNumbers)
+{
+    struct Row
+    {
+        qint64 rowid;
+        const char *campo;
+        const char *servizio;
+    };
+    static constexpr Row ROWS[] = {
+        {1, "GDB001001       second", "00000000000000000002"},
+        {2, "GDB001002       first", "00000000000000000001"},
+        {3, "EST001001       only", "00000000000000000003"},
+        {4, "gDB001003       third", "00000000000000000004"},
+    };
+    for (const Row &r : ROWS)
+        DATABASE.execute(QStringLiteral("INSERT INTO SUPPMAGNETICO (rowid, CAMPO, CFD, CFP, SEQ, "
+                                        "SERVIZIO) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {r.rowid, QString::fromLatin1(r.campo), ALFA,
+                          QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("0000000000000001"),
+                          QString::fromLatin1(r.servizio)});
+    for (const reload::StagedRange range : {reload::StagedRange{}, reload::StagedRange{1, 4}}) {
+        const reload::StagedRows rows = reload::readStagedRows(DATABASE, ALFA, range);
+        QStringList g;
+        for (const reload::StagedSlot &slot : rows.byType.value(QLatin1Char('G')))
+            g << slot.campo.mid(16) + QLatin1Char(' ') + slot.cfp + QLatin1Char(' ') + slot.seq;
+        EXPECT_EQ(g, QStringList({QStringLiteral("first RSSMRA80A01H501U 0000000000000001"),
+                                  QStringLiteral("second RSSMRA80A01H501U 0000000000000001"),
+                                  QStringLiteral("third RSSMRA80A01H501U 0000000000000001")}))
+            << range.first;
+        ASSERT_EQ(rows.byType.value(QLatin1Char('E')).size(), 1);
+        EXPECT_TRUE(rows.byType.value(QLatin1Char('E')).first().cfp.size() == 16);
+        EXPECT_FALSE(rows.byType.contains(QLatin1Char('g')));
+    }
+}
+
+} // namespace
