@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -296,13 +297,36 @@ void PULISCICAS_LAVDIP(EmployeeCertification &c)
     c = EmployeeCertification();
 }
 
+namespace {
+
+// The range of KEYS a key of five ASCII characters falls in, compared as the texts compare.
+const KeyRange *rangeOfAscii(const char (&key)[5])
+{
+    for (const KeyRange &r : KEYS)
+        if (std::memcmp(key, r.from, 5) >= 0 && std::memcmp(key, r.to, 5) <= 0)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
 bool gatherKey(EmployeeCertification &c, const QString &key, const QString &value)
 {
     const KeyRange *hit = nullptr;
-    for (const KeyRange &r : KEYS) {
-        if (key >= QLatin1String(r.from) && key <= QLatin1String(r.to)) {
-            hit = &r;
-            break;
+    char ascii[5];
+    bool plain = key.size() == 5;
+    for (qsizetype i = 0; plain && i < 5; ++i) {
+        plain = key[i].unicode() > 0 && key[i].unicode() < 0x80;
+        ascii[i] = char(key[i].unicode());
+    }
+    if (plain) {
+        hit = rangeOfAscii(ascii);
+    } else {
+        for (const KeyRange &r : KEYS) {
+            if (key >= QLatin1String(r.from) && key <= QLatin1String(r.to)) {
+                hit = &r;
+                break;
+            }
         }
     }
     if (!hit)
@@ -389,12 +413,15 @@ struct PlannedField
     int from = 0;
     int len = 0;
     QString constant;
+    // What the rule reads from an element the certification leaves empty, as most are: worked
+    // out once.
+    QVariant whenEmpty;
 };
 
 PlannedField planned(const QString &field, const QString &code, Rule rule, Source source,
                      std::size_t element, int from = 0, int len = 0)
 {
-    return {field, code, rule, source, element, from, len, {}};
+    return {field, code, rule, source, element, from, len, {}, readBack(rule, code, {}, from, len)};
 }
 
 std::size_t elementOf(const QString &column)
@@ -520,7 +547,8 @@ template <typename Take> void eachField(const EmployeeCertification &c, int tabl
     const QList<PlannedField> &fields = plan(table);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const PlannedField &f = fields[i];
-        QVariant v = readBack(f.rule, f.code, rawOf(c, f), f.from, f.len);
+        const QString &raw = rawOf(c, f);
+        QVariant v = raw.isEmpty() ? f.whenEmpty : readBack(f.rule, f.code, raw, f.from, f.len);
         if (v.isValid())
             take(i, f, std::move(v));
     }
@@ -565,14 +593,13 @@ public:
         PULISCICAS_LAVDIP(gathered);
         bool open = false;
         for (const StagedSlot &row : rows) {
-            context.RECORDLETTO = vb::Trim(row.campo.mid(1));
-            const QString code = vb::Left(context.RECORDLETTO, 8);
-            const QString value = vb::Trim(vb::Mid(context.RECORDLETTO, 9));
-            if (code == QLatin1String("DA000000")) {
+            const QStringView record = trimmed(QStringView(row.campo).mid(1));
+            context.RECORDLETTO = record.toString();
+            const QStringView code = record.left(8);
+            if (code == u"DA000000") {
                 VERIFICA_LAVDIP();
                 PULISCICAS_LAVDIP(gathered);
-                const QString agent =
-                    vb::Left(vb::Mid(context.RECORDLETTO, 9, 16) + vb::Space(16), 16);
+                const QString agent = vb::Left(context.RECORDLETTO.mid(8, 16) + vb::Space(16), 16);
                 if (agent != CFSLETTO) {
                     CFSLETTO = agent;
                     CERCA_SOSTITUTO(database, context, agent);
@@ -593,7 +620,10 @@ public:
                 CFPCORRENTE = row.cfp;
             }
             context.CFPLETTO = row.cfp;
-            gatherKey(gathered, code.left(2) + code.mid(5, 3), value);
+            QString key;
+            key.reserve(5);
+            key.append(code.left(2)).append(code.mid(5, 3));
+            gatherKey(gathered, key, trimmed(record.mid(8)).toString());
         }
         VERIFICA_LAVDIP();
         // The counter is the payees the declaration now has, as the cover page counts them:

@@ -52,16 +52,6 @@ bool isBlank(QStringView text)
     return true;
 }
 
-// A text without the blanks around it, as vb::Trim gives it, without a copy.
-QStringView trimmed(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
-        text.chop(1);
-    return text;
-}
-
 QString zeroPadded(qint64 number, int width)
 {
     return vb::Right(QString(width, QLatin1Char('0')) + QString::number(number), width);
