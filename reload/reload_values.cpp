@@ -77,8 +77,8 @@ bool readRows(db::Database &database, const QString &cfd, const StagedRange &ran
         query.bind(3, cfd);
     }
     const bool checked = order != QLatin1String("SERVIZIO");
-    QByteArray lastServizio;
-    bool first = true;
+    std::string lastServizio;
+    bool first = true, lastNull = false;
     RecentText cfp, seq;
     QChar listed;
     QList<StagedSlot> *list = nullptr;
@@ -88,12 +88,13 @@ bool readRows(db::Database &database, const QString &cfd, const StagedRange &ran
             const QByteArrayView servizio = query.utf8(3);
             // A Null stands before every text, as the ordering puts it.
             if (!first &&
-                (null ? !lastServizio.isNull()
-                      : !lastServizio.isNull() && compareNoCase(servizio, lastServizio) < 0)) {
+                (null ? !lastNull
+                      : !lastNull && compareNoCase(servizio, QByteArrayView(lastServizio)) < 0)) {
                 query.reset();
                 return false;
             }
-            lastServizio = null ? QByteArray() : QByteArray(servizio.data(), servizio.size());
+            lastServizio.assign(servizio.data(), std::size_t(servizio.size()));
+            lastNull = null;
             first = false;
         }
         // The type is the first character, in upper case as the file's letters are compared:
