@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+
 namespace reload {
 
 namespace {
@@ -88,13 +90,21 @@ struct PendingRow
     bool continued = false;
 };
 
+// A row ready to be written, in the batch.
+struct StagedRow
+{
+    QString campo, cfd, cfs, cfp;
+    qsizetype length = 0; // of the text of CAMPO
+    bool keyed = false;
+    qint64 seq = 0;
+    qint64 serviz = 0;
+};
+
 class Stager
 {
 public:
     Stager(db::Database &database, IntakeState &state)
-        : insert(database, QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO, CFD, CFS, CFP, SEQ, "
-                                          "SERVIZIO) VALUES (?, ?, ?, ?, ?, ?)")),
-          s(state)
+        : database(database), whole(insertOf(BATCH_ROWS)), s(state)
     {}
 
     void record(const QString &rec)
@@ -130,7 +140,11 @@ public:
         }
     }
 
-    void finish() { flush(); }
+    void finish()
+    {
+        flush();
+        write();
+    }
 
 private:
     void header(const QString &rec, QChar type)
@@ -231,34 +245,74 @@ private:
         pending.continued = false;
     }
 
+    // The row built so far joins the batch; a full batch is written.
     void flush()
     {
         if (!pending.present)
             return;
         pending.present = false;
+        StagedRow &row = batch[std::size_t(count)];
+        // The texts change places rather than being copied, so that each keeps its storage.
+        row.campo.swap(pending.campo);
+        row.cfd.swap(pending.cfd);
         // A joined text loses the blanks at its end only: those inside it are the text's own.
-        QStringView campo = pending.campo;
-        while (pending.continued && !campo.isEmpty() && campo.back() == QLatin1Char(' '))
-            campo.chop(1);
-        insert.bind(1, campo);
-        insert.bind(2, pending.cfd);
-        char16_t seq[16], serviz[20];
-        if (pending.keyed) {
-            insert.bind(3, pending.cfs);
-            insert.bind(4, pending.cfp);
-            insert.bind(5, zeroPadded(pending.seq, 16, seq));
-        } else {
-            insert.bindNull(3);
-            insert.bindNull(4);
-            insert.bindNull(5);
-        }
-        insert.bind(6, zeroPadded(pending.serviz, 20, serviz));
-        insert.execute();
+        row.length = row.campo.size();
+        while (pending.continued && row.length > 0 && row.campo.at(row.length - 1) == u' ')
+            --row.length;
+        row.keyed = pending.keyed;
+        row.cfs = pending.cfs;
+        row.cfp = pending.cfp;
+        row.seq = pending.seq;
+        row.serviz = pending.serviz;
+        if (++count == BATCH_ROWS)
+            write();
     }
 
-    db::Prepared insert;
+    // The rows are inserted a batch at a time, in file order.
+    void write()
+    {
+        if (count == 0)
+            return;
+        db::Prepared &insert = count == BATCH_ROWS ? whole : (part = insertOf(count));
+        for (int i = 0; i < count; ++i) {
+            const StagedRow &row = batch[std::size_t(i)];
+            const int at = i * COLUMNS;
+            insert.bind(at + 1, QStringView(row.campo).first(row.length));
+            insert.bind(at + 2, row.cfd);
+            char16_t seq[16], serviz[20];
+            if (row.keyed) {
+                insert.bind(at + 3, row.cfs);
+                insert.bind(at + 4, row.cfp);
+                insert.bind(at + 5, zeroPadded(row.seq, 16, seq));
+            } else {
+                insert.bindNull(at + 3);
+                insert.bindNull(at + 4);
+                insert.bindNull(at + 5);
+            }
+            insert.bind(at + 6, zeroPadded(row.serviz, 20, serviz));
+        }
+        insert.execute();
+        count = 0;
+    }
+
+    db::Prepared insertOf(int rows)
+    {
+        QString sql = QStringLiteral(
+            "INSERT INTO SUPPMAGNETICO (CAMPO, CFD, CFS, CFP, SEQ, SERVIZIO) VALUES ");
+        for (int i = 0; i < rows; ++i)
+            sql += i ? QStringLiteral(",(?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?)");
+        return db::Prepared(database, sql);
+    }
+
+    static constexpr int BATCH_ROWS = 32;
+    static constexpr int COLUMNS = 6;
+
+    db::Database &database;
+    db::Prepared whole, part;
     IntakeState &s;
     PendingRow pending;
+    std::array<StagedRow, BATCH_ROWS> batch;
+    int count = 0;
 };
 
 } // namespace
