@@ -84,8 +84,9 @@ bool readRows(db::Database &database, const QString &cfd, const StagedRange &ran
     QList<StagedSlot> *list = nullptr;
     while (query.next()) {
         if (checked) {
-            const bool null = query.isNull(3);
+            // The engine gives no text for a Null, and an empty one for an empty text.
             const QByteArrayView servizio = query.utf8(3);
+            const bool null = servizio.isNull();
             // A Null stands before every text, as the ordering puts it.
             if (!first &&
                 (null ? !lastNull
@@ -99,7 +100,7 @@ bool readRows(db::Database &database, const QString &cfd, const StagedRange &ran
         }
         // The type is the first character, in upper case as the file's letters are compared:
         // a row whose text begins otherwise is no record's field.
-        const QByteArrayView campo = query.isNull(0) ? QByteArrayView() : query.utf8(0);
+        const QByteArrayView campo = query.utf8(0);
         if (campo.isEmpty() || static_cast<unsigned char>(campo[0]) >= 0x80)
             continue;
         const char letter = campo[0];
@@ -109,10 +110,10 @@ bool readRows(db::Database &database, const QString &cfd, const StagedRange &ran
             list = &rows.byType[type];
             listed = type;
         }
-        const bool noPayee = query.isNull(1);
-        const bool noCounter = query.isNull(2);
-        list->append({QString::fromUtf8(campo), cfp.of(query.utf8(1), noPayee),
-                      seq.of(query.utf8(2), noCounter)});
+        const QByteArrayView payee = query.utf8(1);
+        const QByteArrayView counter = query.utf8(2);
+        list->append({QString::fromUtf8(campo), cfp.of(payee, payee.isNull()),
+                      seq.of(counter, counter.isNull())});
     }
     return true;
 }

@@ -59,7 +59,8 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
-    // The text as the database holds it (UTF-8), valid until the next step.
+    // The text as the database holds it (UTF-8), valid until the next step; a null view for a
+    // Null, an empty one for the empty text.
     QByteArrayView utf8(int column) const;
     QVariant value(int column) const;
 

@@ -87,10 +87,12 @@ TEST_F(PreparedTest, EachRowKeepsTheValuesBoundForIt)
         const QString type = read.text(2);
         if (!row.value.isValid()) {
             EXPECT_TRUE(read.isNull(1));
+            EXPECT_TRUE(read.utf8(1).isNull());
             EXPECT_EQ(type, QLatin1String("null"));
         } else if (row.value.typeId() == QMetaType::QString) {
             // The empty text is stored as text, never as Null.
             EXPECT_EQ(type, QLatin1String("text")) << row.key.toStdString();
+            EXPECT_FALSE(read.utf8(1).isNull()) << row.key.toStdString();
             EXPECT_EQ(read.value(1).toString(), row.value.toString());
         } else if (row.value.typeId() == QMetaType::Double) {
             EXPECT_EQ(type, QLatin1String("real"));
