@@ -7,6 +7,7 @@
 
 #include "cascades.h"
 #include "load.h"
+#include "load_statements.h"
 #include "masks.h"
 #include "record_g_maps.h"
 #include "reload_values.h"
@@ -573,7 +574,9 @@ class EmployeeLoader
 {
 public:
     EmployeeLoader(db::Database &database, LoadContext &context)
-        : database(database), context(context)
+        : database(database), context(context), kept(loadStatements(database, context)),
+          realColumns(kept.realColumns), numeric(kept.numeric), statements(kept.employeeRows),
+          payeeStatement(kept.employeePayee), payeeLookup(kept.employeePayeeLookup)
     {}
 
     void run()
@@ -814,10 +817,11 @@ private:
     db::Database &database;
     LoadContext &context;
     EmployeeCertification gathered;
-    QHash<QString, QSet<QString>> realColumns;
-    std::array<std::vector<signed char>, 5> numeric;
-    std::array<std::unordered_map<QByteArray, std::unique_ptr<db::Prepared>>, 5> statements;
-    db::Prepared payeeStatement, payeeLookup;
+    LoadStatements &kept;
+    QHash<QString, QSet<QString>> &realColumns;
+    std::array<std::vector<signed char>, 5> &numeric;
+    std::array<std::unordered_map<QByteArray, std::unique_ptr<db::Prepared>>, 5> &statements;
+    db::Prepared &payeeStatement, &payeeLookup;
     // The fields of the row being written, kept from row to row.
     QByteArray assigned;
     std::vector<QVariant> values;

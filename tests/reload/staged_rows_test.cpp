@@ -5,6 +5,7 @@
 #include "declaration_list.h"
 #include "intake.h"
 #include "load.h"
+#include "load_statements.h"
 #include "reload_values.h"
 #include "vb.h"
 
@@ -303,6 +304,57 @@ TEST_F(StagedRows, RowsAreReadInTheOrderOfTheirNumbers)
         EXPECT_TRUE(rows.byType.value(QLatin1Char('E')).first().cfp.size() == 16);
         EXPECT_FALSE(rows.byType.contains(QLatin1Char('g')));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The loaders' statements serve one declaration after another, and a database opened again gets
+// statements of its own.
+TEST_F(StagedRows, StatementsKeptFromLoadToLoadServeOnlyTheirDatabase)
+{
+    const QList<reload::ListedDeclaration> listed = stageFile({
+        cover(ALFA, QStringLiteral("ALFA SPA")),
+        certification(ALFA, 1, QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("ROSSI"),
+                      QStringLiteral("100,00")),
+        cover(BETA, QStringLiteral("BETA SRL")),
+        certification(BETA, 1, QStringLiteral("VRDGPP70B02F205X"), QStringLiteral("VERDI"),
+                      QStringLiteral("200,00")),
+    });
+    ASSERT_EQ(listed.size(), 2);
+    const auto loadWith = [](const reload::ListedDeclaration &declaration, const QString &codazi,
+                             std::shared_ptr<reload::LoadStatements> &statements) {
+        reload::LoadContext context;
+        context.CODAZICARICO = codazi;
+        context.CFDCARICO = reload::lineFiscalCode(declaration.line);
+        context.listLine = declaration.line;
+        context.rows = declaration.rows;
+        context.statements = statements;
+        reload::RICARICAMOD770(DATABASE, context);
+        statements = context.statements;
+    };
+    std::shared_ptr<reload::LoadStatements> statements;
+    loadWith(listed[0], QStringLiteral("001"), statements);
+    ASSERT_TRUE(statements);
+    const reload::LoadStatements *first = statements.get();
+    loadWith(listed[1], QStringLiteral("002"), statements);
+    EXPECT_EQ(statements.get(), first);
+
+    const sqlite3 *closed = statements->connection;
+    DATABASE.close();
+    DATABASE = db::Database::open(office.yearDatabase());
+    loadWith(listed[1], QStringLiteral("003"), statements);
+    EXPECT_NE(statements->connection, closed);
+    EXPECT_EQ(statements->connection, DATABASE.handle());
+    statements.reset();
+
+    EXPECT_EQ(certificationsOf(QStringLiteral("001")),
+              QStringList({QStringLiteral("RSSMRA80A01H501U 01234567890 100")}));
+    EXPECT_EQ(certificationsOf(QStringLiteral("002")),
+              QStringList({QStringLiteral("VRDGPP70B02F205X 09876543210 200")}));
+    EXPECT_EQ(certificationsOf(QStringLiteral("003")),
+              QStringList({QStringLiteral("VRDGPP70B02F205X 09876543210 200")}));
 }
 
 } // namespace
