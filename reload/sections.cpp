@@ -150,8 +150,11 @@ private:
 
     void write()
     {
-        QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("CFS")};
-        QVariantList values{context.CODAZICORRENTE, context.CFDCORRENTE, context.CFSCORRENTE};
+        db::Prepared &insert = lineInsert();
+        insert.bind(1, context.CODAZICORRENTE);
+        insert.bind(2, context.CFDCORRENTE);
+        insert.bind(3, context.CFSCORRENTE);
+        int pos = 4;
         for (const Column &c : ST_LINE) {
             const int n = QByteArray(c.column).toInt();
             const QString &e = elements[n];
@@ -175,15 +178,27 @@ private:
                 value = vb::Trim(e);
                 break;
             }
-            names << QLatin1Char('"') + stField(c) + QLatin1Char('"');
-            values << value;
+            insert.bind(pos++, value);
         }
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        database.execute(QStringLiteral("INSERT INTO QUADROST (%1) VALUES (%2)")
-                             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                         values);
+        insert.execute();
+    }
+
+    // The insert of a line, always of the same fields: prepared once for the load.
+    db::Prepared &lineInsert()
+    {
+        if (!lineStatement.isPrepared()) {
+            QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
+                              QStringLiteral("CFS")};
+            for (const Column &c : ST_LINE)
+                names << QLatin1Char('"') + stField(c) + QLatin1Char('"');
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            lineStatement = db::Prepared(
+                database, QStringLiteral("INSERT INTO QUADROST (%1) VALUES (%2)")
+                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        }
+        return lineStatement;
     }
 
     db::Database &database;
@@ -193,6 +208,7 @@ private:
     QString openRow;
     bool open = false;
     bool inAgentBlock = false;
+    db::Prepared lineStatement;
 };
 
 // ---- section SX -----------------------------------------------------------------------------
