@@ -1,6 +1,9 @@
 #include "declaration_list.h"
 
+#include "reload_values.h"
 #include "vb.h"
+
+#include "db/prepared.h"
 
 #include <QHash>
 #include <QMap>
@@ -35,20 +38,6 @@ QString listName(const QString &recordB)
 
 namespace {
 
-// A declarant as the staging table groups and orders it: fiscal codes are compared without
-// regard to ASCII case, as the table's collation compares them, and a Null code stands apart,
-// before the others.
-QByteArray groupKey(const QVariant &cfd)
-{
-    if (!cfd.isValid() || cfd.isNull())
-        return QByteArray(1, '\0');
-    QByteArray key = '\1' + cfd.toString().toUtf8();
-    for (char &c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return key;
-}
-
 struct Declarant
 {
     QString cfd;      // the code as the table holds it
@@ -56,63 +45,112 @@ struct Declarant
     StagedRange rows; // from its first row to its last
 };
 
+// A declarant as the staging table groups and orders it, from the bytes of its code: fiscal codes
+// are compared without regard to ASCII case, as the table's collation compares them, and a Null
+// code stands apart, before the others.
+QByteArray groupKeyOf(QByteArrayView cfd, bool null)
+{
+    if (null)
+        return QByteArray(1, '\0');
+    QByteArray key = '\1' + cfd.toByteArray();
+    for (char &c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}
+
+// The first record B of a declarant: the lowest number the intake gave it.
+struct FirstB
+{
+    std::string servizio;
+    bool nullServizio = true;
+    QString campo;
+};
+
 } // namespace
 
 QList<ListedDeclaration> listDeclarations(db::Database &database)
 {
-    // Three walks of the staging table whatever its size, none of them sorting the whole of it: the
-    // first record B of each declarant in file order, the record types of each declarant, and where
-    // each run of a declarant's rows begins.
-    QHash<QString, QString> recordsB;
-    db::Recordset b = database.openQuery(
-        QStringLiteral("SELECT CFD, CAMPO FROM SUPPMAGNETICO WHERE upper(substr(CAMPO, 1, 1)) = ? "
-                       "ORDER BY SERVIZIO"),
-        {QStringLiteral("B")});
-    for (; !b.eof(); b.moveNext()) {
-        const QString key = vb::UCase(padded(b.text(QStringLiteral("CFD")), 16));
-        if (!recordsB.contains(key))
-            recordsB.insert(key, b.text(QStringLiteral("CAMPO")));
-    }
-    b.close();
-
+    // One walk of the staging table in its own order, whatever its size, without a sort: the
+    // record types of each declarant, where each run of a declarant's rows begins, and the first
+    // record B of each declarant in file order.
+    QHash<QString, FirstB> recordsB;
     QMap<QByteArray, Declarant> declarants;
-    db::Recordset types = database.openQuery(QStringLiteral(
-        "SELECT DISTINCT CFD, upper(substr(CAMPO, 1, 1)) AS TIPO FROM SUPPMAGNETICO"));
-    for (; !types.eof(); types.moveNext()) {
-        const QVariant cfd = types.value(QStringLiteral("CFD"));
-        Declarant &d = declarants[groupKey(cfd)];
-        if (d.types.isEmpty() && d.cfd.isEmpty())
-            d.cfd = cfd.toString();
-        d.types += types.text(QStringLiteral("TIPO"));
-    }
-    types.close();
+    db::Prepared rows(database,
+                      QStringLiteral("SELECT rowid, CFD, CAMPO, SERVIZIO FROM SUPPMAGNETICO "
+                                     "ORDER BY rowid"));
+    Declarant *open = nullptr; // the declarant of the run being read
+    Declarant *current = nullptr;
+    std::string lastCfd;
+    bool lastNull = false;
+    qint64 lastRowid = 0;
+    bool any = false;
+    while (rows.next()) {
+        const qint64 rowid = rows.integer(0);
+        const bool nullCfd = rows.isNull(1);
+        const QByteArrayView cfd = rows.utf8(1);
+        // A run goes on while the codes are the same but for case, on consecutive rows.
+        const bool sameCode = any && nullCfd == lastNull &&
+                              (nullCfd || compareNoCase(cfd, QByteArrayView(lastCfd)) == 0);
+        const bool exactCode = sameCode && (nullCfd || QByteArrayView(lastCfd) == cfd);
+        if (!exactCode) {
+            current = &declarants[groupKeyOf(cfd, nullCfd)];
+            if (current->types.isEmpty() && current->cfd.isEmpty())
+                current->cfd = nullCfd ? QString() : QString::fromUtf8(cfd);
+        }
+        if (!sameCode || rowid != lastRowid + 1) {
+            if (open)
+                open->rows.last = std::max(open->rows.last, rowid - 1);
+            open = current;
+            if (open->rows.first == 0 || rowid < open->rows.first)
+                open->rows.first = rowid;
+        }
+        lastCfd.assign(cfd.data(), std::size_t(cfd.size()));
+        lastNull = nullCfd;
+        lastRowid = rowid;
+        any = true;
 
-    // A run ends where the next one begins; the last one at the table's last row.
-    db::Recordset runs = database.openQuery(QStringLiteral(
-        "SELECT b.rowid AS FIRSTROW, b.CFD AS CFD FROM SUPPMAGNETICO AS b LEFT JOIN SUPPMAGNETICO "
-        "AS a ON a.rowid = b.rowid - 1 WHERE a.rowid IS NULL OR a.CFD IS NOT b.CFD ORDER BY "
-        "b.rowid"));
-    Declarant *open = nullptr;
-    for (; !runs.eof(); runs.moveNext()) {
-        const qint64 first = runs.value(QStringLiteral("FIRSTROW")).toLongLong();
-        if (open)
-            open->rows.last = std::max(open->rows.last, first - 1);
-        open = &declarants[groupKey(runs.value(QStringLiteral("CFD")))];
-        if (open->rows.first == 0 || first < open->rows.first)
-            open->rows.first = first;
+        // The type, in upper case as SQL's upper() makes it of an ASCII letter.
+        const QByteArrayView campo = rows.isNull(2) ? QByteArrayView() : rows.utf8(2);
+        QString type;
+        if (!campo.isEmpty()) {
+            if (static_cast<unsigned char>(campo[0]) < 0x80) {
+                const char letter = campo[0];
+                type = QChar::fromLatin1(letter >= 'a' && letter <= 'z' ? char(letter - 'a' + 'A')
+                                                                        : letter);
+            } else {
+                // A character past ASCII, as substr() cuts it: one code point.
+                const QString text = QString::fromUtf8(campo);
+                type = text.left(text.at(0).isHighSurrogate() ? 2 : 1);
+            }
+        }
+        if (!current->types.contains(type))
+            current->types += type;
+        if (type != QLatin1String("B"))
+            continue;
+        const bool nullServizio = rows.isNull(3);
+        const QByteArrayView servizio = rows.utf8(3);
+        FirstB &b = recordsB[vb::UCase(padded(nullCfd ? QString() : QString::fromUtf8(cfd), 16))];
+        const bool earlier =
+            b.campo.isNull() ||
+            (nullServizio
+                 ? !b.nullServizio
+                 : !b.nullServizio && compareNoCase(servizio, QByteArrayView(b.servizio)) < 0);
+        if (earlier) {
+            b.servizio.assign(servizio.data(), std::size_t(servizio.size()));
+            b.nullServizio = nullServizio;
+            b.campo = QString::fromUtf8(campo);
+        }
     }
-    runs.close();
     if (open)
-        open->rows.last = std::max(
-            open->rows.last,
-            database.scalar(QStringLiteral("SELECT max(rowid) FROM SUPPMAGNETICO")).toLongLong());
+        open->rows.last = std::max(open->rows.last, lastRowid);
 
     QList<ListedDeclaration> lines;
     for (const Declarant &d : std::as_const(declarants)) {
         const QString cfd = padded(d.cfd, 16);
         const auto found = recordsB.constFind(vb::UCase(cfd));
         const bool hasB = found != recordsB.constEnd();
-        const QString name = hasB ? listName(*found) : padded(NO_COVER_PAGE, 30);
+        const QString name = hasB ? listName(found->campo) : padded(NO_COVER_PAGE, 30);
         const auto has = [&d](char type) { return d.types.contains(QLatin1Char(type)); };
         const QString marks = mark(hasB) + vb::Space(8) + mark(has('E')) + vb::Space(4) +
                               mark(has('F')) + vb::Space(6) + mark(has('G')) + vb::Space(6) +

@@ -7,14 +7,20 @@
 
 #include "cascades.h"
 #include "load.h"
+#include "load_statements.h"
 #include "masks.h"
 #include "record_g_maps.h"
 #include "reload_values.h"
 #include "vb.h"
 
+#include "db/prepared.h"
+
 #include <QHash>
 #include <QSet>
 
+#include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace reload {
@@ -292,13 +298,36 @@ void PULISCICAS_LAVDIP(EmployeeCertification &c)
     c = EmployeeCertification();
 }
 
+namespace {
+
+// The range of KEYS a key of five ASCII characters falls in, compared as the texts compare.
+const KeyRange *rangeOfAscii(const char (&key)[5])
+{
+    for (const KeyRange &r : KEYS)
+        if (std::memcmp(key, r.from, 5) >= 0 && std::memcmp(key, r.to, 5) <= 0)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
 bool gatherKey(EmployeeCertification &c, const QString &key, const QString &value)
 {
     const KeyRange *hit = nullptr;
-    for (const KeyRange &r : KEYS) {
-        if (key >= QLatin1String(r.from) && key <= QLatin1String(r.to)) {
-            hit = &r;
-            break;
+    char ascii[5];
+    bool plain = key.size() == 5;
+    for (qsizetype i = 0; plain && i < 5; ++i) {
+        plain = key[i].unicode() > 0 && key[i].unicode() < 0x80;
+        ascii[i] = char(key[i].unicode());
+    }
+    if (plain) {
+        hit = rangeOfAscii(ascii);
+    } else {
+        for (const KeyRange &r : KEYS) {
+            if (key >= QLatin1String(r.from) && key <= QLatin1String(r.to)) {
+                hit = &r;
+                break;
+            }
         }
     }
     if (!hit)
@@ -385,12 +414,15 @@ struct PlannedField
     int from = 0;
     int len = 0;
     QString constant;
+    // What the rule reads from an element the certification leaves empty, as most are: worked
+    // out once.
+    QVariant whenEmpty;
 };
 
 PlannedField planned(const QString &field, const QString &code, Rule rule, Source source,
                      std::size_t element, int from = 0, int len = 0)
 {
-    return {field, code, rule, source, element, from, len, {}};
+    return {field, code, rule, source, element, from, len, {}, readBack(rule, code, {}, from, len)};
 }
 
 std::size_t elementOf(const QString &column)
@@ -516,7 +548,8 @@ template <typename Take> void eachField(const EmployeeCertification &c, int tabl
     const QList<PlannedField> &fields = plan(table);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const PlannedField &f = fields[i];
-        QVariant v = readBack(f.rule, f.code, rawOf(c, f), f.from, f.len);
+        const QString &raw = rawOf(c, f);
+        QVariant v = raw.isEmpty() ? f.whenEmpty : readBack(f.rule, f.code, raw, f.from, f.len);
         if (v.isValid())
             take(i, f, std::move(v));
     }
@@ -541,7 +574,9 @@ class EmployeeLoader
 {
 public:
     EmployeeLoader(db::Database &database, LoadContext &context)
-        : database(database), context(context)
+        : database(database), context(context), kept(loadStatements(database, context)),
+          realColumns(kept.realColumns), numeric(kept.numeric), statements(kept.employeeRows),
+          payeeStatement(kept.employeePayee), payeeLookup(kept.employeePayeeLookup)
     {}
 
     void run()
@@ -561,14 +596,13 @@ public:
         PULISCICAS_LAVDIP(gathered);
         bool open = false;
         for (const StagedSlot &row : rows) {
-            context.RECORDLETTO = vb::Trim(row.campo.mid(1));
-            const QString code = vb::Left(context.RECORDLETTO, 8);
-            const QString value = vb::Trim(vb::Mid(context.RECORDLETTO, 9));
-            if (code == QLatin1String("DA000000")) {
+            const QStringView record = trimmed(QStringView(row.campo).mid(1));
+            context.RECORDLETTO = record.toString();
+            const QStringView code = record.left(8);
+            if (code == u"DA000000") {
                 VERIFICA_LAVDIP();
                 PULISCICAS_LAVDIP(gathered);
-                const QString agent =
-                    vb::Left(vb::Mid(context.RECORDLETTO, 9, 16) + vb::Space(16), 16);
+                const QString agent = vb::Left(context.RECORDLETTO.mid(8, 16) + vb::Space(16), 16);
                 if (agent != CFSLETTO) {
                     CFSLETTO = agent;
                     CERCA_SOSTITUTO(database, context, agent);
@@ -589,7 +623,10 @@ public:
                 CFPCORRENTE = row.cfp;
             }
             context.CFPLETTO = row.cfp;
-            gatherKey(gathered, code.left(2) + code.mid(5, 3), value);
+            QString key;
+            key.reserve(5);
+            key.append(code.left(2)).append(code.mid(5, 3));
+            gatherKey(gathered, key, trimmed(record.mid(8)).toString());
         }
         VERIFICA_LAVDIP();
         // The counter is the payees the declaration now has, as the cover page counts them:
@@ -614,30 +651,47 @@ private:
 
     void VERIFICA_LAVDIP() { SCRIVI_LAVDIP(gathered.holdsPayee(), gathered.holdsCertification()); }
 
-    // The insert of a new payee, always of the same fields: made once.
-    void insertPayee(const QStringList &names, const QVariantList &values)
+    // The insert of a new payee, always of the same fields: prepared once.
+    db::Prepared &payeeInsert()
     {
-        if (payeeStatement.isEmpty()) {
-            QStringList quotedNames, marks;
-            for (const QString &name : names) {
-                quotedNames << quoted(name);
+        if (!payeeStatement.isPrepared()) {
+            QStringList names{quoted(QStringLiteral("CFP")), quoted(QStringLiteral("CODAZI"))};
+            for (const PayeeField &f : PAYEE_FIELDS)
+                names << quoted(QString::fromLatin1(f.field));
+            for (const char *field : {"PERC_11", "PERC_13", "PERC_12"})
+                names << quoted(QString::fromLatin1(field));
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i)
                 marks << QStringLiteral("?");
-            }
-            payeeStatement =
-                QStringLiteral("INSERT INTO PERCETTORI (%1) VALUES (%2)")
-                    .arg(quotedNames.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            payeeStatement = db::Prepared(
+                database, QStringLiteral("INSERT INTO PERCETTORI (%1) VALUES (%2)")
+                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         }
-        database.execute(payeeStatement, values);
+        return payeeStatement;
+    }
+
+    // Whether the company being loaded has the payee already.
+    bool payeeKnown(const QString &key)
+    {
+        if (!payeeLookup.isPrepared())
+            payeeLookup = db::Prepared(
+                database,
+                QStringLiteral("SELECT CFP FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"));
+        payeeLookup.bind(1, context.CODAZICORRENTE);
+        payeeLookup.bind(2, key);
+        const bool known = payeeLookup.next() && !payeeLookup.isNull(0);
+        payeeLookup.reset();
+        return known;
     }
 
     // The insert of a row of QUADROLDIP1 to QUADROLDIP4 with the fields marked in `assigned`:
-    // made once for each set, as a load inserts thousands of rows with the same few sets.
-    const QString &rowStatement(int part, const QByteArray &assigned)
+    // prepared once for each set, as a load inserts thousands of rows with the same few sets.
+    db::Prepared &rowStatement(int part, const QByteArray &assigned)
     {
-        QHash<QByteArray, QString> &made = statements[std::size_t(part)];
-        auto it = made.constFind(assigned);
-        if (it != made.constEnd())
-            return *it;
+        auto &made = statements[std::size_t(part)];
+        auto it = made.find(assigned);
+        if (it != made.end())
+            return *it->second;
         QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("CFS"),
                           QStringLiteral("CFP")};
         if (part > 1)
@@ -651,9 +705,11 @@ private:
             name = quoted(name);
             marks << QStringLiteral("?");
         }
-        return *made.insert(assigned, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(TABLES[part], names.join(QLatin1Char(',')),
-                                               marks.join(QLatin1Char(','))));
+        auto statement = std::make_unique<db::Prepared>(
+            database,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(TABLES[part], names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        return *made.emplace(assigned, std::move(statement)).first->second;
     }
 
     // The columns of a table declared REAL: a text read back into a numeric column is stored as
@@ -698,25 +754,20 @@ private:
         const QString cfp = context.CFPLETTO;
         if (SWPERCETTORE) {
             const QString key = vb::Left(vb::Trim(cfp) + vb::Space(16), 16);
-            const QVariant known = database.scalar(
-                QStringLiteral("SELECT CFP FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
-                {context.CODAZICORRENTE, key});
-            if (!known.isValid() || known.isNull()) {
-                QStringList names{QStringLiteral("CFP"), QStringLiteral("CODAZI")};
-                QVariantList values{cfp, context.CODAZICORRENTE};
-                for (const PayeeField &f : PAYEE_FIELDS) {
-                    names << QString::fromLatin1(f.field);
-                    values << payeeValue(f, gathered.CERTDA[payeeElement(f)]);
-                }
+            if (!payeeKnown(key)) {
+                db::Prepared &insert = payeeInsert();
+                int pos = 1;
+                insert.bind(pos++, cfp);
+                insert.bind(pos++, context.CODAZICORRENTE);
+                for (const PayeeField &f : PAYEE_FIELDS)
+                    insert.bind(pos++, payeeValue(f, gathered.CERTDA[payeeElement(f)]));
                 const QString category =
                     payeeValue(PAYEE_FIELDS[7], gathered.CERTDA[payeeElement(PAYEE_FIELDS[7])]);
                 const bool heir = category == QLatin1String("Z");
-                names << QStringLiteral("PERC_11") << QStringLiteral("PERC_13")
-                      << QStringLiteral("PERC_12");
-                values << (heir ? QStringLiteral("E") : QStringLiteral("D"))
-                       << (heir ? vb::Trim(gathered.CERTDB2[163]) : QString())
-                       << context.CODAZICORRENTE;
-                insertPayee(names, values);
+                insert.bind(pos++, heir ? QStringLiteral("E") : QStringLiteral("D"));
+                insert.bind(pos++, heir ? vb::Trim(gathered.CERTDB2[163]) : QString());
+                insert.bind(pos++, context.CODAZICORRENTE);
+                insert.execute();
                 if (heir) {
                     CFEREDE = cfp;
                     CFDEFUNTO = vb::Trim(gathered.CERTDB2[163]);
@@ -727,21 +778,27 @@ private:
         }
         if (!SWCERTIFICAZIONE)
             return;
-        const QVariantList keyValues{context.CODAZICORRENTE, context.CFDCORRENTE,
-                                     context.CFSCORRENTE, cfp};
-        QVariant SEQCARICATO;
+        qint64 SEQCARICATO = 0;
         for (int part = 1; part <= 4; ++part) {
-            QVariantList values = keyValues;
-            if (part > 1)
-                values << SEQCARICATO;
-            QByteArray assigned(plan(part).size(), '0');
+            assigned.fill('0', plan(part).size());
+            values.clear();
             eachField(gathered, part, [&](qsizetype i, const PlannedField &f, QVariant &&v) {
                 assigned[i] = '1';
-                values << stored(part, i, f, std::move(v));
+                values.push_back(stored(part, i, f, std::move(v)));
             });
-            database.execute(rowStatement(part, assigned), values);
+            db::Prepared &insert = rowStatement(part, assigned);
+            int pos = 1;
+            insert.bind(pos++, context.CODAZICORRENTE);
+            insert.bind(pos++, context.CFDCORRENTE);
+            insert.bind(pos++, context.CFSCORRENTE);
+            insert.bind(pos++, cfp);
+            if (part > 1)
+                insert.bind(pos++, SEQCARICATO);
+            for (const QVariant &value : values)
+                insert.bind(pos++, value);
+            insert.execute();
             if (part == 1)
-                SEQCARICATO = database.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+                SEQCARICATO = insert.lastInsertRowid();
         }
     }
 
@@ -760,10 +817,14 @@ private:
     db::Database &database;
     LoadContext &context;
     EmployeeCertification gathered;
-    QHash<QString, QSet<QString>> realColumns;
-    std::array<std::vector<signed char>, 5> numeric;
-    std::array<QHash<QByteArray, QString>, 5> statements;
-    QString payeeStatement;
+    LoadStatements &kept;
+    QHash<QString, QSet<QString>> &realColumns;
+    std::array<std::vector<signed char>, 5> &numeric;
+    std::array<std::unordered_map<QByteArray, std::unique_ptr<db::Prepared>>, 5> &statements;
+    db::Prepared &payeeStatement, &payeeLookup;
+    // The fields of the row being written, kept from row to row.
+    QByteArray assigned;
+    std::vector<QVariant> values;
 };
 
 } // namespace

@@ -5,8 +5,12 @@
 #include "reload_values.h"
 #include "vb.h"
 
+#include "db/prepared.h"
+
 #include <QFile>
 #include <QFileInfo>
+
+#include <array>
 
 namespace reload {
 
@@ -25,14 +29,6 @@ bool carriesSlots(QChar type)
     return type != QLatin1Char('A') && type != QLatin1Char('B') && type != QLatin1Char('Z');
 }
 
-bool isBlank(const QString &text)
-{
-    for (const QChar c : text)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
-}
-
 // A slot's code: two letters, three digits, then three digits or A, B or C and two digits. The
 // file's code page keeps ASCII where it is, so the bytes tell what the characters would.
 bool wellFormedCode(QByteArrayView code)
@@ -45,9 +41,17 @@ bool wellFormedCode(QByteArrayView code)
            digit(code[6]) && digit(code[7]);
 }
 
-QString slotAt(const QString &record, int k)
+QStringView slotAt(QStringView record, int k)
 {
     return record.mid(FIRST_SLOT - 1 + SLOT_CHARS * k, SLOT_CHARS);
+}
+
+bool isBlank(QStringView text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
 }
 
 QString zeroPadded(qint64 number, int width)
@@ -55,25 +59,58 @@ QString zeroPadded(qint64 number, int width)
     return vb::Right(QString(width, QLatin1Char('0')) + QString::number(number), width);
 }
 
+// A running number as its zero-padded text, written into `out` (`width` characters, at most 20):
+// the numbers of a staging run are never negative.
+QStringView zeroPadded(qint64 number, int width, char16_t *out)
+{
+    if (number < 0) {
+        const QString text = zeroPadded(number, width);
+        std::copy(text.utf16(), text.utf16() + width, out);
+        return QStringView(out, width);
+    }
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + number % 10);
+        number /= 10;
+    }
+    return QStringView(out, width);
+}
+
 // A row being built: kept back until the next row begins, so that continuation chunks join it
-// before it is written.
+// before it is written. Its texts keep their storage from row to row.
 struct PendingRow
 {
     bool present = false;
-    QString campo, cfd, serviz;
-    QVariant cfs, cfp, seq;
+    QString campo, cfd;
+    // A row of a record G or H also has its agent, payee and certification counter; the others
+    // leave them Null.
+    bool keyed = false;
+    QString cfs, cfp;
+    qint64 seq = 0;
+    qint64 serviz = 0;
     bool continued = false;
+};
+
+// A row ready to be written, in the batch.
+struct StagedRow
+{
+    QString campo, cfd, cfs, cfp;
+    qsizetype length = 0; // of the text of CAMPO
+    bool keyed = false;
+    qint64 seq = 0;
+    qint64 serviz = 0;
 };
 
 class Stager
 {
 public:
-    Stager(db::Database &database, IntakeState &state) : database(database), s(state) {}
+    Stager(db::Database &database, IntakeState &state)
+        : database(database), whole(insertOf(BATCH_ROWS)), s(state)
+    {}
 
     void record(const QString &rec)
     {
         const QChar type = rec.at(0).toUpper();
-        if (QString(type) != s.ULTIMOTIPO) {
+        if (QStringView(&type, 1) != s.ULTIMOTIPO) {
             s.declarant.clear();
             s.agent.clear();
             s.payee.clear();
@@ -85,22 +122,21 @@ public:
             return;
         s.SWRECORDLETTI = 1;
         if (type == QLatin1Char('B')) {
-            add(rec.left(RECORD_CHARS), rec.mid(1, 16), {}, {}, {});
+            add(rec.at(0), QStringView(rec).left(RECORD_CHARS).mid(1), QStringView(rec).mid(1, 16));
             return;
         }
         const bool certification = type == QLatin1Char('G') || type == QLatin1Char('H');
         if (certification)
             header(rec, type);
         for (int k = 0; k < SLOTS; ++k) {
-            const QString slot = slotAt(rec, k);
+            const QStringView slot = slotAt(rec, k);
             if (isBlank(slot))
                 break;
-            const QString campo = rec.at(0) + slot;
             if (!certification) {
-                add(campo, rec.mid(1, 16), {}, {}, {});
+                add(rec.at(0), slot, QStringView(rec).mid(1, 16));
                 continue;
             }
-            certificationSlot(rec.at(0), type, slot, campo);
+            certificationSlot(rec.at(0), type, slot);
         }
     }
 
@@ -135,18 +171,17 @@ private:
         }
     }
 
-    void certificationSlot(QChar typeRead, QChar type, const QString &slot, const QString &campo)
+    void certificationSlot(QChar typeRead, QChar type, QStringView slot)
     {
-        Q_UNUSED(typeRead);
-        const QString code = slot.left(8);
+        const QStringView code = slot.left(8);
         const bool g = type == QLatin1Char('G');
-        if (code == (g ? QLatin1String("DA000000") : QLatin1String("AU000000"))) {
-            s.agent = slot.mid(8, 16);
+        if (code == (g ? u"DA000000" : u"AU000000")) {
+            s.agent = slot.mid(8, 16).toString();
             const qint64 row = s.RIGOCORRENTE.isEmpty() ? 0 : qint64(vb::Val(s.RIGOCORRENTE));
-            add(campo, s.declarant, s.agent, s.payee, zeroPadded(row, 16));
+            addKeyed(typeRead, slot, row);
             return;
         }
-        if (code == (g ? QLatin1String("DA001001") : QLatin1String("AU001001"))) {
+        if (code == (g ? u"DA001001" : u"AU001001")) {
             if (!g)
                 s.CONTASEQ = 1;
             return;
@@ -158,75 +193,126 @@ private:
             }
             return;
         }
-        const QString rowText = code.mid(2, 3);
-        const int row = int(val(rowText));
+        const QStringView rowText = code.mid(2, 3);
+        const QStringView row = trimmed(rowText);
         if (g) {
-            const QString quadroColumn = code.left(2) + code.mid(5, 3);
-            if (code.left(5) == QLatin1String("DA001") || code.left(5) == QLatin1String("DB001") ||
-                code.left(5) == QLatin1String("DC001") || code.left(5) == QLatin1String("DD001")) {
+            const QStringView head = code.left(5);
+            if (head == u"DA001" || head == u"DB001" || head == u"DC001" || head == u"DD001") {
                 s.CONTASEQ = 1;
-            } else if (row != s.CONTASEQ) {
+            } else if (int(val(rowText)) != s.CONTASEQ) {
                 // The rows of every quadro, DC026 to DC034 included, are numbered by the
                 // certification they belong to, as this suite's writer numbers them.
                 s.CONTASEQ += 1;
             }
-            Q_UNUSED(quadroColumn);
-            s.RIGOCORRENTE = vb::Trim(rowText);
-        } else if (vb::Trim(rowText) != s.RIGOCORRENTE) {
-            s.RIGOCORRENTE = vb::Trim(rowText);
+            if (row != s.RIGOCORRENTE)
+                s.RIGOCORRENTE = row.toString();
+        } else if (row != s.RIGOCORRENTE) {
+            s.RIGOCORRENTE = row.toString();
             s.CONTASEQ += 1;
         }
-        add(campo, s.declarant, s.agent, s.payee, zeroPadded(s.CONTASEQ, 16));
+        addKeyed(typeRead, slot, s.CONTASEQ);
     }
 
-    void add(const QString &campo, const QString &cfd, const QVariant &cfs, const QVariant &cfp,
-             const QVariant &seq)
+    // A row of a record B, E or F: the declarant alone.
+    void add(QChar typeRead, QStringView rest, QStringView cfd)
+    {
+        begin(typeRead, rest);
+        pending.cfd.resize(0);
+        pending.cfd += cfd;
+        pending.keyed = false;
+    }
+
+    // A row of a certification: the declarant, agent and payee read so far and the counter.
+    void addKeyed(QChar typeRead, QStringView slot, qint64 seq)
+    {
+        begin(typeRead, slot);
+        pending.cfd = s.declarant;
+        pending.keyed = true;
+        pending.cfs = s.agent;
+        pending.cfp = s.payee;
+        pending.seq = seq;
+    }
+
+    void begin(QChar typeRead, QStringView rest)
     {
         flush();
         s.CONTASERVIZIO += 1;
-        pending = {true, campo, cfd, zeroPadded(s.CONTASERVIZIO, 20), cfs, cfp, seq, false};
+        pending.present = true;
+        pending.campo.resize(0);
+        pending.campo += typeRead;
+        pending.campo += rest;
+        pending.serviz = s.CONTASERVIZIO;
+        pending.continued = false;
     }
 
+    // The row built so far joins the batch; a full batch is written.
     void flush()
     {
         if (!pending.present)
             return;
-        // A joined text loses the blanks at its end only: those inside it are the text's own.
-        const QString campo = pending.continued ? vb::RTrim(pending.campo) : pending.campo;
-        batch << campo << pending.cfd << pending.cfs << pending.cfp << pending.seq
-              << pending.serviz;
         pending.present = false;
-        if (batch.size() == BATCH_ROWS * COLUMNS)
+        StagedRow &row = batch[std::size_t(count)];
+        // The texts change places rather than being copied, so that each keeps its storage.
+        row.campo.swap(pending.campo);
+        row.cfd.swap(pending.cfd);
+        // A joined text loses the blanks at its end only: those inside it are the text's own.
+        row.length = row.campo.size();
+        while (pending.continued && row.length > 0 && row.campo.at(row.length - 1) == u' ')
+            --row.length;
+        row.keyed = pending.keyed;
+        row.cfs = pending.cfs;
+        row.cfp = pending.cfp;
+        row.seq = pending.seq;
+        row.serviz = pending.serviz;
+        if (++count == BATCH_ROWS)
             write();
     }
 
     // The rows are inserted a batch at a time, in file order.
     void write()
     {
-        if (batch.isEmpty())
+        if (count == 0)
             return;
-        static const QString whole = insertOf(BATCH_ROWS);
-        const qsizetype rows = batch.size() / COLUMNS;
-        database.execute(rows == BATCH_ROWS ? whole : insertOf(rows), batch);
-        batch.clear();
+        db::Prepared &insert = count == BATCH_ROWS ? whole : (part = insertOf(count));
+        for (int i = 0; i < count; ++i) {
+            const StagedRow &row = batch[std::size_t(i)];
+            const int at = i * COLUMNS;
+            insert.bind(at + 1, QStringView(row.campo).first(row.length));
+            insert.bind(at + 2, row.cfd);
+            char16_t seq[16], serviz[20];
+            if (row.keyed) {
+                insert.bind(at + 3, row.cfs);
+                insert.bind(at + 4, row.cfp);
+                insert.bind(at + 5, zeroPadded(row.seq, 16, seq));
+            } else {
+                insert.bindNull(at + 3);
+                insert.bindNull(at + 4);
+                insert.bindNull(at + 5);
+            }
+            insert.bind(at + 6, zeroPadded(row.serviz, 20, serviz));
+        }
+        insert.execute();
+        count = 0;
     }
 
-    static QString insertOf(qsizetype rows)
+    db::Prepared insertOf(int rows)
     {
         QString sql = QStringLiteral(
             "INSERT INTO SUPPMAGNETICO (CAMPO, CFD, CFS, CFP, SEQ, SERVIZIO) VALUES ");
-        for (qsizetype i = 0; i < rows; ++i)
+        for (int i = 0; i < rows; ++i)
             sql += i ? QStringLiteral(",(?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?)");
-        return sql;
+        return db::Prepared(database, sql);
     }
 
-    static constexpr qsizetype BATCH_ROWS = 64;
-    static constexpr qsizetype COLUMNS = 6;
+    static constexpr int BATCH_ROWS = 32;
+    static constexpr int COLUMNS = 6;
 
     db::Database &database;
+    db::Prepared whole, part;
     IntakeState &s;
     PendingRow pending;
-    QVariantList batch;
+    std::array<StagedRow, BATCH_ROWS> batch;
+    int count = 0;
 };
 
 } // namespace

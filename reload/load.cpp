@@ -1,6 +1,7 @@
 #include "load.h"
 
 #include "declaration_list.h"
+#include "load_statements.h"
 #include "platform/dialogs.h"
 #include "record_b_layout.h"
 #include "reload_values.h"
@@ -224,6 +225,16 @@ QString zeroPadded3(int n)
 }
 
 } // namespace
+
+LoadStatements &loadStatements(db::Database &database, LoadContext &context)
+{
+    sqlite3 *const connection = database.handle();
+    if (!context.statements || context.statements->connection != connection) {
+        context.statements = std::make_shared<LoadStatements>();
+        context.statements->connection = connection;
+    }
+    return *context.statements;
+}
 
 CodesExhausted::CodesExhausted()
     : std::runtime_error("Codici azienda/sostituti esauriti CONTATTARE CORVANTI")

@@ -16,6 +16,7 @@
 namespace reload {
 
 struct StagedRows;
+struct LoadStatements;
 
 // Where a declarant's staged rows lie, as the declaration list found them: the lowest and
 // highest rowid of its rows. The rows are staged in file order, so a declaration's rows are one
@@ -49,6 +50,9 @@ struct LoadContext
 
     // The declarant's staged rows, read once by the load for every loader.
     std::shared_ptr<const StagedRows> staged;
+    // The loaders' prepared statements: a caller that loads one declaration after another keeps
+    // them from one load to the next; a load makes them when missing.
+    std::shared_ptr<LoadStatements> statements;
 
     // The progress caption of each step.
     std::function<void(const QString &)> progress;

@@ -3,31 +3,132 @@
 #include "declaration_list.h"
 #include "vb.h"
 
+#include "db/prepared.h"
+
+#include <algorithm>
+
 #include <cmath>
 #include <optional>
 
 namespace reload {
 
+QStringView trimmed(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
+int compareNoCase(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        const unsigned char x = static_cast<unsigned char>(fold(a[i]));
+        const unsigned char y = static_cast<unsigned char>(fold(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+namespace {
+
+// The texts of the last row read, kept so that a run of rows with the same payee or counter
+// shares one text rather than making one for each row.
+class RecentText
+{
+public:
+    const QString &of(QByteArrayView bytes, bool null)
+    {
+        if (null != wasNull || bytes != QByteArrayView(last)) {
+            wasNull = null;
+            last = bytes.toByteArray();
+            text = null ? QString() : QString::fromUtf8(bytes);
+        }
+        return text;
+    }
+
+private:
+    bool wasNull = true;
+    QByteArray last;
+    QString text;
+};
+
+// Reads the rows in the order of `order`; false when their SERVIZIO numbers are not in the order
+// read, which only a walk in file order may meet.
+bool readRows(db::Database &database, const QString &cfd, const StagedRange &range,
+              const QString &order, StagedRows &rows)
+{
+    const QString columns =
+        QStringLiteral("SELECT CAMPO, CFP, SEQ, SERVIZIO FROM SUPPMAGNETICO WHERE ");
+    db::Prepared query(database,
+                       columns +
+                           (range.isEmpty() ? QStringLiteral("CFD = ?")
+                                            : QStringLiteral("rowid BETWEEN ? AND ? AND CFD = ?")) +
+                           QStringLiteral(" ORDER BY ") + order);
+    if (range.isEmpty()) {
+        query.bind(1, cfd);
+    } else {
+        query.bind(1, range.first);
+        query.bind(2, range.last);
+        query.bind(3, cfd);
+    }
+    const bool checked = order != QLatin1String("SERVIZIO");
+    std::string lastServizio;
+    bool first = true, lastNull = false;
+    RecentText cfp, seq;
+    QChar listed;
+    QList<StagedSlot> *list = nullptr;
+    while (query.next()) {
+        if (checked) {
+            // The engine gives no text for a Null, and an empty one for an empty text.
+            const QByteArrayView servizio = query.utf8(3);
+            const bool null = servizio.isNull();
+            // A Null stands before every text, as the ordering puts it.
+            if (!first &&
+                (null ? !lastNull
+                      : !lastNull && compareNoCase(servizio, QByteArrayView(lastServizio)) < 0)) {
+                query.reset();
+                return false;
+            }
+            lastServizio.assign(servizio.data(), std::size_t(servizio.size()));
+            lastNull = null;
+            first = false;
+        }
+        // The type is the first character, in upper case as the file's letters are compared:
+        // a row whose text begins otherwise is no record's field.
+        const QByteArrayView campo = query.utf8(0);
+        if (campo.isEmpty() || static_cast<unsigned char>(campo[0]) >= 0x80)
+            continue;
+        const char letter = campo[0];
+        const QChar type =
+            QChar::fromLatin1(letter >= 'a' && letter <= 'z' ? char(letter - 'a' + 'A') : letter);
+        if (!list || type != listed) {
+            list = &rows.byType[type];
+            listed = type;
+        }
+        const QByteArrayView payee = query.utf8(1);
+        const QByteArrayView counter = query.utf8(2);
+        list->append({QString::fromUtf8(campo), cfp.of(payee, payee.isNull()),
+                      seq.of(counter, counter.isNull())});
+    }
+    return true;
+}
+
+} // namespace
+
 StagedRows readStagedRows(db::Database &database, const QString &cfd, const StagedRange &range)
 {
+    // The intake adds the rows in file order, so the table's own order is theirs: it is read
+    // without a sort, unless the numbers of the rows say otherwise.
     StagedRows rows;
-    // The select gives the type letter itself, which also makes the query a read-only one: its
-    // rows are read in one walk rather than fixed first and read again.
-    const QString columns = QStringLiteral(
-        "SELECT upper(substr(CAMPO, 1, 1)) AS TIPO, CAMPO, CFP, SEQ FROM SUPPMAGNETICO WHERE ");
-    db::Recordset rs =
-        range.isEmpty()
-            ? database.openQuery(columns + QStringLiteral("CFD = ? ORDER BY SERVIZIO"), {cfd})
-            : database.openQuery(columns + QStringLiteral("rowid BETWEEN ? AND ? AND CFD = ? "
-                                                          "ORDER BY SERVIZIO"),
-                                 {range.first, range.last, cfd});
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString type = rs.text("TIPO");
-        if (type.size() != 1)
-            continue;
-        rows.byType[type.at(0)].append({rs.text("CAMPO"), rs.text("CFP"), rs.text("SEQ")});
-    }
-    rs.close();
+    if (readRows(database, cfd, range, QStringLiteral("rowid"), rows))
+        return rows;
+    rows = StagedRows();
+    readRows(database, cfd, range, QStringLiteral("SERVIZIO"), rows);
     return rows;
 }
 
@@ -39,15 +140,15 @@ QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QCha
     return context.staged->byType.value(type);
 }
 
-double val(const QString &text)
+double val(QStringView text)
 {
     // Up to 18 digits the number is exact in 64 bits, and its conversion rounds as the parse does.
     if (text.isEmpty() || text.size() > 18)
-        return vb::Val(text);
+        return vb::Val(text.toString());
     qint64 n = 0;
     for (const QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return vb::Val(text);
+            return vb::Val(text.toString());
         n = n * 10 + (c.unicode() - '0');
     }
     return double(n);

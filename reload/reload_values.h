@@ -6,9 +6,11 @@
 
 #include "load.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace reload {
 
@@ -34,9 +36,16 @@ StagedRows readStagedRows(db::Database &database, const QString &cfd, const Stag
 // read, or read now for a loader run on its own.
 QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QChar type);
 
+// A text without the blanks around it, as vb::Trim gives it, without a copy.
+QStringView trimmed(QStringView text);
+
+// Two texts of the staging table compared as its collation compares them: ASCII letters without
+// regard to case, then by length.
+int compareNoCase(QByteArrayView a, QByteArrayView b);
+
 // vb::Val, without its general parse for a text of digits alone: the keys and counters of the
 // staged rows, read hundreds of thousands of times in a load.
-double val(const QString &text);
+double val(QStringView text);
 
 // The caption of a loader's step: its title, the declaration, " -".
 void progress(LoadContext &context, const QString &title);

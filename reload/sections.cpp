@@ -7,6 +7,8 @@
 #include "section_maps.h"
 #include "vb.h"
 
+#include "db/prepared.h"
+
 #include <QMap>
 #include <QStringList>
 #include <cmath>
@@ -148,8 +150,11 @@ private:
 
     void write()
     {
-        QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("CFS")};
-        QVariantList values{context.CODAZICORRENTE, context.CFDCORRENTE, context.CFSCORRENTE};
+        db::Prepared &insert = lineInsert();
+        insert.bind(1, context.CODAZICORRENTE);
+        insert.bind(2, context.CFDCORRENTE);
+        insert.bind(3, context.CFSCORRENTE);
+        int pos = 4;
         for (const Column &c : ST_LINE) {
             const int n = QByteArray(c.column).toInt();
             const QString &e = elements[n];
@@ -173,15 +178,27 @@ private:
                 value = vb::Trim(e);
                 break;
             }
-            names << QLatin1Char('"') + stField(c) + QLatin1Char('"');
-            values << value;
+            insert.bind(pos++, value);
         }
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        database.execute(QStringLiteral("INSERT INTO QUADROST (%1) VALUES (%2)")
-                             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                         values);
+        insert.execute();
+    }
+
+    // The insert of a line, always of the same fields: prepared once for the load.
+    db::Prepared &lineInsert()
+    {
+        if (!lineStatement.isPrepared()) {
+            QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
+                              QStringLiteral("CFS")};
+            for (const Column &c : ST_LINE)
+                names << QLatin1Char('"') + stField(c) + QLatin1Char('"');
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            lineStatement = db::Prepared(
+                database, QStringLiteral("INSERT INTO QUADROST (%1) VALUES (%2)")
+                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        }
+        return lineStatement;
     }
 
     db::Database &database;
@@ -191,6 +208,7 @@ private:
     QString openRow;
     bool open = false;
     bool inAgentBlock = false;
+    db::Prepared lineStatement;
 };
 
 // ---- section SX -----------------------------------------------------------------------------
@@ -276,22 +294,28 @@ void loadSectionSx(db::Database &database, LoadContext &context)
                                                                            : QStringLiteral("0"))
                           : QVariant(amountOf(code, value));
     }
+    // The 31 rows of the section, all of the same fields: one statement for them.
+    QStringList fields,
+        names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("SEQ")};
+    for (int n = 1; n <= 26; ++n)
+        fields << QStringLiteral("SX_%1").arg(n);
+    names << fields;
+    QStringList marks;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    db::Prepared insert(database,
+                        QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
+                            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    insert.bind(1, context.CODAZICARICO);
+    insert.bind(2, context.CFDCARICO);
     for (int seq = 1; seq <= 31; ++seq) {
-        QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("SEQ")};
-        QVariantList values{context.CODAZICARICO, context.CFDCARICO,
-                            vb::Right(QStringLiteral("000") + QString::number(seq), 3)};
-        for (int n = 1; n <= 26; ++n) {
-            const QString field = QStringLiteral("SX_%1").arg(n);
-            names << field;
-            values << RIGHISX.value(seq).value(field, isFlag(field) ? QVariant(QStringLiteral("0"))
-                                                                    : QVariant(0.0));
-        }
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        database.execute(QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
-                             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                         values);
+        insert.bind(3, vb::Right(QStringLiteral("000") + QString::number(seq), 3));
+        const QMap<QString, QVariant> row = RIGHISX.value(seq);
+        int pos = 4;
+        for (const QString &field : std::as_const(fields))
+            insert.bind(pos++, row.value(field, isFlag(field) ? QVariant(QStringLiteral("0"))
+                                                              : QVariant(0.0)));
+        insert.execute();
     }
     AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("SX"));
 }

@@ -8,6 +8,8 @@
 #include "reload_values.h"
 #include "vb.h"
 
+#include "db/prepared.h"
+
 #include <QMap>
 
 namespace reload {
@@ -99,6 +101,16 @@ QVariant written(const ReadBack &r, const QString &code, const QString &value)
         return t;
     }
     return {};
+}
+
+// A value read as a recordset reads a field as text: a number as the Italian settings write it.
+QString textOf(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return vb::CStr(v.toDouble());
+    return v.toString();
 }
 
 struct Gathered
@@ -198,17 +210,37 @@ private:
                        gathered.values.value(field, QString::fromLatin1(r.start)));
     }
 
-    void insert(const QString &table, QStringList names, QVariantList values)
+    // An insert of always the same fields: prepared once for the load.
+    db::Prepared &insertInto(db::Prepared &statement, const QString &table, QStringList names)
     {
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            marks << QStringLiteral("?");
-            names[i] = QLatin1Char('"') + names[i] + QLatin1Char('"');
+        if (!statement.isPrepared()) {
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                marks << QStringLiteral("?");
+                names[i] = QLatin1Char('"') + names[i] + QLatin1Char('"');
+            }
+            statement = db::Prepared(database, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                   .arg(table, names.join(QLatin1Char(',')),
+                                                        marks.join(QLatin1Char(','))));
         }
-        database.execute(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
+        return statement;
+    }
+
+    db::Prepared &payeeInsert()
+    {
+        QStringList names{QStringLiteral("CFP")};
+        for (const ReadBack &r : PAYEE_READ_BACK)
+            names << QString::fromLatin1(r.field);
+        return insertInto(payeeStatement, QStringLiteral("PERCPARCELLE"), names);
+    }
+
+    db::Prepared &certificationInsert()
+    {
+        QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("CFS"),
+                          QStringLiteral("CFP")};
+        for (const ReadBack &r : CERTIFICATION_READ_BACK)
+            names << QString::fromLatin1(r.field);
+        return insertInto(certificationStatement, QStringLiteral("QUADROLAUT"), names);
     }
 
     void close()
@@ -219,39 +251,41 @@ private:
             foreignSurname.clear(), foreignName.clear(), foreignBirth.clear();
         if (carries(PAYEE_READ_BACK)) {
             const QString key = vb::Left(vb::Trim(cfp) + vb::Space(16), 16);
-            db::Recordset known = database.openQuery(
-                QStringLiteral("SELECT APARC_1, APARC_2, APARC_4 FROM PERCPARCELLE WHERE CFP = ?"),
-                {key});
-            if (known.eof()) {
-                QStringList names{QStringLiteral("CFP")};
-                QVariantList values{cfp};
-                for (const ReadBack &r : PAYEE_READ_BACK) {
-                    names << QString::fromLatin1(r.field);
-                    values << valueOf(r);
-                }
-                insert(QStringLiteral("PERCPARCELLE"), names, values);
+            if (!payeeLookup.isPrepared())
+                payeeLookup = db::Prepared(database, QStringLiteral("SELECT APARC_1, APARC_2, "
+                                                                    "APARC_4 FROM PERCPARCELLE "
+                                                                    "WHERE CFP = ?"));
+            payeeLookup.bind(1, key);
+            if (!payeeLookup.next()) {
+                db::Prepared &insert = payeeInsert();
+                int pos = 1;
+                insert.bind(pos++, cfp);
+                for (const ReadBack &r : PAYEE_READ_BACK)
+                    insert.bind(pos++, valueOf(r));
+                insert.execute();
                 if (placeholder) {
                     foreignSurname = valueOf(PAYEE_READ_BACK[0]).toString();
                     foreignName = valueOf(PAYEE_READ_BACK[1]).toString();
                     foreignBirth = valueOf(PAYEE_READ_BACK[3]).toString();
                 }
-            } else if (placeholder) {
-                foreignSurname = known.text(QStringLiteral("APARC_1"));
-                foreignName = known.text(QStringLiteral("APARC_2"));
-                foreignBirth = known.text(QStringLiteral("APARC_4"));
+            } else {
+                if (placeholder) {
+                    foreignSurname = textOf(payeeLookup.value(0));
+                    foreignName = textOf(payeeLookup.value(1));
+                    foreignBirth = textOf(payeeLookup.value(2));
+                }
+                payeeLookup.reset();
             }
-            known.close();
         }
         if (carries(CERTIFICATION_READ_BACK)) {
-            QStringList names{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
-                              QStringLiteral("CFS"), QStringLiteral("CFP")};
-            QVariantList values{context.CODAZICORRENTE, context.CFDCORRENTE, context.CFSCORRENTE,
-                                cfp};
-            for (const ReadBack &r : CERTIFICATION_READ_BACK) {
-                names << QString::fromLatin1(r.field);
-                values << valueOf(r);
-            }
-            insert(QStringLiteral("QUADROLAUT"), names, values);
+            db::Prepared &insert = certificationInsert();
+            int pos = 1;
+            for (const QString &key :
+                 {context.CODAZICORRENTE, context.CFDCORRENTE, context.CFSCORRENTE, cfp})
+                insert.bind(pos++, key);
+            for (const ReadBack &r : CERTIFICATION_READ_BACK)
+                insert.bind(pos++, valueOf(r));
+            insert.execute();
         }
         if (placeholder)
             merge(cfp);
@@ -282,6 +316,7 @@ private:
     LoadContext &context;
     Gathered gathered;
     QString foreignSurname, foreignName, foreignBirth;
+    db::Prepared payeeLookup, payeeStatement, certificationStatement;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "supricar_window.h"
 
+#include "load_statements.h"
+
 #include "declaration_list.h"
 #include "floppy_writer.h"
 #include "masks.h"
@@ -470,7 +472,10 @@ void SUPRICAR::CARICADICHIARAZIONE()
         MsgBox(QStringLiteral("Nessuna dichiarazione selezionata"), vbInformation, caption());
         return;
     }
+    // The loaders' statements serve the next load too.
+    const std::shared_ptr<reload::LoadStatements> statements = loadContext.statements;
     loadContext = reload::LoadContext();
+    loadContext.statements = statements;
     loadContext.CODAZICARICO = code;
     loadContext.CFDCARICO = reload::lineFiscalCode(item->text());
     loadContext.listLine = item->text();
@@ -504,6 +509,11 @@ void SUPRICAR::CARICADICHIARAZIONE()
     RICARICAMOD770();
     List2->clear();
     CmdSelPrec_Click(1);
+}
+
+void SUPRICAR::closeTables()
+{
+    loadContext.statements.reset();
 }
 
 void SUPRICAR::RICARICAMOD770()

@@ -50,6 +50,10 @@ public:
 
     QString caption() const;
 
+protected:
+    // The loaders' statements go before the database is closed.
+    void closeTables() override;
+
 private:
     void buildControls();
     void backToArchive();

@@ -265,6 +265,14 @@ Statement DatabaseImpl::prepare(const QString &sql)
     auto it = cache.find(sql);
     if (it != cache.end())
         return Statement(it.value(), conn);
+    sqlite3_stmt *stmt = prepareOwn(sql);
+    cache.insert(sql, stmt);
+    return Statement(stmt, conn);
+}
+
+sqlite3_stmt *DatabaseImpl::prepareOwn(const QString &sql)
+{
+    checkOpen();
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v3(conn, text.constData(), int(text.size()),
@@ -278,8 +286,7 @@ Statement DatabaseImpl::prepare(const QString &sql)
             raiseEngine(conn, rc, true, path);
         raise(ErrSyntax, sql);
     }
-    cache.insert(sql, stmt);
-    return Statement(stmt, conn);
+    return stmt;
 }
 
 // Releases this connection's share of the lock file; the last user removes the file, as the

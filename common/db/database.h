@@ -57,6 +57,7 @@ private:
     DatabaseImpl &impl() const;
     std::shared_ptr<DatabaseImpl> d;
     friend class Transaction;
+    friend class Prepared;
 };
 
 // One transaction around a long writing run: committed by commit(), rolled back when it goes out

@@ -88,6 +88,8 @@ struct DatabaseImpl
 
     ~DatabaseImpl();
     Statement prepare(const QString &sql);
+    // A statement of the caller's own, outside the cache: the caller finalizes it.
+    sqlite3_stmt *prepareOwn(const QString &sql);
     void checkOpen() const;
     void closeNow();
     void track(const std::shared_ptr<RecordsetImpl> &rs);

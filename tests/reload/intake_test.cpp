@@ -230,6 +230,62 @@ TEST_F(Intake, ContinuationAcrossARecordAndLowerCaseTypes)
     EXPECT_EQ(rows[2].campo, QStringLiteral("EST001007+IU RIGHE       "));
 }
 
+// Rows are written a batch at a time: however many a file holds, each keeps its text, its keys and
+// its number, in file order, a text continued across the end of a batch included.
+TEST_F(Intake, ManyRowsKeepTheirTextsKeysAndOrder)
+{
+    const auto code = [](int column) {
+        return QStringLiteral("DB001") + QStringLiteral("%1").arg(column, 3, 10, QLatin1Char('0'));
+    };
+    TelematicRecord g(QLatin1Char('G'), CFD, 1, CFP);
+    g.slot(QStringLiteral("DA001001"), CFP);
+    QStringList expected;
+    for (int k = 1; k <= 74; ++k) {
+        if (k == 33 || k == 34) {
+            // The 32nd row goes on in the next two slots.
+            g.slot(code(32), QStringLiteral("+PART%1").arg(k));
+            expected.last() += QStringLiteral("PART%1").arg(k).leftJustified(15);
+            continue;
+        }
+        g.slot(code(k), QStringLiteral("VALUE %1").arg(k));
+        expected << QStringLiteral("G") + code(k) +
+                        QStringLiteral("VALUE %1").arg(k).leftJustified(16);
+    }
+    expected[31] = expected[31].trimmed();
+    TelematicRecord e(QLatin1Char('E'), CFD);
+    for (int row = 1; row <= 40; ++row) {
+        const QString st = QStringLiteral("ST") +
+                           QStringLiteral("%1").arg(row, 3, 10, QLatin1Char('0')) +
+                           QStringLiteral("001");
+        e.slot(st, QString::number(row));
+        expected << QStringLiteral("E") + st + QString::number(row).leftJustified(16);
+    }
+    load({g, e});
+
+    QList<Staged> inFileOrder;
+    db::Recordset rs =
+        DATABASE.openQuery(QStringLiteral("SELECT * FROM SUPPMAGNETICO ORDER BY rowid"));
+    for (; !rs.eof(); rs.moveNext())
+        inFileOrder.append({rs.text(QStringLiteral("CAMPO")), rs.text(QStringLiteral("CFD")),
+                            rs.text(QStringLiteral("CFS")), rs.text(QStringLiteral("CFP")),
+                            rs.text(QStringLiteral("SEQ")), rs.text(QStringLiteral("SERVIZIO"))});
+    rs.close();
+    ASSERT_EQ(inFileOrder.size(), expected.size());
+    for (qsizetype i = 0; i < inFileOrder.size(); ++i) {
+        const Staged &row = inFileOrder[i];
+        EXPECT_EQ(row.campo, expected[i]) << i;
+        EXPECT_EQ(row.servizio, QStringLiteral("%1").arg(i + 1, 20, 10, QLatin1Char('0'))) << i;
+        EXPECT_EQ(row.cfd, CFD) << i;
+        if (i < 72) {
+            EXPECT_EQ(row.cfs, CFD) << i;
+            EXPECT_EQ(row.cfp, CFP) << i;
+            EXPECT_EQ(row.seq, QStringLiteral("0000000000000001")) << i;
+        } else {
+            EXPECT_TRUE(row.cfs.isNull() && row.cfp.isNull() && row.seq.isNull()) << i;
+        }
+    }
+}
+
 TEST_F(Intake, DiskettesOfOneLoadRunOnAndATailIsIgnored)
 {
     state = reload::beginLoad(DATABASE);

@@ -5,6 +5,7 @@
 #include "declaration_list.h"
 #include "intake.h"
 #include "load.h"
+#include "load_statements.h"
 #include "reload_values.h"
 #include "vb.h"
 
@@ -262,6 +263,98 @@ TEST_F(StagedRows, TheListGroupsDeclarantsWithoutRegardToCaseInCodeOrder)
     EXPECT_EQ(listed[2].rows.last, cccLast);
     EXPECT_EQ(reload::declarationLines(DATABASE),
               QStringList({listed[0].line, listed[1].line, listed[2].line}));
+}
+
+} // namespace
+
+namespace {
+
+// Rows whose numbers do not follow the table's own order are read in the order of their numbers,
+// within a stretch or over the whole table; the type letter is read without regard to case.
+TEST_F(StagedRows, RowsAreReadInTheOrderOfTheirNumbers)
+{
+    struct Row
+    {
+        qint64 rowid;
+        const char *campo;
+        const char *servizio;
+    };
+    static constexpr Row ROWS[] = {
+        {1, "GDB001001       second", "00000000000000000002"},
+        {2, "GDB001002       first", "00000000000000000001"},
+        {3, "EST001001       only", "00000000000000000003"},
+        {4, "gDB001003       third", "00000000000000000004"},
+    };
+    for (const Row &r : ROWS)
+        DATABASE.execute(QStringLiteral("INSERT INTO SUPPMAGNETICO (rowid, CAMPO, CFD, CFP, SEQ, "
+                                        "SERVIZIO) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {r.rowid, QString::fromLatin1(r.campo), ALFA,
+                          QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("0000000000000001"),
+                          QString::fromLatin1(r.servizio)});
+    for (const reload::StagedRange range : {reload::StagedRange{}, reload::StagedRange{1, 4}}) {
+        const reload::StagedRows rows = reload::readStagedRows(DATABASE, ALFA, range);
+        QStringList g;
+        for (const reload::StagedSlot &slot : rows.byType.value(QLatin1Char('G')))
+            g << slot.campo.mid(16) + QLatin1Char(' ') + slot.cfp + QLatin1Char(' ') + slot.seq;
+        EXPECT_EQ(g, QStringList({QStringLiteral("first RSSMRA80A01H501U 0000000000000001"),
+                                  QStringLiteral("second RSSMRA80A01H501U 0000000000000001"),
+                                  QStringLiteral("third RSSMRA80A01H501U 0000000000000001")}))
+            << range.first;
+        ASSERT_EQ(rows.byType.value(QLatin1Char('E')).size(), 1);
+        EXPECT_TRUE(rows.byType.value(QLatin1Char('E')).first().cfp.size() == 16);
+        EXPECT_FALSE(rows.byType.contains(QLatin1Char('g')));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The loaders' statements serve one declaration after another, and a database opened again gets
+// statements of its own.
+TEST_F(StagedRows, StatementsKeptFromLoadToLoadServeOnlyTheirDatabase)
+{
+    const QList<reload::ListedDeclaration> listed = stageFile({
+        cover(ALFA, QStringLiteral("ALFA SPA")),
+        certification(ALFA, 1, QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("ROSSI"),
+                      QStringLiteral("100,00")),
+        cover(BETA, QStringLiteral("BETA SRL")),
+        certification(BETA, 1, QStringLiteral("VRDGPP70B02F205X"), QStringLiteral("VERDI"),
+                      QStringLiteral("200,00")),
+    });
+    ASSERT_EQ(listed.size(), 2);
+    const auto loadWith = [](const reload::ListedDeclaration &declaration, const QString &codazi,
+                             std::shared_ptr<reload::LoadStatements> &statements) {
+        reload::LoadContext context;
+        context.CODAZICARICO = codazi;
+        context.CFDCARICO = reload::lineFiscalCode(declaration.line);
+        context.listLine = declaration.line;
+        context.rows = declaration.rows;
+        context.statements = statements;
+        reload::RICARICAMOD770(DATABASE, context);
+        statements = context.statements;
+    };
+    std::shared_ptr<reload::LoadStatements> statements;
+    loadWith(listed[0], QStringLiteral("001"), statements);
+    ASSERT_TRUE(statements);
+    const reload::LoadStatements *first = statements.get();
+    loadWith(listed[1], QStringLiteral("002"), statements);
+    EXPECT_EQ(statements.get(), first);
+
+    const sqlite3 *closed = statements->connection;
+    DATABASE.close();
+    DATABASE = db::Database::open(office.yearDatabase());
+    loadWith(listed[1], QStringLiteral("003"), statements);
+    EXPECT_NE(statements->connection, closed);
+    EXPECT_EQ(statements->connection, DATABASE.handle());
+    statements.reset();
+
+    EXPECT_EQ(certificationsOf(QStringLiteral("001")),
+              QStringList({QStringLiteral("RSSMRA80A01H501U 01234567890 100")}));
+    EXPECT_EQ(certificationsOf(QStringLiteral("002")),
+              QStringList({QStringLiteral("VRDGPP70B02F205X 09876543210 200")}));
+    EXPECT_EQ(certificationsOf(QStringLiteral("003")),
+              QStringList({QStringLiteral("VRDGPP70B02F205X 09876543210 200")}));
 }
 
 } // namespace

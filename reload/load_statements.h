@@ -1,0 +1,38 @@
+#pragma once
+
+// The statements that the loaders prepare once and keep from one declaration to the next while
+// the same database stays open, with what they learnt of its tables.
+
+#include "db/prepared.h"
+#include "load.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+
+namespace reload {
+
+struct LoadStatements
+{
+    // The connection they were prepared on.
+    sqlite3 *connection = nullptr;
+
+    // The employee certifications: the insert of each row (1 to 4) for each set of fields it
+    // is given, the payee's insert and look-up, and which fields of each row are numeric.
+    std::array<std::unordered_map<QByteArray, std::unique_ptr<db::Prepared>>, 5> employeeRows;
+    db::Prepared employeePayee, employeePayeeLookup;
+    QHash<QString, QSet<QString>> realColumns;
+    std::array<std::vector<signed char>, 5> numeric;
+};
+
+// The statements of the context, made anew when it has none or has them of another connection.
+LoadStatements &loadStatements(db::Database &database, LoadContext &context);
+
+} // namespace reload
