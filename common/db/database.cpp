@@ -421,7 +421,9 @@ Database Database::open(const QString &path, bool exclusive)
     impl->path = path;
     impl->lockFd = fd;
     const QByteArray name = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(name.constData(), &impl->conn, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection serves one program's one thread: the engine need not lock it on every call.
+    int rc = sqlite3_open_v2(name.constData(), &impl->conn,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(impl->conn);
         impl->conn = nullptr;

@@ -6,6 +6,7 @@
 #include "vb.h"
 
 #include <QRegularExpression>
+#include <cstdint>
 #include <cstring>
 
 namespace db {
@@ -202,6 +203,7 @@ struct RecordsetImpl
     qint64 seenRowid = -1;
     QVariantList seenValues;
     QList<bool> seenRead;
+    int seenFields = 0; // how many of seenRead are set
     // This connection itself changed the row since (another recordset, a statement): what differs
     // then is the program's own doing.
     bool changedHere = false;
@@ -221,24 +223,58 @@ struct RecordsetImpl
     // Field names as the programs spell them, found without folding their case again.
     mutable QHash<QString, int> asAsked;
 
-    // Names given as constant texts, by where the text lies; the text itself is kept to tell a
-    // buffer used again for another name.
-    mutable QHash<const char *, std::pair<QByteArray, int>> byText;
+    // The writers read the same few names row after row, each from the same text: a name is
+    // first looked for by where its text lies, in a small table indexed by that address. An entry
+    // keeps its text, so a buffer used again for another name is told apart.
+    static constexpr int NAME_SLOTS = 512;
+    struct TextSlot
+    {
+        const char *at = nullptr;
+        QByteArray text;
+        int index = -1;
+    };
+    struct StringSlot
+    {
+        QString name; // shares the caller's text, which therefore cannot change under it
+        int index = -1;
+    };
+    mutable std::unique_ptr<TextSlot[]> textSlots;
+    mutable std::unique_ptr<StringSlot[]> stringSlots;
+
+    static std::size_t slotOf(const void *at)
+    {
+        const auto bits = reinterpret_cast<std::uintptr_t>(at);
+        return std::size_t((bits >> 3) ^ (bits >> 12)) % NAME_SLOTS;
+    }
 
     int fieldIndex(const char *name) const
     {
-        const auto known = byText.constFind(name);
-        if (known != byText.constEnd() && std::strcmp(known->first.constData(), name) == 0)
-            return known->second;
-        const int i = fieldIndex(QString::fromLatin1(name));
-        // Names built in passing take a new place each time; they must not pile up.
-        if (byText.size() >= 1024)
-            byText.clear();
-        byText.insert(name, {QByteArray(name), i});
+        if (!textSlots)
+            textSlots = std::make_unique<TextSlot[]>(NAME_SLOTS);
+        TextSlot &slot = textSlots[slotOf(name)];
+        if (slot.at == name && std::strcmp(slot.text.constData(), name) == 0)
+            return slot.index;
+        const int i = fieldIndexByName(QString::fromLatin1(name));
+        slot.at = name;
+        slot.text = QByteArray(name);
+        slot.index = i;
         return i;
     }
 
     int fieldIndex(const QString &name) const
+    {
+        if (!stringSlots)
+            stringSlots = std::make_unique<StringSlot[]>(NAME_SLOTS);
+        StringSlot &slot = stringSlots[slotOf(name.constData())];
+        if (slot.name.constData() == name.constData() && slot.name == name)
+            return slot.index;
+        const int i = fieldIndexByName(name);
+        slot.name = name;
+        slot.index = i;
+        return i;
+    }
+
+    int fieldIndexByName(const QString &name) const
     {
         const auto asked = asAsked.constFind(name);
         if (asked != asAsked.constEnd())
@@ -246,6 +282,9 @@ struct RecordsetImpl
         const auto it = byName.constFind(name.toLower());
         if (it == byName.constEnd())
             raise(ErrItemNotFound, name);
+        // Names built in passing are each a new text; they must not pile up.
+        if (asAsked.size() >= 4096)
+            asAsked.clear();
         asAsked.insert(name, it.value());
         return it.value();
     }
@@ -290,6 +329,7 @@ struct RecordsetImpl
     void takeRow(const Statement &st)
     {
         QVariantList row;
+        row.reserve(st.columnCount() - 1);
         for (int i = 1; i < st.columnCount(); ++i)
             row << st.column(i);
         takeRow(st.column(0).toLongLong(), row);
@@ -310,11 +350,13 @@ struct RecordsetImpl
 
     void cameOnto()
     {
-        if (rowid != seenRowid) {
+        if (rowid != seenRowid || seenFields == 0) {
+            if (rowid != seenRowid)
+                changedHere = false;
             seenRowid = rowid;
             seenValues = values;
-            seenRead = QList<bool>(values.size(), false);
-            changedHere = false;
+            seenRead.fill(false, values.size());
+            seenFields = 0;
             return;
         }
         for (int i = 0; i < values.size() && i < seenValues.size(); ++i)
@@ -326,8 +368,13 @@ struct RecordsetImpl
     {
         if (pos != Position::OnRow || seenRowid != rowid || i >= seenValues.size())
             return;
-        seenValues[i] = values.value(i);
-        seenRead[i] = true;
+        // Until the row is read again what was seen is the row itself: nothing to copy.
+        if (!seenValues.isSharedWith(values))
+            seenValues[i] = values.value(i);
+        if (!seenRead[i]) {
+            seenRead[i] = true;
+            ++seenFields;
+        }
     }
 
     // After this recordset's own update the stored row is what the program knows.
