@@ -336,7 +336,9 @@ bool DatabaseImpl::dataStamp(DataStamp &out) const
 {
     if (!readHeader(24, out.fileCounter))
         return false;
-    out.changes = sqlite3_total_changes64(conn);
+    // Each write the engine names the table of counts for the recordsets of that table alone;
+    // any other change (a table emptied at once, a catalogue row) counts for all of them.
+    out.changes = sqlite3_total_changes64(conn) - namedChanges;
     out.generation = generation;
     return true;
 }
@@ -397,6 +399,7 @@ static int takeLockFile(const QString &dbPath, bool exclusive)
 static void rowWrittenHere(void *context, int, const char *, const char *table, sqlite3_int64 rowid)
 {
     auto *impl = static_cast<DatabaseImpl *>(context);
+    ++impl->namedChanges;
     for (const auto &weak : impl->recordsets)
         if (auto rs = weak.lock())
             noteChangedHere(*rs, table, rowid);
