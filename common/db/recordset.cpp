@@ -217,8 +217,9 @@ struct RecordsetImpl
     QList<int> orderPos;
     QList<Collation> orderCollation;
     bool orderNullable = false;
-    QHash<quint64, QString> sqlSeek; // by the shape of the key sought
-    QHash<int, QString> sqlSeekFrom; // the rows from a key on, by how many key parts it has
+    QHash<quint64, QString> sqlSeek;      // by the shape of the key sought
+    QHash<int, QString> sqlSeekFrom;      // the rows from a key on, by how many key parts it has
+    QHash<QByteArray, QString> sqlInsert; // by the columns a new row writes
     QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlNextBatch, sqlPrevBatch, sqlRow;
 
     // The rows that follow the current one in the walk's direction, read in one go and served
@@ -1467,7 +1468,7 @@ void Recordset::setValue(const QString &field, const QVariant &value)
     const int i = r.fieldIndex(field);
     if (r.mode == EditMode::None)
         raise(ErrUpdateWithoutEdit);
-    if (!r.tableColumns.contains(r.columns[i], Qt::CaseInsensitive))
+    if (!r.isTable && !r.tableColumns.contains(r.columns[i], Qt::CaseInsensitive))
         raise(ErrReadOnly);
     // A number field takes a number typed with the Italian settings ("1.234,5") as its value,
     // as the engine did; any other text is kept as it is.
@@ -1530,24 +1531,31 @@ void Recordset::update()
         raise(ErrUpdateWithoutEdit);
     QStringList names;
     QVariantList params;
+    QByteArray written(r.columns.size(), '0');
     for (int i = 0; i < r.columns.size(); ++i) {
         if (!r.dirty[i])
             continue;
-        names << quoteIdentifier(r.columns[i]);
+        written[i] = '1';
         params << r.buffer[i];
     }
     const QString t = quoteIdentifier(r.table);
     if (r.mode == EditMode::AddNew) {
-        QString sql;
-        if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" DEFAULT VALUES");
-        } else {
-            QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") +
-                  names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                  marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        // Rows added one after another write the same columns: their statement is made once.
+        QString &sql = r.sqlInsert[written];
+        if (sql.isEmpty()) {
+            for (int i = 0; i < r.columns.size(); ++i)
+                if (r.dirty[i])
+                    names << quoteIdentifier(r.columns[i]);
+            if (names.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" DEFAULT VALUES");
+            } else {
+                QStringList marks;
+                for (int i = 0; i < names.size(); ++i)
+                    marks << QStringLiteral("?");
+                sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") +
+                      names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                      marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            }
         }
         Statement st = r.db->prepare(sql);
         st.bind(params);
@@ -1562,6 +1570,9 @@ void Recordset::update()
         }
         return;
     }
+    for (int i = 0; i < r.columns.size(); ++i)
+        if (r.dirty[i])
+            names << quoteIdentifier(r.columns[i]);
     if (!names.isEmpty()) {
         r.checkNotChangedElsewhere();
         QStringList sets;
