@@ -248,6 +248,17 @@ QVariant Statement::column(int i) const
     }
 }
 
+QVariantList Statement::row(int from) const
+{
+    const int n = std::max(sqlite3_column_count(stmt) - from, 0);
+    // Sized once and filled in place: rows of many columns are read by the thousand.
+    QVariantList out(n);
+    QVariant *at = out.data();
+    for (int i = 0; i < n; ++i)
+        at[i] = column(from + i);
+    return out;
+}
+
 DatabaseImpl::~DatabaseImpl()
 {
     closeNow();

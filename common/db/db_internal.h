@@ -36,6 +36,8 @@ public:
     // SQLITE_ROW, SQLITE_DONE, or an engine error turned into a DbError.
     bool step();
     QVariant column(int i) const;
+    // The columns of the row the statement stands on, from column `from` on.
+    QVariantList row(int from = 0) const;
     int columnCount() const { return sqlite3_column_count(stmt); }
     QString columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt, i)); }
     sqlite3_stmt *raw() const { return stmt; }

@@ -337,10 +337,9 @@ struct RecordsetImpl
     // Field names as the programs spell them, found without folding their case again.
     mutable QHash<QString, int> asAsked;
 
-    // The writers read the same few names row after row, each from the same text: a name is
-    // first looked for by where its text lies, in a small table indexed by that address. An entry
+    // The writers read the same names row after row, each from the same text: a name is first
+    // looked for by where its text lies, in a table open-addressed by that address. An entry
     // keeps its text, so a buffer used again for another name is told apart.
-    static constexpr int NAME_SLOTS = 512;
     struct TextSlot
     {
         const char *at = nullptr;
@@ -349,23 +348,54 @@ struct RecordsetImpl
     };
     struct StringSlot
     {
+        const QChar *at = nullptr;
         QString name; // shares the caller's text, which therefore cannot change under it
         int index = -1;
     };
-    mutable std::unique_ptr<TextSlot[]> textSlots;
-    mutable std::unique_ptr<StringSlot[]> stringSlots;
-
-    static std::size_t slotOf(const void *at)
+    template <typename Slot> struct ByAddress
     {
-        const auto bits = reinterpret_cast<std::uintptr_t>(at);
-        return std::size_t((bits >> 3) ^ (bits >> 12)) % NAME_SLOTS;
-    }
+        std::vector<Slot> entries;
+        int used = 0;
+        // The slot of an address: the one holding it, or the free one where it belongs.
+        Slot &at(const void *address)
+        {
+            if (entries.empty() || used * 2 >= int(entries.size())) {
+                // Names built in passing each take a new address; they must not pile up.
+                std::vector<Slot> old;
+                old.swap(entries);
+                entries.resize(old.empty() || used >= 4096 ? 256 : old.size() * 2);
+                const bool keep = used < 4096;
+                used = 0;
+                if (keep)
+                    for (Slot &s : old)
+                        if (s.at) {
+                            Slot &moved = probe(s.at);
+                            moved = std::move(s);
+                            ++used;
+                        }
+            }
+            Slot &slot = probe(address);
+            if (!slot.at)
+                ++used;
+            return slot;
+        }
+        Slot &probe(const void *address)
+        {
+            const auto bits = reinterpret_cast<std::uintptr_t>(address);
+            const std::size_t mask = entries.size() - 1;
+            for (std::size_t k = (bits * 0x9E3779B97F4A7C15ull) >> 40;; ++k) {
+                Slot &slot = entries[k & mask];
+                if (!slot.at || slot.at == address)
+                    return slot;
+            }
+        }
+    };
+    mutable ByAddress<TextSlot> textSlots;
+    mutable ByAddress<StringSlot> stringSlots;
 
     int fieldIndex(const char *name) const
     {
-        if (!textSlots)
-            textSlots = std::make_unique<TextSlot[]>(NAME_SLOTS);
-        TextSlot &slot = textSlots[slotOf(name)];
+        TextSlot &slot = textSlots.at(name);
         if (slot.at == name && std::strcmp(slot.text.constData(), name) == 0)
             return slot.index;
         const int i = fieldIndexByName(QString::fromLatin1(name));
@@ -377,12 +407,11 @@ struct RecordsetImpl
 
     int fieldIndex(const QString &name) const
     {
-        if (!stringSlots)
-            stringSlots = std::make_unique<StringSlot[]>(NAME_SLOTS);
-        StringSlot &slot = stringSlots[slotOf(name.constData())];
-        if (slot.name.constData() == name.constData() && slot.name == name)
+        StringSlot &slot = stringSlots.at(name.constData());
+        if (slot.at == name.constData() && slot.name == name)
             return slot.index;
         const int i = fieldIndexByName(name);
+        slot.at = name.constData();
         slot.name = name;
         slot.index = i;
         return i;
@@ -440,14 +469,7 @@ struct RecordsetImpl
     }
 
     // Loads the row a statement stands on (rowid first, then the table's columns).
-    void takeRow(const Statement &st)
-    {
-        QVariantList row;
-        row.reserve(st.columnCount() - 1);
-        for (int i = 1; i < st.columnCount(); ++i)
-            row << st.column(i);
-        takeRow(st.column(0).toLongLong(), row);
-    }
+    void takeRow(const Statement &st) { takeRow(sqlite3_column_int64(st.raw(), 0), st.row(1)); }
 
     void takeRow(qint64 id, const QVariantList &row)
     {
@@ -507,8 +529,7 @@ struct RecordsetImpl
             st.bind({rowid});
             if (!st.step())
                 return false;
-            for (int i = 1; i < st.columnCount(); ++i)
-                out << st.column(i);
+            out = st.row(1);
             return true;
         }
         QString from = quoteIdentifier(table);
@@ -521,8 +542,7 @@ struct RecordsetImpl
         st.bind({rowid});
         if (!st.step())
             return false;
-        for (int i = 0; i < st.columnCount(); ++i)
-            out << st.column(i);
+        out = st.row(0);
         return true;
     }
 
@@ -602,14 +622,9 @@ struct RecordsetImpl
     {
         Statement st = db->prepare(sql);
         st.bind(params);
-        const int columns = st.columnCount();
         while (st.step()) {
-            QVariantList row;
-            row.reserve(columns - 1);
-            for (int i = 1; i < columns; ++i)
-                row << st.column(i);
             ahead.rowids << sqlite3_column_int64(st.raw(), 0);
-            ahead.rows << row;
+            ahead.rows << st.row(1);
         }
     }
 
@@ -878,13 +893,8 @@ struct RecordsetImpl
                                        QLatin1Char(')'));
             for (int k = 0; k < marks; ++k)
                 st.bindValue(k + 1, rowids[std::min(first + k, last)]);
-            while (st.step()) {
-                QVariantList row;
-                row.reserve(st.columnCount() - 1);
-                for (int i = 1; i < st.columnCount(); ++i)
-                    row << st.column(i);
-                read.insert(st.column(0).toLongLong(), row);
-            }
+            while (st.step())
+                read.insert(sqlite3_column_int64(st.raw(), 0), st.row(1));
         }
         qa.first = first;
         qa.rows.clear();
@@ -1111,11 +1121,7 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
             rs->rowids << st.column(0).toLongLong();
             if (!qa.valid || qa.rows.size() >= RecordsetImpl::QUERY_BATCH)
                 continue;
-            QVariantList row;
-            row.reserve(st.columnCount() - 1);
-            for (int i = 1; i < st.columnCount(); ++i)
-                row << st.column(i);
-            qa.rows << row;
+            qa.rows << st.row(1);
             qa.found << true;
         }
         // Named once stepped: a statement kept from before a schema change is prepared again by
@@ -1134,12 +1140,8 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
     } else {
         Statement st = dbi.prepare(sql);
         st.bind(params);
-        while (st.step()) {
-            QVariantList row;
-            for (int i = 0; i < st.columnCount(); ++i)
-                row << st.column(i);
-            rs->snapshot << row;
-        }
+        while (st.step())
+            rs->snapshot << st.row(0);
         for (int i = 0; i < st.columnCount(); ++i)
             rs->columns << st.columnName(i);
         rs->byName = byNameOf(rs->columns);
