@@ -459,6 +459,9 @@ Database Database::open(const QString &path, bool exclusive)
         impl->closeNow();
         raise(code, path);
     }
+    // A run that stages a whole office's records while it reads the certifications would
+    // otherwise evict and read again the pages it is walking: the engine's default cache is 2 MB.
+    sqlite3_exec(impl->conn, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     {
         Statement mode = impl->prepare(QStringLiteral("PRAGMA journal_mode"));
         impl->counterTells = mode.step() && mode.column(0).toString().compare(
