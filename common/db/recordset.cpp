@@ -343,8 +343,26 @@ struct RecordsetImpl
     struct TextSlot
     {
         const char *at = nullptr;
-        QByteArray text;
         int index = -1;
+        // Field names are short: kept beside the address, they are compared without a visit
+        // to the heap.
+        char text[20] = {};
+        QByteArray longText;
+        bool holds(const char *name) const
+        {
+            return longText.isNull() ? std::strcmp(text, name) == 0
+                                     : std::strcmp(longText.constData(), name) == 0;
+        }
+        void keep(const char *name)
+        {
+            const std::size_t n = std::strlen(name);
+            if (n < sizeof text) {
+                std::memcpy(text, name, n + 1);
+                longText = QByteArray();
+            } else {
+                longText = QByteArray(name, qsizetype(n));
+            }
+        }
     };
     struct StringSlot
     {
@@ -396,11 +414,11 @@ struct RecordsetImpl
     int fieldIndex(const char *name) const
     {
         TextSlot &slot = textSlots.at(name);
-        if (slot.at == name && std::strcmp(slot.text.constData(), name) == 0)
+        if (slot.at == name && slot.holds(name))
             return slot.index;
         const int i = fieldIndexByName(QString::fromLatin1(name));
         slot.at = name;
-        slot.text = QByteArray(name);
+        slot.keep(name);
         slot.index = i;
         return i;
     }

@@ -1200,3 +1200,31 @@ TEST_F(DatabaseTest, SeeksOnNumberedRowsTakeTheNumberInAnyForm)
             EXPECT_EQ(rs.value(QStringLiteral("SEQ")).toLongLong(), c.found);
     }
 }
+
+// Names are found by where their text lies; a buffer that holds one name and then another, long
+// names that differ only past their twentieth letter among them, reads each its own field.
+TEST_F(DatabaseTest, OneBufferNamesFieldAfterField)
+{
+    database.execute(QStringLiteral("CREATE TABLE LUNGHI (IMPORTO_PERCEPITO_NEL_2006 REAL, "
+                                    "IMPORTO_PERCEPITO_NEL_2007 REAL, BREVE TEXT)"));
+    database.execute(QStringLiteral("INSERT INTO LUNGHI VALUES (1, 2, 'x')"));
+    Recordset rs = database.openTable(QStringLiteral("LUNGHI"));
+    char name[40];
+    const struct
+    {
+        const char *field;
+        const char *text;
+    } cases[] = {{"IMPORTO_PERCEPITO_NEL_2006", "1"},
+                 {"IMPORTO_PERCEPITO_NEL_2007", "2"},
+                 {"BREVE", "x"},
+                 {"IMPORTO_PERCEPITO_NEL_2006", "1"},
+                 {"importo_percepito_nel_2007", "2"}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases) {
+            std::strcpy(name, c.field);
+            EXPECT_EQ(rs.text(name), QString::fromLatin1(c.text)) << c.field;
+        }
+    }
+    std::strcpy(name, "IMPORTO_PERCEPITO_NEL_2008");
+    EXPECT_EQ(errorOf([&] { rs.text(name); }), 3265);
+}
