@@ -1558,11 +1558,11 @@ void Recordset::update()
         written[i] = '1';
         params << r.buffer[i];
     }
-    const QString t = quoteIdentifier(r.table);
     if (r.mode == EditMode::AddNew) {
         // Rows added one after another write the same columns: their statement is made once.
         QString &sql = r.sqlInsert[written];
         if (sql.isEmpty()) {
+            const QString t = quoteIdentifier(r.table);
             for (int i = 0; i < r.columns.size(); ++i)
                 if (r.dirty[i])
                     names << quoteIdentifier(r.columns[i]);
@@ -1595,6 +1595,7 @@ void Recordset::update()
             names << quoteIdentifier(r.columns[i]);
     if (!names.isEmpty()) {
         r.checkNotChangedElsewhere();
+        const QString t = quoteIdentifier(r.table);
         QStringList sets;
         for (const QString &n : std::as_const(names))
             sets << n + QStringLiteral(" = ?");
