@@ -1,6 +1,8 @@
 // Adds 100,000 payees through a table recordset in one transaction, then walks them in key order,
 // outside and inside a transaction, beside bare stepping over the same index in the same run, and
-// prints rows per second for each: the pattern of the imports and of every list.
+// prints rows per second for each: the pattern of the imports and of every list. Last, seeks every
+// payee by its key in key order while a row is added to another table after each seek, as the
+// telematic run seeks a certification's rows and stages its records.
 #include "db/database.h"
 
 #include <QCoreApplication>
@@ -98,6 +100,27 @@ int main(int argc, char **argv)
         t.commit();
     }
 
+    QList<QVariantList> keys;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        keys.append({rs.value(QStringLiteral("CODAZI")), rs.value(QStringLiteral("CFP"))});
+    const Timed seeks = timed([&] {
+        db::Transaction t(database);
+        db::Recordset staged = database.openTable(QStringLiteral("TABAPPOSTAMPA"));
+        int found = 0;
+        for (const QVariantList &key : std::as_const(keys)) {
+            rs.seek(key);
+            if (rs.noMatch())
+                continue;
+            ++found;
+            staged.addNew();
+            staged.setValue(QStringLiteral("CFP"), rs.value(QStringLiteral("CFP")));
+            staged.update();
+        }
+        staged.close();
+        t.rollback();
+        return found;
+    });
+
     std::printf("add-new and update, one transaction: %d rows in %.2f s, %.0f rows/s\n", rows,
                 addSeconds, rows / addSeconds);
     const struct
@@ -114,7 +137,14 @@ int main(int argc, char **argv)
                     l.bare.rows, l.bare.seconds, l.bare.rows / l.bare.seconds,
                     l.walk.seconds / l.bare.seconds);
     }
+    std::printf("seek in key order, a row added elsewhere after each: %d rows in %.3f s, %.0f "
+                "rows/s, ratio %.2f to bare stepping\n",
+                seeks.rows, seeks.seconds, seeks.rows / seeks.seconds,
+                seeks.seconds / bareInside.seconds);
     rs.close();
     database.close();
-    return walkOutside.rows == rows && walkInside.rows == rows && bareOutside.rows == rows ? 0 : 1;
+    return walkOutside.rows == rows && walkInside.rows == rows && bareOutside.rows == rows &&
+                   seeks.rows == rows
+               ? 0
+               : 1;
 }

@@ -28,6 +28,7 @@ void beginStaging(int declarations)
     RSSUPPMAGNETICO = DATABASE.openTable(QStringLiteral("SUPPMAGNETICO"));
     NSERVIZIO = 0;
     SWGENERATO = 0;
+    holdProducerTaxCode(true);
     // The file writer of the previous run used the record buffer for its lines: a part that
     // closes its record without having opened one must not stage that line again.
     RECORDCORRENTE.clear();
@@ -44,6 +45,7 @@ void beginStaging(int declarations)
 
 void endStaging()
 {
+    holdProducerTaxCode(false);
     RSSUPPMAGNETICO.close();
 }
 

@@ -53,6 +53,7 @@ QString NOMEFILECORRENTE;
 
 void resetTelematicState()
 {
+    holdProducerTaxCode(false);
     TIPORECORD.clear();
     QUADRO.clear();
     PROGRESSIVOMODULO = 0;
@@ -104,11 +105,35 @@ QString fileStem()
     return QStringLiteral("MOD770") + vb::Mid(tx::ANNO, 3, 2);
 }
 
-QString producerTaxCode()
+namespace {
+
+// Every record's header carries the producer's code: a staging run reads the setting once rather
+// than opening the settings file for each record.
+bool producerHeld = false;
+QString heldProducer;
+
+QString readProducerTaxCode()
 {
     const QString code = vb::Trim(platform::ownSetting(QString::fromLatin1(PRODUCER_SETTING),
                                                        QString::fromLatin1(PRODUCER_DEFAULT)));
     // A missing or empty setting still gives a record of the right length.
     const QString value = code.isEmpty() ? QString::fromLatin1(PRODUCER_DEFAULT) : code;
     return upperCase(value).leftJustified(16, QLatin1Char(' '), true);
+}
+
+} // namespace
+
+QString producerTaxCode()
+{
+    if (!producerHeld)
+        return readProducerTaxCode();
+    if (heldProducer.isNull())
+        heldProducer = readProducerTaxCode();
+    return heldProducer;
+}
+
+void holdProducerTaxCode(bool hold)
+{
+    producerHeld = hold;
+    heldProducer = QString();
 }

@@ -30,6 +30,31 @@ QList<Owner> owners(const QString &c, const QString &d)
     return list;
 }
 
+// A certification as the list takes it: its key and its printed flag, read once per owner.
+struct Certification
+{
+    QVariant fields[5]; // CODAZI, CFD, CFS, CFP, SEQ
+    QString printed;
+    QString key;
+};
+
+constexpr const char *KEY_FIELDS[] = {"CODAZI", "CFD", "CFS", "CFP", "SEQ"};
+
+Certification certificationOf(db::Recordset &rs, const char *printedFlag)
+{
+    Certification c;
+    QStringList parts;
+    for (int i = 0; i < 5; ++i) {
+        c.fields[i] = rs.value(KEY_FIELDS[i]);
+        parts << rs.text(KEY_FIELDS[i]).toUpper();
+    }
+    c.key = parts.join(QLatin1Char('|'));
+    c.printed = rs.text(printedFlag);
+    if (vb::Trim(c.printed).isEmpty())
+        c.printed = QStringLiteral("N");
+    return c;
+}
+
 class ListWriter
 {
 public:
@@ -40,28 +65,21 @@ public:
     }
     void close() { table.close(); }
 
-    // One row from the certification row of `rs`; `printedFlag` names its printed flag.
-    void add(db::Recordset &rs, const char *printedFlag)
+    void add(const Certification &c)
     {
-        ++number;
+        static const QString number = QStringLiteral("ncomunicaz");
+        static const QString printed = QStringLiteral("stampato");
+        static const QString fields[] = {QStringLiteral("CODAZI"), QStringLiteral("CFD"),
+                                         QStringLiteral("CFS"), QStringLiteral("CFP"),
+                                         QStringLiteral("SEQ")};
+        ++count;
         table.addNew();
-        table.setValue(QStringLiteral("ncomunicaz"), number);
-        for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
-            table.setValue(QString::fromLatin1(f), rs.value(f));
-        QString printed = rs.text(printedFlag);
-        if (vb::Trim(printed).isEmpty())
-            printed = QStringLiteral("N");
-        table.setValue(QStringLiteral("stampato"), printed);
+        table.setValue(number, count);
+        for (int i = 0; i < 5; ++i)
+            table.setValue(fields[i], c.fields[i]);
+        table.setValue(printed, c.printed);
         table.update();
-        listed.insert(key(rs));
-    }
-
-    static QString key(db::Recordset &rs)
-    {
-        QStringList parts;
-        for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
-            parts << rs.text(f).toUpper();
-        return parts.join(QLatin1Char('|'));
+        listed.insert(c.key);
     }
 
     QSet<QString> listed;
@@ -69,32 +87,65 @@ public:
 private:
     // A table of its own: the window keeps the shared one open for its own use.
     db::Recordset table;
-    double number = 0;
+    double count = 0;
 };
 
-void addCertifications(ListWriter &list, const QString &codazi, const QString &d,
-                       const QString &cfs, const QString &cfp)
+// The key parts compare as the engine compares them: letters of plain ASCII without regard to
+// case, everything else as it stands.
+QString foldedKey(const QString &text)
 {
-    RSSQL2 = DATABASE.openQuery(EMPLOYEE_CERTIFICATIONS, {codazi, d, cfs, cfp});
-    for (; !RSSQL2.eof(); RSSQL2.moveNext())
-        list.add(RSSQL2, "LDIP1_57");
+    QString folded = text;
+    for (QChar &ch : folded)
+        if (ch >= u'A' && ch <= u'Z')
+            ch = QChar(ch.unicode() + ('a' - 'A'));
+    return folded;
+}
+
+// One owner's certifications, read in one go: by payee, each payee's in the order of its query.
+struct OwnerCertifications
+{
+    QList<Certification> all; // in the order of OWNER_EMPLOYEE_CERTIFICATIONS
+    QHash<QString, QList<int>> byPayee;
+};
+
+OwnerCertifications readOwner(const Owner &owner, const QString &d)
+{
+    OwnerCertifications read;
+    RSSQL2 = DATABASE.openQuery(OWNER_EMPLOYEE_CERTIFICATIONS, {owner.codazi, d, owner.cfs});
+    for (; !RSSQL2.eof(); RSSQL2.moveNext()) {
+        read.byPayee[foldedKey(RSSQL2.text("CFP"))].append(int(read.all.size()));
+        read.all.append(certificationOf(RSSQL2, "LDIP1_57"));
+    }
     RSSQL2.close();
+    return read;
+}
+
+void addCertifications(ListWriter &list, const OwnerCertifications &read, const QString &cfp)
+{
+    const auto it = read.byPayee.constFind(foldedKey(cfp));
+    if (it == read.byPayee.constEnd())
+        return;
+    for (int i : it.value())
+        list.add(read.all.at(i));
 }
 
 // The payees of one owner, each followed by its heirs.
-void listOwner(ListWriter &list, const Owner &owner, const QString &d)
+void listOwner(ListWriter &list, const Owner &owner, const OwnerCertifications &read)
 {
+    QHash<QString, QStringList> heirsOf;
+    RSSQL3 = DATABASE.openQuery(OWNER_HEIRS, {owner.codazi});
+    for (; !RSSQL3.eof(); RSSQL3.moveNext()) {
+        const QVariant deceased = RSSQL3.value("PERC_13");
+        if (!deceased.isNull())
+            heirsOf[foldedKey(deceased.toString())] << RSSQL3.text("CFP");
+    }
+    RSSQL3.close();
     RSSQL1 = DATABASE.openQuery(PAYEES, {owner.codazi});
     for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
-        const QString payee = RSSQL1.text(QStringLiteral("CFP"));
-        addCertifications(list, owner.codazi, d, owner.cfs, payee);
-        RSSQL3 = DATABASE.openQuery(HEIRS, {owner.codazi, payee});
-        QStringList heirs;
-        for (; !RSSQL3.eof(); RSSQL3.moveNext())
-            heirs << RSSQL3.text(QStringLiteral("CFP"));
-        RSSQL3.close();
-        for (const QString &heir : heirs)
-            addCertifications(list, owner.codazi, d, owner.cfs, heir);
+        const QString payee = RSSQL1.text("CFP");
+        addCertifications(list, read, payee);
+        for (const QString &heir : heirsOf.value(foldedKey(payee)))
+            addCertifications(list, read, heir);
     }
     RSSQL1.close();
 }
@@ -116,17 +167,14 @@ QString employeeReason(const QString &codazi, const QString &cfp)
     return reason;
 }
 
-void recordUnlisted(const ListWriter &list, const Owner &owner, const QString &d)
+void recordUnlisted(const ListWriter &list, const Owner &owner, const OwnerCertifications &read)
 {
-    db::Recordset all =
-        DATABASE.openQuery(OWNER_EMPLOYEE_CERTIFICATIONS, {owner.codazi, d, owner.cfs});
-    for (; !all.eof(); all.moveNext()) {
-        if (list.listed.contains(ListWriter::key(all)))
+    for (const Certification &c : read.all) {
+        if (list.listed.contains(c.key))
             continue;
-        const QString cfp = all.text(QStringLiteral("CFP"));
+        const QString cfp = c.fields[3].isNull() ? QString() : c.fields[3].toString();
         recordLeftOut(EMPLOYEE, cfp, employeeReason(owner.codazi, cfp));
     }
-    all.close();
 }
 
 } // namespace
@@ -145,12 +193,15 @@ void listEmployeeCertifications()
     const QString c = CODAZICORRENTE;
     const QString d = CFDCORRENTE;
     const QList<Owner> all = owners(c, d);
+    QList<OwnerCertifications> read;
+    for (const Owner &owner : all)
+        read.append(readOwner(owner, d));
     ListWriter list;
-    for (const Owner &owner : all)
-        listOwner(list, owner, d);
+    for (int i = 0; i < all.size(); ++i)
+        listOwner(list, all.at(i), read.at(i));
     list.close();
-    for (const Owner &owner : all)
-        recordUnlisted(list, owner, d);
+    for (int i = 0; i < all.size(); ++i)
+        recordUnlisted(list, all.at(i), read.at(i));
 }
 
 void listSelfEmploymentCertifications()
@@ -162,7 +213,7 @@ void listSelfEmploymentCertifications()
     for (const Owner &owner : all) {
         RSSQL2 = DATABASE.openQuery(SELF_EMPLOYMENT_CERTIFICATIONS, {owner.codazi, d, owner.cfs});
         for (; !RSSQL2.eof(); RSSQL2.moveNext())
-            list.add(RSSQL2, "LAUT_14");
+            list.add(certificationOf(RSSQL2, "LAUT_14"));
         RSSQL2.close();
     }
     list.close();

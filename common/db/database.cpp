@@ -248,6 +248,17 @@ QVariant Statement::column(int i) const
     }
 }
 
+QVariantList Statement::row(int from) const
+{
+    const int n = std::max(sqlite3_column_count(stmt) - from, 0);
+    // Sized once and filled in place: rows of many columns are read by the thousand.
+    QVariantList out(n);
+    QVariant *at = out.data();
+    for (int i = 0; i < n; ++i)
+        at[i] = column(from + i);
+    return out;
+}
+
 DatabaseImpl::~DatabaseImpl()
 {
     closeNow();
@@ -343,7 +354,9 @@ bool DatabaseImpl::dataStamp(DataStamp &out) const
 {
     if (!readHeader(24, out.fileCounter))
         return false;
-    out.changes = sqlite3_total_changes64(conn);
+    // Each write the engine names the table of counts for the recordsets of that table alone;
+    // any other change (a table emptied at once, a catalogue row) counts for all of them.
+    out.changes = sqlite3_total_changes64(conn) - namedChanges;
     out.generation = generation;
     return true;
 }
@@ -404,6 +417,7 @@ static int takeLockFile(const QString &dbPath, bool exclusive)
 static void rowWrittenHere(void *context, int, const char *, const char *table, sqlite3_int64 rowid)
 {
     auto *impl = static_cast<DatabaseImpl *>(context);
+    ++impl->namedChanges;
     for (const auto &weak : impl->recordsets)
         if (auto rs = weak.lock())
             noteChangedHere(*rs, table, rowid);
@@ -428,7 +442,9 @@ Database Database::open(const QString &path, bool exclusive)
     impl->path = path;
     impl->lockFd = fd;
     const QByteArray name = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(name.constData(), &impl->conn, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection serves one program's one thread: the engine need not lock it on every call.
+    int rc = sqlite3_open_v2(name.constData(), &impl->conn,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(impl->conn);
         impl->conn = nullptr;
@@ -450,6 +466,9 @@ Database Database::open(const QString &path, bool exclusive)
         impl->closeNow();
         raise(code, path);
     }
+    // A run that stages a whole office's records while it reads the certifications would
+    // otherwise evict and read again the pages it is walking: the engine's default cache is 2 MB.
+    sqlite3_exec(impl->conn, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     {
         Statement mode = impl->prepare(QStringLiteral("PRAGMA journal_mode"));
         impl->counterTells = mode.step() && mode.column(0).toString().compare(

@@ -36,6 +36,8 @@ public:
     // SQLITE_ROW, SQLITE_DONE, or an engine error turned into a DbError.
     bool step();
     QVariant column(int i) const;
+    // The columns of the row the statement stands on, from column `from` on.
+    QVariantList row(int from = 0) const;
     int columnCount() const { return sqlite3_column_count(stmt); }
     QString columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt, i)); }
     sqlite3_stmt *raw() const { return stmt; }
@@ -45,14 +47,17 @@ private:
     sqlite3 *conn;
 };
 
-// What rows read ahead of a walk rest on: this connection's changes and the statements that may
-// undo or reshape them, and the commits of other programs, which bump the change counter in the
-// database file's header. Rows read under one stamp stay true while the stamp does.
+// What rows read ahead of a walk rest on: this connection's writes to the walk's own table and
+// the changes the engine did not name a table for, the statements that may undo or reshape rows,
+// and the commits of other programs, which bump the change counter in the database file's
+// header. Rows read under one stamp stay true while the stamp does; a run that writes one table
+// while it reads others keeps what it read.
 struct DataStamp
 {
     sqlite3_int64 changes = -1;
     quint64 generation = 0;
     quint32 fileCounter = 0;
+    quint64 tableWrites = 0;
     bool operator==(const DataStamp &) const = default;
 };
 
@@ -78,6 +83,8 @@ struct DatabaseImpl
     // Bumped by every statement run through execute (transaction control, schema changes) and by
     // every rollback, which undo rows without counting as changes.
     quint64 generation = 0;
+    // Rows written by this connection that the engine named the table of.
+    sqlite3_int64 namedChanges = 0;
     // The header's change counter tells other programs' commits only in rollback-journal mode.
     bool counterTells = false;
     // Table descriptions, kept while the schema version stays the one they were read under.

@@ -6,6 +6,7 @@
 #include "vb.h"
 
 #include <QRegularExpression>
+#include <cstdint>
 #include <cstring>
 
 namespace db {
@@ -86,9 +87,86 @@ TableInfo tableInfo(DatabaseImpl &dbi, const QString &table)
     return info;
 }
 
+enum class Collation { Binary, NoCase, Other };
+
+// How a stored key value stands against a sought one in the index's order, where that can be
+// told without the engine: -1 below, 0 equal, 1 above, 2 unknown. Texts are told only in plain
+// ASCII in a text column under the two collations the tables use; numbers of either kind only
+// where both are exact. Anything else (Nulls, texts against numbers, which the engine converts
+// by the column's affinity) is left to the engine.
+constexpr int UNKNOWN = 2;
+
+int compareKeyPart(const QVariant &stored, const QVariant &sought, Collation collation,
+                   bool numericColumn)
+{
+    if (collation == Collation::Other || stored.isNull() || sought.isNull())
+        return UNKNOWN;
+    const int a = stored.typeId(), b = sought.typeId();
+    if (a == QMetaType::QString && b == QMetaType::QString) {
+        if (numericColumn)
+            return UNKNOWN;
+        const QString &x = *static_cast<const QString *>(stored.constData());
+        const QString &y = *static_cast<const QString *>(sought.constData());
+        const qsizetype n = std::min(x.size(), y.size());
+        const char16_t *p = reinterpret_cast<const char16_t *>(x.constData());
+        const char16_t *q = reinterpret_cast<const char16_t *>(y.constData());
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t c = p[i], d = q[i];
+            if (c >= 0x80 || d >= 0x80)
+                return UNKNOWN;
+            if (collation == Collation::NoCase) {
+                if (c >= 'A' && c <= 'Z')
+                    c += 'a' - 'A';
+                if (d >= 'A' && d <= 'Z')
+                    d += 'a' - 'A';
+            }
+            if (c != d)
+                return c < d ? -1 : 1;
+        }
+        for (qsizetype i = n; i < x.size(); ++i)
+            if (p[i] >= 0x80)
+                return UNKNOWN;
+        for (qsizetype i = n; i < y.size(); ++i)
+            if (q[i] >= 0x80)
+                return UNKNOWN;
+        return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+    }
+    auto whole = [](const QVariant &v, qint64 &out) {
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Long:
+        case QMetaType::Short:
+            out = v.toLongLong();
+            return true;
+        case QMetaType::Double: {
+            // Only numbers a double holds exactly compare as whole numbers.
+            const double d = v.toDouble();
+            if (!(d > -9.0e15 && d < 9.0e15) || d != double(qint64(d)))
+                return false;
+            out = qint64(d);
+            return true;
+        }
+        default:
+            return false;
+        }
+    };
+    qint64 x = 0, y = 0;
+    if (whole(stored, x) && whole(sought, y))
+        return x == y ? 0 : x < y ? -1 : 1;
+    if (a == QMetaType::Double && b == QMetaType::Double) {
+        const double x = stored.toDouble(), y = sought.toDouble();
+        if (x != x || y != y)
+            return UNKNOWN;
+        return x == y ? 0 : x < y ? -1 : 1;
+    }
+    return UNKNOWN;
+}
+
 struct IndexInfo
 {
     QStringList columns;
+    QList<Collation> collations;
 };
 
 // Indexes are named after their table in the database ("FRONTESPIZIO__CHIAVE"); the programs name
@@ -102,11 +180,19 @@ IndexInfo readIndexInfo(DatabaseImpl &dbi, const QString &table, const QString &
         raise(ErrIndexNotFound, index);
     const QString stored = st.column(0).toString();
     IndexInfo info;
-    Statement cols =
-        dbi.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
+    Statement cols = dbi.prepare(QStringLiteral("SELECT name, coll, \"desc\" FROM "
+                                                "pragma_index_xinfo(?) WHERE key ORDER BY seqno"));
     cols.bind({stored});
-    while (cols.step())
+    while (cols.step()) {
         info.columns << cols.column(0).toString();
+        const QString coll = cols.column(1).toString();
+        info.collations << (cols.column(2).toInt() != 0 ? Collation::Other
+                            : coll.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0
+                                ? Collation::NoCase
+                            : coll.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
+                                ? Collation::Binary
+                                : Collation::Other);
+    }
     return info;
 }
 
@@ -129,8 +215,11 @@ struct RecordsetImpl
     QString indexName;
     QStringList order; // quoted index columns, without the rowid that breaks ties
     QList<int> orderPos;
+    QList<Collation> orderCollation;
     bool orderNullable = false;
-    QHash<quint64, QString> sqlSeek; // by the shape of the key sought
+    QHash<quint64, QString> sqlSeek;      // by the shape of the key sought
+    QHash<int, QString> sqlSeekFrom;      // the rows from a key on, by how many key parts it has
+    QHash<QByteArray, QString> sqlInsert; // by the columns a new row writes
     QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlNextBatch, sqlPrevBatch, sqlRow;
 
     // The rows that follow the current one in the walk's direction, read in one go and served
@@ -148,6 +237,14 @@ struct RecordsetImpl
         // reads one row at a time, as it would without reading ahead.
         bool spoiledAtFirst = false;
         DataStamp stamp;
+        // What is known of the rows before the first one read, for seeks answered from the rows
+        // (forward only): none of them lies above `before` (index values of the row the read
+        // began after), or none shares the first `floorParts` key parts of the first row.
+        QVariantList before;
+        int floorParts = 0;
+        // Seeks answered from these rows; a seek that must ask the engine reads more rows after
+        // its own only when the last rows read served one.
+        int seeksServed = 0;
         void clear()
         {
             rowids.clear();
@@ -155,6 +252,9 @@ struct RecordsetImpl
             served = -1;
             nextSize = 0;
             spoiledAtFirst = false;
+            before.clear();
+            floorParts = 0;
+            seeksServed = 0;
         }
         void spoil()
         {
@@ -173,6 +273,10 @@ struct RecordsetImpl
     // the last repeated past the end), and served while nothing has been written since.
     static constexpr int QUERY_BATCH = 64;
     static constexpr int FEW = 8;
+    // Rows read ahead for seeks: the first read after a run of seeks in key order, and the most
+    // read at once as the run goes on.
+    static constexpr int SEEK_FIRST = 4;
+    static constexpr int SEEK_BATCH = 64;
     QString sqlQueryBatch; // up to the list of rowids' marks
     QString fewMarks, batchMarks;
     struct QueryAhead
@@ -202,9 +306,21 @@ struct RecordsetImpl
     qint64 seenRowid = -1;
     QVariantList seenValues;
     QList<bool> seenRead;
+    int seenFields = 0; // how many of seenRead are set
     // This connection itself changed the row since (another recordset, a statement): what differs
     // then is the program's own doing.
     bool changedHere = false;
+    // Rows of the table this connection wrote while the recordset was open.
+    quint64 tableWrites = 0;
+    QByteArray tableKey; // the table's name as the engine reports a write to it
+
+    bool stamp(DataStamp &out) const
+    {
+        if (!db->dataStamp(out))
+            return false;
+        out.tableWrites = tableWrites;
+        return true;
+    }
 
     void closeNow()
     {
@@ -221,24 +337,105 @@ struct RecordsetImpl
     // Field names as the programs spell them, found without folding their case again.
     mutable QHash<QString, int> asAsked;
 
-    // Names given as constant texts, by where the text lies; the text itself is kept to tell a
-    // buffer used again for another name.
-    mutable QHash<const char *, std::pair<QByteArray, int>> byText;
+    // The writers read the same names row after row, each from the same text: a name is first
+    // looked for by where its text lies, in a table open-addressed by that address. An entry
+    // keeps its text, so a buffer used again for another name is told apart.
+    struct TextSlot
+    {
+        const char *at = nullptr;
+        int index = -1;
+        // Field names are short: kept beside the address, they are compared without a visit
+        // to the heap.
+        char text[20] = {};
+        QByteArray longText;
+        bool holds(const char *name) const
+        {
+            return longText.isNull() ? std::strcmp(text, name) == 0
+                                     : std::strcmp(longText.constData(), name) == 0;
+        }
+        void keep(const char *name)
+        {
+            const std::size_t n = std::strlen(name);
+            if (n < sizeof text) {
+                std::memcpy(text, name, n + 1);
+                longText = QByteArray();
+            } else {
+                longText = QByteArray(name, qsizetype(n));
+            }
+        }
+    };
+    struct StringSlot
+    {
+        const QChar *at = nullptr;
+        QString name; // shares the caller's text, which therefore cannot change under it
+        int index = -1;
+    };
+    template <typename Slot> struct ByAddress
+    {
+        std::vector<Slot> entries;
+        int used = 0;
+        // The slot of an address: the one holding it, or the free one where it belongs.
+        Slot &at(const void *address)
+        {
+            if (entries.empty() || used * 2 >= int(entries.size())) {
+                // Names built in passing each take a new address; they must not pile up.
+                std::vector<Slot> old;
+                old.swap(entries);
+                entries.resize(old.empty() || used >= 4096 ? 256 : old.size() * 2);
+                const bool keep = used < 4096;
+                used = 0;
+                if (keep)
+                    for (Slot &s : old)
+                        if (s.at) {
+                            Slot &moved = probe(s.at);
+                            moved = std::move(s);
+                            ++used;
+                        }
+            }
+            Slot &slot = probe(address);
+            if (!slot.at)
+                ++used;
+            return slot;
+        }
+        Slot &probe(const void *address)
+        {
+            const auto bits = reinterpret_cast<std::uintptr_t>(address);
+            const std::size_t mask = entries.size() - 1;
+            for (std::size_t k = (bits * 0x9E3779B97F4A7C15ull) >> 40;; ++k) {
+                Slot &slot = entries[k & mask];
+                if (!slot.at || slot.at == address)
+                    return slot;
+            }
+        }
+    };
+    mutable ByAddress<TextSlot> textSlots;
+    mutable ByAddress<StringSlot> stringSlots;
 
     int fieldIndex(const char *name) const
     {
-        const auto known = byText.constFind(name);
-        if (known != byText.constEnd() && std::strcmp(known->first.constData(), name) == 0)
-            return known->second;
-        const int i = fieldIndex(QString::fromLatin1(name));
-        // Names built in passing take a new place each time; they must not pile up.
-        if (byText.size() >= 1024)
-            byText.clear();
-        byText.insert(name, {QByteArray(name), i});
+        TextSlot &slot = textSlots.at(name);
+        if (slot.at == name && slot.holds(name))
+            return slot.index;
+        const int i = fieldIndexByName(QString::fromLatin1(name));
+        slot.at = name;
+        slot.keep(name);
+        slot.index = i;
         return i;
     }
 
     int fieldIndex(const QString &name) const
+    {
+        StringSlot &slot = stringSlots.at(name.constData());
+        if (slot.at == name.constData() && slot.name == name)
+            return slot.index;
+        const int i = fieldIndexByName(name);
+        slot.at = name.constData();
+        slot.name = name;
+        slot.index = i;
+        return i;
+    }
+
+    int fieldIndexByName(const QString &name) const
     {
         const auto asked = asAsked.constFind(name);
         if (asked != asAsked.constEnd())
@@ -246,6 +443,9 @@ struct RecordsetImpl
         const auto it = byName.constFind(name.toLower());
         if (it == byName.constEnd())
             raise(ErrItemNotFound, name);
+        // Names built in passing are each a new text; they must not pile up.
+        if (asAsked.size() >= 4096)
+            asAsked.clear();
         asAsked.insert(name, it.value());
         return it.value();
     }
@@ -287,13 +487,7 @@ struct RecordsetImpl
     }
 
     // Loads the row a statement stands on (rowid first, then the table's columns).
-    void takeRow(const Statement &st)
-    {
-        QVariantList row;
-        for (int i = 1; i < st.columnCount(); ++i)
-            row << st.column(i);
-        takeRow(st.column(0).toLongLong(), row);
-    }
+    void takeRow(const Statement &st) { takeRow(sqlite3_column_int64(st.raw(), 0), st.row(1)); }
 
     void takeRow(qint64 id, const QVariantList &row)
     {
@@ -310,11 +504,13 @@ struct RecordsetImpl
 
     void cameOnto()
     {
-        if (rowid != seenRowid) {
+        if (rowid != seenRowid || seenFields == 0) {
+            if (rowid != seenRowid)
+                changedHere = false;
             seenRowid = rowid;
             seenValues = values;
-            seenRead = QList<bool>(values.size(), false);
-            changedHere = false;
+            seenRead.fill(false, values.size());
+            seenFields = 0;
             return;
         }
         for (int i = 0; i < values.size() && i < seenValues.size(); ++i)
@@ -326,8 +522,13 @@ struct RecordsetImpl
     {
         if (pos != Position::OnRow || seenRowid != rowid || i >= seenValues.size())
             return;
-        seenValues[i] = values.value(i);
-        seenRead[i] = true;
+        // Until the row is read again what was seen is the row itself: nothing to copy.
+        if (!seenValues.isSharedWith(values))
+            seenValues[i] = values.value(i);
+        if (!seenRead[i]) {
+            seenRead[i] = true;
+            ++seenFields;
+        }
     }
 
     // After this recordset's own update the stored row is what the program knows.
@@ -346,8 +547,7 @@ struct RecordsetImpl
             st.bind({rowid});
             if (!st.step())
                 return false;
-            for (int i = 1; i < st.columnCount(); ++i)
-                out << st.column(i);
+            out = st.row(1);
             return true;
         }
         QString from = quoteIdentifier(table);
@@ -360,8 +560,7 @@ struct RecordsetImpl
         st.bind({rowid});
         if (!st.step())
             return false;
-        for (int i = 0; i < st.columnCount(); ++i)
-            out << st.column(i);
+        out = st.row(0);
         return true;
     }
 
@@ -390,7 +589,7 @@ struct RecordsetImpl
             ahead.rowids[ahead.served] != rowid)
             return -1;
         DataStamp now;
-        if (!db->dataStamp(now) || !(now == ahead.stamp)) {
+        if (!stamp(now) || !(now == ahead.stamp)) {
             ahead.spoil();
             return -1;
         }
@@ -408,38 +607,177 @@ struct RecordsetImpl
     bool readAhead(bool forward)
     {
         // The stamp is taken before reading: a write that lands meanwhile shows as a change.
-        DataStamp stamp;
-        const bool canKeep = db->dataStamp(stamp);
+        DataStamp taken;
+        const bool canKeep = stamp(taken);
         const bool goingOn = ahead.served >= 0 && ahead.forward == forward;
         const int size = !canKeep || ahead.spoiledAtFirst ? 1
                          : goingOn                        ? std::min(ahead.nextSize * 2, 1024)
                                                           : 8;
         ahead.clear();
-        Statement st = db->prepare(forward ? sqlNextBatch : sqlPrevBatch);
         QVariantList params = anchor;
         params << size;
-        st.bind(params);
-        while (st.step()) {
-            QVariantList row;
-            row.reserve(st.columnCount() - 1);
-            for (int i = 1; i < st.columnCount(); ++i)
-                row << st.column(i);
-            ahead.rowids << st.column(0).toLongLong();
-            ahead.rows << row;
-        }
+        readRows(forward ? sqlNextBatch : sqlPrevBatch, params);
         if (ahead.rowids.isEmpty())
             return false;
+        if (forward)
+            ahead.before = anchor;
         takeRow(ahead.rowids.first(), ahead.rows.first());
         if (canKeep) {
             ahead.served = 0;
             ahead.forward = forward;
             ahead.reachedEnd = ahead.rowids.size() < size;
             ahead.nextSize = size;
-            ahead.stamp = stamp;
+            ahead.stamp = taken;
         } else {
             ahead.clear();
         }
         return true;
+    }
+
+    // Appends the rows a statement gives (rowid first, then the table's columns) to those read
+    // ahead.
+    void readRows(const QString &sql, const QVariantList &params)
+    {
+        Statement st = db->prepare(sql);
+        st.bind(params);
+        while (st.step()) {
+            ahead.rowids << sqlite3_column_int64(st.raw(), 0);
+            ahead.rows << st.row(1);
+        }
+    }
+
+    // How the key parts of a row (its values in the table's columns, or index values as an
+    // anchor holds them) stand against a sought key.
+    int compareKey(const QVariantList &row, bool indexValues, const QVariantList &key) const
+    {
+        int result = 0;
+        for (int j = 0; j < key.size(); ++j) {
+            const int col = orderPos[j];
+            const int c = compareKeyPart(indexValues ? row[j] : row[col], key[j], orderCollation[j],
+                                         tinfo.numeric.value(col));
+            if (c == UNKNOWN)
+                return UNKNOWN;
+            if (c != 0)
+                return c; // the first part that differs orders the two
+        }
+        return result;
+    }
+
+    // Answers a seek from the rows read ahead where they tell it for certain: they are whole,
+    // in index order, and unchanged since. 1 when a row is found (the recordset stands on it),
+    // 0 when no row has the key, -1 when the engine must be asked.
+    int seekAhead(const QVariantList &key)
+    {
+        if (ahead.served < 0 || !ahead.forward || ahead.rows.isEmpty())
+            return -1;
+        DataStamp now;
+        if (!stamp(now) || !(now == ahead.stamp)) {
+            ahead.clear();
+            return -1;
+        }
+        int p = ahead.served;
+        // Whether the row before p is known to lie below the key.
+        bool below;
+        if (p > 0)
+            below = compareKey(ahead.rows[p - 1], false, key) == -1;
+        else
+            below = !ahead.before.isEmpty() && compareKey(ahead.before, true, key) == -1;
+        for (bool extended = false;; extended = true) {
+            for (; p < ahead.rows.size(); ++p) {
+                const int c = compareKey(ahead.rows[p], false, key);
+                if (c == -1) {
+                    below = true;
+                    continue;
+                }
+                if (c == UNKNOWN)
+                    return -1;
+                if (c == 1)
+                    return below ? 0 : -1;
+                // The first row with the key is the one a seek finds.
+                if (!below && !(p == 0 && ahead.floorParts > 0 && key.size() >= ahead.floorParts))
+                    return -1;
+                ahead.served = p;
+                ++ahead.seeksServed;
+                takeRow(ahead.rowids[p], ahead.rows[p]);
+                return 1;
+            }
+            // Every row read lies below the key.
+            if (ahead.reachedEnd)
+                return 0;
+            // Seeks that go on in key order read the rows after these, more each time; others
+            // ask the engine for their own row.
+            if (extended || ahead.seeksServed == 0)
+                return -1;
+            const QVariantList &last = ahead.rows.last();
+            QVariantList params;
+            for (int col : std::as_const(orderPos))
+                params << last[col];
+            params << ahead.rowids.last();
+            for (const QVariant &v : std::as_const(params))
+                if (v.isNull())
+                    return -1; // a Null takes no part in a comparison of row values
+            const int size = std::min(std::max(ahead.nextSize * 2, SEEK_FIRST), SEEK_BATCH);
+            const int served = ahead.seeksServed;
+            ahead.clear();
+            params << size;
+            readRows(sqlNextBatch, params);
+            if (ahead.rows.isEmpty())
+                return 0;
+            params.removeLast();
+            ahead.before = params;
+            ahead.served = 0;
+            ahead.forward = true;
+            ahead.reachedEnd = ahead.rows.size() < size;
+            ahead.nextSize = size;
+            ahead.stamp = now;
+            ahead.seeksServed = served;
+            p = 0;
+            below = true;
+        }
+    }
+
+    // Reads a few rows from the sought key on and answers the seek from them.
+    int seekFrom(const QVariantList &key)
+    {
+        DataStamp taken;
+        if (!stamp(taken))
+            return -1;
+        const int size = SEEK_FIRST;
+        QString &sql = sqlSeekFrom[int(key.size())];
+        if (sql.isEmpty()) {
+            QStringList parts = order.mid(0, key.size());
+            QStringList marks;
+            for (int i = 0; i < key.size(); ++i)
+                marks << QStringLiteral("?");
+            QStringList asc = order;
+            asc << QStringLiteral("rowid");
+            sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(table) +
+                  QStringLiteral(" WHERE (") + parts.join(QLatin1Char(',')) +
+                  QStringLiteral(") >= (") + marks.join(QLatin1Char(',')) +
+                  QStringLiteral(") ORDER BY ") + asc.join(QLatin1Char(',')) +
+                  QStringLiteral(" LIMIT ?");
+        }
+        ahead.clear();
+        QVariantList params = key;
+        params << size;
+        readRows(sql, params);
+        if (ahead.rows.isEmpty())
+            return 0;
+        const int c = compareKey(ahead.rows.first(), false, key);
+        if (c != 0 && c != 1) {
+            ahead.clear();
+            return -1;
+        }
+        ahead.served = 0;
+        ahead.forward = true;
+        ahead.reachedEnd = ahead.rows.size() < size;
+        ahead.nextSize = size;
+        ahead.stamp = taken;
+        if (c == 1) // the first row from the key on has another key: none has it
+            return 0;
+        ahead.floorParts = int(key.size());
+        takeRow(ahead.rowids.first(), ahead.rows.first());
+        return 1;
     }
 
     bool fetch(const QString &sql, const QVariantList &params)
@@ -550,7 +888,7 @@ struct RecordsetImpl
     {
         QueryAhead &qa = queryAhead;
         DataStamp now;
-        const bool canKeep = db->dataStamp(now);
+        const bool canKeep = stamp(now);
         const bool held = qa.valid && canKeep && now == qa.stamp;
         if (held && at >= qa.first && at < qa.first + qa.rows.size()) {
             out = qa.rows[at - qa.first];
@@ -573,13 +911,8 @@ struct RecordsetImpl
                                        QLatin1Char(')'));
             for (int k = 0; k < marks; ++k)
                 st.bindValue(k + 1, rowids[std::min(first + k, last)]);
-            while (st.step()) {
-                QVariantList row;
-                row.reserve(st.columnCount() - 1);
-                for (int i = 1; i < st.columnCount(); ++i)
-                    row << st.column(i);
-                read.insert(st.column(0).toLongLong(), row);
-            }
+            while (st.step())
+                read.insert(sqlite3_column_int64(st.raw(), 0), st.row(1));
         }
         qa.first = first;
         qa.rows.clear();
@@ -637,8 +970,14 @@ void closeRecordset(RecordsetImpl &rs)
 
 void noteChangedHere(RecordsetImpl &rs, const char *table, qint64 rowid)
 {
-    if (rs.seenRowid == rowid && !rs.closed &&
-        rs.table.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
+    if (rs.closed || rs.table.isEmpty())
+        return;
+    if (rs.tableKey.isEmpty())
+        rs.tableKey = rs.table.toUtf8();
+    if (qstricmp(rs.tableKey.constData(), table) != 0)
+        return;
+    ++rs.tableWrites;
+    if (rs.seenRowid == rowid)
         rs.changedHere = true;
 }
 
@@ -794,17 +1133,13 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
         // The first rows are kept as read here, the open being the first read of them.
         DataStamp stamp;
         auto &qa = rs->queryAhead;
-        qa.valid = dbi.dataStamp(stamp);
+        qa.valid = rs->stamp(stamp);
         qa.stamp = stamp;
         while (st.step()) {
             rs->rowids << st.column(0).toLongLong();
             if (!qa.valid || qa.rows.size() >= RecordsetImpl::QUERY_BATCH)
                 continue;
-            QVariantList row;
-            row.reserve(st.columnCount() - 1);
-            for (int i = 1; i < st.columnCount(); ++i)
-                row << st.column(i);
-            qa.rows << row;
+            qa.rows << st.row(1);
             qa.found << true;
         }
         // Named once stepped: a statement kept from before a schema change is prepared again by
@@ -823,12 +1158,8 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
     } else {
         Statement st = dbi.prepare(sql);
         st.bind(params);
-        while (st.step()) {
-            QVariantList row;
-            for (int i = 0; i < st.columnCount(); ++i)
-                row << st.column(i);
-            rs->snapshot << row;
-        }
+        while (st.step())
+            rs->snapshot << st.row(0);
         for (int i = 0; i < st.columnCount(); ++i)
             rs->columns << st.columnName(i);
         rs->byName = byNameOf(rs->columns);
@@ -850,6 +1181,7 @@ void Recordset::setIndex(const QString &name)
     r.dropPendingEdit();
     r.order.clear();
     r.orderPos.clear();
+    r.orderCollation.clear();
     r.orderNullable = false;
     if (!name.isEmpty()) {
         const IndexInfo info = readIndexInfo(*r.db, r.table, name);
@@ -858,7 +1190,9 @@ void Recordset::setIndex(const QString &name)
             r.orderPos << r.fieldIndex(c);
             r.orderNullable = r.orderNullable || !r.tinfo.notNull.value(r.orderPos.last());
         }
+        r.orderCollation = info.collations;
     }
+    r.sqlSeekFrom.clear();
     r.indexName = name;
     r.buildTableSql();
     r.noMatch = false;
@@ -884,6 +1218,25 @@ void Recordset::seek(const QVariantList &key)
     if (key.size() > r.order.size())
         raise(ErrItemNotFound, QString());
     r.dropPendingEdit();
+    // A program that seeks key after key in index order finds most rows among those read with
+    // the last seek.
+    bool plain = !r.orderCollation.contains(Collation::Other);
+    for (const QVariant &v : key)
+        plain = plain && !v.isNull();
+    if (plain && !key.isEmpty()) {
+        int found = r.seekAhead(key);
+        if (found < 0)
+            found = r.seekFrom(key);
+        if (found >= 0) {
+            r.noMatch = found == 0;
+            if (r.noMatch) {
+                r.pos = Position::Undefined;
+                r.values.clear();
+                r.bof = r.eof = false;
+            }
+            return;
+        }
+    }
     // The statement depends only on how many key parts are given and which of them are Null.
     quint64 shape = quint64(key.size());
     QVariantList params;
@@ -1135,7 +1488,7 @@ void Recordset::setValue(const QString &field, const QVariant &value)
     const int i = r.fieldIndex(field);
     if (r.mode == EditMode::None)
         raise(ErrUpdateWithoutEdit);
-    if (!r.tableColumns.contains(r.columns[i], Qt::CaseInsensitive))
+    if (!r.isTable && !r.tableColumns.contains(r.columns[i], Qt::CaseInsensitive))
         raise(ErrReadOnly);
     // A number field takes a number typed with the Italian settings ("1.234,5") as its value,
     // as the engine did; any other text is kept as it is.
@@ -1198,24 +1551,31 @@ void Recordset::update()
         raise(ErrUpdateWithoutEdit);
     QStringList names;
     QVariantList params;
+    QByteArray written(r.columns.size(), '0');
     for (int i = 0; i < r.columns.size(); ++i) {
         if (!r.dirty[i])
             continue;
-        names << quoteIdentifier(r.columns[i]);
+        written[i] = '1';
         params << r.buffer[i];
     }
-    const QString t = quoteIdentifier(r.table);
     if (r.mode == EditMode::AddNew) {
-        QString sql;
-        if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" DEFAULT VALUES");
-        } else {
-            QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") +
-                  names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                  marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        // Rows added one after another write the same columns: their statement is made once.
+        QString &sql = r.sqlInsert[written];
+        if (sql.isEmpty()) {
+            const QString t = quoteIdentifier(r.table);
+            for (int i = 0; i < r.columns.size(); ++i)
+                if (r.dirty[i])
+                    names << quoteIdentifier(r.columns[i]);
+            if (names.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" DEFAULT VALUES");
+            } else {
+                QStringList marks;
+                for (int i = 0; i < names.size(); ++i)
+                    marks << QStringLiteral("?");
+                sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") +
+                      names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                      marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            }
         }
         Statement st = r.db->prepare(sql);
         st.bind(params);
@@ -1230,8 +1590,12 @@ void Recordset::update()
         }
         return;
     }
+    for (int i = 0; i < r.columns.size(); ++i)
+        if (r.dirty[i])
+            names << quoteIdentifier(r.columns[i]);
     if (!names.isEmpty()) {
         r.checkNotChangedElsewhere();
+        const QString t = quoteIdentifier(r.table);
         QStringList sets;
         for (const QString &n : std::as_const(names))
             sets << n + QStringLiteral(" = ?");

@@ -978,3 +978,253 @@ TEST_F(DatabaseTest, TextsComeBackAsTheyWereBound)
             << n; // the engine counts a character beyond the basic plane once
     }
 }
+
+// What a seek finds, asked of the engine directly: the name of the first row in key order whose
+// leading key parts are those given, or "-" when none has them.
+QString soughtDirectly(Database &database, const QVariantList &key)
+{
+    const char *const parts[] = {"CODAZI = ?", "CFD = ?"};
+    QStringList terms;
+    for (int i = 0; i < key.size(); ++i)
+        terms << QString::fromLatin1(parts[i]);
+    const QVariant v =
+        database.scalar(QStringLiteral("SELECT coalesce(NOME, '') FROM DICH WHERE ") +
+                            terms.join(QStringLiteral(" AND ")) +
+                            QStringLiteral(" ORDER BY CODAZI, CFD, rowid LIMIT 1"),
+                        key);
+    return v.isValid() ? v.toString() : QStringLiteral("-");
+}
+
+QString soughtThrough(Recordset &rs, const QVariantList &key)
+{
+    rs.seek(key);
+    return rs.noMatch() ? QStringLiteral("-") : rs.text(QStringLiteral("NOME"));
+}
+
+// Seeks key after key in index order are answered from rows read with the seeks before; every
+// answer is the engine's own, whatever the keys: in order or not, missing, in other letter
+// cases, shorter than the index, beyond the last row, or holding letters beyond ASCII.
+TEST_F(DatabaseTest, SeeksFindWhatTheEngineFinds)
+{
+    {
+        db::Transaction rows(database);
+        for (int i = 1; i <= 120; ++i) {
+            if (i % 7 == 0)
+                continue; // gaps: keys that are sought and missing
+            const QString code = QString::number(i).rightJustified(3, QLatin1Char('0'));
+            for (const char *cfd : {"A", "b", "C\u00c8"})
+                addDich(code, QString::fromUtf8(cfd), code + QString::fromUtf8(cfd));
+        }
+        rows.commit();
+    }
+    const struct
+    {
+        const char *name;
+        std::function<QVariantList(int)> key; // the key of the n-th seek
+        int seeks;
+    } cases[] = {
+        {"every row in order",
+         [](int n) -> QVariantList {
+             const char *const cfd[] = {"A", "b", "C\u00c8"};
+             return {QString::number(n / 3 + 1).rightJustified(3, QLatin1Char('0')),
+                     QString::fromUtf8(cfd[n % 3])};
+         },
+         360},
+        {"in order, other letter cases",
+         [](int n) -> QVariantList {
+             return {QString::number(n / 2 + 1).rightJustified(3, QLatin1Char('0')),
+                     n % 2 ? QStringLiteral("B") : QStringLiteral("a")};
+         },
+         240},
+        {"first parts only",
+         [](int n) -> QVariantList {
+             return {QString::number(n + 1).rightJustified(3, QLatin1Char('0'))};
+         },
+         125},
+        {"leaping forward",
+         [](int n) -> QVariantList {
+             return {QString::number(n * 11 % 130 + 1).rightJustified(3, QLatin1Char('0')),
+                     QStringLiteral("A")};
+         },
+         60},
+        {"back and forth",
+         [](int n) -> QVariantList {
+             return {QString::number(n % 2 ? 100 - n : n + 1).rightJustified(3, QLatin1Char('0')),
+                     QStringLiteral("b")};
+         },
+         90},
+        {"keys between rows",
+         [](int n) -> QVariantList {
+             return {QString::number(n / 2 + 1).rightJustified(3, QLatin1Char('0')),
+                     n % 2 ? QStringLiteral("AA") : QStringLiteral("A")};
+         },
+         80},
+        {"a whole key, then its first part",
+         [](int n) -> QVariantList {
+             const QString code = QString::number(n / 2 + 1).rightJustified(3, QLatin1Char('0'));
+             return n % 2 ? QVariantList{code} : QVariantList{code, QStringLiteral("b")};
+         },
+         100},
+        {"a number for a text",
+         [](int n) -> QVariantList {
+             return {QString::number(n + 1).rightJustified(3, QLatin1Char('0')), n};
+         },
+         20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Recordset rs = database.openTable(QStringLiteral("DICH"));
+        rs.setIndex(QStringLiteral("CHIAVE"));
+        for (int n = 0; n < c.seeks; ++n) {
+            const QVariantList key = c.key(n);
+            ASSERT_EQ(soughtThrough(rs, key), soughtDirectly(database, key)) << "seek " << n;
+        }
+        rs.close();
+    }
+}
+
+// Rows read ahead with one seek are never the answer to a later one once the rows have changed:
+// a row renamed, deleted or added between two seeks, by this program or by another, shows at
+// the next seek, and a walk from a row found goes on through the rows as they are.
+TEST_F(DatabaseTest, SeeksSeeWhatIsWrittenBetweenThem)
+{
+    enum Writer { ThisConnection, OtherRecordset, OtherProgram };
+    enum Change { Rename, Delete, Insert };
+    const struct
+    {
+        const char *name;
+        Writer writer;
+        Change change;
+    } cases[] = {
+        {"a statement renames the row sought next", ThisConnection, Rename},
+        {"a statement deletes the row sought next", ThisConnection, Delete},
+        {"a statement adds the row sought next", ThisConnection, Insert},
+        {"another recordset renames the row sought next", OtherRecordset, Rename},
+        {"another program renames the row sought next", OtherProgram, Rename},
+        {"another program deletes the row sought next", OtherProgram, Delete},
+        {"another program adds the row sought next", OtherProgram, Insert},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        database.execute(QStringLiteral("DELETE FROM DICH"));
+        database.execute(QStringLiteral("DELETE FROM CERT"));
+        for (int i = 1; i <= 30; ++i)
+            if (i != 12)
+                addDich(QString::number(i).rightJustified(3, QLatin1Char('0')), QStringLiteral("A"),
+                        QStringLiteral("n%1").arg(i));
+        Recordset rs = database.openTable(QStringLiteral("DICH"));
+        rs.setIndex(QStringLiteral("CHIAVE"));
+        // A run of seeks in order, which reads rows beyond the last one found; a write to another
+        // table meanwhile leaves what was read as it is.
+        for (int i = 1; i <= 10; ++i) {
+            rs.seek({QString::number(i).rightJustified(3, QLatin1Char('0')), QStringLiteral("A")});
+            ASSERT_FALSE(rs.noMatch());
+            database.execute(QStringLiteral("INSERT INTO CERT (CODAZI, CFP) VALUES ('001', ?)"),
+                             {QString::number(i)});
+        }
+        const QString target = c.change == Insert ? QStringLiteral("012") : QStringLiteral("011");
+        QString sql;
+        switch (c.change) {
+        case Rename:
+            sql = QStringLiteral("UPDATE DICH SET NOME = 'renamed' WHERE CODAZI = ?");
+            break;
+        case Delete:
+            sql = QStringLiteral("DELETE FROM DICH WHERE CODAZI = ?");
+            break;
+        case Insert:
+            sql = QStringLiteral("INSERT INTO DICH (CODAZI, CFD, NOME) VALUES (?, 'A', 'added')");
+            break;
+        }
+        if (c.writer == ThisConnection) {
+            database.execute(sql, {target});
+        } else if (c.writer == OtherRecordset) {
+            Recordset other = database.openTable(QStringLiteral("DICH"));
+            other.setIndex(QStringLiteral("CHIAVE"));
+            other.seek({target});
+            ASSERT_FALSE(other.noMatch());
+            other.edit();
+            other.setValue(QStringLiteral("NOME"), QStringLiteral("renamed"));
+            other.update();
+            other.close();
+        } else {
+            Database program = Database::open(path);
+            program.execute(sql, {target});
+            program.close();
+        }
+        for (const char *code : {"011", "012", "013"})
+            EXPECT_EQ(soughtThrough(rs, {QString::fromLatin1(code), QStringLiteral("A")}),
+                      soughtDirectly(database, {QString::fromLatin1(code), QStringLiteral("A")}))
+                << code;
+        rs.seek({QStringLiteral("010"), QStringLiteral("A")});
+        QStringList walked, expected;
+        for (; !rs.eof(); rs.moveNext())
+            walked << rs.text(QStringLiteral("NOME"));
+        for (int i = 10; i <= 30; ++i) {
+            const QString name =
+                soughtDirectly(database, {QString::number(i).rightJustified(3, QLatin1Char('0')),
+                                          QStringLiteral("A")});
+            if (name != QLatin1String("-"))
+                expected << name;
+        }
+        EXPECT_EQ(walked, expected);
+        rs.close();
+    }
+}
+
+// The key's last part is a number: given as a whole number, as a number with decimals or as a
+// text of digits, it finds what the engine finds.
+TEST_F(DatabaseTest, SeeksOnNumberedRowsTakeTheNumberInAnyForm)
+{
+    for (int i = 0; i < 12; ++i)
+        database.execute(QStringLiteral("INSERT INTO CERT (CODAZI, CFP) VALUES ('001', ?)"),
+                         {i < 6 ? QStringLiteral("P") : QStringLiteral("Q")});
+    Recordset rs = database.openTable(QStringLiteral("CERT"));
+    rs.setIndex(QStringLiteral("CHIAVE"));
+    const struct
+    {
+        QVariant seq;
+        const char *cfp;
+        qint64 found; // 0 for none
+    } cases[] = {
+        {qlonglong(1), "P", 1},  {2.0, "P", 2},          {QStringLiteral("3"), "p", 3},
+        {qlonglong(4), "P", 4},  {4.5, "P", 0},          {qlonglong(6), "P", 6},
+        {qlonglong(7), "P", 0},  {qlonglong(7), "Q", 7}, {8.0, "Q", 8},
+        {qlonglong(9), "Q", 9},  {1e300, "Q", 0},        {qlonglong(12), "Q", 12},
+        {qlonglong(13), "Q", 0}, {qlonglong(2), "P", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seq.toString().toStdString() + " " + c.cfp);
+        rs.seek({QStringLiteral("001"), QString::fromLatin1(c.cfp), c.seq});
+        EXPECT_EQ(rs.noMatch(), c.found == 0);
+        if (c.found)
+            EXPECT_EQ(rs.value(QStringLiteral("SEQ")).toLongLong(), c.found);
+    }
+}
+
+// Names are found by where their text lies; a buffer that holds one name and then another, long
+// names that differ only past their twentieth letter among them, reads each its own field.
+TEST_F(DatabaseTest, OneBufferNamesFieldAfterField)
+{
+    database.execute(QStringLiteral("CREATE TABLE LUNGHI (IMPORTO_PERCEPITO_NEL_2006 REAL, "
+                                    "IMPORTO_PERCEPITO_NEL_2007 REAL, BREVE TEXT)"));
+    database.execute(QStringLiteral("INSERT INTO LUNGHI VALUES (1, 2, 'x')"));
+    Recordset rs = database.openTable(QStringLiteral("LUNGHI"));
+    char name[40];
+    const struct
+    {
+        const char *field;
+        const char *text;
+    } cases[] = {{"IMPORTO_PERCEPITO_NEL_2006", "1"},
+                 {"IMPORTO_PERCEPITO_NEL_2007", "2"},
+                 {"BREVE", "x"},
+                 {"IMPORTO_PERCEPITO_NEL_2006", "1"},
+                 {"importo_percepito_nel_2007", "2"}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases) {
+            std::strcpy(name, c.field);
+            EXPECT_EQ(rs.text(name), QString::fromLatin1(c.text)) << c.field;
+        }
+    }
+    std::strcpy(name, "IMPORTO_PERCEPITO_NEL_2008");
+    EXPECT_EQ(errorOf([&] { rs.text(name); }), 3265);
+}
