@@ -8,37 +8,31 @@
 #include "value_writers.h"
 #include "vb.h"
 
-#include <QHash>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
-QString text(db::Recordset &rs, const char *field)
+// One field of a map row as the walk reads it: by its place in the recordset when the walk has
+// found it, by name otherwise (which also raises what a missing field raises).
+struct Source
 {
-    return rs.text(field);
+    db::Recordset &rs;
+    const char *name;
+    int index = -1;
+
+    QVariant value() const { return index >= 0 ? rs.fieldValue(index) : rs.value(name); }
+    QString text() const { return index >= 0 ? rs.fieldText(index) : rs.text(name); }
+    double number() const { return index >= 0 ? rs.fieldNumber(index) : rs.number(name); }
+};
+
+bool isTicked(const Source &field)
+{
+    return vb::Trim(field.text()) == QLatin1String("1");
 }
 
-QString amountText(double value, int width)
-{
-    CALCIMPORTI(value, width);
-    return VALORECAMPO;
-}
-
-// The column codes of the maps as strings, made once: every certification writes them all.
-QString columnText(const char *column)
-{
-    static QHash<const char *, QString> made;
-    const auto it = made.constFind(column);
-    if (it != made.constEnd() && it.value() == QLatin1StringView(column))
-        return it.value();
-    const QString text = QString::fromLatin1(column);
-    if (made.size() >= 4096)
-        made.clear();
-    made.insert(column, text);
-    return text;
-}
-
-bool holds(const Column &c, const MapContext &ctx)
+bool holds(const Column &c, const MapContext &ctx, const Source &field, const Source &cond)
 {
     switch (c.when) {
     case When::Always:
@@ -46,21 +40,21 @@ bool holds(const Column &c, const MapContext &ctx)
     case When::First:
         return ctx.first;
     case When::FirstTicked:
-        return ctx.first && ticked(*ctx.rs, c.condField);
+        return ctx.first && isTicked(cond);
     case When::NotHeir:
         return !ctx.heir;
     case When::Ticked:
-        return ticked(*ctx.rs, c.condField);
+        return isTicked(cond);
     case When::NotTicked:
-        return !ticked(*ctx.rs, c.condField);
+        return !isTicked(cond);
     case When::NotZeroText:
-        return vb::Trim(text(*ctx.rs, c.field)) != QLatin1String("0");
+        return vb::Trim(field.text()) != QLatin1String("0");
     case When::NotDoubleZero:
-        return vb::Trim(text(*ctx.rs, c.field)) != QLatin1String("00");
+        return vb::Trim(field.text()) != QLatin1String("00");
     case When::CollabTicked:
-        return ctx.collabSum && ticked(*ctx.rs, c.condField);
+        return ctx.collabSum && isTicked(cond);
     case When::CollabNotTicked:
-        return ctx.collabSum && !ticked(*ctx.rs, c.condField);
+        return ctx.collabSum && !isTicked(cond);
     case When::Domestic:
         return ctx.domestic;
     case When::CfpNumeric:
@@ -69,6 +63,146 @@ bool holds(const Column &c, const MapContext &ctx)
         return !ctx.cfpNumeric;
     }
     return false;
+}
+
+QString valueOf(const Source &field, Form form, int width, const Source &other)
+{
+    switch (form) {
+    case Form::Amount:
+        CALCIMPORTI(field.number(), width);
+        return VALORECAMPO;
+    case Form::Rounded:
+        CALCIMPORTI(std::floor(field.number() + 0.5), width);
+        return VALORECAMPO;
+    case Form::Leading:
+        VALOREAPPOGGIO = vb::Val(field.text());
+        return plainNumber(VALOREAPPOGGIO);
+    case Form::Count:
+        VALOREAPPOGGIO = field.number();
+        return plainNumber(VALOREAPPOGGIO);
+    case Form::Date: {
+        const QString t = field.text();
+        TESTOAPPOGGIO = vb::Mid(t, 7, 2) + vb::Mid(t, 5, 2) + vb::Mid(t, 1, 4);
+        return TESTOAPPOGGIO;
+    }
+    case Form::DayMonth: {
+        const QString t = field.text();
+        TESTOAPPOGGIO = vb::Mid(t, 3, 2) + vb::Mid(t, 1, 2);
+        return TESTOAPPOGGIO;
+    }
+    case Form::MonthYear: {
+        const QString t = field.text();
+        TESTOAPPOGGIO = vb::Mid(t, 5, 2) + vb::Mid(t, 1, 4);
+        return TESTOAPPOGGIO;
+    }
+    case Form::Text: {
+        const QString t = vb::Trim(field.text());
+        return width > 0 ? vb::Left(t, width) : t;
+    }
+    case Form::LastDigit:
+        return vb::Right(QStringLiteral("0") + vb::Trim(field.text()), 1);
+    case Form::One:
+        return QStringLiteral("1");
+    case Form::TwoDigits:
+        return vb::Right(QStringLiteral("00") + vb::Trim(field.text()), 2);
+    case Form::AsStored:
+        return field.text();
+    case Form::Months: {
+        // The entry window stores "0" for a ticked month; the record wants "1" for it.
+        const QString stored = field.text();
+        QString months;
+        for (int i = 0; i < 12; ++i)
+            months += i < stored.size() && stored.at(i) == QLatin1Char('0') ? QLatin1Char('1')
+                                                                            : QLatin1Char('0');
+        TESTOAPPOGGIO = months;
+        return months;
+    }
+    case Form::JoinedName:
+        return vb::Trim(field.text()) + QStringLiteral(" ") + vb::Trim(other.text());
+    }
+    return {};
+}
+
+void writeRow(const Column &c, MapContext &ctx, const Source &field, const Source &cond,
+              const QString &column)
+{
+    try {
+        if (!holds(c, ctx, field, cond))
+            return;
+        // An amount goes to its writer without the texts of one the writer leaves out.
+        if (c.form == Form::Amount || c.form == Form::Rounded) {
+            const double amount = field.number();
+            writeAmount(c.writer, ctx.row, column,
+                        c.form == Form::Rounded ? std::floor(amount + 0.5) : amount, c.width);
+            return;
+        }
+        QString value = valueOf(field, c.form, c.width, cond);
+        c.writer(ctx.row, column, value);
+    } catch (const db::DbError &e) {
+        if (e.number() != db::ErrInvalidUseOfNull)
+            throw;
+    }
+}
+
+// The place of a field in a recordset, or -1 to read it by name: a field the recordset lacks
+// raises its error only when a row reads it.
+int placeOf(const db::Recordset &rs, const char *field)
+{
+    if (!field)
+        return -1;
+    try {
+        return rs.fieldIndex(field);
+    } catch (const db::DbError &) {
+        return -1;
+    }
+}
+
+// What a map needs of the recordset it was last walked over: the places of its fields, found
+// once for the recordset's fields, and its column codes as strings (every certification writes
+// them all).
+struct MapPlaces
+{
+    QStringList layout; // the recordset's fields when the places were found
+    qsizetype rows = 0;
+    std::vector<int> field;
+    std::vector<int> cond;
+    std::vector<QString> columns;
+};
+
+const MapPlaces &placesOf(std::span<const Column> map, const db::Recordset &rs)
+{
+    // Node-based, so a map's entry stays where it is while others are added.
+    static std::unordered_map<const Column *, MapPlaces> known;
+    MapPlaces &places = known[map.data()];
+    if (places.rows != qsizetype(map.size())) {
+        places = MapPlaces();
+        places.rows = qsizetype(map.size());
+        for (const Column &c : map)
+            places.columns.push_back(QString::fromLatin1(c.column));
+    }
+    QStringList layout;
+    try {
+        layout = rs.fieldNames();
+    } catch (const db::DbError &) {
+        // Nothing to walk over: every read by name raises what it raises.
+        places.layout.clear();
+        places.field.assign(map.size(), -1);
+        places.cond.assign(map.size(), -1);
+        return places;
+    }
+    // The list the places were found in is held here, so an unchanged one is the same list.
+    const bool same = !places.field.empty() &&
+                      (layout.constData() == places.layout.constData() || layout == places.layout);
+    places.layout = layout;
+    if (same)
+        return places;
+    places.field.clear();
+    places.cond.clear();
+    for (const Column &c : map) {
+        places.field.push_back(placeOf(rs, c.field));
+        places.cond.push_back(placeOf(rs, c.condField));
+    }
+    return places;
 }
 
 } // namespace
@@ -82,83 +216,29 @@ QString plainNumber(double value)
 
 bool ticked(db::Recordset &rs, const char *field)
 {
-    return vb::Trim(text(rs, field)) == QLatin1String("1");
+    return isTicked(Source{rs, field});
 }
 
 QString formValue(db::Recordset &rs, const char *field, Form form, int width,
                   const char *otherField)
 {
-    switch (form) {
-    case Form::Amount:
-        return amountText(rs.number(field), width);
-    case Form::Rounded:
-        return amountText(std::floor(rs.number(field) + 0.5), width);
-    case Form::Leading:
-        VALOREAPPOGGIO = vb::Val(text(rs, field));
-        return plainNumber(VALOREAPPOGGIO);
-    case Form::Count:
-        VALOREAPPOGGIO = rs.number(field);
-        return plainNumber(VALOREAPPOGGIO);
-    case Form::Date: {
-        const QString t = text(rs, field);
-        TESTOAPPOGGIO = vb::Mid(t, 7, 2) + vb::Mid(t, 5, 2) + vb::Mid(t, 1, 4);
-        return TESTOAPPOGGIO;
-    }
-    case Form::DayMonth: {
-        const QString t = text(rs, field);
-        TESTOAPPOGGIO = vb::Mid(t, 3, 2) + vb::Mid(t, 1, 2);
-        return TESTOAPPOGGIO;
-    }
-    case Form::MonthYear: {
-        const QString t = text(rs, field);
-        TESTOAPPOGGIO = vb::Mid(t, 5, 2) + vb::Mid(t, 1, 4);
-        return TESTOAPPOGGIO;
-    }
-    case Form::Text: {
-        const QString t = vb::Trim(text(rs, field));
-        return width > 0 ? vb::Left(t, width) : t;
-    }
-    case Form::LastDigit:
-        return vb::Right(QStringLiteral("0") + vb::Trim(text(rs, field)), 1);
-    case Form::One:
-        return QStringLiteral("1");
-    case Form::TwoDigits:
-        return vb::Right(QStringLiteral("00") + vb::Trim(text(rs, field)), 2);
-    case Form::AsStored:
-        return text(rs, field);
-    case Form::Months: {
-        // The entry window stores "0" for a ticked month; the record wants "1" for it.
-        const QString stored = text(rs, field);
-        QString months;
-        for (int i = 0; i < 12; ++i)
-            months += i < stored.size() && stored.at(i) == QLatin1Char('0') ? QLatin1Char('1')
-                                                                            : QLatin1Char('0');
-        TESTOAPPOGGIO = months;
-        return months;
-    }
-    case Form::JoinedName:
-        return vb::Trim(text(rs, field)) + QStringLiteral(" ") + vb::Trim(text(rs, otherField));
-    }
-    return {};
+    return valueOf(Source{rs, field}, form, width, Source{rs, otherField});
 }
 
 void writeColumn(const Column &c, MapContext &ctx)
 {
-    try {
-        if (!holds(c, ctx))
-            return;
-        QString value = formValue(*ctx.rs, c.field, c.form, c.width, c.condField);
-        c.writer(ctx.row, columnText(c.column), value);
-    } catch (const db::DbError &e) {
-        if (e.number() != db::ErrInvalidUseOfNull)
-            throw;
-    }
+    writeRow(c, ctx, Source{*ctx.rs, c.field}, Source{*ctx.rs, c.condField},
+             QString::fromLatin1(c.column));
 }
 
 void writeColumns(std::span<const Column> map, MapContext &context)
 {
-    for (const Column &c : map)
-        writeColumn(c, context);
+    const MapPlaces &places = placesOf(map, *context.rs);
+    for (size_t i = 0; i < map.size(); ++i) {
+        const Column &c = map[i];
+        writeRow(c, context, Source{*context.rs, c.field, places.field[i]},
+                 Source{*context.rs, c.condField, places.cond[i]}, places.columns[i]);
+    }
 }
 
 void runTrapped(const QString &step, void (*body)())

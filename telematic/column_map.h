@@ -4,14 +4,14 @@
 // its value text is made, the writer that decides whether and how it is written, and the condition
 // beyond the writer's own test. One walker turns a map into field slots of the record being built.
 
+#include "value_writers.h"
+
 #include <QString>
 #include <span>
 
 namespace db {
 class Recordset;
 }
-
-using ValueWriter = void (*)(double row, const QString &column, QString &value);
 
 // How the value text is made from the source field.
 enum class Form : unsigned char {

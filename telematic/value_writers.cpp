@@ -286,3 +286,16 @@ void CALCIMPORTI(double TABVALORE, int nspace)
     IMPORTOECCEDENTE = bare;
     VALORECAMPO = IMPORTOECCEDENTE;
 }
+
+void writeAmount(ValueWriter writer, double row, const QString &column, double amount, int width)
+{
+    if (amount == 0 && (writer == SCRIVICAMPOPOS || writer == SCRIVICAMPONONZERO)) {
+        VALOREAPPOGGIO = SWNONTRONCATI == 1 ? amount : 0.0;
+        VALORECAMPO.clear();
+        IMPORTOECCEDENTE.clear();
+        return;
+    }
+    CALCIMPORTI(amount, width);
+    QString value = VALORECAMPO;
+    writer(row, column, value);
+}

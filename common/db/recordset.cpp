@@ -1129,6 +1129,29 @@ double Recordset::number(const char *field) const
     return numberOf(value(field));
 }
 
+int Recordset::fieldIndex(const char *field) const
+{
+    return impl().fieldIndex(field);
+}
+
+QVariant Recordset::fieldValue(int index) const
+{
+    auto &r = impl();
+    if (index < 0 || index >= r.columns.size())
+        raise(ErrItemNotFound, QString::number(index));
+    return valueAt(r, index);
+}
+
+QString Recordset::fieldText(int index) const
+{
+    return textOf(fieldValue(index));
+}
+
+double Recordset::fieldNumber(int index) const
+{
+    return numberOf(fieldValue(index));
+}
+
 void Recordset::setValue(const QString &field, const QVariant &value)
 {
     auto &r = impl();
