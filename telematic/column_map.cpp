@@ -14,25 +14,12 @@
 
 namespace {
 
-// One field of a map row as the walk reads it: by its place in the recordset when the walk has
-// found it, by name otherwise (which also raises what a missing field raises).
-struct Source
-{
-    db::Recordset &rs;
-    const char *name;
-    int index = -1;
-
-    QVariant value() const { return index >= 0 ? rs.fieldValue(index) : rs.value(name); }
-    QString text() const { return index >= 0 ? rs.fieldText(index) : rs.text(name); }
-    double number() const { return index >= 0 ? rs.fieldNumber(index) : rs.number(name); }
-};
-
-bool isTicked(const Source &field)
+bool isTicked(const FieldRef &field)
 {
     return vb::Trim(field.text()) == QLatin1String("1");
 }
 
-bool holds(const Column &c, const MapContext &ctx, const Source &field, const Source &cond)
+bool holds(const Column &c, const MapContext &ctx, const FieldRef &field, const FieldRef &cond)
 {
     switch (c.when) {
     case When::Always:
@@ -65,7 +52,7 @@ bool holds(const Column &c, const MapContext &ctx, const Source &field, const So
     return false;
 }
 
-QString valueOf(const Source &field, Form form, int width, const Source &other)
+QString valueOf(const FieldRef &field, Form form, int width, const FieldRef &other)
 {
     switch (form) {
     case Form::Amount:
@@ -123,7 +110,7 @@ QString valueOf(const Source &field, Form form, int width, const Source &other)
     return {};
 }
 
-void writeRow(const Column &c, MapContext &ctx, const Source &field, const Source &cond,
+void writeRow(const Column &c, MapContext &ctx, const FieldRef &field, const FieldRef &cond,
               const QString &column)
 {
     try {
@@ -157,55 +144,78 @@ int placeOf(const db::Recordset &rs, const char *field)
     }
 }
 
-// What a map needs of the recordset it was last walked over: the places of its fields, found
-// once for the recordset's fields, and its column codes as strings (every certification writes
-// them all).
-struct MapPlaces
+struct Places
 {
     QStringList layout; // the recordset's fields when the places were found
-    qsizetype rows = 0;
-    std::vector<int> field;
-    std::vector<int> cond;
+    std::vector<int> places;
+};
+
+// What a map needs of its walks: the names its rows read (fields, then the fields of their
+// conditions) and its column codes as strings, made once (every certification writes them all).
+struct MapNames
+{
+    std::vector<const char *> names;
     std::vector<QString> columns;
 };
 
-const MapPlaces &placesOf(std::span<const Column> map, const db::Recordset &rs)
+const MapNames &namesOf(std::span<const Column> map)
 {
     // Node-based, so a map's entry stays where it is while others are added.
-    static std::unordered_map<const Column *, MapPlaces> known;
-    MapPlaces &places = known[map.data()];
-    if (places.rows != qsizetype(map.size())) {
-        places = MapPlaces();
-        places.rows = qsizetype(map.size());
+    static std::unordered_map<const Column *, MapNames> known;
+    MapNames &names = known[map.data()];
+    if (names.columns.size() != map.size()) {
+        names = MapNames();
+        for (const Column &c : map) {
+            names.names.push_back(c.field);
+            names.columns.push_back(QString::fromLatin1(c.column));
+        }
         for (const Column &c : map)
-            places.columns.push_back(QString::fromLatin1(c.column));
+            names.names.push_back(c.condField);
     }
+    return names;
+}
+
+} // namespace
+
+QVariant FieldRef::value() const
+{
+    return index >= 0 ? rs.fieldValue(index) : rs.value(name);
+}
+
+QString FieldRef::text() const
+{
+    return index >= 0 ? rs.fieldText(index) : rs.text(name);
+}
+
+double FieldRef::number() const
+{
+    return index >= 0 ? rs.fieldNumber(index) : rs.number(name);
+}
+
+const std::vector<int> &fieldPlaces(std::span<const char *const> names, const db::Recordset &rs)
+{
+    static std::unordered_map<const char *const *, Places> known;
+    Places &p = known[names.data()];
     QStringList layout;
     try {
         layout = rs.fieldNames();
     } catch (const db::DbError &) {
         // Nothing to walk over: every read by name raises what it raises.
-        places.layout.clear();
-        places.field.assign(map.size(), -1);
-        places.cond.assign(map.size(), -1);
-        return places;
+        p.layout.clear();
+        p.places.assign(names.size(), -1);
+        return p.places;
     }
     // The list the places were found in is held here, so an unchanged one is the same list.
-    const bool same = !places.field.empty() &&
-                      (layout.constData() == places.layout.constData() || layout == places.layout);
-    places.layout = layout;
-    if (same)
-        return places;
-    places.field.clear();
-    places.cond.clear();
-    for (const Column &c : map) {
-        places.field.push_back(placeOf(rs, c.field));
-        places.cond.push_back(placeOf(rs, c.condField));
+    const bool same = p.places.size() == names.size() && !p.layout.isEmpty() &&
+                      (layout.constData() == p.layout.constData() || layout == p.layout);
+    p.layout = layout;
+    if (!same) {
+        p.places.clear();
+        for (const char *name : names)
+            p.places.push_back(placeOf(rs, name));
     }
-    return places;
+    return p.places;
 }
-
-} // namespace
 
 QString plainNumber(double value)
 {
@@ -216,28 +226,30 @@ QString plainNumber(double value)
 
 bool ticked(db::Recordset &rs, const char *field)
 {
-    return isTicked(Source{rs, field});
+    return isTicked(FieldRef{rs, field});
 }
 
 QString formValue(db::Recordset &rs, const char *field, Form form, int width,
                   const char *otherField)
 {
-    return valueOf(Source{rs, field}, form, width, Source{rs, otherField});
+    return valueOf(FieldRef{rs, field}, form, width, FieldRef{rs, otherField});
 }
 
 void writeColumn(const Column &c, MapContext &ctx)
 {
-    writeRow(c, ctx, Source{*ctx.rs, c.field}, Source{*ctx.rs, c.condField},
+    writeRow(c, ctx, FieldRef{*ctx.rs, c.field}, FieldRef{*ctx.rs, c.condField},
              QString::fromLatin1(c.column));
 }
 
 void writeColumns(std::span<const Column> map, MapContext &context)
 {
-    const MapPlaces &places = placesOf(map, *context.rs);
-    for (size_t i = 0; i < map.size(); ++i) {
+    const MapNames &names = namesOf(map);
+    const std::vector<int> &places = fieldPlaces(names.names, *context.rs);
+    const size_t rows = map.size();
+    for (size_t i = 0; i < rows; ++i) {
         const Column &c = map[i];
-        writeRow(c, context, Source{*context.rs, c.field, places.field[i]},
-                 Source{*context.rs, c.condField, places.cond[i]}, places.columns[i]);
+        writeRow(c, context, FieldRef{*context.rs, c.field, places[i]},
+                 FieldRef{*context.rs, c.condField, places[rows + i]}, names.columns[i]);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <span>
+#include <vector>
 
 namespace db {
 class Recordset;
@@ -70,6 +71,24 @@ struct MapContext
     bool domestic = true;
     bool cfpNumeric = false;
 };
+
+// A field of the recordset a walk reads: by its place when the walk has found it (fieldPlaces), by
+// name otherwise, which also raises what a field the recordset lacks raises.
+struct FieldRef
+{
+    db::Recordset &rs;
+    const char *name;
+    int index = -1;
+
+    QVariant value() const;
+    QString text() const;
+    double number() const;
+};
+
+// The places in `rs` of the fields `names` (-1 for a null name or a field it lacks), found again
+// only when the recordset's fields are not those they were last found in. The list of names is
+// known by where it lies: it must stay there.
+const std::vector<int> &fieldPlaces(std::span<const char *const> names, const db::Recordset &rs);
 
 // Writes the rows of `map` in order. A source without value (error 94) leaves its row out; any
 // other error goes to the caller's trap.
