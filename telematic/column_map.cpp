@@ -62,7 +62,7 @@ QString valueOf(const FieldRef &field, Form form, int width, const FieldRef &oth
         CALCIMPORTI(std::floor(field.number() + 0.5), width);
         return VALORECAMPO;
     case Form::Leading:
-        VALOREAPPOGGIO = vb::Val(field.text());
+        VALOREAPPOGGIO = leadingVal(field.text());
         return plainNumber(VALOREAPPOGGIO);
     case Form::Count:
         VALOREAPPOGGIO = field.number();
@@ -215,6 +215,34 @@ const std::vector<int> &fieldPlaces(std::span<const char *const> names, const db
             p.places.push_back(placeOf(rs, name));
     }
     return p.places;
+}
+
+double leadingVal(const QString &text)
+{
+    unsigned long long digits = 0;
+    int count = 0;
+    bool negative = false;
+    bool started = false;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n')
+            continue;
+        if (!started && (c == u'+' || c == u'-')) {
+            negative = c == u'-';
+            started = true;
+        } else if (c.unicode() >= '0' && c.unicode() <= '9') {
+            if (++count > 15)
+                return vb::Val(text);
+            digits = digits * 10 + (c.unicode() - '0');
+            started = true;
+        } else if (c == u'.') {
+            return vb::Val(text);
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    return negative ? -double(digits) : double(digits);
 }
 
 QString plainNumber(double value)

@@ -100,6 +100,10 @@ void writeColumn(const Column &column, MapContext &context);
 QString formValue(db::Recordset &rs, const char *field, Form form, int width,
                   const char *otherField = nullptr);
 
+// vb::Val of a text, read without a text of its digits when they are at most 15 and have no point
+// (such a number is the double of its digits exactly).
+double leadingVal(const QString &text);
+
 // Plain digits of a number, with the decimal comma when it has decimals.
 QString plainNumber(double value);
 

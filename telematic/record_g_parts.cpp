@@ -98,7 +98,7 @@ void writeDdColumn(const DdColumn &c, const QString &column, const DdFields &fie
     case Dd::Register:
         if (c.kind == Dd::Region && SWGRUPPO[c.group] == 0)
             return;
-        VALOREAPPOGGIO = vb::Val(field.text());
+        VALOREAPPOGGIO = leadingVal(field.text());
         value = plainNumber(VALOREAPPOGGIO);
         if (c.kind == Dd::Register)
             SCRIVICAMPON5(MODULOQUADRO, column, value);
