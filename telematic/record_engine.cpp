@@ -164,15 +164,17 @@ void AGGIUNGICAMPO()
 
 void stageRecord(const QString &record, int flagPosition)
 {
-    RSSUPPMAGNETICO.addNew();
-    RSSUPPMAGNETICO.setValue(QStringLiteral("CODAZI"), CODAZICORRENTE);
-    RSSUPPMAGNETICO.setValue(QStringLiteral("CFD"), CFDCORRENTE);
-    RSSUPPMAGNETICO.setValue(QStringLiteral("CAMPO"), record);
+    // The rows go into the table the run opened; without it the staging fails as a new row of
+    // a closed recordset does.
+    if (!RSSUPPMAGNETICO.isOpen())
+        RSSUPPMAGNETICO.addNew();
     NSERVIZIO += 1;
-    RSSUPPMAGNETICO.setValue(
-        QStringLiteral("SERVIZIO"),
-        vb::Right(QString(20, QLatin1Char('0')) + QString::number(qint64(NSERVIZIO)), 20));
-    RSSUPPMAGNETICO.update();
+    // One prepared insert: the staging table has no defaults or counters for a new row to fill.
+    DATABASE.execute(
+        QStringLiteral(
+            "INSERT INTO SUPPMAGNETICO (CODAZI, CFD, CAMPO, SERVIZIO) VALUES (?, ?, ?, ?)"),
+        {CODAZICORRENTE, CFDCORRENTE, record,
+         vb::Right(QString(20, QLatin1Char('0')) + QString::number(qint64(NSERVIZIO)), 20)});
     NRECORDAZIENDA.at(size_t(NAZIENDA)) += 1;
     if (flagPosition > 0) {
         QString &flags = MODULIAZIENDA[NAZIENDA];
