@@ -1134,22 +1134,37 @@ int Recordset::fieldIndex(const char *field) const
     return impl().fieldIndex(field);
 }
 
-QVariant Recordset::fieldValue(int index) const
+namespace {
+
+// valueAt without a copy of the value, for the readings by place that only look at it.
+const QVariant &storedAt(RecordsetImpl &r, int index)
 {
-    auto &r = impl();
+    static const QVariant none;
     if (index < 0 || index >= r.columns.size())
         raise(ErrItemNotFound, QString::number(index));
-    return valueAt(r, index);
+    const QVariantList &row = r.mode != EditMode::None ? r.buffer : r.values;
+    if (r.mode == EditMode::None) {
+        r.requireCurrent();
+        r.sawField(index);
+    }
+    return index < row.size() ? row.at(index) : none;
+}
+
+} // namespace
+
+QVariant Recordset::fieldValue(int index) const
+{
+    return storedAt(impl(), index);
 }
 
 QString Recordset::fieldText(int index) const
 {
-    return textOf(fieldValue(index));
+    return textOf(storedAt(impl(), index));
 }
 
 double Recordset::fieldNumber(int index) const
 {
-    return numberOf(fieldValue(index));
+    return numberOf(storedAt(impl(), index));
 }
 
 void Recordset::setValue(const QString &field, const QVariant &value)
