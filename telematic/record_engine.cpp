@@ -42,8 +42,8 @@ void appendSlot(QStringView code, QChar lead, QStringView value)
     value = value.left(16 - length);
     RECORDCORRENTE += value;
     length += value.size();
-    for (; length < 16; ++length)
-        RECORDCORRENTE += QLatin1Char(' ');
+    static constexpr char16_t blanks[] = u"                ";
+    RECORDCORRENTE += QStringView(blanks, 16 - length);
     ++NCAMPI;
 }
 
