@@ -148,8 +148,10 @@ void COMPONICAMPO(const QString &value, double row, const QString &column)
     out += QUADRO;
     appendThreeDigits(out, QString::number(qint64(row)));
     appendThreeDigits(out, trimmedBlanks(column));
-    for (QChar c : value)
-        out += upperChar(c);
+    const qsizetype from = out.size();
+    out += value;
+    for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
+        *c = upperChar(*c);
 }
 
 void AGGIUNGICAMPO()

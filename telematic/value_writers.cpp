@@ -279,6 +279,14 @@ void SCRIVICAMPONONZERO(double row, const QString &column, QString &value)
 void SCRIVICAMPODEC(double row, const QString &column, QString &value)
 {
     const TakeOverflow taken;
+    // An empty value or a zero in the plain form of the amounts needs no reading under the
+    // regional settings.
+    if (trimmedView(value).isEmpty()) {
+        value = QStringLiteral("0");
+        return;
+    }
+    if (plainAmountSign(value) == 0)
+        return;
     const double number = regionalNumber(value);
     if (number == 0)
         return;
