@@ -4,14 +4,15 @@
 // its value text is made, the writer that decides whether and how it is written, and the condition
 // beyond the writer's own test. One walker turns a map into field slots of the record being built.
 
+#include "value_writers.h"
+
 #include <QString>
 #include <span>
+#include <vector>
 
 namespace db {
 class Recordset;
 }
-
-using ValueWriter = void (*)(double row, const QString &column, QString &value);
 
 // How the value text is made from the source field.
 enum class Form : unsigned char {
@@ -71,6 +72,24 @@ struct MapContext
     bool cfpNumeric = false;
 };
 
+// A field of the recordset a walk reads: by its place when the walk has found it (fieldPlaces), by
+// name otherwise, which also raises what a field the recordset lacks raises.
+struct FieldRef
+{
+    db::Recordset &rs;
+    const char *name;
+    int index = -1;
+
+    QVariant value() const;
+    QString text() const;
+    double number() const;
+};
+
+// The places in `rs` of the fields `names` (-1 for a null name or a field it lacks), found again
+// only when the recordset's fields are not those they were last found in. The list of names is
+// known by where it lies: it must stay there.
+const std::vector<int> &fieldPlaces(std::span<const char *const> names, const db::Recordset &rs);
+
 // Writes the rows of `map` in order. A source without value (error 94) leaves its row out; any
 // other error goes to the caller's trap.
 void writeColumns(std::span<const Column> map, MapContext &context);
@@ -80,6 +99,10 @@ void writeColumn(const Column &column, MapContext &context);
 // read a field outside a map).
 QString formValue(db::Recordset &rs, const char *field, Form form, int width,
                   const char *otherField = nullptr);
+
+// vb::Val of a text, read without a text of its digits when they are at most 15 and have no point
+// (such a number is the double of its digits exactly).
+double leadingVal(const QString &text);
 
 // Plain digits of a number, with the decimal comma when it has decimals.
 QString plainNumber(double value);

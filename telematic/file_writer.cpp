@@ -68,8 +68,8 @@ public:
     bool isOpen() const { return file && file->isOpen(); }
     bool writeLine(const QString &line)
     {
-        const QByteArray bytes = recordBytes(line) + QByteArrayLiteral("\r\n");
-        return file->write(bytes) == bytes.size();
+        const QByteArray bytes = recordBytes(line);
+        return file->write(bytes) == bytes.size() && file->write("\r\n", 2) == 2;
     }
     bool close()
     {
@@ -221,7 +221,7 @@ void removeUnusedReservations()
 QString SCRIVI_RECORD_ALTRI(const QString &campo)
 {
     RECORDCORRENTE.clear();
-    const QString type = vb::Left(campo, 1);
+    const QStringView type = QStringView(campo).left(1);
     if (type == QLatin1String("B"))
         NRECORDB += 1;
     else if (type == QLatin1String("E"))

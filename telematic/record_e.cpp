@@ -34,8 +34,8 @@ void openModule(int &line)
         APRIRECORDQUADRO();
     else
         CHIUDIRECORD();
-    const QString cfs = RSSQL1.text(QStringLiteral("CFS"));
-    if (cfs != RSSQL1.text(QStringLiteral("CFD"))) {
+    const QString cfs = RSSQL1.text("CFS");
+    if (cfs != RSSQL1.text("CFD")) {
         line = 1;
         const QString agent = vb::Trim(cfs).leftJustified(16, QLatin1Char(' '), true);
         if (agent != CFSPRECEDENTE) {

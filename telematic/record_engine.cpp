@@ -21,16 +21,48 @@ QString header(bool withPayee)
     } else {
         h += vb::Space(44);
     }
-    h += producerTaxCode();
+    h += recordProducerCode();
     return h;
 }
 
-void appendSlot(const QString &code, const QString &value)
+// A slot: the field code, then `lead` when there is one and the value, blank-filled to 16
+// characters.
+void appendSlot(QStringView code, QChar lead, QStringView value)
 {
     if (NCAMPI > MAX_SLOTS)
         CHIUDIRECORD();
-    RECORDCORRENTE += code + value.leftJustified(16, QLatin1Char(' '), true);
+    if (RECORDCORRENTE.capacity() < RECORD_LENGTH)
+        RECORDCORRENTE.reserve(RECORD_LENGTH);
+    RECORDCORRENTE += code;
+    qsizetype length = 0;
+    if (!lead.isNull()) {
+        RECORDCORRENTE += lead;
+        ++length;
+    }
+    value = value.left(16 - length);
+    RECORDCORRENTE += value;
+    length += value.size();
+    static constexpr char16_t blanks[] = u"                ";
+    RECORDCORRENTE += QStringView(blanks, 16 - length);
     ++NCAMPI;
+}
+
+// vb::Right("000" & text, 3).
+void appendThreeDigits(QString &out, QStringView text)
+{
+    for (qsizetype i = text.size(); i < 3; ++i)
+        out += QLatin1Char('0');
+    out += text.right(3);
+}
+
+// vb::Trim: blanks only.
+QStringView trimmedBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
 }
 
 int flagOfType(const QString &type)
@@ -56,15 +88,20 @@ QChar asciiUpper(QChar c)
     return c.unicode() >= 'a' && c.unicode() <= 'z' ? QChar(c.unicode() - 'a' + 'A') : c;
 }
 
-} // namespace
-
 // The code page's conversions go character by character, so only the characters outside
 // printable ASCII need them.
+QChar upperChar(QChar c)
+{
+    return printableAscii(c) ? asciiUpper(c) : codepage::upper(QString(c)).at(0);
+}
+
+} // namespace
+
 QString upperCase(const QString &text)
 {
     QString out = text;
     for (QChar &c : out)
-        c = printableAscii(c) ? asciiUpper(c) : codepage::upper(QString(c)).at(0);
+        c = upperChar(c);
     return out;
 }
 
@@ -81,6 +118,16 @@ QByteArray recordBytes(const QString &line)
     return bytes;
 }
 
+QString recordProducerCode()
+{
+    // Read from the settings for a declaration's first record (nothing of it staged yet) and
+    // kept for the rest of it: every record closes with it, and the settings are a file.
+    static QString code;
+    if (NSERVIZIO == 0 || code.isEmpty())
+        code = producerTaxCode();
+    return code;
+}
+
 void APRIRECORDPERC()
 {
     RECORDCORRENTE = header(true);
@@ -95,31 +142,41 @@ void APRIRECORDQUADRO()
 
 void COMPONICAMPO(const QString &value, double row, const QString &column)
 {
-    const QString rowText = vb::Right(QStringLiteral("000") + QString::number(qint64(row)), 3);
-    const QString columnText = vb::Right(QStringLiteral("000") + vb::Trim(column), 3);
-    CAMPOCOMPOSTO = QUADRO + rowText + columnText + upperCase(value);
+    QString &out = CAMPOCOMPOSTO;
+    out.resize(0);
+    out.reserve(QUADRO.size() + 6 + value.size());
+    out += QUADRO;
+    appendThreeDigits(out, QString::number(qint64(row)));
+    appendThreeDigits(out, trimmedBlanks(column));
+    const qsizetype from = out.size();
+    out += value;
+    for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
+        *c = upperChar(*c);
 }
 
 void AGGIUNGICAMPO()
 {
-    const QString code = vb::Left(CAMPOCOMPOSTO, 8);
-    const QString value = vb::Mid(CAMPOCOMPOSTO, 9);
-    appendSlot(code, vb::Left(value, 16));
-    for (int start = 17; start <= value.size(); start += 15)
-        appendSlot(code, QStringLiteral("+") + vb::Mid(value, start, 15));
+    const QStringView composed(CAMPOCOMPOSTO);
+    const QStringView code = composed.left(8);
+    const QStringView value = composed.size() > 8 ? composed.mid(8) : QStringView();
+    appendSlot(code, QChar(), value.left(16));
+    for (qsizetype start = 16; start < value.size(); start += 15)
+        appendSlot(code, QLatin1Char('+'), value.mid(start, 15));
 }
 
 void stageRecord(const QString &record, int flagPosition)
 {
-    RSSUPPMAGNETICO.addNew();
-    RSSUPPMAGNETICO.setValue(QStringLiteral("CODAZI"), CODAZICORRENTE);
-    RSSUPPMAGNETICO.setValue(QStringLiteral("CFD"), CFDCORRENTE);
-    RSSUPPMAGNETICO.setValue(QStringLiteral("CAMPO"), record);
+    // The rows go into the table the run opened; without it the staging fails as a new row of
+    // a closed recordset does.
+    if (!RSSUPPMAGNETICO.isOpen())
+        RSSUPPMAGNETICO.addNew();
     NSERVIZIO += 1;
-    RSSUPPMAGNETICO.setValue(
-        QStringLiteral("SERVIZIO"),
-        vb::Right(QString(20, QLatin1Char('0')) + QString::number(qint64(NSERVIZIO)), 20));
-    RSSUPPMAGNETICO.update();
+    // One prepared insert: the staging table has no defaults or counters for a new row to fill.
+    DATABASE.execute(
+        QStringLiteral(
+            "INSERT INTO SUPPMAGNETICO (CODAZI, CFD, CAMPO, SERVIZIO) VALUES (?, ?, ?, ?)"),
+        {CODAZICORRENTE, CFDCORRENTE, record,
+         vb::Right(QString(20, QLatin1Char('0')) + QString::number(qint64(NSERVIZIO)), 20)});
     NRECORDAZIENDA.at(size_t(NAZIENDA)) += 1;
     if (flagPosition > 0) {
         QString &flags = MODULIAZIENDA[NAZIENDA];

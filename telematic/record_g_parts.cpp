@@ -8,49 +8,85 @@
 #include "value_writers.h"
 #include "vb.h"
 
-#include <QHash>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 using namespace record_g;
 
-// The names are made once: every certification reads every field of the quadro.
-QString ddField(int number)
+// The highest LDIP4_ number quadro DD reads.
+constexpr int lastDdSource()
 {
-    static QHash<int, QString> names;
-    auto it = names.constFind(number);
-    if (it == names.constEnd())
-        it = names.insert(number, QStringLiteral("LDIP4_") + QString::number(number));
-    return it.value();
+    int last = 0;
+    for (const DdColumn &c : DD_COLUMNS)
+        last = std::max(last, c.source + (c.kind == Dd::BelowOne ? 2 : 0));
+    return last;
 }
 
-// The stored amount lies strictly between 0 and 1; an amount without value does not.
-bool belowOneEuro(int number)
+// The names of the quadro's fields and its column codes, made once: every certification reads
+// every field of the quadro.
+struct DdNames
 {
-    const QVariant v = RSQUADROLDIP4.value(ddField(number));
+    QByteArray texts[lastDdSource() + 1];
+    const char *names[lastDdSource() + 1] = {};
+    QString columns[std::size(DD_COLUMNS)];
+
+    DdNames()
+    {
+        for (int n = 1; n <= lastDdSource(); ++n) {
+            texts[n] = QByteArrayLiteral("LDIP4_") + QByteArray::number(n);
+            names[n] = texts[n].constData();
+        }
+        for (size_t i = 0; i < std::size(DD_COLUMNS); ++i)
+            columns[i] = QString::number(DD_COLUMNS[i].column);
+    }
+};
+
+const DdNames &ddNames()
+{
+    static const DdNames names;
+    return names;
+}
+
+// The fields of QUADROLDIP4 by their number, read by place.
+class DdFields
+{
+public:
+    DdFields() : places(fieldPlaces(ddNames().names, RSQUADROLDIP4)) {}
+    FieldRef operator()(int number) const
+    {
+        return FieldRef{RSQUADROLDIP4, ddNames().names[number], places[size_t(number)]};
+    }
+
+private:
+    const std::vector<int> &places;
+};
+
+// The stored amount lies strictly between 0 and 1; an amount without value does not.
+bool belowOneEuro(const FieldRef &field)
+{
+    const QVariant v = field.value();
     if (!v.isValid() || v.isNull())
         return false;
-    const double amount = RSQUADROLDIP4.number(ddField(number));
+    const double amount = field.number();
     return amount > 0 && amount < 1;
 }
 
-void writeDdColumn(const DdColumn &c)
+void writeDdColumn(const DdColumn &c, const QString &column, const DdFields &fields)
 {
-    const QString column = QString::number(c.column);
-    const QString field = ddField(c.source);
+    const FieldRef field = fields(c.source);
     QString value;
     switch (c.kind) {
     case Dd::Amount:
-        CALCIMPORTI(RSQUADROLDIP4.number(field), 13);
-        value = VALORECAMPO;
-        SCRIVICAMPOPOS(MODULOQUADRO, column, value);
+        writeAmount(SCRIVICAMPOPOS, MODULOQUADRO, column, field.number(), 13);
         if (c.group >= 0 && !vb::Trim(VALORECAMPO).isEmpty())
             SWGRUPPO[c.group] = 1;
         return;
     case Dd::BelowOne:
         VALOREAPPOGGIO = 0;
         for (int k = 0; k < 3; ++k)
-            if (belowOneEuro(c.source + k))
+            if (belowOneEuro(fields(c.source + k)))
                 VALOREAPPOGGIO += 1;
         if (VALOREAPPOGGIO == 3) {
             value = QStringLiteral("1");
@@ -62,7 +98,7 @@ void writeDdColumn(const DdColumn &c)
     case Dd::Register:
         if (c.kind == Dd::Region && SWGRUPPO[c.group] == 0)
             return;
-        VALOREAPPOGGIO = vb::Val(RSQUADROLDIP4.text(field));
+        VALOREAPPOGGIO = leadingVal(field.text());
         value = plainNumber(VALOREAPPOGGIO);
         if (c.kind == Dd::Register)
             SCRIVICAMPON5(MODULOQUADRO, column, value);
@@ -73,21 +109,21 @@ void writeDdColumn(const DdColumn &c)
     case Dd::Text:
         if (c.kind == Dd::GroupText && SWGRUPPO[c.group] == 0)
             return;
-        value = vb::Trim(RSQUADROLDIP4.text(field));
+        value = vb::Trim(field.text());
         SCRIVICAMPOTESTO(MODULOQUADRO, column, value);
         return;
     case Dd::Box:
-        if (vb::Trim(RSQUADROLDIP4.text(field)) != QLatin1String("1"))
+        if (vb::Trim(field.text()) != QLatin1String("1"))
             return;
         value = QStringLiteral("1");
         SCRIVICAMPONUM(MODULOQUADRO, column, value);
         return;
     case Dd::TaxCode:
-        value = vb::Trim(RSQUADROLDIP4.text(field));
+        value = vb::Trim(field.text());
         SCRIVICAMPOCF(MODULOQUADRO, column, value);
         return;
     case Dd::DayMonth: {
-        const QString t = RSQUADROLDIP4.text(field);
+        const QString t = field.text();
         TESTOAPPOGGIO = vb::Mid(t, 3, 2) + vb::Mid(t, 1, 2);
         value = TESTOAPPOGGIO;
         SCRIVICAMPONUM3(MODULOQUADRO, column, value);
@@ -123,9 +159,9 @@ void writeThirdPart()
     QUADRO = QStringLiteral("DC");
     double sum = 0;
     const bool summed = collaborationSum(sum);
-    const QVariant ldip3_9 = RSQUADROLDIP3.value(QStringLiteral("LDIP3_9"));
-    const bool noIncome = !ldip3_9.isValid() || ldip3_9.isNull() ||
-                          RSQUADROLDIP3.number(QStringLiteral("LDIP3_9")) == 0;
+    const QVariant ldip3_9 = RSQUADROLDIP3.value("LDIP3_9");
+    const bool noIncome =
+        !ldip3_9.isValid() || ldip3_9.isNull() || RSQUADROLDIP3.number("LDIP3_9") == 0;
     const bool collaborationOnly = summed && sum != 0 && noIncome;
 
     MapContext context;
@@ -147,9 +183,10 @@ void writeFourthPart()
     QUADRO = QStringLiteral("DD");
     for (int &g : SWGRUPPO)
         g = 0;
-    for (const DdColumn &c : DD_COLUMNS) {
+    const DdFields fields;
+    for (size_t i = 0; i < std::size(DD_COLUMNS); ++i) {
         try {
-            writeDdColumn(c);
+            writeDdColumn(DD_COLUMNS[i], ddNames().columns[i], fields);
         } catch (const db::DbError &e) {
             if (e.number() != db::ErrInvalidUseOfNull)
                 throw;

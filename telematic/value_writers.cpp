@@ -49,10 +49,24 @@ void recordOverflow(const QString &fieldCode)
         QStringLiteral(" troppo lungo"));
 }
 
-QString rightIn16(const QString &text)
+// vb::Trim as a view: blanks only.
+QStringView trimmedView(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+QString rightIn16(QStringView text)
 {
     // A text longer than the slot keeps its first 16 characters, as every slot value does.
-    return text.size() >= 16 ? text.left(16) : text.rightJustified(16, QLatin1Char(' '));
+    if (text.size() >= 16)
+        return text.left(16).toString();
+    QString out(16 - text.size(), QLatin1Char(' '));
+    out += text;
+    return out;
 }
 
 void hand(double row, const QString &column, const QString &value)
@@ -137,7 +151,7 @@ std::optional<int> plainAmountSign(const QString &text)
 // The writers that read the leading number: an empty value becomes "0", a zero is left out.
 bool leadingNumberIsZero(QString &value)
 {
-    if (vb::Trim(value).isEmpty())
+    if (trimmedView(value).isEmpty())
         value = QStringLiteral("0");
     return valIsZero(value);
 }
@@ -145,7 +159,7 @@ bool leadingNumberIsZero(QString &value)
 // The writers that read the value under the regional settings: what is not numeric becomes "0".
 double regionalNumber(QString &value)
 {
-    if (vb::Trim(value).isEmpty() || !vb::IsNumeric(value))
+    if (trimmedView(value).isEmpty() || !vb::IsNumeric(value))
         value = QStringLiteral("0");
     return vb::CDbl(value);
 }
@@ -172,18 +186,21 @@ void zeroPadded(double row, const QString &column, QString &value, int digits)
 void SCRIVICAMPOTESTO(double row, const QString &column, QString &value)
 {
     const TakeOverflow taken;
-    if (vb::Trim(value).isEmpty())
+    const QStringView trimmed = trimmedView(value);
+    if (trimmed.isEmpty())
         return;
-    value = vb::Trim(value);
+    if (trimmed.size() != value.size())
+        value = trimmed.toString();
     hand(row, column, value);
 }
 
 void SCRIVICAMPOALFA(double row, const QString &column, QString &value)
 {
     const TakeOverflow taken;
-    if (vb::Trim(value).isEmpty())
+    const QStringView trimmed = trimmedView(value);
+    if (trimmed.isEmpty())
         return;
-    value = vb::Trim(value).leftJustified(16, QLatin1Char(' '), true);
+    value = trimmed.toString().leftJustified(16, QLatin1Char(' '), true);
     hand(row, column, value);
 }
 
@@ -202,7 +219,7 @@ void SCRIVICAMPONUM(double row, const QString &column, QString &value)
     const TakeOverflow taken;
     if (leadingNumberIsZero(value))
         return;
-    value = rightIn16(vb::Trim(value));
+    value = rightIn16(trimmedView(value));
     hand(row, column, value);
 }
 
@@ -244,7 +261,7 @@ void SCRIVICAMPOPOS(double row, const QString &column, QString &value)
         VALORECAMPO.clear();
         return;
     }
-    value = rightIn16(vb::Trim(value));
+    value = rightIn16(trimmedView(value));
     hand(row, column, value);
 }
 
@@ -255,17 +272,25 @@ void SCRIVICAMPONONZERO(double row, const QString &column, QString &value)
         VALORECAMPO.clear();
         return;
     }
-    value = rightIn16(vb::Trim(value));
+    value = rightIn16(trimmedView(value));
     hand(row, column, value);
 }
 
 void SCRIVICAMPODEC(double row, const QString &column, QString &value)
 {
     const TakeOverflow taken;
+    // An empty value or a zero in the plain form of the amounts needs no reading under the
+    // regional settings.
+    if (trimmedView(value).isEmpty()) {
+        value = QStringLiteral("0");
+        return;
+    }
+    if (plainAmountSign(value) == 0)
+        return;
     const double number = regionalNumber(value);
     if (number == 0)
         return;
-    value = rightIn16(vb::Trim(vb::Format(number, QStringLiteral("############0.#0"))));
+    value = rightIn16(trimmedView(vb::Format(number, QStringLiteral("############0.#0"))));
     hand(row, column, value);
 }
 
@@ -285,4 +310,17 @@ void CALCIMPORTI(double TABVALORE, int nspace)
     // Too wide: the whole text, never cut, and the run is told through IMPORTOECCEDENTE.
     IMPORTOECCEDENTE = bare;
     VALORECAMPO = IMPORTOECCEDENTE;
+}
+
+void writeAmount(ValueWriter writer, double row, const QString &column, double amount, int width)
+{
+    if (amount == 0 && (writer == SCRIVICAMPOPOS || writer == SCRIVICAMPONONZERO)) {
+        VALOREAPPOGGIO = SWNONTRONCATI == 1 ? amount : 0.0;
+        VALORECAMPO.clear();
+        IMPORTOECCEDENTE.clear();
+        return;
+    }
+    CALCIMPORTI(amount, width);
+    QString value = VALORECAMPO;
+    writer(row, column, value);
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+using ValueWriter = void (*)(double row, const QString &column, QString &value);
+
 void SCRIVICAMPOTESTO(double row, const QString &column, QString &value);
 void SCRIVICAMPOALFA(double row, const QString &column, QString &value);
 void SCRIVICAMPOCF(double row, const QString &column, QString &value);
@@ -42,3 +44,7 @@ void SCRIVICAMPODEC(double row, const QString &column, QString &value);
 // than its field (or than the 16 characters of a slot) is never cut: VALORECAMPO gets its whole
 // text and IMPORTOECCEDENTE says so.
 void CALCIMPORTI(double TABVALORE, int nspace);
+
+// CALCIMPORTI(amount, width) handed to `writer`, as the builders do it; a zero amount that the
+// writer would leave out is left out without making its texts, leaving the state as they do.
+void writeAmount(ValueWriter writer, double row, const QString &column, double amount, int width);

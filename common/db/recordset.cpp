@@ -1482,6 +1482,44 @@ double Recordset::number(const char *field) const
     return numberOf(value(field));
 }
 
+int Recordset::fieldIndex(const char *field) const
+{
+    return impl().fieldIndex(field);
+}
+
+namespace {
+
+// valueAt without a copy of the value, for the readings by place that only look at it.
+const QVariant &storedAt(RecordsetImpl &r, int index)
+{
+    static const QVariant none;
+    if (index < 0 || index >= r.columns.size())
+        raise(ErrItemNotFound, QString::number(index));
+    const QVariantList &row = r.mode != EditMode::None ? r.buffer : r.values;
+    if (r.mode == EditMode::None) {
+        r.requireCurrent();
+        r.sawField(index);
+    }
+    return index < row.size() ? row.at(index) : none;
+}
+
+} // namespace
+
+QVariant Recordset::fieldValue(int index) const
+{
+    return storedAt(impl(), index);
+}
+
+QString Recordset::fieldText(int index) const
+{
+    return textOf(storedAt(impl(), index));
+}
+
+double Recordset::fieldNumber(int index) const
+{
+    return numberOf(storedAt(impl(), index));
+}
+
 void Recordset::setValue(const QString &field, const QVariant &value)
 {
     auto &r = impl();

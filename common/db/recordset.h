@@ -54,6 +54,13 @@ public:
     QVariant value(const char *field) const;
     QString text(const char *field) const;
     double number(const char *field) const;
+    // Where a field lies among fieldNames(), found as the readings by name find it (3265 when
+    // there is none), and the same three readings by that place: a walk that reads the same
+    // fields of many rows finds each name once.
+    int fieldIndex(const char *field) const;
+    QVariant fieldValue(int index) const;
+    QString fieldText(int index) const;
+    double fieldNumber(int index) const;
     void setValue(const QString &field, const QVariant &value);
 
     void addNew();

@@ -222,6 +222,11 @@ TEST_F(RecordEngine, ValueWritersWriteOrLeaveOut)
         {"TESTO blank", SCRIVICAMPOTESTO, "   ", nullptr, "   "},
         {"DEC 12,5", SCRIVICAMPODEC, "12,5", "           12,50", "           12,50"},
         {"DEC 0", SCRIVICAMPODEC, "0", nullptr, "0"},
+        {"DEC blank", SCRIVICAMPODEC, "  ", nullptr, "0"},
+        {"DEC -0,00", SCRIVICAMPODEC, " -0,00", nullptr, " -0,00"},
+        {"DEC 0,01", SCRIVICAMPODEC, "0,01", "            0,01", "            0,01"},
+        {"DEC 1.234,5", SCRIVICAMPODEC, "1.234,5", "         1234,50", "         1234,50"},
+        {"DEC abc", SCRIVICAMPODEC, "abc", nullptr, "0"},
         // Numbers in every shape the regional reading takes, and some it refuses.
         {"POS -0,00", SCRIVICAMPOPOS, "   -0,00", nullptr, "   -0,00"},
         {"POS 1.234,5", SCRIVICAMPOPOS, "1.234,5", "         1.234,5", "         1.234,5"},
