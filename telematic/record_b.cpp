@@ -59,7 +59,7 @@ std::optional<QString> sourceText(Src src, const char *field, int len)
     case Src::Cfd:
         return CFDCORRENTE;
     case Src::Producer:
-        return recordProducerCode();
+        return producerTaxCode();
     case Src::Field:
         return fieldText(field);
     case Src::Cut:

@@ -21,7 +21,7 @@ QString header(bool withPayee)
     } else {
         h += vb::Space(44);
     }
-    h += recordProducerCode();
+    h += producerTaxCode();
     return h;
 }
 
@@ -116,16 +116,6 @@ QByteArray recordBytes(const QString &line)
             *out++ = codepage::encodeRecord(codepage::upper(QString(c))).at(0);
     }
     return bytes;
-}
-
-QString recordProducerCode()
-{
-    // Read from the settings for a declaration's first record (nothing of it staged yet) and
-    // kept for the rest of it: every record closes with it, and the settings are a file.
-    static QString code;
-    if (NSERVIZIO == 0 || code.isEmpty())
-        code = producerTaxCode();
-    return code;
 }
 
 void APRIRECORDPERC()

@@ -24,10 +24,6 @@ void CHIUDIRECORD();
 // for none.
 void stageRecord(const QString &record, int flagPosition);
 
-// The software producer's code of the records' headers (producerTaxCode), read once for each
-// declaration.
-QString recordProducerCode();
-
 // codepage::upper, with the printable ASCII text most records are made of upper-cased in place.
 QString upperCase(const QString &text);
 

@@ -1,7 +1,7 @@
 // The walk of a column map and the shortcuts it takes: the places of the map's fields are found
 // again whenever the recordset's fields change, a zero amount left out leaves the run's state as
-// the full writers leave it, a leading number reads as vb::Val reads it, the producer's code is
-// read once for each declaration, and a record is staged only into the run's open table.
+// the full writers leave it, a leading number reads as vb::Val reads it, and a record is staged
+// only into the run's open table.
 
 #include "column_map.h"
 #include "db/db_error.h"
@@ -256,23 +256,6 @@ TEST_F(ColumnWalk, LeadingNumbersReadAsValReadsThem)
         EXPECT_EQ(read, expected) << t;
         EXPECT_EQ(std::signbit(read), std::signbit(expected)) << t;
     }
-}
-
-// A change of the setting reaches the records of the next declaration, never half of one.
-TEST_F(ColumnWalk, TheProducersCodeIsReadForEachDeclaration)
-{
-    const auto producerOf = [](const QString &record) { return field(record, 74, 16); };
-    startE();
-    EXPECT_EQ(producerOf(RECORDCORRENTE), QStringLiteral("12345678901     "));
-    COMPONICAMPO(QStringLiteral("x"), 2, QStringLiteral("1"));
-    AGGIUNGICAMPO();
-    CHIUDIRECORD();
-    office.setSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"), QStringLiteral("99999999999"));
-    // Still the same declaration: its records keep the code they began with.
-    EXPECT_EQ(producerOf(RECORDCORRENTE), QStringLiteral("12345678901     "));
-    NSERVIZIO = 0;
-    startE();
-    EXPECT_EQ(producerOf(RECORDCORRENTE), QStringLiteral("99999999999     "));
 }
 
 TEST_F(ColumnWalk, ARecordIsStagedOnlyIntoTheOpenStagingTable)
