@@ -16,8 +16,8 @@ using namespace record_g;
 void writeFirstPart()
 {
     QUADRO = QStringLiteral("DA");
-    const QString cfs = RSQUADROLDIP1.text(QStringLiteral("CFS"));
-    if (RSQUADROLDIP1.text(QStringLiteral("CFD")) != cfs) {
+    const QString cfs = RSQUADROLDIP1.text("CFS");
+    if (RSQUADROLDIP1.text("CFD") != cfs) {
         const QString agent = vb::Left(vb::Trim(cfs), 16).leftJustified(16, QLatin1Char(' '), true);
         if (agent != CFSPRECEDENTE) {
             QString value = agent;
@@ -29,13 +29,12 @@ void writeFirstPart()
     context.first = MODULOQUADRO == 1;
     // On every certification of an heir, not only the first, LDIP1_37 holds the deceased payee's
     // code, which is no other party that paid income: column 047 is left out of all of them.
-    context.heir =
-        vb::UCase(vb::Trim(RSPERCETTORI.text(QStringLiteral("PERC_11")))) == QLatin1String("E");
+    context.heir = vb::UCase(vb::Trim(RSPERCETTORI.text("PERC_11"))) == QLatin1String("E");
     if (context.first) {
         context.rs = &RSPERCETTORI;
         context.row = 1;
         writeColumns(PAYEE_BLOCK, context);
-        if (vb::Val(RSQUADROLDIP2.text(QStringLiteral("LDIP2_7"))) == 0)
+        if (vb::Val(RSQUADROLDIP2.text("LDIP2_7")) == 0)
             writeColumns(CURRENT_DOMICILE, context);
     }
     QUADRO = QStringLiteral("DB");
@@ -72,15 +71,14 @@ void LAVDIPENDENTE()
             rs->seek(key);
             complete = complete && !rs->noMatch();
         }
-        RSPERCETTORI.seek(
-            {list.value(QStringLiteral("CODAZI")), list.value(QStringLiteral("CFP"))});
+        RSPERCETTORI.seek({list.value("CODAZI"), list.value("CFP")});
         if (RSPERCETTORI.noMatch() || !complete) {
             recordLeftOut(
-                QStringLiteral("Lav.Dip."), list.text(QStringLiteral("CFP")),
+                QStringLiteral("Lav.Dip."), list.text("CFP"),
                 QString::fromLatin1(RSPERCETTORI.noMatch() ? REASON_NO_PAYEE : REASON_INCOMPLETE));
             continue;
         }
-        const QString cfp = RSPERCETTORI.text(QStringLiteral("CFP"));
+        const QString cfp = RSPERCETTORI.text("CFP");
         if (cfp != CFPCORRENTE) {
             CFPCORRENTE = cfp;
             PROGRESSIVOMODULO += 1;

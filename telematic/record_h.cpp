@@ -16,7 +16,7 @@ const QString STEP = QStringLiteral("Creazione lavoro autonomo - Contattare Veld
 // A payee resident abroad has a foreign state code other than zero.
 bool foreignPayee()
 {
-    return vb::Val(vb::Trim(RSPERCPARCELLE.text(QStringLiteral("APARC_14")))) != 0;
+    return vb::Val(vb::Trim(RSPERCPARCELLE.text("APARC_14"))) != 0;
 }
 
 } // namespace
@@ -26,8 +26,8 @@ void LAVAUT1()
     VALOREAPPOGGIO = 0;
     TESTOAPPOGGIO.clear();
     QUADRO = QStringLiteral("AU");
-    const QString cfs = RSQUADROLAUT.text(QStringLiteral("CFS"));
-    if (cfs != RSQUADROLAUT.text(QStringLiteral("CFD"))) {
+    const QString cfs = RSQUADROLAUT.text("CFS");
+    if (cfs != RSQUADROLAUT.text("CFD")) {
         const QString agent = vb::Trim(cfs).leftJustified(16, QLatin1Char(' '), true);
         if (agent != CFSPRECEDENTE) {
             QString value = agent;
@@ -43,7 +43,7 @@ void LAVAUT1()
     if (found && MODULOQUADRO == 1) {
         context.rs = &RSPERCPARCELLE;
         context.domestic = SWSENZACFP == 0;
-        context.cfpNumeric = vb::IsNumeric(vb::Trim(RSPERCPARCELLE.text(QStringLiteral("CFP"))));
+        context.cfpNumeric = vb::IsNumeric(vb::Trim(RSPERCPARCELLE.text("CFP")));
         writeColumns(PAYEE_BLOCK, context);
     }
     context.rs = &RSQUADROLAUT;
@@ -66,14 +66,14 @@ void LAVAUTONOMO()
         for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
             key << list.value(f);
         RSQUADROLAUT.seek(key);
-        RSPERCPARCELLE.seek({list.value(QStringLiteral("CFP"))});
+        RSPERCPARCELLE.seek({list.value("CFP")});
         if (RSQUADROLAUT.noMatch() || RSPERCPARCELLE.noMatch()) {
             recordLeftOut(
-                QStringLiteral("Lav.Aut."), list.text(QStringLiteral("CFP")),
+                QStringLiteral("Lav.Aut."), list.text("CFP"),
                 QString::fromLatin1(RSQUADROLAUT.noMatch() ? REASON_MISSING : REASON_NO_PAYEE));
             continue;
         }
-        const QString cfp = RSPERCPARCELLE.text(QStringLiteral("CFP"));
+        const QString cfp = RSPERCPARCELLE.text("CFP");
         if (cfp != CFPCORRENTE) {
             CFPCORRENTE = cfp;
             SWSENZACFP = foreignPayee() ? 1 : 0;
