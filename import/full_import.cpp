@@ -302,23 +302,33 @@ void FullImport::ACQFRONTESPIZIO()
     endStep(0);
 }
 
-void FullImport::ACQSOSTITUTI()
+// Stores every record of a registry file: a row already under its key is overwritten, keeping its
+// key; otherwise one is added. `needsCode`: records without a fiscal code (second field) are
+// passed over.
+void FullImport::storeRegistry(const ExportLayout &layout, ExportRecords &kept,
+                               const ExportFile &file, bool needsCode)
 {
-    if (!beginStep(1, sostitut.exists()))
-        return;
-    PreparedStatement insert(database, insertSql(SOSTITUT));
-    PreparedStatement update(database, updateSql(SOSTITUT));
-    const ExportRecords &records = recordsOf(keptSostitut, sostitut);
+    PreparedStatement insert(database, insertSql(layout));
+    PreparedStatement update(database, updateSql(layout));
+    const ExportRecords &records = recordsOf(kept, file);
     FieldValues values, params;
     for (qint64 i = 0; i < records.size(); ++i) {
         records.values(i, values);
-        // A row already under the key is overwritten, keeping its key; otherwise one is added.
-        updateParams(SOSTITUT, values, params);
+        if (needsCode && values[1].toString().trimmed().isEmpty())
+            continue;
+        updateParams(layout, values, params);
         update.run(params);
         if (update.changedRows() == 0)
             insert.run(values);
         SWESITO = 1;
     }
+}
+
+void FullImport::ACQSOSTITUTI()
+{
+    if (!beginStep(1, sostitut.exists()))
+        return;
+    storeRegistry(SOSTITUT, keptSostitut, sostitut, false);
     endStep(1);
 }
 
@@ -326,21 +336,8 @@ void FullImport::ACQANAGPERC()
 {
     if (!beginStep(2, anagperc.exists()))
         return;
-    PreparedStatement insert(database, insertSql(ANAGPERC));
-    PreparedStatement update(database, updateSql(ANAGPERC));
-    const ExportRecords &records = recordsOf(keptAnagperc, anagperc);
-    FieldValues values, params;
-    for (qint64 i = 0; i < records.size(); ++i) {
-        records.values(i, values);
-        if (values[1].toString().trimmed().isEmpty())
-            continue; // a payee without a fiscal code cannot be kept
-        // A row already under the key is overwritten, keeping its key; otherwise one is added.
-        updateParams(ANAGPERC, values, params);
-        update.run(params);
-        if (update.changedRows() == 0)
-            insert.run(values);
-        SWESITO = 1;
-    }
+    // A payee without a fiscal code cannot be kept.
+    storeRegistry(ANAGPERC, keptAnagperc, anagperc, true);
     markDeceasedPayees(database);
     endStep(2);
 }
@@ -367,19 +364,7 @@ void FullImport::ACQANAGPARC()
 {
     if (!beginStep(3, anagparc.exists()))
         return;
-    PreparedStatement insert(database, insertSql(ANAGPARC));
-    PreparedStatement update(database, updateSql(ANAGPARC));
-    const ExportRecords &records = recordsOf(keptAnagparc, anagparc);
-    FieldValues values, params;
-    for (qint64 i = 0; i < records.size(); ++i) {
-        records.values(i, values);
-        // A row already under the key is overwritten, keeping its key; otherwise one is added.
-        updateParams(ANAGPARC, values, params);
-        update.run(params);
-        if (update.changedRows() == 0)
-            insert.run(values);
-        SWESITO = 1;
-    }
+    storeRegistry(ANAGPARC, keptAnagparc, anagparc, false);
     endStep(3);
 }
 

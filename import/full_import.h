@@ -76,6 +76,8 @@ private:
     template <typename Fn> void forEachCoverPage(Fn fn);
     // The records of a file as the last check read them, read now when it has not.
     const ExportRecords &recordsOf(ExportRecords &kept, const ExportFile &file);
+    void storeRegistry(const ExportLayout &layout, ExportRecords &kept, const ExportFile &file,
+                       bool needsCode);
 
     db::Database database;
     QString folder;

@@ -103,16 +103,6 @@ QVariant written(const ReadBack &r, const QString &code, const QString &value)
     return {};
 }
 
-// A value read as a recordset reads a field as text: a number as the Italian settings write it.
-QString textOf(const QVariant &v)
-{
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double)
-        return vb::CStr(v.toDouble());
-    return v.toString();
-}
-
 struct Gathered
 {
     QMap<QString, QString> values; // field -> value of the file
@@ -270,9 +260,9 @@ private:
                 }
             } else {
                 if (placeholder) {
-                    foreignSurname = textOf(payeeLookup.value(0));
-                    foreignName = textOf(payeeLookup.value(1));
-                    foreignBirth = textOf(payeeLookup.value(2));
+                    foreignSurname = db::textOf(payeeLookup.value(0));
+                    foreignName = db::textOf(payeeLookup.value(1));
+                    foreignBirth = db::textOf(payeeLookup.value(2));
                 }
                 payeeLookup.reset();
             }

@@ -1415,6 +1415,16 @@ bool Recordset::hasField(const QString &name) const
     return impl().byName.contains(name.toLower());
 }
 
+QString textOf(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    // A number reads as the Italian settings write it, as it did when a field was shown in a box.
+    if (v.typeId() == QMetaType::Double)
+        return vb::CStr(v.toDouble());
+    return v.toString();
+}
+
 namespace {
 
 QVariant valueAt(RecordsetImpl &r, int i)
@@ -1424,16 +1434,6 @@ QVariant valueAt(RecordsetImpl &r, int i)
     r.requireCurrent();
     r.sawField(i);
     return r.values.value(i);
-}
-
-QString textOf(const QVariant &v)
-{
-    if (v.isNull())
-        return QString();
-    // A number reads as the Italian settings write it, as it did when a field was shown in a box.
-    if (v.typeId() == QMetaType::Double)
-        return vb::CStr(v.toDouble());
-    return v.toString();
 }
 
 double numberOf(const QVariant &v)

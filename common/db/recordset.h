@@ -102,4 +102,8 @@ private:
     Recordset &rs;
 };
 
+// A stored value as a recordset gives a field as text: Null as the empty text, a real number as
+// the Italian settings write it.
+QString textOf(const QVariant &v);
+
 } // namespace db
