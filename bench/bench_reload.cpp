@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     const qint64 staged = timer.restart();
     const QList<reload::ListedDeclaration> lines = reload::listDeclarations(DATABASE);
     const qint64 listed = timer.restart();
+    const std::clock_t processor = std::clock();
     int loaded = 0;
     try {
         int number = 1;
@@ -121,10 +123,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "reload failed: %s\n", qPrintable(e.text));
     }
     const qint64 load = timer.elapsed();
+    const qint64 loadProcessor = qint64(std::clock() - processor) * 1000 / CLOCKS_PER_SEC;
     const int rows = DATABASE.scalar(QStringLiteral("SELECT count(*) FROM SUPPMAGNETICO")).toInt();
     std::printf("reload intake: %d records, %d staged rows in %lld ms; list of %d declarations in "
-                "%lld ms; %d declarations loaded in %lld ms\n",
-                records, rows, staged, int(lines.size()), listed, loaded, load);
+                "%lld ms; %d declarations loaded in %lld ms (processor %lld ms)\n",
+                records, rows, staged, int(lines.size()), listed, loaded, load, loadProcessor);
     DATABASE.close();
     const bool all = loaded == lines.size() && (companies == 0 || lines.size() == companies);
     return all ? 0 : 1;

@@ -157,29 +157,21 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
 namespace {
 
 // The registered payees of a company code that have a first employee-certification row with the
-// given keys; cfs empty means any CFS.
+// given keys; cfs empty means any CFS. The rows' payee codes are gathered once rather than looked
+// up payee by payee; codes match without regard to case, as the tables compare them.
 int payeesWithCertification(db::Database &database, const QString &codazi, const QString &cfd,
                             const QString *cfs)
 {
-    int count = 0;
-    db::Recordset payees = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFP FROM PERCETTORI WHERE CODAZI = ? ORDER BY rowid"),
-        {codazi});
-    for (; !payees.eof(); payees.moveNext()) {
-        const QString payeeCompany = payees.text(QStringLiteral("CODAZI"));
-        const QString cfp = payees.text(QStringLiteral("CFP"));
-        const QVariant found =
-            cfs ? database.scalar(QStringLiteral("SELECT 1 FROM QUADROLDIP1 WHERE CODAZI = ? AND "
-                                                 "CFD = ? AND CFS = ? AND CFP = ? LIMIT 1"),
-                                  {payeeCompany, cfd, *cfs, cfp})
-                : database.scalar(QStringLiteral("SELECT 1 FROM QUADROLDIP1 WHERE CODAZI = ? AND "
-                                                 "CFD = ? AND CFP = ? LIMIT 1"),
-                                  {payeeCompany, cfd, cfp});
-        if (found.isValid())
-            ++count;
-    }
-    payees.close();
-    return count;
+    const QVariant count =
+        cfs ? database.scalar(QStringLiteral("SELECT count(*) FROM PERCETTORI WHERE CODAZI = ?1 "
+                                             "AND CFP IN (SELECT CFP FROM QUADROLDIP1 WHERE "
+                                             "CODAZI = ?1 AND CFD = ?2 AND CFS = ?3)"),
+                              {codazi, cfd, *cfs})
+            : database.scalar(QStringLiteral("SELECT count(*) FROM PERCETTORI WHERE CODAZI = ?1 "
+                                             "AND CFP IN (SELECT CFP FROM QUADROLDIP1 WHERE "
+                                             "CODAZI = ?1 AND CFD = ?2)"),
+                              {codazi, cfd});
+    return count.toInt();
 }
 
 // Counts the changes of payee code along the self-employment rows of (codazi, cfd), sorted by

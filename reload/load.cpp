@@ -13,6 +13,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 
 namespace reload {
 
@@ -346,7 +348,9 @@ void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,
         {value, context.CODAZICARICO, context.CFDCARICO});
 }
 
-void AZZERAFRONTESPIZIO(db::Recordset &cover)
+namespace {
+
+template <class Cover> void clearCover(Cover &cover)
 {
     static constexpr int ZERO[] = {4,  5,  6,  8,  9,  18, 24, 26, 27, 28, 31, 40, 42, 43,
                                    44, 45, 46, 48, 50, 53, 54, 55, 56, 61, 62, 63, 64, 65,
@@ -370,7 +374,7 @@ void AZZERAFRONTESPIZIO(db::Recordset &cover)
     }
 }
 
-void CARICARECORDB(db::Recordset &cover, const QString &record)
+template <class Cover> void fillCover(Cover &cover, const QString &record)
 {
     const bool person = !vb::Trim(vb::Mid(record, 391, 1)).isEmpty();
     const bool firstName = !vb::Trim(vb::Mid(record, 1130, 20)).isEmpty();
@@ -425,6 +429,73 @@ void CARICARECORDB(db::Recordset &cover, const QString &record)
     }
 }
 
+// A new cover page's fields as the load fills them, FR_1 to FR_105, held for one insert.
+class NewCover
+{
+public:
+    static constexpr int FIELDS = 105;
+
+    void setValue(const QString &field, const QVariant &value) { values[index(field)] = value; }
+    QVariant value(const QString &field) const { return values[index(field)]; }
+
+    std::array<QVariant, FIELDS> values;
+
+private:
+    static std::size_t index(const QString &field)
+    {
+        bool ok = false;
+        const int n =
+            field.startsWith(QLatin1String("FR_")) ? QStringView(field).sliced(3).toInt(&ok) : 0;
+        if (!ok || n < 1 || n > FIELDS)
+            throw std::logic_error("the cover page has no field " + field.toStdString());
+        return std::size_t(n - 1);
+    }
+};
+
+// The insert of a new cover page, every field at once, when the table is the plain one of texts
+// without defaults: the values then go in as given, as the table's recordset would store them.
+// Any other table is left to the recordset.
+db::Prepared *coverInsert(db::Database &database, LoadContext &context)
+{
+    LoadStatements &statements = loadStatements(database, context);
+    if (statements.coverChecked)
+        return statements.cover.isPrepared() ? &statements.cover : nullptr;
+    statements.coverChecked = true;
+    QSet<QString> expected{QStringLiteral("CODAZI"), QStringLiteral("CFD")};
+    for (int n = 1; n <= NewCover::FIELDS; ++n)
+        expected.insert(QStringLiteral("FR_%1").arg(n));
+    db::Prepared columns(database, QStringLiteral("SELECT upper(name), upper(type), dflt_value, pk "
+                                                  "FROM pragma_table_info('FRONTESPIZIO')"));
+    int plain = 0;
+    while (columns.next()) {
+        if (!expected.contains(columns.text(0)) || columns.text(1) != QLatin1String("TEXT") ||
+            !columns.isNull(2) || columns.integer(3) != 0)
+            return nullptr;
+        ++plain;
+    }
+    if (plain != expected.size())
+        return nullptr;
+    QString sql = QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD");
+    for (int n = 1; n <= NewCover::FIELDS; ++n)
+        sql += QStringLiteral(", FR_%1").arg(n);
+    sql += QStringLiteral(") VALUES (?, ?") + QStringLiteral(", ?").repeated(NewCover::FIELDS) +
+           QLatin1Char(')');
+    statements.cover = db::Prepared(database, sql);
+    return &statements.cover;
+}
+
+} // namespace
+
+void AZZERAFRONTESPIZIO(db::Recordset &cover)
+{
+    clearCover(cover);
+}
+
+void CARICARECORDB(db::Recordset &cover, const QString &record)
+{
+    fillCover(cover, record);
+}
+
 void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context)
 {
     if (context.progress)
@@ -438,6 +509,26 @@ void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context)
         context.RECORDLETTO = vb::Space(1900);
     }
 
+    // A cover page read from a record B into a declaration the archive lacks, the load's usual
+    // case, goes in through one prepared insert.
+    if (!vb::Trim(context.RECORDLETTO).isEmpty()) {
+        db::Prepared *insert = coverInsert(database, context);
+        if (insert && !database
+                           .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? "
+                                                  "AND CFD = ?"),
+                                   {context.CODAZICARICO, context.CFDCARICO})
+                           .isValid()) {
+            NewCover fields;
+            clearCover(fields);
+            fillCover(fields, context.RECORDLETTO);
+            insert->bind(1, context.CODAZICARICO);
+            insert->bind(2, context.CFDCARICO);
+            for (int n = 0; n < NewCover::FIELDS; ++n)
+                insert->bind(n + 3, fields.values[std::size_t(n)]);
+            insert->execute();
+            return;
+        }
+    }
     db::Recordset cover = database.openTable(QStringLiteral("FRONTESPIZIO"));
     db::PendingEditGuard pending(cover);
     cover.setIndex(QStringLiteral("CHIAVE"));

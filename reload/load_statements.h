@@ -30,6 +30,11 @@ struct LoadStatements
     db::Prepared employeePayee, employeePayeeLookup;
     QHash<QString, QSet<QString>> realColumns;
     std::array<std::vector<signed char>, 5> numeric;
+
+    // The insert of a new cover page, once the table was found to take it (checked tells that
+    // the table was looked at).
+    db::Prepared cover;
+    bool coverChecked = false;
 };
 
 // The statements of the context, made anew when it has none or has them of another connection.

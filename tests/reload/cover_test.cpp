@@ -8,6 +8,7 @@
 #include "tests/support/telematic_builder.h"
 #include "tests/support/temp_archive.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using txtest::TelematicRecord;
@@ -153,6 +154,80 @@ TEST_F(Cover, FieldMapReadsEachBlockByItsRule)
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it) {
             EXPECT_EQ(got.value(it.key()).toString(), it.value().toString())
                 << c.name << " " << it.key().toStdString();
+        }
+    }
+}
+
+// Every column of a cover page as stored, its type with its value.
+std::string storedColumns(const QString &codazi, const QString &cfd)
+{
+    QStringList names;
+    db::Recordset columns =
+        DATABASE.openQuery(QStringLiteral("SELECT name FROM pragma_table_info('FRONTESPIZIO')"));
+    for (; !columns.eof(); columns.moveNext())
+        names << columns.text(QStringLiteral("name"));
+    columns.close();
+    QStringList stored;
+    for (const QString &name : names)
+        stored << name + QLatin1Char('=') +
+                      DATABASE
+                          .scalar(QStringLiteral("SELECT quote(\"%1\") FROM FRONTESPIZIO WHERE "
+                                                 "CODAZI = ? AND CFD = ?")
+                                      .arg(name),
+                                  {codazi, cfd})
+                          .toString();
+    return stored.join(QLatin1Char(' ')).toStdString();
+}
+
+// The load stores a new cover page as the table's recordset stores the same fields, column by
+// column and type by type, in the plain table and in one with a number column.
+TEST_F(Cover, TheLoadStoresWhatTheRecordsetStores)
+{
+    const QList<QList<std::pair<int, QString>>> records = {
+        {{95, "ROSSI"}, {119, "MARIO"}, {139, "ALFA SRL"}, {486, "12"}, {488, "032006"}},
+        {{139, "1.234,5"}},
+        {{95, "ROSSI"}, {119, "MARIO"}, {383, "5 012006"}, {391, "M"}, {392, " ROMA "}},
+        {{796, "1"}, {797, "        "}, {805, "00000005"}, {813, "0"}, {857, "00000003"}},
+        {{796, "3"}, {797, "00000002"}, {813, "1"}, {815, "1"}, {816, " 12345678901  "}},
+        {{1406, "12345678901"}, {1443, "DENOMINAZIONE SOCIETA RAPPRESENTANTE"}, {832, "  17 "}},
+        {{1406, "VRDLGU70A01F205X"}, {1503, "VERDI"}, {1106, "BIANCHI"}, {1130, "LUCA"}},
+    };
+    for (const bool numbers : {false, true}) {
+        if (numbers) {
+            // A table whose denomination is a number column: the recordset stores a name that
+            // reads as a number converted.
+            QString sql = DATABASE
+                              .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = "
+                                                     "'table' AND name = 'FRONTESPIZIO'"))
+                              .toString();
+            sql.replace(QRegularExpression(QStringLiteral("\"FR_3\"\\s+TEXT")),
+                        QStringLiteral("\"FR_3\" NUMERIC"));
+            ASSERT_TRUE(sql.contains(QStringLiteral("\"FR_3\" NUMERIC")));
+            QStringList indexes;
+            db::Recordset rs = DATABASE.openQuery(
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                               "tbl_name = 'FRONTESPIZIO' AND sql IS NOT NULL"));
+            for (; !rs.eof(); rs.moveNext())
+                indexes << rs.text(QStringLiteral("sql"));
+            rs.close();
+            DATABASE.execute(QStringLiteral("DROP TABLE FRONTESPIZIO"));
+            DATABASE.execute(sql);
+            for (const QString &index : indexes)
+                DATABASE.execute(index);
+        }
+        for (const auto &chunks : records) {
+            TelematicRecord b(QLatin1Char('B'), CFD);
+            for (const auto &[position, text] : chunks)
+                b.put(position, int(text.size()), text);
+            read(b);
+            const std::string expected = storedColumns(QStringLiteral("001"), CFD);
+            DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO"));
+            DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+            stage(b);
+            reload::LoadContext ctx = context();
+            reload::RICARICAMOD770(DATABASE, ctx);
+            EXPECT_EQ(storedColumns(QStringLiteral("001"), CFD), expected)
+                << chunks.first().second.toStdString() << (numbers ? " with a number column" : "");
         }
     }
 }
