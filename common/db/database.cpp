@@ -149,43 +149,20 @@ QString quoteIdentifier(const QString &name)
 
 void Statement::bindValue(int pos, const QVariant &v)
 {
-    int rc;
-    if (v.isNull() || !v.isValid()) {
-        rc = sqlite3_bind_null(stmt, pos);
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            rc = sqlite3_bind_int64(stmt, pos, v.toLongLong());
-            break;
-        case QMetaType::ULongLong:
-        case QMetaType::ULong:
-            rc = sqlite3_bind_int64(stmt, pos, qint64(v.toULongLong()));
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt, pos, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob(stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
+    struct
+    {
+        Statement &st;
+        int pos;
+        int null() { return sqlite3_bind_null(st.stmt, pos); }
+        int integer(qint64 i) { return sqlite3_bind_int64(st.stmt, pos, i); }
+        int real(double d) { return sqlite3_bind_double(st.stmt, pos, d); }
+        int blob(const QByteArray &b)
+        {
+            return sqlite3_bind_blob(st.stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }
-        case QMetaType::QString:
-            rc = bindText(pos, *static_cast<const QString *>(v.constData()));
-            break;
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
+        int text(const QString &t) { return st.bindText(pos, t); }
+    } binder{*this, pos};
+    const int rc = visitBound(v, binder);
     if (rc != SQLITE_OK)
         raiseEngine(conn, rc);
 }

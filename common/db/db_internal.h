@@ -17,6 +17,37 @@ namespace db {
 struct RecordsetImpl;
 struct QueryShape;
 
+// How a value is bound, by what it holds: `to` receives null(), integer(qint64), real(double),
+// blob(const QByteArray &) or text(const QString &). The plain statements and the statements
+// prepared for long runs bind alike through it.
+template <typename Binder> auto visitBound(const QVariant &v, Binder &&to)
+{
+    if (v.isNull() || !v.isValid())
+        return to.null();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return to.integer(qint64(v.toLongLong()));
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return to.integer(qint64(v.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return to.real(v.toDouble());
+    case QMetaType::QByteArray:
+        return to.blob(*static_cast<const QByteArray *>(v.constData()));
+    case QMetaType::QString:
+        return to.text(*static_cast<const QString *>(v.constData()));
+    default:
+        return to.text(v.toString());
+    }
+}
+
 // A prepared statement taken from the connection's cache, reset when it goes out of scope.
 class Statement
 {

@@ -105,41 +105,21 @@ void Prepared::bind(int pos, QStringView text)
 
 void Prepared::bind(int pos, const QVariant &v)
 {
-    if (v.isNull() || !v.isValid()) {
-        bindNull(pos);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        bind(pos, qint64(v.toLongLong()));
-        return;
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-        bind(pos, qint64(v.toULongLong()));
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        bind(pos, v.toDouble());
-        return;
-    case QMetaType::QByteArray: {
-        idle();
-        const QByteArray b = v.toByteArray();
-        bound(sqlite3_bind_blob(stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT));
-        return;
-    }
-    case QMetaType::QString:
-        bind(pos, QStringView(*static_cast<const QString *>(v.constData())));
-        return;
-    default:
-        bind(pos, v.toString());
-        return;
-    }
+    struct
+    {
+        Prepared &p;
+        int pos;
+        void null() { p.bindNull(pos); }
+        void integer(qint64 i) { p.bind(pos, i); }
+        void real(double d) { p.bind(pos, d); }
+        void blob(const QByteArray &b)
+        {
+            p.idle();
+            p.bound(sqlite3_bind_blob(p.stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT));
+        }
+        void text(const QString &t) { p.bind(pos, QStringView(t)); }
+    } binder{*this, pos};
+    visitBound(v, binder);
 }
 
 int Prepared::execute()
