@@ -480,12 +480,13 @@ void Database::close()
 int Database::execute(const QString &sql, const QVariantList &params)
 {
     auto &i = impl();
-    ++i.generation;
+    const quint64 bump = onlyAddsRows(sql) ? 0 : 1;
+    i.generation += bump;
     Statement st = i.prepare(sql);
     st.bind(params);
     while (st.step()) {
     }
-    ++i.generation;
+    i.generation += bump;
     return sqlite3_changes(i.conn);
 }
 

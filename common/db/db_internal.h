@@ -102,6 +102,17 @@ struct TableInfo
     QList<bool> numeric; // columns whose declared type makes them numbers
 };
 
+// Whether a statement only adds rows (an INSERT, of a row or of a query's rows): the engine names
+// the table of every row it writes, a row it replaces lies in that same table, so the rows read
+// ahead of other tables stay good. Any other statement run as a whole may empty a table at once,
+// change the schema or end a transaction, which no table is named for.
+inline bool onlyAddsRows(QStringView sql)
+{
+    sql = sql.trimmed();
+    return sql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
+           (sql.size() == 6 || sql.at(6).isSpace());
+}
+
 struct DatabaseImpl
 {
     sqlite3 *conn = nullptr;
@@ -111,8 +122,8 @@ struct DatabaseImpl
     int savepointDepth = 0;
     QHash<QString, sqlite3_stmt *> cache;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
-    // Bumped by every statement run through execute (transaction control, schema changes) and by
-    // every rollback, which undo rows without counting as changes.
+    // Bumped by every statement run through execute (transaction control, schema changes) but
+    // those that only add rows, and by every rollback, which undo rows without counting as changes.
     quint64 generation = 0;
     // Rows written by this connection that the engine named the table of.
     sqlite3_int64 namedChanges = 0;

@@ -7,6 +7,7 @@ namespace db {
 Prepared::Prepared(Database &database, const QString &sql) : d(database.d)
 {
     stmt = database.impl().prepareOwn(sql);
+    bump = onlyAddsRows(sql) ? 0 : 1;
     buffers.resize(std::size_t(sqlite3_bind_parameter_count(stmt)) + 1);
 }
 
@@ -18,7 +19,7 @@ Prepared::~Prepared()
 }
 
 Prepared::Prepared(Prepared &&other) noexcept
-    : d(std::move(other.d)), stmt(other.stmt), buffers(std::move(other.buffers))
+    : d(std::move(other.d)), stmt(other.stmt), buffers(std::move(other.buffers)), bump(other.bump)
 {
     other.stmt = nullptr;
 }
@@ -31,6 +32,7 @@ Prepared &Prepared::operator=(Prepared &&other) noexcept
         d = std::move(other.d);
         stmt = other.stmt;
         buffers = std::move(other.buffers);
+        bump = other.bump;
         other.stmt = nullptr;
     }
     return *this;
@@ -125,11 +127,11 @@ void Prepared::bind(int pos, const QVariant &v)
 int Prepared::execute()
 {
     idle();
-    ++d->generation;
+    d->generation += bump;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    ++d->generation;
+    d->generation += bump;
     if (rc != SQLITE_DONE) {
         const bool reading = sqlite3_stmt_readonly(stmt) != 0;
         sqlite3_reset(stmt);

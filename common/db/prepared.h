@@ -75,6 +75,7 @@ private:
     std::shared_ptr<DatabaseImpl> d;
     sqlite3_stmt *stmt = nullptr;
     std::vector<std::string> buffers;
+    quint64 bump = 1; // how much a run moves the connection's generation
 };
 
 } // namespace db

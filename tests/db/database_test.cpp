@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "db/prepared.h"
 
 #include <QDir>
 #include <QFile>
@@ -1088,8 +1089,11 @@ TEST_F(DatabaseTest, SeeksFindWhatTheEngineFinds)
 // the next seek, and a walk from a row found goes on through the rows as they are.
 TEST_F(DatabaseTest, SeeksSeeWhatIsWrittenBetweenThem)
 {
-    enum Writer { ThisConnection, OtherRecordset, OtherProgram };
-    enum Change { Rename, Delete, Insert };
+    // A statement run whole that only adds rows leaves the rows read ahead of other tables as they
+    // are; how it is spelt, or that it runs through a statement kept for a long run, must not hide
+    // a row it adds to the sought table. A table emptied at once names no row at all.
+    enum Writer { ThisConnection, LongRunStatement, OtherRecordset, OtherProgram };
+    enum Change { Rename, Delete, Insert, InsertSpeltOtherwise, EmptyTable };
     const struct
     {
         const char *name;
@@ -1099,6 +1103,10 @@ TEST_F(DatabaseTest, SeeksSeeWhatIsWrittenBetweenThem)
         {"a statement renames the row sought next", ThisConnection, Rename},
         {"a statement deletes the row sought next", ThisConnection, Delete},
         {"a statement adds the row sought next", ThisConnection, Insert},
+        {"a statement in small letters adds the row sought next", ThisConnection,
+         InsertSpeltOtherwise},
+        {"a statement kept for a long run adds the row sought next", LongRunStatement, Insert},
+        {"a statement empties the table", ThisConnection, EmptyTable},
         {"another recordset renames the row sought next", OtherRecordset, Rename},
         {"another program renames the row sought next", OtherProgram, Rename},
         {"another program deletes the row sought next", OtherProgram, Delete},
@@ -1122,7 +1130,9 @@ TEST_F(DatabaseTest, SeeksSeeWhatIsWrittenBetweenThem)
             database.execute(QStringLiteral("INSERT INTO CERT (CODAZI, CFP) VALUES ('001', ?)"),
                              {QString::number(i)});
         }
-        const QString target = c.change == Insert ? QStringLiteral("012") : QStringLiteral("011");
+        const QString target = c.change == Insert || c.change == InsertSpeltOtherwise
+                                   ? QStringLiteral("012")
+                                   : QStringLiteral("011");
         QString sql;
         switch (c.change) {
         case Rename:
@@ -1134,9 +1144,23 @@ TEST_F(DatabaseTest, SeeksSeeWhatIsWrittenBetweenThem)
         case Insert:
             sql = QStringLiteral("INSERT INTO DICH (CODAZI, CFD, NOME) VALUES (?, 'A', 'added')");
             break;
+        case InsertSpeltOtherwise:
+            sql = QStringLiteral(
+                "\n  insert\tinto DICH (CODAZI, CFD, NOME) VALUES (?, 'A', 'added')");
+            break;
+        case EmptyTable:
+            sql = QStringLiteral("DELETE FROM DICH");
+            break;
         }
         if (c.writer == ThisConnection) {
-            database.execute(sql, {target});
+            if (c.change == EmptyTable)
+                database.execute(sql);
+            else
+                database.execute(sql, {target});
+        } else if (c.writer == LongRunStatement) {
+            db::Prepared insert(database, sql);
+            insert.bind(1, target);
+            insert.execute();
         } else if (c.writer == OtherRecordset) {
             Recordset other = database.openTable(QStringLiteral("DICH"));
             other.setIndex(QStringLiteral("CHIAVE"));
@@ -1157,7 +1181,7 @@ TEST_F(DatabaseTest, SeeksSeeWhatIsWrittenBetweenThem)
                 << code;
         rs.seek({QStringLiteral("010"), QStringLiteral("A")});
         QStringList walked, expected;
-        for (; !rs.eof(); rs.moveNext())
+        for (; !rs.noMatch() && !rs.eof(); rs.moveNext())
             walked << rs.text(QStringLiteral("NOME"));
         for (int i = 10; i <= 30; ++i) {
             const QString name =
