@@ -7,6 +7,7 @@
 #include "work_list_queries.h"
 
 #include <QSet>
+#include <span>
 
 namespace worklist {
 
@@ -244,6 +245,25 @@ void reportLeftOut(const QStringList &leftOut, const QString &caption)
     if (leftOut.size() > SHOWN)
         text += QStringLiteral("... e altre %1").arg(leftOut.size() - SHOWN) + platform::CR;
     platform::MsgBox(text, platform::vbExclamation + platform::vbOKOnly, caption);
+}
+
+void openTables(bool withAgents)
+{
+    RSTABAPPOSTAMPA = DATABASE.openTable(QStringLiteral("TABAPPOSTAMPA"));
+    struct Table
+    {
+        db::Recordset *rs;
+        const char *name;
+    };
+    const Table tables[] = {{&RSFRONTESPIZIO, "FRONTESPIZIO"},  {&RSPERCETTORI, "PERCETTORI"},
+                            {&RSPERCPARCELLE, "PERCPARCELLE"},  {&RSQUADROLDIP1, "QUADROLDIP1"},
+                            {&RSQUADROLDIP2, "QUADROLDIP2"},    {&RSQUADROLDIP3, "QUADROLDIP3"},
+                            {&RSQUADROLDIP4, "QUADROLDIP4"},    {&RSQUADROLAUT, "QUADROLAUT"},
+                            {&RSANAGSOSTITUTI, "ANAGSOSTITUTI"}};
+    for (const Table &t : std::span(tables).first(withAgents ? 9 : 8)) {
+        *t.rs = DATABASE.openTable(QString::fromLatin1(t.name));
+        t.rs->setIndex(QStringLiteral("CHIAVE"));
+    }
 }
 
 } // namespace worklist

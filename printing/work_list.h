@@ -40,6 +40,10 @@ Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking
 // Empties the work table and writes the entries, in one transaction.
 void store(const Result &result);
 
+// Opens the work table and the tables a print seeks in, each on its key; `withAgents` opens the
+// agents' registry too.
+void openTables(bool withAgents);
+
 // The box that names the certifications left out, when there are any.
 void reportLeftOut(const QStringList &leftOut, const QString &caption);
 

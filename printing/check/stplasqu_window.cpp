@@ -269,20 +269,7 @@ bool STPLASQU::showPrinter()
 
 void STPLASQU::APRITAB()
 {
-    RSTABAPPOSTAMPA = DATABASE.openTable(QStringLiteral("TABAPPOSTAMPA"));
-    struct Table
-    {
-        db::Recordset *rs;
-        const char *name;
-    };
-    const Table tables[] = {{&RSFRONTESPIZIO, "FRONTESPIZIO"}, {&RSPERCETTORI, "PERCETTORI"},
-                            {&RSPERCPARCELLE, "PERCPARCELLE"}, {&RSQUADROLDIP1, "QUADROLDIP1"},
-                            {&RSQUADROLDIP2, "QUADROLDIP2"},   {&RSQUADROLDIP3, "QUADROLDIP3"},
-                            {&RSQUADROLDIP4, "QUADROLDIP4"},   {&RSQUADROLAUT, "QUADROLAUT"}};
-    for (const Table &t : tables) {
-        *t.rs = DATABASE.openTable(QString::fromLatin1(t.name));
-        t.rs->setIndex(QStringLiteral("CHIAVE"));
-    }
+    worklist::openTables(false);
 }
 
 void STPLASQU::CHIUDITAB()
@@ -579,9 +566,7 @@ void STPLASQU::STAMPAQUADLAVDIP()
         reportRunError(e);
         return;
     }
-    if (SWST_SINO != 1)
-        return;
-    try {
+    printForm([this] {
         const std::array<void (STPLASQU::*)(), 4> pages = {
             &STPLASQU::stampalavdip1, &STPLASQU::stampalavdip2, &STPLASQU::stampalavdip3,
             &STPLASQU::stampalavdip4};
@@ -589,12 +574,7 @@ void STPLASQU::STAMPAQUADLAVDIP()
             STAMPAIMMAGINE(images[EMPLOYEE_IMAGE + page], 0.1, 0.1, 20, 28);
             (this->*pages[page])();
         }
-        printer().endDoc();
-        SWST_SINOgen = 1;
-    } catch (const std::exception &e) {
-        reportRunError(e);
-    }
-    AZZERATOTALI();
+    });
 }
 
 void STPLASQU::STAMPAQUADLAVAUT()
@@ -622,10 +602,17 @@ void STPLASQU::STAMPAQUADLAVAUT()
         reportRunError(e);
         return;
     }
+    printForm([this] { stampalaut1(); });
+}
+
+// Prints the form the totals were taken for, as one job; an error throws the whole form away.
+// Nothing prints when no certification was totalled.
+void STPLASQU::printForm(const std::function<void()> &pages)
+{
     if (SWST_SINO != 1)
         return;
     try {
-        stampalaut1();
+        pages();
         printer().endDoc();
         SWST_SINOgen = 1;
     } catch (const std::exception &e) {

@@ -79,6 +79,7 @@ private:
     // An error of a run, reported once: the form's job is discarded, and the no-printer error
     // closes the window.
     void reportRunError(const std::exception &e);
+    void printForm(const std::function<void()> &pages);
     // Empties the work table and lists one pass into it; nmodulotot counts its modules.
     void listPass(const worklist::Result &pass);
     void showProgress(const QString &text);

@@ -393,21 +393,7 @@ void STPLASER::impostaposizioni()
 
 void STPLASER::APRITAB()
 {
-    RSTABAPPOSTAMPA = DATABASE.openTable(QStringLiteral("TABAPPOSTAMPA"));
-    struct Table
-    {
-        db::Recordset *rs;
-        const char *name;
-    };
-    const Table tables[] = {{&RSFRONTESPIZIO, "FRONTESPIZIO"},  {&RSPERCETTORI, "PERCETTORI"},
-                            {&RSPERCPARCELLE, "PERCPARCELLE"},  {&RSQUADROLDIP1, "QUADROLDIP1"},
-                            {&RSQUADROLDIP2, "QUADROLDIP2"},    {&RSQUADROLDIP3, "QUADROLDIP3"},
-                            {&RSQUADROLDIP4, "QUADROLDIP4"},    {&RSQUADROLAUT, "QUADROLAUT"},
-                            {&RSANAGSOSTITUTI, "ANAGSOSTITUTI"}};
-    for (const Table &t : tables) {
-        *t.rs = DATABASE.openTable(QString::fromLatin1(t.name));
-        t.rs->setIndex(QStringLiteral("CHIAVE"));
-    }
+    worklist::openTables(true);
 }
 
 void STPLASER::CHIUDITAB()

@@ -47,7 +47,9 @@ inline void copyPageImages(const QString &programs)
             << file << " not drawn by the build";
 }
 
-class PrintWindowTest : public ::testing::Test
+// A printing window loaded as the program loads it, on an office holding the covers of two
+// declarations (and those `addCovers` adds) and the rows a test adds in prepare().
+template <class Window> class WindowTest : public ::testing::Test
 {
 public:
     void SetUp() override
@@ -57,18 +59,18 @@ public:
         insertCover(QStringLiteral("001"), CF_PERSON, QStringLiteral("ROSSI"),
                     QStringLiteral("MARIO"), QStringLiteral("M"));
         insertCover(QStringLiteral("002"), CF_COMPANY, QStringLiteral("ALFA SRL"));
-        insertCover(QStringLiteral("003"), CF_OTHER, QStringLiteral("BETA SPA"),
-                    QStringLiteral("IGNORED"));
+        addCovers();
         prepare();
         DATABASE.close();
     }
 
+    virtual void addCovers() {}
     // Rows a test wants before the window loads.
     virtual void prepare() {}
 
     void load()
     {
-        window = std::make_unique<STPLASER>();
+        window = std::make_unique<Window>();
         window->Form_Load();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -80,11 +82,11 @@ public:
         EXPECT_EQ(office.dialogs.pending(), 0) << "answers queued but never asked for";
     }
 
-    STPLASER &w() { return *window; }
+    Window &w() { return *window; }
 
     template <class T = QWidget> T *control(const QString &name)
     {
-        T *c = window->findChild<T *>(name);
+        T *c = window->template findChild<T *>(name);
         EXPECT_NE(c, nullptr) << name.toStdString();
         return c;
     }
@@ -106,7 +108,17 @@ public:
 
     RecordingScope rec;
     txtest::TempArchive office;
-    std::unique_ptr<STPLASER> window;
+    std::unique_ptr<Window> window;
+};
+
+class PrintWindowTest : public WindowTest<STPLASER>
+{
+public:
+    void addCovers() override
+    {
+        insertCover(QStringLiteral("003"), CF_OTHER, QStringLiteral("BETA SPA"),
+                    QStringLiteral("IGNORED"));
+    }
 };
 
 } // namespace printtest

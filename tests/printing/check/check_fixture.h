@@ -7,11 +7,6 @@
 #include "check/stplasqu_window.h"
 #include "tests/printing/print_window_fixture.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QLabel>
-#include <QTest>
-#include <memory>
 #include <utility>
 
 namespace checktest {
@@ -96,68 +91,15 @@ public:
 };
 
 // The window loaded as the program loads it; the rows a test wants are added in prepare().
-class CheckWindowTest : public ::testing::Test
+class CheckWindowTest : public printtest::WindowTest<STPLASQU>
 {
 public:
-    void SetUp() override
-    {
-        printtest::copyPageImages(office.programs());
-        office.openYearDatabase();
-        printtest::insertCover(QStringLiteral("001"), CF_PERSON, QStringLiteral("ROSSI"),
-                               QStringLiteral("MARIO"), QStringLiteral("M"));
-        printtest::insertCover(QStringLiteral("002"), CF_COMPANY, QStringLiteral("ALFA SRL"));
-        prepare();
-        DATABASE.close();
-    }
-
-    virtual void prepare() {}
-
-    void load()
-    {
-        window = std::make_unique<STPLASQU>();
-        window->Form_Load();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        EXPECT_EQ(office.dialogs.pending(), 0) << "answers queued but never asked for";
-    }
-
-    STPLASQU &w() { return *window; }
-
-    template <class T = QWidget> T *control(const QString &name)
-    {
-        T *c = window->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-
-    void click(const QString &name)
-    {
-        auto *b = control<QAbstractButton>(name);
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name.toStdString();
-        const bool boxed = qobject_cast<QRadioButton *>(b) != nullptr;
-        QTest::mouseClick(b, Qt::LeftButton, {},
-                          boxed ? QPoint(8, b->height() / 2) : b->rect().center());
-    }
-
-    QListWidget *list(const QString &name) { return control<QListWidget>(name); }
-    QStringList lines(const QString &name) { return txtest::listLines(list(name)); }
-    QString text(const QString &name) { return control<QLabel>(name)->text(); }
-
     // Everything chosen for a print of the given kind (1 employee, 2 self-employment).
     void choose(int kind)
     {
         click(QStringLiteral("cmdseltutti"));
         click(kind == 1 ? QStringLiteral("Option5_1") : QStringLiteral("Option5_2"));
     }
-
-    printtest::RecordingScope rec;
-    txtest::TempArchive office;
-    std::unique_ptr<STPLASQU> window;
 };
 
 } // namespace checktest
