@@ -14,7 +14,7 @@
 #include "generation_run.h"
 #include "intake.h"
 #include "load.h"
-#include "load_statements.h"
+#include "load_listed.h"
 #include "office_generator.h"
 #include "office_print.h"
 #include "platform/dialogs.h"
@@ -233,25 +233,7 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
             reload::RICARICA(DATABASE, part.filePath(), state, &part == &parts.first());
         const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
         run.listed = int(listed.size());
-        int number = 1;
-        // The statements go on from one declaration to the next, as the window keeps them.
-        std::shared_ptr<reload::LoadStatements> statements;
-        for (const reload::ListedDeclaration &declaration : listed) {
-            const QString &line = declaration.line;
-            QString code;
-            do
-                code = QStringLiteral("%1").arg(number++, 3, 10, QLatin1Char('0'));
-            while (!reload::companyCodeHolder(DATABASE, code).isEmpty());
-            reload::LoadContext context;
-            context.statements = statements;
-            context.CODAZICARICO = code;
-            context.CFDCARICO = reload::lineFiscalCode(line);
-            context.listLine = line;
-            context.rows = declaration.rows;
-            reload::RICARICAMOD770(DATABASE, context);
-            statements = context.statements;
-            run.loaded += context.SWCARICATO == 1 ? 1 : 0;
-        }
+        run.loaded = loadListed(DATABASE, listed);
         run.seconds = timer.nsecsElapsed() / 1e9;
         run.processor = double(std::clock() - processor) / CLOCKS_PER_SEC;
         timer.restart();

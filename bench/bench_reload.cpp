@@ -5,7 +5,7 @@
 #include "declaration_list.h"
 #include "intake.h"
 #include "load.h"
-#include "load_statements.h"
+#include "load_listed.h"
 #include "shared_state.h"
 #include "tests/support/telematic_builder.h"
 
@@ -100,25 +100,7 @@ int main(int argc, char **argv)
     const std::clock_t processor = std::clock();
     int loaded = 0;
     try {
-        int number = 1;
-        // The statements go on from one declaration to the next, as the window keeps them.
-        std::shared_ptr<reload::LoadStatements> statements;
-        for (const reload::ListedDeclaration &line : lines) {
-            // The first code that no declaration or agent holds, as the office benchmark gives.
-            QString code;
-            do
-                code = QStringLiteral("%1").arg(number++, 3, 10, QLatin1Char('0'));
-            while (!reload::companyCodeHolder(DATABASE, code).isEmpty());
-            reload::LoadContext context;
-            context.statements = statements;
-            context.CODAZICARICO = code;
-            context.CFDCARICO = reload::lineFiscalCode(line.line);
-            context.listLine = line.line;
-            context.rows = line.rows;
-            reload::RICARICAMOD770(DATABASE, context);
-            statements = context.statements;
-            loaded += context.SWCARICATO == 1 ? 1 : 0;
-        }
+        loaded = bench::loadListed(DATABASE, lines);
     } catch (const reload::LoadFailed &e) {
         std::fprintf(stderr, "reload failed: %s\n", qPrintable(e.text));
     }

@@ -1,0 +1,39 @@
+#pragma once
+
+// Loads every listed declaration as the reload window loads them, each under the first company
+// code that no declaration or agent holds, the statements going on from one declaration to the
+// next as the window keeps them. Gives how many were loaded; a failed load raises LoadFailed.
+
+#include "declaration_list.h"
+#include "load.h"
+#include "load_statements.h"
+
+#include <QString>
+#include <memory>
+
+namespace bench {
+
+inline int loadListed(db::Database &database, const QList<reload::ListedDeclaration> &listed)
+{
+    int loaded = 0;
+    int number = 1;
+    std::shared_ptr<reload::LoadStatements> statements;
+    for (const reload::ListedDeclaration &declaration : listed) {
+        QString code;
+        do
+            code = QStringLiteral("%1").arg(number++, 3, 10, QLatin1Char('0'));
+        while (!reload::companyCodeHolder(database, code).isEmpty());
+        reload::LoadContext context;
+        context.statements = statements;
+        context.CODAZICARICO = code;
+        context.CFDCARICO = reload::lineFiscalCode(declaration.line);
+        context.listLine = declaration.line;
+        context.rows = declaration.rows;
+        reload::RICARICAMOD770(database, context);
+        statements = context.statements;
+        loaded += context.SWCARICATO == 1 ? 1 : 0;
+    }
+    return loaded;
+}
+
+} // namespace bench
