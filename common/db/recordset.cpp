@@ -1427,13 +1427,19 @@ QString textOf(const QVariant &v)
 
 namespace {
 
-QVariant valueAt(RecordsetImpl &r, int i)
+// The value of a field, read where the recordset keeps it: the edit buffer while an edit is
+// pending, the current row otherwise (which the program has then seen).
+const QVariant &storedAt(RecordsetImpl &r, int index)
 {
-    if (r.mode != EditMode::None)
-        return r.buffer[i];
-    r.requireCurrent();
-    r.sawField(i);
-    return r.values.value(i);
+    static const QVariant none;
+    if (index < 0 || index >= r.columns.size())
+        raise(ErrItemNotFound, QString::number(index));
+    const QVariantList &row = r.mode != EditMode::None ? r.buffer : r.values;
+    if (r.mode == EditMode::None) {
+        r.requireCurrent();
+        r.sawField(index);
+    }
+    return index < row.size() ? row.at(index) : none;
 }
 
 double numberOf(const QVariant &v)
@@ -1453,57 +1459,43 @@ double numberOf(const QVariant &v)
 QVariant Recordset::value(const QString &field) const
 {
     auto &r = impl();
-    return valueAt(r, r.fieldIndex(field));
+    return storedAt(r, r.fieldIndex(field));
 }
 
 QString Recordset::text(const QString &field) const
 {
-    return textOf(value(field));
+    auto &r = impl();
+    return textOf(storedAt(r, r.fieldIndex(field)));
 }
 
 double Recordset::number(const QString &field) const
 {
-    return numberOf(value(field));
+    auto &r = impl();
+    return numberOf(storedAt(r, r.fieldIndex(field)));
 }
 
 QVariant Recordset::value(const char *field) const
 {
     auto &r = impl();
-    return valueAt(r, r.fieldIndex(field));
+    return storedAt(r, r.fieldIndex(field));
 }
 
 QString Recordset::text(const char *field) const
 {
-    return textOf(value(field));
+    auto &r = impl();
+    return textOf(storedAt(r, r.fieldIndex(field)));
 }
 
 double Recordset::number(const char *field) const
 {
-    return numberOf(value(field));
+    auto &r = impl();
+    return numberOf(storedAt(r, r.fieldIndex(field)));
 }
 
 int Recordset::fieldIndex(const char *field) const
 {
     return impl().fieldIndex(field);
 }
-
-namespace {
-
-// valueAt without a copy of the value, for the readings by place that only look at it.
-const QVariant &storedAt(RecordsetImpl &r, int index)
-{
-    static const QVariant none;
-    if (index < 0 || index >= r.columns.size())
-        raise(ErrItemNotFound, QString::number(index));
-    const QVariantList &row = r.mode != EditMode::None ? r.buffer : r.values;
-    if (r.mode == EditMode::None) {
-        r.requireCurrent();
-        r.sawField(index);
-    }
-    return index < row.size() ? row.at(index) : none;
-}
-
-} // namespace
 
 QVariant Recordset::fieldValue(int index) const
 {
