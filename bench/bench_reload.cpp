@@ -1,7 +1,8 @@
 // The reload alone, in milliseconds: the intake, the declaration list, then the load of every
 // declaration into an empty year database. The file is one of 300 companies and 20,000 employee
 // certifications (or of the sizes given: certifications, then companies), or the telematic files
-// "MOD77007.*" of a folder given instead.
+// "MOD77007.*" of a folder given instead. TX_BENCH_RELOAD_DATABASE names where to keep a copy of
+// the reloaded database.
 #include "declaration_list.h"
 #include "intake.h"
 #include "load.h"
@@ -111,6 +112,10 @@ int main(int argc, char **argv)
                 "%lld ms; %d declarations loaded in %lld ms (processor %lld ms)\n",
                 records, rows, staged, int(lines.size()), listed, loaded, load, loadProcessor);
     DATABASE.close();
+    // The reloaded database kept for a comparison of its contents, when a path is named.
+    const QString keep = qEnvironmentVariable("TX_BENCH_RELOAD_DATABASE");
+    if (!keep.isEmpty() && (QFile::remove(keep) || !QFile::exists(keep)))
+        QFile::copy(path, keep);
     const bool all = loaded == lines.size() && (companies == 0 || lines.size() == companies);
     return all ? 0 : 1;
 }
