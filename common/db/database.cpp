@@ -3,6 +3,8 @@
 #include "db/db_internal.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -395,6 +397,9 @@ static void rowWrittenHere(void *context, int, const char *, const char *table, 
 {
     auto *impl = static_cast<DatabaseImpl *>(context);
     ++impl->namedChanges;
+    for (auto &watched : impl->watchedTables)
+        if (sqlite3_stricmp(watched.first.constData(), table) == 0)
+            ++watched.second;
     for (const auto &weak : impl->recordsets)
         if (auto rs = weak.lock())
             noteChangedHere(*rs, table, rowid);
@@ -505,6 +510,43 @@ bool Database::inTransaction() const
 sqlite3 *Database::handle() const
 {
     return impl().conn;
+}
+
+quint64 DatabaseImpl::nextSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+TableStamp Database::tableStamp(const QString &table)
+{
+    TableStamp stamp;
+    if (!isOpen())
+        return stamp;
+    DatabaseImpl &i = *d;
+    const QByteArray name = table.toUtf8();
+    auto watched =
+        std::find_if(i.watchedTables.begin(), i.watchedTables.end(), [&name](const auto &w) {
+            return sqlite3_stricmp(w.first.constData(), name.constData()) == 0;
+        });
+    if (watched == i.watchedTables.end()) {
+        i.watchedTables.emplace_back(name, 0);
+        watched = i.watchedTables.end() - 1;
+    }
+    stamp.tableWrites = watched->second;
+    stamp.otherChanges = sqlite3_total_changes64(i.conn) - i.namedChanges;
+    // The data version moves with every commit of another connection, in either journal mode,
+    // and never with this connection's own.
+    Statement data = i.prepare(QStringLiteral("PRAGMA data_version"));
+    if (!data.step())
+        return stamp;
+    stamp.dataVersion = sqlite3_column_int64(data.raw(), 0);
+    Statement schema = i.prepare(QStringLiteral("PRAGMA schema_version"));
+    if (!schema.step())
+        return stamp;
+    stamp.schemaVersion = sqlite3_column_int64(schema.raw(), 0);
+    stamp.connection = i.serial;
+    return stamp;
 }
 
 bool Database::inUse(const QString &databasePath)

@@ -13,6 +13,31 @@ namespace db {
 
 struct DatabaseImpl;
 
+// What tells whether one table still holds what the program saw in it: this connection's writes
+// to the table, the changes of this connection that the engine names no table for (a table
+// emptied at once), the schema, and every commit of another connection to the database, whatever
+// it wrote. Two stamps of a table on one open database are equal only while nothing has written
+// the table between them; an unknown stamp (of a closed database) equals none.
+//
+// A stamp taken inside a transaction counts that transaction's writes so far: a rollback undoes
+// them without counting, so only a stamp taken outside any transaction makes a reference to
+// compare later stamps with.
+struct TableStamp
+{
+    quint64 connection = 0; // the serial of the open connection; 0 when unknown
+    quint64 tableWrites = 0;
+    qint64 otherChanges = 0;
+    qint64 dataVersion = 0;
+    qint64 schemaVersion = 0;
+    bool known() const { return connection != 0; }
+    bool operator==(const TableStamp &other) const
+    {
+        return known() && connection == other.connection && tableWrites == other.tableWrites &&
+               otherChanges == other.otherChanges && dataVersion == other.dataVersion &&
+               schemaVersion == other.schemaVersion;
+    }
+};
+
 // The open year database. A handle: copies refer to the same connection. A default-constructed
 // handle holds nothing (closing it raises 91); a closed one raises 3420, as the engine did, so
 // that the close-down can pass over both.
@@ -43,6 +68,9 @@ public:
 
     bool inTransaction() const;
     sqlite3 *handle() const;
+
+    // The stamp of a table as it stands now; unknown when the database is not open.
+    TableStamp tableStamp(const QString &table);
 
     // The lock file that marks a database as open somewhere: its name with the extension "LDB".
     static QString lockFilePath(const QString &databasePath);

@@ -134,6 +134,11 @@ struct DatabaseImpl
     qint64 tableInfoSchema = -1;
     // How each query text opens, kept while the schema version stays the one it was read under.
     QHash<QString, std::shared_ptr<QueryShape>> queryShapes;
+    // Tells this connection from any other, one closed before it included.
+    quint64 serial = nextSerial();
+    // The tables whose writes by this connection are counted, each with its count since it was
+    // first asked about; most programs watch none.
+    std::vector<std::pair<QByteArray, quint64>> watchedTables;
 
     ~DatabaseImpl();
     Statement prepare(const QString &sql);
@@ -146,6 +151,7 @@ struct DatabaseImpl
     bool dataStamp(DataStamp &out) const;
     // A big-endian number of the database file's header, read without a lock.
     bool readHeader(int offset, quint32 &out) const;
+    static quint64 nextSerial();
 };
 
 void closeRecordset(RecordsetImpl &rs);
