@@ -231,9 +231,10 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
         reload::IntakeState state = reload::beginLoad(DATABASE);
         for (const QFileInfo &part : parts)
             reload::RICARICA(DATABASE, part.filePath(), state, &part == &parts.first());
-        const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
+        const QList<reload::ListedDeclaration> listed =
+            reload::listDeclarations(DATABASE, state.staged.get());
         run.listed = int(listed.size());
-        run.loaded = loadListed(DATABASE, listed);
+        run.loaded = loadListed(DATABASE, listed, state.staged);
         run.seconds = timer.nsecsElapsed() / 1e9;
         run.processor = double(std::clock() - processor) / CLOCKS_PER_SEC;
         timer.restart();

@@ -96,12 +96,13 @@ int main(int argc, char **argv)
     for (const QString &file : files)
         reload::RICARICA(DATABASE, file, state, file == files.first());
     const qint64 staged = timer.restart();
-    const QList<reload::ListedDeclaration> lines = reload::listDeclarations(DATABASE);
+    const QList<reload::ListedDeclaration> lines =
+        reload::listDeclarations(DATABASE, state.staged.get());
     const qint64 listed = timer.restart();
     const std::clock_t processor = std::clock();
     int loaded = 0;
     try {
-        loaded = bench::loadListed(DATABASE, lines);
+        loaded = bench::loadListed(DATABASE, lines, state.staged);
     } catch (const reload::LoadFailed &e) {
         std::fprintf(stderr, "reload failed: %s\n", qPrintable(e.text));
     }

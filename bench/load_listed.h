@@ -2,18 +2,21 @@
 
 // Loads every listed declaration as the reload window loads them, each under the first company
 // code that no declaration or agent holds, the statements going on from one declaration to the
-// next as the window keeps them. Gives how many were loaded; a failed load raises LoadFailed.
+// next as the window keeps them, and the rows taken from the intake's copy when it is given. Gives
+// how many were loaded; a failed load raises LoadFailed.
 
 #include "declaration_list.h"
 #include "load.h"
 #include "load_statements.h"
+#include "staged_copy.h"
 
 #include <QString>
 #include <memory>
 
 namespace bench {
 
-inline int loadListed(db::Database &database, const QList<reload::ListedDeclaration> &listed)
+inline int loadListed(db::Database &database, const QList<reload::ListedDeclaration> &listed,
+                      const std::shared_ptr<const reload::StagedCopy> &intake = {})
 {
     int loaded = 0;
     int number = 1;
@@ -25,6 +28,7 @@ inline int loadListed(db::Database &database, const QList<reload::ListedDeclarat
         while (!reload::companyCodeHolder(database, code).isEmpty());
         reload::LoadContext context;
         context.statements = statements;
+        context.intake = intake;
         context.CODAZICARICO = code;
         context.CFDCARICO = reload::lineFiscalCode(declaration.line);
         context.listLine = declaration.line;

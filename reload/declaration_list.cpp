@@ -1,6 +1,7 @@
 #include "declaration_list.h"
 
 #include "reload_values.h"
+#include "staged_copy.h"
 #include "vb.h"
 
 #include "db/prepared.h"
@@ -66,6 +67,27 @@ struct FirstB
     bool nullServizio = true;
     QString campo;
 };
+
+// The list's lines, one for each declarant in the order of their codes.
+QList<ListedDeclaration> lines(const QMap<QByteArray, Declarant> &declarants,
+                               const QHash<QString, FirstB> &recordsB)
+{
+    QList<ListedDeclaration> lines;
+    for (const Declarant &d : declarants) {
+        const QString cfd = padded(d.cfd, 16);
+        const auto found = recordsB.constFind(vb::UCase(cfd));
+        const bool hasB = found != recordsB.constEnd();
+        const QString name = hasB ? listName(found->campo) : padded(NO_COVER_PAGE, 30);
+        const auto has = [&d](char type) { return d.types.contains(QLatin1Char(type)); };
+        const QString marks = mark(hasB) + vb::Space(8) + mark(has('E')) + vb::Space(4) +
+                              mark(has('F')) + vb::Space(6) + mark(has('G')) + vb::Space(6) +
+                              mark(has('H'));
+        lines.append({PREFISSODAACQUISIRE + cfd + QStringLiteral(" ") + name + vb::Space(4) +
+                          marks + vb::Space(4),
+                      d.rows});
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -145,21 +167,40 @@ QList<ListedDeclaration> listDeclarations(db::Database &database)
     if (open)
         open->rows.last = std::max(open->rows.last, lastRowid);
 
-    QList<ListedDeclaration> lines;
-    for (const Declarant &d : std::as_const(declarants)) {
-        const QString cfd = padded(d.cfd, 16);
-        const auto found = recordsB.constFind(vb::UCase(cfd));
-        const bool hasB = found != recordsB.constEnd();
-        const QString name = hasB ? listName(found->campo) : padded(NO_COVER_PAGE, 30);
-        const auto has = [&d](char type) { return d.types.contains(QLatin1Char(type)); };
-        const QString marks = mark(hasB) + vb::Space(8) + mark(has('E')) + vb::Space(4) +
-                              mark(has('F')) + vb::Space(6) + mark(has('G')) + vb::Space(6) +
-                              mark(has('H'));
-        lines.append({PREFISSODAACQUISIRE + cfd + QStringLiteral(" ") + name + vb::Space(4) +
-                          marks + vb::Space(4),
-                      d.rows});
+    return lines(declarants, recordsB);
+}
+
+QList<ListedDeclaration> listDeclarations(db::Database &database, const StagedCopy *intake)
+{
+    if (!intake || !intake->current(database))
+        return listDeclarations(database);
+    // The copy's runs stand for the table's rows: the declarants, their record types, their
+    // stretches of rows and their first records B come out as the walk of the table finds them.
+    // The rows are numbered in the order staged, so the first record B is the first one met.
+    QHash<QString, FirstB> recordsB;
+    QMap<QByteArray, Declarant> declarants;
+    for (std::size_t r = 0; r < intake->runs.size(); ++r) {
+        const StagedCopy::Run &run = intake->runs[r];
+        Declarant &d = declarants[groupKeyOf(run.cfd.toUtf8(), false)];
+        if (d.types.isEmpty() && d.cfd.isEmpty())
+            d.cfd = run.cfd;
+        for (int bit = 0; bit < 26; ++bit) {
+            const QChar type = QChar::fromLatin1(char('A' + bit));
+            if (run.types & (1u << bit) && !d.types.contains(type))
+                d.types += type;
+        }
+        const qint64 first = intake->rowidOf(run.firstRow);
+        const qint64 last = intake->rowidOf(intake->endOf(r) - 1);
+        if (d.rows.first == 0 || first < d.rows.first)
+            d.rows.first = first;
+        d.rows.last = std::max(d.rows.last, last);
+        if (run.firstB < 0)
+            continue;
+        FirstB &b = recordsB[vb::UCase(padded(run.cfd, 16))];
+        if (b.campo.isNull())
+            b.campo = intake->campo(intake->rows[std::size_t(run.firstB)]);
     }
-    return lines;
+    return lines(declarants, recordsB);
 }
 
 QStringList declarationLines(db::Database &database)

@@ -11,6 +11,8 @@
 
 namespace reload {
 
+struct StagedCopy;
+
 inline const QString PREFISSODAACQUISIRE = QStringLiteral("- Dic. da acquisire - ");
 inline const QString PREFISSOACQUISITA = QStringLiteral("- Dic. ACQUISITA    - ");
 inline const QString NO_COVER_PAGE = QStringLiteral("Frontespizio non trovato");
@@ -32,6 +34,9 @@ struct ListedDeclaration
 // The lines of LISTADARICARICARE, in fiscal-code order, each with the prefix of a declaration
 // still to load.
 QList<ListedDeclaration> listDeclarations(db::Database &database);
+// The same lines, taken from the intake's copy while the staging table is unchanged since it was
+// kept; from the table otherwise.
+QList<ListedDeclaration> listDeclarations(db::Database &database, const StagedCopy *intake);
 QStringList declarationLines(db::Database &database);
 
 // Parts of a list line read back by position.

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <array>
+#include <limits>
+#include <memory>
 
 namespace reload {
 
@@ -54,17 +56,12 @@ bool isBlank(QStringView text)
     return true;
 }
 
-QString zeroPadded(qint64 number, int width)
-{
-    return vb::Right(QString(width, QLatin1Char('0')) + QString::number(number), width);
-}
-
 // A running number as its zero-padded text, written into `out` (`width` characters, at most 20):
 // the numbers of a staging run are never negative.
 QStringView zeroPadded(qint64 number, int width, char16_t *out)
 {
     if (number < 0) {
-        const QString text = zeroPadded(number, width);
+        const QString text = reload::zeroPadded(number, width);
         std::copy(text.utf16(), text.utf16() + width, out);
         return QStringView(out, width);
     }
@@ -88,6 +85,9 @@ struct PendingRow
     qint64 seq = 0;
     qint64 serviz = 0;
     bool continued = false;
+    // Where the text after the type lies in the file, for the copy.
+    qint64 at = 0;
+    qsizetype length = 0;
 };
 
 // A row ready to be written, in the batch.
@@ -103,12 +103,26 @@ struct StagedRow
 class Stager
 {
 public:
-    Stager(db::Database &database, IntakeState &state)
-        : database(database), whole(insertOf(BATCH_ROWS)), s(state)
-    {}
-
-    void record(const QString &rec)
+    // With a copy, whose last file is the one staged, every row staged is added to it too; a
+    // row the copy could not tell as the table holds it drops the copy.
+    Stager(db::Database &database, IntakeState &state, std::shared_ptr<StagedCopy> copy = {})
+        : database(database), whole(insertOf(BATCH_ROWS)), s(state), copy(std::move(copy))
     {
+        if (this->copy) {
+            file = this->copy->files.size() - 1;
+            if (file > std::numeric_limits<quint8>::max())
+                this->copy.reset();
+        }
+    }
+
+    // The copy of what was staged, unless something dropped it.
+    std::shared_ptr<StagedCopy> staged() const { return copy; }
+
+    // A record of the file: `start` is where its bytes begin.
+    void record(const QString &rec, qint64 start)
+    {
+        recordText = rec.constData();
+        recordStart = start;
         const QChar type = rec.at(0).toUpper();
         if (QStringView(&type, 1) != s.ULTIMOTIPO) {
             s.declarant.clear();
@@ -162,7 +176,7 @@ private:
             if (isBlank(cfp)) {
                 // A module that goes on in a second record is the same payee's, not a new one.
                 if (!sameModule || s.payee.isEmpty()) {
-                    s.payee = QStringLiteral("*STRANIERO") + zeroPadded(s.NSTRANIERO, 6);
+                    s.payee = QStringLiteral("*STRANIERO") + reload::zeroPadded(s.NSTRANIERO, 6);
                     s.NSTRANIERO += 1;
                 }
             } else {
@@ -243,6 +257,8 @@ private:
         pending.campo += rest;
         pending.serviz = s.CONTASERVIZIO;
         pending.continued = false;
+        pending.at = recordStart + (rest.data() - recordText);
+        pending.length = rest.size();
     }
 
     // The row built so far joins the batch; a full batch is written.
@@ -264,8 +280,49 @@ private:
         row.cfp = pending.cfp;
         row.seq = pending.seq;
         row.serviz = pending.serviz;
+        if (copy)
+            keep(row);
         if (++count == BATCH_ROWS)
             write();
+    }
+
+    void keep(const StagedRow &row)
+    {
+        StagedCopy &c = *copy;
+        const char type = char(row.campo.at(0).unicode());
+        const char upper = type >= 'a' && type <= 'z' ? char(type - 'a' + 'A') : type;
+        // The copy holds rows numbered in the order staged, of a letter's type, from files it can
+        // address; anything else is left to the table.
+        if (row.serviz <= c.lastServizio || upper < 'A' || upper > 'Z' ||
+            pending.at + pending.length >= std::numeric_limits<quint32>::max()) {
+            copy.reset();
+            return;
+        }
+        c.lastServizio = row.serviz;
+        StagedCopy::Row kept;
+        kept.file = quint8(file);
+        kept.type = type;
+        if (pending.continued) {
+            kept.at = quint32(c.joined.size());
+            kept.length = StagedCopy::Row::JOINED;
+            c.joined.append(row.campo.first(row.length));
+        } else {
+            kept.at = quint32(pending.at);
+            kept.length = quint16(pending.length);
+        }
+        if (row.keyed) {
+            if (c.payees.isEmpty() || c.payees.constLast() != row.cfp)
+                c.payees.append(row.cfp);
+            kept.payee = qint32(c.payees.size() - 1);
+            kept.seq = row.seq;
+        }
+        if (c.runs.empty() || c.runs.back().cfd != row.cfd)
+            c.runs.push_back({c.rows.size(), row.cfd});
+        StagedCopy::Run &run = c.runs.back();
+        run.types |= 1u << (upper - 'A');
+        if (upper == 'B' && run.firstB < 0)
+            run.firstB = std::ptrdiff_t(c.rows.size());
+        c.rows.push_back(kept);
     }
 
     // The rows are inserted a batch at a time, in file order.
@@ -292,6 +349,15 @@ private:
             insert.bind(at + 6, zeroPadded(row.serviz, 20, serviz));
         }
         insert.execute();
+        if (copy) {
+            // The rows take the numbers after the last one, in order: the copy says where they
+            // lie only while the table numbered them so.
+            const qint64 last = insert.lastInsertRowid();
+            if (copy->rows.size() == std::size_t(count))
+                copy->firstRowid = last - count + 1;
+            else if (last != copy->lastRowid())
+                copy.reset();
+        }
         count = 0;
     }
 
@@ -313,6 +379,10 @@ private:
     PendingRow pending;
     std::array<StagedRow, BATCH_ROWS> batch;
     int count = 0;
+    std::shared_ptr<StagedCopy> copy;
+    qsizetype file = 0; // the file's place in the copy
+    const QChar *recordText = nullptr;
+    qint64 recordStart = 0;
 };
 
 } // namespace
@@ -386,18 +456,34 @@ IntakeState beginLoad(db::Database &database)
     return state;
 }
 
-void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &state)
+namespace {
+
+// Stages a file's records; gives the copy, with the file's rows added, unless it was dropped.
+std::shared_ptr<StagedCopy> stage(db::Database &database, const QByteArray &bytes,
+                                  IntakeState &state, std::shared_ptr<StagedCopy> copy)
 {
     state.declarant.clear();
     state.agent.clear();
     state.payee.clear();
     state.RIGOCORRENTE.clear();
     state.lastModule.clear();
-    Stager stager(database, state);
+    if (copy)
+        copy->files.append(bytes);
+    Stager stager(database, state, std::move(copy));
     const qsizetype count = bytes.size() / RECORD_BYTES;
     for (qsizetype i = 0; i < count; ++i)
-        stager.record(codepage::decode(bytes.mid(i * RECORD_BYTES, RECORD_CHARS)));
+        stager.record(codepage::decode(bytes.mid(i * RECORD_BYTES, RECORD_CHARS)),
+                      i * RECORD_BYTES);
     stager.finish();
+    return stager.staged();
+}
+
+} // namespace
+
+void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &state)
+{
+    state.staged.reset();
+    stage(database, bytes, state, nullptr);
 }
 
 void RICARICA(db::Database &database, const QString &path, IntakeState &state, bool emptyFirst)
@@ -411,11 +497,24 @@ void RICARICA(db::Database &database, const QString &path, IntakeState &state, b
     checkFraming(bytes);
     // The state is changed only once the rows are in: a failed write leaves it for a retry.
     IntakeState next = state;
+    next.staged.reset();
+    // A copy kept inside a caller's transaction could outlive the rows it tells of.
+    const bool outermost = !database.inTransaction();
     db::Transaction transaction(database);
-    if (emptyFirst)
+    // The table is looked at under the transaction's lock: no other program writes it from here
+    // to the commit.
+    std::shared_ptr<StagedCopy> copy;
+    if (emptyFirst) {
         database.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-    stageRecords(database, bytes, next);
+        copy = std::make_shared<StagedCopy>();
+    } else if (state.staged && state.staged->current(database)) {
+        copy = std::make_shared<StagedCopy>(*state.staged);
+    }
+    copy = stage(database, bytes, next, outermost ? std::move(copy) : nullptr);
+    if (copy)
+        copy->stamp = database.tableStamp(QStringLiteral("SUPPMAGNETICO"));
     transaction.commit();
+    next.staged = std::move(copy);
     state = next;
 }
 

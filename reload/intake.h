@@ -5,9 +5,11 @@
 // declarant, agent, payee and certification counter that the loaders walk on.
 
 #include "db/database.h"
+#include "staged_copy.h"
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
 namespace reload {
@@ -50,6 +52,9 @@ struct IntakeState
     // The module (type, declarant, module number) of the last record G or H, so that a module
     // split over two records keeps its payee.
     QString lastModule;
+    // What the load staged so far, while the staging table holds exactly that: the list and the
+    // loads read it from here rather than from the table.
+    std::shared_ptr<const StagedCopy> staged;
 };
 
 // Begins a load: the counters from zero and the next placeholder number after the highest
@@ -57,12 +62,14 @@ struct IntakeState
 IntakeState beginLoad(db::Database &database);
 
 // Stages the records of a file already read and checked (RICARICA), appending to SUPPMAGNETICO
-// in one transaction.
+// in one transaction. The state keeps no copy of what it staged.
 void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &state);
 
 // Reads a file, checks it whole, and stages it. With `emptyFirst` the staging table is emptied
 // (in the same transaction) once the file has passed its checks. Throws FramingError, or the
-// error of the file or of the database; nothing is changed then.
+// error of the file or of the database; nothing is changed then. Run outside any transaction, it
+// keeps in the state a copy of what the table holds once the rows are in: the file's rows, and
+// those of the files before it while the table held just them.
 void RICARICA(db::Database &database, const QString &path, IntakeState &state, bool emptyFirst);
 
 } // namespace reload

@@ -16,6 +16,7 @@
 namespace reload {
 
 struct StagedRows;
+struct StagedCopy;
 struct LoadStatements;
 
 // Where a declarant's staged rows lie, as the declaration list found them: the lowest and
@@ -50,6 +51,9 @@ struct LoadContext
 
     // The declarant's staged rows, read once by the load for every loader.
     std::shared_ptr<const StagedRows> staged;
+    // What the intake kept of the staging table: the rows are taken from it while the table is
+    // unchanged since.
+    std::shared_ptr<const StagedCopy> intake;
     // The loaders' prepared statements: a caller that loads one declaration after another keeps
     // them from one load to the next; a load makes them when missing.
     std::shared_ptr<LoadStatements> statements;

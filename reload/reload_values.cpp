@@ -1,6 +1,7 @@
 #include "reload_values.h"
 
 #include "declaration_list.h"
+#include "staged_copy.h"
 #include "vb.h"
 
 #include "db/prepared.h"
@@ -132,11 +133,19 @@ StagedRows readStagedRows(db::Database &database, const QString &cfd, const Stag
     return rows;
 }
 
+StagedRows readStagedRows(db::Database &database, const QString &cfd, const StagedRange &range,
+                          const StagedCopy *intake)
+{
+    if (intake && intake->current(database))
+        return intake->rowsOf(cfd, range);
+    return readStagedRows(database, cfd, range);
+}
+
 QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QChar type)
 {
     if (!context.staged)
         context.staged = std::make_shared<const StagedRows>(
-            readStagedRows(database, context.CFDCARICO, context.rows));
+            readStagedRows(database, context.CFDCARICO, context.rows, context.intake.get()));
     return context.staged->byType.value(type);
 }
 

@@ -31,6 +31,9 @@ struct StagedRows
 // Reads the declarant's staged rows in one walk: within `range` when it is not empty, else over
 // the whole staging table.
 StagedRows readStagedRows(db::Database &database, const QString &cfd, const StagedRange &range);
+// The same rows, taken from the intake's copy while the table is unchanged since it was kept.
+StagedRows readStagedRows(db::Database &database, const QString &cfd, const StagedRange &range,
+                          const StagedCopy *intake);
 
 // The staged rows of one record type of the declarant being loaded, in file order: those the load
 // read, or read now for a loader run on its own.

@@ -362,7 +362,8 @@ void SUPRICAR::LISTADARICARICARE()
 {
     List1->clear();
     // Each line keeps where its declarant's staged rows lie, so that its load reads those alone.
-    for (const reload::ListedDeclaration &declaration : reload::listDeclarations(DATABASE)) {
+    for (const reload::ListedDeclaration &declaration :
+         reload::listDeclarations(DATABASE, intake.staged.get())) {
         auto *item = new QListWidgetItem(declaration.line, List1);
         item->setData(FIRST_STAGED_ROW, declaration.rows.first);
         item->setData(LAST_STAGED_ROW, declaration.rows.last);
@@ -476,6 +477,7 @@ void SUPRICAR::CARICADICHIARAZIONE()
     const std::shared_ptr<reload::LoadStatements> statements = loadContext.statements;
     loadContext = reload::LoadContext();
     loadContext.statements = statements;
+    loadContext.intake = intake.staged;
     loadContext.CODAZICARICO = code;
     loadContext.CFDCARICO = reload::lineFiscalCode(item->text());
     loadContext.listLine = item->text();
