@@ -11,6 +11,8 @@
 #include "intake.h"
 #include "load.h"
 #include "record_g_maps.h"
+#include "reload_values.h"
+#include "staged_copy.h"
 #include "staging_fixture.h"
 #include "telematic_records.h"
 
@@ -118,7 +120,33 @@ protected:
         const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
         EXPECT_EQ(listed.size(), 1);
         const reload::ListedDeclaration declaration = listed.value(0);
+        // The declaration is loaded, as the window loads it, from the intake's copy: it lists
+        // and gives every staged row as the table does.
+        EXPECT_TRUE(state.staged);
+        const QList<reload::ListedDeclaration> copied =
+            reload::listDeclarations(DATABASE, state.staged.get());
+        EXPECT_EQ(copied.size(), 1);
+        EXPECT_EQ(copied.value(0).line, declaration.line);
+        EXPECT_EQ(copied.value(0).rows.first, declaration.rows.first);
+        EXPECT_EQ(copied.value(0).rows.last, declaration.rows.last);
+        const QString cfd = reload::lineFiscalCode(declaration.line);
+        const reload::StagedRows fromTable =
+            reload::readStagedRows(DATABASE, cfd, declaration.rows);
+        const reload::StagedRows fromCopy =
+            reload::readStagedRows(DATABASE, cfd, declaration.rows, state.staged.get());
+        EXPECT_EQ(fromCopy.byType.keys().size(), fromTable.byType.keys().size());
+        for (auto t = fromTable.byType.cbegin(); t != fromTable.byType.cend(); ++t) {
+            const QList<reload::StagedSlot> copy = fromCopy.byType.value(t.key());
+            EXPECT_EQ(copy.size(), t->size()) << t.key().toLatin1();
+            for (qsizetype i = 0; i < std::min(copy.size(), t->size()); ++i) {
+                EXPECT_EQ(copy[i].campo, t->at(i).campo);
+                EXPECT_EQ(copy[i].cfp, t->at(i).cfp);
+                EXPECT_EQ(copy[i].cfp.isNull(), t->at(i).cfp.isNull());
+                EXPECT_EQ(copy[i].seq, t->at(i).seq);
+            }
+        }
         reload::LoadContext context;
+        context.intake = state.staged;
         context.CODAZICARICO = codazi;
         context.CFDCARICO = reload::lineFiscalCode(declaration.line);
         context.listLine = declaration.line;
