@@ -223,6 +223,11 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
     const QFileInfoList parts =
         QDir(files).entryInfoList({QStringLiteral("MOD77007.*")}, QDir::Files, QDir::Name);
     run.files = int(parts.size());
+    // The office's files kept for the reload benchmark, when a folder is named.
+    const QString keep = qEnvironmentVariable("TX_BENCH_OFFICE_FILES");
+    if (!keep.isEmpty() && QDir().mkpath(keep))
+        for (const QFileInfo &part : parts)
+            QFile::copy(part.filePath(), keep + QLatin1Char('/') + part.fileName());
     DATABASE = db::Database::open(yearDatabase);
     try {
         QElapsedTimer timer;

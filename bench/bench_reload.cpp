@@ -96,6 +96,9 @@ int main(int argc, char **argv)
     for (const QString &file : files)
         reload::RICARICA(DATABASE, file, state, file == files.first());
     const qint64 staged = timer.restart();
+    // TX_BENCH_RELOAD_FROM_TABLE reads the staged rows back from the table, for a comparison.
+    if (qEnvironmentVariableIsSet("TX_BENCH_RELOAD_FROM_TABLE"))
+        state.staged.reset();
     const QList<reload::ListedDeclaration> lines =
         reload::listDeclarations(DATABASE, state.staged.get());
     const qint64 listed = timer.restart();
@@ -109,6 +112,9 @@ int main(int argc, char **argv)
     const qint64 load = timer.elapsed();
     const qint64 loadProcessor = qint64(std::clock() - processor) * 1000 / CLOCKS_PER_SEC;
     const int rows = DATABASE.scalar(QStringLiteral("SELECT count(*) FROM SUPPMAGNETICO")).toInt();
+    if (state.staged)
+        std::printf("intake's copy of the staged rows: %.1f MB\n",
+                    double(state.staged->footprint()) / (1024 * 1024));
     std::printf("reload intake: %d records, %d staged rows in %lld ms; list of %d declarations in "
                 "%lld ms; %d declarations loaded in %lld ms (processor %lld ms)\n",
                 records, rows, staged, int(lines.size()), listed, loaded, load, loadProcessor);
