@@ -541,17 +541,19 @@ const QString &rawOf(const EmployeeCertification &c, const PlannedField &f)
     return f.constant;
 }
 
-// Calls `take(index, field, value)` for each field of the row that the certification assigns,
-// in the order they are set; `index` is the field's place in the row's plan.
+// Calls `take(index, field, value, empty)` for each field of the row that the certification
+// assigns, in the order they are set; `index` is the field's place in the row's plan, and `empty`
+// tells a value read from an element the certification leaves empty.
 template <typename Take> void eachField(const EmployeeCertification &c, int table, Take &&take)
 {
     const QList<PlannedField> &fields = plan(table);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const PlannedField &f = fields[i];
         const QString &raw = rawOf(c, f);
-        QVariant v = raw.isEmpty() ? f.whenEmpty : readBack(f.rule, f.code, raw, f.from, f.len);
+        const bool empty = raw.isEmpty();
+        QVariant v = empty ? f.whenEmpty : readBack(f.rule, f.code, raw, f.from, f.len);
         if (v.isValid())
-            take(i, f, std::move(v));
+            take(i, f, std::move(v), empty);
     }
 }
 
@@ -560,7 +562,7 @@ template <typename Take> void eachField(const EmployeeCertification &c, int tabl
 QList<CertificationField> certificationFields(const EmployeeCertification &c, int table)
 {
     QList<CertificationField> out;
-    eachField(c, table, [&out](qsizetype, const PlannedField &f, QVariant &&v) {
+    eachField(c, table, [&out](qsizetype, const PlannedField &f, QVariant &&v, bool) {
         out.append({f.field, std::move(v)});
     });
     return out;
@@ -686,7 +688,7 @@ private:
 
     // The insert of a row of QUADROLDIP1 to QUADROLDIP4 with the fields marked in `assigned`:
     // prepared once for each set, as a load inserts thousands of rows with the same few sets.
-    db::Prepared &rowStatement(int part, const QByteArray &assigned)
+    LoadStatements::EmployeeRowInsert &rowStatement(int part, const QByteArray &assigned)
     {
         auto &made = statements[std::size_t(part)];
         auto it = made.find(assigned);
@@ -705,10 +707,12 @@ private:
             name = quoted(name);
             marks << QStringLiteral("?");
         }
-        auto statement = std::make_unique<db::Prepared>(
-            database,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(TABLES[part], names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        auto statement = std::make_unique<LoadStatements::EmployeeRowInsert>();
+        statement->insert =
+            db::Prepared(database, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(TABLES[part], names.join(QLatin1Char(',')),
+                                            marks.join(QLatin1Char(','))));
+        statement->emptyBound.assign(std::size_t(names.size()) + 1, 0);
         return *made.emplace(assigned, std::move(statement)).first->second;
     }
 
@@ -782,11 +786,15 @@ private:
         for (int part = 1; part <= 4; ++part) {
             assigned.fill('0', plan(part).size());
             values.clear();
-            eachField(gathered, part, [&](qsizetype i, const PlannedField &f, QVariant &&v) {
-                assigned[i] = '1';
-                values.push_back(stored(part, i, f, std::move(v)));
-            });
-            db::Prepared &insert = rowStatement(part, assigned);
+            empties.clear();
+            eachField(gathered, part,
+                      [&](qsizetype i, const PlannedField &f, QVariant &&v, bool empty) {
+                          assigned[i] = '1';
+                          values.push_back(stored(part, i, f, std::move(v)));
+                          empties.push_back(empty);
+                      });
+            LoadStatements::EmployeeRowInsert &statement = rowStatement(part, assigned);
+            db::Prepared &insert = statement.insert;
             int pos = 1;
             insert.bind(pos++, context.CODAZICORRENTE);
             insert.bind(pos++, context.CFDCORRENTE);
@@ -794,8 +802,16 @@ private:
             insert.bind(pos++, cfp);
             if (part > 1)
                 insert.bind(pos++, SEQCARICATO);
-            for (const QVariant &value : values)
-                insert.bind(pos++, value);
+            // A field left empty has the value it had the last time it was left empty: the
+            // statement still holds it.
+            for (std::size_t j = 0; j < values.size(); ++j, ++pos) {
+                char &emptyBound = statement.emptyBound[std::size_t(pos)];
+                if (empties[j] && emptyBound)
+                    continue;
+                emptyBound = 0;
+                insert.bind(pos, values[j]);
+                emptyBound = empties[j];
+            }
             insert.execute();
             if (part == 1)
                 SEQCARICATO = insert.lastInsertRowid();
@@ -820,11 +836,13 @@ private:
     LoadStatements &kept;
     QHash<QString, QSet<QString>> &realColumns;
     std::array<std::vector<signed char>, 5> &numeric;
-    std::array<std::unordered_map<QByteArray, std::unique_ptr<db::Prepared>>, 5> &statements;
+    std::array<std::unordered_map<QByteArray, std::unique_ptr<LoadStatements::EmployeeRowInsert>>,
+               5> &statements;
     db::Prepared &payeeStatement, &payeeLookup;
     // The fields of the row being written, kept from row to row.
     QByteArray assigned;
     std::vector<QVariant> values;
+    std::vector<char> empties;
 };
 
 } // namespace

@@ -24,9 +24,17 @@ struct LoadStatements
     // The connection they were prepared on.
     sqlite3 *connection = nullptr;
 
+    // The insert of a row of an employee certification, with what each of its parameters holds
+    // from the row before: a field the certification left empty has the same value every time,
+    // and stays bound from one row to the next.
+    struct EmployeeRowInsert
+    {
+        db::Prepared insert;
+        std::vector<char> emptyBound;
+    };
     // The employee certifications: the insert of each row (1 to 4) for each set of fields it
     // is given, the payee's insert and look-up, and which fields of each row are numeric.
-    std::array<std::unordered_map<QByteArray, std::unique_ptr<db::Prepared>>, 5> employeeRows;
+    std::array<std::unordered_map<QByteArray, std::unique_ptr<EmployeeRowInsert>>, 5> employeeRows;
     db::Prepared employeePayee, employeePayeeLookup;
     QHash<QString, QSet<QString>> realColumns;
     std::array<std::vector<signed char>, 5> numeric;
