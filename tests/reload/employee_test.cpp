@@ -571,4 +571,26 @@ TEST_F(EmployeeLoad, DayCountsAreStoredAsNumbers)
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT LDIP3_92 FROM QUADROLDIP3")).toDouble(), 365);
 }
 
+// One certification after another with the same fields, some filled and some left empty: each
+// row has its own values, an empty field the value of an empty one whatever the row before held.
+TEST_F(EmployeeLoad, EachRowHasItsOwnValuesWhateverTheRowBefore)
+{
+    const char *const days[] = {"45", "", "", "7", ""};
+    for (int seq = 1; seq <= 5; ++seq) {
+        const QString row =
+            QStringLiteral("DB") + QStringLiteral("%1").arg(seq, 3, 10, QLatin1Char('0'));
+        stage(P1, seq, row + QStringLiteral("001"), QString::number(seq * 100));
+        stage(P1, seq, row + QStringLiteral("003"), QString::fromLatin1(days[seq - 1]));
+    }
+    load();
+    QStringList stored;
+    for (const QVariantMap &row : rows(QStringLiteral("QUADROLDIP1")))
+        stored << row.value(QStringLiteral("LDIP1_1")).toString() + QLatin1Char('/') +
+                      row.value(QStringLiteral("LDIP1_4")).toString();
+    stored.sort();
+    EXPECT_EQ(stored, QStringList({QStringLiteral("100/45"), QStringLiteral("200/0"),
+                                   QStringLiteral("300/0"), QStringLiteral("400/7"),
+                                   QStringLiteral("500/0")}));
+}
+
 } // namespace
