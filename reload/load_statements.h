@@ -39,6 +39,12 @@ struct LoadStatements
     QHash<QString, QSet<QString>> realColumns;
     std::array<std::vector<signed char>, 5> numeric;
 
+    // The self-employment certifications: the payee's look-up and insert, and the insert of a
+    // certification.
+    db::Prepared selfEmploymentPayeeLookup, selfEmploymentPayee, selfEmploymentCertification;
+    // The inserts of a line of section ST and of a row of section SX.
+    db::Prepared stLine, sxRow;
+
     // The insert of a new cover page, once the table was found to take it (checked tells that
     // the table was looked at).
     db::Prepared cover;

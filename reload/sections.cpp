@@ -3,6 +3,7 @@
 
 #include "declaration_list.h"
 #include "load.h"
+#include "load_statements.h"
 #include "reload_values.h"
 #include "section_maps.h"
 #include "vb.h"
@@ -208,7 +209,7 @@ private:
     QString openRow;
     bool open = false;
     bool inAgentBlock = false;
-    db::Prepared lineStatement;
+    db::Prepared &lineStatement = loadStatements(database, context).stLine;
 };
 
 // ---- section SX -----------------------------------------------------------------------------
@@ -303,9 +304,11 @@ void loadSectionSx(db::Database &database, LoadContext &context)
     QStringList marks;
     for (qsizetype i = 0; i < names.size(); ++i)
         marks << QStringLiteral("?");
-    db::Prepared insert(database,
-                        QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
-                            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    db::Prepared &insert = loadStatements(database, context).sxRow;
+    if (!insert.isPrepared())
+        insert = db::Prepared(database,
+                              QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
+                                  .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     insert.bind(1, context.CODAZICARICO);
     insert.bind(2, context.CFDCARICO);
     for (int seq = 1; seq <= 31; ++seq) {

@@ -4,6 +4,7 @@
 #include "cascades.h"
 #include "declaration_list.h"
 #include "load.h"
+#include "load_statements.h"
 #include "record_h_maps.h"
 #include "reload_values.h"
 #include "vb.h"
@@ -113,7 +114,9 @@ class SelfEmploymentLoader
 {
 public:
     SelfEmploymentLoader(db::Database &database, LoadContext &context)
-        : database(database), context(context)
+        : database(database), context(context), kept(loadStatements(database, context)),
+          payeeLookup(kept.selfEmploymentPayeeLookup), payeeStatement(kept.selfEmploymentPayee),
+          certificationStatement(kept.selfEmploymentCertification)
     {}
 
     void run()
@@ -306,7 +309,8 @@ private:
     LoadContext &context;
     Gathered gathered;
     QString foreignSurname, foreignName, foreignBirth;
-    db::Prepared payeeLookup, payeeStatement, certificationStatement;
+    LoadStatements &kept;
+    db::Prepared &payeeLookup, &payeeStatement, &certificationStatement;
 };
 
 } // namespace
