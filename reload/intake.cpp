@@ -294,7 +294,9 @@ private:
         // The copy holds rows numbered in the order staged, of a letter's type, from files it can
         // address; anything else is left to the table.
         if (row.serviz <= c.lastServizio || upper < 'A' || upper > 'Z' ||
-            pending.at + pending.length >= std::numeric_limits<quint32>::max()) {
+            pending.at + pending.length >= std::numeric_limits<quint32>::max() ||
+            row.seq < std::numeric_limits<qint32>::min() ||
+            row.seq > std::numeric_limits<qint32>::max()) {
             copy.reset();
             return;
         }
@@ -314,7 +316,7 @@ private:
             if (c.payees.isEmpty() || c.payees.constLast() != row.cfp)
                 c.payees.append(row.cfp);
             kept.payee = qint32(c.payees.size() - 1);
-            kept.seq = row.seq;
+            kept.seq = qint32(row.seq);
         }
         if (c.runs.empty() || c.runs.back().cfd != row.cfd)
             c.runs.push_back({c.rows.size(), row.cfd});
@@ -511,8 +513,10 @@ void RICARICA(db::Database &database, const QString &path, IntakeState &state, b
         copy = std::make_shared<StagedCopy>(*state.staged);
     }
     copy = stage(database, bytes, next, outermost ? std::move(copy) : nullptr);
-    if (copy)
+    if (copy) {
+        copy->rows.shrink_to_fit();
         copy->stamp = database.tableStamp(QStringLiteral("SUPPMAGNETICO"));
+    }
     transaction.commit();
     next.staged = std::move(copy);
     state = next;

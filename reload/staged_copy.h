@@ -30,7 +30,7 @@ struct StagedCopy
         quint8 file = 0;
         char type = 0;     // as read: the list and the loads take it in upper case
         qint32 payee = -1; // the index of its CFP; -1 for a row without CFP and SEQ
-        qint64 seq = 0;
+        qint32 seq = 0;
     };
 
     // Consecutive rows of one declarant's code, exactly as staged.
