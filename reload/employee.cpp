@@ -541,19 +541,25 @@ const QString &rawOf(const EmployeeCertification &c, const PlannedField &f)
     return f.constant;
 }
 
-// Calls `take(index, field, value, empty)` for each field of the row that the certification
-// assigns, in the order they are set; `index` is the field's place in the row's plan, and `empty`
-// tells a value read from an element the certification leaves empty.
-template <typename Take> void eachField(const EmployeeCertification &c, int table, Take &&take)
+// Calls `take(index, field, value)` for each field of the row that the certification fills and
+// `takeEmpty(index, field)` for each it assigns though it leaves it empty (the field's value is
+// then its `whenEmpty`), in the order they are set; `index` is the field's place in the row's
+// plan.
+template <typename Take, typename TakeEmpty>
+void eachField(const EmployeeCertification &c, int table, Take &&take, TakeEmpty &&takeEmpty)
 {
     const QList<PlannedField> &fields = plan(table);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const PlannedField &f = fields[i];
         const QString &raw = rawOf(c, f);
-        const bool empty = raw.isEmpty();
-        QVariant v = empty ? f.whenEmpty : readBack(f.rule, f.code, raw, f.from, f.len);
+        if (raw.isEmpty()) {
+            if (f.whenEmpty.isValid())
+                takeEmpty(i, f);
+            continue;
+        }
+        QVariant v = readBack(f.rule, f.code, raw, f.from, f.len);
         if (v.isValid())
-            take(i, f, std::move(v), empty);
+            take(i, f, std::move(v));
     }
 }
 
@@ -562,9 +568,14 @@ template <typename Take> void eachField(const EmployeeCertification &c, int tabl
 QList<CertificationField> certificationFields(const EmployeeCertification &c, int table)
 {
     QList<CertificationField> out;
-    eachField(c, table, [&out](qsizetype, const PlannedField &f, QVariant &&v, bool) {
-        out.append({f.field, std::move(v)});
-    });
+    eachField(
+        c, table,
+        [&out](qsizetype, const PlannedField &f, QVariant &&v) {
+            out.append({f.field, std::move(v)});
+        },
+        [&out](qsizetype, const PlannedField &f) {
+            out.append({f.field, f.whenEmpty});
+        });
     return out;
 }
 
@@ -786,13 +797,18 @@ private:
         for (int part = 1; part <= 4; ++part) {
             assigned.fill('0', plan(part).size());
             values.clear();
-            empties.clear();
-            eachField(gathered, part,
-                      [&](qsizetype i, const PlannedField &f, QVariant &&v, bool empty) {
-                          assigned[i] = '1';
-                          values.push_back(stored(part, i, f, std::move(v)));
-                          empties.push_back(empty);
-                      });
+            taken.clear();
+            eachField(
+                gathered, part,
+                [&](qsizetype i, const PlannedField &f, QVariant &&v) {
+                    assigned[i] = '1';
+                    values.push_back(stored(part, i, f, std::move(v)));
+                    taken.push_back({&f, i, false});
+                },
+                [&](qsizetype i, const PlannedField &f) {
+                    assigned[i] = '1';
+                    taken.push_back({&f, i, true});
+                });
             LoadStatements::EmployeeRowInsert &statement = rowStatement(part, assigned);
             db::Prepared &insert = statement.insert;
             int pos = 1;
@@ -804,13 +820,19 @@ private:
                 insert.bind(pos++, SEQCARICATO);
             // A field left empty has the value it had the last time it was left empty: the
             // statement still holds it.
-            for (std::size_t j = 0; j < values.size(); ++j, ++pos) {
+            auto value = values.begin();
+            for (const Taken &t : taken) {
                 char &emptyBound = statement.emptyBound[std::size_t(pos)];
-                if (empties[j] && emptyBound)
+                if (t.empty && emptyBound) {
+                    ++pos;
                     continue;
+                }
                 emptyBound = 0;
-                insert.bind(pos, values[j]);
-                emptyBound = empties[j];
+                insert.bind(pos, t.empty
+                                     ? stored(part, t.index, *t.field, QVariant(t.field->whenEmpty))
+                                     : *value++);
+                emptyBound = t.empty;
+                ++pos;
             }
             insert.execute();
             if (part == 1)
@@ -839,10 +861,17 @@ private:
     std::array<std::unordered_map<QByteArray, std::unique_ptr<LoadStatements::EmployeeRowInsert>>,
                5> &statements;
     db::Prepared &payeeStatement, &payeeLookup;
-    // The fields of the row being written, kept from row to row.
+    // The fields of the row being written, kept from row to row: which are assigned, the values
+    // of those filled, and each assigned field in order.
+    struct Taken
+    {
+        const PlannedField *field;
+        qsizetype index;
+        bool empty;
+    };
     QByteArray assigned;
     std::vector<QVariant> values;
-    std::vector<char> empties;
+    std::vector<Taken> taken;
 };
 
 } // namespace
