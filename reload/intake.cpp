@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -65,10 +66,12 @@ QStringView zeroPadded(qint64 number, int width, char16_t *out)
         std::copy(text.utf16(), text.utf16() + width, out);
         return QStringView(out, width);
     }
-    for (int i = width - 1; i >= 0; --i) {
+    int i = width - 1;
+    for (; i >= 0 && number != 0; --i) {
         out[i] = char16_t(u'0' + number % 10);
         number /= 10;
     }
+    std::fill(out, out + i + 1, u'0');
     return QStringView(out, width);
 }
 
@@ -474,7 +477,8 @@ std::shared_ptr<StagedCopy> stage(db::Database &database, const QByteArray &byte
     Stager stager(database, state, std::move(copy));
     const qsizetype count = bytes.size() / RECORD_BYTES;
     for (qsizetype i = 0; i < count; ++i)
-        stager.record(codepage::decode(bytes.mid(i * RECORD_BYTES, RECORD_CHARS)),
+        stager.record(codepage::decode(QByteArray::fromRawData(bytes.constData() + i * RECORD_BYTES,
+                                                               RECORD_CHARS)),
                       i * RECORD_BYTES);
     stager.finish();
     return stager.staged();
