@@ -89,7 +89,7 @@ void putPart(QString &element, const QString &empty, int at, const QString &part
 }
 
 template <std::size_t N>
-void putElement(std::array<QString, N> &array, const QString &column, const QString &value)
+void putElement(std::array<QString, N> &array, QStringView column, const QString &value)
 {
     const double n = val(column);
     // A lettered column that slips into a range reads as no element; nothing past the end.
@@ -332,8 +332,10 @@ bool gatherKey(EmployeeCertification &c, const QString &key, const QString &valu
     }
     if (!hit)
         return false;
-    const QString column = key.mid(2, 3);
-    const QString v = vb::Trim(value);
+    const QStringView column = QStringView(key).mid(2, 3);
+    // A value read from the file comes already trimmed: it is kept as it is, without a copy.
+    const QStringView bare = trimmed(value);
+    const QString v = bare.size() == value.size() ? value : bare.toString();
     switch (hit->into) {
     case Into::Da:
         putElement(c.CERTDA, column, v);
@@ -352,7 +354,7 @@ bool gatherKey(EmployeeCertification &c, const QString &key, const QString &valu
         break;
     case Into::Db2A:
     case Into::Db2B:
-        putPart(c.CERTDB2[std::size_t(pairElement(column))], QStringLiteral("0000"),
+        putPart(c.CERTDB2[std::size_t(pairElement(column.toString()))], QStringLiteral("0000"),
                 hit->into == Into::Db2A ? 0 : 2, vb::Right(QStringLiteral("00") + v, 2));
         break;
     case Into::Dc:
