@@ -309,15 +309,19 @@ void loadSectionSx(db::Database &database, LoadContext &context)
         insert = db::Prepared(database,
                               QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
                                   .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    // What a field the file leaves out holds, told once for the 31 rows.
+    QList<QVariant> missing;
+    for (const QString &field : std::as_const(fields))
+        missing << (isFlag(field) ? QVariant(QStringLiteral("0")) : QVariant(0.0));
     insert.bind(1, context.CODAZICARICO);
     insert.bind(2, context.CFDCARICO);
     for (int seq = 1; seq <= 31; ++seq) {
         insert.bind(3, vb::Right(QStringLiteral("000") + QString::number(seq), 3));
-        const QMap<QString, QVariant> row = RIGHISX.value(seq);
+        const auto row = RIGHISX.constFind(seq);
         int pos = 4;
-        for (const QString &field : std::as_const(fields))
-            insert.bind(pos++, row.value(field, isFlag(field) ? QVariant(QStringLiteral("0"))
-                                                              : QVariant(0.0)));
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            insert.bind(pos++,
+                        row == RIGHISX.cend() ? missing[i] : row->value(fields[i], missing[i]));
         insert.execute();
     }
     AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("SX"));
