@@ -327,6 +327,8 @@ void SUPRICAR::CARICAFILE()
         return;
     }
     const int readBefore = intake.SWRECORDLETTI;
+    // The copy of the file read before goes with it.
+    loadContext.intake.reset();
     intake = reload::beginLoad(DATABASE);
     FILEDARICARICARE = found();
     if (!readFile(FILEDARICARICARE, true)) {
