@@ -1,0 +1,360 @@
+// Fields read from rows that walks, seeks and queries read many at a time: every reading gives
+// what the engine holds, whatever the value's storage type, and what the program saw of a row is
+// what an update is checked against.
+
+#include "db/database.h"
+
+#include "vb.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using db::Database;
+using db::DbError;
+using db::Recordset;
+
+namespace {
+
+// V has no declared type, so each value keeps the storage type it was written with.
+const char *kSchema = R"(
+CREATE TABLE VALS (K TEXT COLLATE NOCASE NOT NULL, V, W TEXT);
+CREATE UNIQUE INDEX VALS__CHIAVE ON VALS (K);
+INSERT INTO VALS VALUES ('a01', 42, 'uno');
+INSERT INTO VALS VALUES ('a02', -9007199254740993, 'due');
+INSERT INTO VALS VALUES ('a03', 3.25, 'tre');
+INSERT INTO VALS VALUES ('a04', 2.0, NULL);
+INSERT INTO VALS VALUES ('a05', 'città già più', '');
+INSERT INTO VALS VALUES ('a06', '1.234,5', 'sei');
+INSERT INTO VALS VALUES ('a07', '', 'sette');
+INSERT INTO VALS VALUES ('a08', X'00FF41', 'otto');
+INSERT INTO VALS VALUES ('a09', X'', 'nove');
+INSERT INTO VALS VALUES ('a10', X'3132', 'dieci');
+INSERT INTO VALS VALUES ('a11', NULL, 'undici');
+INSERT INTO VALS VALUES ('a12', 'testo', 'dodici');
+INSERT INTO VALS VALUES ('A13', 1e300, 'tredici');
+)";
+
+// A field as the engine gives it, read straight from a statement of its own.
+struct Expected
+{
+    QVariant value;
+    QString text;
+    int numberError = 0;
+    double number = 0;
+};
+
+QVariant engineValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
+    }
+    case SQLITE_BLOB: {
+        const char *p = static_cast<const char *>(sqlite3_column_blob(st, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+Expected expectedOf(const QVariant &v)
+{
+    Expected e;
+    e.value = v;
+    e.text = db::textOf(v);
+    if (v.isNull()) {
+        e.numberError = db::ErrInvalidUseOfNull;
+    } else if (v.typeId() == QMetaType::QString) {
+        if (vb::IsNumeric(v.toString()))
+            e.number = vb::CDbl(v.toString());
+        else
+            e.numberError = 13;
+    } else {
+        e.number = v.toDouble();
+    }
+    return e;
+}
+
+class CompactRows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("Z7702007.MDB"));
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        database = Database::open(path);
+    }
+    void TearDown() override
+    {
+        if (database.isOpen())
+            database.close();
+    }
+
+    // Every field of the table's rows, by key.
+    QHash<QString, QList<Expected>> engineRows()
+    {
+        QHash<QString, QList<Expected>> rows;
+        sqlite3_stmt *st = nullptr;
+        EXPECT_EQ(
+            sqlite3_prepare_v2(database.handle(), "SELECT K, V, W FROM VALS", -1, &st, nullptr),
+            SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QList<Expected> fields;
+            for (int i = 0; i < 3; ++i)
+                fields << expectedOf(engineValue(st, i));
+            rows.insert(fields[0].text, fields);
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+    static int errorOf(const std::function<void()> &read)
+    {
+        try {
+            read();
+        } catch (const DbError &e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    // Reads every field of the current row in every way the programs read one.
+    static void checkRow(Recordset &rs, const QList<Expected> &fields)
+    {
+        static const char *const names[] = {"K", "V", "W"};
+        for (int f = 0; f < 3; ++f) {
+            SCOPED_TRACE(names[f]);
+            const Expected &e = fields[f];
+            const int place = rs.fieldIndex(names[f]);
+            const QString name = QString::fromLatin1(names[f]);
+            for (const QVariant &v : {rs.value(name), rs.value(names[f]), rs.fieldValue(place)}) {
+                EXPECT_EQ(v.typeId(), e.value.typeId());
+                EXPECT_EQ(v.isNull(), e.value.isNull());
+                EXPECT_EQ(v, e.value);
+                if (v.typeId() == QMetaType::QString) {
+                    EXPECT_EQ(v.toString().isNull(), e.value.toString().isNull());
+                }
+                if (v.typeId() == QMetaType::QByteArray) {
+                    EXPECT_EQ(v.toByteArray().isNull(), e.value.toByteArray().isNull());
+                }
+            }
+            for (const QString &t : {rs.text(name), rs.text(names[f]), rs.fieldText(place)}) {
+                EXPECT_EQ(t, e.text);
+                EXPECT_EQ(t.isNull(), e.text.isNull());
+            }
+            const std::function<double()> readings[] = {[&] { return rs.number(name); },
+                                                        [&] { return rs.number(names[f]); },
+                                                        [&] { return rs.fieldNumber(place); }};
+            for (const auto &read : readings) {
+                double n = 0;
+                EXPECT_EQ(errorOf([&] { n = read(); }), e.numberError);
+                if (e.numberError == 0) {
+                    EXPECT_EQ(n, e.number);
+                }
+            }
+        }
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Database database;
+};
+
+// The same rows reached by walks both ways, by seeks in key order and out of it, and by an
+// editable query and a read-only one.
+TEST_F(CompactRows, EveryReadingGivesWhatTheEngineHolds)
+{
+    const QHash<QString, QList<Expected>> rows = engineRows();
+    ASSERT_EQ(rows.size(), 13);
+    QStringList keys = rows.keys();
+    std::sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    auto visit = [&](Recordset &rs, int &count) {
+        const QString key = rs.text("K");
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_TRUE(rows.contains(key));
+        checkRow(rs, rows.value(key));
+        ++count;
+    };
+
+    const struct
+    {
+        const char *name;
+        std::function<void(Recordset &, int &)> reach;
+    } ways[] = {
+        {"walk forwards",
+         [&](Recordset &rs, int &count) {
+             for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                 visit(rs, count);
+         }},
+        {"walk backwards",
+         [&](Recordset &rs, int &count) {
+             for (rs.moveLast(); !rs.bof(); rs.movePrevious())
+                 visit(rs, count);
+         }},
+        {"seeks in key order",
+         [&](Recordset &rs, int &count) {
+             for (const QString &k : keys) {
+                 rs.seek({k});
+                 ASSERT_FALSE(rs.noMatch());
+                 visit(rs, count);
+             }
+         }},
+        {"seeks in reverse order",
+         [&](Recordset &rs, int &count) {
+             for (auto k = keys.crbegin(); k != keys.crend(); ++k) {
+                 rs.seek({*k});
+                 ASSERT_FALSE(rs.noMatch());
+                 visit(rs, count);
+             }
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        Recordset rs = database.openTable(QStringLiteral("VALS"));
+        rs.setIndex(QStringLiteral("CHIAVE"));
+        int count = 0;
+        way.reach(rs, count);
+        EXPECT_EQ(count, 13);
+        rs.close();
+    }
+    for (const char *sql : {"SELECT K, V, W FROM VALS ORDER BY K",
+                            "SELECT DISTINCT K, V, W FROM VALS ORDER BY K DESC"}) {
+        SCOPED_TRACE(sql);
+        Recordset rs = database.openQuery(QString::fromLatin1(sql));
+        int count = 0;
+        for (; !rs.eof(); rs.moveNext())
+            visit(rs, count);
+        EXPECT_EQ(count, 13);
+        for (rs.movePrevious(); !rs.bof(); rs.movePrevious())
+            visit(rs, count);
+        EXPECT_EQ(count, 26);
+        rs.close();
+    }
+}
+
+// An edit is read from what the program set; once cancelled or stored, from the row again.
+TEST_F(CompactRows, AnEditedFieldIsReadFromTheEdit)
+{
+    for (bool store : {false, true}) {
+        SCOPED_TRACE(store ? "stored" : "cancelled");
+        Recordset rs = database.openTable(QStringLiteral("VALS"));
+        rs.setIndex(QStringLiteral("CHIAVE"));
+        rs.seek({QStringLiteral("a05")});
+        ASSERT_EQ(rs.text("V"), QStringLiteral("città già più"));
+        rs.edit();
+        EXPECT_EQ(rs.text("V"), QStringLiteral("città già più"));
+        rs.setValue(QStringLiteral("V"), 7.5);
+        rs.setValue(QStringLiteral("W"), QVariant());
+        EXPECT_EQ(rs.value("V"), QVariant(7.5));
+        EXPECT_EQ(rs.fieldText(rs.fieldIndex("V")), vb::CStr(7.5));
+        EXPECT_EQ(rs.fieldNumber(rs.fieldIndex("V")), 7.5);
+        EXPECT_FALSE(rs.value("W").isValid());
+        EXPECT_EQ(errorOf([&] { rs.number("W"); }), db::ErrInvalidUseOfNull);
+        if (store)
+            rs.update();
+        else
+            rs.cancelUpdate();
+        EXPECT_EQ(rs.value("V"), store ? QVariant(7.5) : QVariant(QStringLiteral("città già più")));
+        EXPECT_EQ(rs.value("W").isValid(), !store);
+        // The next row, read ahead with this one, is as the engine holds it.
+        rs.moveNext();
+        EXPECT_EQ(rs.text("K"), QStringLiteral("a06"));
+        EXPECT_EQ(rs.text("V"), QStringLiteral("1.234,5"));
+        EXPECT_EQ(rs.number("V"), 1234.5);
+        rs.close();
+    }
+}
+
+// The row is reached, some fields are read, another program writes W, and the row is reached
+// again, twice, before the program edits W. Sought again directly, the row is read afresh and
+// the edit is refused exactly when the program saw W before the other program changed it and not
+// since; passing over another row and back is a new look at the row.
+TEST_F(CompactRows, UpdateIsCheckedAgainstWhatWasSeenOfEachField)
+{
+    enum Reach { Seek, WalkBack, Query };
+    const struct
+    {
+        const char *name;
+        Reach reach;
+        bool readW;        // W read before the other program writes
+        const char *other; // what the other program writes into W
+        bool readAgain;    // W read again after the row is reached again
+        int error;
+    } cases[] = {
+        {"seek: W seen, then changed", Seek, true, "altro", false, db::ErrWriteConflict},
+        {"seek: W seen, changed, seen again", Seek, true, "altro", true, 0},
+        {"seek: only V seen, W changed", Seek, false, "altro", false, 0},
+        {"seek: W seen, written back as it was", Seek, true, "sei", false, 0},
+        {"walk: W seen, then changed", WalkBack, true, "altro", false, 0},
+        {"walk: W seen, changed, seen again", WalkBack, true, "altro", true, 0},
+        {"query: W seen, then changed", Query, true, "altro", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        database.execute(QStringLiteral("UPDATE VALS SET W = 'sei' WHERE K = 'a06'"));
+        Recordset rs;
+        auto reach = [&] {
+            switch (c.reach) {
+            case Seek:
+                rs.seek({QStringLiteral("a06")});
+                break;
+            case WalkBack:
+                rs.moveNext();
+                rs.movePrevious();
+                break;
+            case Query:
+                rs.moveLast();
+                rs.moveFirst();
+                rs.moveNext();
+                break;
+            }
+            ASSERT_EQ(rs.text("K"), QStringLiteral("a06"));
+        };
+        if (c.reach == Query) {
+            rs = database.openQuery(QStringLiteral("SELECT * FROM VALS WHERE K >= ? ORDER BY K"),
+                                    {QStringLiteral("a05")});
+            rs.moveNext();
+        } else {
+            rs = database.openTable(QStringLiteral("VALS"));
+            rs.setIndex(QStringLiteral("CHIAVE"));
+            rs.seek({QStringLiteral("a06")});
+        }
+        ASSERT_EQ(rs.text("K"), QStringLiteral("a06"));
+        rs.text("V");
+        if (c.readW)
+            EXPECT_EQ(rs.text("W"), QStringLiteral("sei"));
+        Database other = Database::open(path);
+        other.execute(QStringLiteral("UPDATE VALS SET W = ? WHERE K = 'a06'"),
+                      {QString::fromLatin1(c.other)});
+        other.close();
+        reach();
+        reach();
+        if (c.readAgain)
+            EXPECT_EQ(rs.text("W"), QString::fromLatin1(c.other));
+        const int error = errorOf([&] {
+            db::PendingEditGuard guard(rs);
+            rs.edit();
+            rs.setValue(QStringLiteral("W"), QStringLiteral("mio"));
+            rs.update();
+        });
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT W FROM VALS WHERE K = 'a06'")).toString(),
+                  c.error ? QString::fromLatin1(c.other) : QStringLiteral("mio"));
+        rs.close();
+    }
+}
+
+} // namespace
