@@ -8,23 +8,26 @@ namespace db {
 
 void RowBatch::append(sqlite3_stmt *stmt, int from)
 {
+    // The connection is opened without a mutex (multi-thread mode) and used by one thread, so a
+    // column's value is read through the value itself: one call into the statement per column
+    // rather than one for its type and one or two for its contents.
     for (int i = 0; i < columns; ++i) {
+        sqlite3_value *v = sqlite3_column_value(stmt, from + i);
         Cell c;
-        c.type = sqlite3_column_type(stmt, from + i);
+        c.type = sqlite3_value_type(v);
         switch (c.type) {
         case SQLITE_INTEGER:
-            c.integer = sqlite3_column_int64(stmt, from + i);
+            c.integer = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
-            c.real = sqlite3_column_double(stmt, from + i);
+            c.real = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
             // Text first, then its length: the engine's own order for a value it may convert.
-            const void *p = c.type == SQLITE_TEXT
-                                ? static_cast<const void *>(sqlite3_column_text(stmt, from + i))
-                                : sqlite3_column_blob(stmt, from + i);
-            const int n = sqlite3_column_bytes(stmt, from + i);
+            const void *p = c.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(v))
+                                                  : sqlite3_value_blob(v);
+            const int n = sqlite3_value_bytes(v);
             c.offset = bytes.size();
             c.size = quint32(n);
             if (n > 0)
