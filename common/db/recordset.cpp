@@ -268,6 +268,7 @@ struct RecordsetImpl
     QHash<int, QString> sqlSeekFrom;      // the rows from a key on, by how many key parts it has
     QHash<QByteArray, QString> sqlInsert; // by the columns a new row writes
     QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlNextBatch, sqlPrevBatch, sqlRow;
+    QString sqlNextBounded; // sqlNextBatch up to a first key part
 
     // The rows that follow the current one in the walk's direction, read in one go and served
     // while nothing has been written since (neither by this connection nor by another program);
@@ -281,6 +282,10 @@ struct RecordsetImpl
         int served = -1; // the row of `rows` the recordset stands on, -1 when none
         bool forward = true;
         bool reachedEnd = false; // nothing lies beyond the last row read
+        // Rows read for seeks stop at the last one whose first key part is `bound`: past it,
+        // `reachedEnd` holds only for keys that begin with `bound`.
+        bool bounded = false;
+        QVariant bound;
         int nextSize = 0;
         // A walk that writes as it goes spoils every read-ahead after its first row: it then
         // reads one row at a time, as it would without reading ahead.
@@ -298,6 +303,8 @@ struct RecordsetImpl
         {
             rowids.clear();
             batch.reset();
+            bounded = false;
+            bound.clear();
             served = -1;
             nextSize = 0;
             spoiledAtFirst = false;
@@ -536,6 +543,13 @@ struct RecordsetImpl
         sqlRow = head + QStringLiteral(" WHERE rowid = ?");
         sqlNextBatch = sqlNextFast.chopped(1) + QLatin1Char('?');
         sqlPrevBatch = sqlPrevFast.chopped(1) + QLatin1Char('?');
+        // The first key part's upper bound keeps the engine's range on the index.
+        sqlNextBounded = order.isEmpty()
+                             ? QString()
+                             : head + QStringLiteral(" WHERE ") + tuple + QStringLiteral(" > ") +
+                                   marks + QStringLiteral(" AND ") + order.first() +
+                                   QStringLiteral(" <= ? ORDER BY ") + asc.join(QLatin1Char(',')) +
+                                   QStringLiteral(" LIMIT ?");
         sqlSeek.clear();
         ahead.clear();
     }
@@ -704,7 +718,7 @@ struct RecordsetImpl
             takeRow(ahead.rowids[next], ahead.row(next));
             return 1;
         }
-        return ahead.reachedEnd ? 0 : -1;
+        return ahead.reachedEnd && !ahead.bounded ? 0 : -1;
     }
 
     // Reads the rows after (or before) the anchor, more of them the longer the walk goes on, and
@@ -817,7 +831,9 @@ struct RecordsetImpl
                 return 1;
             }
             // Every row read lies below the key.
-            if (ahead.reachedEnd)
+            if (ahead.reachedEnd &&
+                (!ahead.bounded || compareKeyPart(key.first(), ahead.bound, orderCollation.first(),
+                                                  tinfo.numeric.value(orderPos.first())) == 0))
                 return 0;
             // Seeks that go on in key order read the rows after these, more each time; others
             // ask the engine for their own row.
@@ -831,14 +847,18 @@ struct RecordsetImpl
             for (const QVariant &v : std::as_const(params))
                 if (v.isNull())
                     return -1; // a Null takes no part in a comparison of row values
+            // Seeks in key order keep mostly to the rows of one first key part (a company's):
+            // rows past those of the sought one are read when a seek reaches them.
             const int size = std::min(std::max(ahead.nextSize * 2, SEEK_FIRST), SEEK_BATCH);
             const int served = ahead.seeksServed;
             ahead.clear();
-            params << size;
-            readRows(sqlNextBatch, params, size);
+            params << key.first() << size;
+            readRows(sqlNextBounded, params, size);
             if (ahead.count() == 0)
                 return 0;
             params.removeLast();
+            ahead.bounded = true;
+            ahead.bound = params.takeLast();
             ahead.before = params;
             ahead.served = 0;
             ahead.forward = true;

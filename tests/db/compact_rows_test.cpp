@@ -34,6 +34,8 @@ INSERT INTO VALS VALUES ('a10', X'3132', 'dieci');
 INSERT INTO VALS VALUES ('a11', NULL, 'undici');
 INSERT INTO VALS VALUES ('a12', 'testo', 'dodici');
 INSERT INTO VALS VALUES ('A13', 1e300, 'tredici');
+CREATE TABLE CERT (CODAZI TEXT COLLATE NOCASE NOT NULL, CFP TEXT COLLATE NOCASE NOT NULL, NOME);
+CREATE UNIQUE INDEX CERT__CHIAVE ON CERT (CODAZI, CFP);
 )";
 
 // A field as the engine gives it, read straight from a statement of its own.
@@ -355,6 +357,89 @@ TEST_F(CompactRows, UpdateIsCheckedAgainstWhatWasSeenOfEachField)
                   c.error ? QString::fromLatin1(c.other) : QStringLiteral("mio"));
         rs.close();
     }
+}
+
+// Seeks in key order read the rows after the one found, company by company; walks and seeks
+// mixed with them, found or missed, land where the engine's own order says, across companies.
+TEST_F(CompactRows, SeeksAndStepsAcrossCompaniesLandWhereTheEngineSays)
+{
+    QStringList keys; // company and payee, in the index's order
+    {
+        db::Transaction t(database);
+        for (int company = 1; company <= 9; ++company) {
+            const QString code = QString::number(company).rightJustified(3, QLatin1Char('0'));
+            // Companies of 0, 1 and many payees.
+            const int payees = company % 3 == 0 ? 0 : company % 3 == 1 ? 1 : 45;
+            for (int p = 0; p < payees; ++p) {
+                const QString cfp = QStringLiteral("P%1").arg(p, 3, 10, QLatin1Char('0'));
+                database.execute(
+                    QStringLiteral("INSERT INTO CERT (CODAZI, CFP, NOME) VALUES (?, ?, ?)"),
+                    {code, cfp, code + cfp});
+                keys << code + cfp;
+            }
+        }
+        t.commit();
+    }
+    Recordset rs = database.openTable(QStringLiteral("CERT"));
+    rs.setIndex(QStringLiteral("CHIAVE"));
+    // A fixed sequence of moves: mostly seeks in order, with payees missed at a company's end
+    // and in companies without payees, and steps forwards and back.
+    quint32 state = 12345;
+    auto next = [&state](quint32 n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    int at = -1; // where the engine's order puts the recordset, -1 nowhere
+    int position = 0;
+    for (int move = 0; move < 1500; ++move) {
+        SCOPED_TRACE(move);
+        const quint32 kind = next(20);
+        if (kind < 14 || at < 0) {
+            // The next payee, or a jump a little ahead; sometimes one past the company's last.
+            position = std::min(int(position + (kind < 10 ? 1 : next(6))), int(keys.size()) + 2);
+            QString code, cfp;
+            if (position < keys.size() && kind != 13) {
+                code = keys.at(position).left(3);
+                cfp = keys.at(position).mid(3);
+            } else {
+                code = QString::number(next(10) + 1).rightJustified(3, QLatin1Char('0'));
+                cfp = QStringLiteral("P999");
+            }
+            rs.seek({code, kind == 12 ? cfp.toLower() : cfp});
+            const int found = int(keys.indexOf(code + cfp));
+            ASSERT_EQ(rs.noMatch(), found < 0) << qPrintable(code + cfp);
+            if (found >= 0) {
+                at = found;
+                ASSERT_EQ(rs.text("NOME"), keys.at(at));
+            } else {
+                at = -1;
+            }
+            if (position >= keys.size())
+                position = 0;
+        } else if (kind < 18) {
+            rs.moveNext();
+            ++at;
+            ASSERT_EQ(rs.eof(), at >= keys.size());
+            if (at >= keys.size()) {
+                at = -1;
+                position = 0;
+            } else {
+                ASSERT_EQ(rs.text("NOME"), keys.at(at));
+                position = at;
+            }
+        } else {
+            rs.movePrevious();
+            --at;
+            ASSERT_EQ(rs.bof(), at < 0);
+            if (at >= 0) {
+                ASSERT_EQ(rs.text("NOME"), keys.at(at));
+                position = at;
+            } else {
+                position = 0;
+            }
+        }
+    }
+    rs.close();
 }
 
 } // namespace
