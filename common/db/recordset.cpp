@@ -1666,6 +1666,15 @@ double Recordset::fieldNumber(int index) const
     return numberAt(impl(), index);
 }
 
+bool Recordset::fieldUtf8(int index, QByteArrayView &out) const
+{
+    auto &r = impl();
+    if (pendingAt(r, index) || r.values.type(index) != SQLITE_TEXT)
+        return false;
+    out = r.values.bytes(index);
+    return true;
+}
+
 void Recordset::setValue(const QString &field, const QVariant &value)
 {
     auto &r = impl();

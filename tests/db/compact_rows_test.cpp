@@ -151,6 +151,12 @@ protected:
                     EXPECT_EQ(v.toByteArray().isNull(), e.value.toByteArray().isNull());
                 }
             }
+            // The stored bytes are given for a text alone.
+            QByteArrayView bytes;
+            ASSERT_EQ(rs.fieldUtf8(place, bytes), e.value.typeId() == QMetaType::QString);
+            if (e.value.typeId() == QMetaType::QString) {
+                EXPECT_EQ(QString::fromUtf8(bytes), e.text);
+            }
             for (const QString &t : {rs.text(name), rs.text(names[f]), rs.fieldText(place)}) {
                 EXPECT_EQ(t, e.text);
                 EXPECT_EQ(t.isNull(), e.text.isNull());
@@ -258,6 +264,8 @@ TEST_F(CompactRows, AnEditedFieldIsReadFromTheEdit)
         ASSERT_EQ(rs.text("V"), QStringLiteral("città già più"));
         rs.edit();
         EXPECT_EQ(rs.text("V"), QStringLiteral("città già più"));
+        QByteArrayView bytes;
+        EXPECT_FALSE(rs.fieldUtf8(rs.fieldIndex("V"), bytes));
         rs.setValue(QStringLiteral("V"), 7.5);
         rs.setValue(QStringLiteral("W"), QVariant());
         EXPECT_EQ(rs.value("V"), QVariant(7.5));
