@@ -3,6 +3,7 @@
 // what an update is checked against.
 
 #include "db/database.h"
+#include "db/prepared.h"
 
 #include "vb.h"
 
@@ -447,6 +448,58 @@ TEST_F(CompactRows, SeeksAndStepsAcrossCompaniesLandWhereTheEngineSays)
             }
         }
     }
+    rs.close();
+}
+
+// Inside a write transaction no other program can commit, so rows read in it are served while
+// it lasts; what another program committed before it began, or between two of them, is seen.
+TEST_F(CompactRows, RowsReadInWriteTransactionsSeeWhatWasCommittedBefore)
+{
+    {
+        db::Transaction t(database);
+        for (int p = 0; p < 40; ++p)
+            database.execute(
+                QStringLiteral("INSERT INTO CERT (CODAZI, CFP, NOME) VALUES (?, ?, ?)"),
+                {QStringLiteral("001"), QStringLiteral("P%1").arg(p, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("n%1").arg(p)});
+        t.commit();
+    }
+    auto rename = [&](int p) {
+        Database other = Database::open(path);
+        other.execute(QStringLiteral("UPDATE CERT SET NOME = 'renamed' WHERE CFP = ?"),
+                      {QStringLiteral("P%1").arg(p, 2, 10, QLatin1Char('0'))});
+        other.close();
+    };
+    auto seek = [](Recordset &rs, int p) {
+        rs.seek({QStringLiteral("001"), QStringLiteral("P%1").arg(p, 2, 10, QLatin1Char('0'))});
+        EXPECT_FALSE(rs.noMatch());
+        return rs.text("NOME");
+    };
+    Recordset rs = database.openTable(QStringLiteral("CERT"));
+    rs.setIndex(QStringLiteral("CHIAVE"));
+    // Seeks in order read rows ahead, outside any transaction.
+    for (int p = 0; p < 10; ++p)
+        EXPECT_EQ(seek(rs, p), QStringLiteral("n%1").arg(p));
+    rename(10);
+    // A write that names its table alone leaves rows of other tables read ahead as they are.
+    db::Prepared insert(database, QStringLiteral("INSERT INTO VALS (K) VALUES (?)"));
+    database.execute(QStringLiteral("BEGIN"));
+    insert.bind(1, QStringLiteral("t1"));
+    insert.execute();
+    EXPECT_EQ(seek(rs, 10), QStringLiteral("renamed"));
+    for (int p = 11; p < 20; ++p)
+        EXPECT_EQ(seek(rs, p), QStringLiteral("n%1").arg(p));
+    database.execute(QStringLiteral("COMMIT"));
+    rename(20);
+    database.execute(QStringLiteral("BEGIN"));
+    insert.bind(1, QStringLiteral("t2"));
+    insert.execute();
+    EXPECT_EQ(seek(rs, 20), QStringLiteral("renamed"));
+    for (int p = 21; p < 30; ++p)
+        EXPECT_EQ(seek(rs, p), QStringLiteral("n%1").arg(p));
+    database.execute(QStringLiteral("ROLLBACK"));
+    rename(30);
+    EXPECT_EQ(seek(rs, 30), QStringLiteral("renamed"));
     rs.close();
 }
 
