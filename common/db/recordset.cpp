@@ -366,8 +366,8 @@ struct RecordsetImpl
     // again keeps, pinned, the value the program saw.
     Row seenRow;
     QHash<int, QVariant> seenPinned;
-    QList<bool> seenRead;
-    int seenFields = 0; // how many of seenRead are set
+    std::vector<char> seenRead; // by field, whether the program read it
+    int seenFields = 0;         // how many of seenRead are set
     // This connection itself changed the row since (another recordset, a statement): what differs
     // then is the program's own doing.
     bool changedHere = false;
@@ -615,13 +615,13 @@ struct RecordsetImpl
             seenRowid = rowid;
             seenRow = values;
             seenPinned.clear();
-            seenRead.fill(false, values.size());
+            seenRead.assign(std::size_t(values.size()), 0);
             seenFields = 0;
             return;
         }
         if (seenRow.sameAs(values))
             return;
-        for (int i = 0; i < seenRead.size(); ++i)
+        for (int i = 0; i < int(seenRead.size()); ++i)
             if (seenRead[i] && !seenPinned.contains(i))
                 seenPinned.insert(i, seenRow.value(i));
         seenRow = values;
@@ -629,7 +629,7 @@ struct RecordsetImpl
 
     void sawField(int i)
     {
-        if (pos != Position::OnRow || seenRowid != rowid || i >= seenRead.size())
+        if (pos != Position::OnRow || seenRowid != rowid || i >= int(seenRead.size()))
             return;
         // What was seen is the row itself until the row is read again.
         if (seenRow.sameAs(values)) {
@@ -639,7 +639,7 @@ struct RecordsetImpl
             seenPinned.insert(i, values.value(i));
         }
         if (!seenRead[i]) {
-            seenRead[i] = true;
+            seenRead[i] = 1;
             ++seenFields;
         }
     }

@@ -41,7 +41,8 @@ void RowBatch::append(sqlite3_stmt *stmt, int from)
         }
         cells.push_back(c);
     }
-    ++rows;
+    if (++rows == 1 && expected > 1)
+        bytes.reserve(bytes.size() * std::size_t(expected) * 5 / 4);
 }
 
 QVariant Row::value(int i) const

@@ -36,7 +36,12 @@ public:
 
     // Appends the row the statement stands on, its columns from `from` on.
     void append(sqlite3_stmt *stmt, int from);
-    void reserve(int rows) { cells.reserve(std::size_t(rows) * std::size_t(columns)); }
+    // Room for `rows` rows: their cells at once, their bytes once the first row tells their size.
+    void reserve(int rows)
+    {
+        expected = rows;
+        cells.reserve(std::size_t(rows) * std::size_t(columns));
+    }
     int count() const { return rows; }
     int width() const { return columns; }
     const Cell *row(int at) const { return cells.data() + std::size_t(at) * std::size_t(columns); }
@@ -45,6 +50,7 @@ public:
 private:
     int columns;
     int rows = 0;
+    int expected = 0;
     std::vector<Cell> cells;
     std::string bytes;
 };
