@@ -279,7 +279,7 @@ struct RecordsetImpl
         std::shared_ptr<const RowBatch> batch;
         int count() const { return batch ? batch->count() : 0; }
         Row row(int at) const { return Row(batch, at); }
-        int served = -1; // the row of `rows` the recordset stands on, -1 when none
+        int served = -1; // the row of `batch` the recordset stands on, -1 when none
         bool forward = true;
         bool reachedEnd = false; // nothing lies beyond the last row read
         // Rows read for seeks stop at the last one whose first key part is `bound`: past it,
