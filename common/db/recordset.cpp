@@ -558,10 +558,10 @@ struct RecordsetImpl
     // `rowidsOut`, the first column is each row's rowid. A statement kept from before a schema
     // change has its columns only once stepped.
     static std::shared_ptr<RowBatch> readBatch(Statement &st, int from, QList<qint64> *rowidsOut,
-                                               int expected = 0, int most = -1)
+                                               int expected = 0)
     {
         std::shared_ptr<RowBatch> batch;
-        while ((most < 0 || !batch || batch->count() < most) && st.step()) {
+        while (st.step()) {
             if (!batch) {
                 batch = std::make_shared<RowBatch>(std::max(st.columnCount() - from, 0));
                 batch->reserve(expected);
