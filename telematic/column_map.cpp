@@ -16,7 +16,21 @@ namespace {
 
 bool isTicked(const FieldRef &field)
 {
-    return vb::Trim(field.text()) == QLatin1String("1");
+    return field.trimmedIs("1");
+}
+
+// The stored bytes of a field held as text, without the blanks around it.
+bool trimmedBytes(const FieldRef &field, QByteArrayView &out)
+{
+    if (field.index < 0 || !field.rs.fieldUtf8(field.index, out))
+        return false;
+    qsizetype from = 0, to = out.size();
+    while (from < to && out.at(from) == ' ')
+        ++from;
+    while (to > from && out.at(to - 1) == ' ')
+        --to;
+    out = out.sliced(from, to - from);
+    return true;
 }
 
 bool holds(const Column &c, const MapContext &ctx, const FieldRef &field, const FieldRef &cond)
@@ -35,9 +49,9 @@ bool holds(const Column &c, const MapContext &ctx, const FieldRef &field, const 
     case When::NotTicked:
         return !isTicked(cond);
     case When::NotZeroText:
-        return vb::Trim(field.text()) != QLatin1String("0");
+        return !field.trimmedIs("0");
     case When::NotDoubleZero:
-        return vb::Trim(field.text()) != QLatin1String("00");
+        return !field.trimmedIs("00");
     case When::CollabTicked:
         return ctx.collabSum && isTicked(cond);
     case When::CollabNotTicked:
@@ -83,15 +97,15 @@ QString valueOf(const FieldRef &field, Form form, int width, const FieldRef &oth
         return TESTOAPPOGGIO;
     }
     case Form::Text: {
-        const QString t = vb::Trim(field.text());
+        const QString t = field.trimmed();
         return width > 0 ? vb::Left(t, width) : t;
     }
     case Form::LastDigit:
-        return vb::Right(QStringLiteral("0") + vb::Trim(field.text()), 1);
+        return vb::Right(QStringLiteral("0") + field.trimmed(), 1);
     case Form::One:
         return QStringLiteral("1");
     case Form::TwoDigits:
-        return vb::Right(QStringLiteral("00") + vb::Trim(field.text()), 2);
+        return vb::Right(QStringLiteral("00") + field.trimmed(), 2);
     case Form::AsStored:
         return field.text();
     case Form::Months: {
@@ -105,7 +119,7 @@ QString valueOf(const FieldRef &field, Form form, int width, const FieldRef &oth
         return months;
     }
     case Form::JoinedName:
-        return vb::Trim(field.text()) + QStringLiteral(" ") + vb::Trim(other.text());
+        return field.trimmed() + QStringLiteral(" ") + other.trimmed();
     }
     return {};
 }
@@ -190,6 +204,23 @@ QString FieldRef::text() const
 double FieldRef::number() const
 {
     return index >= 0 ? rs.fieldNumber(index) : rs.number(name);
+}
+
+QString FieldRef::trimmed() const
+{
+    QByteArrayView bytes;
+    if (!trimmedBytes(*this, bytes))
+        return vb::Trim(text());
+    // An empty text stays an empty text, not a null one.
+    return QString::fromUtf8(bytes.isEmpty() ? "" : bytes.data(), bytes.size());
+}
+
+bool FieldRef::trimmedIs(const char *ascii) const
+{
+    QByteArrayView bytes;
+    if (!trimmedBytes(*this, bytes))
+        return vb::Trim(text()) == QLatin1String(ascii);
+    return bytes == QByteArrayView(ascii);
 }
 
 const std::vector<int> &fieldPlaces(std::span<const char *const> names, const db::Recordset &rs)

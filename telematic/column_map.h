@@ -83,6 +83,10 @@ struct FieldRef
     QVariant value() const;
     QString text() const;
     double number() const;
+    // vb::Trim of text(), and whether that is `ascii`: a field stored as text is read from its
+    // stored bytes, without a text of the whole field.
+    QString trimmed() const;
+    bool trimmedIs(const char *ascii) const;
 };
 
 // The places in `rs` of the fields `names` (-1 for a null name or a field it lacks), found again

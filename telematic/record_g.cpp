@@ -34,7 +34,7 @@ void writeFirstPart()
         context.rs = &RSPERCETTORI;
         context.row = 1;
         writeColumns(PAYEE_BLOCK, context);
-        if (vb::Val(RSQUADROLDIP2.text("LDIP2_7")) == 0)
+        if (leadingVal(RSQUADROLDIP2.text("LDIP2_7")) == 0)
             writeColumns(CURRENT_DOMICILE, context);
     }
     QUADRO = QStringLiteral("DB");

@@ -329,10 +329,25 @@ bool DatabaseImpl::readHeader(int offset, quint32 &out) const
     return true;
 }
 
-bool DatabaseImpl::dataStamp(DataStamp &out) const
+bool DatabaseImpl::dataStamp(DataStamp &out)
 {
-    if (!readHeader(24, out.fileCounter))
+    // In rollback-journal mode a write transaction holds the lock every other writer needs
+    // before it can commit, so the counter cannot move under it but by this connection's own
+    // commit or rollback, which end the transaction.
+    if (!counterTells || closed)
         return false;
+    if (sqlite3_txn_state(conn, "main") == SQLITE_TXN_WRITE) {
+        if (!counterHeld) {
+            if (!readHeader(24, heldCounter))
+                return false;
+            counterHeld = true;
+        }
+        out.fileCounter = heldCounter;
+    } else {
+        counterHeld = false;
+        if (!readHeader(24, out.fileCounter))
+            return false;
+    }
     // Each write the engine names the table of counts for the recordsets of that table alone;
     // any other change (a table emptied at once, a catalogue row) counts for all of them.
     out.changes = sqlite3_total_changes64(conn) - namedChanges;
@@ -407,7 +422,15 @@ static void rowWrittenHere(void *context, int, const char *, const char *table, 
 
 static void rolledBack(void *context)
 {
-    ++static_cast<DatabaseImpl *>(context)->generation;
+    auto *impl = static_cast<DatabaseImpl *>(context);
+    ++impl->generation;
+    impl->counterHeld = false;
+}
+
+static int committing(void *context)
+{
+    static_cast<DatabaseImpl *>(context)->counterHeld = false;
+    return 0;
 }
 
 Database Database::open(const QString &path, bool exclusive)
@@ -439,6 +462,7 @@ Database Database::open(const QString &path, bool exclusive)
     sqlite3_extended_result_codes(impl->conn, 1);
     sqlite3_update_hook(impl->conn, rowWrittenHere, impl.get());
     sqlite3_rollback_hook(impl->conn, rolledBack, impl.get());
+    sqlite3_commit_hook(impl->conn, committing, impl.get());
     // The engine opens lazily: reading the catalogue tells a damaged or foreign file at once.
     char *err = nullptr;
     rc = sqlite3_exec(impl->conn, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);

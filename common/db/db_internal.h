@@ -129,6 +129,10 @@ struct DatabaseImpl
     sqlite3_int64 namedChanges = 0;
     // The header's change counter tells other programs' commits only in rollback-journal mode.
     bool counterTells = false;
+    // While this connection holds a write transaction no other program can commit: the counter
+    // read once in it holds until the transaction ends.
+    bool counterHeld = false;
+    quint32 heldCounter = 0;
     // Table descriptions, kept while the schema version stays the one they were read under.
     QHash<QString, TableInfo> tableInfos;
     qint64 tableInfoSchema = -1;
@@ -148,7 +152,7 @@ struct DatabaseImpl
     void closeNow();
     void track(const std::shared_ptr<RecordsetImpl> &rs);
     // False when it cannot be told whether the data changed: rows must then be read afresh.
-    bool dataStamp(DataStamp &out) const;
+    bool dataStamp(DataStamp &out);
     // A big-endian number of the database file's header, read without a lock.
     bool readHeader(int offset, quint32 &out) const;
     static quint64 nextSerial();

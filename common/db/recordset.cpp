@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/db_internal.h"
+#include "db/rows.h"
 
 #include "vb.h"
 
@@ -163,6 +164,52 @@ int compareKeyPart(const QVariant &stored, const QVariant &sought, Collation col
     return UNKNOWN;
 }
 
+// compareKeyPart for a stored value as a row holds it, without making it a QVariant: the same
+// answers, texts compared by their UTF-8 bytes, which match the characters while both are plain
+// ASCII.
+int compareKeyCell(const Row &row, int col, const QVariant &sought, Collation collation,
+                   bool numericColumn)
+{
+    const int type = row.type(col);
+    if (collation == Collation::Other || type == SQLITE_NULL || sought.isNull())
+        return UNKNOWN;
+    if (type == SQLITE_TEXT) {
+        if (sought.typeId() != QMetaType::QString || numericColumn)
+            return UNKNOWN;
+        const QByteArrayView x = row.bytes(col);
+        const QString &y = *static_cast<const QString *>(sought.constData());
+        const qsizetype n = std::min(x.size(), y.size());
+        const unsigned char *p = reinterpret_cast<const unsigned char *>(x.data());
+        const char16_t *q = reinterpret_cast<const char16_t *>(y.constData());
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t c = p[i], d = q[i];
+            if (c >= 0x80 || d >= 0x80)
+                return UNKNOWN;
+            if (collation == Collation::NoCase) {
+                if (c >= 'A' && c <= 'Z')
+                    c += 'a' - 'A';
+                if (d >= 'A' && d <= 'Z')
+                    d += 'a' - 'A';
+            }
+            if (c != d)
+                return c < d ? -1 : 1;
+        }
+        for (qsizetype i = n; i < x.size(); ++i)
+            if (p[i] >= 0x80)
+                return UNKNOWN;
+        for (qsizetype i = n; i < y.size(); ++i)
+            if (q[i] >= 0x80)
+                return UNKNOWN;
+        return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+    }
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const QVariant stored = type == SQLITE_INTEGER ? QVariant(qlonglong(row.cell(col).integer))
+                                                       : QVariant(row.cell(col).real);
+        return compareKeyPart(stored, sought, collation, numericColumn);
+    }
+    return UNKNOWN;
+}
+
 struct IndexInfo
 {
     QStringList columns;
@@ -221,6 +268,7 @@ struct RecordsetImpl
     QHash<int, QString> sqlSeekFrom;      // the rows from a key on, by how many key parts it has
     QHash<QByteArray, QString> sqlInsert; // by the columns a new row writes
     QString sqlFirst, sqlLast, sqlNextFast, sqlPrevFast, sqlNextBatch, sqlPrevBatch, sqlRow;
+    QString sqlNextBounded; // sqlNextBatch up to a first key part
 
     // The rows that follow the current one in the walk's direction, read in one go and served
     // while nothing has been written since (neither by this connection nor by another program);
@@ -228,10 +276,16 @@ struct RecordsetImpl
     struct ReadAhead
     {
         QList<qint64> rowids;
-        QList<QVariantList> rows;
-        int served = -1; // the row of `rows` the recordset stands on, -1 when none
+        std::shared_ptr<const RowBatch> batch;
+        int count() const { return batch ? batch->count() : 0; }
+        Row row(int at) const { return Row(batch, at); }
+        int served = -1; // the row of `batch` the recordset stands on, -1 when none
         bool forward = true;
         bool reachedEnd = false; // nothing lies beyond the last row read
+        // Rows read for seeks stop at the last one whose first key part is `bound`: past it,
+        // `reachedEnd` holds only for keys that begin with `bound`.
+        bool bounded = false;
+        QVariant bound;
         int nextSize = 0;
         // A walk that writes as it goes spoils every read-ahead after its first row: it then
         // reads one row at a time, as it would without reading ahead.
@@ -248,7 +302,9 @@ struct RecordsetImpl
         void clear()
         {
             rowids.clear();
-            rows.clear();
+            batch.reset();
+            bounded = false;
+            bound.clear();
             served = -1;
             nextSize = 0;
             spoiledAtFirst = false;
@@ -266,7 +322,7 @@ struct RecordsetImpl
 
     // Query rows, fixed at open.
     QList<qint64> rowids;
-    QList<QVariantList> snapshot;
+    QList<Row> snapshot;
     QString selectList;
     int qpos = 0;
     // Query rows are read again by their rowids, a batch at a time (1, FEW or QUERY_BATCH rowids,
@@ -282,7 +338,7 @@ struct RecordsetImpl
     struct QueryAhead
     {
         int first = 0;
-        QList<QVariantList> rows;
+        QList<Row> rows;
         QList<bool> found;
         DataStamp stamp;
         bool valid = false;
@@ -291,8 +347,10 @@ struct RecordsetImpl
     Position pos = Position::Undefined;
     bool bof = false, eof = false, noMatch = false;
     qint64 rowid = 0;
-    QVariantList values;
-    QVariantList anchor; // index values of the current or just-deleted row
+    Row values;
+    // The current or just-deleted row, whose index values and rowid a walk goes on from.
+    Row anchorRow;
+    qint64 anchorRowid = 0;
 
     EditMode mode = EditMode::None;
     QVariantList buffer;
@@ -304,9 +362,12 @@ struct RecordsetImpl
     // update that would write over a field someone else changed since then is refused, so a page
     // that loaded a row and stores it later never puts back what another program wrote meanwhile.
     qint64 seenRowid = -1;
-    QVariantList seenValues;
-    QList<bool> seenRead;
-    int seenFields = 0; // how many of seenRead are set
+    // The row as read when the recordset came onto it; a field read before the row was read
+    // again keeps, pinned, the value the program saw.
+    Row seenRow;
+    QHash<int, QVariant> seenPinned;
+    std::vector<char> seenRead; // by field, whether the program read it
+    int seenFields = 0;         // how many of seenRead are set
     // This connection itself changed the row since (another recordset, a statement): what differs
     // then is the program's own doing.
     bool changedHere = false;
@@ -482,24 +543,68 @@ struct RecordsetImpl
         sqlRow = head + QStringLiteral(" WHERE rowid = ?");
         sqlNextBatch = sqlNextFast.chopped(1) + QLatin1Char('?');
         sqlPrevBatch = sqlPrevFast.chopped(1) + QLatin1Char('?');
+        // The first key part's upper bound keeps the engine's range on the index.
+        sqlNextBounded = order.isEmpty()
+                             ? QString()
+                             : head + QStringLiteral(" WHERE ") + tuple + QStringLiteral(" > ") +
+                                   marks + QStringLiteral(" AND ") + order.first() +
+                                   QStringLiteral(" <= ? ORDER BY ") + asc.join(QLatin1Char(',')) +
+                                   QStringLiteral(" LIMIT ?");
         sqlSeek.clear();
         ahead.clear();
     }
 
-    // Loads the row a statement stands on (rowid first, then the table's columns).
-    void takeRow(const Statement &st) { takeRow(sqlite3_column_int64(st.raw(), 0), st.row(1)); }
+    // Reads the rows a statement gives, the columns from `from` on, into one batch; with
+    // `rowidsOut`, the first column is each row's rowid. A statement kept from before a schema
+    // change has its columns only once stepped.
+    static std::shared_ptr<RowBatch> readBatch(Statement &st, int from, QList<qint64> *rowidsOut,
+                                               int expected = 0)
+    {
+        std::shared_ptr<RowBatch> batch;
+        while (st.step()) {
+            if (!batch) {
+                batch = std::make_shared<RowBatch>(std::max(st.columnCount() - from, 0));
+                batch->reserve(expected);
+            }
+            if (rowidsOut)
+                *rowidsOut << sqlite3_column_int64(st.raw(), 0);
+            batch->append(st.raw(), from);
+        }
+        if (!batch)
+            batch = std::make_shared<RowBatch>(std::max(st.columnCount() - from, 0));
+        return batch;
+    }
 
-    void takeRow(qint64 id, const QVariantList &row)
+    // Loads the row a statement stands on (rowid first, then the table's columns).
+    void takeRow(const Statement &st)
+    {
+        auto batch = std::make_shared<RowBatch>(std::max(st.columnCount() - 1, 0));
+        batch->append(st.raw(), 1);
+        takeRow(sqlite3_column_int64(st.raw(), 0), Row(std::move(batch), 0));
+    }
+
+    void takeRow(qint64 id, const Row &row)
     {
         rowid = id;
         values = row;
-        anchor.clear();
-        for (int p : std::as_const(orderPos))
-            anchor << values[p];
-        anchor << rowid;
+        anchorRow = row;
+        anchorRowid = id;
         pos = Position::OnRow;
         bof = eof = false;
         cameOnto();
+    }
+
+    // The index values of the current or just-deleted row, then its rowid.
+    QVariantList anchor() const
+    {
+        QVariantList out;
+        if (anchorRow.isEmpty())
+            return out;
+        out.reserve(orderPos.size() + 1);
+        for (int p : std::as_const(orderPos))
+            out << anchorRow.value(p);
+        out << anchorRowid;
+        return out;
     }
 
     void cameOnto()
@@ -508,27 +613,41 @@ struct RecordsetImpl
             if (rowid != seenRowid)
                 changedHere = false;
             seenRowid = rowid;
-            seenValues = values;
-            seenRead.fill(false, values.size());
+            seenRow = values;
+            seenPinned.clear();
+            seenRead.assign(std::size_t(values.size()), 0);
             seenFields = 0;
             return;
         }
-        for (int i = 0; i < values.size() && i < seenValues.size(); ++i)
-            if (!seenRead[i])
-                seenValues[i] = values[i];
+        if (seenRow.sameAs(values))
+            return;
+        for (int i = 0; i < int(seenRead.size()); ++i)
+            if (seenRead[i] && !seenPinned.contains(i))
+                seenPinned.insert(i, seenRow.value(i));
+        seenRow = values;
     }
 
     void sawField(int i)
     {
-        if (pos != Position::OnRow || seenRowid != rowid || i >= seenValues.size())
+        if (pos != Position::OnRow || seenRowid != rowid || i >= int(seenRead.size()))
             return;
-        // Until the row is read again what was seen is the row itself: nothing to copy.
-        if (!seenValues.isSharedWith(values))
-            seenValues[i] = values.value(i);
+        // What was seen is the row itself until the row is read again.
+        if (seenRow.sameAs(values)) {
+            if (!seenPinned.isEmpty())
+                seenPinned.remove(i);
+        } else {
+            seenPinned.insert(i, values.value(i));
+        }
         if (!seenRead[i]) {
-            seenRead[i] = true;
+            seenRead[i] = 1;
             ++seenFields;
         }
+    }
+
+    QVariant seenValue(int i) const
+    {
+        const auto it = seenPinned.constFind(i);
+        return it != seenPinned.constEnd() ? it.value() : seenRow.value(i);
     }
 
     // After this recordset's own update the stored row is what the program knows.
@@ -575,8 +694,8 @@ struct RecordsetImpl
             raise(ErrRecordDeleted);
         for (int i = 0; i < dirty.size(); ++i) {
             // Writing what is already stored loses nothing, whoever stored it.
-            if (dirty[i] && i < stored.size() && i < seenValues.size() &&
-                stored[i] != seenValues[i] && stored[i] != buffer.value(i))
+            if (dirty[i] && i < stored.size() && i < seenRow.size() && stored[i] != seenValue(i) &&
+                stored[i] != buffer.value(i))
                 raise(ErrWriteConflict);
         }
     }
@@ -596,10 +715,10 @@ struct RecordsetImpl
         const int next = ahead.served + 1;
         if (next < ahead.rowids.size()) {
             ahead.served = next;
-            takeRow(ahead.rowids[next], ahead.rows[next]);
+            takeRow(ahead.rowids[next], ahead.row(next));
             return 1;
         }
-        return ahead.reachedEnd ? 0 : -1;
+        return ahead.reachedEnd && !ahead.bounded ? 0 : -1;
     }
 
     // Reads the rows after (or before) the anchor, more of them the longer the walk goes on, and
@@ -613,15 +732,16 @@ struct RecordsetImpl
         const int size = !canKeep || ahead.spoiledAtFirst ? 1
                          : goingOn                        ? std::min(ahead.nextSize * 2, 1024)
                                                           : 8;
+        const QVariantList from = anchor();
         ahead.clear();
-        QVariantList params = anchor;
+        QVariantList params = from;
         params << size;
-        readRows(forward ? sqlNextBatch : sqlPrevBatch, params);
+        readRows(forward ? sqlNextBatch : sqlPrevBatch, params, size);
         if (ahead.rowids.isEmpty())
             return false;
         if (forward)
-            ahead.before = anchor;
-        takeRow(ahead.rowids.first(), ahead.rows.first());
+            ahead.before = from;
+        takeRow(ahead.rowids.first(), ahead.row(0));
         if (canKeep) {
             ahead.served = 0;
             ahead.forward = forward;
@@ -634,33 +754,42 @@ struct RecordsetImpl
         return true;
     }
 
-    // Appends the rows a statement gives (rowid first, then the table's columns) to those read
+    // Takes the rows a statement gives (rowid first, then the table's columns) as those read
     // ahead.
-    void readRows(const QString &sql, const QVariantList &params)
+    void readRows(const QString &sql, const QVariantList &params, int expected)
     {
         Statement st = db->prepare(sql);
         st.bind(params);
-        while (st.step()) {
-            ahead.rowids << sqlite3_column_int64(st.raw(), 0);
-            ahead.rows << st.row(1);
-        }
+        ahead.batch = readBatch(st, 1, &ahead.rowids, expected);
     }
 
-    // How the key parts of a row (its values in the table's columns, or index values as an
-    // anchor holds them) stand against a sought key.
-    int compareKey(const QVariantList &row, bool indexValues, const QVariantList &key) const
+    // How the key parts of a row stand against a sought key.
+    int compareKey(const Row &row, const QVariantList &key) const
     {
-        int result = 0;
         for (int j = 0; j < key.size(); ++j) {
             const int col = orderPos[j];
-            const int c = compareKeyPart(indexValues ? row[j] : row[col], key[j], orderCollation[j],
-                                         tinfo.numeric.value(col));
+            const int c =
+                compareKeyCell(row, col, key[j], orderCollation[j], tinfo.numeric.value(col));
             if (c == UNKNOWN)
                 return UNKNOWN;
             if (c != 0)
                 return c; // the first part that differs orders the two
         }
-        return result;
+        return 0;
+    }
+
+    // The same for index values as an anchor holds them.
+    int compareKey(const QVariantList &indexValues, const QVariantList &key) const
+    {
+        for (int j = 0; j < key.size(); ++j) {
+            const int c = compareKeyPart(indexValues[j], key[j], orderCollation[j],
+                                         tinfo.numeric.value(orderPos[j]));
+            if (c == UNKNOWN)
+                return UNKNOWN;
+            if (c != 0)
+                return c;
+        }
+        return 0;
     }
 
     // Answers a seek from the rows read ahead where they tell it for certain: they are whole,
@@ -668,7 +797,7 @@ struct RecordsetImpl
     // 0 when no row has the key, -1 when the engine must be asked.
     int seekAhead(const QVariantList &key)
     {
-        if (ahead.served < 0 || !ahead.forward || ahead.rows.isEmpty())
+        if (ahead.served < 0 || !ahead.forward || ahead.count() == 0)
             return -1;
         DataStamp now;
         if (!stamp(now) || !(now == ahead.stamp)) {
@@ -679,12 +808,12 @@ struct RecordsetImpl
         // Whether the row before p is known to lie below the key.
         bool below;
         if (p > 0)
-            below = compareKey(ahead.rows[p - 1], false, key) == -1;
+            below = compareKey(ahead.row(p - 1), key) == -1;
         else
-            below = !ahead.before.isEmpty() && compareKey(ahead.before, true, key) == -1;
+            below = !ahead.before.isEmpty() && compareKey(ahead.before, key) == -1;
         for (bool extended = false;; extended = true) {
-            for (; p < ahead.rows.size(); ++p) {
-                const int c = compareKey(ahead.rows[p], false, key);
+            for (; p < ahead.count(); ++p) {
+                const int c = compareKey(ahead.row(p), key);
                 if (c == -1) {
                     below = true;
                     continue;
@@ -698,36 +827,42 @@ struct RecordsetImpl
                     return -1;
                 ahead.served = p;
                 ++ahead.seeksServed;
-                takeRow(ahead.rowids[p], ahead.rows[p]);
+                takeRow(ahead.rowids[p], ahead.row(p));
                 return 1;
             }
             // Every row read lies below the key.
-            if (ahead.reachedEnd)
+            if (ahead.reachedEnd &&
+                (!ahead.bounded || compareKeyPart(key.first(), ahead.bound, orderCollation.first(),
+                                                  tinfo.numeric.value(orderPos.first())) == 0))
                 return 0;
             // Seeks that go on in key order read the rows after these, more each time; others
             // ask the engine for their own row.
             if (extended || ahead.seeksServed == 0)
                 return -1;
-            const QVariantList &last = ahead.rows.last();
+            const Row last = ahead.row(ahead.count() - 1);
             QVariantList params;
             for (int col : std::as_const(orderPos))
-                params << last[col];
+                params << last.value(col);
             params << ahead.rowids.last();
             for (const QVariant &v : std::as_const(params))
                 if (v.isNull())
                     return -1; // a Null takes no part in a comparison of row values
+            // Seeks in key order keep mostly to the rows of one first key part (a company's):
+            // rows past those of the sought one are read when a seek reaches them.
             const int size = std::min(std::max(ahead.nextSize * 2, SEEK_FIRST), SEEK_BATCH);
             const int served = ahead.seeksServed;
             ahead.clear();
-            params << size;
-            readRows(sqlNextBatch, params);
-            if (ahead.rows.isEmpty())
+            params << key.first() << size;
+            readRows(sqlNextBounded, params, size);
+            if (ahead.count() == 0)
                 return 0;
             params.removeLast();
+            ahead.bounded = true;
+            ahead.bound = params.takeLast();
             ahead.before = params;
             ahead.served = 0;
             ahead.forward = true;
-            ahead.reachedEnd = ahead.rows.size() < size;
+            ahead.reachedEnd = ahead.count() < size;
             ahead.nextSize = size;
             ahead.stamp = now;
             ahead.seeksServed = served;
@@ -760,23 +895,23 @@ struct RecordsetImpl
         ahead.clear();
         QVariantList params = key;
         params << size;
-        readRows(sql, params);
-        if (ahead.rows.isEmpty())
+        readRows(sql, params, size);
+        if (ahead.count() == 0)
             return 0;
-        const int c = compareKey(ahead.rows.first(), false, key);
+        const int c = compareKey(ahead.row(0), key);
         if (c != 0 && c != 1) {
             ahead.clear();
             return -1;
         }
         ahead.served = 0;
         ahead.forward = true;
-        ahead.reachedEnd = ahead.rows.size() < size;
+        ahead.reachedEnd = ahead.count() < size;
         ahead.nextSize = size;
         ahead.stamp = taken;
         if (c == 1) // the first row from the key on has another key: none has it
             return 0;
         ahead.floorParts = int(key.size());
-        takeRow(ahead.rowids.first(), ahead.rows.first());
+        takeRow(ahead.rowids.first(), ahead.row(0));
         return 1;
     }
 
@@ -796,12 +931,13 @@ struct RecordsetImpl
     bool fetchNeighbour(bool forward)
     {
         bool hasNull = !forward && orderNullable;
-        for (const QVariant &v : std::as_const(anchor))
-            hasNull = hasNull || v.isNull();
+        for (int p : std::as_const(orderPos))
+            hasNull = hasNull || anchorRow.type(p) == SQLITE_NULL;
         if (!hasNull) {
             const int served = serveAhead(forward);
             return served >= 0 ? served == 1 : readAhead(forward);
         }
+        const QVariantList anchor = this->anchor();
         ahead.clear();
 
         QStringList cols = order;
@@ -884,7 +1020,7 @@ struct RecordsetImpl
 
     // The stored row of query position `at`, from the batch read last while it holds; false when
     // the row is gone.
-    bool readQueryRow(int at, QVariantList &out)
+    bool readQueryRow(int at, Row &out)
     {
         QueryAhead &qa = queryAhead;
         DataStamp now;
@@ -901,7 +1037,8 @@ struct RecordsetImpl
         const int size = goingOn ? QUERY_BATCH : spoiled ? 1 : FEW;
         const int first = at < qa.first && goingOn ? std::max(0, at - size + 1) : at;
         const int last = std::min(first + size, int(rowids.size())) - 1;
-        QHash<qint64, QVariantList> read;
+        QList<qint64> readIds;
+        std::shared_ptr<const RowBatch> batch;
         {
             const int marks = size;
             Statement st = db->prepare(sqlQueryBatch +
@@ -911,16 +1048,18 @@ struct RecordsetImpl
                                        QLatin1Char(')'));
             for (int k = 0; k < marks; ++k)
                 st.bindValue(k + 1, rowids[std::min(first + k, last)]);
-            while (st.step())
-                read.insert(sqlite3_column_int64(st.raw(), 0), st.row(1));
+            batch = readBatch(st, 1, &readIds, size);
         }
+        QHash<qint64, int> read;
+        for (int k = 0; k < readIds.size(); ++k)
+            read.insert(readIds[k], k);
         qa.first = first;
         qa.rows.clear();
         qa.found.clear();
         for (int k = first; k <= last; ++k) {
             const auto it = read.constFind(rowids[k]);
             qa.found << (it != read.constEnd());
-            qa.rows << (it != read.constEnd() ? it.value() : QVariantList());
+            qa.rows << (it != read.constEnd() ? Row(batch, it.value()) : Row());
         }
         qa.stamp = now;
         qa.valid = canKeep;
@@ -1135,13 +1274,22 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
         auto &qa = rs->queryAhead;
         qa.valid = rs->stamp(stamp);
         qa.stamp = stamp;
+        std::shared_ptr<RowBatch> first;
         while (st.step()) {
             rs->rowids << st.column(0).toLongLong();
-            if (!qa.valid || qa.rows.size() >= RecordsetImpl::QUERY_BATCH)
+            if (!qa.valid || rs->rowids.size() > RecordsetImpl::QUERY_BATCH)
                 continue;
-            qa.rows << st.row(1);
-            qa.found << true;
+            if (!first) {
+                first = std::make_shared<RowBatch>(std::max(st.columnCount() - 1, 0));
+                first->reserve(RecordsetImpl::QUERY_BATCH);
+            }
+            first->append(st.raw(), 1);
         }
+        if (first)
+            for (int k = 0; k < first->count(); ++k) {
+                qa.rows << Row(first, k);
+                qa.found << true;
+            }
         // Named once stepped: a statement kept from before a schema change is prepared again by
         // its first step, and only then names the columns the table has now.
         if (!shape->hasColumns) {
@@ -1158,8 +1306,9 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
     } else {
         Statement st = dbi.prepare(sql);
         st.bind(params);
-        while (st.step())
-            rs->snapshot << st.row(0);
+        const std::shared_ptr<const RowBatch> rows = RecordsetImpl::readBatch(st, 0, nullptr);
+        for (int k = 0; k < rows->count(); ++k)
+            rs->snapshot << Row(rows, k);
         for (int i = 0; i < st.columnCount(); ++i)
             rs->columns << st.columnName(i);
         rs->byName = byNameOf(rs->columns);
@@ -1427,31 +1576,36 @@ QString textOf(const QVariant &v)
 
 namespace {
 
-// The value of a field, read where the recordset keeps it: the edit buffer while an edit is
-// pending, the current row otherwise (which the program has then seen).
-const QVariant &storedAt(RecordsetImpl &r, int index)
+// Where a field is read: the edit buffer while an edit is pending (its value is returned), the
+// current row otherwise (nullptr: the program has then seen the field, read from `r.values`).
+const QVariant *pendingAt(RecordsetImpl &r, int index)
 {
     static const QVariant none;
     if (index < 0 || index >= r.columns.size())
         raise(ErrItemNotFound, QString::number(index));
-    const QVariantList &row = r.mode != EditMode::None ? r.buffer : r.values;
-    if (r.mode == EditMode::None) {
-        r.requireCurrent();
-        r.sawField(index);
-    }
-    return index < row.size() ? row.at(index) : none;
+    if (r.mode != EditMode::None)
+        return index < r.buffer.size() ? &r.buffer.at(index) : &none;
+    r.requireCurrent();
+    r.sawField(index);
+    return nullptr;
 }
 
-double numberOf(const QVariant &v)
+QVariant valueAt(RecordsetImpl &r, int index)
 {
-    if (v.isNull())
-        raise(ErrInvalidUseOfNull);
-    if (v.typeId() == QMetaType::QString) {
-        if (!vb::IsNumeric(v.toString()))
-            throw DbError(13, QStringLiteral("Tipo non corrispondente"));
-        return vb::CDbl(v.toString());
-    }
-    return v.toDouble();
+    const QVariant *pending = pendingAt(r, index);
+    return pending ? *pending : r.values.value(index);
+}
+
+QString textAt(RecordsetImpl &r, int index)
+{
+    const QVariant *pending = pendingAt(r, index);
+    return pending ? textOf(*pending) : r.values.text(index);
+}
+
+double numberAt(RecordsetImpl &r, int index)
+{
+    const QVariant *pending = pendingAt(r, index);
+    return pending ? numberOf(*pending) : r.values.number(index);
 }
 
 } // namespace
@@ -1459,37 +1613,37 @@ double numberOf(const QVariant &v)
 QVariant Recordset::value(const QString &field) const
 {
     auto &r = impl();
-    return storedAt(r, r.fieldIndex(field));
+    return valueAt(r, r.fieldIndex(field));
 }
 
 QString Recordset::text(const QString &field) const
 {
     auto &r = impl();
-    return textOf(storedAt(r, r.fieldIndex(field)));
+    return textAt(r, r.fieldIndex(field));
 }
 
 double Recordset::number(const QString &field) const
 {
     auto &r = impl();
-    return numberOf(storedAt(r, r.fieldIndex(field)));
+    return numberAt(r, r.fieldIndex(field));
 }
 
 QVariant Recordset::value(const char *field) const
 {
     auto &r = impl();
-    return storedAt(r, r.fieldIndex(field));
+    return valueAt(r, r.fieldIndex(field));
 }
 
 QString Recordset::text(const char *field) const
 {
     auto &r = impl();
-    return textOf(storedAt(r, r.fieldIndex(field)));
+    return textAt(r, r.fieldIndex(field));
 }
 
 double Recordset::number(const char *field) const
 {
     auto &r = impl();
-    return numberOf(storedAt(r, r.fieldIndex(field)));
+    return numberAt(r, r.fieldIndex(field));
 }
 
 int Recordset::fieldIndex(const char *field) const
@@ -1499,17 +1653,26 @@ int Recordset::fieldIndex(const char *field) const
 
 QVariant Recordset::fieldValue(int index) const
 {
-    return storedAt(impl(), index);
+    return valueAt(impl(), index);
 }
 
 QString Recordset::fieldText(int index) const
 {
-    return textOf(storedAt(impl(), index));
+    return textAt(impl(), index);
 }
 
 double Recordset::fieldNumber(int index) const
 {
-    return numberOf(storedAt(impl(), index));
+    return numberAt(impl(), index);
+}
+
+bool Recordset::fieldUtf8(int index, QByteArrayView &out) const
+{
+    auto &r = impl();
+    if (pendingAt(r, index) || r.values.type(index) != SQLITE_TEXT)
+        return false;
+    out = r.values.bytes(index);
+    return true;
 }
 
 void Recordset::setValue(const QString &field, const QVariant &value)
@@ -1567,7 +1730,7 @@ void Recordset::edit()
     if (!r.isTable && !r.editable)
         raise(ErrReadOnly);
     r.requireCurrent();
-    r.buffer = r.values;
+    r.buffer = r.values.toList();
     while (r.buffer.size() < r.columns.size())
         r.buffer << QVariant();
     r.dirty = QList<bool>(r.columns.size(), false);

@@ -2,6 +2,7 @@
 
 #include "db/db_error.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,6 +62,10 @@ public:
     QVariant fieldValue(int index) const;
     QString fieldText(int index) const;
     double fieldNumber(int index) const;
+    // The bytes of a field that the current row holds as text, as the database keeps them
+    // (UTF-8), valid until the recordset moves or changes; a reading like the others. False for
+    // any other value, and while an edit is pending: fieldText reads those.
+    bool fieldUtf8(int index, QByteArrayView &out) const;
     void setValue(const QString &field, const QVariant &value);
 
     void addNew();
