@@ -169,6 +169,11 @@ int regionalSign(QString &value)
 {
     if (const std::optional<int> sign = plainAmountSign(value))
         return *sign;
+    // The writers are often handed an empty value: it reads as the zero it becomes.
+    if (trimmedView(value).isEmpty()) {
+        value = QStringLiteral("0");
+        return 0;
+    }
     const double number = regionalNumber(value);
     return number > 0 ? 1 : (number < 0 ? -1 : 0);
 }
