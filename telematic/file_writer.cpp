@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "db/database.h"
+#include "db/prepared.h"
 #include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "record_engine.h"
@@ -136,19 +137,18 @@ public:
     }
 
     // The record of one staged row, as a recordset reads it; a row deleted meanwhile is an error.
-    static QString record(qint64 rowid)
+    QString record(qint64 rowid)
     {
-        const QVariant campo = DATABASE.scalar(
-            QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE rowid = ?"), {rowid});
-        if (!campo.isValid() &&
-            !DATABASE.scalar(QStringLiteral("SELECT 1 FROM SUPPMAGNETICO WHERE rowid = ?"), {rowid})
-                 .isValid())
+        campo.bind(1, rowid);
+        if (!campo.next())
             db::raise(db::ErrRecordDeleted);
-        if (campo.isNull())
+        const QVariant value = campo.value(0);
+        campo.reset();
+        if (value.isNull())
             return QString();
-        if (campo.typeId() == QMetaType::Double)
-            return vb::CStr(campo.toDouble());
-        return campo.toString();
+        if (value.typeId() == QMetaType::Double)
+            return vb::CStr(value.toDouble());
+        return value.toString();
     }
 
 private:
@@ -157,6 +157,7 @@ private:
         return foldedAscii(codazi) + QLatin1Char('\n') + foldedAscii(cfd);
     }
     QHash<QString, QList<qint64>> rows;
+    db::Prepared campo{DATABASE, QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE rowid = ?")};
 };
 
 // The row writer: counts the staged row by its type and writes its record.
@@ -444,7 +445,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         } else {
             VALOREAPPOGGIO = 0;
             AZZERATIPORECTOT();
-            const StagedRows staged;
+            StagedRows staged;
             for (int p = 0; written && p < NOMEFILEAZIENDA.size(); ++p) {
                 const QString entry = NOMEFILEAZIENDA.at(p);
                 // Declarations left out (no number left, or too large for any file) have no file.
@@ -463,7 +464,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                         }
                         written = written && openWithRecordA(file, NUMEROFILECORRENTE, context);
                     }
-                    written = written && writeRow(file, StagedRows::record(rows.at(r)));
+                    written = written && writeRow(file, staged.record(rows.at(r)));
                 }
             }
             if (written && file.isOpen())

@@ -1,11 +1,30 @@
 #include "record_engine.h"
 
 #include "codepage.h"
+#include "db/prepared.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
+
+const QString STAGING_INSERT =
+    QStringLiteral("INSERT INTO SUPPMAGNETICO (CODAZI, CFD, CAMPO, SERVIZIO) VALUES (?, ?, ?, ?)");
+
+// The insert of a staging run, prepared once for its thousands of records, with the connection
+// it was prepared on: a database opened anew meanwhile gets statements of its own.
+struct StagingInsert
+{
+    db::Prepared insert;
+    sqlite3 *connection = nullptr;
+};
+std::unique_ptr<StagingInsert> stagingInsert;
+
+// The record CHIUDIRECORD stages, kept so that each record reuses the room of the last.
+QString closedRecord;
 
 QString header(bool withPayee)
 {
@@ -154,6 +173,19 @@ void AGGIUNGICAMPO()
         appendSlot(code, QLatin1Char('+'), value.mid(start, 15));
 }
 
+void prepareStaging()
+{
+    auto prepared = std::make_unique<StagingInsert>();
+    prepared->insert = db::Prepared(DATABASE, STAGING_INSERT);
+    prepared->connection = DATABASE.handle();
+    stagingInsert = std::move(prepared);
+}
+
+void releaseStaging()
+{
+    stagingInsert.reset();
+}
+
 void stageRecord(const QString &record, int flagPosition)
 {
     // The rows go into the table the run opened; without it the staging fails as a new row of
@@ -161,12 +193,18 @@ void stageRecord(const QString &record, int flagPosition)
     if (!RSSUPPMAGNETICO.isOpen())
         RSSUPPMAGNETICO.addNew();
     NSERVIZIO += 1;
-    // One prepared insert: the staging table has no defaults or counters for a new row to fill.
-    DATABASE.execute(
-        QStringLiteral(
-            "INSERT INTO SUPPMAGNETICO (CODAZI, CFD, CAMPO, SERVIZIO) VALUES (?, ?, ?, ?)"),
-        {CODAZICORRENTE, CFDCORRENTE, record,
-         vb::Right(QString(20, QLatin1Char('0')) + QString::number(qint64(NSERVIZIO)), 20)});
+    const QString servizio =
+        QString::number(qint64(NSERVIZIO)).rightJustified(20, QLatin1Char('0'));
+    if (stagingInsert && stagingInsert->connection == DATABASE.handle()) {
+        db::Prepared &insert = stagingInsert->insert;
+        insert.bind(1, CODAZICORRENTE);
+        insert.bind(2, CFDCORRENTE);
+        insert.bind(3, record);
+        insert.bind(4, servizio);
+        insert.execute();
+    } else {
+        DATABASE.execute(STAGING_INSERT, {CODAZICORRENTE, CFDCORRENTE, record, servizio});
+    }
     NRECORDAZIENDA.at(size_t(NAZIENDA)) += 1;
     if (flagPosition > 0) {
         QString &flags = MODULIAZIENDA[NAZIENDA];
@@ -177,9 +215,15 @@ void stageRecord(const QString &record, int flagPosition)
 void CHIUDIRECORD()
 {
     if (RECORDCORRENTE.size() >= HEADER_LENGTH + 1) {
-        const QString record =
-            RECORDCORRENTE.leftJustified(RECORD_LENGTH - 1, QLatin1Char(' ')) + QStringLiteral("A");
-        stageRecord(record, flagOfType(TIPORECORD));
+        // Blank-filled to its last place, which holds "A"; a longer text is kept whole.
+        closedRecord.resize(0);
+        closedRecord.reserve(std::max(RECORDCORRENTE.size(), qsizetype(RECORD_LENGTH - 1)) + 1);
+        closedRecord += RECORDCORRENTE;
+        static const QString blanks(RECORD_LENGTH, QLatin1Char(' '));
+        if (closedRecord.size() < RECORD_LENGTH - 1)
+            closedRecord.append(QStringView(blanks).left(RECORD_LENGTH - 1 - closedRecord.size()));
+        closedRecord += QLatin1Char('A');
+        stageRecord(closedRecord, flagOfType(TIPORECORD));
     }
     if (TIPORECORD == QLatin1String("E") || TIPORECORD == QLatin1String("F"))
         APRIRECORDQUADRO();

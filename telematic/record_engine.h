@@ -19,6 +19,11 @@ void COMPONICAMPO(const QString &value, double row, const QString &column);
 void AGGIUNGICAMPO();
 void CHIUDIRECORD();
 
+// The statement that stages the records of a run, prepared when the run begins and let go when
+// it ends; a record staged outside a run goes in through a statement of its own.
+void prepareStaging();
+void releaseStaging();
+
 // Adds one staged row for the current declaration (CODAZI, CFD, CAMPO, SERVIZIO) and counts it.
 // Record B stages itself through this too; `flagPosition` is the part flag (1 to 5) it sets, 0
 // for none.
