@@ -7,6 +7,7 @@
 #include "vb.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 namespace {
@@ -26,19 +27,52 @@ std::unique_ptr<StagingInsert> stagingInsert;
 // The record CHIUDIRECORD stages, kept so that each record reuses the room of the last.
 QString closedRecord;
 
+// vb::Trim: blanks only.
+QStringView trimmedBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+// `text` cut or blank-filled to `width` characters.
+void appendFitted(QString &out, QStringView text, qsizetype width)
+{
+    text = text.left(width);
+    out += text;
+    for (qsizetype i = text.size(); i < width; ++i)
+        out += QLatin1Char(' ');
+}
+
+// vb::Right(String(width, "0") & number, width), without the texts in between.
+void appendRightOfZeros(QString &out, qint64 number, int width)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const int length = int(end - digits);
+    for (int i = length; i < width; ++i)
+        out += QLatin1Char('0');
+    const int kept = std::min(length, width);
+    out += QLatin1StringView(end - kept, kept);
+}
+
 QString header(bool withPayee)
 {
-    QString h = TIPORECORD;
-    h += vb::Trim(CFDCORRENTE).leftJustified(16, QLatin1Char(' '), true);
-    h += vb::Right(QStringLiteral("00000000") + QString::number(qint64(PROGRESSIVOMODULO)), 8);
-    h += vb::Space(3);
-    h += SWPROTOCOLLO != 0 ? QStringLiteral("A") : QStringLiteral(" ");
+    // Room for the whole record: the slots follow.
+    QString h;
+    h.reserve(RECORD_LENGTH);
+    h += TIPORECORD;
+    appendFitted(h, trimmedBlanks(CFDCORRENTE), 16);
+    appendRightOfZeros(h, qint64(PROGRESSIVOMODULO), 8);
+    h += QLatin1StringView("   ");
+    h += SWPROTOCOLLO != 0 ? QLatin1Char('A') : QLatin1Char(' ');
     if (withPayee) {
-        h += SWSENZACFP != 0 ? vb::Space(16)
-                             : vb::Trim(CFPCORRENTE).leftJustified(16, QLatin1Char(' '), true);
-        h += vb::Space(28);
+        appendFitted(h, SWSENZACFP != 0 ? QStringView() : trimmedBlanks(CFPCORRENTE), 16);
+        appendFitted(h, QStringView(), 28);
     } else {
-        h += vb::Space(44);
+        appendFitted(h, QStringView(), 44);
     }
     h += producerTaxCode();
     return h;
@@ -52,17 +86,17 @@ void appendSlot(QStringView code, QChar lead, QStringView value)
         CHIUDIRECORD();
     if (RECORDCORRENTE.capacity() < RECORD_LENGTH)
         RECORDCORRENTE.reserve(RECORD_LENGTH);
-    RECORDCORRENTE += code;
-    qsizetype length = 0;
-    if (!lead.isNull()) {
-        RECORDCORRENTE += lead;
-        ++length;
-    }
-    value = value.left(16 - length);
-    RECORDCORRENTE += value;
-    length += value.size();
-    static constexpr char16_t blanks[] = u"                ";
-    RECORDCORRENTE += QStringView(blanks, 16 - length);
+    // Written in place: a record takes tens of slots and a run hundreds of thousands.
+    const qsizetype at = RECORDCORRENTE.size();
+    RECORDCORRENTE.resize(at + code.size() + 16);
+    QChar *out = RECORDCORRENTE.data() + at;
+    out = std::copy(code.begin(), code.end(), out);
+    QChar *const slotEnd = out + 16;
+    if (!lead.isNull())
+        *out++ = lead;
+    value = value.left(slotEnd - out);
+    out = std::copy(value.begin(), value.end(), out);
+    std::fill(out, slotEnd, QLatin1Char(' '));
     ++NCAMPI;
 }
 
@@ -72,16 +106,6 @@ void appendThreeDigits(QString &out, QStringView text)
     for (qsizetype i = text.size(); i < 3; ++i)
         out += QLatin1Char('0');
     out += text.right(3);
-}
-
-// vb::Trim: blanks only.
-QStringView trimmedBlanks(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
 }
 
 int flagOfType(const QString &type)
@@ -155,7 +179,7 @@ void COMPONICAMPO(const QString &value, double row, const QString &column)
     out.resize(0);
     out.reserve(QUADRO.size() + 6 + value.size());
     out += QUADRO;
-    appendThreeDigits(out, QString::number(qint64(row)));
+    appendRightOfZeros(out, qint64(row), 3);
     appendThreeDigits(out, trimmedBlanks(column));
     const qsizetype from = out.size();
     out += value;

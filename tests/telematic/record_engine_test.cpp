@@ -86,6 +86,20 @@ TEST_F(RecordEngine, HeadersCarryDeclarationModuleProtocolPayeeAndProducer)
     APRIRECORDQUADRO();
     EXPECT_EQ(field(RECORDCORRENTE, 2, 16), QStringLiteral("01234567890     "));
     EXPECT_EQ(field(RECORDCORRENTE, 30, 44), QString(44, QLatin1Char(' ')));
+
+    // Codes longer than their place are cut, a module number beyond eight digits keeps its last
+    // eight, and the header keeps its length.
+    TIPORECORD = QStringLiteral("G");
+    SWSENZACFP = 0;
+    CFDCORRENTE = QStringLiteral("  ABCDEFGHIJKLMNOPQR");
+    CFPCORRENTE = QStringLiteral("VRDLGI70B02F205XYZ ");
+    PROGRESSIVOMODULO = 123456789;
+    APRIRECORDPERC();
+    ASSERT_EQ(RECORDCORRENTE.size(), 89);
+    EXPECT_EQ(field(RECORDCORRENTE, 2, 16), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(field(RECORDCORRENTE, 18, 8), QStringLiteral("23456789"));
+    EXPECT_EQ(field(RECORDCORRENTE, 30, 16), QStringLiteral("VRDLGI70B02F205X"));
+    EXPECT_EQ(field(RECORDCORRENTE, 74, 16), QStringLiteral("12345678901     "));
 }
 
 TEST_F(RecordEngine, OneSlotRecordIsStagedWithRunningNumberCountAndPartFlag)
@@ -184,7 +198,10 @@ TEST_F(RecordEngine, FieldCodesPadRowAndColumn)
     } cases[] = {{"DB", 7, "A07", "DB007A07"},
                  {"DB", 1, "7", "DB001007"},
                  {"DA", 0, "0", "DA000000"},
-                 {"SX", 41, " 6 ", "SX041006"}};
+                 {"SX", 41, " 6 ", "SX041006"},
+                 // Rows beyond three digits keep their last three, a negative row its sign.
+                 {"DB", 1234, "1", "DB234001"},
+                 {"DB", -5, "1", "DB0-5001"}};
     for (const auto &c : cases) {
         QUADRO = QString::fromLatin1(c.quadro);
         COMPONICAMPO(QStringLiteral("v"), c.row, QString::fromLatin1(c.column));
