@@ -9,20 +9,26 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
 const QString STAGING_INSERT =
     QStringLiteral("INSERT INTO SUPPMAGNETICO (CODAZI, CFD, CAMPO, SERVIZIO) VALUES (?, ?, ?, ?)");
 
-// The insert of a staging run, prepared once for its thousands of records, with the connection
-// it was prepared on: a database opened anew meanwhile gets statements of its own.
-struct StagingInsert
+// The statements of a staging run, each prepared once for its thousands of rows, with the
+// connection they were prepared on: a database opened anew meanwhile gets statements of its own.
+struct TextHash
 {
-    db::Prepared insert;
-    sqlite3 *connection = nullptr;
+    size_t operator()(const QString &text) const { return qHash(text); }
 };
-std::unique_ptr<StagingInsert> stagingInsert;
+
+struct RunStatements
+{
+    sqlite3 *connection = nullptr;
+    std::unordered_map<QString, std::unique_ptr<db::Prepared>, TextHash> statements;
+};
+std::unique_ptr<RunStatements> runStatements;
 
 // The record CHIUDIRECORD stages, kept so that each record reuses the room of the last.
 QString closedRecord;
@@ -199,15 +205,23 @@ void AGGIUNGICAMPO()
 
 void prepareStaging()
 {
-    auto prepared = std::make_unique<StagingInsert>();
-    prepared->insert = db::Prepared(DATABASE, STAGING_INSERT);
-    prepared->connection = DATABASE.handle();
-    stagingInsert = std::move(prepared);
+    runStatements = std::make_unique<RunStatements>();
+    runStatements->connection = DATABASE.handle();
 }
 
 void releaseStaging()
 {
-    stagingInsert.reset();
+    runStatements.reset();
+}
+
+db::Prepared *runStatement(const QString &sql)
+{
+    if (!runStatements || runStatements->connection != DATABASE.handle())
+        return nullptr;
+    std::unique_ptr<db::Prepared> &statement = runStatements->statements[sql];
+    if (!statement)
+        statement = std::make_unique<db::Prepared>(DATABASE, sql);
+    return statement.get();
 }
 
 void stageRecord(const QString &record, int flagPosition)
@@ -219,13 +233,12 @@ void stageRecord(const QString &record, int flagPosition)
     NSERVIZIO += 1;
     const QString servizio =
         QString::number(qint64(NSERVIZIO)).rightJustified(20, QLatin1Char('0'));
-    if (stagingInsert && stagingInsert->connection == DATABASE.handle()) {
-        db::Prepared &insert = stagingInsert->insert;
-        insert.bind(1, CODAZICORRENTE);
-        insert.bind(2, CFDCORRENTE);
-        insert.bind(3, record);
-        insert.bind(4, servizio);
-        insert.execute();
+    if (db::Prepared *insert = runStatement(STAGING_INSERT)) {
+        insert->bind(1, CODAZICORRENTE);
+        insert->bind(2, CFDCORRENTE);
+        insert->bind(3, record);
+        insert->bind(4, servizio);
+        insert->execute();
     } else {
         DATABASE.execute(STAGING_INSERT, {CODAZICORRENTE, CFDCORRENTE, record, servizio});
     }

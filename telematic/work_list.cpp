@@ -3,6 +3,7 @@
 #include "db/prepared.h"
 #include "db/recordset.h"
 #include "platform/dialogs.h"
+#include "record_engine.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
@@ -39,20 +40,35 @@ struct Certification
     QString key;
 };
 
-// The reads and the one write of a list, prepared once for all its owners. Each read takes only
-// the columns the list uses, over the rows and in the order of the shared queries; nothing it
-// reads is written while it reads.
+// A statement of the run, or one of the caller's own outside a run.
+class Statement
+{
+public:
+    explicit Statement(const QString &sql) : run(runStatement(sql))
+    {
+        if (!run)
+            own = db::Prepared(DATABASE, sql);
+    }
+    db::Prepared &operator*() { return run ? *run : own; }
+
+private:
+    db::Prepared *run;
+    db::Prepared own;
+};
+
+// The reads and the one write of a list. Each read takes only the columns the list uses, over
+// the rows and in the order of the shared queries; nothing it reads is written while it reads.
 struct ListStatements
 {
     explicit ListStatements(const QString &certifications, const char *printedFlag)
-        : certifications(DATABASE, QStringLiteral("SELECT CODAZI, CFD, CFS, CFP, SEQ, ") +
-                                       QLatin1String(printedFlag) + certifications),
-          insert(DATABASE, QStringLiteral("INSERT INTO TABAPPOSTAMPA (NCOMUNICAZ, CODAZI, CFD, "
-                                          "CFS, CFP, SEQ, stampato) VALUES (?, ?, ?, ?, ?, ?, ?)"))
+        : certifications(QStringLiteral("SELECT CODAZI, CFD, CFS, CFP, SEQ, ") +
+                         QLatin1String(printedFlag) + certifications),
+          insert(QStringLiteral("INSERT INTO TABAPPOSTAMPA (NCOMUNICAZ, CODAZI, CFD, CFS, CFP, "
+                                "SEQ, stampato) VALUES (?, ?, ?, ?, ?, ?, ?)"))
     {}
 
-    db::Prepared certifications;
-    db::Prepared insert;
+    Statement certifications;
+    Statement insert;
 };
 
 // The certifications of one owner of the declaration `d`, in the order of their query.
@@ -217,12 +233,12 @@ void listEmployeeCertifications()
     ListStatements statements(OWNER_EMPLOYEE_CERTIFICATIONS_FROM, "LDIP1_57");
     QList<OwnerCertifications> read;
     for (const Owner &owner : all)
-        read.append(readOwner(statements.certifications, owner, d));
-    db::Prepared heirs(DATABASE, QStringLiteral("SELECT CFP, PERC_13") + OWNER_HEIRS_FROM);
-    db::Prepared payees(DATABASE, QStringLiteral("SELECT CFP") + PAYEES_FROM);
-    ListWriter list(statements.insert);
+        read.append(readOwner(*statements.certifications, owner, d));
+    Statement heirs(QStringLiteral("SELECT CFP, PERC_13") + OWNER_HEIRS_FROM);
+    Statement payees(QStringLiteral("SELECT CFP") + PAYEES_FROM);
+    ListWriter list(*statements.insert);
     for (int i = 0; i < all.size(); ++i)
-        listOwner(list, heirs, payees, all.at(i), read.at(i));
+        listOwner(list, *heirs, *payees, all.at(i), read.at(i));
     for (int i = 0; i < all.size(); ++i)
         recordUnlisted(list, all.at(i), read.at(i));
 }
@@ -233,9 +249,9 @@ void listSelfEmploymentCertifications()
     const QString d = CFDCORRENTE;
     const QList<Owner> all = owners(c, d);
     ListStatements statements(SELF_EMPLOYMENT_CERTIFICATIONS_FROM, "LAUT_14");
-    ListWriter list(statements.insert);
+    ListWriter list(*statements.insert);
     for (const Owner &owner : all)
-        readCertifications(statements.certifications, owner, d,
+        readCertifications(*statements.certifications, owner, d,
                            [&list](const Certification &c) { list.add(c); });
 }
 
