@@ -117,33 +117,54 @@ class StagedRows
 public:
     StagedRows()
     {
-        db::Recordset all = DATABASE.openQuery(
-            QStringLiteral("SELECT rowid AS RIGA, CODAZI, CFD FROM SUPPMAGNETICO "
-                           "ORDER BY CODAZI, CFD, SERVIZIO"));
-        for (; !all.eof(); all.moveNext()) {
-            const QVariant codazi = all.value("CODAZI");
-            const QVariant cfd = all.value("CFD");
+        db::Prepared all(DATABASE, QStringLiteral("SELECT rowid, CODAZI, CFD FROM SUPPMAGNETICO "
+                                                  "ORDER BY CODAZI, CFD, SERVIZIO"));
+        while (all.next()) {
+            const QVariant codazi = all.value(1);
+            const QVariant cfd = all.value(2);
             // A key without value matches no declaration.
             if (codazi.isNull() || cfd.isNull())
                 continue;
-            rows[key(codazi.toString(), cfd.toString())].append(all.value("RIGA").toLongLong());
+            rows[key(codazi.toString(), cfd.toString())].append(all.integer(0));
         }
-        all.close();
     }
 
-    QList<qint64> of(const QString &codazi, const QString &cfd) const
+    // Makes the rows of one declaration the ones record() reads.
+    void select(const QString &codazi, const QString &cfd)
     {
-        return rows.value(key(codazi, cfd));
+        current = rows.value(key(codazi, cfd));
+        // A declaration is staged in one go, so its rows mostly follow one another: they are then
+        // read in one walk rather than one search each.
+        ranged = !current.isEmpty() && current.last() - current.first() == current.size() - 1;
+        for (qsizetype i = 1; ranged && i < current.size(); ++i)
+            ranged = current.at(i) == current.at(i - 1) + 1;
+        if (ranged) {
+            range.bind(1, current.first());
+            range.bind(2, current.last());
+        }
     }
 
-    // The record of one staged row, as a recordset reads it; a row deleted meanwhile is an error.
-    QString record(qint64 rowid)
+    qsizetype count() const { return current.size(); }
+
+    // The record of the selected declaration's row `r`, taken in order, as a recordset reads it;
+    // a row deleted meanwhile is an error.
+    QString record(qsizetype r)
     {
-        campo.bind(1, rowid);
-        if (!campo.next())
-            db::raise(db::ErrRecordDeleted);
-        const QVariant value = campo.value(0);
-        campo.reset();
+        const qint64 rowid = current.at(r);
+        QVariant value;
+        if (ranged) {
+            if (!range.next() || range.integer(0) != rowid) {
+                range.reset();
+                db::raise(db::ErrRecordDeleted);
+            }
+            value = range.value(1);
+        } else {
+            campo.bind(1, rowid);
+            if (!campo.next())
+                db::raise(db::ErrRecordDeleted);
+            value = campo.value(0);
+            campo.reset();
+        }
         if (value.isNull())
             return QString();
         if (value.typeId() == QMetaType::Double)
@@ -157,7 +178,11 @@ private:
         return foldedAscii(codazi) + QLatin1Char('\n') + foldedAscii(cfd);
     }
     QHash<QString, QList<qint64>> rows;
+    QList<qint64> current;
+    bool ranged = false;
     db::Prepared campo{DATABASE, QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE rowid = ?")};
+    db::Prepared range{DATABASE, QStringLiteral("SELECT rowid, CAMPO FROM SUPPMAGNETICO WHERE "
+                                                "rowid BETWEEN ? AND ? ORDER BY rowid")};
 };
 
 // The row writer: counts the staged row by its type and writes its record.
@@ -454,8 +479,8 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                 NUMEROFILECORRENTE = vb::Val(vb::Mid(entry, 90, 3));
                 progress(QStringLiteral("Scrittura in corso"), {},
                          QStringLiteral("File ") + fileName(NUMEROFILECORRENTE));
-                const QList<qint64> rows = staged.of(vb::Mid(entry, 6, 3), vb::Mid(entry, 10, 16));
-                for (qsizetype r = 0; written && r < rows.size(); ++r) {
+                staged.select(vb::Mid(entry, 6, 3), vb::Mid(entry, 10, 16));
+                for (qsizetype r = 0; written && r < staged.count(); ++r) {
                     if (VALOREAPPOGGIO != NUMEROFILECORRENTE) {
                         VALOREAPPOGGIO = NUMEROFILECORRENTE;
                         if (file.isOpen()) {
@@ -464,7 +489,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                         }
                         written = written && openWithRecordA(file, NUMEROFILECORRENTE, context);
                     }
-                    written = written && writeRow(file, staged.record(rows.at(r)));
+                    written = written && writeRow(file, staged.record(r));
                 }
             }
             if (written && file.isOpen())

@@ -70,6 +70,23 @@ protected:
         NRECORDAZIENDA[size_t(index)] = servizio;
     }
 
+    // Stages record `servizio` of declaration `code`, listing the declaration at its first record;
+    // the caller sets the counts.
+    void stageOne(const QString &code, int servizio)
+    {
+        const QString cfd = QStringLiteral("CF%1").arg(code).leftJustified(16);
+        if (servizio == 1) {
+            context.declarations << code + QStringLiteral(" ") + cfd + QStringLiteral(" DITTA ") +
+                                        code;
+            MODULIAZIENDA << QStringLiteral("NNNNN");
+        }
+        txtest::addRow(QStringLiteral("SUPPMAGNETICO"),
+                       {{"CODAZI", code},
+                        {"CFD", cfd},
+                        {"SERVIZIO", QStringLiteral("%1").arg(servizio, 20, 10, QLatin1Char('0'))},
+                        {"CAMPO", QStringLiteral("G").leftJustified(1897) + QStringLiteral("A")}});
+    }
+
     QString path(int n)
     {
         return folder + QStringLiteral("MOD77007.%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -441,3 +458,57 @@ TEST_F(FileWriter, AFailedWriteLeavesNoFileUnderATelematicName)
 }
 
 } // namespace
+
+// Over several files each declaration's rows are read as its file is written: a row deleted
+// meanwhile stops the run with the engine's error, whether the rows were staged one after another
+// or scattered among other declarations' rows.
+TEST_F(FileWriter, ARowDeletedWhileTheFilesAreWrittenStopsTheRun)
+{
+    const struct
+    {
+        const char *what;
+        bool scattered; // the second declaration's rows staged between the first one's
+        int deleted;    // running number of the first declaration's row deleted
+    } cases[] = {
+        {"first of rows in sequence", false, 1}, {"middle of rows in sequence", false, 3},
+        {"last of rows in sequence", false, 5},  {"first of scattered rows", true, 1},
+        {"middle of scattered rows", true, 3},   {"last of scattered rows", true, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        context.declarations.clear();
+        NRECORDAZIENDA.clear();
+        MODULIAZIENDA.clear();
+        if (c.scattered) {
+            for (int i = 0; i < 5; ++i) {
+                stageOne(QStringLiteral("001"), i + 1);
+                stageOne(QStringLiteral("002"), i + 1);
+            }
+        } else {
+            for (const char *code : {"001", "002"})
+                for (int i = 0; i < 5; ++i)
+                    stageOne(QString::fromLatin1(code), i + 1);
+        }
+        NRECORDAZIENDA = {5, 5};
+        MAXRECORD = 8;
+        bool deleted = false;
+        context.progress = [&](const QString &, const QString &, const QString &step) {
+            if (deleted || !step.startsWith(QStringLiteral("File ")))
+                return;
+            deleted = true;
+            DATABASE.execute(
+                QStringLiteral("DELETE FROM SUPPMAGNETICO WHERE CODAZI = ? AND SERVIZIO = ?"),
+                {QStringLiteral("001"),
+                 QStringLiteral("%1").arg(c.deleted, 20, 10, QLatin1Char('0'))});
+        };
+        try {
+            CREAFILEMOD770(context);
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.number(), db::ErrRecordDeleted);
+        }
+        EXPECT_TRUE(deleted);
+        context.progress = nullptr;
+    }
+}
