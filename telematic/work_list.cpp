@@ -81,13 +81,15 @@ void readCertifications(db::Prepared &query, const Owner &owner, const QString &
     while (query.next()) {
         Certification c;
         QString key;
+        key.reserve(64);
         for (int i = 0; i < 5; ++i) {
             c.fields[i] = query.value(i);
             if (i > 0)
                 key += QLatin1Char('|');
-            key += db::textOf(c.fields[i]).toUpper();
+            key += db::textOf(c.fields[i]);
         }
-        c.key = key;
+        // Upper-cased as a whole: each character maps on its own, the bars to themselves.
+        c.key = std::move(key).toUpper();
         c.printed = db::textOf(query.value(5));
         if (vb::Trim(c.printed).isEmpty())
             c.printed = QStringLiteral("N");
