@@ -49,6 +49,14 @@ public:
         if (!run)
             own = db::Prepared(DATABASE, sql);
     }
+    // A walk left half-way, by an error, holds no read of the database past its list.
+    ~Statement()
+    {
+        if (run)
+            run->reset();
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
     db::Prepared &operator*() { return run ? *run : own; }
 
 private:
