@@ -1,6 +1,7 @@
 // The record engine and the value writers: headers, slots, continuation fields, the 75-slot
 // limit, staging with running numbers and part flags, and what each writer writes or leaves out.
 
+#include "codepage.h"
 #include "generation_run.h"
 #include "record_engine.h"
 #include "telematic_records.h"
@@ -350,3 +351,21 @@ TEST_F(RecordEngine, AmountsWiderThanTheirFieldAreFlaggedNotCut)
 }
 
 } // namespace
+
+// The bytes of a record: printable ASCII upper-cased as it stands, every other character through
+// the code page, each in its own place, whatever stands around it.
+TEST_F(RecordEngine, RecordBytesTakeEachCharacterByItself)
+{
+    for (char16_t u = 0; u < 0x250; ++u) {
+        const QChar c(u);
+        const bool printable = u >= 0x20 && u <= 0x7e;
+        const char expected = printable ? char(u >= 'a' && u <= 'z' ? u - 32 : u)
+                                        : codepage::encodeRecord(codepage::upper(QString(c))).at(0);
+        const QByteArray bytes = recordBytes(QStringLiteral("az") + c + QStringLiteral("`{~"));
+        ASSERT_EQ(bytes.size(), 6) << int(u);
+        EXPECT_EQ(bytes.left(2), QByteArray("AZ")) << int(u);
+        EXPECT_EQ(bytes.at(2), expected) << int(u);
+        EXPECT_EQ(bytes.mid(3), QByteArray("`{~")) << int(u);
+    }
+    EXPECT_EQ(recordBytes(QString()), QByteArray());
+}
