@@ -109,6 +109,58 @@ QString foldedAscii(const QString &text)
     return folded;
 }
 
+// Staged rows read by their rowids, fixed beforehand in the order the file takes them, as a query
+// recordset fixes its rows: rowids that follow one another are read in one walk of at most RUN
+// rows, so no read of the database lasts longer than a few hundred records take to write.
+class StagedReader
+{
+public:
+    // Makes `rowids` the rows record() reads.
+    void select(QList<qint64> rowids)
+    {
+        current = std::move(rowids);
+        runEnd = 0;
+        range.reset();
+    }
+
+    qsizetype count() const { return current.size(); }
+
+    // The record of row `r` of the selection, taken in order, as a recordset reads it; a row
+    // deleted meanwhile is an error.
+    QString record(qsizetype r)
+    {
+        const qint64 rowid = current.at(r);
+        if (r >= runEnd) {
+            runEnd = r + 1;
+            while (runEnd < current.size() && runEnd - r < RUN &&
+                   current.at(runEnd) == current.at(runEnd - 1) + 1)
+                ++runEnd;
+            range.bind(1, rowid);
+            range.bind(2, current.at(runEnd - 1));
+        }
+        if (!range.next() || range.integer(0) != rowid) {
+            range.reset();
+            db::raise(db::ErrRecordDeleted);
+        }
+        const QVariant value = range.value(1);
+        // The walk ends with its run.
+        if (r + 1 == runEnd)
+            range.reset();
+        if (value.isNull())
+            return QString();
+        if (value.typeId() == QMetaType::Double)
+            return vb::CStr(value.toDouble());
+        return value.toString();
+    }
+
+private:
+    static constexpr qsizetype RUN = 256;
+    QList<qint64> current;
+    qsizetype runEnd = 0;
+    db::Prepared range{DATABASE, QStringLiteral("SELECT rowid, CAMPO FROM SUPPMAGNETICO WHERE "
+                                                "rowid BETWEEN ? AND ? ORDER BY rowid")};
+};
+
 // The staged rows of every declaration in the order of their running numbers, found in one read
 // of the work table, which has no index: searching it once for each declaration would read the
 // whole table as many times as there are declarations.
@@ -129,47 +181,9 @@ public:
         }
     }
 
-    // Makes the rows of one declaration the ones record() reads.
-    void select(const QString &codazi, const QString &cfd)
+    QList<qint64> of(const QString &codazi, const QString &cfd) const
     {
-        current = rows.value(key(codazi, cfd));
-        // A declaration is staged in one go, so its rows mostly follow one another: they are then
-        // read in one walk rather than one search each.
-        ranged = !current.isEmpty() && current.last() - current.first() == current.size() - 1;
-        for (qsizetype i = 1; ranged && i < current.size(); ++i)
-            ranged = current.at(i) == current.at(i - 1) + 1;
-        if (ranged) {
-            range.bind(1, current.first());
-            range.bind(2, current.last());
-        }
-    }
-
-    qsizetype count() const { return current.size(); }
-
-    // The record of the selected declaration's row `r`, taken in order, as a recordset reads it;
-    // a row deleted meanwhile is an error.
-    QString record(qsizetype r)
-    {
-        const qint64 rowid = current.at(r);
-        QVariant value;
-        if (ranged) {
-            if (!range.next() || range.integer(0) != rowid) {
-                range.reset();
-                db::raise(db::ErrRecordDeleted);
-            }
-            value = range.value(1);
-        } else {
-            campo.bind(1, rowid);
-            if (!campo.next())
-                db::raise(db::ErrRecordDeleted);
-            value = campo.value(0);
-            campo.reset();
-        }
-        if (value.isNull())
-            return QString();
-        if (value.typeId() == QMetaType::Double)
-            return vb::CStr(value.toDouble());
-        return value.toString();
+        return rows.value(key(codazi, cfd));
     }
 
 private:
@@ -178,11 +192,6 @@ private:
         return foldedAscii(codazi) + QLatin1Char('\n') + foldedAscii(cfd);
     }
     QHash<QString, QList<qint64>> rows;
-    QList<qint64> current;
-    bool ranged = false;
-    db::Prepared campo{DATABASE, QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE rowid = ?")};
-    db::Prepared range{DATABASE, QStringLiteral("SELECT rowid, CAMPO FROM SUPPMAGNETICO WHERE "
-                                                "rowid BETWEEN ? AND ? ORDER BY rowid")};
 };
 
 // The row writer: counts the staged row by its type and writes its record.
@@ -459,18 +468,26 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                      QStringLiteral("File ") + fileName(NUMEROFILECORRENTE));
             written = openWithRecordA(file, NUMEROFILECORRENTE, context);
             if (written) {
-                RSSQL2 = DATABASE.openQuery(QStringLiteral(
-                    "SELECT CAMPO FROM SUPPMAGNETICO ORDER BY CODAZI, CFD, SERVIZIO, "
-                    "substr(CAMPO, 1, 1), substr(CAMPO, 18, 8)"));
-                for (; written && !RSSQL2.eof(); RSSQL2.moveNext())
-                    written = writeRow(file, RSSQL2.text(QStringLiteral("CAMPO")));
-                RSSQL2.close();
+                StagedReader reader;
+                {
+                    QList<qint64> rowids;
+                    db::Prepared order(DATABASE,
+                                       QStringLiteral("SELECT rowid FROM SUPPMAGNETICO ORDER BY "
+                                                      "CODAZI, CFD, SERVIZIO, substr(CAMPO, 1, 1), "
+                                                      "substr(CAMPO, 18, 8)"));
+                    while (order.next())
+                        rowids.append(order.integer(0));
+                    reader.select(std::move(rowids));
+                }
+                for (qsizetype r = 0; written && r < reader.count(); ++r)
+                    written = writeRow(file, reader.record(r));
                 written = closeWithRecordZ(file) && written;
             }
         } else {
             VALOREAPPOGGIO = 0;
             AZZERATIPORECTOT();
-            StagedRows staged;
+            const StagedRows staged;
+            StagedReader reader;
             for (int p = 0; written && p < NOMEFILEAZIENDA.size(); ++p) {
                 const QString entry = NOMEFILEAZIENDA.at(p);
                 // Declarations left out (no number left, or too large for any file) have no file.
@@ -479,8 +496,8 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                 NUMEROFILECORRENTE = vb::Val(vb::Mid(entry, 90, 3));
                 progress(QStringLiteral("Scrittura in corso"), {},
                          QStringLiteral("File ") + fileName(NUMEROFILECORRENTE));
-                staged.select(vb::Mid(entry, 6, 3), vb::Mid(entry, 10, 16));
-                for (qsizetype r = 0; written && r < staged.count(); ++r) {
+                reader.select(staged.of(vb::Mid(entry, 6, 3), vb::Mid(entry, 10, 16)));
+                for (qsizetype r = 0; written && r < reader.count(); ++r) {
                     if (VALOREAPPOGGIO != NUMEROFILECORRENTE) {
                         VALOREAPPOGGIO = NUMEROFILECORRENTE;
                         if (file.isOpen()) {
@@ -489,7 +506,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                         }
                         written = written && openWithRecordA(file, NUMEROFILECORRENTE, context);
                     }
-                    written = written && writeRow(file, staged.record(r));
+                    written = written && writeRow(file, reader.record(r));
                 }
             }
             if (written && file.isOpen())

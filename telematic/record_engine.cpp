@@ -156,24 +156,13 @@ QString upperCase(const QString &text)
 
 QByteArray recordBytes(const QString &line)
 {
-    const qsizetype n = line.size();
-    QByteArray bytes(n, Qt::Uninitialized);
+    QByteArray bytes(line.size(), Qt::Uninitialized);
     char *out = bytes.data();
-    const char16_t *in = reinterpret_cast<const char16_t *>(line.constData());
-    // Records are printable ASCII all but always: one pass without branches takes them, and a
-    // character outside is then put right through the code page.
-    bool outside = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        outside |= char16_t(c - u' ') > char16_t(u'~' - u' ');
-        out[i] = char(c - (char16_t(c - u'a') < 26 ? u'a' - u'A' : 0));
-    }
-    if (outside) {
-        for (qsizetype i = 0; i < n; ++i) {
-            const QChar c(in[i]);
-            if (!printableAscii(c))
-                out[i] = codepage::encodeRecord(codepage::upper(QString(c))).at(0);
-        }
+    for (QChar c : line) {
+        if (printableAscii(c))
+            *out++ = char(asciiUpper(c).unicode());
+        else
+            *out++ = codepage::encodeRecord(codepage::upper(QString(c))).at(0);
     }
     return bytes;
 }

@@ -512,3 +512,47 @@ TEST_F(FileWriter, ARowDeletedWhileTheFilesAreWrittenStopsTheRun)
         context.progress = nullptr;
     }
 }
+
+// One file takes every staged row in the order of declarations and running numbers, whether the
+// rows were staged in that order, backwards, or between another declaration's rows, and however
+// long a declaration's run of rows is.
+TEST_F(FileWriter, OneFileTakesRowsInOrderWhereverTheyWereStaged)
+{
+    const QString cfd[] = {QStringLiteral("CF001").leftJustified(16),
+                           QStringLiteral("CF002").leftJustified(16),
+                           QStringLiteral("CF003").leftJustified(16)};
+    for (int d = 0; d < 3; ++d)
+        context.declarations << QStringLiteral("00%1 ").arg(d + 1) + cfd[d] +
+                                    QStringLiteral(" DITTA 00%1").arg(d + 1);
+    const int rows = 600;
+    NRECORDAZIENDA = {double(rows), double(rows), double(rows)};
+    MODULIAZIENDA << QStringLiteral("NNNNN") << QStringLiteral("NNNNN") << QStringLiteral("NNNNN");
+    db::Transaction t(DATABASE);
+    auto add = [&](int d, int servizio) {
+        txtest::addRow(
+            QStringLiteral("SUPPMAGNETICO"),
+            {{"CODAZI", QStringLiteral("00%1").arg(d + 1)},
+             {"CFD", cfd[d]},
+             {"SERVIZIO", QStringLiteral("%1").arg(servizio, 20, 10, QLatin1Char('0'))},
+             {"CAMPO", (QStringLiteral("G%1-%2").arg(d + 1).arg(servizio, 4, 10, QLatin1Char('0')))
+                               .leftJustified(1897) +
+                           QStringLiteral("A")}});
+    };
+    // Declaration 001 backwards, each row followed by one of 002; then 003 in one run.
+    for (int i = 0; i < rows; ++i) {
+        add(0, rows - i);
+        add(1, i + 1);
+    }
+    for (int i = 0; i < rows; ++i)
+        add(2, i + 1);
+    t.commit();
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    const QStringList records = txtest::readTelematicFile(path(1));
+    ASSERT_EQ(records.size(), 2 + 3 * rows);
+    for (int d = 0; d < 3; ++d)
+        for (int i = 0; i < rows; ++i)
+            ASSERT_EQ(field(records[1 + d * rows + i], 1, 7),
+                      QStringLiteral("G%1-%2").arg(d + 1).arg(i + 1, 4, 10, QLatin1Char('0')))
+                << d << " " << i;
+}
