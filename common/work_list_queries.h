@@ -16,6 +16,8 @@ inline const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
 // the same order.
 inline const QString PAYEES_FROM =
     QStringLiteral(" FROM PERCETTORI WHERE PERC_11 <> 'E' AND CODAZI = ? ORDER BY CODAZI, CFP");
+// Every heir of a company's payees, for a run that reads them all at once and puts each after
+// its deceased payee (PERC_13), as HEIRS finds them one payee at a time.
 inline const QString OWNER_HEIRS_FROM =
     QStringLiteral(" FROM PERCETTORI WHERE PERC_11 = 'E' AND CODAZI = ? ORDER BY CODAZI, CFP");
 inline const QString OWNER_EMPLOYEE_CERTIFICATIONS_FROM =
@@ -28,9 +30,6 @@ inline const QString PAYEES = QStringLiteral("SELECT *") + PAYEES_FROM;
 inline const QString HEIRS =
     QStringLiteral("SELECT * FROM PERCETTORI WHERE PERC_11 = 'E' AND CODAZI = ? AND PERC_13 = ? "
                    "ORDER BY CODAZI, CFP");
-// Every heir of a company's payees, for a run that reads them all at once and puts each after
-// its deceased payee (PERC_13), as HEIRS finds them one payee at a time.
-inline const QString OWNER_HEIRS = QStringLiteral("SELECT *") + OWNER_HEIRS_FROM;
 inline const QString EMPLOYEE_CERTIFICATIONS =
     QStringLiteral("SELECT * FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? AND CFS = ? AND CFP = ? "
                    "ORDER BY CFP, SEQ");

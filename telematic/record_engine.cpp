@@ -16,13 +16,13 @@ namespace {
 const QString STAGING_INSERT =
     QStringLiteral("INSERT INTO SUPPMAGNETICO (CODAZI, CFD, CAMPO, SERVIZIO) VALUES (?, ?, ?, ?)");
 
-// The statements of a staging run, each prepared once for its thousands of rows, with the
-// connection they were prepared on: a database opened anew meanwhile gets statements of its own.
 struct TextHash
 {
     size_t operator()(const QString &text) const { return qHash(text); }
 };
 
+// The statements of a staging run, each prepared once for its thousands of rows, with the
+// connection they were prepared on: a database opened anew meanwhile gets statements of its own.
 struct RunStatements
 {
     sqlite3 *connection = nullptr;
