@@ -369,3 +369,23 @@ TEST_F(RecordEngine, RecordBytesTakeEachCharacterByItself)
     }
     EXPECT_EQ(recordBytes(QString()), QByteArray());
 }
+
+// A run's statements belong to the database they were prepared on: records staged after the year
+// database was closed and opened again go into the database open now.
+TEST_F(RecordEngine, StagingFollowsTheDatabaseOpenNow)
+{
+    startE();
+    write(QStringLiteral("before"));
+    CHIUDIRECORD();
+    RSSUPPMAGNETICO.close();
+    DATABASE.close();
+    DATABASE = db::Database::open(office.yearDatabase());
+    RSSUPPMAGNETICO = DATABASE.openTable(QStringLiteral("SUPPMAGNETICO"));
+    write(QStringLiteral("after"));
+    CHIUDIRECORD();
+    const QStringList rows = staged();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(field(rows[0], 90, 14), QStringLiteral("ST001001BEFORE"));
+    EXPECT_EQ(field(rows[1], 90, 13), QStringLiteral("ST001001AFTER"));
+    endStaging();
+}
