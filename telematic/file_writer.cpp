@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "db/database.h"
+#include "db/prepared.h"
 #include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "record_engine.h"
@@ -108,6 +109,58 @@ QString foldedAscii(const QString &text)
     return folded;
 }
 
+// Staged rows read by their rowids, fixed beforehand in the order the file takes them, as a query
+// recordset fixes its rows: rowids that follow one another are read in one walk of at most RUN
+// rows, so no read of the database lasts longer than a few hundred records take to write.
+class StagedReader
+{
+public:
+    // Makes `rowids` the rows record() reads.
+    void select(QList<qint64> rowids)
+    {
+        current = std::move(rowids);
+        runEnd = 0;
+        range.reset();
+    }
+
+    qsizetype count() const { return current.size(); }
+
+    // The record of row `r` of the selection, taken in order, as a recordset reads it; a row
+    // deleted meanwhile is an error.
+    QString record(qsizetype r)
+    {
+        const qint64 rowid = current.at(r);
+        if (r >= runEnd) {
+            runEnd = r + 1;
+            while (runEnd < current.size() && runEnd - r < RUN &&
+                   current.at(runEnd) == current.at(runEnd - 1) + 1)
+                ++runEnd;
+            range.bind(1, rowid);
+            range.bind(2, current.at(runEnd - 1));
+        }
+        if (!range.next() || range.integer(0) != rowid) {
+            range.reset();
+            db::raise(db::ErrRecordDeleted);
+        }
+        const QVariant value = range.value(1);
+        // The walk ends with its run.
+        if (r + 1 == runEnd)
+            range.reset();
+        if (value.isNull())
+            return QString();
+        if (value.typeId() == QMetaType::Double)
+            return vb::CStr(value.toDouble());
+        return value.toString();
+    }
+
+private:
+    static constexpr qsizetype RUN = 256;
+    QList<qint64> current;
+    qsizetype runEnd = 0;
+    db::Prepared range{DATABASE, QStringLiteral("SELECT rowid, CAMPO FROM SUPPMAGNETICO WHERE "
+                                                "rowid BETWEEN ? AND ? ORDER BY rowid")};
+};
+
 // The staged rows of every declaration in the order of their running numbers, found in one read
 // of the work table, which has no index: searching it once for each declaration would read the
 // whole table as many times as there are declarations.
@@ -116,39 +169,21 @@ class StagedRows
 public:
     StagedRows()
     {
-        db::Recordset all = DATABASE.openQuery(
-            QStringLiteral("SELECT rowid AS RIGA, CODAZI, CFD FROM SUPPMAGNETICO "
-                           "ORDER BY CODAZI, CFD, SERVIZIO"));
-        for (; !all.eof(); all.moveNext()) {
-            const QVariant codazi = all.value("CODAZI");
-            const QVariant cfd = all.value("CFD");
+        db::Prepared all(DATABASE, QStringLiteral("SELECT rowid, CODAZI, CFD FROM SUPPMAGNETICO "
+                                                  "ORDER BY CODAZI, CFD, SERVIZIO"));
+        while (all.next()) {
+            const QVariant codazi = all.value(1);
+            const QVariant cfd = all.value(2);
             // A key without value matches no declaration.
             if (codazi.isNull() || cfd.isNull())
                 continue;
-            rows[key(codazi.toString(), cfd.toString())].append(all.value("RIGA").toLongLong());
+            rows[key(codazi.toString(), cfd.toString())].append(all.integer(0));
         }
-        all.close();
     }
 
     QList<qint64> of(const QString &codazi, const QString &cfd) const
     {
         return rows.value(key(codazi, cfd));
-    }
-
-    // The record of one staged row, as a recordset reads it; a row deleted meanwhile is an error.
-    static QString record(qint64 rowid)
-    {
-        const QVariant campo = DATABASE.scalar(
-            QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO WHERE rowid = ?"), {rowid});
-        if (!campo.isValid() &&
-            !DATABASE.scalar(QStringLiteral("SELECT 1 FROM SUPPMAGNETICO WHERE rowid = ?"), {rowid})
-                 .isValid())
-            db::raise(db::ErrRecordDeleted);
-        if (campo.isNull())
-            return QString();
-        if (campo.typeId() == QMetaType::Double)
-            return vb::CStr(campo.toDouble());
-        return campo.toString();
     }
 
 private:
@@ -433,18 +468,26 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                      QStringLiteral("File ") + fileName(NUMEROFILECORRENTE));
             written = openWithRecordA(file, NUMEROFILECORRENTE, context);
             if (written) {
-                RSSQL2 = DATABASE.openQuery(QStringLiteral(
-                    "SELECT CAMPO FROM SUPPMAGNETICO ORDER BY CODAZI, CFD, SERVIZIO, "
-                    "substr(CAMPO, 1, 1), substr(CAMPO, 18, 8)"));
-                for (; written && !RSSQL2.eof(); RSSQL2.moveNext())
-                    written = writeRow(file, RSSQL2.text(QStringLiteral("CAMPO")));
-                RSSQL2.close();
+                StagedReader reader;
+                {
+                    QList<qint64> rowids;
+                    db::Prepared order(DATABASE,
+                                       QStringLiteral("SELECT rowid FROM SUPPMAGNETICO ORDER BY "
+                                                      "CODAZI, CFD, SERVIZIO, substr(CAMPO, 1, 1), "
+                                                      "substr(CAMPO, 18, 8)"));
+                    while (order.next())
+                        rowids.append(order.integer(0));
+                    reader.select(std::move(rowids));
+                }
+                for (qsizetype r = 0; written && r < reader.count(); ++r)
+                    written = writeRow(file, reader.record(r));
                 written = closeWithRecordZ(file) && written;
             }
         } else {
             VALOREAPPOGGIO = 0;
             AZZERATIPORECTOT();
             const StagedRows staged;
+            StagedReader reader;
             for (int p = 0; written && p < NOMEFILEAZIENDA.size(); ++p) {
                 const QString entry = NOMEFILEAZIENDA.at(p);
                 // Declarations left out (no number left, or too large for any file) have no file.
@@ -453,8 +496,8 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                 NUMEROFILECORRENTE = vb::Val(vb::Mid(entry, 90, 3));
                 progress(QStringLiteral("Scrittura in corso"), {},
                          QStringLiteral("File ") + fileName(NUMEROFILECORRENTE));
-                const QList<qint64> rows = staged.of(vb::Mid(entry, 6, 3), vb::Mid(entry, 10, 16));
-                for (qsizetype r = 0; written && r < rows.size(); ++r) {
+                reader.select(staged.of(vb::Mid(entry, 6, 3), vb::Mid(entry, 10, 16)));
+                for (qsizetype r = 0; written && r < reader.count(); ++r) {
                     if (VALOREAPPOGGIO != NUMEROFILECORRENTE) {
                         VALOREAPPOGGIO = NUMEROFILECORRENTE;
                         if (file.isOpen()) {
@@ -463,7 +506,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                         }
                         written = written && openWithRecordA(file, NUMEROFILECORRENTE, context);
                     }
-                    written = written && writeRow(file, StagedRows::record(rows.at(r)));
+                    written = written && writeRow(file, reader.record(r));
                 }
             }
             if (written && file.isOpen())

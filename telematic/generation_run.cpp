@@ -26,6 +26,7 @@ void beginStaging(int declarations)
 {
     DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
     RSSUPPMAGNETICO = DATABASE.openTable(QStringLiteral("SUPPMAGNETICO"));
+    prepareStaging();
     NSERVIZIO = 0;
     SWGENERATO = 0;
     holdProducerTaxCode(true);
@@ -46,6 +47,7 @@ void beginStaging(int declarations)
 void endStaging()
 {
     holdProducerTaxCode(false);
+    releaseStaging();
     RSSUPPMAGNETICO.close();
 }
 

@@ -1,25 +1,84 @@
 #include "record_engine.h"
 
 #include "codepage.h"
+#include "db/prepared.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
 
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <unordered_map>
+
 namespace {
+
+const QString STAGING_INSERT =
+    QStringLiteral("INSERT INTO SUPPMAGNETICO (CODAZI, CFD, CAMPO, SERVIZIO) VALUES (?, ?, ?, ?)");
+
+struct TextHash
+{
+    size_t operator()(const QString &text) const { return qHash(text); }
+};
+
+// The statements of a staging run, each prepared once for its thousands of rows, with the
+// connection they were prepared on: a database opened anew meanwhile gets statements of its own.
+struct RunStatements
+{
+    sqlite3 *connection = nullptr;
+    std::unordered_map<QString, std::unique_ptr<db::Prepared>, TextHash> statements;
+};
+std::unique_ptr<RunStatements> runStatements;
+
+// The record CHIUDIRECORD stages, kept so that each record reuses the room of the last.
+QString closedRecord;
+
+// vb::Trim: blanks only.
+QStringView trimmedBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+// `text` cut or blank-filled to `width` characters.
+void appendFitted(QString &out, QStringView text, qsizetype width)
+{
+    text = text.left(width);
+    out += text;
+    for (qsizetype i = text.size(); i < width; ++i)
+        out += QLatin1Char(' ');
+}
+
+// vb::Right(String(width, "0") & number, width), without the texts in between.
+void appendRightOfZeros(QString &out, qint64 number, int width)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const int length = int(end - digits);
+    for (int i = length; i < width; ++i)
+        out += QLatin1Char('0');
+    const int kept = std::min(length, width);
+    out += QLatin1StringView(end - kept, kept);
+}
 
 QString header(bool withPayee)
 {
-    QString h = TIPORECORD;
-    h += vb::Trim(CFDCORRENTE).leftJustified(16, QLatin1Char(' '), true);
-    h += vb::Right(QStringLiteral("00000000") + QString::number(qint64(PROGRESSIVOMODULO)), 8);
-    h += vb::Space(3);
-    h += SWPROTOCOLLO != 0 ? QStringLiteral("A") : QStringLiteral(" ");
+    // Room for the whole record: the slots follow.
+    QString h;
+    h.reserve(RECORD_LENGTH);
+    h += TIPORECORD;
+    appendFitted(h, trimmedBlanks(CFDCORRENTE), 16);
+    appendRightOfZeros(h, qint64(PROGRESSIVOMODULO), 8);
+    h += QLatin1StringView("   ");
+    h += SWPROTOCOLLO != 0 ? QLatin1Char('A') : QLatin1Char(' ');
     if (withPayee) {
-        h += SWSENZACFP != 0 ? vb::Space(16)
-                             : vb::Trim(CFPCORRENTE).leftJustified(16, QLatin1Char(' '), true);
-        h += vb::Space(28);
+        appendFitted(h, SWSENZACFP != 0 ? QStringView() : trimmedBlanks(CFPCORRENTE), 16);
+        appendFitted(h, QStringView(), 28);
     } else {
-        h += vb::Space(44);
+        appendFitted(h, QStringView(), 44);
     }
     h += producerTaxCode();
     return h;
@@ -33,17 +92,17 @@ void appendSlot(QStringView code, QChar lead, QStringView value)
         CHIUDIRECORD();
     if (RECORDCORRENTE.capacity() < RECORD_LENGTH)
         RECORDCORRENTE.reserve(RECORD_LENGTH);
-    RECORDCORRENTE += code;
-    qsizetype length = 0;
-    if (!lead.isNull()) {
-        RECORDCORRENTE += lead;
-        ++length;
-    }
-    value = value.left(16 - length);
-    RECORDCORRENTE += value;
-    length += value.size();
-    static constexpr char16_t blanks[] = u"                ";
-    RECORDCORRENTE += QStringView(blanks, 16 - length);
+    // Written in place: a record takes tens of slots and a run hundreds of thousands.
+    const qsizetype at = RECORDCORRENTE.size();
+    RECORDCORRENTE.resize(at + code.size() + 16);
+    QChar *out = RECORDCORRENTE.data() + at;
+    out = std::copy(code.begin(), code.end(), out);
+    QChar *const slotEnd = out + 16;
+    if (!lead.isNull())
+        *out++ = lead;
+    value = value.left(slotEnd - out);
+    out = std::copy(value.begin(), value.end(), out);
+    std::fill(out, slotEnd, QLatin1Char(' '));
     ++NCAMPI;
 }
 
@@ -53,16 +112,6 @@ void appendThreeDigits(QString &out, QStringView text)
     for (qsizetype i = text.size(); i < 3; ++i)
         out += QLatin1Char('0');
     out += text.right(3);
-}
-
-// vb::Trim: blanks only.
-QStringView trimmedBlanks(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
 }
 
 int flagOfType(const QString &type)
@@ -136,7 +185,7 @@ void COMPONICAMPO(const QString &value, double row, const QString &column)
     out.resize(0);
     out.reserve(QUADRO.size() + 6 + value.size());
     out += QUADRO;
-    appendThreeDigits(out, QString::number(qint64(row)));
+    appendRightOfZeros(out, qint64(row), 3);
     appendThreeDigits(out, trimmedBlanks(column));
     const qsizetype from = out.size();
     out += value;
@@ -154,6 +203,27 @@ void AGGIUNGICAMPO()
         appendSlot(code, QLatin1Char('+'), value.mid(start, 15));
 }
 
+void prepareStaging()
+{
+    runStatements = std::make_unique<RunStatements>();
+    runStatements->connection = DATABASE.handle();
+}
+
+void releaseStaging()
+{
+    runStatements.reset();
+}
+
+db::Prepared *runStatement(const QString &sql)
+{
+    if (!runStatements || runStatements->connection != DATABASE.handle())
+        return nullptr;
+    std::unique_ptr<db::Prepared> &statement = runStatements->statements[sql];
+    if (!statement)
+        statement = std::make_unique<db::Prepared>(DATABASE, sql);
+    return statement.get();
+}
+
 void stageRecord(const QString &record, int flagPosition)
 {
     // The rows go into the table the run opened; without it the staging fails as a new row of
@@ -161,12 +231,17 @@ void stageRecord(const QString &record, int flagPosition)
     if (!RSSUPPMAGNETICO.isOpen())
         RSSUPPMAGNETICO.addNew();
     NSERVIZIO += 1;
-    // One prepared insert: the staging table has no defaults or counters for a new row to fill.
-    DATABASE.execute(
-        QStringLiteral(
-            "INSERT INTO SUPPMAGNETICO (CODAZI, CFD, CAMPO, SERVIZIO) VALUES (?, ?, ?, ?)"),
-        {CODAZICORRENTE, CFDCORRENTE, record,
-         vb::Right(QString(20, QLatin1Char('0')) + QString::number(qint64(NSERVIZIO)), 20)});
+    const QString servizio =
+        QString::number(qint64(NSERVIZIO)).rightJustified(20, QLatin1Char('0'));
+    if (db::Prepared *insert = runStatement(STAGING_INSERT)) {
+        insert->bind(1, CODAZICORRENTE);
+        insert->bind(2, CFDCORRENTE);
+        insert->bind(3, record);
+        insert->bind(4, servizio);
+        insert->execute();
+    } else {
+        DATABASE.execute(STAGING_INSERT, {CODAZICORRENTE, CFDCORRENTE, record, servizio});
+    }
     NRECORDAZIENDA.at(size_t(NAZIENDA)) += 1;
     if (flagPosition > 0) {
         QString &flags = MODULIAZIENDA[NAZIENDA];
@@ -177,9 +252,15 @@ void stageRecord(const QString &record, int flagPosition)
 void CHIUDIRECORD()
 {
     if (RECORDCORRENTE.size() >= HEADER_LENGTH + 1) {
-        const QString record =
-            RECORDCORRENTE.leftJustified(RECORD_LENGTH - 1, QLatin1Char(' ')) + QStringLiteral("A");
-        stageRecord(record, flagOfType(TIPORECORD));
+        // Blank-filled to its last place, which holds "A"; a longer text is kept whole.
+        closedRecord.resize(0);
+        closedRecord.reserve(std::max(RECORDCORRENTE.size(), qsizetype(RECORD_LENGTH - 1)) + 1);
+        closedRecord += RECORDCORRENTE;
+        static const QString blanks(RECORD_LENGTH, QLatin1Char(' '));
+        if (closedRecord.size() < RECORD_LENGTH - 1)
+            closedRecord.append(QStringView(blanks).left(RECORD_LENGTH - 1 - closedRecord.size()));
+        closedRecord += QLatin1Char('A');
+        stageRecord(closedRecord, flagOfType(TIPORECORD));
     }
     if (TIPORECORD == QLatin1String("E") || TIPORECORD == QLatin1String("F"))
         APRIRECORDQUADRO();

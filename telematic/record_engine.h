@@ -19,6 +19,18 @@ void COMPONICAMPO(const QString &value, double row, const QString &column);
 void AGGIUNGICAMPO();
 void CHIUDIRECORD();
 
+namespace db {
+class Prepared;
+}
+
+// The statements of a staging run: kept from the run's beginning to its end, so that a statement
+// run for every record or every declaration is prepared once.
+void prepareStaging();
+void releaseStaging();
+// The run's statement for `sql`, prepared on its first use; none outside a run, where the caller
+// prepares its own.
+db::Prepared *runStatement(const QString &sql);
+
 // Adds one staged row for the current declaration (CODAZI, CFD, CAMPO, SERVIZIO) and counts it.
 // Record B stages itself through this too; `flagPosition` is the part flag (1 to 5) it sets, 0
 // for none.

@@ -53,15 +53,24 @@ const DdNames &ddNames()
 class DdFields
 {
 public:
-    DdFields() : places(fieldPlaces(ddNames().names, RSQUADROLDIP4)) {}
+    explicit DdFields(const DdNames &names)
+        : names(names.names), places(fieldPlaces(names.names, RSQUADROLDIP4))
+    {}
     FieldRef operator()(int number) const
     {
-        return FieldRef{RSQUADROLDIP4, ddNames().names[number], places[size_t(number)]};
+        return FieldRef{RSQUADROLDIP4, names[number], places[size_t(number)]};
     }
 
 private:
+    const char *const *names;
     const std::vector<int> &places;
 };
+
+// vb::Trim(text) is empty.
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+}
 
 // The stored amount lies strictly between 0 and 1; an amount without value does not.
 bool belowOneEuro(const FieldRef &field)
@@ -80,7 +89,7 @@ void writeDdColumn(const DdColumn &c, const QString &column, const DdFields &fie
     switch (c.kind) {
     case Dd::Amount:
         writeAmount(SCRIVICAMPOPOS, MODULOQUADRO, column, field.number(), 13);
-        if (c.group >= 0 && !vb::Trim(VALORECAMPO).isEmpty())
+        if (c.group >= 0 && !isBlank(VALORECAMPO))
             SWGRUPPO[c.group] = 1;
         return;
     case Dd::BelowOne:
@@ -183,10 +192,11 @@ void writeFourthPart()
     QUADRO = QStringLiteral("DD");
     for (int &g : SWGRUPPO)
         g = 0;
-    const DdFields fields;
+    const DdNames &names = ddNames();
+    const DdFields fields(names);
     for (size_t i = 0; i < std::size(DD_COLUMNS); ++i) {
         try {
-            writeDdColumn(DD_COLUMNS[i], ddNames().columns[i], fields);
+            writeDdColumn(DD_COLUMNS[i], names.columns[i], fields);
         } catch (const db::DbError &e) {
             if (e.number() != db::ErrInvalidUseOfNull)
                 throw;

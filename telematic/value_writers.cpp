@@ -5,6 +5,7 @@
 #include "telematic_state.h"
 #include "vb.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -64,8 +65,9 @@ QString rightIn16(QStringView text)
     // A text longer than the slot keeps its first 16 characters, as every slot value does.
     if (text.size() >= 16)
         return text.left(16).toString();
-    QString out(16 - text.size(), QLatin1Char(' '));
-    out += text;
+    QString out(16, Qt::Uninitialized);
+    QChar *at = std::fill_n(out.data(), 16 - text.size(), QLatin1Char(' '));
+    std::copy(text.begin(), text.end(), at);
     return out;
 }
 
@@ -169,6 +171,11 @@ int regionalSign(QString &value)
 {
     if (const std::optional<int> sign = plainAmountSign(value))
         return *sign;
+    // The writers are often handed an empty value: it reads as the zero it becomes.
+    if (trimmedView(value).isEmpty()) {
+        value = QStringLiteral("0");
+        return 0;
+    }
     const double number = regionalNumber(value);
     return number > 0 ? 1 : (number < 0 ? -1 : 0);
 }
@@ -177,7 +184,14 @@ void zeroPadded(double row, const QString &column, QString &value, int digits)
 {
     if (leadingNumberIsZero(value))
         return;
-    value = rightIn16(vb::Right(QString(digits, QLatin1Char('0')) + vb::Trim(value), digits));
+    // rightIn16(vb::Right(String(digits, "0") & vb::Trim(value), digits)) in one text: the
+    // widths are below 16.
+    const QStringView trimmed = trimmedView(value).right(digits);
+    QString padded(16, Qt::Uninitialized);
+    QChar *at = std::fill_n(padded.data(), 16 - digits, QLatin1Char(' '));
+    at = std::fill_n(at, digits - trimmed.size(), QLatin1Char('0'));
+    std::copy(trimmed.begin(), trimmed.end(), at);
+    value = padded;
     hand(row, column, value);
 }
 

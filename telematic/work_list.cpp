@@ -1,7 +1,9 @@
 #include "work_list.h"
 
+#include "db/prepared.h"
 #include "db/recordset.h"
 #include "platform/dialogs.h"
+#include "record_engine.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
@@ -38,55 +40,103 @@ struct Certification
     QString key;
 };
 
-constexpr const char *KEY_FIELDS[] = {"CODAZI", "CFD", "CFS", "CFP", "SEQ"};
-
-Certification certificationOf(db::Recordset &rs, const char *printedFlag)
+// A statement of the run, or one of the caller's own outside a run.
+class Statement
 {
-    Certification c;
-    QStringList parts;
-    for (int i = 0; i < 5; ++i) {
-        c.fields[i] = rs.value(KEY_FIELDS[i]);
-        parts << rs.text(KEY_FIELDS[i]).toUpper();
+public:
+    explicit Statement(const QString &sql) : run(runStatement(sql))
+    {
+        if (!run)
+            own = db::Prepared(DATABASE, sql);
     }
-    c.key = parts.join(QLatin1Char('|'));
-    c.printed = rs.text(printedFlag);
-    if (vb::Trim(c.printed).isEmpty())
-        c.printed = QStringLiteral("N");
-    return c;
+    // A walk left half-way, by an error, holds no read of the database past its list.
+    ~Statement()
+    {
+        if (run)
+            run->reset();
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    db::Prepared &operator*() { return run ? *run : own; }
+
+private:
+    db::Prepared *run;
+    db::Prepared own;
+};
+
+// The reads and the one write of a list. Each read takes only the columns the list uses, over
+// the rows and in the order of the shared queries; nothing it reads is written while it reads.
+struct ListStatements
+{
+    explicit ListStatements(const QString &certifications, const char *printedFlag)
+        : certifications(QStringLiteral("SELECT CODAZI, CFD, CFS, CFP, SEQ, ") +
+                         QLatin1String(printedFlag) + certifications),
+          insert(QStringLiteral("INSERT INTO TABAPPOSTAMPA (NCOMUNICAZ, CODAZI, CFD, CFS, CFP, "
+                                "SEQ, stampato) VALUES (?, ?, ?, ?, ?, ?, ?)"))
+    {}
+
+    Statement certifications;
+    Statement insert;
+};
+
+// The certifications of one owner of the declaration `d`, in the order of their query.
+template <typename Take>
+void readCertifications(db::Prepared &query, const Owner &owner, const QString &d, Take take)
+{
+    query.bind(1, owner.codazi);
+    query.bind(2, d);
+    query.bind(3, owner.cfs);
+    while (query.next()) {
+        Certification c;
+        QString key;
+        key.reserve(64);
+        for (int i = 0; i < 5; ++i) {
+            c.fields[i] = query.value(i);
+            if (i > 0)
+                key += QLatin1Char('|');
+            key += db::textOf(c.fields[i]);
+        }
+        // Upper-cased as a whole: each character maps on its own, the bars to themselves.
+        c.key = std::move(key).toUpper();
+        c.printed = db::textOf(query.value(5));
+        if (vb::Trim(c.printed).isEmpty())
+            c.printed = QStringLiteral("N");
+        take(std::move(c));
+    }
 }
 
 class ListWriter
 {
 public:
-    ListWriter()
+    explicit ListWriter(db::Prepared &insert) : insert(insert)
     {
         DATABASE.execute(QStringLiteral("DELETE FROM TABAPPOSTAMPA"));
-        table = DATABASE.openTable(QStringLiteral("TABAPPOSTAMPA"));
     }
-    void close() { table.close(); }
 
     void add(const Certification &c)
     {
-        static const QString number = QStringLiteral("ncomunicaz");
-        static const QString printed = QStringLiteral("stampato");
-        static const QString fields[] = {QStringLiteral("CODAZI"), QStringLiteral("CFD"),
-                                         QStringLiteral("CFS"), QStringLiteral("CFP"),
-                                         QStringLiteral("SEQ")};
         ++count;
-        table.addNew();
-        table.setValue(number, count);
+        insert.bind(1, count);
         for (int i = 0; i < 5; ++i)
-            table.setValue(fields[i], c.fields[i]);
-        table.setValue(printed, c.printed);
-        table.update();
+            insert.bind(i + 2, i == 4 ? numberFieldValue(c.fields[i]) : c.fields[i]);
+        insert.bind(7, c.printed);
+        insert.execute();
         listed.insert(c.key);
     }
 
     QSet<QString> listed;
 
 private:
-    // A table of its own: the window keeps the shared one open for its own use.
-    db::Recordset table;
+    // SEQ is a number field: a number typed with the Italian settings is stored as its value, as
+    // a recordset stores it.
+    static QVariant numberFieldValue(const QVariant &value)
+    {
+        if (value.typeId() == QMetaType::QString && vb::IsNumeric(value.toString()))
+            return vb::CDbl(value.toString());
+        return value;
+    }
+
+    db::Prepared &insert;
     double count = 0;
 };
 
@@ -108,15 +158,13 @@ struct OwnerCertifications
     QHash<QString, QList<int>> byPayee;
 };
 
-OwnerCertifications readOwner(const Owner &owner, const QString &d)
+OwnerCertifications readOwner(db::Prepared &query, const Owner &owner, const QString &d)
 {
     OwnerCertifications read;
-    RSSQL2 = DATABASE.openQuery(OWNER_EMPLOYEE_CERTIFICATIONS, {owner.codazi, d, owner.cfs});
-    for (; !RSSQL2.eof(); RSSQL2.moveNext()) {
-        read.byPayee[foldedKey(RSSQL2.text("CFP"))].append(int(read.all.size()));
-        read.all.append(certificationOf(RSSQL2, "LDIP1_57"));
-    }
-    RSSQL2.close();
+    readCertifications(query, owner, d, [&read](Certification c) {
+        read.byPayee[foldedKey(db::textOf(c.fields[3]))].append(int(read.all.size()));
+        read.all.append(std::move(c));
+    });
     return read;
 }
 
@@ -130,24 +178,23 @@ void addCertifications(ListWriter &list, const OwnerCertifications &read, const 
 }
 
 // The payees of one owner, each followed by its heirs.
-void listOwner(ListWriter &list, const Owner &owner, const OwnerCertifications &read)
+void listOwner(ListWriter &list, db::Prepared &heirs, db::Prepared &payees, const Owner &owner,
+               const OwnerCertifications &read)
 {
     QHash<QString, QStringList> heirsOf;
-    RSSQL3 = DATABASE.openQuery(OWNER_HEIRS, {owner.codazi});
-    for (; !RSSQL3.eof(); RSSQL3.moveNext()) {
-        const QVariant deceased = RSSQL3.value("PERC_13");
+    heirs.bind(1, owner.codazi);
+    while (heirs.next()) {
+        const QVariant deceased = heirs.value(1);
         if (!deceased.isNull())
-            heirsOf[foldedKey(deceased.toString())] << RSSQL3.text("CFP");
+            heirsOf[foldedKey(deceased.toString())] << db::textOf(heirs.value(0));
     }
-    RSSQL3.close();
-    RSSQL1 = DATABASE.openQuery(PAYEES, {owner.codazi});
-    for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
-        const QString payee = RSSQL1.text("CFP");
+    payees.bind(1, owner.codazi);
+    while (payees.next()) {
+        const QString payee = db::textOf(payees.value(0));
         addCertifications(list, read, payee);
         for (const QString &heir : heirsOf.value(foldedKey(payee)))
             addCertifications(list, read, heir);
     }
-    RSSQL1.close();
 }
 
 // Why the list could not take a certification of this owner's payee.
@@ -193,13 +240,15 @@ void listEmployeeCertifications()
     const QString c = CODAZICORRENTE;
     const QString d = CFDCORRENTE;
     const QList<Owner> all = owners(c, d);
+    ListStatements statements(OWNER_EMPLOYEE_CERTIFICATIONS_FROM, "LDIP1_57");
     QList<OwnerCertifications> read;
     for (const Owner &owner : all)
-        read.append(readOwner(owner, d));
-    ListWriter list;
+        read.append(readOwner(*statements.certifications, owner, d));
+    Statement heirs(QStringLiteral("SELECT CFP, PERC_13") + OWNER_HEIRS_FROM);
+    Statement payees(QStringLiteral("SELECT CFP") + PAYEES_FROM);
+    ListWriter list(*statements.insert);
     for (int i = 0; i < all.size(); ++i)
-        listOwner(list, all.at(i), read.at(i));
-    list.close();
+        listOwner(list, *heirs, *payees, all.at(i), read.at(i));
     for (int i = 0; i < all.size(); ++i)
         recordUnlisted(list, all.at(i), read.at(i));
 }
@@ -209,14 +258,11 @@ void listSelfEmploymentCertifications()
     const QString c = CODAZICORRENTE;
     const QString d = CFDCORRENTE;
     const QList<Owner> all = owners(c, d);
-    ListWriter list;
-    for (const Owner &owner : all) {
-        RSSQL2 = DATABASE.openQuery(SELF_EMPLOYMENT_CERTIFICATIONS, {owner.codazi, d, owner.cfs});
-        for (; !RSSQL2.eof(); RSSQL2.moveNext())
-            list.add(certificationOf(RSSQL2, "LAUT_14"));
-        RSSQL2.close();
-    }
-    list.close();
+    ListStatements statements(SELF_EMPLOYMENT_CERTIFICATIONS_FROM, "LAUT_14");
+    ListWriter list(*statements.insert);
+    for (const Owner &owner : all)
+        readCertifications(*statements.certifications, owner, d,
+                           [&list](const Certification &c) { list.add(c); });
 }
 
 void reportLeftOut(const QString &caption)

@@ -70,6 +70,23 @@ protected:
         NRECORDAZIENDA[size_t(index)] = servizio;
     }
 
+    // Stages record `servizio` of declaration `code`, listing the declaration at its first record;
+    // the caller sets the counts.
+    void stageOne(const QString &code, int servizio)
+    {
+        const QString cfd = QStringLiteral("CF%1").arg(code).leftJustified(16);
+        if (servizio == 1) {
+            context.declarations << code + QStringLiteral(" ") + cfd + QStringLiteral(" DITTA ") +
+                                        code;
+            MODULIAZIENDA << QStringLiteral("NNNNN");
+        }
+        txtest::addRow(QStringLiteral("SUPPMAGNETICO"),
+                       {{"CODAZI", code},
+                        {"CFD", cfd},
+                        {"SERVIZIO", QStringLiteral("%1").arg(servizio, 20, 10, QLatin1Char('0'))},
+                        {"CAMPO", QStringLiteral("G").leftJustified(1897) + QStringLiteral("A")}});
+    }
+
     QString path(int n)
     {
         return folder + QStringLiteral("MOD77007.%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -441,3 +458,101 @@ TEST_F(FileWriter, AFailedWriteLeavesNoFileUnderATelematicName)
 }
 
 } // namespace
+
+// Over several files each declaration's rows are read as its file is written: a row deleted
+// meanwhile stops the run with the engine's error, whether the rows were staged one after another
+// or scattered among other declarations' rows.
+TEST_F(FileWriter, ARowDeletedWhileTheFilesAreWrittenStopsTheRun)
+{
+    const struct
+    {
+        const char *what;
+        bool scattered; // the second declaration's rows staged between the first one's
+        int deleted;    // running number of the first declaration's row deleted
+    } cases[] = {
+        {"first of rows in sequence", false, 1}, {"middle of rows in sequence", false, 3},
+        {"last of rows in sequence", false, 5},  {"first of scattered rows", true, 1},
+        {"middle of scattered rows", true, 3},   {"last of scattered rows", true, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        context.declarations.clear();
+        NRECORDAZIENDA.clear();
+        MODULIAZIENDA.clear();
+        if (c.scattered) {
+            for (int i = 0; i < 5; ++i) {
+                stageOne(QStringLiteral("001"), i + 1);
+                stageOne(QStringLiteral("002"), i + 1);
+            }
+        } else {
+            for (const char *code : {"001", "002"})
+                for (int i = 0; i < 5; ++i)
+                    stageOne(QString::fromLatin1(code), i + 1);
+        }
+        NRECORDAZIENDA = {5, 5};
+        MAXRECORD = 8;
+        bool deleted = false;
+        context.progress = [&](const QString &, const QString &, const QString &step) {
+            if (deleted || !step.startsWith(QStringLiteral("File ")))
+                return;
+            deleted = true;
+            DATABASE.execute(
+                QStringLiteral("DELETE FROM SUPPMAGNETICO WHERE CODAZI = ? AND SERVIZIO = ?"),
+                {QStringLiteral("001"),
+                 QStringLiteral("%1").arg(c.deleted, 20, 10, QLatin1Char('0'))});
+        };
+        try {
+            CREAFILEMOD770(context);
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.number(), db::ErrRecordDeleted);
+        }
+        EXPECT_TRUE(deleted);
+        context.progress = nullptr;
+    }
+}
+
+// One file takes every staged row in the order of declarations and running numbers, whether the
+// rows were staged in that order, backwards, or between another declaration's rows, and however
+// long a declaration's run of rows is.
+TEST_F(FileWriter, OneFileTakesRowsInOrderWhereverTheyWereStaged)
+{
+    const QString cfd[] = {QStringLiteral("CF001").leftJustified(16),
+                           QStringLiteral("CF002").leftJustified(16),
+                           QStringLiteral("CF003").leftJustified(16)};
+    for (int d = 0; d < 3; ++d)
+        context.declarations << QStringLiteral("00%1 ").arg(d + 1) + cfd[d] +
+                                    QStringLiteral(" DITTA 00%1").arg(d + 1);
+    const int rows = 600;
+    NRECORDAZIENDA = {double(rows), double(rows), double(rows)};
+    MODULIAZIENDA << QStringLiteral("NNNNN") << QStringLiteral("NNNNN") << QStringLiteral("NNNNN");
+    db::Transaction t(DATABASE);
+    auto add = [&](int d, int servizio) {
+        txtest::addRow(
+            QStringLiteral("SUPPMAGNETICO"),
+            {{"CODAZI", QStringLiteral("00%1").arg(d + 1)},
+             {"CFD", cfd[d]},
+             {"SERVIZIO", QStringLiteral("%1").arg(servizio, 20, 10, QLatin1Char('0'))},
+             {"CAMPO", (QStringLiteral("G%1-%2").arg(d + 1).arg(servizio, 4, 10, QLatin1Char('0')))
+                               .leftJustified(1897) +
+                           QStringLiteral("A")}});
+    };
+    // Declaration 001 backwards, each row followed by one of 002; then 003 in one run.
+    for (int i = 0; i < rows; ++i) {
+        add(0, rows - i);
+        add(1, i + 1);
+    }
+    for (int i = 0; i < rows; ++i)
+        add(2, i + 1);
+    t.commit();
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    const QStringList records = txtest::readTelematicFile(path(1));
+    ASSERT_EQ(records.size(), 2 + 3 * rows);
+    for (int d = 0; d < 3; ++d)
+        for (int i = 0; i < rows; ++i)
+            ASSERT_EQ(field(records[1 + d * rows + i], 1, 7),
+                      QStringLiteral("G%1-%2").arg(d + 1).arg(i + 1, 4, 10, QLatin1Char('0')))
+                << d << " " << i;
+}

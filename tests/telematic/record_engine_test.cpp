@@ -1,6 +1,7 @@
 // The record engine and the value writers: headers, slots, continuation fields, the 75-slot
 // limit, staging with running numbers and part flags, and what each writer writes or leaves out.
 
+#include "codepage.h"
 #include "generation_run.h"
 #include "record_engine.h"
 #include "telematic_records.h"
@@ -86,6 +87,20 @@ TEST_F(RecordEngine, HeadersCarryDeclarationModuleProtocolPayeeAndProducer)
     APRIRECORDQUADRO();
     EXPECT_EQ(field(RECORDCORRENTE, 2, 16), QStringLiteral("01234567890     "));
     EXPECT_EQ(field(RECORDCORRENTE, 30, 44), QString(44, QLatin1Char(' ')));
+
+    // Codes longer than their place are cut, a module number beyond eight digits keeps its last
+    // eight, and the header keeps its length.
+    TIPORECORD = QStringLiteral("G");
+    SWSENZACFP = 0;
+    CFDCORRENTE = QStringLiteral("  ABCDEFGHIJKLMNOPQR");
+    CFPCORRENTE = QStringLiteral("VRDLGI70B02F205XYZ ");
+    PROGRESSIVOMODULO = 123456789;
+    APRIRECORDPERC();
+    ASSERT_EQ(RECORDCORRENTE.size(), 89);
+    EXPECT_EQ(field(RECORDCORRENTE, 2, 16), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(field(RECORDCORRENTE, 18, 8), QStringLiteral("23456789"));
+    EXPECT_EQ(field(RECORDCORRENTE, 30, 16), QStringLiteral("VRDLGI70B02F205X"));
+    EXPECT_EQ(field(RECORDCORRENTE, 74, 16), QStringLiteral("12345678901     "));
 }
 
 TEST_F(RecordEngine, OneSlotRecordIsStagedWithRunningNumberCountAndPartFlag)
@@ -184,7 +199,10 @@ TEST_F(RecordEngine, FieldCodesPadRowAndColumn)
     } cases[] = {{"DB", 7, "A07", "DB007A07"},
                  {"DB", 1, "7", "DB001007"},
                  {"DA", 0, "0", "DA000000"},
-                 {"SX", 41, " 6 ", "SX041006"}};
+                 {"SX", 41, " 6 ", "SX041006"},
+                 // Rows beyond three digits keep their last three, a negative row its sign.
+                 {"DB", 1234, "1", "DB234001"},
+                 {"DB", -5, "1", "DB0-5001"}};
     for (const auto &c : cases) {
         QUADRO = QString::fromLatin1(c.quadro);
         COMPONICAMPO(QStringLiteral("v"), c.row, QString::fromLatin1(c.column));
@@ -218,6 +236,16 @@ TEST_F(RecordEngine, ValueWritersWriteOrLeaveOut)
         {"N2 7", SCRIVICAMPON2, "7", "              07", "              07"},
         {"N5 123", SCRIVICAMPON5, "123", "           00123", "           00123"},
         {"N5 0", SCRIVICAMPON5, "0", nullptr, "0"},
+        {"N2 2007", SCRIVICAMPON2, " 2007 ", "              07", "              07"},
+        {"N3 blanks inside", SCRIVICAMPON3, " 5 ", "             005", "             005"},
+        {"N10 eleven digits", SCRIVICAMPON10, "12345678901", "      2345678901",
+         "      2345678901"},
+        {"N2 blank", SCRIVICAMPON2, "  ", nullptr, "0"},
+        {"POS blank", SCRIVICAMPOPOS, "   ", nullptr, "0"},
+        {"POS empty", SCRIVICAMPOPOS, "", nullptr, "0"},
+        {"NONZERO blank", SCRIVICAMPONONZERO, " ", nullptr, "0"},
+        {"POS twenty digits", SCRIVICAMPOPOS, "12345678901234567890", "1234567890123456",
+         "1234567890123456"},
         {"ALFA mi", SCRIVICAMPOALFA, "  mi ", "MI              ", "mi              "},
         {"TESTO blank", SCRIVICAMPOTESTO, "   ", nullptr, "   "},
         {"DEC 12,5", SCRIVICAMPODEC, "12,5", "           12,50", "           12,50"},
@@ -323,3 +351,41 @@ TEST_F(RecordEngine, AmountsWiderThanTheirFieldAreFlaggedNotCut)
 }
 
 } // namespace
+
+// The bytes of a record: printable ASCII upper-cased as it stands, every other character through
+// the code page, each in its own place, whatever stands around it.
+TEST_F(RecordEngine, RecordBytesTakeEachCharacterByItself)
+{
+    for (char16_t u = 0; u < 0x250; ++u) {
+        const QChar c(u);
+        const bool printable = u >= 0x20 && u <= 0x7e;
+        const char expected = printable ? char(u >= 'a' && u <= 'z' ? u - 32 : u)
+                                        : codepage::encodeRecord(codepage::upper(QString(c))).at(0);
+        const QByteArray bytes = recordBytes(QStringLiteral("az") + c + QStringLiteral("`{~"));
+        ASSERT_EQ(bytes.size(), 6) << int(u);
+        EXPECT_EQ(bytes.left(2), QByteArray("AZ")) << int(u);
+        EXPECT_EQ(bytes.at(2), expected) << int(u);
+        EXPECT_EQ(bytes.mid(3), QByteArray("`{~")) << int(u);
+    }
+    EXPECT_EQ(recordBytes(QString()), QByteArray());
+}
+
+// A run's statements belong to the database they were prepared on: records staged after the year
+// database was closed and opened again go into the database open now.
+TEST_F(RecordEngine, StagingFollowsTheDatabaseOpenNow)
+{
+    startE();
+    write(QStringLiteral("before"));
+    CHIUDIRECORD();
+    RSSUPPMAGNETICO.close();
+    DATABASE.close();
+    DATABASE = db::Database::open(office.yearDatabase());
+    RSSUPPMAGNETICO = DATABASE.openTable(QStringLiteral("SUPPMAGNETICO"));
+    write(QStringLiteral("after"));
+    CHIUDIRECORD();
+    const QStringList rows = staged();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(field(rows[0], 90, 14), QStringLiteral("ST001001BEFORE"));
+    EXPECT_EQ(field(rows[1], 90, 13), QStringLiteral("ST001001AFTER"));
+    endStaging();
+}
