@@ -90,13 +90,42 @@ TableInfo tableInfo(DatabaseImpl &dbi, const QString &table)
 
 enum class Collation { Binary, NoCase, Other };
 
+// A key comparison that cannot be told without the engine.
+constexpr int UNKNOWN = 2;
+
+// Two texts in the index's order while both are plain ASCII, whatever their character width:
+// UNKNOWN as soon as either holds anything else.
+template <typename A, typename B>
+int compareAscii(const A *p, qsizetype np, const B *q, qsizetype nq, Collation collation)
+{
+    const qsizetype n = std::min(np, nq);
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = p[i], d = q[i];
+        if (c >= 0x80 || d >= 0x80)
+            return UNKNOWN;
+        if (collation == Collation::NoCase) {
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            if (d >= 'A' && d <= 'Z')
+                d += 'a' - 'A';
+        }
+        if (c != d)
+            return c < d ? -1 : 1;
+    }
+    for (qsizetype i = n; i < np; ++i)
+        if (p[i] >= 0x80)
+            return UNKNOWN;
+    for (qsizetype i = n; i < nq; ++i)
+        if (q[i] >= 0x80)
+            return UNKNOWN;
+    return np == nq ? 0 : np < nq ? -1 : 1;
+}
+
 // How a stored key value stands against a sought one in the index's order, where that can be
 // told without the engine: -1 below, 0 equal, 1 above, 2 unknown. Texts are told only in plain
 // ASCII in a text column under the two collations the tables use; numbers of either kind only
 // where both are exact. Anything else (Nulls, texts against numbers, which the engine converts
 // by the column's affinity) is left to the engine.
-constexpr int UNKNOWN = 2;
-
 int compareKeyPart(const QVariant &stored, const QVariant &sought, Collation collation,
                    bool numericColumn)
 {
@@ -108,29 +137,8 @@ int compareKeyPart(const QVariant &stored, const QVariant &sought, Collation col
             return UNKNOWN;
         const QString &x = *static_cast<const QString *>(stored.constData());
         const QString &y = *static_cast<const QString *>(sought.constData());
-        const qsizetype n = std::min(x.size(), y.size());
-        const char16_t *p = reinterpret_cast<const char16_t *>(x.constData());
-        const char16_t *q = reinterpret_cast<const char16_t *>(y.constData());
-        for (qsizetype i = 0; i < n; ++i) {
-            char16_t c = p[i], d = q[i];
-            if (c >= 0x80 || d >= 0x80)
-                return UNKNOWN;
-            if (collation == Collation::NoCase) {
-                if (c >= 'A' && c <= 'Z')
-                    c += 'a' - 'A';
-                if (d >= 'A' && d <= 'Z')
-                    d += 'a' - 'A';
-            }
-            if (c != d)
-                return c < d ? -1 : 1;
-        }
-        for (qsizetype i = n; i < x.size(); ++i)
-            if (p[i] >= 0x80)
-                return UNKNOWN;
-        for (qsizetype i = n; i < y.size(); ++i)
-            if (q[i] >= 0x80)
-                return UNKNOWN;
-        return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+        return compareAscii(reinterpret_cast<const char16_t *>(x.constData()), x.size(),
+                            reinterpret_cast<const char16_t *>(y.constData()), y.size(), collation);
     }
     auto whole = [](const QVariant &v, qint64 &out) {
         switch (v.typeId()) {
@@ -178,29 +186,8 @@ int compareKeyCell(const Row &row, int col, const QVariant &sought, Collation co
             return UNKNOWN;
         const QByteArrayView x = row.bytes(col);
         const QString &y = *static_cast<const QString *>(sought.constData());
-        const qsizetype n = std::min(x.size(), y.size());
-        const unsigned char *p = reinterpret_cast<const unsigned char *>(x.data());
-        const char16_t *q = reinterpret_cast<const char16_t *>(y.constData());
-        for (qsizetype i = 0; i < n; ++i) {
-            char16_t c = p[i], d = q[i];
-            if (c >= 0x80 || d >= 0x80)
-                return UNKNOWN;
-            if (collation == Collation::NoCase) {
-                if (c >= 'A' && c <= 'Z')
-                    c += 'a' - 'A';
-                if (d >= 'A' && d <= 'Z')
-                    d += 'a' - 'A';
-            }
-            if (c != d)
-                return c < d ? -1 : 1;
-        }
-        for (qsizetype i = n; i < x.size(); ++i)
-            if (p[i] >= 0x80)
-                return UNKNOWN;
-        for (qsizetype i = n; i < y.size(); ++i)
-            if (q[i] >= 0x80)
-                return UNKNOWN;
-        return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+        return compareAscii(reinterpret_cast<const unsigned char *>(x.data()), x.size(),
+                            reinterpret_cast<const char16_t *>(y.constData()), y.size(), collation);
     }
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
         const QVariant stored = type == SQLITE_INTEGER ? QVariant(qlonglong(row.cell(col).integer))

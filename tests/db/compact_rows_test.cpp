@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "db/prepared.h"
+#include "other_connection.h"
 
 #include "vb.h"
 
@@ -92,10 +93,7 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("Z7702007.MDB"));
-        sqlite3 *raw = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(raw);
+        ASSERT_TRUE(dbtest::runElsewhere(path, kSchema));
         database = Database::open(path);
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 #include "db/database.h"
 #include "db/prepared.h"
+#include "other_connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +37,7 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("Z7702007.MDB"));
-        sqlite3 *raw = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(raw);
+        ASSERT_TRUE(dbtest::runElsewhere(path, kSchema));
         database = Database::open(path);
     }
     void TearDown() override
@@ -359,12 +357,7 @@ TEST_F(DatabaseTest, QueryOpenedAgainFollowsTheSchema)
     // The recordset opened earlier keeps the columns it opened with.
     EXPECT_EQ(before.text(QStringLiteral("NOME")), QStringLiteral("Rossi"));
 
-    sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE DICH ADD COLUMN LATER TEXT DEFAULT 'y'", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(other);
+    ASSERT_TRUE(dbtest::runElsewhere(path, "ALTER TABLE DICH ADD COLUMN LATER TEXT DEFAULT 'y'"));
     Recordset third = database.openQuery(sql, {QStringLiteral("001")});
     ASSERT_TRUE(third.hasField(QStringLiteral("LATER")));
     EXPECT_EQ(third.text(QStringLiteral("LATER")), QStringLiteral("y"));

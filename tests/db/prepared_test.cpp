@@ -3,6 +3,7 @@
 // values; the errors are the layer's own; a closed database refuses it.
 #include "db/database.h"
 #include "db/prepared.h"
+#include "other_connection.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -21,14 +22,9 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("Z7702007.MDB"));
-        sqlite3 *raw = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw,
-                               "CREATE TABLE T (K TEXT COLLATE NOCASE NOT NULL, V, N REAL);"
-                               "CREATE UNIQUE INDEX T__CHIAVE ON T (K);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
+        ASSERT_TRUE(
+            dbtest::runElsewhere(path, "CREATE TABLE T (K TEXT COLLATE NOCASE NOT NULL, V, N REAL);"
+                                       "CREATE UNIQUE INDEX T__CHIAVE ON T (K);"));
         database = Database::open(path);
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 // what the reading by name gives, errors included.
 
 #include "db/database.h"
+#include "other_connection.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -29,10 +30,7 @@ protected:
     void SetUp() override
     {
         const QString path = dir.filePath(QStringLiteral("Z7702007.MDB"));
-        sqlite3 *raw = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(raw);
+        ASSERT_TRUE(dbtest::runElsewhere(path, kSchema));
         database = Database::open(path);
     }
     void TearDown() override { database.close(); }

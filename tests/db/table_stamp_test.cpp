@@ -1,5 +1,6 @@
 #include "db/database.h"
 #include "db/prepared.h"
+#include "other_connection.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -31,10 +32,7 @@ public:
             database.close();
         dir = std::make_unique<QTemporaryDir>();
         path = dir->filePath(QStringLiteral("Z7702007.MDB"));
-        sqlite3 *raw = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(raw);
+        ASSERT_TRUE(dbtest::runElsewhere(path, kSchema));
         database = Database::open(path);
     }
     void TearDown() override
@@ -44,13 +42,7 @@ public:
     }
 
     // A statement run by another program on the same file.
-    void elsewhere(const char *sql)
-    {
-        sqlite3 *other = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
-    }
+    void elsewhere(const char *sql) { ASSERT_TRUE(dbtest::runElsewhere(path, sql)); }
 
     std::unique_ptr<QTemporaryDir> dir;
     QString path;
