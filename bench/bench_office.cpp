@@ -78,6 +78,11 @@ struct ReloadRun
     double seconds = 0;
     double processor = 0; // of `seconds`, those spent on the processor
     double rewrite = 0;
+    // Bare inserts of what the reload wrote: the staged rows, then each declaration's rows with a
+    // commit of their own.
+    double floor = 0;
+    qint64 floorRows = 0;
+    int floorCommits = 0;
     int files = 0;
     int listed = 0;
     int loaded = 0;
@@ -161,6 +166,7 @@ bool telematicRun(const QString &folder, int &declarations)
     return ok;
 }
 
+// The tables a declaration is made of: the file is read from them, the reload writes them.
 const char *const FILE_SOURCES[] = {"FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI",  "PERCPARCELLE",
                                     "QUADROLDIP1",  "QUADROLDIP2",   "QUADROLDIP3", "QUADROLDIP4",
                                     "QUADROLAUT",   "QUADROST",      "QUADROSX"};
@@ -242,6 +248,20 @@ ReloadRun reloadOffice(const QString &folder, const QString &files)
         run.loaded = loadListed(DATABASE, listed, state.staged);
         run.seconds = timer.nsecsElapsed() / 1e9;
         run.processor = double(std::clock() - processor) / CLOCKS_PER_SEC;
+        const QList<TableRows> staged = readRows(DATABASE, {"SUPPMAGNETICO"});
+        const QList<TableRows> loaded = readRows(
+            DATABASE, QList<const char *>(std::begin(FILE_SOURCES), std::end(FILE_SOURCES)));
+        QHash<QByteArray, QByteArray> declarationOf;
+        db::Recordset agents =
+            DATABASE.openQuery(QStringLiteral("SELECT CODAZI, ASOST_10 FROM ANAGSOSTITUTI"));
+        for (; !agents.eof(); agents.moveNext())
+            declarationOf.insert(agents.text(QStringLiteral("CODAZI")).toUtf8(),
+                                 agents.text(QStringLiteral("ASOST_10")).toUtf8());
+        agents.close();
+        const QString bare = folder + QStringLiteral("/BARE.MDB");
+        if (copyTemplate(bare))
+            run.floor = bareInsertsByDeclaration(bare, staged.first(), loaded, declarationOf,
+                                                 run.floorRows, run.floorCommits);
         timer.restart();
         run.ok = telematicRun(rewritten, run.rewritten) && run.loaded == run.listed;
         run.rewrite = timer.nsecsElapsed() / 1e9;
@@ -336,6 +356,12 @@ void printReload(const OfficeRun &office, const ReloadRun &run)
     std::printf("                   %7.2f s of it on the processor, the rest waiting: for the disk "
                 "to sync each declaration's commit, or for a free processor\n",
                 run.processor);
+    std::printf(
+        "                   floor %6.2f s (bare inserts of %lld rows: the staged rows in one "
+        "transaction, then each declaration's rows in one of its own, %d commits), ratio "
+        "%5.2f\n",
+        run.floor, static_cast<long long>(run.floorRows), run.floorCommits,
+        run.seconds / run.floor);
     std::printf("  file rewritten:  %7.2f s, %lld bytes (first file %lld bytes), %d declarations\n",
                 run.rewrite, static_cast<long long>(run.bytes),
                 static_cast<long long>(office.fileBytes), run.rewritten);

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -166,8 +167,13 @@ const char *const TABLES[] = {"FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI",  "P
 
 QList<TableRows> readImportedRows(db::Database &database)
 {
+    return readRows(database, QList<const char *>(std::begin(TABLES), std::end(TABLES)));
+}
+
+QList<TableRows> readRows(db::Database &database, const QList<const char *> &tables)
+{
     QList<TableRows> out;
-    for (const char *table : TABLES) {
+    for (const char *table : tables) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(database.handle(), (QByteArray("SELECT * FROM ") + table).constData(),
                            -1, &stmt, nullptr);
@@ -175,7 +181,10 @@ QList<TableRows> readImportedRows(db::Database &database)
         const int n = sqlite3_column_count(stmt);
         QStringList names, marks;
         for (int i = 0; i < n; ++i) {
-            names << QStringLiteral("\"%1\"").arg(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+            if (name.compare(QLatin1String("CODAZI"), Qt::CaseInsensitive) == 0)
+                t.codazi = i;
+            names << QStringLiteral("\"%1\"").arg(name);
             marks << QStringLiteral("?");
         }
         t.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -206,6 +215,38 @@ QList<TableRows> readImportedRows(db::Database &database)
     return out;
 }
 
+namespace {
+
+// Binds a row read by readRows to an insert of its table and runs it.
+void insertRow(sqlite3 *conn, sqlite3_stmt *stmt, const QVariantList &row)
+{
+    for (int i = 0; i < row.size(); ++i) {
+        const QVariant &v = row[i];
+        if (v.isNull())
+            sqlite3_bind_null(stmt, i + 1);
+        else if (v.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(stmt, i + 1, v.toDouble());
+        else {
+            const QByteArray &b = *static_cast<const QByteArray *>(v.constData());
+            sqlite3_bind_text(stmt, i + 1, b.constData(), int(b.size()), SQLITE_STATIC);
+        }
+    }
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(conn));
+    sqlite3_reset(stmt);
+}
+
+sqlite3_stmt *prepareInsert(sqlite3 *conn, const TableRows &t)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(conn, t.insert.constData(), -1, &stmt, nullptr);
+    return stmt;
+}
+
+} // namespace
+
 double bareInserts(const QString &path, const QList<TableRows> &tables, qint64 &rows)
 {
     sqlite3 *conn = nullptr;
@@ -215,31 +256,65 @@ double bareInserts(const QString &path, const QList<TableRows> &tables, qint64 &
     sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     rows = 0;
     for (const TableRows &t : tables) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(conn, t.insert.constData(), -1, &stmt, nullptr);
+        sqlite3_stmt *stmt = prepareInsert(conn, t);
         for (const QVariantList &row : t.rows) {
-            for (int i = 0; i < row.size(); ++i) {
-                const QVariant &v = row[i];
-                if (v.isNull())
-                    sqlite3_bind_null(stmt, i + 1);
-                else if (v.typeId() == QMetaType::LongLong)
-                    sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-                else if (v.typeId() == QMetaType::Double)
-                    sqlite3_bind_double(stmt, i + 1, v.toDouble());
-                else {
-                    const QByteArray &b = *static_cast<const QByteArray *>(v.constData());
-                    sqlite3_bind_text(stmt, i + 1, b.constData(), int(b.size()), SQLITE_STATIC);
-                }
-            }
-            if (sqlite3_step(stmt) != SQLITE_DONE)
-                std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(conn));
-            sqlite3_reset(stmt);
+            insertRow(conn, stmt, row);
             ++rows;
         }
         sqlite3_finalize(stmt);
     }
     sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
     const double seconds = timer.nsecsElapsed() / 1e9;
+    sqlite3_close_v2(conn);
+    return seconds;
+}
+
+double bareInsertsByDeclaration(const QString &path, const TableRows &staged,
+                                const QList<TableRows> &tables,
+                                const QHash<QByteArray, QByteArray> &declarationOf, qint64 &rows,
+                                int &commits)
+{
+    // Each table's rows by declaration.
+    QMap<QByteArray, QList<QList<const QVariantList *>>> byDeclaration;
+    for (int t = 0; t < tables.size(); ++t)
+        for (const QVariantList &row : tables[t].rows) {
+            const QByteArray code =
+                tables[t].codazi >= 0 ? row[tables[t].codazi].toByteArray() : QByteArray();
+            QList<QList<const QVariantList *>> &perTable =
+                byDeclaration[declarationOf.value(code, code)];
+            perTable.resize(tables.size());
+            perTable[t] << &row;
+        }
+    sqlite3 *conn = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+    QList<sqlite3_stmt *> inserts;
+    for (const TableRows &t : tables)
+        inserts << prepareInsert(conn, t);
+    QElapsedTimer timer;
+    timer.start();
+    rows = 0;
+    sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt *stage = prepareInsert(conn, staged);
+    for (const QVariantList &row : staged.rows) {
+        insertRow(conn, stage, row);
+        ++rows;
+    }
+    sqlite3_finalize(stage);
+    sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+    commits = 0;
+    for (const QList<QList<const QVariantList *>> &perTable : std::as_const(byDeclaration)) {
+        sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int t = 0; t < perTable.size(); ++t)
+            for (const QVariantList *row : perTable[t]) {
+                insertRow(conn, inserts[t], *row);
+                ++rows;
+            }
+        sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+        ++commits;
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    for (sqlite3_stmt *stmt : std::as_const(inserts))
+        sqlite3_finalize(stmt);
     sqlite3_close_v2(conn);
     return seconds;
 }

@@ -6,6 +6,7 @@
 // prepared statements.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -41,13 +42,25 @@ struct TableRows
 {
     QByteArray insert;
     QList<QVariantList> rows;
+    int codazi = -1; // the column of the company code, -1 when the table has none
 };
 
 // Every row the import left in the tables it fills, with its columns, SEQ included.
 QList<TableRows> readImportedRows(db::Database &database);
+// Every row of the given tables, likewise.
+QList<TableRows> readRows(db::Database &database, const QList<const char *> &tables);
 
 // Inserts the rows into the database at `path` in one transaction with bare prepared statements;
 // returns the seconds taken and sets `rows`.
 double bareInserts(const QString &path, const QList<TableRows> &tables, qint64 &rows);
+
+// As bareInserts, but the rows of `staged` go first in one transaction, then every declaration's
+// rows of `tables` in a transaction of their own, as a load commits each declaration; a row's
+// declaration is its company code, or the declaration's code `declarationOf` gives for an
+// agent's. Sets `commits` to the number of those transactions.
+double bareInsertsByDeclaration(const QString &path, const TableRows &staged,
+                                const QList<TableRows> &tables,
+                                const QHash<QByteArray, QByteArray> &declarationOf, qint64 &rows,
+                                int &commits);
 
 } // namespace bench
