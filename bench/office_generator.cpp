@@ -245,6 +245,16 @@ sqlite3_stmt *prepareInsert(sqlite3 *conn, const TableRows &t)
     return stmt;
 }
 
+// Inserts every row of `table` through one statement of its own; returns how many.
+qint64 insertTable(sqlite3 *conn, const TableRows &table)
+{
+    sqlite3_stmt *stmt = prepareInsert(conn, table);
+    for (const QVariantList &row : table.rows)
+        insertRow(conn, stmt, row);
+    sqlite3_finalize(stmt);
+    return table.rows.size();
+}
+
 } // namespace
 
 double bareInserts(const QString &path, const QList<TableRows> &tables, qint64 &rows)
@@ -255,14 +265,8 @@ double bareInserts(const QString &path, const QList<TableRows> &tables, qint64 &
     timer.start();
     sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     rows = 0;
-    for (const TableRows &t : tables) {
-        sqlite3_stmt *stmt = prepareInsert(conn, t);
-        for (const QVariantList &row : t.rows) {
-            insertRow(conn, stmt, row);
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
-    }
+    for (const TableRows &t : tables)
+        rows += insertTable(conn, t);
     sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
     const double seconds = timer.nsecsElapsed() / 1e9;
     sqlite3_close_v2(conn);
@@ -294,12 +298,7 @@ double bareInsertsByDeclaration(const QString &path, const TableRows &staged,
     timer.start();
     rows = 0;
     sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt *stage = prepareInsert(conn, staged);
-    for (const QVariantList &row : staged.rows) {
-        insertRow(conn, stage, row);
-        ++rows;
-    }
-    sqlite3_finalize(stage);
+    rows += insertTable(conn, staged);
     sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
     commits = 0;
     for (const QList<QList<const QVariantList *>> &perTable : std::as_const(byDeclaration)) {
