@@ -4,7 +4,7 @@
 
 #include "db/database.h"
 #include "db/prepared.h"
-#include "other_connection.h"
+#include "schema_database.h"
 
 #include "vb.h"
 
@@ -16,6 +16,8 @@
 using db::Database;
 using db::DbError;
 using db::Recordset;
+
+using dbtest::errorOf;
 
 namespace {
 
@@ -87,20 +89,10 @@ Expected expectedOf(const QVariant &v)
     return e;
 }
 
-class CompactRows : public ::testing::Test
+class CompactRows : public dbtest::SchemaDatabase
 {
 protected:
-    void SetUp() override
-    {
-        path = dir.filePath(QStringLiteral("Z7702007.MDB"));
-        ASSERT_TRUE(dbtest::runElsewhere(path, kSchema));
-        database = Database::open(path);
-    }
-    void TearDown() override
-    {
-        if (database.isOpen())
-            database.close();
-    }
+    CompactRows() : SchemaDatabase(kSchema) {}
 
     // Every field of the table's rows, by key.
     QHash<QString, QList<Expected>> engineRows()
@@ -118,16 +110,6 @@ protected:
         }
         sqlite3_finalize(st);
         return rows;
-    }
-
-    static int errorOf(const std::function<void()> &read)
-    {
-        try {
-            read();
-        } catch (const DbError &e) {
-            return e.number();
-        }
-        return 0;
     }
 
     // Reads every field of the current row in every way the programs read one.
@@ -172,10 +154,6 @@ protected:
             }
         }
     }
-
-    QTemporaryDir dir;
-    QString path;
-    Database database;
 };
 
 // The same rows reached by walks both ways, by seeks in key order and out of it, and by an
@@ -343,16 +321,18 @@ TEST_F(CompactRows, UpdateIsCheckedAgainstWhatWasSeenOfEachField)
         }
         ASSERT_EQ(rs.text("K"), QStringLiteral("a06"));
         rs.text("V");
-        if (c.readW)
+        if (c.readW) {
             EXPECT_EQ(rs.text("W"), QStringLiteral("sei"));
+        }
         Database other = Database::open(path);
         other.execute(QStringLiteral("UPDATE VALS SET W = ? WHERE K = 'a06'"),
                       {QString::fromLatin1(c.other)});
         other.close();
         reach();
         reach();
-        if (c.readAgain)
+        if (c.readAgain) {
             EXPECT_EQ(rs.text("W"), QString::fromLatin1(c.other));
+        }
         const int error = errorOf([&] {
             db::PendingEditGuard guard(rs);
             rs.edit();

@@ -1,6 +1,6 @@
 #include "db/database.h"
 #include "db/prepared.h"
-#include "other_connection.h"
+#include "schema_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,8 @@ using db::Database;
 using db::DbError;
 using db::Recordset;
 
+using dbtest::errorOf;
+
 namespace {
 
 // A small database shaped like the suite's tables: text keys compared without regard to case, a
@@ -31,20 +33,10 @@ CREATE TABLE CERT (SEQ INTEGER PRIMARY KEY AUTOINCREMENT, CODAZI TEXT COLLATE NO
 CREATE UNIQUE INDEX CERT__CHIAVE ON CERT (CODAZI, CFP, SEQ);
 )";
 
-class DatabaseTest : public ::testing::Test
+class DatabaseTest : public dbtest::SchemaDatabase
 {
 protected:
-    void SetUp() override
-    {
-        path = dir.filePath(QStringLiteral("Z7702007.MDB"));
-        ASSERT_TRUE(dbtest::runElsewhere(path, kSchema));
-        database = Database::open(path);
-    }
-    void TearDown() override
-    {
-        if (database.isOpen())
-            database.close();
-    }
+    DatabaseTest() : SchemaDatabase(kSchema) {}
 
     void addDich(const QString &codazi, const QString &cfd, const QVariant &nome)
     {
@@ -64,21 +56,7 @@ protected:
         }
         return seen;
     }
-
-    QTemporaryDir dir;
-    QString path;
-    Database database;
 };
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST_F(DatabaseTest, OpenRefusesMissingAndForeignFiles)
 {
@@ -558,8 +536,9 @@ TEST_F(DatabaseTest, QueryWalkReadsRowsAsTheyStandWhenReached)
             database.execute(QString::fromLatin1(c.sql));
         }
         rs.moveNext();
-        if (c.third)
+        if (c.third) {
             EXPECT_EQ(rs.text(QStringLiteral("NOME")), QString::fromLatin1(c.third));
+        }
         else
             EXPECT_EQ(errorOf([&] { rs.text(QStringLiteral("NOME")); }), 3167);
         rs.moveNext();
@@ -805,8 +784,9 @@ TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
         EXPECT_EQ(error, c.error);
         const QVariant stored = database.scalar(
             QStringLiteral("SELECT NOME FROM DICH WHERE CODAZI = ?"), {QStringLiteral("001")});
-        if (c.storedName)
+        if (c.storedName) {
             EXPECT_EQ(stored.toString(), QString::fromLatin1(c.storedName));
+        }
         else
             EXPECT_TRUE(stored.isNull());
         EXPECT_EQ(database
@@ -1213,8 +1193,9 @@ TEST_F(DatabaseTest, SeeksOnNumberedRowsTakeTheNumberInAnyForm)
         SCOPED_TRACE(c.seq.toString().toStdString() + " " + c.cfp);
         rs.seek({QStringLiteral("001"), QString::fromLatin1(c.cfp), c.seq});
         EXPECT_EQ(rs.noMatch(), c.found == 0);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(rs.value(QStringLiteral("SEQ")).toLongLong(), c.found);
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 // what the reading by name gives, errors included.
 
 #include "db/database.h"
-#include "other_connection.h"
+#include "schema_database.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -13,6 +13,8 @@
 using db::Database;
 using db::DbError;
 using db::Recordset;
+
+using dbtest::errorOf;
 
 namespace {
 
@@ -24,29 +26,10 @@ INSERT INTO CERT VALUES ('001', 'AAA', 'prima', 12.5, '3,25');
 INSERT INTO CERT VALUES ('001', 'BBB', NULL, NULL, 'due');
 )";
 
-class RecordsetPlaces : public ::testing::Test
+class RecordsetPlaces : public dbtest::SchemaDatabase
 {
 protected:
-    void SetUp() override
-    {
-        const QString path = dir.filePath(QStringLiteral("Z7702007.MDB"));
-        ASSERT_TRUE(dbtest::runElsewhere(path, kSchema));
-        database = Database::open(path);
-    }
-    void TearDown() override { database.close(); }
-
-    static int errorOf(const std::function<void()> &read)
-    {
-        try {
-            read();
-        } catch (const DbError &e) {
-            return e.number();
-        }
-        return 0;
-    }
-
-    QTemporaryDir dir;
-    Database database;
+    RecordsetPlaces() : SchemaDatabase(kSchema) {}
 };
 
 // Every field of every row, as text, number and value, by place and by name, on a table walked
