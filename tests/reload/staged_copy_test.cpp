@@ -8,13 +8,13 @@
 #include "staged_copy.h"
 
 #include "shared_state.h"
+#include "tests/db/other_connection.h"
 #include "tests/support/telematic_builder.h"
 #include "tests/support/temp_archive.h"
 
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using txtest::TelematicRecord;
 
@@ -194,10 +194,7 @@ TEST_F(StagedCopy, GoesOnFromDisketteToDiskette)
 TEST_F(StagedCopy, TheTableIsReadOnceAnythingWroteIt)
 {
     const auto anotherProgram = [this](const char *sql) {
-        sqlite3 *other = nullptr;
-        ASSERT_EQ(sqlite3_open(office.yearDatabase().toUtf8().constData(), &other), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
+        ASSERT_TRUE(dbtest::runElsewhere(office.yearDatabase(), sql));
     };
     const struct
     {
