@@ -88,6 +88,17 @@ protected:
         return path;
     }
 
+    // A first diskette of one cover page and one certification, staged by a new intake.
+    void stageFirstDiskette()
+    {
+        reload::RICARICA(
+            DATABASE,
+            writeFile({cover(ALFA, QStringLiteral("ALFA SPA")),
+                       certification(QLatin1Char('G'), ALFA, 1, GAMMA, QStringLiteral("10,00"))},
+                      QStringLiteral("MOD77007.001")),
+            state, true);
+    }
+
     // Every declarant's rows, within its stretch and over the whole table, as the copy gives
     // them and as the table does.
     void expectSameRows(const QList<reload::ListedDeclaration> &listed)
@@ -168,12 +179,7 @@ TEST_F(StagedCopy, GivesWhatTheTableGives)
 TEST_F(StagedCopy, GoesOnFromDisketteToDiskette)
 {
     state = reload::beginLoad(DATABASE);
-    reload::RICARICA(
-        DATABASE,
-        writeFile({cover(ALFA, QStringLiteral("ALFA SPA")),
-                   certification(QLatin1Char('G'), ALFA, 1, GAMMA, QStringLiteral("10,00"))},
-                  QStringLiteral("MOD77007.001")),
-        state, true);
+    stageFirstDiskette();
     reload::RICARICA(
         DATABASE,
         writeFile({certification(QLatin1Char('G'), ALFA, 2, BETA, QStringLiteral("20,00")),
@@ -218,12 +224,7 @@ TEST_F(StagedCopy, TheTableIsReadOnceAnythingWroteIt)
     for (const auto &w : writes) {
         SCOPED_TRACE(w.name);
         state = reload::beginLoad(DATABASE);
-        reload::RICARICA(
-            DATABASE,
-            writeFile({cover(ALFA, QStringLiteral("ALFA SPA")),
-                       certification(QLatin1Char('G'), ALFA, 1, GAMMA, QStringLiteral("10,00"))},
-                      QStringLiteral("MOD77007.001")),
-            state, true);
+        stageFirstDiskette();
         ASSERT_TRUE(state.staged);
         const QList<reload::ListedDeclaration> before = reload::listDeclarations(DATABASE);
         ASSERT_EQ(before.size(), 1);
