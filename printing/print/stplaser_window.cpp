@@ -398,15 +398,9 @@ void STPLASER::APRITAB()
 
 void STPLASER::CHIUDITAB()
 {
-    for (db::Recordset *rs :
-         {&RSTABAPPOSTAMPA, &RSFRONTESPIZIO, &RSPERCETTORI, &RSPERCPARCELLE, &RSQUADROLDIP1,
-          &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4, &RSQUADROLAUT, &RSANAGSOSTITUTI}) {
-        try {
-            if (rs->isOpen())
-                rs->close();
-        } catch (...) {
-        }
-    }
+    kit::closeTables({&RSTABAPPOSTAMPA, &RSFRONTESPIZIO, &RSPERCETTORI, &RSPERCPARCELLE,
+                      &RSQUADROLDIP1, &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4, &RSQUADROLAUT,
+                      &RSANAGSOSTITUTI});
 }
 
 void STPLASER::closeTables()
