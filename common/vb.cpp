@@ -355,6 +355,15 @@ QString Trim(const QString &text)
     return LTrim(RTrim(text));
 }
 
+QStringView TrimView(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == blank)
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == blank)
+        text.chop(1);
+    return text;
+}
+
 QString Left(const QString &text, int length)
 {
     if (length < 0)

@@ -67,7 +67,8 @@ bool IsDate(const QString &text);
 double Int(double value); // the largest whole number not above the value
 double Fix(double value); // the whole part, toward zero
 
-QString Trim(const QString &text); // blanks only; tabs and other white space stay
+QString Trim(const QString &text);      // blanks only; tabs and other white space stay
+QStringView TrimView(QStringView text); // Trim without a copy
 QString LTrim(const QString &text);
 QString RTrim(const QString &text);
 QString Left(const QString &text, int length);

@@ -334,7 +334,7 @@ bool gatherKey(EmployeeCertification &c, const QString &key, const QString &valu
         return false;
     const QStringView column = QStringView(key).mid(2, 3);
     // A value read from the file comes already trimmed: it is kept as it is, without a copy.
-    const QStringView bare = trimmed(value);
+    const QStringView bare = vb::TrimView(value);
     const QString v = bare.size() == value.size() ? value : bare.toString();
     switch (hit->into) {
     case Into::Da:
@@ -611,7 +611,7 @@ public:
         PULISCICAS_LAVDIP(gathered);
         bool open = false;
         for (const StagedSlot &row : rows) {
-            const QStringView record = trimmed(QStringView(row.campo).mid(1));
+            const QStringView record = vb::TrimView(QStringView(row.campo).mid(1));
             context.RECORDLETTO = record.toString();
             const QStringView code = record.left(8);
             if (code == u"DA000000") {
@@ -641,7 +641,7 @@ public:
             QString key;
             key.reserve(5);
             key.append(code.left(2)).append(code.mid(5, 3));
-            gatherKey(gathered, key, trimmed(record.mid(8)).toString());
+            gatherKey(gathered, key, vb::TrimView(record.mid(8)).toString());
         }
         VERIFICA_LAVDIP();
         // The counter is the payees the declaration now has, as the cover page counts them:

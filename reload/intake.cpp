@@ -211,7 +211,7 @@ private:
             return;
         }
         const QStringView rowText = code.mid(2, 3);
-        const QStringView row = trimmed(rowText);
+        const QStringView row = vb::TrimView(rowText);
         if (g) {
             const QStringView head = code.left(5);
             if (head == u"DA001" || head == u"DB001" || head == u"DC001" || head == u"DD001") {

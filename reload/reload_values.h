@@ -39,9 +39,6 @@ StagedRows readStagedRows(db::Database &database, const QString &cfd, const Stag
 // read, or read now for a loader run on its own.
 QList<StagedSlot> stagedSlots(db::Database &database, LoadContext &context, QChar type);
 
-// A text without the blanks around it, as vb::Trim gives it, without a copy.
-QStringView trimmed(QStringView text);
-
 // Two texts of the staging table compared as its collation compares them: ASCII letters without
 // regard to case, then by length.
 int compareNoCase(QByteArrayView a, QByteArrayView b);

@@ -33,16 +33,6 @@ std::unique_ptr<RunStatements> runStatements;
 // The record CHIUDIRECORD stages, kept so that each record reuses the room of the last.
 QString closedRecord;
 
-// vb::Trim: blanks only.
-QStringView trimmedBlanks(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
-
 // `text` cut or blank-filled to `width` characters.
 void appendFitted(QString &out, QStringView text, qsizetype width)
 {
@@ -70,12 +60,12 @@ QString header(bool withPayee)
     QString h;
     h.reserve(RECORD_LENGTH);
     h += TIPORECORD;
-    appendFitted(h, trimmedBlanks(CFDCORRENTE), 16);
+    appendFitted(h, vb::TrimView(CFDCORRENTE), 16);
     appendRightOfZeros(h, qint64(PROGRESSIVOMODULO), 8);
     h += QLatin1StringView("   ");
     h += SWPROTOCOLLO != 0 ? QLatin1Char('A') : QLatin1Char(' ');
     if (withPayee) {
-        appendFitted(h, SWSENZACFP != 0 ? QStringView() : trimmedBlanks(CFPCORRENTE), 16);
+        appendFitted(h, SWSENZACFP != 0 ? QStringView() : vb::TrimView(CFPCORRENTE), 16);
         appendFitted(h, QStringView(), 28);
     } else {
         appendFitted(h, QStringView(), 44);
@@ -186,7 +176,7 @@ void COMPONICAMPO(const QString &value, double row, const QString &column)
     out.reserve(QUADRO.size() + 6 + value.size());
     out += QUADRO;
     appendRightOfZeros(out, qint64(row), 3);
-    appendThreeDigits(out, trimmedBlanks(column));
+    appendThreeDigits(out, vb::TrimView(column));
     const qsizetype from = out.size();
     out += value;
     for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)

@@ -50,16 +50,6 @@ void recordOverflow(const QString &fieldCode)
         QStringLiteral(" troppo lungo"));
 }
 
-// vb::Trim as a view: blanks only.
-QStringView trimmedView(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
-
 QString rightIn16(QStringView text)
 {
     // A text longer than the slot keeps its first 16 characters, as every slot value does.
@@ -153,7 +143,7 @@ std::optional<int> plainAmountSign(const QString &text)
 // The writers that read the leading number: an empty value becomes "0", a zero is left out.
 bool leadingNumberIsZero(QString &value)
 {
-    if (trimmedView(value).isEmpty())
+    if (vb::TrimView(value).isEmpty())
         value = QStringLiteral("0");
     return valIsZero(value);
 }
@@ -161,7 +151,7 @@ bool leadingNumberIsZero(QString &value)
 // The writers that read the value under the regional settings: what is not numeric becomes "0".
 double regionalNumber(QString &value)
 {
-    if (trimmedView(value).isEmpty() || !vb::IsNumeric(value))
+    if (vb::TrimView(value).isEmpty() || !vb::IsNumeric(value))
         value = QStringLiteral("0");
     return vb::CDbl(value);
 }
@@ -172,7 +162,7 @@ int regionalSign(QString &value)
     if (const std::optional<int> sign = plainAmountSign(value))
         return *sign;
     // The writers are often handed an empty value: it reads as the zero it becomes.
-    if (trimmedView(value).isEmpty()) {
+    if (vb::TrimView(value).isEmpty()) {
         value = QStringLiteral("0");
         return 0;
     }
@@ -186,7 +176,7 @@ void zeroPadded(double row, const QString &column, QString &value, int digits)
         return;
     // rightIn16(vb::Right(String(digits, "0") & vb::Trim(value), digits)) in one text: the
     // widths are below 16.
-    const QStringView trimmed = trimmedView(value).right(digits);
+    const QStringView trimmed = vb::TrimView(value).right(digits);
     QString padded(16, Qt::Uninitialized);
     QChar *at = std::fill_n(padded.data(), 16 - digits, QLatin1Char(' '));
     at = std::fill_n(at, digits - trimmed.size(), QLatin1Char('0'));
@@ -200,7 +190,7 @@ void zeroPadded(double row, const QString &column, QString &value, int digits)
 void SCRIVICAMPOTESTO(double row, const QString &column, QString &value)
 {
     const TakeOverflow taken;
-    const QStringView trimmed = trimmedView(value);
+    const QStringView trimmed = vb::TrimView(value);
     if (trimmed.isEmpty())
         return;
     if (trimmed.size() != value.size())
@@ -211,7 +201,7 @@ void SCRIVICAMPOTESTO(double row, const QString &column, QString &value)
 void SCRIVICAMPOALFA(double row, const QString &column, QString &value)
 {
     const TakeOverflow taken;
-    const QStringView trimmed = trimmedView(value);
+    const QStringView trimmed = vb::TrimView(value);
     if (trimmed.isEmpty())
         return;
     value = trimmed.toString().leftJustified(16, QLatin1Char(' '), true);
@@ -233,7 +223,7 @@ void SCRIVICAMPONUM(double row, const QString &column, QString &value)
     const TakeOverflow taken;
     if (leadingNumberIsZero(value))
         return;
-    value = rightIn16(trimmedView(value));
+    value = rightIn16(vb::TrimView(value));
     hand(row, column, value);
 }
 
@@ -275,7 +265,7 @@ void SCRIVICAMPOPOS(double row, const QString &column, QString &value)
         VALORECAMPO.clear();
         return;
     }
-    value = rightIn16(trimmedView(value));
+    value = rightIn16(vb::TrimView(value));
     hand(row, column, value);
 }
 
@@ -286,7 +276,7 @@ void SCRIVICAMPONONZERO(double row, const QString &column, QString &value)
         VALORECAMPO.clear();
         return;
     }
-    value = rightIn16(trimmedView(value));
+    value = rightIn16(vb::TrimView(value));
     hand(row, column, value);
 }
 
@@ -295,7 +285,7 @@ void SCRIVICAMPODEC(double row, const QString &column, QString &value)
     const TakeOverflow taken;
     // An empty value or a zero in the plain form of the amounts needs no reading under the
     // regional settings.
-    if (trimmedView(value).isEmpty()) {
+    if (vb::TrimView(value).isEmpty()) {
         value = QStringLiteral("0");
         return;
     }
@@ -304,7 +294,7 @@ void SCRIVICAMPODEC(double row, const QString &column, QString &value)
     const double number = regionalNumber(value);
     if (number == 0)
         return;
-    value = rightIn16(trimmedView(vb::Format(number, QStringLiteral("############0.#0"))));
+    value = rightIn16(vb::TrimView(vb::Format(number, QStringLiteral("############0.#0"))));
     hand(row, column, value);
 }
 

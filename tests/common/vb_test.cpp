@@ -195,6 +195,9 @@ TEST(VbText, CharactersNotBytes)
 {
     EXPECT_EQ(vb::Trim(QStringLiteral("  a b  ")), QStringLiteral("a b"));
     EXPECT_EQ(vb::Trim(QStringLiteral("\ta \t")), QStringLiteral("\ta \t"));
+    EXPECT_EQ(vb::TrimView(u"  a b  "), QStringView(u"a b"));
+    EXPECT_EQ(vb::TrimView(u"\ta \t"), QStringView(u"\ta \t"));
+    EXPECT_TRUE(vb::TrimView(u"   ").isEmpty());
     EXPECT_EQ(vb::LTrim(QStringLiteral("  a ")), QStringLiteral("a "));
     EXPECT_EQ(vb::RTrim(QStringLiteral("  a ")), QStringLiteral("  a"));
     EXPECT_EQ(vb::Left(QStringLiteral("abc"), 5), QStringLiteral("abc"));

@@ -7,6 +7,7 @@
 #include "db/db_error.h"
 #include "generation_run.h"
 #include "record_engine.h"
+#include "record_fixture.h"
 #include "section_maps.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
@@ -23,45 +24,9 @@ using txtest::field;
 
 namespace {
 
-const QString CFD = QStringLiteral("RSSMRA80A01H501U");
-
-class ColumnWalk : public ::testing::Test
+class ColumnWalk : public txtest::RecordTest
 {
 protected:
-    void SetUp() override
-    {
-        office.setSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"), QStringLiteral("12345678901"));
-        office.openYearDatabase();
-        resetTelematicState();
-        beginStaging(2);
-        NAZIENDA = 0;
-        CODAZICORRENTE = QStringLiteral("001");
-        CFDCORRENTE = CFD;
-    }
-    void TearDown() override
-    {
-        if (RSSUPPMAGNETICO.isOpen())
-            endStaging();
-    }
-
-    void startE()
-    {
-        TIPORECORD = QStringLiteral("E");
-        QUADRO = QStringLiteral("ST");
-        PROGRESSIVOMODULO = 1;
-        APRIRECORDQUADRO();
-    }
-
-    QStringList staged()
-    {
-        QStringList rows;
-        db::Recordset rs = DATABASE.openQuery(
-            QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO ORDER BY CODAZI, SERVIZIO"));
-        for (; !rs.eof(); rs.moveNext())
-            rows << rs.text("CAMPO");
-        return rows;
-    }
-
     // The slots ST_LINE writes for the current row of `rs`, walked by the map walker, or by
     // reading every field by name; the error number that stopped the walk, 0 for none.
     QString walked(db::Recordset &rs, bool byName, int &error)
@@ -83,8 +48,6 @@ protected:
         }
         return RECORDCORRENTE.mid(HEADER_LENGTH);
     }
-
-    txtest::TempArchive office;
 };
 
 // The same map walked in turn over recordsets whose fields lie in other places, or lack one of

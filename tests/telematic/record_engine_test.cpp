@@ -4,6 +4,7 @@
 #include "codepage.h"
 #include "generation_run.h"
 #include "record_engine.h"
+#include "record_fixture.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
 #include "tests/support/temp_archive.h"
@@ -15,47 +16,14 @@ using txtest::field;
 
 namespace {
 
-const QString CFD = QStringLiteral("RSSMRA80A01H501U");
-
-class RecordEngine : public ::testing::Test
+class RecordEngine : public txtest::RecordTest
 {
 protected:
-    void SetUp() override
-    {
-        office.setSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"), QStringLiteral("12345678901"));
-        office.openYearDatabase();
-        resetTelematicState();
-        beginStaging(2);
-        NAZIENDA = 0;
-        CODAZICORRENTE = QStringLiteral("001");
-        CFDCORRENTE = CFD;
-    }
-
-    QStringList staged()
-    {
-        QStringList rows;
-        db::Recordset rs = DATABASE.openQuery(
-            QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO ORDER BY CODAZI, SERVIZIO"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            rows << rs.text(QStringLiteral("CAMPO"));
-        return rows;
-    }
-
-    void startE(double module = 1)
-    {
-        TIPORECORD = QStringLiteral("E");
-        QUADRO = QStringLiteral("ST");
-        PROGRESSIVOMODULO = module;
-        APRIRECORDQUADRO();
-    }
-
     void write(const QString &value, double row = 1, const QString &column = QStringLiteral("1"))
     {
         COMPONICAMPO(value, row, column);
         AGGIUNGICAMPO();
     }
-
-    txtest::TempArchive office;
 };
 
 TEST_F(RecordEngine, HeadersCarryDeclarationModuleProtocolPayeeAndProducer)

@@ -17,6 +17,18 @@ namespace txtest {
 inline const QString CFD = QStringLiteral("01234567890");
 inline const QString AGENT_CFS = QStringLiteral("09876543210");
 
+// The staged records in the order of staging.
+inline QStringList stagedRecords()
+{
+    QStringList records;
+    db::Recordset rs = DATABASE.openQuery(
+        QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO ORDER BY CODAZI, SERVIZIO"));
+    for (; !rs.eof(); rs.moveNext())
+        records << rs.text(QStringLiteral("CAMPO"));
+    rs.close();
+    return records;
+}
+
 class StagingTest : public ::testing::Test
 {
 protected:
@@ -57,17 +69,7 @@ protected:
         return parts;
     }
 
-    // The staged records in the order of staging.
-    static QStringList staged()
-    {
-        QStringList records;
-        db::Recordset rs = DATABASE.openQuery(
-            QStringLiteral("SELECT CAMPO FROM SUPPMAGNETICO ORDER BY CODAZI, SERVIZIO"));
-        for (; !rs.eof(); rs.moveNext())
-            records << rs.text(QStringLiteral("CAMPO"));
-        rs.close();
-        return records;
-    }
+    static QStringList staged() { return stagedRecords(); }
 
     // The staged records by module number (positions 18-25), in staging order within a module.
     static QMap<int, QStringList> modules(const QStringList &records)
