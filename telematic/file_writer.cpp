@@ -99,16 +99,6 @@ private:
     int number = 0;
 };
 
-// SQLite's NOCASE: only the letters of ASCII are folded.
-QString foldedAscii(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() - 'A' + 'a');
-    return folded;
-}
-
 // Staged rows read by their rowids, fixed beforehand in the order the file takes them, as a query
 // recordset fixes its rows: rowids that follow one another are read in one walk of at most RUN
 // rows, so no read of the database lasts longer than a few hundred records take to write.
@@ -189,7 +179,7 @@ public:
 private:
     static QString key(const QString &codazi, const QString &cfd)
     {
-        return foldedAscii(codazi) + QLatin1Char('\n') + foldedAscii(cfd);
+        return db::foldedNoCase(codazi) + QLatin1Char('\n') + db::foldedNoCase(cfd);
     }
     QHash<QString, QList<qint64>> rows;
 };

@@ -140,17 +140,6 @@ private:
     double count = 0;
 };
 
-// The key parts compare as the engine compares them: letters of plain ASCII without regard to
-// case, everything else as it stands.
-QString foldedKey(const QString &text)
-{
-    QString folded = text;
-    for (QChar &ch : folded)
-        if (ch >= u'A' && ch <= u'Z')
-            ch = QChar(ch.unicode() + ('a' - 'A'));
-    return folded;
-}
-
 // One owner's certifications, read in one go: by payee, each payee's in the order of its query.
 struct OwnerCertifications
 {
@@ -162,7 +151,7 @@ OwnerCertifications readOwner(db::Prepared &query, const Owner &owner, const QSt
 {
     OwnerCertifications read;
     readCertifications(query, owner, d, [&read](Certification c) {
-        read.byPayee[foldedKey(db::textOf(c.fields[3]))].append(int(read.all.size()));
+        read.byPayee[db::foldedNoCase(db::textOf(c.fields[3]))].append(int(read.all.size()));
         read.all.append(std::move(c));
     });
     return read;
@@ -170,7 +159,7 @@ OwnerCertifications readOwner(db::Prepared &query, const Owner &owner, const QSt
 
 void addCertifications(ListWriter &list, const OwnerCertifications &read, const QString &cfp)
 {
-    const auto it = read.byPayee.constFind(foldedKey(cfp));
+    const auto it = read.byPayee.constFind(db::foldedNoCase(cfp));
     if (it == read.byPayee.constEnd())
         return;
     for (int i : it.value())
@@ -186,13 +175,13 @@ void listOwner(ListWriter &list, db::Prepared &heirs, db::Prepared &payees, cons
     while (heirs.next()) {
         const QVariant deceased = heirs.value(1);
         if (!deceased.isNull())
-            heirsOf[foldedKey(deceased.toString())] << db::textOf(heirs.value(0));
+            heirsOf[db::foldedNoCase(deceased.toString())] << db::textOf(heirs.value(0));
     }
     payees.bind(1, owner.codazi);
     while (payees.next()) {
         const QString payee = db::textOf(payees.value(0));
         addCertifications(list, read, payee);
-        for (const QString &heir : heirsOf.value(foldedKey(payee)))
+        for (const QString &heir : heirsOf.value(db::foldedNoCase(payee)))
             addCertifications(list, read, heir);
     }
 }

@@ -1551,6 +1551,15 @@ bool Recordset::hasField(const QString &name) const
     return impl().byName.contains(name.toLower());
 }
 
+QString foldedNoCase(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
+}
+
 QString textOf(const QVariant &v)
 {
     if (v.isNull())

@@ -111,4 +111,8 @@ private:
 // the Italian settings write it.
 QString textOf(const QVariant &v);
 
+// A text as the tables' keys compare it (the engine's NOCASE): the letters of plain ASCII in lower
+// case, every other character as it stands.
+QString foldedNoCase(const QString &text);
+
 } // namespace db
