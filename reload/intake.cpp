@@ -293,7 +293,7 @@ private:
     {
         StagedCopy &c = *copy;
         const char type = char(row.campo.at(0).unicode());
-        const char upper = type >= 'a' && type <= 'z' ? char(type - 'a' + 'A') : type;
+        const char upper = upperType(type);
         // The copy holds rows numbered in the order staged, of a letter's type, from files it can
         // address; anything else is left to the table.
         if (row.serviz <= c.lastServizio || upper < 'A' || upper > 'Z' ||

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "record_b_layout.h"
 #include "reload_values.h"
+#include "staged_copy.h"
 #include "vb.h"
 
 #include "db/db_error.h"
@@ -221,11 +222,6 @@ QString errorHead(const std::exception &e)
     return QString::fromStdString(e.what());
 }
 
-QString zeroPadded3(int n)
-{
-    return vb::Right(QStringLiteral("000") + QString::number(n), 3);
-}
-
 } // namespace
 
 LoadStatements &loadStatements(db::Database &database, LoadContext &context)
@@ -308,7 +304,7 @@ void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString
         codes.close();
     }
     for (int n = 1; n <= 999; ++n) {
-        const QString code = zeroPadded3(n);
+        const QString code = zeroPadded(n, 3);
         if (taken.contains(code))
             continue;
         database.execute(

@@ -47,11 +47,6 @@ bool sameCode(QStringView a, QStringView b)
     return true;
 }
 
-QChar upperType(char type)
-{
-    return QChar::fromLatin1(type >= 'a' && type <= 'z' ? char(type - 'a' + 'A') : type);
-}
-
 } // namespace
 
 StagedRows StagedCopy::rowsOf(const QString &cfd, const StagedRange &range) const
@@ -80,7 +75,7 @@ StagedRows StagedCopy::rowsOf(const QString &cfd, const StagedRange &range) cons
         const std::size_t end = std::min(endOf(r), toRow + 1);
         for (std::size_t i = std::max(runs[r].firstRow, fromRow); i < end; ++i) {
             const Row &row = rows[i];
-            const QChar type = upperType(row.type);
+            const QChar type = QChar::fromLatin1(upperType(row.type));
             if (!list || type != listed) {
                 list = &out.byType[type];
                 listed = type;

@@ -77,4 +77,10 @@ struct StagedCopy
 // A running number as the staging table writes it: `width` digits, zero-padded.
 QString zeroPadded(qint64 number, int width);
 
+// A staged row's type letter in upper case.
+inline char upperType(char type)
+{
+    return type >= 'a' && type <= 'z' ? char(type - 'a' + 'A') : type;
+}
+
 } // namespace reload

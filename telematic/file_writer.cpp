@@ -136,11 +136,7 @@ public:
         // The walk ends with its run.
         if (r + 1 == runEnd)
             range.reset();
-        if (value.isNull())
-            return QString();
-        if (value.typeId() == QMetaType::Double)
-            return vb::CStr(value.toDouble());
-        return value.toString();
+        return db::textOf(value);
     }
 
 private:
