@@ -66,12 +66,6 @@ private:
     const std::vector<int> &places;
 };
 
-// vb::Trim(text) is empty.
-bool isBlank(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
-}
-
 // The stored amount lies strictly between 0 and 1; an amount without value does not.
 bool belowOneEuro(const FieldRef &field)
 {
@@ -89,7 +83,7 @@ void writeDdColumn(const DdColumn &c, const QString &column, const DdFields &fie
     switch (c.kind) {
     case Dd::Amount:
         writeAmount(SCRIVICAMPOPOS, MODULOQUADRO, column, field.number(), 13);
-        if (c.group >= 0 && !isBlank(VALORECAMPO))
+        if (c.group >= 0 && !vb::TrimView(VALORECAMPO).isEmpty())
             SWGRUPPO[c.group] = 1;
         return;
     case Dd::BelowOne:
@@ -122,7 +116,7 @@ void writeDdColumn(const DdColumn &c, const QString &column, const DdFields &fie
         SCRIVICAMPOTESTO(MODULOQUADRO, column, value);
         return;
     case Dd::Box:
-        if (vb::Trim(field.text()) != QLatin1String("1"))
+        if (!field.trimmedIs("1"))
             return;
         value = QStringLiteral("1");
         SCRIVICAMPONUM(MODULOQUADRO, column, value);
