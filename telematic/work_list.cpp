@@ -117,8 +117,9 @@ public:
     {
         ++count;
         insert.bind(1, count);
+        // SEQ, the last key part, is a number field: stored as a recordset stores it.
         for (int i = 0; i < 5; ++i)
-            insert.bind(i + 2, i == 4 ? numberFieldValue(c.fields[i]) : c.fields[i]);
+            insert.bind(i + 2, i == 4 ? db::numberFieldValue(c.fields[i]) : c.fields[i]);
         insert.bind(7, c.printed);
         insert.execute();
         listed.insert(c.key);
@@ -127,15 +128,6 @@ public:
     QSet<QString> listed;
 
 private:
-    // SEQ is a number field: a number typed with the Italian settings is stored as its value, as
-    // a recordset stores it.
-    static QVariant numberFieldValue(const QVariant &value)
-    {
-        if (value.typeId() == QMetaType::QString && vb::IsNumeric(value.toString()))
-            return vb::CDbl(value.toString());
-        return value;
-    }
-
     db::Prepared &insert;
     double count = 0;
 };

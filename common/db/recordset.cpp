@@ -1551,6 +1551,13 @@ bool Recordset::hasField(const QString &name) const
     return impl().byName.contains(name.toLower());
 }
 
+QVariant numberFieldValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString && vb::IsNumeric(value.toString()))
+        return vb::CDbl(value.toString());
+    return value;
+}
+
 QString foldedNoCase(const QString &text)
 {
     QString folded = text;
@@ -1679,14 +1686,8 @@ void Recordset::setValue(const QString &field, const QVariant &value)
         raise(ErrUpdateWithoutEdit);
     if (!r.isTable && !r.tableColumns.contains(r.columns[i], Qt::CaseInsensitive))
         raise(ErrReadOnly);
-    // A number field takes a number typed with the Italian settings ("1.234,5") as its value,
-    // as the engine did; any other text is kept as it is.
-    QVariant stored = value;
     const int t = r.isTable ? i : int(r.tinfo.columns.indexOf(r.columns[i]));
-    if (t >= 0 && r.tinfo.numeric.value(t) && value.typeId() == QMetaType::QString &&
-        vb::IsNumeric(value.toString()))
-        stored = vb::CDbl(value.toString());
-    r.buffer[i] = stored;
+    r.buffer[i] = t >= 0 && r.tinfo.numeric.value(t) ? numberFieldValue(value) : value;
     r.dirty[i] = true;
 }
 

@@ -111,6 +111,10 @@ private:
 // the Italian settings write it.
 QString textOf(const QVariant &v);
 
+// What a number field stores for `value`: a text that reads as a number with the Italian settings
+// ("1.234,5") becomes that number, as the engine took it; anything else is kept as it is.
+QVariant numberFieldValue(const QVariant &value);
+
 // A text as the tables' keys compare it (the engine's NOCASE): the letters of plain ASCII in lower
 // case, every other character as it stands.
 QString foldedNoCase(const QString &text);
