@@ -34,6 +34,11 @@ bool isControl(char16_t c)
 
 } // namespace
 
+bool forbiddenInField(QChar c)
+{
+    return isControl(c.unicode()) || c.unicode() == 0xFFFD;
+}
+
 QString decode(const QByteArray &bytes)
 {
     // Written in place: an import decodes every byte of the export, and appending a character at

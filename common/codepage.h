@@ -19,6 +19,12 @@ QByteArray encode(const QString &text);
 // NUL, U+0081 read from an undefined byte) becomes "?" too, so that no value can break a record.
 QByteArray encodeRecord(const QString &text);
 
+// Whether a character may not stand in a field read from a file: a control character (CR, LF,
+// NUL, 0x1A, DEL), or a byte the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D decode
+// to the C1 controls, or to the replacement character). Such a character would reach the tables,
+// the printed forms and the telematic file as it stands.
+bool forbiddenInField(QChar c);
+
 // Upper case character by character, as Windows upper-cases: a character whose capital is not a
 // single character of the code page (ß, µ, ł) stays as it is, so the text keeps its length.
 QString upper(const QString &text);

@@ -123,24 +123,18 @@ double amountValue(const ExportLayout &layout, const ExportField &field, QString
                                  QStringLiteral("un importo non valido"), raw.toString()));
 }
 
-// Characters that no field of an export may hold: the control characters, and what the code page
-// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D decode to C1 controls or to the replacement
-// character). They would reach the printed forms and the telematic file as they stand.
-bool forbidden(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F) || u == 0xFFFD;
-}
+// Characters that no field of an export may hold.
+using codepage::forbiddenInField;
 
 void checkCharacters(const ExportLayout &layout, const ExportField &field, QStringView raw,
                      qint64 recordNumber)
 {
     for (const QChar c : raw) {
-        if (!forbidden(c))
+        if (!forbiddenInField(c))
             continue;
         QString shown;
         for (const QChar v : raw)
-            shown += forbidden(v) ? QChar(u'?') : v;
+            shown += forbiddenInField(v) ? QChar(u'?') : v;
         // A byte the code page leaves undefined may come back as the replacement character,
         // whose own code says nothing of the file.
         const QString what =

@@ -134,6 +134,7 @@ public:
             s.RIGOCORRENTE.clear();
             s.lastModule.clear();
             s.ULTIMOTIPO = type;
+            lastCode.clear();
         }
         if (type == QLatin1Char('A') || type == QLatin1Char('Z'))
             return;
@@ -191,6 +192,11 @@ private:
     void certificationSlot(QChar typeRead, QChar type, QStringView slot)
     {
         const QStringView code = slot.left(8);
+        // A value beginning "+" goes on with the field before it only right after a slot of its
+        // own code: anywhere else it is a value of its own, such as a note "+ravv.".
+        const bool continued = slot.at(8) == QLatin1Char('+') && code == lastCode;
+        lastCode.resize(0);
+        lastCode += code;
         const bool g = type == QLatin1Char('G');
         if (code == (g ? u"DA000000" : u"AU000000")) {
             s.agent = slot.mid(8, 16).toString();
@@ -203,7 +209,7 @@ private:
                 s.CONTASEQ = 1;
             return;
         }
-        if (slot.at(8) == QLatin1Char('+')) {
+        if (continued) {
             if (pending.present) {
                 pending.campo += slot.mid(9, 15);
                 pending.continued = true;
@@ -388,15 +394,62 @@ private:
     qsizetype file = 0; // the file's place in the copy
     const QChar *recordText = nullptr;
     qint64 recordStart = 0;
+    // The code of the last slot of a record G or H of the current type, in this file.
+    QString lastCode;
 };
+
+// The bytes that no value may hold: the payroll import's rule for the characters of a field.
+const std::array<bool, 256> &forbiddenBytes()
+{
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[std::size_t(b)] =
+                codepage::forbiddenInField(codepage::decode(QByteArray(1, char(b))).at(0));
+        return t;
+    }();
+    return table;
+}
+
+// Where the first byte that no value may hold lies in a value; -1 when there is none.
+qsizetype forbiddenAt(QByteArrayView value)
+{
+    const std::array<bool, 256> &forbidden = forbiddenBytes();
+    for (qsizetype i = 0; i < value.size(); ++i)
+        if (forbidden[uchar(value[i])])
+            return i;
+    return -1;
+}
+
+FramingError forbiddenByte(int record, char byte, const QString &where)
+{
+    return FramingError(record, QStringLiteral("carattere non ammesso (codice ") +
+                                    QString::number(uchar(byte), 16)
+                                        .rightJustified(2, QLatin1Char('0'))
+                                        .toUpper() +
+                                    QStringLiteral(") ") + where);
+}
+
+// Refuses a value at a fixed place of a record, named by its position.
+void checkPlaced(int record, QByteArrayView chunk, int position, int length)
+{
+    const QByteArrayView value = chunk.sliced(position - 1, length);
+    if (const qsizetype at = forbiddenAt(value); at >= 0)
+        throw forbiddenByte(record, value[at],
+                            QStringLiteral("alla posizione ") + QString::number(position + at));
+}
+
+// The record types that record Z counts, in the order of its counts.
+const QString COUNTED_TYPES = QStringLiteral("BEFGH");
+constexpr int Z_COUNTS = 16; // position of the first count
+constexpr int Z_COUNT_DIGITS = 9;
 
 } // namespace
 
 void checkFraming(const QByteArray &bytes)
 {
     const qsizetype count = bytes.size() / RECORD_BYTES;
-    QByteArrayView lastCode; // the code a continuation slot may go on from
-    QChar lastType;
+    std::array<qint64, 5> counted{};
     for (qsizetype i = 0; i < count; ++i) {
         const int n = int(i + 1);
         const QByteArrayView chunk(bytes.constData() + i * RECORD_BYTES, RECORD_BYTES);
@@ -408,13 +461,17 @@ void checkFraming(const QByteArray &bytes)
                                       QStringLiteral("' non previsto"));
         if (i == 0 && type != QLatin1Char('A'))
             throw FramingError(n, QStringLiteral("il primo record non e' di tipo A"));
-        if (type != lastType)
-            lastCode = {};
-        lastType = type;
-        if (!carriesSlots(type)) {
-            lastCode = {};
+        if (const qsizetype t = COUNTED_TYPES.indexOf(type); t >= 0)
+            ++counted[std::size_t(t)];
+        // What the intake stages is checked: record B whole, the declarant and the payee of the
+        // other records, and the slots up to the first blank one.
+        if (type == QLatin1Char('B'))
+            checkPlaced(n, chunk, 2, RECORD_CHARS - 1);
+        if (!carriesSlots(type))
             continue;
-        }
+        checkPlaced(n, chunk, 2, 16);
+        if (type == QLatin1Char('G') || type == QLatin1Char('H'))
+            checkPlaced(n, chunk, 30, 16);
         // The slots are checked on the record's bytes: only the code of a fault is decoded.
         for (int k = 0; k < SLOTS; ++k) {
             const QByteArrayView slot = chunk.sliced(FIRST_SLOT - 1 + SLOT_CHARS * k, SLOT_CHARS);
@@ -425,16 +482,39 @@ void checkFraming(const QByteArray &bytes)
                 throw FramingError(n, QStringLiteral("codice campo '") +
                                           codepage::decode(code.toByteArray()) +
                                           QStringLiteral("' non valido"));
-            if (slot[8] == '+' && code != lastCode)
-                throw FramingError(n, QStringLiteral("il campo '") +
-                                          codepage::decode(code.toByteArray()) +
-                                          QStringLiteral("' continua un campo che non lo precede"));
-            lastCode = code;
+            if (const qsizetype at = forbiddenAt(slot.sliced(8)); at >= 0)
+                throw forbiddenByte(n, slot[8 + at],
+                                    QStringLiteral("nel campo '") +
+                                        codepage::decode(code.toByteArray()) +
+                                        QStringLiteral("'"));
         }
     }
-    if (count > 0 &&
-        typeOf(QByteArrayView(bytes).sliced((count - 1) * RECORD_BYTES, 1)) != QLatin1Char('Z'))
+    if (count == 0)
+        return;
+    const QByteArrayView last(bytes.constData() + (count - 1) * RECORD_BYTES, RECORD_BYTES);
+    if (typeOf(last) != QLatin1Char('Z'))
         throw FramingError(int(count), QStringLiteral("l'ultimo record non e' di tipo Z"));
+    // A record lost, repeated or turned into another type shows in the counts the writer closed
+    // the file with.
+    for (qsizetype t = 0; t < COUNTED_TYPES.size(); ++t) {
+        const QByteArrayView digits =
+            last.sliced(Z_COUNTS - 1 + Z_COUNT_DIGITS * t, Z_COUNT_DIGITS);
+        const bool number = std::all_of(digits.begin(), digits.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+        const QString letter = COUNTED_TYPES.at(t);
+        if (!number)
+            throw FramingError(int(count),
+                               QStringLiteral("il numero dei record di tipo ") + letter +
+                                   QStringLiteral(" non e' valido ('") +
+                                   codepage::decode(digits.toByteArray()) + QStringLiteral("')"));
+        const qint64 announced = digits.toByteArray().toLongLong();
+        if (announced != counted[std::size_t(t)])
+            throw FramingError(int(count), QStringLiteral("il record Z riporta %1 record di tipo "
+                                                          "%2, il file ne contiene %3")
+                                               .arg(announced)
+                                               .arg(letter)
+                                               .arg(counted[std::size_t(t)]));
+    }
 }
 
 QString framingMessage(const QString &fileName, const FramingError &error)

@@ -32,8 +32,9 @@ public:
 };
 
 // Checks every whole record of a file: CR LF at its end, a known type, A first and Z last, well
-// formed slot codes, and continuation slots that continue a slot of their own code. A tail
-// shorter than a record is not read. Throws FramingError at the first fault.
+// formed slot codes, no value holding a character that no field may hold, and record Z's counts
+// of records B, E, F, G and H equal to those the file holds. A tail shorter than a record is not
+// read. Throws FramingError at the first fault.
 void checkFraming(const QByteArray &bytes);
 
 // The message of a refused file, under the window's caption.

@@ -230,6 +230,37 @@ TEST_F(Intake, ContinuationAcrossARecordAndLowerCaseTypes)
     EXPECT_EQ(rows[2].campo, QStringLiteral("EST001007+IU RIGHE       "));
 }
 
+// A value beginning "+" continues only the slot of its own code right before it: anywhere else it
+// is a value of its own, as a note "+RAVV." is.
+TEST_F(Intake, APlusValueNotAfterItsOwnCodeIsAValue)
+{
+    TelematicRecord leading(QLatin1Char('H'), CFD, 1, CFP);
+    leading.slot(QStringLiteral("AU001004"), QStringLiteral("+CONTINUA"));
+    TelematicRecord otherCode(QLatin1Char('H'), CFD, 2, CFP);
+    otherCode.slot(QStringLiteral("AU001004"), QStringLiteral("A"))
+        .slot(QStringLiteral("AU001005"), QStringLiteral("+BCDEFGHIJKLMNOP"))
+        .slot(QStringLiteral("AU001005"), QStringLiteral("+QR"));
+    TelematicRecord g(QLatin1Char('G'), CFD, 1, CFP);
+    g.slot(QStringLiteral("DA001001"), CFP)
+        .slot(QStringLiteral("DA001002"), QStringLiteral("ROSSI"))
+        .slot(QStringLiteral("DA001003"), QStringLiteral("+MARIO"));
+    TelematicRecord e(QLatin1Char('E'), CFD);
+    e.slot(QStringLiteral("ST001001"), QStringLiteral("122006"))
+        .slot(QStringLiteral("ST001008"), QStringLiteral("+RAVV."));
+    load({leading, otherCode, g, e});
+    QStringList campi;
+    QList<int> counters;
+    for (const Staged &row : staged()) {
+        campi << row.campo.trimmed();
+        counters << row.seq.toInt();
+    }
+    EXPECT_EQ(campi, QStringList({"HAU001004+CONTINUA", "HAU001004A", "HAU001005+BCDEFGHIJKLMNOPQR",
+                                  "GDA001002ROSSI", "GDA001003+MARIO", "EST001001122006",
+                                  "EST001008+RAVV."}));
+    // Each is counted as the value it is: the payee's row, then one certification.
+    EXPECT_EQ(counters.mid(3, 2), QList<int>({1, 1}));
+}
+
 // Rows are written a batch at a time: however many a file holds, each keeps its text, its keys and
 // its number, in file order, a text continued across the end of a batch included.
 TEST_F(Intake, ManyRowsKeepTheirTextsKeysAndOrder)
@@ -329,16 +360,34 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
     missingByte.remove(1900 + 700, 1);
     QByteArray unknownType = good;
     unknownType[1900] = 'X';
-    TelematicRecord leadingPlus(QLatin1Char('H'), CFD, 1, CFP);
-    leadingPlus.slot(QStringLiteral("AU001004"), QStringLiteral("+CONTINUA"));
-    TelematicRecord otherCode(QLatin1Char('H'), CFD, 1, CFP);
-    otherCode.slot(QStringLiteral("AU001004"), QStringLiteral("A"))
-        .slot(QStringLiteral("AU001005"), QStringLiteral("+B"));
     TelematicRecord badCode(QLatin1Char('H'), CFD, 1, CFP);
     badCode.slot(QStringLiteral("AU0010X4"), QStringLiteral("1"));
     TelematicRecord damagedG(QLatin1Char('G'), CFD, 1, CFP);
     damagedG.slot(QStringLiteral("DA001001"), CFP)
         .slot(QStringLiteral("DB00"), QStringLiteral("1"));
+
+    // A byte that no field may hold, at a place of the file.
+    const auto withByte = [&good](qsizetype at, char byte) {
+        QByteArray bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    TelematicRecord named(QLatin1Char('H'), CFD, 1, CFP);
+    named.slot(QStringLiteral("AU001002"), QStringLiteral("ROSSI\rMARIO"));
+    // Record Z tells the records the writer wrote: one lost, the body twice, a record G whose
+    // type was damaged.
+    const QByteArray dropped = good.left(2 * 1900) + good.mid(3 * 1900);
+    const QByteArray twice = good.left(3 * 1900) + good.mid(1900, 2 * 1900) + good.mid(3 * 1900);
+    TelematicRecord g1(QLatin1Char('G'), CFD, 1, CFP), g2(QLatin1Char('G'), CFD, 2, CFP);
+    g1.slot(QStringLiteral("DA001001"), CFP).slot(QStringLiteral("DB001001"), QStringLiteral("1"));
+    g2.slot(QStringLiteral("DB002001"), QStringLiteral("2"));
+    const auto damagedType = [&](char type) {
+        QByteArray bytes = txtest::telematicFile({g1, g2});
+        bytes[2 * 1900] = type;
+        return bytes;
+    };
+    QByteArray blankCount = good;
+    blankCount.replace(3 * 1900 + 24, 9, QByteArray(9, ' '));
 
     struct Case
     {
@@ -352,14 +401,34 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
         {"a byte missing", missingByte, 2, "il record non termina con CR LF"},
         {"unknown type", unknownType, 2, "tipo record 'X' non previsto"},
         {"no record A", good.mid(1900), 1, "il primo record non e' di tipo A"},
-        {"leading +", txtest::telematicFile({leadingPlus}), 2,
-         "il campo 'AU001004' continua un campo che non lo precede"},
-        {"+ of another code", txtest::telematicFile({otherCode}), 2,
-         "il campo 'AU001005' continua un campo che non lo precede"},
         {"malformed code", txtest::telematicFile({badCode}), 2,
          "codice campo 'AU0010X4' non valido"},
         {"damaged G slot", txtest::telematicFile({damagedG}), 2,
          "codice campo 'DB00    ' non valido"},
+        {"CR in a value", txtest::telematicFile({named}), 2,
+         "carattere non ammesso (codice 0D) nel campo 'AU001002'"},
+        {"end of file in a name of record B", withByte(1900 + 94, 0x1A), 2,
+         "carattere non ammesso (codice 1A) alla posizione 95"},
+        {"LF in the declarant", withByte(2 * 1900 + 5, '\n'), 3,
+         "carattere non ammesso (codice 0A) alla posizione 6"},
+        {"NUL in the payee", withByte(2 * 1900 + 32, '\0'), 3,
+         "carattere non ammesso (codice 00) alla posizione 33"},
+        {"undefined byte 81", withByte(2 * 1900 + 98, char(0x81)), 3,
+         "carattere non ammesso (codice 81) nel campo 'AU001004'"},
+        {"undefined byte 9D", withByte(2 * 1900 + 112, char(0x9D)), 3,
+         "carattere non ammesso (codice 9D) nel campo 'AU001004'"},
+        {"a record dropped", dropped, 3, "il record Z riporta 1 record di tipo H, il file ne "
+                                         "contiene 0"},
+        {"the body twice", twice, 6, "il record Z riporta 1 record di tipo B, il file ne "
+                                     "contiene 2"},
+        {"G damaged to A", damagedType('A'), 4, "il record Z riporta 2 record di tipo G, il file "
+                                                "ne contiene 1"},
+        {"G damaged to B", damagedType('B'), 4, "il record Z riporta 0 record di tipo B, il file "
+                                                "ne contiene 1"},
+        {"G damaged to Z", damagedType('Z'), 4, "il record Z riporta 2 record di tipo G, il file "
+                                                "ne contiene 1"},
+        {"a count not a number", blankCount, 4,
+         "il numero dei record di tipo E non e' valido ('         ')"},
     };
     for (const Case &c : cases) {
         reload::IntakeState fresh = reload::beginLoad(DATABASE);

@@ -51,13 +51,28 @@ private:
     int used = 0;
 };
 
+// Record Z closing the records given: the number of records B, E, F, G and H among them, as
+// the writer counts them.
+inline TelematicRecord closingRecord(const QList<TelematicRecord> &records)
+{
+    TelematicRecord z(QLatin1Char('Z'));
+    const QString types = QStringLiteral("BEFGH");
+    for (qsizetype t = 0; t < types.size(); ++t) {
+        int n = 0;
+        for (const TelematicRecord &r : records)
+            n += r.chars().at(0).toUpper() == types.at(t) ? 1 : 0;
+        z.put(16 + 9 * int(t), 9, QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')));
+    }
+    return z;
+}
+
 // A whole file: record A, the records given, record Z.
 inline QByteArray telematicFile(const QList<TelematicRecord> &records)
 {
     QByteArray file = TelematicRecord(QLatin1Char('A')).bytes();
     for (const TelematicRecord &r : records)
         file += r.bytes();
-    file += TelematicRecord(QLatin1Char('Z')).bytes();
+    file += closingRecord(records).bytes();
     return file;
 }
 
