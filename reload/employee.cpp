@@ -765,33 +765,43 @@ private:
         return val(value.toString());
     }
 
+    // Adds the payee under the company being written, when that company does not have it yet,
+    // from the payee values of `from` and the deceased it names.
+    void addPayee(const QString &cfp, const EmployeeCertification &from)
+    {
+        const QString key = vb::Left(vb::Trim(cfp) + vb::Space(16), 16);
+        if (payeeKnown(key))
+            return;
+        db::Prepared &insert = payeeInsert();
+        int pos = 1;
+        insert.bind(pos++, cfp);
+        insert.bind(pos++, context.CODAZICORRENTE);
+        for (const PayeeField &f : PAYEE_FIELDS)
+            insert.bind(pos++, payeeValue(f, from.CERTDA[payeeElement(f)]));
+        const QString category =
+            payeeValue(PAYEE_FIELDS[7], from.CERTDA[payeeElement(PAYEE_FIELDS[7])]);
+        const bool heir = category == QLatin1String("Z");
+        const QString CFDEFUNTO = vb::Trim(from.CERTDB2[163]);
+        insert.bind(pos++, heir ? QStringLiteral("E") : QStringLiteral("D"));
+        insert.bind(pos++, heir ? CFDEFUNTO : QString());
+        insert.bind(pos++, context.CODAZICORRENTE);
+        insert.execute();
+        if (heir)
+            SISTEMA_DEFUNTO(cfp, CFDEFUNTO);
+    }
+
     void SCRIVI_LAVDIP(bool SWPERCETTORE, bool SWCERTIFICAZIONE)
     {
-        QString CFEREDE, CFDEFUNTO;
         const QString cfp = context.CFPLETTO;
         if (SWPERCETTORE) {
-            const QString key = vb::Left(vb::Trim(cfp) + vb::Space(16), 16);
-            if (!payeeKnown(key)) {
-                db::Prepared &insert = payeeInsert();
-                int pos = 1;
-                insert.bind(pos++, cfp);
-                insert.bind(pos++, context.CODAZICORRENTE);
-                for (const PayeeField &f : PAYEE_FIELDS)
-                    insert.bind(pos++, payeeValue(f, gathered.CERTDA[payeeElement(f)]));
-                const QString category =
-                    payeeValue(PAYEE_FIELDS[7], gathered.CERTDA[payeeElement(PAYEE_FIELDS[7])]);
-                const bool heir = category == QLatin1String("Z");
-                insert.bind(pos++, heir ? QStringLiteral("E") : QStringLiteral("D"));
-                insert.bind(pos++, heir ? vb::Trim(gathered.CERTDB2[163]) : QString());
-                insert.bind(pos++, context.CODAZICORRENTE);
-                insert.execute();
-                if (heir) {
-                    CFEREDE = cfp;
-                    CFDEFUNTO = vb::Trim(gathered.CERTDB2[163]);
-                }
-            }
-            if (!CFEREDE.isEmpty())
-                SISTEMA_DEFUNTO(CFEREDE, CFDEFUNTO);
+            addPayee(cfp, gathered);
+            modulePayee = gathered;
+            modulePayeeCode = cfp;
+        } else if (SWCERTIFICAZIONE && cfp == modulePayeeCode) {
+            // A payee's module carries its data in its first certification only: a later one,
+            // stored under an agent that does not have the payee yet, takes the module's data,
+            // or the next telematic run would leave it out.
+            addPayee(cfp, modulePayee);
         }
         if (!SWCERTIFICAZIONE)
             return;
@@ -857,6 +867,9 @@ private:
     db::Database &database;
     LoadContext &context;
     EmployeeCertification gathered;
+    // The certification that last carried payee values, and its payee's code.
+    EmployeeCertification modulePayee;
+    QString modulePayeeCode;
     LoadStatements &kept;
     QHash<QString, QSet<QString>> &realColumns;
     std::array<std::vector<signed char>, 5> &numeric;

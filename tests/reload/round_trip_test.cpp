@@ -464,7 +464,8 @@ void copyRow(const QString &table, const QString &where, const QVariantList &par
                      values);
 }
 
-// A certification of the sample copied, its four rows, under another payee.
+// A certification of the sample copied, its four rows, under another payee; changes of fields
+// other than the certification's own go to all four.
 void copyCertification(const QString &from, const QString &to, const QVariantMap &changes)
 {
     const QVariant seq =
@@ -474,7 +475,8 @@ void copyCertification(const QString &from, const QString &to, const QVariantMap
         const QString table = QStringLiteral("QUADROLDIP%1").arg(part);
         QVariantMap mine;
         for (auto it = changes.begin(); it != changes.end(); ++it)
-            if (it.key().startsWith(QStringLiteral("LDIP%1_").arg(part)))
+            if (it.key().startsWith(QStringLiteral("LDIP%1_").arg(part)) ||
+                !it.key().startsWith(QStringLiteral("LDIP")))
                 mine.insert(it.key(), it.value());
         if (part > 1)
             mine.insert(QStringLiteral("SEQ"), given);
@@ -625,64 +627,157 @@ TEST_F(RoundTrip, EmployeeCertificationsComeBack)
 
 namespace {
 
-// Written again from the reloaded office with the same choices, records B, E, F, G and H come out
-// byte for byte as the first time; records A and Z are the run's own.
-TEST_F(RoundTrip, WrittenAgainTheRecordsAreTheSame)
+// The records of the file written from the office that `complete` finished, read back into an
+// empty year database and written again with the same choices: records B, E, F, G and H compared
+// byte for byte, records A and Z being the run's own. Gives what differs.
+class WrittenAgain : public RoundTrip
 {
-    const QString first = writeSampleFile([] {
+protected:
+    QStringList differences(const std::function<void()> &complete)
+    {
+        const QString first = writeSampleFile(complete);
+        const QString codazi =
+            DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
+        const QString kept = office.root() + QStringLiteral("/first.001");
+        QFile::remove(kept);
+        EXPECT_TRUE(QFile::rename(first, kept));
+        was = txtest::readTelematicFile(kept);
+        emptyYearDatabase();
+        reloadFile(kept, codazi);
+        now = txtest::readTelematicFile(writeFile());
+
+        QStringList out;
+        for (const QChar type : {QLatin1Char('B'), QLatin1Char('E'), QLatin1Char('F'),
+                                 QLatin1Char('G'), QLatin1Char('H')}) {
+            const QStringList a = ofType(was, type), b = ofType(now, type);
+            if (a.size() != b.size())
+                out << QStringLiteral("%1: %2 records, then %3").arg(type).arg(a.size()).arg(
+                           b.size());
+            for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+                if (a[i] == b[i])
+                    continue;
+                if (type == QLatin1Char('B')) {
+                    for (qsizetype p = 0; p < a[i].size(); ++p)
+                        if (a[i][p] != b[i][p])
+                            out << QStringLiteral("B position %1: '%2' -> '%3'")
+                                       .arg(p + 1)
+                                       .arg(a[i][p])
+                                       .arg(b[i][p]);
+                    continue;
+                }
+                QStringList left, right;
+                for (const txtest::Slot &s : txtest::slotsOf(a[i]))
+                    left << s.code + QLatin1Char('=') + s.value;
+                for (const txtest::Slot &s : txtest::slotsOf(b[i]))
+                    right << s.code + QLatin1Char('=') + s.value;
+                out << QStringLiteral("%1 #%2:\n%3\n%4")
+                           .arg(type)
+                           .arg(i)
+                           .arg(left.join(QLatin1Char(' ')), right.join(QLatin1Char(' ')));
+            }
+        }
+        return out;
+    }
+
+    static QStringList ofType(const QStringList &records, QChar type)
+    {
+        QStringList out;
+        for (const QString &r : records)
+            if (r.at(0) == type)
+                out << r;
+        return out;
+    }
+
+    // The slots of the records of a type whose code begins with `prefix`, as code=value.
+    static QStringList slotsWith(const QStringList &records, QChar type, const QString &prefix)
+    {
+        QStringList out;
+        for (const QString &r : ofType(records, type))
+            for (const txtest::Slot &s : txtest::slotsOf(r))
+                if (s.code.startsWith(prefix))
+                    out << s.code + QLatin1Char('=') + s.value.trimmed();
+        return out;
+    }
+
+    QStringList was, now;
+};
+
+TEST_F(WrittenAgain, TheRecordsAreTheSame)
+{
+    const QStringList differ = differences([] {
         completeEmployees();
         completeForeign();
     });
-    const QString codazi =
-        DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
-    const QString kept = office.root() + QStringLiteral("/first.001");
-    ASSERT_TRUE(QFile::rename(first, kept));
-    const QStringList was = txtest::readTelematicFile(kept);
-    emptyYearDatabase();
-    reloadFile(kept, codazi);
-    const QStringList now = txtest::readTelematicFile(writeFile());
-
-    QStringList differences;
-    for (const QChar type : {QLatin1Char('B'), QLatin1Char('E'), QLatin1Char('F'), QLatin1Char('G'),
-                             QLatin1Char('H')}) {
-        QStringList a, b;
-        for (const QString &r : was)
-            if (r.at(0) == type)
-                a << r;
-        for (const QString &r : now)
-            if (r.at(0) == type)
-                b << r;
-        ASSERT_EQ(a.size(), b.size()) << QString(type).toStdString();
-        if (type == QLatin1Char('H')) {
-            EXPECT_GE(a.size(), 4) << "three self-employed payees, the foreign one on two records";
-        }
-        // The sample has no section SX lines to write.
-        EXPECT_TRUE(a.isEmpty() == (type == QLatin1Char('F')))
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    const QStringList h = ofType(was, QLatin1Char('H'));
+    EXPECT_GE(h.size(), 4) << "three self-employed payees, the foreign one on two records";
+    // The sample has no section SX lines to write.
+    for (const QChar type :
+         {QLatin1Char('B'), QLatin1Char('E'), QLatin1Char('F'), QLatin1Char('G')})
+        EXPECT_EQ(ofType(was, type).isEmpty(), type == QLatin1Char('F'))
             << "the sample writes records " << QString(type).toStdString();
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            if (a[i] == b[i])
-                continue;
-            if (type == QLatin1Char('B')) {
-                for (qsizetype p = 0; p < a[i].size(); ++p)
-                    if (a[i][p] != b[i][p])
-                        differences << QStringLiteral("B position %1: '%2' -> '%3'")
-                                           .arg(p + 1)
-                                           .arg(a[i][p])
-                                           .arg(b[i][p]);
-                continue;
-            }
-            QStringList left, right;
-            for (const txtest::Slot &s : txtest::slotsOf(a[i]))
-                left << s.code + QLatin1Char('=') + s.value;
-            for (const txtest::Slot &s : txtest::slotsOf(b[i]))
-                right << s.code + QLatin1Char('=') + s.value;
-            differences << QStringLiteral("%1 #%2:\n%3\n%4")
-                               .arg(type)
-                               .arg(i)
-                               .arg(left.join(QLatin1Char(' ')), right.join(QLatin1Char(' ')));
-        }
-    }
-    EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
+}
+
+// A note of section ST that begins with "+" is written as a slot whose value begins with "+",
+// after a slot of another code: it is read back as the note it is.
+TEST_F(WrittenAgain, ANoteBeginningWithPlusComesBack)
+{
+    const QStringList differ = differences([] {
+        DATABASE.execute(QStringLiteral("UPDATE QUADROST SET ST_7 = ?"), {QStringLiteral("+ravv.")});
+    });
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    const QStringList notes = slotsWith(now, QLatin1Char('E'), QStringLiteral("ST"));
+    EXPECT_EQ(notes.filter(QStringLiteral("=+RAVV.")).size(), 2)
+        << notes.join(QLatin1Char(' ')).toStdString();
+    for (const QVariantMap &line : txtest::rowsOf(DATABASE, QStringLiteral("QUADROST")))
+        EXPECT_EQ(line.value(QStringLiteral("ST_7")).toString(), QStringLiteral("+RAVV."));
+}
+
+// A payee with certifications under the declarant and under one of its agents is one module when
+// it is the declarant's last payee and the agent's first; its payee data stand in the module's
+// first certification only. The agent's certification comes back with the payee under the
+// agent's code, and is written again.
+TEST_F(WrittenAgain, APayeeOfTheDeclarantAndOfAnAgentKeepsEveryCertification)
+{
+    const QString payee = QStringLiteral("ZNCGNN80A01H501X"); // after the declarant's others
+    const QString agent = QStringLiteral("01111111111     "); // before the sample's agent
+    const QStringList differ = differences([&] {
+        QVariantMap registered =
+            txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")).value(0);
+        registered.insert(QStringLiteral("CODAZI"), QStringLiteral("006"));
+        registered.insert(QStringLiteral("CFS"), agent);
+        txtest::addRow(QStringLiteral("ANAGSOSTITUTI"), registered);
+        for (const QString &codazi : {QStringLiteral("001"), QStringLiteral("006")})
+            copyRow(QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ? AND CODAZI = ?"),
+                    {txtest::PAYEE_A, QStringLiteral("001")}, payee,
+                    {{QStringLiteral("CODAZI"), codazi},
+                     {QStringLiteral("PERC_12"), codazi},
+                     {QStringLiteral("PERC_1"), QStringLiteral("ZANCHI")}});
+        copyCertification(txtest::PAYEE_A, payee, {{QStringLiteral("LDIP1_1"), 555.0}});
+        copyCertification(txtest::PAYEE_A, payee,
+                          {{QStringLiteral("CODAZI"), QStringLiteral("006")},
+                           {QStringLiteral("CFS"), agent},
+                           {QStringLiteral("LDIP1_1"), 777.0}});
+        const QVariantList key{QStringLiteral("001"), txtest::CFD_001.leftJustified(16)};
+        DATABASE.execute(
+            QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
+            {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()),
+             key[0], key[1]});
+    });
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    // One module for the payee, its payee data once, the agent's certification in it.
+    const QStringList first = slotsWith(was, QLatin1Char('G'), QStringLiteral("DA0"));
+    EXPECT_EQ(first.filter(payee).size(), 1) << first.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1")).toInt(), 6);
+    const QString reloadedAgent =
+        DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ?"), {agent})
+            .toString();
+    const QList<QVariantMap> registry =
+        txtest::rowsOf(DATABASE, QStringLiteral("PERCETTORI"),
+                       QStringLiteral("CFP = ? AND CODAZI = ?"), {payee, reloadedAgent});
+    ASSERT_EQ(registry.size(), 1);
+    EXPECT_EQ(registry[0].value(QStringLiteral("PERC_1")).toString(), QStringLiteral("ZANCHI"));
+    EXPECT_EQ(registry[0].value(QStringLiteral("PERC_12")).toString(), reloadedAgent);
 }
 
 } // namespace
