@@ -527,6 +527,44 @@ TEST_F(EmployeeLoad, AnHeirMarksTheDeceasedOfItsCompanyOnly)
               QStringLiteral("E"));
 }
 
+// A payee's module carries the payee data in its first certification only: a certification of
+// the module under an agent that lacks the payee gives the agent the payee with those data; an
+// agent that has the payee keeps it as it is.
+TEST_F(EmployeeLoad, AnAgentsCertificationTakesThePayeeDataOfItsModule)
+{
+    for (const bool known : {false, true}) {
+        for (const char *table : {"SUPPMAGNETICO", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                  "QUADROLDIP4", "PERCETTORI", "ANAGSOSTITUTI"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        if (known) {
+            DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) "
+                                            "VALUES ('005', ?, '001')"),
+                             {AGENT});
+            DATABASE.execute(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, "
+                                            "PERC_11) VALUES ('005', ?, 'VECCHIO', 'D')"),
+                             {P1});
+        }
+        stage(P1, 1, QStringLiteral("DA001002"), QStringLiteral("ROSSI"));
+        stage(P1, 1, QStringLiteral("DA001011"), QStringLiteral("ROMA"));
+        stage(P1, 1, QStringLiteral("DB001001"), QStringLiteral("1"));
+        stage(P1, 1, QStringLiteral("DA000000"), AGENT);
+        stage(P1, 2, QStringLiteral("DB002023"), QStringLiteral("2006"));
+        load();
+        const QString code = known ? QStringLiteral("005") : QStringLiteral("002");
+        EXPECT_EQ(rows(QStringLiteral("QUADROLDIP1"), QStringLiteral("CODAZI = ?"), {code}).size(),
+                  1)
+            << known;
+        const QList<QVariantMap> payee =
+            rows(QStringLiteral("PERCETTORI"), QStringLiteral("CODAZI = ?"), {code});
+        ASSERT_EQ(payee.size(), 1) << known;
+        EXPECT_EQ(payee[0].value(QStringLiteral("PERC_1")).toString(),
+                  known ? QStringLiteral("VECCHIO") : QStringLiteral("ROSSI"));
+        EXPECT_EQ(payee[0].value(QStringLiteral("PERC_8")).toString(),
+                  known ? QString() : QStringLiteral("ROMA").leftJustified(40));
+        EXPECT_EQ(payee[0].value(QStringLiteral("PERC_12")).toString(), known ? QString() : code);
+    }
+}
+
 TEST_F(EmployeeLoad, AKnownPayeeKeepsItsData)
 {
     DATABASE.execute(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_11) "
