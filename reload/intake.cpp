@@ -517,13 +517,24 @@ void checkFraming(const QByteArray &bytes)
     }
 }
 
-QString framingMessage(const QString &fileName, const FramingError &error)
+QString framingMessage(const QString &fileName, const FramingError &error, int earlier)
 {
     using platform::CR;
-    return QStringLiteral("Il file ") + fileName +
+    const QString diskette =
+        earlier > 0 ? QStringLiteral(" (floppy n. ") + QString::number(earlier + 1) +
+                          QStringLiteral(")")
+                    : QString();
+    return QStringLiteral("Il file ") + fileName + diskette +
            QStringLiteral(" non e' un file telematico valido") + CR + CR +
            QStringLiteral("Record n. ") + QString::number(error.record) + QStringLiteral(": ") +
-           error.reason + CR + CR + QStringLiteral("Nessun dato e' stato caricato");
+           error.reason + CR + CR + nothingLoaded(earlier);
+}
+
+QString nothingLoaded(int earlier)
+{
+    return earlier > 0 ? QStringLiteral("Nessun dato del file e' stato caricato, neanche dai "
+                                        "floppy precedenti")
+                       : QStringLiteral("Nessun dato e' stato caricato");
 }
 
 IntakeState beginLoad(db::Database &database)
@@ -572,7 +583,7 @@ void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &
     stage(database, bytes, state, nullptr);
 }
 
-void RICARICA(db::Database &database, const QString &path, IntakeState &state, bool emptyFirst)
+QByteArray readChecked(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -581,6 +592,12 @@ void RICARICA(db::Database &database, const QString &path, IntakeState &state, b
     const QByteArray bytes = file.readAll();
     file.close();
     checkFraming(bytes);
+    return bytes;
+}
+
+void stageFiles(db::Database &database, const QList<QByteArray> &files, IntakeState &state,
+                bool emptyFirst)
+{
     // The state is changed only once the rows are in: a failed write leaves it for a retry.
     IntakeState next = state;
     next.staged.reset();
@@ -596,7 +613,10 @@ void RICARICA(db::Database &database, const QString &path, IntakeState &state, b
     } else if (state.staged && state.staged->current(database)) {
         copy = std::make_shared<StagedCopy>(*state.staged);
     }
-    copy = stage(database, bytes, next, outermost ? std::move(copy) : nullptr);
+    if (!outermost)
+        copy.reset();
+    for (const QByteArray &bytes : files)
+        copy = stage(database, bytes, next, std::move(copy));
     if (copy) {
         copy->rows.shrink_to_fit();
         copy->stamp = database.tableStamp(QStringLiteral("SUPPMAGNETICO"));
@@ -604,6 +624,11 @@ void RICARICA(db::Database &database, const QString &path, IntakeState &state, b
     transaction.commit();
     next.staged = std::move(copy);
     state = next;
+}
+
+void RICARICA(db::Database &database, const QString &path, IntakeState &state, bool emptyFirst)
+{
+    stageFiles(database, {readChecked(path)}, state, emptyFirst);
 }
 
 } // namespace reload

@@ -8,6 +8,7 @@
 #include "staged_copy.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <stdexcept>
@@ -37,8 +38,12 @@ public:
 // read. Throws FramingError at the first fault.
 void checkFraming(const QByteArray &bytes);
 
-// The message of a refused file, under the window's caption.
-QString framingMessage(const QString &fileName, const FramingError &error);
+// The message of a refused file, under the window's caption; `earlier` counts the diskettes of
+// the same file read before the refused one, which are not staged either.
+QString framingMessage(const QString &fileName, const FramingError &error, int earlier = 0);
+
+// The closing line of a refusal: nothing of the file was staged.
+QString nothingLoaded(int earlier = 0);
 
 // The state of one load, which runs on from diskette to diskette.
 struct IntakeState
@@ -65,6 +70,15 @@ IntakeState beginLoad(db::Database &database);
 // Stages the records of a file already read and checked (RICARICA), appending to SUPPMAGNETICO
 // in one transaction. The state keeps no copy of what it staged.
 void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &state);
+
+// Reads a file of a load and checks it whole. Throws FramingError, or the error of the file.
+QByteArray readChecked(const QString &path);
+
+// Stages files read and checked, the diskettes of one load in the order read, in one transaction:
+// all of them or, when it throws, nothing. With `emptyFirst` the staging table is emptied first.
+// Run outside any transaction, it keeps in the state a copy of what the table then holds.
+void stageFiles(db::Database &database, const QList<QByteArray> &files, IntakeState &state,
+                bool emptyFirst);
 
 // Reads a file, checks it whole, and stages it. With `emptyFirst` the staging table is emptied
 // (in the same transaction) once the file has passed its checks. Throws FramingError, or the

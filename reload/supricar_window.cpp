@@ -283,26 +283,26 @@ QString SUPRICAR::typedName() const
     return vb::Trim(Text1->text());
 }
 
-bool SUPRICAR::readFile(const QString &path, bool first)
+bool SUPRICAR::readStep(const std::function<void()> &step, int earlier)
 {
     kit::BusyCursor busy;
     FrameRichiesta->setEnabled(false);
     Label5->show();
     Label5->repaint();
-    bool read = false;
+    bool done = false;
     try {
-        reload::RICARICA(DATABASE, path, intake, first);
-        read = true;
+        step();
+        done = true;
     } catch (const reload::FramingError &e) {
-        MsgBox(reload::framingMessage(typedName(), e), vbCritical, caption());
+        MsgBox(reload::framingMessage(typedName(), e, earlier), vbCritical, caption());
     } catch (const std::exception &e) {
-        MsgBox(kit::describeError(e) + CR + CR + QStringLiteral("Nessun dato e' stato caricato"),
-               vbCritical, caption());
+        MsgBox(kit::describeError(e) + CR + CR + reload::nothingLoaded(earlier), vbCritical,
+               caption());
     }
     Label5->hide();
     Label5->repaint();
     FrameRichiesta->setEnabled(true);
-    return read;
+    return done;
 }
 
 void SUPRICAR::CARICAFILE()
@@ -331,11 +331,15 @@ void SUPRICAR::CARICAFILE()
     loadContext.intake.reset();
     intake = reload::beginLoad(DATABASE);
     FILEDARICARICARE = found();
-    if (!readFile(FILEDARICARICARE, true)) {
-        intake.SWRECORDLETTI = readBefore;
-        return;
-    }
-    if (disketteDrive(DIRDESTINAZIONE) == QLatin1String("A:")) {
+    // The diskettes of a file are read and checked one by one and staged together once all are
+    // read: a refused diskette leaves nothing of the file staged.
+    QList<QByteArray> diskettes;
+    const auto readDiskette = [&] {
+        return readStep([&] { diskettes.append(reload::readChecked(FILEDARICARICARE)); },
+                        int(diskettes.size()));
+    };
+    bool whole = readDiskette();
+    if (whole && disketteDrive(DIRDESTINAZIONE) == QLatin1String("A:")) {
         bool more = MsgBox(QStringLiteral("Il file in caricamento continua su altri floppy ?"),
                            vbQuestion + vbYesNo, caption()) == vbYes;
         while (more) {
@@ -343,8 +347,10 @@ void SUPRICAR::CARICAFILE()
                    caption());
             if (ESISTEFILE(found())) {
                 FILEDARICARICARE = found();
-                if (!readFile(FILEDARICARICARE, false))
+                if (!readDiskette()) {
+                    whole = false;
                     break;
+                }
                 more = MsgBox(QStringLiteral("Il file in caricamento continua su altri floppy ?"),
                               vbQuestion + vbYesNo, caption()) == vbYes;
             } else if (MsgBox(missing(QStringLiteral("Non esiste...inserire floppy corretto")),
@@ -352,6 +358,11 @@ void SUPRICAR::CARICAFILE()
                 break;
             }
         }
+    }
+    if (!whole ||
+        !readStep([&] { reload::stageFiles(DATABASE, diskettes, intake, true); }, 0)) {
+        intake.SWRECORDLETTI = readBefore;
+        return;
     }
     if (intake.SWRECORDLETTI != 0) {
         LISTADARICARICARE();

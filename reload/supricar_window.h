@@ -8,6 +8,7 @@
 #include "ui/task_window.h"
 
 #include <QList>
+#include <functional>
 
 class CheckBox;
 class DirListBox;
@@ -57,8 +58,9 @@ protected:
 private:
     void buildControls();
     void backToArchive();
-    // Reads one file (one diskette) into the load; false when it was refused.
-    bool readFile(const QString &path, bool first);
+    // A step of reading a file, with the busy signs shown: false when it failed, which it has
+    // said; `earlier` counts the diskettes of the file read before.
+    bool readStep(const std::function<void()> &step, int earlier);
     QString typedName() const;
 
     QGroupBox *FrameRichiesta = nullptr;

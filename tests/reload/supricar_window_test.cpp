@@ -251,6 +251,55 @@ TEST_F(ReloadWindow, ThreeDiskettesMakeOneLoad)
               QStringLiteral("00000000000000000003"));
 }
 
+// A later diskette refused: nothing of the file is staged, listed or loadable, not even what the
+// earlier diskettes held (here a declaration cut at the end of the first), and the message says
+// so; the staging of the file read before stays as it was.
+TEST_F(ReloadWindow, ARefusedDisketteLeavesNothingOfItsFile)
+{
+    writeFile(office->archive(), QStringLiteral("GIUSTO.001"),
+              txtest::telematicFile({stLine(COMPANY)}));
+    const QString name = QStringLiteral("MOD77007.001");
+    TelematicRecord first(QLatin1Char('G'), PERSON, 1, PERSON);
+    first.slot(QStringLiteral("DA001001"), PERSON)
+        .slot(QStringLiteral("DA001002"), QStringLiteral("ROSSI"))
+        .slot(QStringLiteral("DB001001"), QStringLiteral("1000"));
+    TelematicRecord second(QLatin1Char('G'), PERSON, 1, PERSON);
+    second.slot(QStringLiteral("DB002001"), QStringLiteral("20\r00"));
+    const QByteArray disks[2] = {txtest::telematicFile({coverOfPerson(), first}),
+                                 txtest::telematicFile({second})};
+    writeFile(diskette, name, disks[0]);
+    open();
+    readFile(QStringLiteral("GIUSTO.001"));
+    ASSERT_TRUE(shown("FrameDich"));
+    click(QStringLiteral("CmdSelPrec_0"));
+    ASSERT_EQ(stagedRows(), 1);
+
+    QComboBox *drives = find<QComboBox>(QStringLiteral("Drive1"));
+    drives->setCurrentIndex(drives->findText(QStringLiteral("A:"), Qt::MatchStartsWith));
+    DisketteHand hand(office->dialogs);
+    hand.change = [&] { writeFile(diskette, name, disks[1]); };
+    // Disk 1; more: yes; OK, disk 2 refused: OK.
+    for (int answer : {vbYes, vbOK, vbOK})
+        office->dialogs.answer(answer);
+    office->dialogs.clear();
+    readFile(name);
+    EXPECT_EQ(office->dialogs.pending(), 0);
+    ASSERT_EQ(office->dialogs.shown().size(), 3);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Il file MOD77007.001 (floppy n. 2) non e' un file telematico "
+                             "valido\r\rRecord n. 2: carattere non ammesso (codice 0D) nel campo "
+                             "'DB002001'\r\rNessun dato del file e' stato caricato, neanche dai "
+                             "floppy precedenti"));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(shown("FrameRichiesta"));
+    EXPECT_FALSE(shown("FrameDich")) << "nothing of the file is listed";
+    EXPECT_EQ(stagedRows(), 1) << "the file read before stays staged, nothing of this one";
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM SUPPMAGNETICO WHERE CFD = ?"),
+                              {PERSON})
+                  .toInt(),
+              0);
+}
+
 TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
 {
     // The declarant already has a cover page under 003; 001 is another declarant's, 002 an
