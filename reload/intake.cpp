@@ -423,11 +423,10 @@ qsizetype forbiddenAt(QByteArrayView value)
 
 FramingError forbiddenByte(int record, char byte, const QString &where)
 {
-    return FramingError(record, QStringLiteral("carattere non ammesso (codice ") +
-                                    QString::number(uchar(byte), 16)
-                                        .rightJustified(2, QLatin1Char('0'))
-                                        .toUpper() +
-                                    QStringLiteral(") ") + where);
+    return FramingError(
+        record, QStringLiteral("carattere non ammesso (codice ") +
+                    QString::number(uchar(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper() +
+                    QStringLiteral(") ") + where);
 }
 
 // Refuses a value at a fixed place of a record, named by its position.
@@ -485,8 +484,7 @@ void checkFraming(const QByteArray &bytes)
             if (const qsizetype at = forbiddenAt(slot.sliced(8)); at >= 0)
                 throw forbiddenByte(n, slot[8 + at],
                                     QStringLiteral("nel campo '") +
-                                        codepage::decode(code.toByteArray()) +
-                                        QStringLiteral("'"));
+                                        codepage::decode(code.toByteArray()) + QStringLiteral("'"));
         }
     }
     if (count == 0)
@@ -499,14 +497,14 @@ void checkFraming(const QByteArray &bytes)
     for (qsizetype t = 0; t < COUNTED_TYPES.size(); ++t) {
         const QByteArrayView digits =
             last.sliced(Z_COUNTS - 1 + Z_COUNT_DIGITS * t, Z_COUNT_DIGITS);
-        const bool number = std::all_of(digits.begin(), digits.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+        const bool number =
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         const QString letter = COUNTED_TYPES.at(t);
         if (!number)
-            throw FramingError(int(count),
-                               QStringLiteral("il numero dei record di tipo ") + letter +
-                                   QStringLiteral(" non e' valido ('") +
-                                   codepage::decode(digits.toByteArray()) + QStringLiteral("')"));
+            throw FramingError(int(count), QStringLiteral("il numero dei record di tipo ") +
+                                               letter + QStringLiteral(" non e' valido ('") +
+                                               codepage::decode(digits.toByteArray()) +
+                                               QStringLiteral("')"));
         const qint64 announced = digits.toByteArray().toLongLong();
         if (announced != counted[std::size_t(t)])
             throw FramingError(int(count), QStringLiteral("il record Z riporta %1 record di tipo "
@@ -520,10 +518,9 @@ void checkFraming(const QByteArray &bytes)
 QString framingMessage(const QString &fileName, const FramingError &error, int earlier)
 {
     using platform::CR;
-    const QString diskette =
-        earlier > 0 ? QStringLiteral(" (floppy n. ") + QString::number(earlier + 1) +
-                          QStringLiteral(")")
-                    : QString();
+    const QString diskette = earlier > 0 ? QStringLiteral(" (floppy n. ") +
+                                               QString::number(earlier + 1) + QStringLiteral(")")
+                                         : QString();
     return QStringLiteral("Il file ") + fileName + diskette +
            QStringLiteral(" non e' un file telematico valido") + CR + CR +
            QStringLiteral("Record n. ") + QString::number(error.record) + QStringLiteral(": ") +

@@ -359,8 +359,7 @@ void SUPRICAR::CARICAFILE()
             }
         }
     }
-    if (!whole ||
-        !readStep([&] { reload::stageFiles(DATABASE, diskettes, intake, true); }, 0)) {
+    if (!whole || !readStep([&] { reload::stageFiles(DATABASE, diskettes, intake, true); }, 0)) {
         intake.SWRECORDLETTI = readBefore;
         return;
     }

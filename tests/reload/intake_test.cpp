@@ -417,16 +417,21 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
          "carattere non ammesso (codice 81) nel campo 'AU001004'"},
         {"undefined byte 9D", withByte(2 * 1900 + 112, char(0x9D)), 3,
          "carattere non ammesso (codice 9D) nel campo 'AU001004'"},
-        {"a record dropped", dropped, 3, "il record Z riporta 1 record di tipo H, il file ne "
-                                         "contiene 0"},
-        {"the body twice", twice, 6, "il record Z riporta 1 record di tipo B, il file ne "
-                                     "contiene 2"},
-        {"G damaged to A", damagedType('A'), 4, "il record Z riporta 2 record di tipo G, il file "
-                                                "ne contiene 1"},
-        {"G damaged to B", damagedType('B'), 4, "il record Z riporta 0 record di tipo B, il file "
-                                                "ne contiene 1"},
-        {"G damaged to Z", damagedType('Z'), 4, "il record Z riporta 2 record di tipo G, il file "
-                                                "ne contiene 1"},
+        {"a record dropped", dropped, 3,
+         "il record Z riporta 1 record di tipo H, il file ne "
+         "contiene 0"},
+        {"the body twice", twice, 6,
+         "il record Z riporta 1 record di tipo B, il file ne "
+         "contiene 2"},
+        {"G damaged to A", damagedType('A'), 4,
+         "il record Z riporta 2 record di tipo G, il file "
+         "ne contiene 1"},
+        {"G damaged to B", damagedType('B'), 4,
+         "il record Z riporta 0 record di tipo B, il file "
+         "ne contiene 1"},
+        {"G damaged to Z", damagedType('Z'), 4,
+         "il record Z riporta 2 record di tipo G, il file "
+         "ne contiene 1"},
         {"a count not a number", blankCount, 4,
          "il numero dei record di tipo E non e' valido ('         ')"},
     };

@@ -15,6 +15,7 @@
 #include "staged_copy.h"
 #include "staging_fixture.h"
 #include "telematic_records.h"
+#include "written_office.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,92 +27,9 @@ namespace {
 
 using Row = QVariantMap;
 
-class RoundTrip : public txtest::StagingTest
+class RoundTrip : public txtest::WrittenOffice
 {
 protected:
-    // Imports the sample office and writes every part of its declaration to a telematic file;
-    // returns the file's path (outside the archive folder).
-    QString writeSampleFile(const QString &coverUpdate = {}, const QVariantList &params = {})
-    {
-        return writeSampleFile([&] {
-            if (!coverUpdate.isEmpty())
-                DATABASE.execute(coverUpdate, params);
-        });
-    }
-
-    // The same, with `complete` run on the imported office before the file is written.
-    QString writeSampleFile(const std::function<void()> &complete)
-    {
-        txtest::writeSampleExport(office.archive());
-        {
-            payroll::FullImport import(DATABASE, office.archive());
-            EXPECT_TRUE(import.problems().isEmpty());
-            payroll::ImportListener quiet;
-            import.run(quiet);
-        }
-        complete();
-        return writeFile();
-    }
-
-    // Writes every part of the database's one declaration to a telematic file with the same
-    // choices each time; returns the file's path (outside the archive folder).
-    QString writeFile()
-    {
-        const std::pair<db::Recordset *, const char *> keyed[] = {
-            {&RSFRONTESPIZIO, "FRONTESPIZIO"}, {&RSPERCETTORI, "PERCETTORI"},
-            {&RSPERCPARCELLE, "PERCPARCELLE"}, {&RSQUADROLDIP1, "QUADROLDIP1"},
-            {&RSQUADROLDIP2, "QUADROLDIP2"},   {&RSQUADROLDIP3, "QUADROLDIP3"},
-            {&RSQUADROLDIP4, "QUADROLDIP4"},   {&RSQUADROLAUT, "QUADROLAUT"}};
-        for (const auto &[rs, table] : keyed) {
-            if (!rs->isNothing() && rs->isOpen())
-                continue;
-            *rs = DATABASE.openTable(QString::fromLatin1(table));
-            rs->setIndex(QStringLiteral("CHIAVE"));
-        }
-        RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
-        RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
-        db::Recordset cover =
-            DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
-        const QString declaration = cover.text(QStringLiteral("CODAZI")) + QStringLiteral(" ") +
-                                    cover.text(QStringLiteral("CFD")).leftJustified(16) +
-                                    QStringLiteral(" SOCIETA");
-        cover.close();
-        stage(PartChoices{true, true, true, true, true, 1}, declaration);
-        const QString folder = office.root() + QStringLiteral("/invii/");
-        QDir().mkpath(folder);
-        DIRDESTINAZIONE = folder;
-        MAXRECORD = 7892;
-        NUMEROFILECORRENTE = 1;
-        TIPOFORNITORE = QStringLiteral("01");
-        FileWriterContext context;
-        context.declarations = {declaration};
-        context.caption = QStringLiteral("txsend");
-        office.dialogs.answer(platform::vbOK);
-        EXPECT_TRUE(CREAFILEMOD770(context));
-        return folder + QStringLiteral("MOD77007.001");
-    }
-
-    static QList<Row> rows(const QString &table) { return txtest::rowsOf(DATABASE, table); }
-
-    // Closes the office's year database and opens an empty one in its place.
-    void emptyYearDatabase()
-    {
-        closeTables();
-        CHIUDIDATABASE();
-        ASSERT_TRUE(QFile::remove(office.yearDatabase()));
-        office.openYearDatabase();
-    }
-
-    static void closeTables()
-    {
-        for (db::Recordset *rs : sharedRecordsets())
-            try {
-                if (!rs->isNothing())
-                    rs->close();
-            } catch (...) {
-            }
-    }
-
     // Stages the file and loads its one declaration under its own company code.
     reload::LoadContext reloadFile(const QString &path, const QString &codazi)
     {
@@ -651,8 +569,10 @@ protected:
                                  QLatin1Char('G'), QLatin1Char('H')}) {
             const QStringList a = ofType(was, type), b = ofType(now, type);
             if (a.size() != b.size())
-                out << QStringLiteral("%1: %2 records, then %3").arg(type).arg(a.size()).arg(
-                           b.size());
+                out << QStringLiteral("%1: %2 records, then %3")
+                           .arg(type)
+                           .arg(a.size())
+                           .arg(b.size());
             for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
                 if (a[i] == b[i])
                     continue;
@@ -723,7 +643,8 @@ TEST_F(WrittenAgain, TheRecordsAreTheSame)
 TEST_F(WrittenAgain, ANoteBeginningWithPlusComesBack)
 {
     const QStringList differ = differences([] {
-        DATABASE.execute(QStringLiteral("UPDATE QUADROST SET ST_7 = ?"), {QStringLiteral("+ravv.")});
+        DATABASE.execute(QStringLiteral("UPDATE QUADROST SET ST_7 = ?"),
+                         {QStringLiteral("+ravv.")});
     });
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
     const QStringList notes = slotsWith(now, QLatin1Char('E'), QStringLiteral("ST"));
@@ -742,8 +663,7 @@ TEST_F(WrittenAgain, APayeeOfTheDeclarantAndOfAnAgentKeepsEveryCertification)
     const QString payee = QStringLiteral("ZNCGNN80A01H501X"); // after the declarant's others
     const QString agent = QStringLiteral("01111111111     "); // before the sample's agent
     const QStringList differ = differences([&] {
-        QVariantMap registered =
-            txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")).value(0);
+        QVariantMap registered = txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")).value(0);
         registered.insert(QStringLiteral("CODAZI"), QStringLiteral("006"));
         registered.insert(QStringLiteral("CFS"), agent);
         txtest::addRow(QStringLiteral("ANAGSOSTITUTI"), registered);

@@ -294,10 +294,11 @@ TEST_F(ReloadWindow, ARefusedDisketteLeavesNothingOfItsFile)
     EXPECT_TRUE(shown("FrameRichiesta"));
     EXPECT_FALSE(shown("FrameDich")) << "nothing of the file is listed";
     EXPECT_EQ(stagedRows(), 1) << "the file read before stays staged, nothing of this one";
-    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM SUPPMAGNETICO WHERE CFD = ?"),
-                              {PERSON})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        DATABASE
+            .scalar(QStringLiteral("SELECT count(*) FROM SUPPMAGNETICO WHERE CFD = ?"), {PERSON})
+            .toInt(),
+        0);
 }
 
 TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)

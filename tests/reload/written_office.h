@@ -1,0 +1,106 @@
+#pragma once
+
+// An office written to a telematic file by the suite's own writer: the sample payroll export
+// imported, completed as a test wants, and every part of its declaration written.
+
+#include "database_access.h"
+#include "file_writer.h"
+#include "full_import.h"
+#include "import_fixture.h"
+#include "staging_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+namespace txtest {
+
+class WrittenOffice : public StagingTest
+{
+protected:
+    // Imports the sample office and writes every part of its declaration to a telematic file;
+    // returns the file's path (outside the archive folder).
+    QString writeSampleFile(const QString &coverUpdate = {}, const QVariantList &params = {})
+    {
+        return writeSampleFile([&] {
+            if (!coverUpdate.isEmpty())
+                DATABASE.execute(coverUpdate, params);
+        });
+    }
+
+    // The same, with `complete` run on the imported office before the file is written.
+    QString writeSampleFile(const std::function<void()> &complete)
+    {
+        writeSampleExport(office.archive());
+        {
+            payroll::FullImport import(DATABASE, office.archive());
+            EXPECT_TRUE(import.problems().isEmpty());
+            payroll::ImportListener quiet;
+            import.run(quiet);
+        }
+        complete();
+        return writeFile();
+    }
+
+    // Writes every part of the database's one declaration to a telematic file with the same
+    // choices each time; returns the file's path (outside the archive folder).
+    QString writeFile()
+    {
+        const std::pair<db::Recordset *, const char *> keyed[] = {
+            {&RSFRONTESPIZIO, "FRONTESPIZIO"}, {&RSPERCETTORI, "PERCETTORI"},
+            {&RSPERCPARCELLE, "PERCPARCELLE"}, {&RSQUADROLDIP1, "QUADROLDIP1"},
+            {&RSQUADROLDIP2, "QUADROLDIP2"},   {&RSQUADROLDIP3, "QUADROLDIP3"},
+            {&RSQUADROLDIP4, "QUADROLDIP4"},   {&RSQUADROLAUT, "QUADROLAUT"}};
+        for (const auto &[rs, table] : keyed) {
+            if (!rs->isNothing() && rs->isOpen())
+                continue;
+            *rs = DATABASE.openTable(QString::fromLatin1(table));
+            rs->setIndex(QStringLiteral("CHIAVE"));
+        }
+        RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
+        RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
+        db::Recordset cover =
+            DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
+        const QString declaration = cover.text(QStringLiteral("CODAZI")) + QStringLiteral(" ") +
+                                    cover.text(QStringLiteral("CFD")).leftJustified(16) +
+                                    QStringLiteral(" SOCIETA");
+        cover.close();
+        stage(PartChoices{true, true, true, true, true, 1}, declaration);
+        const QString folder = office.root() + QStringLiteral("/invii/");
+        QDir().mkpath(folder);
+        DIRDESTINAZIONE = folder;
+        MAXRECORD = 7892;
+        NUMEROFILECORRENTE = 1;
+        TIPOFORNITORE = QStringLiteral("01");
+        FileWriterContext context;
+        context.declarations = {declaration};
+        context.caption = QStringLiteral("txsend");
+        office.dialogs.answer(platform::vbOK);
+        EXPECT_TRUE(CREAFILEMOD770(context));
+        return folder + QStringLiteral("MOD77007.001");
+    }
+
+    static QList<QVariantMap> rows(const QString &table) { return rowsOf(DATABASE, table); }
+
+    // Closes the office's year database and opens an empty one in its place.
+    void emptyYearDatabase()
+    {
+        closeTables();
+        CHIUDIDATABASE();
+        ASSERT_TRUE(QFile::remove(office.yearDatabase()));
+        office.openYearDatabase();
+    }
+
+    static void closeTables()
+    {
+        for (db::Recordset *rs : sharedRecordsets())
+            try {
+                if (!rs->isNothing())
+                    rs->close();
+            } catch (...) {
+            }
+    }
+};
+
+} // namespace txtest
