@@ -74,6 +74,28 @@ protected:
     }
 };
 
+// The writer puts no character into a file that the reload refuses: a name holding control
+// characters or a byte the code page leaves undefined is written with "?" in their place, and
+// the counts of record Z are those of the file.
+TEST_F(RoundTrip, AFileTheSuiteWritesIsNeverRefused)
+{
+    const QString path = writeSampleFile([] {
+        DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_1 = ?"),
+                         {QStringLiteral("ROSSI\r\nBIS\t") + QChar(0x1A) + QChar(0x81) +
+                          QChar(0x9D) + QChar(0x7F)});
+        DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_3 = ?"),
+                         {QStringLiteral("ALFA") + QChar(0) + QStringLiteral("BETA")});
+    });
+    emptyYearDatabase();
+    reload::IntakeState state = reload::beginLoad(DATABASE);
+    try {
+        reload::RICARICA(DATABASE, path, state, true);
+    } catch (const reload::FramingError &e) {
+        ADD_FAILURE() << "record " << e.record << ": " << e.reason.toStdString();
+    }
+    EXPECT_EQ(state.SWRECORDLETTI, 1);
+}
+
 // What the file cannot carry back, field by field: the value the reload gives and why.
 struct Difference
 {
