@@ -399,6 +399,20 @@ protected:
     {
         return txtest::rowsOf(DATABASE, table, where, params);
     }
+    // The staging, the certifications, the payees and the agents emptied, for a case of its own.
+    static void emptyTables()
+    {
+        for (const char *table : {"SUPPMAGNETICO", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                  "QUADROLDIP4", "PERCETTORI", "ANAGSOSTITUTI"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+    }
+    // The payee P1 as a company already has it: "VECCHIO".
+    static void knownPayee(const QString &codazi)
+    {
+        DATABASE.execute(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_11) "
+                                        "VALUES (?, ?, 'VECCHIO', 'D')"),
+                         {codazi, P1});
+    }
     static QString counter()
     {
         return DATABASE.scalar(QStringLiteral("SELECT FR_43 FROM FRONTESPIZIO")).toString();
@@ -462,9 +476,7 @@ TEST_F(EmployeeLoad, CertificationsOfOnePayeeShareNothingButThePayee)
 TEST_F(EmployeeLoad, AgentsTakeTheCertificationsAfterTheirRow)
 {
     for (const bool append : {false, true}) {
-        for (const char *table : {"SUPPMAGNETICO", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
-                                  "QUADROLDIP4", "PERCETTORI", "ANAGSOSTITUTI"})
-            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        emptyTables();
         storedCertification(QStringLiteral("001"), CFD, P2);
         stage(P1, 1, QStringLiteral("DA001002"), QStringLiteral("ROSSI"));
         stage(P1, 1, QStringLiteral("DB001001"), QStringLiteral("1"));
@@ -533,16 +545,12 @@ TEST_F(EmployeeLoad, AnHeirMarksTheDeceasedOfItsCompanyOnly)
 TEST_F(EmployeeLoad, AnAgentsCertificationTakesThePayeeDataOfItsModule)
 {
     for (const bool known : {false, true}) {
-        for (const char *table : {"SUPPMAGNETICO", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
-                                  "QUADROLDIP4", "PERCETTORI", "ANAGSOSTITUTI"})
-            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        emptyTables();
         if (known) {
             DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) "
                                             "VALUES ('005', ?, '001')"),
                              {AGENT});
-            DATABASE.execute(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, "
-                                            "PERC_11) VALUES ('005', ?, 'VECCHIO', 'D')"),
-                             {P1});
+            knownPayee(QStringLiteral("005"));
         }
         stage(P1, 1, QStringLiteral("DA001002"), QStringLiteral("ROSSI"));
         stage(P1, 1, QStringLiteral("DA001011"), QStringLiteral("ROMA"));
@@ -567,9 +575,7 @@ TEST_F(EmployeeLoad, AnAgentsCertificationTakesThePayeeDataOfItsModule)
 
 TEST_F(EmployeeLoad, AKnownPayeeKeepsItsData)
 {
-    DATABASE.execute(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_11) "
-                                    "VALUES ('001', ?, 'VECCHIO', 'D')"),
-                     {P1});
+    knownPayee(QStringLiteral("001"));
     stage(P1, 1, QStringLiteral("DA001002"), QStringLiteral("NUOVO"));
     stage(P1, 1, QStringLiteral("DA001009"), QStringLiteral("Z"));
     stage(P1, 1, QStringLiteral("DB001001"), QStringLiteral("5"));

@@ -2,55 +2,20 @@
 // file is whole, every field slot well formed with a code of its record's layout, and the file
 // holds the declaration's parts in order.
 
-#include "file_writer.h"
-#include "full_import.h"
-#include "import_fixture.h"
-#include "staging_fixture.h"
-
-#include <QDir>
+#include "written_office.h"
 
 namespace {
 
-class ImportedOffice : public txtest::StagingTest
+class ImportedOffice : public txtest::WrittenOffice
 {
 };
 
 TEST_F(ImportedOffice, TheFileOfEveryPartPassesTheRecordReader)
 {
-    txtest::writeSampleExport(office.archive());
-    {
-        payroll::FullImport import(DATABASE, office.archive());
-        ASSERT_TRUE(import.problems().isEmpty());
-        payroll::ImportListener quiet;
-        import.run(quiet);
-    }
-    RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
-    RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
-    db::Recordset cover =
-        DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
-    ASSERT_FALSE(cover.eof());
-    const QString declaration = cover.text(QStringLiteral("CODAZI")) + QStringLiteral(" ") +
-                                cover.text(QStringLiteral("CFD")).leftJustified(16) +
-                                QStringLiteral(" SOCIETA");
-    cover.close();
-
-    PartChoices parts{true, true, true, true, true, 1};
-    stage(parts, declaration);
+    const QString path = writeSampleFile();
     ASSERT_EQ(SWGENERATO, 1);
 
-    const QString folder = office.archive() + QStringLiteral("/invii/");
-    QDir().mkpath(folder);
-    DIRDESTINAZIONE = folder;
-    MAXRECORD = 7892;
-    NUMEROFILECORRENTE = 1;
-    TIPOFORNITORE = QStringLiteral("01");
-    FileWriterContext context;
-    context.declarations = {declaration};
-    context.caption = QStringLiteral("txsend");
-    office.dialogs.answer(platform::vbOK);
-    ASSERT_TRUE(CREAFILEMOD770(context));
-
-    const QStringList records = txtest::readTelematicFile(folder + QStringLiteral("MOD77007.001"));
+    const QStringList records = txtest::readTelematicFile(path);
     ASSERT_GE(records.size(), 4);
     EXPECT_EQ(records.first().at(0), QLatin1Char('A'));
     EXPECT_EQ(records.at(1).at(0), QLatin1Char('B'));

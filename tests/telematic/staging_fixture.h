@@ -36,12 +36,20 @@ protected:
     {
         office.openYearDatabase();
         resetTelematicState();
+        openKeyedTables();
+    }
+
+    // The tables the run seeks by key, opened on their index unless open already.
+    static void openKeyedTables()
+    {
         const std::pair<db::Recordset *, const char *> keyed[] = {
             {&RSFRONTESPIZIO, "FRONTESPIZIO"}, {&RSPERCETTORI, "PERCETTORI"},
             {&RSPERCPARCELLE, "PERCPARCELLE"}, {&RSQUADROLDIP1, "QUADROLDIP1"},
             {&RSQUADROLDIP2, "QUADROLDIP2"},   {&RSQUADROLDIP3, "QUADROLDIP3"},
             {&RSQUADROLDIP4, "QUADROLDIP4"},   {&RSQUADROLAUT, "QUADROLAUT"}};
         for (const auto &[rs, table] : keyed) {
+            if (!rs->isNothing() && rs->isOpen())
+                continue;
             *rs = DATABASE.openTable(QString::fromLatin1(table));
             rs->setIndex(QStringLiteral("CHIAVE"));
         }

@@ -47,17 +47,7 @@ protected:
     // choices each time; returns the file's path (outside the archive folder).
     QString writeFile()
     {
-        const std::pair<db::Recordset *, const char *> keyed[] = {
-            {&RSFRONTESPIZIO, "FRONTESPIZIO"}, {&RSPERCETTORI, "PERCETTORI"},
-            {&RSPERCPARCELLE, "PERCPARCELLE"}, {&RSQUADROLDIP1, "QUADROLDIP1"},
-            {&RSQUADROLDIP2, "QUADROLDIP2"},   {&RSQUADROLDIP3, "QUADROLDIP3"},
-            {&RSQUADROLDIP4, "QUADROLDIP4"},   {&RSQUADROLAUT, "QUADROLAUT"}};
-        for (const auto &[rs, table] : keyed) {
-            if (!rs->isNothing() && rs->isOpen())
-                continue;
-            *rs = DATABASE.openTable(QString::fromLatin1(table));
-            rs->setIndex(QStringLiteral("CHIAVE"));
-        }
+        openKeyedTables();
         RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
         RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
         db::Recordset cover =
