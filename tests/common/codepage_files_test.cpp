@@ -60,6 +60,20 @@ TEST(CodepageRecord, EveryByteDecodesAndEncodesBack)
     EXPECT_EQ(codepage::decode("\x80\x81\x9F"), QStringLiteral("€") + QChar(0x81) + q("Ÿ"));
 }
 
+// The bytes that no field read from a file may hold: the control characters and the five the code
+// page leaves undefined; every other byte decodes to a character a field may hold.
+TEST(CodepageRecord, ForbiddenInAFieldAreControlsAndUndefinedBytes)
+{
+    for (int b = 0; b < 256; ++b) {
+        const bool control = b < 0x20 || b == 0x7F;
+        const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        EXPECT_EQ(codepage::forbiddenInField(codepage::decode(QByteArray(1, char(b))).at(0)),
+                  control || undefined)
+            << b;
+    }
+    EXPECT_TRUE(codepage::forbiddenInField(QChar(0xFFFD)));
+}
+
 } // namespace
 
 TEST(Codepage, RoundTripKeepsOneByteACharacter)
