@@ -547,6 +547,7 @@ private:
             return;
         const int pdfEntry = printers->count() - 1; // the file entry comes last
         printers->setItemText(pdfEntry, pdfPrinterName() + u' ' + pdfPrinterPlace());
+        printers->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         QList<QWidget *> fileChoice;
         for (const char *name : {"lOutput", "filename", "fileBrowser"}) {
             if (auto *w = findChild<QWidget *>(QLatin1String(name))) {
@@ -562,8 +563,11 @@ private:
                 w->setEnabled(false);
             if (index != pdfEntry)
                 return;
-            if (location)
+            if (location) {
+                // A long folder wraps rather than being cut.
+                location->setWordWrap(true);
                 location->setText(QDir::toNativeSeparators(pdfFolder()));
+            }
             if (properties)
                 properties->setEnabled(false);
         };
@@ -572,6 +576,7 @@ private:
         if (pdfCurrent)
             printers->setCurrentIndex(pdfEntry);
         show(printers->currentIndex());
+        setMinimumWidth(fontMetrics().averageCharWidth() * 70);
     }
 
     bool pdfCurrent;
