@@ -1102,6 +1102,8 @@ void STPLASER::STAMPASINGOLO()
         list4->clear();
         frameLista->show();
         ImpostaDefaultSing();
+        // The list is empty and no kind is chosen: the heading names none either.
+        label1[6]->setText(LIST4_HEADING);
         CARICALISTAAZIENDE();
     }
     reportEnd();

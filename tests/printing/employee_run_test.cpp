@@ -336,6 +336,12 @@ TEST_F(EmployeeRunTest, AfterAPrintWithNothingPickedTheKindStillTellsTheListApar
     ASSERT_EQ(rec.printer.endedJobs().size(), 1);
     EXPECT_EQ(rec.printer.endedJobs()[0].pages.size(), 4);
     EXPECT_EQ(flags(), QStringList({"N", "N", "N", "S"}));
+    // After the print the list is empty, no kind is chosen and the heading names none.
+    EXPECT_TRUE(lines(QStringLiteral("List4")).isEmpty());
+    EXPECT_FALSE(control<QRadioButton>(QStringLiteral("Option4_0"))->isChecked());
+    EXPECT_FALSE(control(QStringLiteral("Check2_0"))->isEnabled());
+    EXPECT_EQ(text(QStringLiteral("Label1_6")),
+              QStringLiteral("Lista certificazioni (selezionare certificazioni da stampare)"));
 }
 
 TEST_F(EmployeeRunTest, TwoPickedCertificationsBecomeTwoPdfFilesOfFourPages)
