@@ -181,6 +181,7 @@ constexpr SheetLine SHEET[] = {
 void printDateInstructions(const QString &P, const QString &Q)
 {
     Printer &p = printer();
+    p.setJobName(QStringLiteral("istruzioni_formato_data"));
     p.setFontName(QStringLiteral("Courier New"));
     p.setFontSize(10);
     for (const SheetLine &line : SHEET) {

@@ -10,16 +10,19 @@
 
 #include <QImage>
 
-QString printerKind(const QString &deviceName)
+QString printerKind(const QString &deviceName, bool pdfPrinter)
 {
+    if (pdfPrinter)
+        return platform::pdfPrinterPlace();
     return deviceName.startsWith(QLatin1String("\\\\")) ? QStringLiteral("(Stampante di rete)")
                                                         : QStringLiteral("(Stampante locale)");
 }
 
 QString printerCaption(QString &kind)
 {
-    const QString device = platform::printer().deviceName();
-    kind = printerKind(device);
+    const platform::Printer &p = platform::printer();
+    const QString device = p.deviceName();
+    kind = printerKind(device, p.isPdfPrinter());
     return vb::UCase(device) + u' ' + kind;
 }
 
@@ -60,6 +63,8 @@ void requirePageImages(std::span<const char *const> files, const QString &captio
 void loadPageImage(QImage &image, const char *file)
 {
     const QString path = tx::joinPath(DIRMODULI, QString::fromLatin1(file));
+    if (!ESISTEFILE(path))
+        throw vb::VbError(53, QStringLiteral("Impossibile trovare il file ") + path);
     if (!image.load(path))
         throw vb::VbError(481, QStringLiteral("Immagine non valida: ") + path);
 }

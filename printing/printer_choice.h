@@ -10,9 +10,10 @@ class QImage;
 #include <array>
 #include <span>
 
-// "(Stampante di rete)" for a device shared over the network ("\\server\name"),
-// "(Stampante locale)" otherwise.
-QString printerKind(const QString &deviceName);
+// Where the jobs of a printer go, shown after its name: "(cartella stampe)" for the suite's PDF
+// printer, whatever its name; for a device of the print service "(Stampante di rete)" when it is
+// shared over the network ("\\server\name"), "(Stampante locale)" otherwise.
+QString printerKind(const QString &deviceName, bool pdfPrinter);
 
 // The chosen printer as the printing windows name it, its device in capitals and its kind; the
 // kind also goes to `kind`. Throws PrinterError when there is no printer to read.
@@ -34,5 +35,6 @@ inline constexpr std::array<const char *, 10> PAGE_IMAGE_FILES = {
 // with figures on it.
 void requirePageImages(std::span<const char *const> files, const QString &caption);
 
-// Loads a file of the page-image folder into the image; one that cannot be read is error 481.
+// Loads a file of the page-image folder into the image: a missing file is error 53, one that
+// cannot be read error 481, as the run-time raised them.
 void loadPageImage(QImage &image, const char *file);

@@ -228,7 +228,7 @@ void store(const Result &result)
             QStringLiteral("INSERT INTO TABAPPOSTAMPA (NCOMUNICAZ, CODAZI, CFD, CFS, "
                            "CFP, SEQ, stampato, NCERTIF) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {e.module, e.codazi, e.cfd, e.cfs, e.cfp, e.seq, e.printed,
-             e.ordinal > 0 ? QVariant(QString::number(e.ordinal)) : QVariant()});
+             e.ordinal > 0 ? QVariant(digits(e.ordinal, 16)) : QVariant()});
     transaction.commit();
 }
 

@@ -1054,6 +1054,7 @@ void SUPMAGNE::printSummary()
     List3->clear();
     List3->addItems(LIST3);
     try {
+        printer().setJobName(QStringLiteral("resoconto"));
         STAMPARESOCONTO(printer(), choices);
     } catch (const PrinterError &e) {
         try {

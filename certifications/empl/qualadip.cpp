@@ -1868,6 +1868,7 @@ void QUALADIP::listadicontrollo()
 void QUALADIP::printControlList()
 {
     Printer &p = printer();
+    p.setJobName(jobName({CODAZISEL, QStringLiteral("lista_controllo")}));
     kit::BusyCursor wait;
     p.setFontName(QStringLiteral("Courier New"));
     p.setFontSize(9);

@@ -1189,6 +1189,7 @@ void QUALAUT::listadicontrollo()
     };
     try {
         const kit::BusyCursor wait;
+        p.setJobName(jobName({CODAZISELEZ, QStringLiteral("lista_controllo")}));
         p.setFontName(QStringLiteral("Courier New"));
         p.setFontSize(9);
         p.setFontBold(false);

@@ -4,12 +4,14 @@
 #include "platform/registry.h"
 #include "shared_state.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -170,6 +172,10 @@ void RecordingPrinter::operation(const QString &name, const QVariantList &args) 
 
 RecordingPrinter::Page &RecordingPrinter::pageForOutput()
 {
+    if (job.pages.isEmpty()) {
+        job.name = nextName;
+        nextName.clear();
+    }
     if (job.pages.isEmpty() || pendingPage)
         job.pages.append(Page());
     pendingPage = false;
@@ -338,6 +344,18 @@ QString RecordingPrinter::deviceName() const
     return device;
 }
 
+bool RecordingPrinter::isPdfPrinter() const
+{
+    return pdf;
+}
+
+// Not an operation of the Windows printer object: it is neither recorded nor made to fail, so
+// that the tests counting operations count the same ones.
+void RecordingPrinter::setJobName(const QString &name)
+{
+    nextName = name;
+}
+
 int RecordingPrinter::paperBin() const
 {
     operation(QStringLiteral("PaperBin?"));
@@ -374,6 +392,7 @@ bool RecordingPrinter::choosePrinter(QWidget *)
     if (choice.isEmpty())
         return false;
     device = choice;
+    pdf = false;
     return true;
 }
 
@@ -383,6 +402,35 @@ bool RecordingPrinter::choosePrinter(QWidget *)
 QString pdfPrinterName()
 {
     return QStringLiteral("PDF");
+}
+
+QString pdfPrinterPlace()
+{
+    return QStringLiteral("(cartella stampe)");
+}
+
+QString jobName(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &part : parts) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            kept << trimmed;
+    }
+    return kept.join(u'_');
+}
+
+QString jobTitle(const QString &name, const QDateTime &when)
+{
+    QString title = jobName({appTitle(), name, when.toString(QStringLiteral("yyyyMMdd_HHmmss"))});
+    // Only what every file system and print service takes: letters, digits, '-' and '_'.
+    for (QChar &c : title) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_')
+            c = u'_';
+    }
+    while (title.contains(QLatin1String("__")))
+        title.replace(QLatin1String("__"), QLatin1String("_"));
+    return title;
 }
 
 QString pdfFolder()
@@ -470,16 +518,81 @@ std::optional<QPageSize::PageSizeId> pageSizeOf(int vbSize)
     }
 }
 
+// The print dialog of the print service, with its own entry for a PDF file standing for the PDF
+// printer: named as the windows name that printer, showing the folder its jobs go to, and without
+// what that printer does not take (a file of the user's choosing, a page setup of its own).
+class PrinterChoiceDialog : public QPrintDialog
+{
+public:
+    PrinterChoiceDialog(QPrinter *printer, bool pdfCurrent, QWidget *parent)
+        : QPrintDialog(printer, parent), pdfCurrent(pdfCurrent)
+    {
+        setOptions(QAbstractPrintDialog::PrintToFile);
+    }
+
+    void setVisible(bool visible) override
+    {
+        // The dialog adds its file entry as it is shown.
+        QPrintDialog::setVisible(visible);
+        if (visible && !adapted)
+            adapt();
+    }
+
+private:
+    void adapt()
+    {
+        adapted = true;
+        auto *printers = findChild<QComboBox *>(QStringLiteral("printers"));
+        if (!printers || printers->count() == 0)
+            return;
+        const int pdfEntry = printers->count() - 1; // the file entry comes last
+        printers->setItemText(pdfEntry, pdfPrinterName() + u' ' + pdfPrinterPlace());
+        printers->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        QList<QWidget *> fileChoice;
+        for (const char *name : {"lOutput", "filename", "fileBrowser"}) {
+            if (auto *w = findChild<QWidget *>(QLatin1String(name))) {
+                w->hide();
+                fileChoice << w;
+            }
+        }
+        auto *location = findChild<QLabel *>(QStringLiteral("location"));
+        auto *properties = findChild<QWidget *>(QStringLiteral("properties"));
+        const auto show = [=](int index) {
+            // Disabled as well as hidden, so that the dialog does not check a file never written.
+            for (QWidget *w : fileChoice)
+                w->setEnabled(false);
+            if (index != pdfEntry)
+                return;
+            if (location) {
+                // A long folder wraps rather than being cut.
+                location->setWordWrap(true);
+                location->setText(QDir::toNativeSeparators(pdfFolder()));
+            }
+            if (properties)
+                properties->setEnabled(false);
+        };
+        // After the dialog's own handling of the change, which fills the same labels.
+        connect(printers, &QComboBox::currentIndexChanged, this, show);
+        if (pdfCurrent)
+            printers->setCurrentIndex(pdfEntry);
+        show(printers->currentIndex());
+        setMinimumWidth(fontMetrics().averageCharWidth() * 70);
+    }
+
+    bool pdfCurrent;
+    bool adapted = false;
+};
+
 class SystemPrinter : public Printer
 {
 public:
-    SystemPrinter()
+    explicit SystemPrinter(bool pdfOnly)
     {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        const QPrinterInfo info = pdfOnly ? QPrinterInfo() : QPrinterInfo::defaultPrinter();
         if (info.isNull())
             choosePdf();
         else
-            chooseDevice(info.printerName());
+            chooseDevice(std::make_unique<QPrinter>(info, QPrinter::HighResolution));
     }
 
     ~SystemPrinter() override
@@ -631,6 +744,8 @@ public:
         check();
         return pdf ? pdfPrinterName() : qprinter->printerName();
     }
+    bool isPdfPrinter() const override { return pdf; }
+    void setJobName(const QString &name) override { nextName = name; }
     int paperBin() const override
     {
         check();
@@ -665,19 +780,17 @@ public:
     {
         if (painter.isActive())
             return false; // the printer of a job being built cannot change under it
-        QPrinter chooser(QPrinter::HighResolution);
+        auto chooser = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (!pdf)
-            chooser.setPrinterName(qprinter->printerName());
-        QPrintDialog dialog(&chooser, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+            chooser->setPrinterName(qprinter->printerName());
+        // Every job prints whole: no page range, selection or collation is offered.
+        PrinterChoiceDialog dialog(chooser.get(), pdf, parent);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        // The PDF entry of the dialog stands for our PDF printer: one file per job in the
-        // printing folder, whatever single file name the dialog offered.
-        if (chooser.outputFormat() == QPrinter::PdfFormat || chooser.printerName().isEmpty())
+        if (chooser->outputFormat() == QPrinter::PdfFormat || chooser->printerName().isEmpty())
             choosePdf();
         else
-            chooseDevice(chooser.printerName(), chooser.paperSource());
+            chooseDevice(std::move(chooser)); // with the copies, sides and tray chosen
         return true;
     }
 
@@ -697,15 +810,11 @@ private:
             QPageLayout::Millimeter);
     }
 
-    void chooseDevice(const QString &name,
-                      std::optional<QPrinter::PaperSource> source = std::nullopt)
+    void chooseDevice(std::unique_ptr<QPrinter> device)
     {
         pdf = false;
-        qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        qprinter = std::move(device);
         qprinter->setOutputFormat(QPrinter::NativeFormat);
-        qprinter->setPrinterName(name);
-        if (source)
-            qprinter->setPaperSource(*source);
     }
 
     void check() const
@@ -741,17 +850,20 @@ private:
     void beginOutput()
     {
         if (!painter.isActive()) {
+            // The queue's job and the PDF file carry one title, taken as the job begins.
+            title = jobTitle(nextName);
+            nextName.clear();
             if (pdf) {
                 const QString folder = pdfFolder();
                 if (!QDir().mkpath(folder))
                     fail(ERR_PRINTER, QStringLiteral("Impossibile creare la cartella ") + folder);
-                finalPdf = uniquePdfName(folder);
+                finalPdf = uniquePdfName(folder, title);
                 partPdf = QFileInfo(finalPdf).dir().filePath(
                     QStringLiteral(".") + QFileInfo(finalPdf).fileName() + QStringLiteral(".part"));
                 qprinter->setOutputFileName(partPdf);
                 qprinter->setDocName(QFileInfo(finalPdf).completeBaseName());
             } else {
-                qprinter->setDocName(appTitle());
+                qprinter->setDocName(title);
             }
             if (!painter.begin(qprinter.get()))
                 fail(ERR_PRINTER, pdf ? QStringLiteral("Impossibile scrivere il file ") + finalPdf
@@ -769,10 +881,8 @@ private:
         }
     }
 
-    static QString uniquePdfName(const QString &folder)
+    static QString uniquePdfName(const QString &folder, const QString &base)
     {
-        const QString base = QStringLiteral("%1_%2").arg(
-            appTitle(), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
         QDir dir(folder);
         QString name = dir.filePath(base + QStringLiteral(".pdf"));
         // Programs that end a job per certification end several in one second.
@@ -784,7 +894,7 @@ private:
     bool publishPdf()
     {
         if (QFileInfo::exists(finalPdf))
-            finalPdf = uniquePdfName(QFileInfo(finalPdf).path());
+            finalPdf = uniquePdfName(QFileInfo(finalPdf).path(), title);
         return QFile::rename(partPdf, finalPdf);
     }
 
@@ -808,6 +918,7 @@ private:
     QPainter painter;
     bool pdf = true;
     QString finalPdf, partPdf;
+    QString nextName, title;
     QString font = QStringLiteral("Arial");
     double size = 10;
     bool bold_ = false;
@@ -819,19 +930,36 @@ private:
 
 Printer *current = nullptr;
 
+std::unique_ptr<Printer> &fallback()
+{
+    static std::unique_ptr<Printer> printer;
+    return printer;
+}
+
 } // namespace
 
 std::unique_ptr<Printer> makeSystemPrinter()
 {
-    return std::make_unique<SystemPrinter>();
+    return std::make_unique<SystemPrinter>(false);
+}
+
+std::unique_ptr<Printer> makePdfPrinter()
+{
+    return std::make_unique<SystemPrinter>(true);
+}
+
+void setFallbackPrinter(std::unique_ptr<Printer> p)
+{
+    fallback() = std::move(p);
 }
 
 Printer &printer()
 {
     if (current)
         return *current;
-    static std::unique_ptr<Printer> system = makeSystemPrinter();
-    return *system;
+    if (!fallback())
+        fallback() = makeSystemPrinter();
+    return *fallback();
 }
 
 void setPrinter(Printer *p)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -89,6 +90,13 @@ public:
     virtual void killDoc() = 0;
 
     virtual QString deviceName() const = 0;
+    // The suite's own PDF printer (one file a job in the printing folder) rather than a queue of
+    // the print service. Told by what the printer is, never by its name, which a queue may share.
+    virtual bool isPdfPrinter() const = 0;
+    // Names the next job by what it holds (company code, the part printed, ...): the PDF file and
+    // the title of a job sent to a queue are both made of it (see jobTitle). A job begun without
+    // a name is known by the program alone. Never fails.
+    virtual void setJobName(const QString &name) = 0;
     virtual int paperBin() const = 0;
     virtual int paperSize() const = 0;
     // The paper of the sheets to come, by the numbers above; a size the printer does not know
@@ -108,14 +116,29 @@ public:
 Printer &printer();
 void setPrinter(Printer *p);
 
+// The printer printer() gives when none has been put in place: by default the system's printer,
+// made at first use. The test programs put the PDF printer here, so that nothing a test prints
+// can reach a queue of the machine, whatever queues it has.
+void setFallbackPrinter(std::unique_ptr<Printer> p);
+
 // The system's printer object on its own, for the places that need a fresh one: the default
 // printer of the print service, or the PDF printer when there is none.
 std::unique_ptr<Printer> makeSystemPrinter();
+// The PDF printer on its own, whatever queues the machine has.
+std::unique_ptr<Printer> makePdfPrinter();
 // The printable area of the PDF printer starts this far in from every edge of the sheet, as a
 // laser printer's does, so a PDF printed on paper loses nothing at its edges.
 inline constexpr double PDF_MARGIN_MM = 5.0;
-// The device name of the PDF printer, always offered.
+// The device name of the PDF printer, always offered. A queue may have the same name: the
+// printer is told apart by isPdfPrinter(), and shown with pdfPrinterPlace().
 QString pdfPrinterName();
+// Where the PDF printer puts its jobs, as the windows show it after the device name.
+QString pdfPrinterPlace();
+// The parts of what a job holds joined into its name: blank parts left out, the others trimmed.
+QString jobName(const QStringList &parts);
+// The title of a job: the program, the job's name and the date and time, in characters that
+// every file system takes ("txprint_001_frontespizio_20261213_073501").
+QString jobTitle(const QString &name, const QDateTime &when = QDateTime::currentDateTime());
 // The folder where the PDF printer writes one file per ended job: the setting CARTELLASTAMPE,
 // or the folder "stampe" of the archive folder.
 QString pdfFolder();
@@ -154,6 +177,7 @@ public:
     };
     struct Job
     {
+        QString name; // as the program named it before the job began
         QList<Page> pages;
         bool killed = false;
         QStringList lines() const; // every page's lines, in order
@@ -175,9 +199,20 @@ public:
     void failOnceAfter(int after, int number = ERR_NO_PRINTER);
     void clearFailure() { failCountdown = -1; }
 
-    void setDeviceName(const QString &name) { device = name; }
+    // A device of the print service; the recording printer otherwise plays the PDF printer.
+    void setDeviceName(const QString &name)
+    {
+        device = name;
+        pdf = false;
+    }
+    void setPdfPrinter()
+    {
+        device = pdfPrinterName();
+        pdf = true;
+    }
     void setPaperBin(int bin) { bin_ = bin; }
-    // What the next choosePrinter() does: chooses this device (true) or cancels (empty name).
+    // What the next choosePrinter() does: chooses this device of the print service (true) or
+    // cancels (empty name).
     void setChoice(const QString &device) { choice = device; }
 
     void setFontName(const QString &name) override;
@@ -201,6 +236,8 @@ public:
     void endDoc() override;
     void killDoc() override;
     QString deviceName() const override;
+    bool isPdfPrinter() const override;
+    void setJobName(const QString &name) override;
     int paperBin() const override;
     int paperSize() const override;
     // Recorded as a call, as a program setting it is; tests also use it to set up the printer.
@@ -224,7 +261,9 @@ private:
     double x_ = 0, y_ = 0;
     bool pendingPage = false;
     Job job;
-    QString device = QStringLiteral("PDF");
+    QString device = pdfPrinterName();
+    bool pdf = true;
+    QString nextName;
     int bin_ = vbPRBNAuto;
     int size_ = vbPRPSA4;
     QString choice;

@@ -36,10 +36,7 @@ const QString WORK_LIST = QStringLiteral("SELECT * FROM TABAPPOSTAMPA ORDER BY N
 constexpr std::array<const char *, 9> IMAGE_FILES = {"front107.BMP", "front207.BMP", "LADIP107.BMP",
                                                      "LADIP207.BMP", "LADIP307.BMP", "LADIP407.BMP",
                                                      "LAVAUT07.BMP", "QUAST07.BMP",  "QUASX07.BMP"};
-// The images the forms are printed over: without them a form would be figures on a bare sheet.
-constexpr std::array<const char *, 5> FORM_IMAGES = {"LADIP107.BMP", "LADIP207.BMP", "LADIP307.BMP",
-                                                     "LADIP407.BMP", "LAVAUT07.BMP"};
-constexpr int EMPLOYEE_IMAGE = 2, SELF_EMPLOYED_IMAGE = 6;
+constexpr std::size_t EMPLOYEE_IMAGE = 2, SELF_EMPLOYED_IMAGE = 6;
 
 void repaintNow(QWidget *w)
 {
@@ -210,7 +207,6 @@ void STPLASQU::Form_Load()
     label1[0]->setText(QStringLiteral(" ") + OWN_TITLE);
 
     CONTROLLOPROCEDURA();
-    requirePageImages(FORM_IMAGES, OWN_TITLE);
 
     impostaposizioni();
     setSizeTwips(TASK_WIDTH, TASK_HEIGHT);
@@ -464,8 +460,10 @@ void STPLASQU::ESTRAILAVDIP()
         return;
     const QString line = list2->currentItem()->text();
     const QString codazi = vb::Mid(line, 1, 3), cfd = vb::Mid(line, 5, 16);
+    formJob = jobName({codazi, QStringLiteral("quadratura_lavoro_dipendente")});
     listPass(reconciliation::ownEmployees(codazi, cfd));
     STAMPAQUADLAVDIP();
+    formJob = jobName({codazi, QStringLiteral("quadratura_lavoro_dipendente_sostituti")});
     listPass(reconciliation::agentsEmployees(codazi, cfd));
     STAMPAQUADLAVDIP();
 }
@@ -476,8 +474,10 @@ void STPLASQU::ESTRAILAVAUT()
         return;
     const QString line = list2->currentItem()->text();
     const QString codazi = vb::Mid(line, 1, 3), cfd = vb::Mid(line, 5, 16);
+    formJob = jobName({codazi, QStringLiteral("quadratura_lavoro_autonomo")});
     listPass(reconciliation::ownSelfEmployed(codazi, cfd));
     STAMPAQUADLAVAUT();
+    formJob = jobName({codazi, QStringLiteral("quadratura_lavoro_autonomo_sostituti")});
     listPass(reconciliation::agentsSelfEmployed(codazi, cfd));
     STAMPAQUADLAVAUT();
 }
@@ -503,6 +503,17 @@ void STPLASQU::showProgress(const QString &text)
 {
     label7->setText(text);
     repaintNow(label7);
+}
+
+const QImage &STPLASQU::formImage(std::size_t index) const
+{
+    // Without its image a form would be figures on a bare sheet.
+    const QImage &image = images.at(index);
+    if (image.isNull())
+        throw vb::VbError(481,
+                          QStringLiteral("Immagine non valida: ") +
+                              tx::joinPath(DIRMODULI, QString::fromLatin1(IMAGE_FILES.at(index))));
+    return image;
 }
 
 reconciliation::Head STPLASQU::head() const
@@ -571,7 +582,7 @@ void STPLASQU::STAMPAQUADLAVDIP()
             &STPLASQU::stampalavdip1, &STPLASQU::stampalavdip2, &STPLASQU::stampalavdip3,
             &STPLASQU::stampalavdip4};
         for (std::size_t page = 0; page < pages.size(); ++page) {
-            STAMPAIMMAGINE(images[EMPLOYEE_IMAGE + page], 0.1, 0.1, 20, 28);
+            STAMPAIMMAGINE(formImage(EMPLOYEE_IMAGE + page), 0.1, 0.1, 20, 28);
             (this->*pages[page])();
         }
     });
@@ -612,6 +623,7 @@ void STPLASQU::printForm(const std::function<void()> &pages)
     if (SWST_SINO != 1)
         return;
     try {
+        printer().setJobName(formJob);
         pages();
         printer().endDoc();
         SWST_SINOgen = 1;
@@ -643,5 +655,6 @@ void STPLASQU::stampalavdip4()
 
 void STPLASQU::stampalaut1()
 {
-    reconciliation::printSelfEmploymentPage(TOT, head(), SW_TRONCATO, images[SELF_EMPLOYED_IMAGE]);
+    reconciliation::printSelfEmploymentPage(TOT, head(), SW_TRONCATO,
+                                            formImage(SELF_EMPLOYED_IMAGE));
 }

@@ -25,8 +25,9 @@ class STPLASQU : public TaskWindow
 public:
     explicit STPLASQU(QWidget *parent = nullptr);
 
-    // The load: caption, the common start-up, the page images the forms need, the printer, the
-    // database and its tables, the companies, the images, the default options.
+    // The load: caption, the common start-up, the printer, the database and its tables, the
+    // companies, the images, the default options. A step that fails is reported and the load
+    // goes on: a page image missing stops only the forms printed over it.
     void Form_Load();
 
     // The state shared by the window's procedures, by the names they use.
@@ -84,6 +85,8 @@ private:
     void listPass(const worklist::Result &pass);
     void showProgress(const QString &text);
     reconciliation::Head head() const;
+    // The image of a form's page; one that did not load stops the form (error 481).
+    const QImage &formImage(std::size_t index) const;
 
     void onStampante();
     void onStampa();
@@ -95,6 +98,8 @@ private:
     QStringList companyLines();
 
     reconciliation::Totals TOT;
+    // The name of the job of the form being printed: the company, the kind, whose totals.
+    QString formJob;
     std::array<QImage, 9> images;
 
     QGroupBox *frameTutti = nullptr;

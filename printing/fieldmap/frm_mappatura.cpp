@@ -6,6 +6,7 @@
 #include "platform/help_viewer.h"
 #include "platform/printer.h"
 #include "printer_choice.h"
+#include "run_lock.h"
 #include "ui/kit.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace fieldmap {
 
@@ -76,17 +78,19 @@ constexpr HintDesign HINTS[] = {
 };
 
 // The progress text of each form and the procedure that prints it, in the order of the boxes.
+// The job name says which form's map a file holds.
 struct Run
 {
     const char *what;
     void (*print)(const std::array<QImage, 10> &, const QString &);
+    const char *job;
 };
 const Run RUNS[] = {
-    {"il modulo FRONTESPIZIO ", MAPPATURAFRONTE},
-    {"il certificato LAVORO DIPENDENTE ", MAPPATURALAVDIP},
-    {"il certificato LAVORO AUTONOMO ", MAPPATURALAVAUT},
-    {"il QUADRO ST ", MAPPATURAQUAST},
-    {"il QUADRO SX ", MAPPATURAQUASX},
+    {"il modulo FRONTESPIZIO ", MAPPATURAFRONTE, "mappatura_frontespizio"},
+    {"il certificato LAVORO DIPENDENTE ", MAPPATURALAVDIP, "mappatura_lavoro_dipendente"},
+    {"il certificato LAVORO AUTONOMO ", MAPPATURALAVAUT, "mappatura_lavoro_autonomo"},
+    {"il QUADRO ST ", MAPPATURAQUAST, "mappatura_quadro_ST"},
+    {"il QUADRO SX ", MAPPATURAQUASX, "mappatura_quadro_SX"},
 };
 
 QGroupBox *titledFrame(QWidget *parent, const QString &name, const QString &caption,
@@ -114,9 +118,9 @@ FrmMappatura::FrmMappatura(QWidget *parent) : TaskWindow(QString(), parent)
     setCentralWidget(central);
 
     frame1 = titledFrame(central, QStringLiteral("Frame1"), {}, {90, 0, 11715, 8235}, 8.25);
-    QGroupBox *frame4 = titledFrame(frame1, QStringLiteral("Frame4"),
-                                    QStringLiteral("Selezione dei modelli da stampare"),
-                                    {210, 330, 5685, 5505}, 12);
+    frame4 = titledFrame(frame1, QStringLiteral("Frame4"),
+                         QStringLiteral("Selezione dei modelli da stampare"),
+                         {210, 330, 5685, 5505}, 12);
     for (std::size_t i = 0; i < check1.size(); ++i) {
         check1[i] =
             kit::check(frame4, kit::indexed(QStringLiteral("Check1"), int(i)),
@@ -147,8 +151,7 @@ FrmMappatura::FrmMappatura(QWidget *parent) : TaskWindow(QString(), parent)
                          {240, 5910, 11355, 1155}, 9.75);
     label1 = printerLabel(frame2, QStringLiteral("Label1"));
 
-    QGroupBox *frame3 =
-        titledFrame(frame1, QStringLiteral("Frame3"), {}, {240, 7080, 11355, 1095}, 8.25);
+    frame3 = titledFrame(frame1, QStringLiteral("Frame3"), {}, {240, 7080, 11355, 1095}, 8.25);
     auto *command4 = kit::button(frame3, QStringLiteral("Command4"),
                                  QStringLiteral("Monografia 770"), {180, 180, 2685, 825});
     auto *command3 = kit::button(frame3, QStringLiteral("Command3"),
@@ -208,7 +211,7 @@ void FrmMappatura::showPrinter()
     // still opens, and the first print reports it.
     try {
         const QString device = printer().deviceName();
-        label1->setText(device + u' ' + printerKind(device));
+        label1->setText(device + u' ' + printerKind(device, printer().isPdfPrinter()));
     } catch (const PrinterError &e) {
         label1->setText(e.description());
     }
@@ -237,6 +240,10 @@ void FrmMappatura::Command1_Click()
     frame6->show();
     frame6->raise();
     {
+        // No other action of the window until the run ends, closing it included.
+        running = true;
+        const auto idle = qScopeGuard([this] { running = false; });
+        const PrintRunLock lock({frame3, frame4});
         kit::BusyCursor busy;
         for (std::size_t i = 0; i < check1.size(); ++i) {
             if (!check1[i]->isChecked())
@@ -244,7 +251,8 @@ void FrmMappatura::Command1_Click()
             label7->setText(QStringLiteral("Sto stampando ") + QString::fromLatin1(RUNS[i].what) +
                             tx::MODELLO + QStringLiteral(" Semplificato"));
             label7->repaint();
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            printer().setJobName(QString::fromLatin1(RUNS[i].job));
             RUNS[i].print(image1, windowTitle());
         }
         // A last form that failed leaves its document open: nothing would ever end it, so it is

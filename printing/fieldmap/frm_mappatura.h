@@ -36,6 +36,10 @@ public:
     void Command3_Click(); // "Seleziona Stampante"
     void Command4_Click(); // "Monografia 770/2007"
 
+protected:
+    // The window stays open while a run prints.
+    bool queryUnload() override { return !running; }
+
 private:
     void showPrinter();
 
@@ -46,6 +50,9 @@ private:
     QGroupBox *frame1 = nullptr;
     QGroupBox *frame2 = nullptr;
     QGroupBox *frame6 = nullptr;
+    QGroupBox *frame3 = nullptr; // the buttons
+    QGroupBox *frame4 = nullptr; // the boxes and their toggle
+    bool running = false;
     std::array<QImage, 10> image1;
 };
 

@@ -804,6 +804,7 @@ bool STPLASER::printDeclaration(const QString &codazi, const QString &cfd)
         if (!RSFRONTESPIZIO.noMatch()) {
             SWST_SINOSINGOLO = 0;
             SWSTAMPA_ERR = 0;
+            printer().setJobName(jobName({codazi, QStringLiteral("frontespizio")}));
             STAMPAFRONTESPIZIO();
             if (!endOfSection())
                 return false;
@@ -860,6 +861,7 @@ bool STPLASER::printSectionSt(const QString &codazi, const QString &cfd)
     RSSQL1 = DATABASE.openQuery(lines, {codazi, cfd, cfd});
     if (RSSQL1.recordCount() > 0) {
         RSSQL1.moveFirst();
+        printer().setJobName(jobName({codazi, QStringLiteral("quadro_ST")}));
         STAMPAQUADROST();
         if (!endOfSection()) {
             RSSQL1.close();
@@ -885,6 +887,7 @@ bool STPLASER::printSectionSt(const QString &codazi, const QString &cfd)
                 EVENTECCSOST = vb::Trim(RSSQL4.text(QStringLiteral("ASOST_11")));
             RSSQL4.close();
             Swnewpage = 0;
+            printer().setJobName(jobName({codazi, QStringLiteral("quadro_ST"), agentCfs}));
             STAMPAQUADROST();
             going = endOfSection();
         }
@@ -932,6 +935,7 @@ bool STPLASER::printSectionSx(const QString &codazi, const QString &cfd)
     }
     if (SWSTAMPA_ERR == 0 && anything) {
         RSSQL1.moveFirst();
+        printer().setJobName(jobName({codazi, QStringLiteral("quadro_SX")}));
         STAMPAQUADROSX();
     }
     RSSQL1.close();
@@ -1057,12 +1061,11 @@ void STPLASER::STAMPASINGOLO()
             label10->hide();
             MsgBox(QStringLiteral("Nessun certificazione selezionata per la stampa"), vbInformation,
                    caption());
-            for (QRadioButton *b : option4)
-                clearOption(b);
+            // The list stays to be picked from: its kind stays chosen and named above it, so
+            // that the buttons, the heading and the lines keep telling the same kind.
             if (list4->count() > 0)
                 list4->setCurrentRow(0, QItemSelectionModel::NoUpdate);
             frameLista->show();
-            label1[6]->setText(LIST4_HEADING);
             return;
         }
         label10->setText(QStringLiteral("Attendere prego ....... preparazione stampa in corso"));
@@ -1099,15 +1102,22 @@ void STPLASER::STAMPASINGOLO()
         list4->clear();
         frameLista->show();
         ImpostaDefaultSing();
+        // The list is empty and no kind is chosen: the heading names none either.
+        label1[6]->setText(LIST4_HEADING);
         CARICALISTAAZIENDE();
     }
     reportEnd();
 }
 
+QString STPLASER::currentDeclaration() const
+{
+    const QListWidget *from = dadovetutti == 1 ? list3 : list2;
+    return from->currentItem() ? from->currentItem()->text() : QString();
+}
+
 void STPLASER::ESTRAILAVDIP()
 {
-    QListWidget *from = dadovetutti == 1 ? list3 : list2;
-    const QString line = from->currentItem() ? from->currentItem()->text() : QString();
+    const QString line = currentDeclaration();
     if (dadovetutti == 1)
         list4->clear();
     const worklist::Result result = worklist::employee(vb::Mid(line, 1, 3), vb::Mid(line, 5, 16));
@@ -1122,8 +1132,7 @@ void STPLASER::ESTRAILAVDIP()
 
 void STPLASER::ESTRAILAVAUT()
 {
-    QListWidget *from = dadovetutti == 1 ? list3 : list2;
-    const QString line = from->currentItem() ? from->currentItem()->text() : QString();
+    const QString line = currentDeclaration();
     if (dadovetutti == 1)
         list4->clear();
     const worklist::Result result =
@@ -1178,12 +1187,12 @@ void STPLASER::onCheck2()
     check2->setText(all ? QStringLiteral("Deseleziona tutte le certificazioni")
                         : QStringLiteral("Seleziona tutte le certificazioni"));
     if (!all) {
-        const bool employee = option4[0]->isChecked();
+        // The heading names the kind the list was made of.
+        const bool employee = dadovesingolo == 0;
         label1[6]->setText(employee ? QStringLiteral("Lista certificazioni lavoro dipendente "
                                                      "(selezionare certificazioni da stampare)")
                                     : QStringLiteral("Lista certificazioni lavoro autonomo "
                                                      "(selezionare certificazioni da stampare)"));
-        dadovesingolo = employee ? 0 : 1;
     }
     for (int i = 0; i < list4->count(); ++i)
         list4->item(i)->setSelected(all);
@@ -1195,10 +1204,17 @@ void STPLASER::onCheck2()
 void STPLASER::STAMPAQUADROLAVAUT()
 {
     SWST_SINOSINGOLO = 1;
-    SWST_SINO = 1;
     inJob.clear();
     try {
         Printer &p = printer();
+        // One job holds them all: the payee is named when they are all of one.
+        const QString payee =
+            DATABASE.scalar(QStringLiteral("SELECT COUNT(DISTINCT CFP) FROM TABAPPOSTAMPA"))
+                        .toInt() == 1
+                ? DATABASE.scalar(QStringLiteral("SELECT MIN(CFP) FROM TABAPPOSTAMPA")).toString()
+                : QString();
+        p.setJobName(jobName(
+            {vb::Mid(currentDeclaration(), 1, 3), QStringLiteral("lavoro_autonomo"), payee}));
         db::Recordset work = DATABASE.openQuery(
             QStringLiteral("SELECT * FROM TABAPPOSTAMPA ORDER BY NCOMUNICAZ, SEQ"));
         for (; !work.eof(); work.moveNext()) {
@@ -1210,6 +1226,8 @@ void STPLASER::STAMPAQUADROLAVAUT()
             if (RSQUADROLAUT.noMatch())
                 continue;
             NPROGRMODULO += 1;
+            // "Stampa terminata" is said only of a run that printed a page.
+            SWST_SINO = 1;
             STAMPAIMMAGINE(images[7], 0.1, 0.1, 20, 28);
             p.setFontName(QStringLiteral("Courier New"));
             p.setFontSize(10);
@@ -1282,6 +1300,7 @@ void STPLASER::STAMPAQUADROLAVDIP()
             const bool payeeFound = !RSPERCETTORI.noMatch();
             if (!complete)
                 continue;
+            NPROGRMODULO += 1;
 
             const double number = RSINSTAMPA.value(QStringLiteral("NCOMUNICAZ")).toDouble();
             for (QLabel *l : label7) {
@@ -1298,6 +1317,8 @@ void STPLASER::STAMPAQUADROLAVDIP()
                 NPROGRCERTIF += 1;
             }
 
+            printer().setJobName(jobName(
+                {vb::Mid(currentDeclaration(), 1, 3), QStringLiteral("lavoro_dipendente"), cfp}));
             bool printed = true;
             for (int page = 1; page <= 4 && printed; ++page) {
                 SWST_SINO = 1;

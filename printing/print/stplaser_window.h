@@ -107,6 +107,8 @@ private:
     void stPageHeader(int &counter);
     void showModule(QLabel *label);
     void setStep(const QString &text);
+    // The line of the declaration the work list is made for (see dadovetutti).
+    QString currentDeclaration() const;
     QString declarationLine(const QString &codazi, const QString &cfd, const QString &name,
                             const QString &firstName, const QString &sex) const;
 

@@ -66,6 +66,7 @@ public:
     void print()
     {
         platform::Printer &p = platform::printer();
+        p.setJobName(platform::jobName({choice.codazi, QStringLiteral("lista_controllo")}));
         p.setFontName(QStringLiteral("Courier New"));
         p.setFontSize(9);
         p.setFontBold(false);

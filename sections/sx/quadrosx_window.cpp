@@ -1041,6 +1041,7 @@ void QUADROSX::onStampaLista()
 {
     const QString line = list1->currentItem() ? list1->currentItem()->text() : QString();
     try {
+        printer().setJobName(jobName({vb::Mid(line, 1, 3), QStringLiteral("lista_controllo")}));
         sx::printControlList(vb::Mid(line, 1, 3), vb::Mid(line, 5, 16).leftJustified(16),
                              {labAZI->text(), labCOGNODEN->text(), labCF->text()}, printer());
     } catch (...) {

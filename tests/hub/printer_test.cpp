@@ -4,10 +4,16 @@
 #include "platform/printer.h"
 #include "tests/support/temp_archive.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -132,9 +138,7 @@ TEST(PdfPrinter, EachEndedJobIsOneFile)
     txtest::TempArchive office;
     const QString folder = office.root() + QStringLiteral("/stampe pdf");
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
-    auto p = makeSystemPrinter();
-    if (p->deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "this machine has a printer of its own";
+    auto p = makePdfPrinter();
 
     p->endDoc(); // an empty job writes nothing
     p->killDoc();
@@ -170,6 +174,108 @@ TEST(PdfPrinter, EachEndedJobIsOneFile)
               2);
 }
 
+// Files named after what they hold: the program, the name the job was given, the time; two jobs
+// of one name within a second keep apart.
+TEST(PdfPrinter, EachFileIsNamedAfterWhatItHolds)
+{
+    txtest::TempArchive office;
+    const QString folder = office.root() + QStringLiteral("/stampe");
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    auto p = makePdfPrinter();
+    for (int job = 0; job < 2; ++job) {
+        p->setJobName(jobName({QStringLiteral("001"), QStringLiteral("lavoro_dipendente"),
+                               QStringLiteral("RSSMRA70A01H501U  ")}));
+        p->print(QStringLiteral("certificazione"));
+        p->endDoc();
+    }
+    p->print(QStringLiteral("senza nome")); // the name went with the job it was given for
+    p->endDoc();
+    const QStringList files = pdfsIn(folder);
+    ASSERT_EQ(files.size(), 3);
+    const QRegularExpression named(
+        QStringLiteral("^%1_001_lavoro_dipendente_RSSMRA70A01H501U_\\d{8}_\\d{6}(_2)?\\.pdf$")
+            .arg(QRegularExpression::escape(appTitle())));
+    const QRegularExpression unnamed(
+        QStringLiteral("^%1_\\d{8}_\\d{6}\\.pdf$").arg(QRegularExpression::escape(appTitle())));
+    int withName = 0, withoutName = 0;
+    for (const QString &name : files) {
+        withName += named.match(name).hasMatch();
+        withoutName += unnamed.match(name).hasMatch();
+    }
+    EXPECT_EQ(withName, 2) << files.join(u' ').toStdString();
+    EXPECT_EQ(withoutName, 1) << files.join(u' ').toStdString();
+}
+
+TEST(PdfPrinter, AJobTitleHoldsOnlyWhatEveryFileSystemTakes)
+{
+    const QDateTime when(QDate(2026, 12, 13), QTime(7, 35, 1));
+    EXPECT_EQ(
+        jobTitle(jobName({QStringLiteral("001"), {}, QStringLiteral(" frontespizio ")}), when),
+        appTitle() + QStringLiteral("_001_frontespizio_20261213_073501"));
+    EXPECT_EQ(jobTitle(QStringLiteral("a/b c\\d:è"), when),
+              appTitle() + QStringLiteral("_a_b_c_d_20261213_073501"));
+    EXPECT_EQ(jobTitle({}, when), appTitle() + QStringLiteral("_20261213_073501"));
+}
+
+// The PDF printer is known by what it is: a device of the print service with the same name is
+// another printer.
+TEST(PdfPrinter, IsKnownByWhatItIsNotByItsName)
+{
+    auto pdf = makePdfPrinter();
+    EXPECT_TRUE(pdf->isPdfPrinter());
+    EXPECT_EQ(pdf->deviceName(), pdfPrinterName());
+    RecordingPrinter queue;
+    queue.setDeviceName(pdfPrinterName());
+    EXPECT_FALSE(queue.isPdfPrinter());
+    RecordingPrinter stand;
+    EXPECT_TRUE(stand.isPdfPrinter()); // the recording printer plays the PDF printer
+    // What the test programs print without a printer of their own goes to the PDF printer.
+    setPrinter(nullptr);
+    EXPECT_TRUE(printer().isPdfPrinter());
+}
+
+// The printer dialog shows the PDF printer for what it does: its jobs go to the printing folder,
+// so no file of the user's choosing is offered.
+TEST(PdfPrinter, ThePrinterDialogShowsWhereItsJobsGo)
+{
+    txtest::TempArchive office;
+    const QString folder = office.root() + QStringLiteral("/stampe");
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    auto p = makePdfPrinter();
+    QStringList entries;
+    QString current, location;
+    bool fileOffered = true;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no printer dialog";
+            return;
+        }
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        if (printers) {
+            for (int i = 0; i < printers->count(); ++i)
+                entries << printers->itemText(i);
+            current = printers->currentText();
+        }
+        const auto *file = dialog->findChild<QWidget *>(QStringLiteral("filename"));
+        fileOffered = file && file->isVisible();
+        if (const auto *where = dialog->findChild<QLabel *>(QStringLiteral("location")))
+            location = where->text();
+        dialog->accept();
+    });
+    EXPECT_TRUE(p->choosePrinter(nullptr));
+    const QString shown = pdfPrinterName() + QStringLiteral(" (cartella stampe)");
+    EXPECT_TRUE(entries.contains(shown)) << entries.join(u'|').toStdString();
+    EXPECT_EQ(current, shown);
+    EXPECT_FALSE(fileOffered);
+    EXPECT_EQ(location, QDir::toNativeSeparators(folder));
+    EXPECT_TRUE(p->isPdfPrinter());
+    // The choice made there prints where the dialog said.
+    p->print(QStringLiteral("x"));
+    p->endDoc();
+    EXPECT_EQ(pdfsIn(folder).size(), 1);
+}
+
 TEST(PdfPrinter, AnUnwritableFolderIsAPrinterError)
 {
     txtest::TempArchive office;
@@ -178,9 +284,7 @@ TEST(PdfPrinter, AnUnwritableFolderIsAPrinterError)
     blocker.close();
     // A file where the folder should be: the folder cannot be made.
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), blocker.fileName() + QStringLiteral("/x"));
-    auto p = makeSystemPrinter();
-    if (p->deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "this machine has a printer of its own";
+    auto p = makePdfPrinter();
     try {
         p->print(QStringLiteral("x"));
         FAIL() << "no error";
@@ -205,9 +309,7 @@ TEST(PdfPrinter, NothingLiesWithinThreeMillimetresOfTheEdge)
     txtest::TempArchive office;
     const QString folder = office.root() + QStringLiteral("/stampe");
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
-    auto p = makeSystemPrinter();
-    if (p->deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "this machine has a printer of its own";
+    auto p = makePdfPrinter();
     QImage black(8, 8, QImage::Format_RGB32);
     black.fill(Qt::black);
     p->setFontName(QStringLiteral("Courier New"));

@@ -116,14 +116,17 @@ TEST_F(CertificationsTest, EmployeeWorkListFollowsPayeesHeirsAndAgentsInBothMode
     addEmployee(QStringLiteral("001"), CF_PERSON, UNKNOWN);
     const qint64 agentFirst = addEmployee(QStringLiteral("101"), AGENT, HEIR_OF_P);
 
+    // The ordinal within the module in sixteen digits, zero-padded.
+    const QString one = QStringLiteral("0000000000000001");
+    const QString two = QStringLiteral("0000000000000002");
     const QList<Row> expected = {
-        {1, CF_PERSON, A, a1, "S", "1"},
-        {1, CF_PERSON, A, a2, "N", "2"},
-        {1, CF_PERSON, A, a3, "N", "3"},
-        {2, CF_PERSON, D, d, "N", "1"},
-        {3, CF_PERSON, HEIR_OF_D, heirD, "N", "1"},
-        {4, CF_PERSON, HEIR_OF_P, heirP, "N", "1"},
-        {4, AGENT, HEIR_OF_P, agentFirst, "N", "2"},
+        {1, CF_PERSON, A, a1, "S", one},
+        {1, CF_PERSON, A, a2, "N", two},
+        {1, CF_PERSON, A, a3, "N", QStringLiteral("0000000000000003")},
+        {2, CF_PERSON, D, d, "N", one},
+        {3, CF_PERSON, HEIR_OF_D, heirD, "N", one},
+        {4, CF_PERSON, HEIR_OF_P, heirP, "N", one},
+        {4, AGENT, HEIR_OF_P, agentFirst, "N", two},
     };
     chooseSingle();
     office.dialogs.answer(vbOK); // the certifications left out
@@ -247,6 +250,7 @@ TEST_F(CertificationsTest, SelfEmploymentPrintsOneJobAndMarksOnlyWhatReachedTheP
     const auto jobs = rec.printer.endedJobs();
     ASSERT_EQ(jobs.size(), 1);
     ASSERT_EQ(jobs[0].pages.size(), 4);
+    EXPECT_EQ(jobs[0].name, QStringLiteral("001_lavoro_autonomo")); // of several payees
     const auto at = [&](int page, double row, double col) {
         for (const Item &i : texts(jobs[0].pages[page]))
             if (i.y == twips(row) && i.x == twips(col))
@@ -281,6 +285,18 @@ TEST_F(CertificationsTest, SelfEmploymentPrintsOneJobAndMarksOnlyWhatReachedTheP
     DATABASE.close();
 }
 
+TEST_F(CertificationsTest, ADeclarationWithoutSelfEmploymentPrintsNothingAndSaysNothing)
+{
+    load();
+    click(QStringLiteral("Option2_0"));
+    txtest::doubleClickLine(list(QStringLiteral("List1")), 0);
+    click(QStringLiteral("Check1_2"));
+    click(QStringLiteral("cmdstampa_0"));
+    // No "Stampa terminata" for a run that printed no page.
+    EXPECT_TRUE(office.dialogs.shown().isEmpty());
+    EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
+}
+
 TEST_F(CertificationsTest, AJobThePrinterRefusesLeavesItsCertificationsUnprinted)
 {
     open();
@@ -298,6 +314,9 @@ TEST_F(CertificationsTest, AJobThePrinterRefusesLeavesItsCertificationsUnprinted
     office.dialogs.answer(vbOK);
     click(QStringLiteral("cmdstampa_0"));
     const int operations = int(probe.calls.size());
+    ASSERT_EQ(probe.endedJobs().size(), 1);
+    EXPECT_EQ(probe.endedJobs()[0].name,
+              QStringLiteral("001_lavoro_autonomo_RSSMRA70A01H501U")); // all of one payee
     setPrinter(&rec.printer);
     DATABASE.execute(QStringLiteral("UPDATE QUADROLAUT SET LAUT_14 = 'N'"));
     txtest::doubleClickLine(list(QStringLiteral("List1")), 0);
@@ -317,9 +336,7 @@ TEST_F(CertificationsTest, PickedSelfEmploymentCertificationsPrintOnThePdfPrinte
 {
     QTemporaryDir folder;
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder.path());
-    setPrinter(nullptr);
-    if (printer().deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "a system printer is the default here";
+    const PdfScope pdf;
     open();
     addParcel(QStringLiteral("RSSMRA70A01H501U"), QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
     for (int i = 0; i < 3; ++i)

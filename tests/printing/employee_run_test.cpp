@@ -132,6 +132,10 @@ TEST_F(EmployeeRunTest, EachCertificationIsAJobOfFourSheetsMarkedOnceItEnded)
         }
     }
     EXPECT_EQ(flags(), QStringList({"S", "S", "S", "S"}));
+    // One module counted for each certification printed; each job named after its payee.
+    EXPECT_EQ(w().NPROGRMODULO, 4);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(jobs[j].name, QStringLiteral("001_lavoro_dipendente_") + (j < 3 ? P : Q));
 }
 
 // A printer that notes the progress caption each time a page image is painted.
@@ -182,6 +186,7 @@ TEST_F(EmployeeRunTest, ACertificationMissingARowIsSkippedAndNotCounted)
               QString::number(seqs[1] * 1000).rightJustified(14));
     EXPECT_EQ(textAt(jobs[1].pages[1], 0.9, 12.75), QStringLiteral("000000000002"));
     EXPECT_EQ(flags(), QStringList({"N", "S", "S", "S"}));
+    EXPECT_EQ(w().NPROGRMODULO, 3);
 }
 
 TEST_F(EmployeeRunTest, APageThatFailsDiscardsItsWholeCertificationAndSaysSoOnce)
@@ -298,13 +303,52 @@ TEST_F(EmployeeRunTest, PickedCertificationsCarryTheirOrdinalWithinThePayee)
     EXPECT_EQ(flags(), QStringList({"N", "S", "N", "S"}));
 }
 
+// "Stampa" with nothing picked: the list stays to be picked from, its kind stays chosen and
+// named, and a line picked afterwards prints as the kind it is.
+TEST_F(EmployeeRunTest, AfterAPrintWithNothingPickedTheKindStillTellsTheListApart)
+{
+    const QString employeeHeading = QStringLiteral(
+        "Lista certificazioni lavoro dipendente (selezionare certificazioni da stampare)");
+    load();
+    click(QStringLiteral("Option2_1"));
+    txtest::clickLine(list(QStringLiteral("List3")), 0);
+    click(QStringLiteral("Option4_0"));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_1"));
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Nessun certificazione selezionata per la stampa"));
+    EXPECT_EQ(lines(QStringLiteral("List4")).size(), 4);
+    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option4_0"))->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(QStringLiteral("Option4_1"))->isChecked());
+    EXPECT_EQ(text(QStringLiteral("Label1_6")), employeeHeading);
+    EXPECT_TRUE(control(QStringLiteral("Check2_0"))->isEnabled());
+
+    // Every line picked and let go again: the heading still names the employee list.
+    click(QStringLiteral("Check2_0"));
+    click(QStringLiteral("Check2_0"));
+    EXPECT_EQ(text(QStringLiteral("Label1_6")), employeeHeading);
+    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option4_0"))->isChecked());
+
+    txtest::clickLine(list(QStringLiteral("List4")), 3);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_1"));
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
+    ASSERT_EQ(rec.printer.endedJobs().size(), 1);
+    EXPECT_EQ(rec.printer.endedJobs()[0].pages.size(), 4);
+    EXPECT_EQ(flags(), QStringList({"N", "N", "N", "S"}));
+    // After the print the list is empty, no kind is chosen and the heading names none.
+    EXPECT_TRUE(lines(QStringLiteral("List4")).isEmpty());
+    EXPECT_FALSE(control<QRadioButton>(QStringLiteral("Option4_0"))->isChecked());
+    EXPECT_FALSE(control(QStringLiteral("Check2_0"))->isEnabled());
+    EXPECT_EQ(text(QStringLiteral("Label1_6")),
+              QStringLiteral("Lista certificazioni (selezionare certificazioni da stampare)"));
+}
+
 TEST_F(EmployeeRunTest, TwoPickedCertificationsBecomeTwoPdfFilesOfFourPages)
 {
     QTemporaryDir folder;
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder.path());
-    setPrinter(nullptr);
-    if (printer().deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "a system printer is the default here";
+    const PdfScope pdf;
     load();
     click(QStringLiteral("Option2_1"));
     txtest::clickLine(list(QStringLiteral("List3")), 0);
@@ -317,6 +361,11 @@ TEST_F(EmployeeRunTest, TwoPickedCertificationsBecomeTwoPdfFilesOfFourPages)
     const QStringList pdfs =
         QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
     ASSERT_EQ(pdfs.size(), 2);
+    // Named after the program, the company, the part and the payee, then the time.
+    const QString prefix = appTitle() + QStringLiteral("_001_lavoro_dipendente_");
+    EXPECT_TRUE(pdfs[0].startsWith(prefix + P + u'_')) << pdfs[0].toStdString();
+    EXPECT_TRUE(pdfs[1].startsWith(prefix + P + u'_')) << pdfs[1].toStdString();
+    EXPECT_NE(pdfs[0], pdfs[1]);
     for (const QString &name : pdfs) {
         QFile f(folder.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -58,7 +58,7 @@ TEST_F(PrintRunTest, EachCoverPageIsAJobOfThreePagesAndTheRunSaysItIsDone)
     EXPECT_EQ(lines(QStringLiteral("List1")).size(), 3);
     EXPECT_FALSE(control<QCheckBox>(QStringLiteral("Check1_0"))->isChecked());
     EXPECT_FALSE(control<QCheckBox>(QStringLiteral("CheckDESCR"))->isChecked());
-    EXPECT_EQ(text(QStringLiteral("Label6")), QStringLiteral("PDF (Stampante locale)"));
+    EXPECT_EQ(text(QStringLiteral("Label6")), QStringLiteral("PDF (cartella stampe)"));
     EXPECT_FALSE(control(QStringLiteral("Label7_0"))->isVisible());
     EXPECT_EQ(control<QGroupBox>(QStringLiteral("Frame5"))->title(),
               QStringLiteral("Stampante Attualmente selezionata :"));

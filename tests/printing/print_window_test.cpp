@@ -67,16 +67,22 @@ TEST_F(PrintWindowTest, ChoosingAModeShowsItsFrameAndThePrinterWithWhereItIs)
 {
     struct Case
     {
-        const char *device;
+        const char *device; // none: the suite's PDF printer
         const char *shown;
     };
+    // A queue of the print service called "PDF" is not taken for the PDF printer.
     const Case cases[] = {
         {"\\\\server\\laser", "\\\\SERVER\\LASER (Stampante di rete)"},
         {"Laser-ufficio", "LASER-UFFICIO (Stampante locale)"},
+        {"PDF", "PDF (Stampante locale)"},
+        {nullptr, "PDF (cartella stampe)"},
     };
     load();
     for (const Case &c : cases) {
-        rec.printer.setDeviceName(QString::fromLatin1(c.device));
+        if (c.device)
+            rec.printer.setDeviceName(QString::fromLatin1(c.device));
+        else
+            rec.printer.setPdfPrinter();
         click(QStringLiteral("Option2_0"));
         EXPECT_TRUE(control(QStringLiteral("FrameTutti"))->isVisible());
         EXPECT_FALSE(control(QStringLiteral("FrameSelezione"))->isVisible());

@@ -5,9 +5,11 @@
 
 #include "platform/printer.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -25,6 +27,26 @@ public:
     ~RecordingScope() { platform::setPrinter(nullptr); }
     platform::RecordingPrinter printer;
 };
+
+// The suite's PDF printer in place for the life of the object, whatever queues the machine has:
+// no test job reaches a queue.
+class PdfScope
+{
+public:
+    PdfScope() { platform::setPrinter(printer.get()); }
+    ~PdfScope() { platform::setPrinter(nullptr); }
+    std::unique_ptr<platform::Printer> printer = platform::makePdfPrinter();
+};
+
+// What a PDF's file name says it holds: the name the program gave its job, the program's name in
+// front and the date and time (and the number that keeps it unique) behind left out.
+inline QString heldIn(const QString &fileName, const QString &program)
+{
+    static const QRegularExpression tail(QStringLiteral("_\\d{8}_\\d{6}(_\\d+)?\\.pdf$"));
+    QString name = fileName;
+    name.remove(tail);
+    return name.startsWith(program + u'_') ? name.mid(program.size() + 1) : QString();
+}
 
 // The text items of a page, pictures left out.
 inline QList<platform::RecordingPrinter::Item> texts(const platform::RecordingPrinter::Page &page)

@@ -1,6 +1,7 @@
 // Sections ST and SX: their jobs within the run, the grid of the section ST lines, the rows of
 // section SX, and what decides that a section SX is printed.
 
+#include "platform/instance.h"
 #include "print_window_fixture.h"
 
 #include "tests/support/child_process.h"
@@ -518,9 +519,7 @@ TEST_F(SectionsTest, OnThePdfPrinterEveryJobIsAFileWithItsPages)
         GTEST_SKIP() << "pdfinfo is installed by scripts/setup";
     QTemporaryDir folder;
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder.path());
-    setPrinter(nullptr);
-    if (printer().deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "a system printer is the default here";
+    const PdfScope pdf;
     open();
     for (int i = 0; i < 14; ++i)
         addSt(QStringLiteral("001"), CF_PERSON);
@@ -541,6 +540,40 @@ TEST_F(SectionsTest, OnThePdfPrinterEveryJobIsAFileWithItsPages)
     }
     std::sort(pages.begin(), pages.end());
     EXPECT_EQ(pages, (QStringList{"1", "1", "2"})); // the declarant's ST, the agent's, SX
+}
+
+// Two declarations printed whole: every file says whose it is and what it holds.
+TEST_F(SectionsTest, EveryPdfIsNamedAfterItsCompanyAndThePartItHolds)
+{
+    QTemporaryDir folder;
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder.path());
+    const PdfScope pdf;
+    open();
+    addSt(QStringLiteral("001"), CF_PERSON);
+    addAgent(QStringLiteral("101"), AGENT1, QStringLiteral("2"));
+    addSt(QStringLiteral("101"), AGENT1);
+    addSx(QStringLiteral("001"), CF_PERSON, allSxRows(), {{"005", "SX_4", 12.5}});
+    addSx(QStringLiteral("002"), CF_COMPANY, allSxRows(), {{"005", "SX_4", 1.0}});
+    DATABASE.close();
+    load();
+    click(QStringLiteral("Option2_0"));
+    txtest::doubleClickLine(list(QStringLiteral("List1")), 0);
+    txtest::doubleClickLine(list(QStringLiteral("List1")), 0);
+    for (int b : {0, 3, 4})
+        click(QStringLiteral("Check1_%1").arg(b));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
+
+    QStringList held;
+    for (const QString &name :
+         QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+        held << heldIn(name, appTitle());
+    held.sort();
+    EXPECT_EQ(held, (QStringList{
+                        QStringLiteral("001_frontespizio"), QStringLiteral("001_quadro_ST"),
+                        QStringLiteral("001_quadro_ST_") + AGENT1, QStringLiteral("001_quadro_SX"),
+                        QStringLiteral("002_frontespizio"), QStringLiteral("002_quadro_SX")}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/instance.h"
+#include "platform/printer.h"
 
 int main(int argc, char **argv)
 {
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
     // Test programs run side by side: each takes a title of its own, so that none of them is
     // taken for a second instance of another.
     platform::setAppTitle(QStringLiteral("%1-%2").arg(app.applicationName()).arg(::getpid()));
+    // Nothing a test prints reaches a queue of the machine: a test that puts no printer of its
+    // own in place prints to the PDF printer, into the printing folder of its office.
+    platform::setFallbackPrinter(platform::makePdfPrinter());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

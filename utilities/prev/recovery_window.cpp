@@ -486,6 +486,7 @@ void RecoveryWindow::copyRun()
 void RecoveryWindow::printNotCopied()
 {
     Printer &p = printer();
+    p.setJobName(QStringLiteral("anagrafiche_non_importate"));
     p.setFontName(QStringLiteral("Courier New"));
     p.setFontSize(12);
     p.setFontBold(true);

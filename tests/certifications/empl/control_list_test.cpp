@@ -170,8 +170,9 @@ TEST(ControlListOnPdf, NewUserPicksACodeAndPrintsTheListToOnePdf)
                      "('001', ?, 'NERI', 'GIUSEPPE')",
                      {NERI});
     CHIUDIDATABASE();
+    // The test programs' own printer when none is put in place: never a queue of the machine.
     setPrinter(nullptr);
-    ASSERT_EQ(printer().deviceName(), pdfPrinterName()) << "this machine has a printer of its own";
+    ASSERT_TRUE(printer().isPdfPrinter());
 
     empl::QUALADIP window;
     window.load();

@@ -37,9 +37,7 @@ TEST_F(CheckPdfTest, TwoCompaniesGiveOneEmployeeFormEachWithItsDecimals)
         GTEST_SKIP() << "pdftotext is installed by scripts/setup";
     QTemporaryDir folder;
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder.path());
-    setPrinter(nullptr); // the system's printer
-    if (printer().deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "a system printer is the default here";
+    const printtest::PdfScope pdf;
     load();
     click(QStringLiteral("cmdseltutti"));
     click(QStringLiteral("Option5_1"));

@@ -205,6 +205,10 @@ TEST_F(CheckPrintTest, ACompanyGetsAFormOfItsOwnAndOneOfItsAgentsTogether)
         }
         const auto &own = rec.printer.jobs[0];
         const auto &agents = rec.printer.jobs[1];
+        const QString form = c.kind == 1 ? QStringLiteral("001_quadratura_lavoro_dipendente")
+                                         : QStringLiteral("001_quadratura_lavoro_autonomo");
+        EXPECT_EQ(own.name, form);
+        EXPECT_EQ(agents.name, form + QStringLiteral("_sostituti"));
         EXPECT_EQ(textsAt(own, 0, c.headRow),
                   (QStringList{QStringLiteral("0000000000000002"), CF_PERSON}));
         EXPECT_TRUE(textsAt(own, 0, c.agentRow).isEmpty());
@@ -446,24 +450,44 @@ TEST_F(CheckWindowTest, NoPrinterAtStartUpOrEsciEndTheProgram)
     EXPECT_TRUE(esci.boxes.isEmpty());
 }
 
-TEST_F(CheckWindowTest, AMissingFormImageEndsTheProgramAtStartUp)
+// A form's image missing: the load says so in this program's words and the window opens; the
+// form printed over that image is refused, the other kind still prints.
+TEST_F(CheckPrintTest, AMissingFormImageIsToldAtStartUpAndStopsOnlyItsForm)
 {
-    for (const char *missing : {"LADIP307.BMP", "LAVAUT07.BMP"}) {
-        const QString path = office.programs() + QStringLiteral("/MODULI770/") + missing;
+    const struct
+    {
+        const char *missing;
+        int refused, printed;
+    } cases[] = {{"LADIP307.BMP", 1, 2}, {"LAVAUT07.BMP", 2, 1}};
+    for (const auto &c : cases) {
+        const QString path = office.programs() + QStringLiteral("/MODULI770/") + c.missing;
         const QString aside = path + QStringLiteral(".aside");
         ASSERT_TRUE(QFile::rename(path, aside));
-        const txtest::ChildResult r = txtest::runInChild(
-            [&] {
-                load();
-                ADD_FAILURE() << "the program went on";
-            },
-            {vbOK});
+        office.dialogs.clear();
+        rec.printer.jobs.clear();
+        office.dialogs.answer(vbOK);
+        load();
+        ASSERT_EQ(office.dialogs.shown().size(), 1) << c.missing;
+        const txtest::Box &box = office.dialogs.last();
+        EXPECT_EQ(box.title, caption());
+        EXPECT_EQ(box.icon, vbCritical);
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Errore N.53\r"))) << c.missing;
+        EXPECT_TRUE(box.text.contains(QLatin1String(c.missing)));
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_EQ(lines(QStringLiteral("List1")).size(), 2);
+
+        // Both forms of the company refused, nothing of them printed, no "Stampa terminata".
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        print(c.refused);
+        ASSERT_EQ(office.dialogs.shown().size(), 2) << c.missing;
+        for (const txtest::Box &b : office.dialogs.shown())
+            EXPECT_TRUE(b.text.startsWith(QStringLiteral("Errore N.481\r"))) << c.missing;
+        EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
+        print(c.printed);
+        EXPECT_EQ(office.dialogs.last().text, DONE);
+        EXPECT_EQ(rec.printer.endedJobs().size(), 2);
         ASSERT_TRUE(QFile::rename(aside, path));
-        EXPECT_TRUE(r.ended) << missing;
-        ASSERT_EQ(r.boxes.size(), 1) << missing;
-        EXPECT_EQ(r.boxes[0].title, CAPTION);
-        EXPECT_TRUE(
-            r.boxes[0].text.startsWith(QStringLiteral("Non esistono le immagini del mod.770")));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "fieldmap/frm_mappatura.h"
 #include "fieldmap/mapping_sheets.h"
 #include "printer_choice.h"
+#include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
 
@@ -17,7 +18,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace platform;
 using namespace printtest;
@@ -87,6 +90,14 @@ TEST_F(FieldMapWindow, OpensWithItsImagesAndTheLocalOrNetworkPrinter)
     rec.printer.setChoice(QStringLiteral("Laser ufficio"));
     QTest::mouseClick(button("Command3"), Qt::LeftButton);
     EXPECT_EQ(window->Label1()->text(), QStringLiteral("Laser ufficio (Stampante locale)"));
+    // The PDF printer is named apart from any queue, one called "PDF" included.
+    rec.printer.setChoice({});
+    rec.printer.setDeviceName(QStringLiteral("PDF"));
+    QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    EXPECT_EQ(window->Label1()->text(), QStringLiteral("PDF (Stampante locale)"));
+    rec.printer.setPdfPrinter();
+    QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    EXPECT_EQ(window->Label1()->text(), QStringLiteral("PDF (cartella stampe)"));
     EXPECT_TRUE(office.dialogs.shown().isEmpty());
 }
 
@@ -124,6 +135,69 @@ TEST_F(FieldMapWindow, MissingImagesAreToldAndTheWindowStillOpens)
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     EXPECT_TRUE(office.dialogs.shown()[1].text.startsWith(QStringLiteral("Errore N.481\r")));
     EXPECT_TRUE(rec.printer.jobs.isEmpty());
+}
+
+// A printer through which the user acts while a run prints: what `meddle` does happens at the
+// first page image painted.
+class MeddledPrinter : public RecordingPrinter
+{
+public:
+    std::function<void()> meddle;
+    void paintPicture(const QImage &picture, double x, double y, double width,
+                      double height) override
+    {
+        if (meddle)
+            std::exchange(meddle, {})();
+        RecordingPrinter::paintPicture(picture, x, y, width, height);
+    }
+};
+
+TEST_F(FieldMapWindow, ASecondClickOnPrintDuringARunIsNotHandled)
+{
+    load();
+    MeddledPrinter meddled;
+    setPrinter(&meddled);
+    meddled.meddle = [&] {
+        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        QTest::mouseClick(window->CmdTutti(), Qt::LeftButton);
+    };
+    window->Check1(4)->setChecked(true);
+    office.dialogs.answer(vbOK);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    setPrinter(&rec.printer);
+    EXPECT_EQ(meddled.endedJobs().size(), 1);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(window->CmdTutti()->text(), QStringLiteral("Seleziona tutti i quadri"));
+    // After the run the window answers again.
+    EXPECT_TRUE(button("Command1")->isEnabled());
+    EXPECT_TRUE(window->CmdTutti()->isEnabled());
+    EXPECT_EQ(meddled.endedJobs()[0].name, QStringLiteral("mappatura_quadro_SX"));
+}
+
+TEST_F(FieldMapWindow, LeavingDuringARunIsNotHandled)
+{
+    const txtest::ChildResult r = txtest::runInChild(
+        [&] {
+            load();
+            MeddledPrinter meddled;
+            setPrinter(&meddled);
+            meddled.meddle = [&] {
+                QTest::mouseClick(button("Command2"), Qt::LeftButton); // "Uscita"
+                window->close();                                       // the close box
+            };
+            window->Check1(4)->setChecked(true);
+            QTest::mouseClick(button("Command1"), Qt::LeftButton);
+            setPrinter(&rec.printer);
+            EXPECT_EQ(meddled.endedJobs().size(), 1);
+            EXPECT_TRUE(window->isVisible());
+        },
+        {vbOK});
+    EXPECT_TRUE(r.returned);
+    EXPECT_FALSE(r.ended);
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.toStdString();
+    ASSERT_EQ(r.boxes.size(), 1);
+    EXPECT_EQ(r.boxes[0].text,
+              QStringLiteral("Stampa mappatura modello 770/2007 semplificato terminata"));
 }
 
 TEST_F(FieldMapWindow, NoBoxTickedPrintsNothing)
@@ -213,9 +287,7 @@ TEST(FieldMapPdf, EachFormIsOnePdf)
     txtest::TempArchive office;
     const QString folder = office.root() + QStringLiteral("/stampe");
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
-    auto pdf = makeSystemPrinter();
-    if (pdf->deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "this machine has a printer of its own";
+    auto pdf = makePdfPrinter();
     setPrinter(pdf.get());
     std::array<QImage, 10> images;
     for (std::size_t i = 0; i < images.size(); ++i)

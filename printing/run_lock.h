@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <initializer_list>
+
+// While a print run lasts its window takes no input: the controls given are disabled, and the
+// clicks and keys made meanwhile are dropped as the run ends, not handled once it is over. The
+// run repaints with processEvents(QEventLoop::ExcludeUserInputEvents).
+class PrintRunLock
+{
+public:
+    explicit PrintRunLock(std::initializer_list<QWidget *> controls);
+    ~PrintRunLock();
+    PrintRunLock(const PrintRunLock &) = delete;
+    PrintRunLock &operator=(const PrintRunLock &) = delete;
+
+private:
+    QList<QPointer<QWidget>> locked;
+};
