@@ -2,7 +2,7 @@
 
 #include "masks.h"
 #include "shared/cover_counters.h"
-#include "shared/selection_lines.h"
+#include "shared/archive_rows.h"
 #include "vb.h"
 
 namespace empl {
@@ -23,25 +23,6 @@ int certificationsOfPayee(db::Database &database, const CertificationKey &key)
                                "AND CFS = ? AND CFP = ?"),
                 {key.codazi, key.cfd, key.cfs, key.cfp})
         .toInt();
-}
-
-// A new certification goes under a declaration and a payee that another program may have deleted
-// since the window listed them: it is refused rather than written under neither.
-void requireDeclarationAndPayee(db::Database &database, const CertificationKey &key,
-                                const Declarant &declarant)
-{
-    const auto exists = [&](const QString &sql, const QVariantList &values) {
-        const QVariant found = database.scalar(sql, values);
-        return found.isValid() && !found.isNull();
-    };
-    if (!exists(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-                {declarant.codazi, declarant.cfd}))
-        throw db::DbError(db::ErrNoCurrentRecord,
-                          QStringLiteral("La dichiarazione non esiste piu' in archivio"));
-    if (!exists(QStringLiteral("SELECT 1 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
-                {certif::code3(key.codazi), certif::fiscal16(key.cfp)}))
-        throw db::DbError(db::ErrNoCurrentRecord,
-                          QStringLiteral("Il percettore non esiste piu' in archivio"));
 }
 
 db::Recordset table(db::Database &database, int t)
@@ -101,8 +82,10 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
                              const CertificationValues &values, const Declarant &declarant)
 {
     db::Transaction transaction(database);
-    if (key.seq == 0)
-        requireDeclarationAndPayee(database, key, declarant);
+    if (key.seq == 0) {
+        certif::requireDeclaration(database, declarant.codazi, declarant.cfd);
+        certif::requireEmployeePayee(database, key.codazi, key.cfp);
+    }
     const bool firstOfPayee = key.seq == 0 && certificationsOfPayee(database, key) == 0;
     qlonglong seq = key.seq;
     for (int t = 1; t <= 4; ++t) {
