@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -43,10 +42,25 @@ bool showsZero(const QString &text, int decimalDigits)
            onlyZeros(text);
 }
 
-// How many characters a number takes written out without its sign.
-int writtenWidth(double value)
+// How many characters the leading number of a text takes written out without its sign: its
+// whole digits without leading zeros, then a point and its decimals without trailing zeros ("0"
+// for a zero or no number). Counted on the text's digits, so that a long digit code is measured
+// digit for digit and never as a number's exponent form.
+int writtenWidth(const QString &text)
 {
-    return vb::Len(vb::Str(std::fabs(value))) - 1;
+    QString plain = vb::ValDigits(text);
+    if (plain.startsWith(u'-'))
+        plain.remove(0, 1);
+    const qsizetype point = plain.indexOf(u'.');
+    QStringView whole = point < 0 ? QStringView(plain) : QStringView(plain).first(point);
+    QStringView fraction = point < 0 ? QStringView() : QStringView(plain).sliced(point + 1);
+    while (whole.startsWith(u'0'))
+        whole = whole.sliced(1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return 1;
+    return int(whole.size() + (fraction.isEmpty() ? 0 : 1 + fraction.size()));
 }
 
 // What a digit typed at a position of an overtyped box must respect.
@@ -177,7 +191,7 @@ int MASCHERANUMERO(TextBox &box, int keyAscii, int sign, int decimals, int integ
     const int comma = vb::InStr(text, QStringLiteral(","));
     const int minus = s != 0 ? vb::InStr(text, QStringLiteral("-")) : 0;
     const QString number = minus != 0 ? vb::Mid(vb::Trim(text), 2) : text;
-    const int wholeWidth = comma == 0 ? writtenWidth(vb::Val(number)) : 0;
+    const int wholeWidth = comma == 0 ? writtenWidth(number) : 0;
     const int decimalsTyped = comma != 0 ? vb::Len(vb::Trim(vb::Mid(text, comma + 1))) : 0;
 
     auto writeBack = [&](const QString &shown) {

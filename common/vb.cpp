@@ -120,8 +120,10 @@ QString generalForm(double magnitude, QChar point, bool zeroBeforePoint)
     return text;
 }
 
-// The Italian reading of a number (see IsNumeric). Empty when the text is not one.
-std::optional<double> readItalian(const QString &text)
+// The Italian reading of a number (see IsNumeric) as plain decimal text: an optional "-", the
+// digits and, when there are decimals, "." and the decimal digits, every digit as written. Empty
+// when the text is not a number.
+std::optional<QString> italianDigits(const QString &text)
 {
     const QString t = Trim(text);
     qsizetype i = 0;
@@ -156,11 +158,105 @@ std::optional<double> readItalian(const QString &text)
         plain.chop(1);
     if (plain.startsWith(u'.') || plain.startsWith(QStringLiteral("-.")))
         plain.insert(plain.indexOf(u'.'), u'0');
+    return plain;
+}
+
+std::optional<double> readItalian(const QString &text)
+{
+    const std::optional<QString> plain = italianDigits(text);
+    if (!plain)
+        return std::nullopt;
     bool ok = false;
-    const double value = plain.toDouble(&ok);
+    const double value = plain->toDouble(&ok);
     if (!ok || !std::isfinite(value))
         overflow();
     return value == 0 ? 0.0 : value;
+}
+
+// A magnitude written in plain decimal digits ("1234.5", "-0.25" without its sign) as the
+// formatter takes it: every digit kept, however many there are.
+Decimal decimalOfDigits(QStringView plain)
+{
+    Decimal d;
+    if (plain.startsWith(u'-'))
+        plain = plain.sliced(1);
+    const qsizetype point = plain.indexOf(u'.');
+    QString whole = (point < 0 ? plain : plain.first(point)).toString();
+    QString fraction = point < 0 ? QString() : plain.sliced(point + 1).toString();
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    d.whole = whole;
+    d.fraction = fraction;
+    return d;
+}
+
+// A number pattern taken apart (see Format).
+struct NumberPattern
+{
+    bool hasPoint = false;
+    int scale = 0; // thousands divided away
+    bool grouping = false;
+    qsizetype minWhole = 0;
+    int decimals = 0;
+    int minDecimals = 0;
+};
+
+NumberPattern numberPattern(const QString &pattern)
+{
+    for (QChar c : pattern) {
+        if (c != u'0' && c != u'#' && c != u',' && c != u'.')
+            invalidCall();
+    }
+    NumberPattern p;
+    const qsizetype point = pattern.indexOf(u'.');
+    p.hasPoint = point >= 0;
+    const QString wholePattern = point < 0 ? pattern : pattern.left(point);
+    const QString fractionPattern = point < 0 ? QString() : pattern.mid(point + 1);
+    if (fractionPattern.contains(u'.') || fractionPattern.contains(u','))
+        invalidCall();
+
+    // Commas right before the decimal point scale; commas among the places group.
+    QString places = wholePattern;
+    while (places.endsWith(u',')) {
+        places.chop(1);
+        ++p.scale;
+    }
+    p.grouping = places.contains(u',');
+    places.remove(u',');
+    const qsizetype firstZero = places.indexOf(u'0');
+    p.minWhole = firstZero < 0 ? 0 : places.size() - firstZero;
+    p.decimals = int(fractionPattern.size());
+    p.minDecimals = int(fractionPattern.lastIndexOf(u'0') + 1);
+    return p;
+}
+
+// The digits of a magnitude laid out by a pattern; `negative` when the value was below zero.
+QString formatted(Decimal d, bool negative, const NumberPattern &p)
+{
+    roundTo(d, p.decimals);
+    QString fraction = d.fraction;
+    while (fraction.size() > p.minDecimals && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    while (fraction.size() < p.minDecimals)
+        fraction += u'0';
+    QString whole = d.whole;
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.size() < p.minWhole)
+        whole.prepend(QString(p.minWhole - whole.size(), u'0'));
+    if (p.grouping) {
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, u'.');
+    }
+
+    const bool minus = negative && !(isZero(d.whole) && isZero(d.fraction));
+    QString text = minus ? QStringLiteral("-") : QString();
+    text += whole;
+    if (p.hasPoint)
+        text += u',' + fraction;
+    return text;
 }
 
 } // namespace
@@ -169,60 +265,28 @@ QString Format(double value, const QString &pattern)
 {
     if (pattern.isEmpty())
         return CStr(value);
-    for (QChar c : pattern) {
-        if (c != u'0' && c != u'#' && c != u',' && c != u'.')
-            invalidCall();
-    }
-    const qsizetype point = pattern.indexOf(u'.');
-    const QString wholePattern = point < 0 ? pattern : pattern.left(point);
-    const QString fractionPattern = point < 0 ? QString() : pattern.mid(point + 1);
-    if (fractionPattern.contains(u'.') || fractionPattern.contains(u','))
-        invalidCall();
-
-    // Commas right before the decimal point scale; commas among the places group.
-    int scale = 0;
-    QString places = wholePattern;
-    while (places.endsWith(u',')) {
-        places.chop(1);
-        ++scale;
-    }
-    const bool grouping = places.contains(u',');
-    places.remove(u',');
-    const qsizetype firstZero = places.indexOf(u'0');
-    const qsizetype minWhole = firstZero < 0 ? 0 : places.size() - firstZero;
-    const int decimals = int(fractionPattern.size());
-    const int minDecimals = int(fractionPattern.lastIndexOf(u'0') + 1);
-
-    Decimal d = decimalOf(std::fabs(value) / std::pow(1000.0, scale));
-    roundTo(d, decimals);
-    QString fraction = d.fraction;
-    while (fraction.size() > minDecimals && fraction.endsWith(u'0'))
-        fraction.chop(1);
-    while (fraction.size() < minDecimals)
-        fraction += u'0';
-    QString whole = d.whole;
-    while (whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    if (whole.size() < minWhole)
-        whole.prepend(QString(minWhole - whole.size(), u'0'));
-    if (grouping) {
-        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-            whole.insert(at, u'.');
-    }
-
-    const bool negative = value < 0 && !(isZero(d.whole) && isZero(d.fraction));
-    QString text = negative ? QStringLiteral("-") : QString();
-    text += whole;
-    if (point >= 0)
-        text += u',' + fraction;
-    return text;
+    const NumberPattern p = numberPattern(pattern);
+    return formatted(decimalOf(std::fabs(value) / std::pow(1000.0, p.scale)), value < 0, p);
 }
 
 QString Format(const QString &text, const QString &pattern)
 {
     if (!IsNumeric(text))
         return text;
-    return Format(CDbl(text), pattern);
+    if (pattern.isEmpty())
+        return CStr(CDbl(text));
+    // The text's own digits, not a double's fifteen: a long digit code keeps every digit.
+    const NumberPattern p = numberPattern(pattern);
+    const QString plain = *italianDigits(text);
+    Decimal d = decimalOfDigits(plain);
+    for (int k = 0; k < p.scale * 3; ++k) {
+        d.fraction.prepend(d.whole.isEmpty() ? QChar(u'0') : d.whole.back());
+        if (!d.whole.isEmpty())
+            d.whole.chop(1);
+    }
+    while (d.fraction.endsWith(u'0'))
+        d.fraction.chop(1);
+    return formatted(d, plain.startsWith(u'-'), p);
 }
 
 QString Format(const QDate &date, const QString &pattern)
@@ -257,7 +321,7 @@ QString Format(const QDate &date, const QString &pattern)
     return text;
 }
 
-double Val(const QString &text)
+QString ValDigits(const QString &text)
 {
     QString plain;
     bool negative = false;
@@ -283,16 +347,22 @@ double Val(const QString &text)
     if (plain.endsWith(u'.'))
         plain.chop(1);
     if (plain.isEmpty())
-        return 0;
+        return plain;
     if (plain.startsWith(u'.'))
         plain.prepend(u'0');
+    return negative ? QStringLiteral("-") + plain : plain;
+}
+
+double Val(const QString &text)
+{
+    const QString plain = ValDigits(text);
+    if (plain.isEmpty())
+        return 0;
     bool ok = false;
     const double value = plain.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         overflow();
-    if (value == 0)
-        return 0;
-    return negative ? -value : value;
+    return value == 0 ? 0.0 : value;
 }
 
 bool IsNumeric(const QString &text)

@@ -53,6 +53,10 @@ QString Format(const QDate &date, const QString &pattern);
 // sign, digits and one "." as decimal point; reading stops at the first other character (a
 // comma included). A text with no number reads 0.
 double Val(const QString &text);
+// The number Val reads, as the plain decimal text it was read from: an optional "-", the digits
+// and, when a point was read with digits after it, "." and those digits ("-12.5", "0.5" for
+// ".5"); every digit as written, however many. Empty when the text has no number.
+QString ValDigits(const QString &text);
 
 // Whether a text reads as a number under the Italian settings: blanks around it, an optional
 // leading sign, digits with "." grouping anywhere in the whole part, and one decimal comma.

@@ -2,6 +2,7 @@
 
 #include "masks.h"
 #include "shared/cover_counters.h"
+#include "shared/archive_rows.h"
 #include "vb.h"
 
 namespace empl {
@@ -81,6 +82,10 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
                              const CertificationValues &values, const Declarant &declarant)
 {
     db::Transaction transaction(database);
+    if (key.seq == 0) {
+        certif::requireDeclaration(database, declarant.codazi, declarant.cfd);
+        certif::requireEmployeePayee(database, key.codazi, key.cfp);
+    }
     const bool firstOfPayee = key.seq == 0 && certificationsOfPayee(database, key) == 0;
     qlonglong seq = key.seq;
     for (int t = 1; t <= 4; ++t) {

@@ -28,7 +28,9 @@ struct Declarant
 };
 
 // Adds the certification (seq 0) or updates its four rows, a part found missing being added;
-// a payee's first certification raises the declarant's counters by one. Returns the SEQ.
+// a payee's first certification raises the declarant's counters by one. Returns the SEQ. A new
+// certification whose declaration or payee is no longer in the archive, and an update of one no
+// longer there, are refused with error 3021 and nothing written.
 qlonglong storeCertification(db::Database &database, const CertificationKey &key,
                              const CertificationValues &values, const Declarant &declarant);
 

@@ -10,6 +10,7 @@
 #include "platform/printer.h"
 #include "shared/control_list.h"
 #include "shared/cover_counters.h"
+#include "shared/line_click.h"
 #include "shared/selection_lines.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -204,10 +205,7 @@ void QUALADIP::buildSelection(QWidget *central)
                     QStringLiteral("&Lista Aziende/Sostituti"), {8300, 4850, 1900, 500});
     cmduscita[2] = kit::button(f1, QStringLiteral("cmduscita_2"), QStringLiteral("Uscita"),
                                {10250, 4850, 1350, 500});
-    connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            handle([&] { List2_Click(); });
-    });
+    certif::onLineClick(List2, [this] { handle([&] { List2_Click(); }); });
     connect(List3, &QListWidget::currentRowChanged, this, [this] { List3_Click(); });
     connect(List3, &QListWidget::itemDoubleClicked, this,
             [this] { handle([&] { List3_DblClick(); }); });

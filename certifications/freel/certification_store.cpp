@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "masks.h"
+#include "shared/archive_rows.h"
 #include "vb.h"
 
 namespace freel {
@@ -65,6 +66,10 @@ qlonglong storeCertification(db::Database &database, const DeclarationKey &decla
                              db::Recordset *loaded)
 {
     db::Transaction transaction(database);
+    if (key.seq == 0) {
+        certif::requireDeclaration(database, declaration.codazi, declaration.cfd);
+        certif::requireSelfEmployedPayee(database, key.cfp);
+    }
     db::Recordset own;
     if (!loaded)
         own = keyedTable(database, QStringLiteral("QUADROLAUT"));

@@ -60,6 +60,8 @@ double counterValue(const QVariant &v);
 // `counting` runs just before, for the window's progress line. Returns the SEQ of the row.
 // `loaded`, when given, is the table (index CHIAVE) through which the page read the
 // certification: storing through it refuses to write over a change another program made since.
+// A new certification whose declaration or payee is no longer in the archive is refused with
+// error 3021 and nothing written.
 qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,
                              const CertificationKey &key, const CertificationEntry &entry,
                              bool firstOfPayee, const std::function<void()> &counting = {},

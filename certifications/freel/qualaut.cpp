@@ -4,6 +4,7 @@
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "shared/line_click.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
@@ -240,10 +241,7 @@ void QUALAUT::build()
                                {10000, 4850, 1600, 500});
     Cmdcancella = kit::button(f1, QStringLiteral("Cmdcancella"),
                               QStringLiteral("Cancella certificazione"), {9600, 4350, 2000, 450});
-    connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            guarded([&] { List2_Click(); });
-    });
+    certif::onLineClick(List2, [this] { guarded([&] { List2_Click(); }); });
     connect(List3, &QListWidget::currentRowChanged, this, [this] { List3_Click(); });
     connect(List3, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([&] { List3_DblClick(); }); });

@@ -1,6 +1,9 @@
 #include "agents/agent_cascades.h"
 
+#include "section_flags.h"
 #include "vb.h"
+
+#include <QStringList>
 
 namespace registries {
 
@@ -38,6 +41,19 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     const QString code = companyKey(companyCode);
     const QString fiscal = fiscalKey(fiscalCode);
     db::Transaction transaction(database);
+    // The declaration that presents the agent, named by the agent's row while it is there: its
+    // section ST flags count the agent's lines, which go with it.
+    QStringList presentingCfd;
+    const QString presenting = companyKey(
+        database
+            .scalar(QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+                    {code, fiscal})
+            .toString());
+    db::Recordset covers = database.openQuery(
+        QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ?"), {presenting});
+    for (; !covers.eof(); covers.moveNext())
+        presentingCfd << covers.text(QStringLiteral("CFD"));
+    covers.close();
     for (const char *table : agentTables)
         database.execute(
             QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFS = ?").arg(QLatin1String(table)),
@@ -45,6 +61,8 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
                      {code, fiscal});
+    for (const QString &cfd : presentingCfd)
+        setSectionStFlags(database, presenting, cfd);
     transaction.commit();
 }
 

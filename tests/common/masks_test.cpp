@@ -80,6 +80,10 @@ TEST(MascheraNumero, KeystrokesAndResultingText)
         {"counter set by the program", 5, 0, 0, 5, 0, "12", "3", "123", 5},
         {"zeros with blanks are replaced", 5, 0, 0, 5, 0, "   00", "7", "7", 5},
         {"zeros only are emptied", 5, 0, 0, 5, 0, "000", "7", "7", 5},
+        {"twenty digits fill a box of twenty", 20, 0, 0, 20, 0, "", "123456789012345678901",
+         "12345678901234567890", 20},
+        {"leading zeros of a number set by the program do not count", 14, 1, 1, 10, 2,
+         "0000000012", "3", "00000000123", 14},
     };
     for (const NumberCase &c : cases) {
         SCOPED_TRACE(c.why);

@@ -75,6 +75,38 @@ TEST(VbFormat, TextIsFormattedOnlyWhenItReadsAsANumber)
     EXPECT_EQ(vb::Format(QString(), amount), QString());
 }
 
+// A numeric text is laid out from its own digits, not from a double's fifteen: a twenty-digit
+// code comes back digit for digit, and rounding looks at the digits as written.
+TEST(VbFormat, TextKeepsEveryDigit)
+{
+    const struct
+    {
+        const char *text;
+        const char *pattern;
+        const char *expected;
+    } cases[] = {
+        {"12345678901234567890", "###################0", "12345678901234567890"},
+        {"00012345678901234567890", "###################0", "12345678901234567890"},
+        {"  98765432109876543210", "###################0", "98765432109876543210"},
+        {"0", "###################0", "0"},
+        {"007", "##0", "7"},
+        {"-1234567890123456,78", "##########0.#0", "-1234567890123456,78"},
+        {"1,005", "0.00", "1,01"},
+        {"1,00499999999999999", "0.00", "1,00"},
+        {"-0,001", "0.00", "0,00"},
+        {"9999,995", "#0.00", "10000,00"},
+        {"1.234.567,5", "#,##0.00", "1.234.567,50"},
+        {"1234567", "0,", "1235"},
+        {"1234567", "0,.0", "1234,6"},
+        {"500", "0,", "1"},
+        {"12,5", "", "12,5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.pattern);
+        EXPECT_EQ(vb::Format(q(c.text), q(c.pattern)), q(c.expected));
+    }
+}
+
 TEST(VbFormat, PatternWithOtherCharactersIsAnError)
 {
     expectError(vb::ErrInvalidProcedureCall, [] { vb::Format(1.0, QStringLiteral("0.00%")); });
@@ -107,6 +139,23 @@ TEST(VbVal, ReadsTheLeadingNumber)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(vb::Val(q(c.text)), c.expected);
+    }
+}
+
+TEST(VbVal, DigitsAreTheTextValReads)
+{
+    const struct
+    {
+        const char *text;
+        const char *digits;
+    } cases[] = {
+        {"12,50", "12"},   {"   ", ""},        {"-", ""},
+        {" 1 2 3", "123"}, {"-12.5abc", "-12.5"}, {".5", "0.5"},
+        {"12.", "12"},     {"00012", "00012"},   {"12345678901234567890", "12345678901234567890"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(vb::ValDigits(q(c.text)), q(c.digits));
     }
 }
 

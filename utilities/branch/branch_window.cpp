@@ -3,6 +3,7 @@
 #include "common.h"
 #include "db/db_error.h"
 #include "platform/dialogs.h"
+#include "designed_label.h"
 #include "ui/kit.h"
 #include "vb.h"
 
@@ -32,7 +33,7 @@ const QString PURPOSE = QStringLiteral(
     "dichiarazione dell'azienda accorpatrice selezionata");
 const QString WAITING = QStringLiteral("Attendere prego......Elaborazione in corso");
 constexpr unsigned BACKGROUND = kit::colour::taskBackground;
-constexpr unsigned NONE = 0xFFFFFFFF;
+constexpr unsigned NONE = NO_BACKGROUND;
 constexpr unsigned WINDOW = kit::colour::windowBackground;
 
 // The labels of the window, one row each: where they stand, colours, font.
@@ -127,21 +128,6 @@ constexpr LabelDesign LABELS[] = {
 // The grey separators: left, top, width, height (a line is one pixel thick).
 constexpr kit::Twips SEPARATORS[] = {
     {210, 630, 11340, 0}, {210, 3750, 11340, 0}, {180, 4500, 11340, 0}, {5910, 630, 0, 3120}};
-
-QLabel *makeLabel(QWidget *parent, const LabelDesign &d)
-{
-    auto *label = kit::label(parent, QString::fromLatin1(d.name), QString::fromLatin1(d.text),
-                             d.place, kit::windowsFont(QString::fromLatin1(d.font), d.size, true));
-    label->setWordWrap(d.place.height > 400);
-    label->setAlignment(d.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    QString style = QStringLiteral("color: %1;").arg(kit::css(d.foreground));
-    if (d.background != NONE)
-        style += QStringLiteral("background-color: %1;").arg(kit::css(d.background));
-    if (d.border)
-        style += QStringLiteral("border: 1px solid black;");
-    label->setStyleSheet(style);
-    return label;
-}
 
 QListWidget *companyList(QWidget *parent, const char *name, const kit::Twips &at)
 {

@@ -6,6 +6,7 @@
 #include "platform/instance.h"
 #include "platform/printer.h"
 #include "ui/check_box.h"
+#include "designed_label.h"
 #include "ui/kit.h"
 #include "vb.h"
 
@@ -37,7 +38,7 @@ struct LabelDesign
     bool centred;
 };
 
-constexpr unsigned NONE = 0xFFFFFFFF;
+constexpr unsigned NONE = NO_BACKGROUND;
 
 // Colours as the designs give them, &H00BBGGRR&. The two heading boxes take Courier a size
 // smaller than the designs, so that the sender heading shows whole.
@@ -156,21 +157,6 @@ constexpr LabelDesign labels[] = {
     {"Label2", 2, {90, 510, 5415, 345}, "", 0x000000, 0xFFFFFF, "MS Sans Serif", 9.75, true, true},
     {"Label4", 2, {90, 900, 5415, 345}, "", 0x000000, 0xC0FFFF, "MS Sans Serif", 9.75, true, true},
 };
-
-QLabel *makeLabel(QWidget *parent, const LabelDesign &d)
-{
-    auto *label = kit::label(parent, QString::fromLatin1(d.name), QString::fromUtf8(d.text),
-                             d.place, kit::windowsFont(QString::fromLatin1(d.font), d.size, true));
-    label->setWordWrap(d.place.height > 400);
-    label->setAlignment(d.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    QString style = QStringLiteral("color: %1;").arg(kit::css(d.foreground));
-    if (d.background != NONE)
-        style += QStringLiteral("background-color: %1;").arg(kit::css(d.background));
-    if (d.border)
-        style += QStringLiteral("border: 1px solid black;");
-    label->setStyleSheet(style);
-    return label;
-}
 
 const QString DASHES = QString(80, QLatin1Char('-'));
 

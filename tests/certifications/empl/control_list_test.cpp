@@ -199,3 +199,22 @@ TEST(ControlListOnPdf, NewUserPicksACodeAndPrintsTheListToOnePdf)
     const QStringList pdfs = QDir(pdfFolder()).entryList({"*.pdf", "*.PDF"}, QDir::Files);
     EXPECT_EQ(pdfs.size(), 1) << pdfFolder().toStdString();
 }
+
+// After the list the first payee line is selected with nothing listed: one click on it lists its
+// certifications, as a click on any other line does.
+TEST_F(ControlListTest, ClickOnTheSelectedPayeeListsItsCertifications)
+{
+    seedOffice();
+    certification("001", CFD_001, NERI);
+    print("001 ");
+    QListWidget *payees = list("List2");
+    ASSERT_EQ(payees->currentRow(), 0);
+    ASSERT_TRUE(payees->item(0)->text().startsWith("001 " + NERI));
+    ASSERT_EQ(list("List3")->count(), 0);
+
+    clickLine(payees, 0);
+    ASSERT_EQ(list("List3")->count(), 2);
+    openCertification(1);
+    EXPECT_TRUE(shown("Frmbottoni"));
+    EXPECT_EQ(label("LabCertifDip"), "00000001");
+}

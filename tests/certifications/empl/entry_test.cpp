@@ -385,3 +385,80 @@ TEST_F(EntryTest, HiddenBoxAndPrintedFlagAreNotWritten)
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(counter(), "00000000") << "an update counts nobody";
 }
+
+// The twenty-digit box holds a code, not an amount: leaving it, storing it and typing it keep
+// every digit.
+TEST_F(EntryTest, LongDigitBoxKeepsEveryDigit)
+{
+    const QString stored = "12345678901234567890";
+    seedOffice();
+    certification("001", CFD_001, ROSSI, {{"LDIP1_1", 1}, {"LDIP3_138", stored}});
+    open();
+    chooseCompany("001 ");
+    choosePayee("001 " + ROSSI);
+    openCertification(1);
+    showPageOf(3, 138);
+    ASSERT_EQ(box(3, 138)->text(), stored);
+    box(3, 138)->setFocus();
+    leave(3, 138);
+    EXPECT_EQ(box(3, 138)->text(), stored) << "tabbing through the box changes no digit";
+    EXPECT_EQ(SWVARIAZ, 0);
+
+    typeAndLeave(1, 1, "2");
+    click("cmdmemorizza");
+    EXPECT_EQ(DATABASE.scalar("SELECT LDIP3_138 FROM QUADROLDIP3").toString(), stored)
+        << "storing another box writes the code as it was";
+
+    const QString typed = "98765432109876543210";
+    typeAndLeave(3, 138, typed, true);
+    EXPECT_EQ(box(3, 138)->text(), typed) << "all twenty digits are taken";
+    click("cmdmemorizza");
+    EXPECT_EQ(DATABASE.scalar("SELECT LDIP3_138 FROM QUADROLDIP3").toString(), typed);
+    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+}
+
+// Another program deletes the declaration or the payee while a new certification is typed: the
+// store says so and writes nothing, and the certification stays on the pages, still new.
+TEST_F(EntryTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefused)
+{
+    struct Case
+    {
+        const char *why;
+        const char *deletion;
+        QVariantList key;
+        QString message;
+    };
+    const Case cases[] = {
+        {"the payee deleted", "DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
+         {"001", NERI}, "Errore 3021\rIl percettore non esiste piu' in archivio"},
+        {"the declaration deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
+         {"001", CFD_001}, "Errore 3021\rLa dichiarazione non esiste piu' in archivio"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        openNew();
+        typeAndLeave(1, 1, "1500");
+        {
+            db::Database other = db::Database::open(office->yearDatabase());
+            other.execute(QString::fromLatin1(c.deletion), c.key);
+            other.close();
+        }
+        office->dialogs.answer(vbOK);
+        click("cmdmemorizza");
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().text, c.message);
+        EXPECT_EQ(office->dialogs.last().icon, platform::vbCritical);
+        for (int t = 1; t <= 4; ++t)
+            EXPECT_EQ(DATABASE.scalar(QString("SELECT count(*) FROM QUADROLDIP%1").arg(t)).toInt(),
+                      0)
+                << t;
+        EXPECT_EQ(SWNUOVO, 1);
+        EXPECT_EQ(window->SEQSEL, 0);
+        EXPECT_EQ(label("LabCertifDip"), "NUOVA");
+        EXPECT_EQ(box(1, 1)->text(), "1500,00");
+        EXPECT_EQ(list("List3")->count(), 1);
+    }
+}

@@ -221,3 +221,33 @@ TEST_F(StoreTest, FailureLeavesTheDatabaseAsItWas)
     empl::storeCertification(DATABASE, rossi, sample(1), declarant);
     EXPECT_EQ(counters(), "1/1/1");
 }
+
+TEST_F(StoreTest, NewCertificationNeedsItsDeclarationAndPayee)
+{
+    const struct
+    {
+        const char *why;
+        empl::CertificationKey key;
+        empl::Declarant declarant;
+        const char *description;
+    } cases[] = {
+        {"no such payee", {"001", CFD_001, CFD_001, "XXXXXX00X00X000X", 0}, declarant,
+         "Il percettore non esiste piu' in archivio"},
+        {"the payee of another company", {"005", CFD_001, CFS_005, ROSSI, 0}, declarant,
+         "Il percettore non esiste piu' in archivio"},
+        {"no such declaration", rossi, {"003", CFD_001}, "La dichiarazione non esiste piu' in archivio"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        try {
+            empl::storeCertification(DATABASE, c.key, sample(1), c.declarant);
+            ADD_FAILURE() << "stored";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
+            EXPECT_EQ(e.description(), c.description);
+        }
+        for (const char *t : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            EXPECT_EQ(DATABASE.scalar(QString("SELECT count(*) FROM %1").arg(t)).toInt(), 0) << t;
+        EXPECT_EQ(counters(), "00000000/00000000/00000000");
+    }
+}

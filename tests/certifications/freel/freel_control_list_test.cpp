@@ -220,5 +220,19 @@ TEST_F(FreelControlListTest, APrinterFailureGivesTheWindowBack)
     }
 }
 
+// After the list the first payee line is selected with nothing listed: one click on it lists its
+// certifications, as a click on any other line does.
+TEST_F(FreelControlListTest, ClickOnTheSelectedPayeeListsItsCertifications)
+{
+    seedOffice();
+    open();
+    print(QStringLiteral("001"));
+    QListWidget *payees = list(QStringLiteral("List2"));
+    ASSERT_EQ(payees->currentRow(), 0);
+    ASSERT_EQ(list(QStringLiteral("List3"))->count(), 0);
+    clickLine(payees, 0);
+    EXPECT_GE(list(QStringLiteral("List3"))->count(), 1) << "the banner of a new certification";
+}
+
 } // namespace
 } // namespace txtest

@@ -274,6 +274,56 @@ TEST_F(FreelRecordTest, AFailedCounterWriteStoresNothing)
     EXPECT_EQ(list(QStringLiteral("List3"))->count(), 2);
 }
 
+// Another program deletes the declaration or the payee while a new certification is typed: the
+// store says so and writes nothing, and the certification stays on the page, still new.
+TEST_F(FreelRecordTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefused)
+{
+    struct Case
+    {
+        const char *why;
+        const char *deletion;
+        QVariantList key;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the payee deleted", "DELETE FROM PERCPARCELLE WHERE CFP = ?", {NERI},
+         QStringLiteral("Errore 3021\rIl percettore non esiste piu' in archivio")},
+        {"the declaration deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
+         {QStringLiteral("001"), CFD_001},
+         QStringLiteral("Errore 3021\rLa dichiarazione non esiste piu' in archivio")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+        open();
+        startNew(QStringLiteral("001"), NERI);
+        type(4, QStringLiteral("10"));
+        {
+            db::Database other = db::Database::open(office->yearDatabase());
+            other.execute(QString::fromLatin1(c.deletion), c.key);
+            other.close();
+        }
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+        EXPECT_EQ(office->dialogs.last().text,
+                  QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
+                                 "modificato\r\r") +
+                      c.reason);
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT WHERE CFP = ?"),
+                                  {NERI})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(list(QStringLiteral("List3"))->count(), 1);
+        EXPECT_EQ(label(QStringLiteral("LabCertifDip")), QStringLiteral("NUOVA"));
+        EXPECT_EQ(box(4)->text().trimmed(), QStringLiteral("10,00"));
+    }
+}
+
 // A deletion the counter cannot follow deletes nothing, and says so the way every window does.
 TEST_F(FreelRecordTest, AFailedDeletionKeepsTheCertificationAndSaysSo)
 {

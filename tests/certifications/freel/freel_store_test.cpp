@@ -125,6 +125,36 @@ TEST_F(FreelStoreTest, TheCountNeverGoesBelowZeroAndAMissingCoverPageIsLeftAlone
     EXPECT_NO_THROW(freel::changePayeeCount(DATABASE, {QStringLiteral("009"), CFD_001}, +1));
 }
 
+TEST_F(FreelStoreTest, ANewCertificationNeedsItsDeclarationAndPayee)
+{
+    const struct
+    {
+        const char *why;
+        freel::DeclarationKey declaration;
+        QString cfp;
+        const char *description;
+    } cases[] = {
+        {"no such payee", declaration(), QStringLiteral("XXXXXX00X00X000X"),
+         "Il percettore non esiste piu' in archivio"},
+        {"no such declaration", {QStringLiteral("009"), CFD_001}, NERI,
+         "La dichiarazione non esiste piu' in archivio"},
+    };
+    freel::CertificationEntry entry;
+    entry.amounts = {{4, QStringLiteral("10")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        try {
+            freel::storeCertification(DATABASE, c.declaration, key(c.cfp), entry, true);
+            ADD_FAILURE() << "stored";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
+            EXPECT_EQ(e.description(), QString::fromLatin1(c.description));
+        }
+        EXPECT_EQ(rows(c.cfp), 0);
+        EXPECT_EQ(counter(), 2);
+    }
+}
+
 TEST_F(FreelStoreTest, ACounterThatCannotBeWrittenLeavesTheCertificationUnwritten)
 {
     DATABASE.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FRONTESPIZIO BEGIN "

@@ -94,6 +94,49 @@ TEST_F(AgentsTest, DeletionRemovesExactlyTheAgentsRowsAndThePayeesOfItsCode)
     EXPECT_EQ(after.at(QStringLiteral("PERCETTORI")).size(), 3);
 }
 
+// Record B announces section ST by the presenting declaration's flags, so they follow the lines
+// the deletion leaves: the agent's go, the declarant's own and the other agents' stay.
+TEST_F(AgentsTest, DeletionSetsThePresentingDeclarationsSectionStFlags)
+{
+    struct Case
+    {
+        const char *why;
+        const char *othersLinesKept; // "" when only the agent's lines are left before the deletion
+        const char *flags;
+    };
+    const Case cases[] = {
+        {"the agent held the declaration's only lines", "", "0/0/0"},
+        {"the declarant's own lines remain", "001", "1/1/1"},
+        {"another agent's lines remain", "011", "1/1/1"},
+    };
+    const auto flags = [](db::Database &db, const QString &code) {
+        QStringList values;
+        for (const char *f : {"FR_45", "FR_66", "FR_74"})
+            values << db.scalar(QStringLiteral("SELECT %1 FROM FRONTESPIZIO WHERE CODAZI = ?")
+                                    .arg(QLatin1String(f)),
+                                {code})
+                          .toString();
+        return values.join(QLatin1Char('/'));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+        db::Database db = db::Database::open(office->yearDatabase());
+        for (const char *code : {"001", "011"})
+            if (QLatin1String(code) != QLatin1String(c.othersLinesKept))
+                db.execute(QStringLiteral("DELETE FROM QUADROST WHERE CODAZI = ?"),
+                           {QString::fromLatin1(code)});
+        ASSERT_EQ(flags(db, QStringLiteral("001")), "1/1/1");
+        registries::deleteAgent(db, QStringLiteral("010"), cfsBeta);
+        EXPECT_EQ(flags(db, QStringLiteral("001")), QString::fromLatin1(c.flags));
+        EXPECT_EQ(flags(db, QStringLiteral("002")), "1/1/1")
+            << "the other declaration, whose lines of the agent's code are not the agent's";
+        db.close();
+    }
+}
+
 // A fault part way through: a trigger refuses a write after some tables were already changed.
 struct Fault
 {

@@ -8,6 +8,7 @@
 #include "checks.h"
 #include "common.h"
 #include "registry_window.h"
+#include "section_flags.h"
 #include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/entry_box.h"
@@ -204,6 +205,9 @@ protected:
         addRowsOf(QStringLiteral("020"), cfdRossi, cfsGamma, QStringLiteral("PAYEE0201"));
         // Filed under the agent's code with another declarant's fiscal code: not the agent's.
         addRowsOf(QStringLiteral("010"), cfdRossi, cfsBeta, QStringLiteral("PAYEE0103"));
+        // The cover pages say section ST has lines, as whoever wrote them left them.
+        setSectionStFlags(DATABASE, QStringLiteral("001"), pad16(cfdAlfa));
+        setSectionStFlags(DATABASE, QStringLiteral("002"), pad16(cfdRossi));
         CHIUDIDATABASE();
     }
 

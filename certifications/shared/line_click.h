@@ -1,0 +1,18 @@
+#pragma once
+
+// The click of a payee list as the certification windows take it: a line chosen by the mouse,
+// the keys or the program, and also a click on the line that is already selected, which changes
+// no current line yet is a click on that payee all the same (after the control list, say, the
+// first line stands selected with nothing listed for it).
+
+#include <functional>
+
+class QListWidget;
+
+namespace certif {
+
+// Runs `click` whenever a line of the list becomes the current one and whenever the mouse clicks
+// the current line again; never twice for one click.
+void onLineClick(QListWidget *list, const std::function<void()> &click);
+
+} // namespace certif
