@@ -167,13 +167,13 @@ std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units,
         }
     }
     for (const double points : LABEL_POINTS) {
-        const double room = unit.span.left() - 0.05 - left;
+        const double room = unit.span.left() - 0.12 - left;
         const QStringList lines = wrap(caption, room, points, false);
         if (lines.isEmpty() || lines.size() > 2)
             continue;
         const double width = widest(lines, points, false);
         const double height = lines.size() * lineHeight(points);
-        const QRectF beside(unit.span.left() - 0.05 - width,
+        const QRectF beside(unit.span.left() - 0.12 - width,
                             unit.span.center().y() - height / 2, width, height);
         if (free.isFree(beside))
             return Text{beside, lines, points, false};

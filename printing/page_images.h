@@ -44,9 +44,9 @@ struct Art
 Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear = {});
 
 // Draws the art as a picture of WIDTH_CM x HEIGHT_CM, black on white, one bit a pixel.
-QImage drawArt(const Art &art, int dotsPerInch = 150);
+QImage drawArt(const Art &art, int dotsPerInch = 120);
 
 } // namespace pageimage
 
 QImage drawPageImage(const layout::Page &page, std::span<const QRectF> keepClear = {},
-                     int dotsPerInch = 150);
+                     int dotsPerInch = 120);
