@@ -91,6 +91,7 @@ struct Unit
 {
     QRectF span;
     QString caption;
+    bool named = false; // a printed heading left of it names it already
 };
 
 class Layout
@@ -130,7 +131,12 @@ std::vector<QRectF> boxesOf(const Item &item)
         int characters = layout::widthInCharacters(item);
         if (dated)
             characters = c + 1 == columns.size() ? 4 : 2;
-        boxes.push_back(boxOf(item, columns[c], characters));
+        QRectF box = boxOf(item, columns[c], characters);
+        // A box as wide as its characters would reach into the next one: it ends before it, as
+        // its value, set smaller, does.
+        if (columns.size() == 1)
+            box.setRight(std::min(box.right(), item.col + layout::roomAfter(item) - 0.08));
+        boxes.push_back(box);
     }
     return boxes;
 }
@@ -213,10 +219,15 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear)
     std::vector<Unit> units;
     for (const layout::Group &group : layout::imageGroups(page)) {
         double top = 1e9;
+        QRectF heading; // the printed heading just before, if any
         for (const Item &item : group.items) {
             const char *caption = layout::captionOf(item);
-            if (item.render == Render::Literal && !caption)
-                continue; // a printed heading, no box
+            if (item.render == Render::Literal && !caption) {
+                // A printed heading: no box, but no label over it either.
+                heading = boxOf(item, item.col, layout::widthInCharacters(item));
+                free.take(heading);
+                continue;
+            }
             const std::vector<QRectF> boxes = boxesOf(item);
             QRectF span;
             for (const QRectF &box : boxes) {
@@ -232,7 +243,8 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear)
                 units.back().span = units.back().span.united(span);
                 continue;
             }
-            units.push_back({span, words});
+            units.push_back({span, words, sameLine(heading, span) && heading.right() <= span.left()});
+            heading = QRectF();
         }
         if (*group.caption && top < 1e9)
             blocks.push_back({QString::fromUtf8(group.caption), top});
@@ -266,7 +278,8 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear)
             words.removeLast();
             label = placeLabel(unit, units, free, words.join(u' ') + u'.');
         }
-        if (!label || words.size() < unit.caption.split(u' ', Qt::SkipEmptyParts).size())
+        if ((!label && !unit.named) ||
+            (label && words.size() < unit.caption.split(u' ', Qt::SkipEmptyParts).size()))
             art.cut << unit.caption;
         if (!label)
             continue;

@@ -61,10 +61,15 @@ inline QStringList layoutFaults(const QList<Word> &words, const QString &file)
             faults << QStringLiteral("%1 page %2: \"%3\" near the edge").arg(file).arg(a.page).arg(a.text);
         for (qsizetype j = i + 1; j < words.size(); ++j) {
             const Word &b = words[j];
+            // A word's box runs from its font's ascent to its descent, which leave room above the
+            // capitals and below the baseline: lines set closer than that do not touch. The body
+            // of a word is its box less a quarter of its height at top and bottom.
+            const auto top = [](const Word &w) { return w.yMin + (w.yMax - w.yMin) / 4; };
+            const auto bottom = [](const Word &w) { return w.yMax - (w.yMax - w.yMin) / 4; };
             // Boxes touching at an edge are no overlap; a hundredth of a millimetre is rounding.
             constexpr double slack = 0.001;
             if (a.page == b.page && a.xMin < b.xMax - slack && b.xMin < a.xMax - slack &&
-                a.yMin < b.yMax - slack && b.yMin < a.yMax - slack)
+                top(a) < bottom(b) - slack && top(b) < bottom(a) - slack)
                 faults << QStringLiteral("%1 page %2: \"%3\" over \"%4\"")
                               .arg(file).arg(a.page).arg(a.text, b.text);
         }
