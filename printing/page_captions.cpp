@@ -176,7 +176,7 @@ constexpr Caption CAPTIONS[] = {
     {"APARC_14", "Codice stato estero"},
     {"LAUT_1", "Causale"},
     {"LAUT_2", "Anno"},
-    {"LAUT_3", "Erede (barrare)"},
+    {"LAUT_3", "Anticipazione"},
     {"LAUT_4", "Ammontare lordo corrisposto"},
     {"LAUT_5", "Somme non soggette a ritenuta per regime convenzionale"},
     {"LAUT_6", "Altre somme non soggette a ritenuta"},
