@@ -393,10 +393,17 @@ int main(int argc, char **argv)
     const OfficeRun one = runOffice(office, &reloaded, &printed, printedDeclarations);
     printRun("office", office, one);
     printReload(one, reloaded);
-    std::printf("  printing:        %7.2f s, %d pages, %.0f pages/s, floor %6.2f s (bare "
-                "QPdfWriter), ratio %.2f (goal: 3 or less)%s\n",
-                printed.seconds, printed.pages, printed.pages / printed.seconds, printed.floor,
-                printed.seconds / printed.floor, printed.ok ? "" : " FAILED");
+    std::printf("  printing:        %7.2f s, %d pages, %.0f pages/s, %.1f KB a page (goal: 15 or "
+                "less)%s\n",
+                printed.seconds, printed.pages, printed.pages / printed.seconds,
+                printed.pages > 0 ? double(printed.bytes) / printed.pages / 1024 : 0.0,
+                printed.ok ? "" : " FAILED");
+    std::printf("                   floor %6.2f s (bare QPdfWriter, page images included), ratio "
+                "%.2f (goal: 3 or less)\n",
+                printed.floor, printed.seconds / printed.floor);
+    std::printf("                   text-alone floor %6.2f s (bare QPdfWriter, the same texts "
+                "without the page images), ratio %.2f (goal: 2 or less)\n",
+                printed.textFloor, printed.seconds / printed.textFloor);
     const OfficeRun two = runOffice(twice);
     printRun("office twice as large", twice, two);
     std::printf("growth, twice the office against the office (goal: 2.2 or less):\n");

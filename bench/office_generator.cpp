@@ -80,8 +80,10 @@ void writeOfficeExport(const QString &folder, const OfficeSize &size)
     for (int c = 1; c <= size.companies; ++c) {
         ExportRecord r(FRONTE);
         r.set("CODAZI", code(c)).set("CFD", companyFiscalCode(c));
-        r.set("FR_3", QStringLiteral("Società %1 srl").arg(c)).set("FR_11", "via Roma 1");
-        r.set("FR_13", "20070101").set("FR_43", "60");
+        // A company: its registered office, with no birthplace or birth date of a person.
+        r.set("FR_3", QStringLiteral("Società %1 srl").arg(c)).set("FR_43", "60");
+        r.set("FR_21", "ROMA").set("FR_22", "RM").set("FR_85", "H501");
+        r.set("FR_23", QStringLiteral("VIA ROMA %1").arg(c)).set("FR_24", "00100");
         fronte << r;
         if (hasAgent(c)) {
             ExportRecord a(SOSTITUT);

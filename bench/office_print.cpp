@@ -307,6 +307,8 @@ bool printBatch(const Office &office, int first, int count, PrintRun &run)
     const int files =
         int(QDir(office.prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
     run.files += files;
+    for (const QFileInfo &file : QDir(office.prints).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        run.bytes += file.size();
     removeFiles(office.prints);
 
     const QString prefix = QStringLiteral("floor_%1_").arg(first);

@@ -12,6 +12,7 @@ struct PrintRun
     int declarations = 0;
     int pages = 0;
     int files = 0;
+    qint64 bytes = 0;     // of the PDF files the print wrote
     bool ok = false;
 };
 

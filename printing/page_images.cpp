@@ -1,77 +1,355 @@
 #include "page_images.h"
 
-#include "platform/printer.h"
+#include "page_captions.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace pageimage {
 
 namespace {
 
-constexpr double WIDTH_CM = 20, HEIGHT_CM = 28;
-// The image is painted at 0.1 cm from the corner: a page position is 0.1 cm off on the image.
-constexpr double ORIGIN_CM = 0.1;
+using layout::Item;
+using layout::Render;
+
 constexpr double CM_PER_POINT = 2.54 / 72;
+// Label sizes, largest first; a caption takes the first size at which it fits.
+constexpr double LABEL_POINTS[] = {6, 5.5, 5, 4.5};
+constexpr double LINE_SPACING = 1.2;
+// The column left of the boxes, where the blocks' titles stand.
+constexpr double TITLE_LEFT = 0.2, TITLE_RIGHT = 3.65;
+// The page's title, in the corner below the last boxes and right of any legend.
+constexpr QRectF PAGE_TITLE_AREA(16.3, 27.35, RIGHT_LIMIT_CM - 16.3, 0.69);
+
+QFont labelFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("Liberation Sans Narrow"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    // Measured at one resolution and drawn at another: unhinted glyphs keep their widths.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// Font measures in centimetres, on a device of 1440 dots to the inch.
+double textWidth(const QString &text, double points, bool bold)
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Grayscale8);
+        image.setDotsPerMeterX(qRound(1440 / 0.0254));
+        image.setDotsPerMeterY(qRound(1440 / 0.0254));
+        return image;
+    }();
+    const QFontMetricsF metrics(labelFont(points, bold), &device);
+    // A little room for the drawing resolution's rounding.
+    return metrics.horizontalAdvance(text) / 1440 * 2.54 * 1.03;
+}
+
+double lineHeight(double points)
+{
+    return points * CM_PER_POINT * LINE_SPACING;
+}
+
+// The words of the text in lines no wider than width; empty when a word alone is wider.
+QStringList wrap(const QString &text, double width, double points, bool bold)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (textWidth(longer, points, bold) <= width) {
+            line = longer;
+            continue;
+        }
+        if (line.isEmpty())
+            return {};
+        lines << line;
+        line = word;
+        if (textWidth(line, points, bold) > width)
+            return {};
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+double widest(const QStringList &lines, double points, bool bold)
+{
+    double w = 0;
+    for (const QString &line : lines)
+        w = std::max(w, textWidth(line, points, bold));
+    return w;
+}
+
+// A run of boxes that one label names: a field's box, or its boxes side by side on one line.
+struct Unit
+{
+    QRectF span;
+    QString caption;
+    bool named = false; // a printed heading left of it names it already
+};
+
+class Layout
+{
+public:
+    explicit Layout(std::span<const QRectF> keepClear) : taken(keepClear.begin(), keepClear.end())
+    {}
+
+    bool isFree(const QRectF &r) const
+    {
+        if (r.left() < LEFT_CM + 0.05 || r.right() > RIGHT_LIMIT_CM ||
+            r.top() < TOP_CM + 0.05 || r.bottom() > TOP_CM + HEIGHT_CM - 0.05)
+            return false;
+        return std::none_of(taken.begin(), taken.end(),
+                            [&](const QRectF &t) { return t.intersects(r); });
+    }
+    void take(const QRectF &r) { taken.push_back(r); }
+
+private:
+    std::vector<QRectF> taken;
+};
+
+QRectF boxOf(const Item &item, double column, int characters)
+{
+    const double height = item.size * CM_PER_POINT * 1.15;
+    const double width = characters * item.size * CM_PER_POINT * 0.6;
+    return {column - 0.03, item.row - 0.03, width + 0.06, height + 0.06};
+}
+
+std::vector<QRectF> boxesOf(const Item &item)
+{
+    std::vector<QRectF> boxes;
+    const std::vector<double> columns = layout::boxColumns(item);
+    const bool dated =
+        item.render == Render::DayMonthYear || item.render == Render::MonthYear;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        int characters = layout::widthInCharacters(item);
+        if (dated)
+            characters = c + 1 == columns.size() ? 4 : 2;
+        QRectF box = boxOf(item, columns[c], characters);
+        // A box as wide as its characters would reach into the next one: it ends before it, as
+        // its value, set smaller, does.
+        if (columns.size() == 1)
+            box.setRight(std::min(box.right(), item.col + layout::roomAfter(item) - 0.08));
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+bool sameLine(const QRectF &a, const QRectF &b)
+{
+    return std::abs(a.top() - b.top()) < 0.12;
+}
+
+// The label above its boxes, or else left of them, at the largest size that finds room.
+std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units,
+                               const Layout &free, const QString &caption)
+{
+    double right = RIGHT_LIMIT_CM, left = LEFT_CM + 0.1;
+    for (const Unit &other : units) {
+        if (&other == &unit || !sameLine(other.span, unit.span))
+            continue;
+        if (other.span.left() > unit.span.left())
+            right = std::min(right, other.span.left() - 0.08);
+        else if (other.span.right() <= unit.span.left() + 0.01)
+            left = std::max(left, other.span.right() + 0.08);
+    }
+    for (const double points : LABEL_POINTS) {
+        for (int count = 1; count <= 3; ++count) {
+            const QStringList lines = wrap(caption, right - unit.span.left(), points, false);
+            if (lines.isEmpty() || lines.size() > count)
+                continue;
+            const double height = lines.size() * lineHeight(points);
+            const QRectF above(unit.span.left(), unit.span.top() - 0.02 - height,
+                               widest(lines, points, false), height);
+            if (free.isFree(above))
+                return Text{above, lines, points, false};
+            break;
+        }
+    }
+    for (const double points : LABEL_POINTS) {
+        const double room = unit.span.left() - 0.12 - left;
+        const QStringList lines = wrap(caption, room, points, false);
+        if (lines.isEmpty() || lines.size() > 2)
+            continue;
+        const double width = widest(lines, points, false);
+        const double height = lines.size() * lineHeight(points);
+        const QRectF beside(unit.span.left() - 0.12 - width,
+                            unit.span.center().y() - height / 2, width, height);
+        if (free.isFree(beside))
+            return Text{beside, lines, points, false};
+    }
+    return std::nullopt;
+}
+
+// A title in the column left of the boxes, from the top of its block down until it finds room.
+std::optional<Text> placeTitle(const QString &title, double top, const Layout &free)
+{
+    for (const double points : {6.5, 6.0, 5.5}) {
+        const QStringList lines = wrap(title, TITLE_RIGHT - TITLE_LEFT, points, true);
+        if (lines.isEmpty() || lines.size() > 4)
+            continue;
+        const double height = lines.size() * lineHeight(points);
+        for (double y = top; y < top + 2.5; y += 0.1) {
+            const QRectF r(TITLE_LEFT, y, widest(lines, points, true), height);
+            if (free.isFree(r))
+                return Text{r, lines, points, true};
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
-QImage drawPageImage(const layout::Page &page, int dotsPerInch)
+Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear)
 {
-    const double px = dotsPerInch / 2.54; // pixels per centimetre
-    QImage image(int(WIDTH_CM * px), int(HEIGHT_CM * px), QImage::Format_RGB32);
-    image.setDotsPerMeterX(int(dotsPerInch / 0.0254));
-    image.setDotsPerMeterY(int(dotsPerInch / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor ink(90, 90, 90);
-    painter.setPen(QPen(ink, 1));
-    painter.drawRect(QRectF(1, 1, image.width() - 3, image.height() - 3));
-
-    QFont title(platform::substituteFamily(QStringLiteral("Arial")));
-    title.setPixelSize(int(0.45 * px));
-    title.setBold(true);
-    painter.setFont(title);
-    painter.drawText(QRectF(0, 0.05 * px, image.width(), 0.6 * px), Qt::AlignHCenter,
-                     QStringLiteral("Modello 770/2007 Semplificato - ") +
-                         QString::fromLatin1(page.title));
-
-    QFont caption(platform::substituteFamily(QStringLiteral("Arial")));
-    caption.setPixelSize(std::max(7, int(0.18 * px)));
+    Art art;
+    Layout free(keepClear);
+    struct Block
+    {
+        QString title;
+        double top;
+    };
+    std::vector<Block> blocks;
+    std::vector<Unit> units;
     for (const layout::Group &group : layout::imageGroups(page)) {
-        if (group.items.empty())
-            continue;
-        // The group's caption sits at the left margin, above its first row.
-        double top = group.items.front().row;
-        for (const layout::Item &item : group.items)
-            top = std::min(top, item.row);
-        caption.setBold(true);
-        painter.setFont(caption);
-        painter.setPen(ink);
-        if (*group.caption)
-            painter.drawText(QPointF(0.15 * px, (top - ORIGIN_CM) * px - 0.02 * px),
-                             QString::fromLatin1(group.caption));
-        caption.setBold(false);
-        painter.setFont(caption);
-        for (const layout::Item &item : group.items) {
-            const double height = item.size * CM_PER_POINT * 1.15;
-            const double charWidth = item.size * CM_PER_POINT * 0.6;
-            const double width = layout::widthInCharacters(item) * charWidth;
-            const std::vector<double> columns = layout::boxColumns(item);
-            const bool dated = item.render == layout::Render::DayMonthYear ||
-                               item.render == layout::Render::MonthYear;
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                const double w = !dated ? width : (c == 2 ? 4 : 2) * charWidth;
-                const QRectF box((columns[c] - ORIGIN_CM - 0.03) * px,
-                                 (item.row - ORIGIN_CM - 0.03) * px, (w + 0.06) * px,
-                                 (height + 0.06) * px);
-                painter.setPen(QPen(ink, 1));
-                painter.drawRect(box);
-                if (c == 0 && item.render != layout::Render::Literal)
-                    painter.drawText(QPointF(box.left() + 1, box.top() - 1),
-                                     QString::fromLatin1(item.field));
+        double top = 1e9;
+        QRectF heading; // the printed heading just before, if any
+        for (const Item &item : group.items) {
+            const char *caption = layout::captionOf(item);
+            if (item.render == Render::Literal && !caption) {
+                // A printed heading: no box, but no label over it either.
+                heading = boxOf(item, item.col, layout::widthInCharacters(item));
+                free.take(heading);
+                continue;
             }
+            const std::vector<QRectF> boxes = boxesOf(item);
+            QRectF span;
+            for (const QRectF &box : boxes) {
+                art.boxes.push_back(box);
+                free.take(box.adjusted(-0.02, -0.02, 0.02, 0.02));
+                span = span.isNull() ? box : span.united(box);
+            }
+            top = std::min(top, span.top());
+            const QString words = group.labelled && caption ? QString::fromUtf8(caption) : QString();
+            // The parts of one field printed side by side on a line share one label.
+            if (!units.empty() && group.labelled && sameLine(units.back().span, span) &&
+                units.back().caption == words && span.left() - units.back().span.right() < 0.9) {
+                units.back().span = units.back().span.united(span);
+                continue;
+            }
+            units.push_back({span, words, sameLine(heading, span) && heading.right() <= span.left()});
+            heading = QRectF();
+        }
+        if (*group.caption && top < 1e9)
+            blocks.push_back({QString::fromUtf8(group.caption), top});
+    }
+
+    // The page's title first, in its corner, then the labels, then the blocks' titles where room
+    // is left.
+    const QString title =
+        QStringLiteral("Modello 770/2007 Semplificato - ") + QString::fromUtf8(page.title);
+    for (const double points : {7.0, 6.5, 6.0, 5.5}) {
+        const QStringList lines = wrap(title, PAGE_TITLE_AREA.width(), points, true);
+        const double height = lines.size() * lineHeight(points);
+        if (lines.isEmpty() || height > PAGE_TITLE_AREA.height())
+            continue;
+        const double width = widest(lines, points, true);
+        const QRectF r(PAGE_TITLE_AREA.right() - width, PAGE_TITLE_AREA.bottom() - height, width,
+                       height);
+        if (!free.isFree(r))
+            continue;
+        art.titles.push_back({r, lines, points, true});
+        free.take(r);
+        break;
+    }
+    for (const Unit &unit : units) {
+        if (unit.caption.isEmpty())
+            continue;
+        std::optional<Text> label = placeLabel(unit, units, free, unit.caption);
+        // No room for the whole caption: its first words, as many as find room.
+        QStringList words = unit.caption.split(u' ', Qt::SkipEmptyParts);
+        while (!label && words.size() > 1) {
+            words.removeLast();
+            label = placeLabel(unit, units, free, words.join(u' ') + u'.');
+        }
+        if ((!label && !unit.named) ||
+            (label && words.size() < unit.caption.split(u' ', Qt::SkipEmptyParts).size()))
+            art.cut << unit.caption;
+        if (!label)
+            continue;
+        art.labels.push_back(*label);
+        free.take(label->rect.adjusted(-0.04, -0.01, 0.04, 0.01));
+    }
+    for (const Block &block : blocks) {
+        if (const std::optional<Text> t = placeTitle(block.title, block.top - 0.3, free)) {
+            art.titles.push_back(*t);
+            free.take(t->rect.adjusted(-0.05, -0.05, 0.05, 0.05));
+        } else {
+            art.cut << block.title;
         }
     }
-    painter.end();
-    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    return art;
+}
+
+QImage drawArt(const Art &art, int dotsPerInch)
+{
+    const double px = dotsPerInch / 2.54; // pixels per centimetre
+    QImage gray(int(WIDTH_CM * px), int(HEIGHT_CM * px), QImage::Format_Grayscale8);
+    gray.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+    gray.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+    gray.fill(Qt::white);
+    // From centimetres of the page to pixels of the image, which begins 0.1 cm in.
+    const auto at = [px](const QRectF &r) {
+        return QRectF((r.left() - LEFT_CM) * px, (r.top() - TOP_CM) * px, r.width() * px,
+                      r.height() * px);
+    };
+    {
+        QPainter painter(&gray);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 1));
+        for (const QRectF &box : art.boxes)
+            painter.drawRect(at(box));
+        const auto write = [&](const Text &t) {
+            painter.setFont(labelFont(t.points, t.bold));
+            const double step = lineHeight(t.points) * px;
+            QRectF line = at(t.rect);
+            line.setHeight(step);
+            line.setRight((RIGHT_LIMIT_CM - LEFT_CM) * px); // drawn from the left, never cut by rounding
+            for (const QString &text : t.lines) {
+                painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
+                line.translate(0, step);
+            }
+        };
+        for (const Text &t : art.titles)
+            write(t);
+        for (const Text &t : art.labels)
+            write(t);
+    }
+    // One bit a pixel, black (0) on white (1): the two-colour form a PDF stores as a mask.
+    QImage mono(gray.size(), QImage::Format_Mono);
+    mono.setDotsPerMeterX(gray.dotsPerMeterX());
+    mono.setDotsPerMeterY(gray.dotsPerMeterY());
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *in = gray.constScanLine(y);
+        uchar *out = mono.scanLine(y);
+        std::fill(out, out + mono.bytesPerLine(), uchar(0xFF));
+        for (int x = 0; x < gray.width(); ++x)
+            if (in[x] < 160)
+                out[x >> 3] &= uchar(~(0x80 >> (x & 7)));
+    }
+    return mono;
+}
+
+} // namespace pageimage
+
+QImage drawPageImage(const layout::Page &page, std::span<const QRectF> keepClear, int dotsPerInch)
+{
+    return pageimage::drawArt(pageimage::layoutPage(page, keepClear), dotsPerInch);
 }

@@ -3,7 +3,50 @@
 #include "page_layout.h"
 
 #include <QImage>
+#include <QRectF>
+#include <QStringList>
+
+#include <span>
+#include <vector>
 
 // Our own stand-in for the image of an official page: the 20 x 28 cm area the pages are painted
-// into, with the page's title and a labelled box wherever a value of its tables prints.
-QImage drawPageImage(const layout::Page &page, int dotsPerInch = 100);
+// into (from 0.1 cm, 0.1 cm of the printable area), with a box wherever a value of its tables
+// prints, each box labelled in words with its field's caption, the titles of its blocks and the
+// page's title. Everything is worked out in centimetres of the page, then drawn as black line art
+// on white, one bit a pixel.
+namespace pageimage {
+
+inline constexpr double LEFT_CM = 0.1, TOP_CM = 0.1, WIDTH_CM = 20, HEIGHT_CM = 28;
+// Nothing is drawn right of this: the printable area of the PDF printer is 20 cm wide, and the
+// image begins 0.1 cm in.
+inline constexpr double RIGHT_LIMIT_CM = 19.9;
+
+// A text of the image: its lines, the rectangle they take, their size in points.
+struct Text
+{
+    QRectF rect;
+    QStringList lines;
+    double points = 0;
+    bool bold = false;
+};
+
+struct Art
+{
+    std::vector<QRectF> boxes;
+    std::vector<Text> labels; // one for each box (or run of boxes) of a field
+    std::vector<Text> titles; // the page's and its blocks'
+    QStringList cut;          // captions that had to be shortened to find room
+};
+
+// Lays out the page: boxes from the page's tables, then the titles and a label for each box where
+// it overlaps nothing, keeping clear of the given rectangles (the texts other printings write
+// over the image).
+Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear = {});
+
+// Draws the art as a picture of WIDTH_CM x HEIGHT_CM, black on white, one bit a pixel.
+QImage drawArt(const Art &art, int dotsPerInch = 120);
+
+} // namespace pageimage
+
+QImage drawPageImage(const layout::Page &page, std::span<const QRectF> keepClear = {},
+                     int dotsPerInch = 120);

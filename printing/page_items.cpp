@@ -240,6 +240,24 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature, 
 
 namespace {
 
+// The size, in points, at which the text of the piece ends before the next box of its line: the
+// item's own size when it fits. Courier New sets every character 0.6 of its size wide; the
+// blanks a text is padded with at its end print nothing and take no room.
+double fittedSize(const Item &item, const Placed &piece)
+{
+    if (piece.col != item.col)
+        return item.size;
+    qsizetype length = piece.text.size();
+    while (length > 0 && piece.text.at(length - 1) == u' ')
+        --length;
+    // The next box's frame begins a little left of its column; a little space is left before it.
+    const double room = roomAfter(item) - 0.1;
+    const double width = double(length) * 0.6 * item.size * 2.54 / 72;
+    if (length == 0 || width <= room)
+        return item.size;
+    return std::floor(item.size * room / width * 10) / 10;
+}
+
 void placeAll(std::span<const Item> items, const FieldReader &read,
               const std::function<double(const Item &)> &row, bool signature, int truncated)
 {
@@ -264,10 +282,18 @@ void placeAll(std::span<const Item> items, const FieldReader &read,
         p.setFontSize(item.size);
         p.setFontBold(item.bold);
         for (Placed piece : placed) {
-            if (item.render == Render::Amount || item.render == Render::Rounded)
+            if (item.render == Render::Amount || item.render == Render::Rounded) {
                 placeAmount(row(item), piece.col, piece.text, item.n);
-            else
-                STAMPATESTO(row(item), piece.col, piece.text);
+                continue;
+            }
+            // A text longer than the room before the next box on its line is set smaller, every
+            // character kept, so that it ends before that box.
+            const double size = fittedSize(item, piece);
+            if (size != item.size)
+                p.setFontSize(size);
+            STAMPATESTO(row(item), piece.col, piece.text);
+            if (size != item.size)
+                p.setFontSize(item.size);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <unordered_map>
 #include <string_view>
 
 namespace layout {
@@ -859,7 +861,7 @@ std::vector<Group> imageGroups(const Page &page)
                 items.push_back(item);
             }
             rows.push_back(std::move(items));
-            groups.push_back({counter == 1 ? "Righi" : "", rows.back()});
+            groups.push_back({counter == 1 ? "Righi" : "", rows.back(), counter == 1});
             st::advance(counter, top1, top2);
         }
     } else if (std::string_view(page.file) == "QUASX07.BMP") {
@@ -871,7 +873,7 @@ std::vector<Group> imageGroups(const Page &page)
                 items.push_back(item);
             }
             rows.push_back(std::move(items));
-            groups.push_back({seq == 2 ? "Righi regionali" : "", rows.back()});
+            groups.push_back({seq == 2 ? "Righi regionali" : "", rows.back(), seq == 2});
             row = sx::next(row);
         }
     }
@@ -1007,6 +1009,43 @@ std::span<const Item> page3Tail()
     return P3_TAIL;
 }
 } // namespace cover
+
+double roomAfter(const Item &item)
+{
+    constexpr double PRINTABLE_WIDTH = 20;
+    static const std::unordered_map<const Item *, double> rooms = [] {
+        std::unordered_map<const Item *, double> found;
+        // The tables printed together on one page; a grid page's line, whose rows stand for the
+        // grid's, apart from its fixed boxes.
+        std::vector<std::vector<std::span<const Item>>> pageTables;
+        for (const Page &page : PAGES) {
+            std::vector<std::span<const Item>> tables;
+            for (const Group &group : page.groups)
+                tables.push_back(group.items);
+            pageTables.push_back(tables);
+        }
+        pageTables.push_back({ST_LINE});
+        pageTables.push_back({SX_REGIONAL});
+        for (const auto &tables : pageTables) {
+            for (const auto &table : tables) {
+                for (const Item &item : table) {
+                    double next = PRINTABLE_WIDTH;
+                    for (const auto &other : tables) {
+                        for (const Item &o : other) {
+                            const double col = boxColumns(o).front();
+                            if (std::abs(o.row - item.row) < 0.1 && col > item.col + 0.01)
+                                next = std::min(next, col);
+                        }
+                    }
+                    found.emplace(&item, next - item.col);
+                }
+            }
+        }
+        return found;
+    }();
+    const auto it = rooms.find(&item);
+    return it == rooms.end() ? PRINTABLE_WIDTH : it->second;
+}
 
 int widthInCharacters(const Item &item)
 {

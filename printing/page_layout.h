@@ -84,6 +84,8 @@ struct Group
 {
     const char *caption;
     std::span<const Item> items;
+    // The repeated lines of a grid page carry no labels of their own: the first line's name them.
+    bool labelled = true;
 };
 
 struct Page
@@ -165,6 +167,11 @@ std::span<const Item> header();
 std::span<const Item> payee();
 std::span<const Item> certification();
 } // namespace selfemployment
+
+// The room, in centimetres, from an item's column to the next box on its line of its page (or to
+// the right edge of the printable area, 20 cm): a value wider than that would run over the next
+// box. Items of no page's tables have the whole width of the sheet.
+double roomAfter(const Item &item);
 
 // The width in characters an item takes on the page, for the boxes of the images.
 int widthInCharacters(const Item &item);

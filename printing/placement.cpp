@@ -5,6 +5,8 @@
 #include "platform/printer.h"
 #include "vb.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 void STAMPATESTO(double row, double column, QString &text)
@@ -31,9 +33,36 @@ void placeAmount(double row, double column, QString &text, int nspace)
     text.clear();
 }
 
+namespace {
+
+// A two-colour picture as black (0) on white (1): the form a PDF keeps as a one-bit mask rather
+// than as a colour picture. A bitmap file read back holds its two colours the other way round, so
+// such a picture is turned once and the turned copy kept: painted again, it is the same image,
+// which a PDF file stores only once.
+const QImage &printable(const QImage &picture)
+{
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    if (picture.depth() != 1 || picture.colorCount() != 2 || picture.color(0) != white ||
+        picture.color(1) != black)
+        return picture;
+    static QHash<qint64, QImage> turned;
+    const auto found = turned.constFind(picture.cacheKey());
+    if (found != turned.cend())
+        return *found;
+    // The pictures of one program are a handful; a long run that loads others starts afresh.
+    if (turned.size() >= 32)
+        turned.clear();
+    QImage copy = picture.convertToFormat(QImage::Format_Mono);
+    copy.invertPixels();
+    copy.setColorTable({black, white});
+    return *turned.insert(picture.cacheKey(), copy);
+}
+
+} // namespace
+
 void STAMPAIMMAGINE(const QImage &picture, double x, double y, double width, double height)
 {
-    platform::printer().paintPicture(picture, platform::cmToTwips(x), platform::cmToTwips(y),
+    platform::printer().paintPicture(printable(picture), platform::cmToTwips(x), platform::cmToTwips(y),
                                      platform::cmToTwips(width), platform::cmToTwips(height));
 }
 

@@ -616,6 +616,35 @@ const std::array<QString, 3> &legend()
     return lines;
 }
 
+std::vector<QRectF> textAreas(int image)
+{
+    // Courier New sets every character 0.6 of its size wide, a line 1.15 of its size high.
+    const auto area = [](double row, double column, const QString &text, double size) {
+        const double cm = size * 2.54 / 72;
+        return QRectF(column, row, double(text.size()) * 0.6 * cm, 1.15 * cm);
+    };
+    std::vector<QRectF> areas;
+    for (int f = 0; f < FORMS; ++f) {
+        const Mapping &m = MAPPINGS[f];
+        for (const Sheet &sheet : m.sheets) {
+            if (sheet.image != image)
+                continue;
+            areas.push_back(area(0.1, 0.5, titleLine(), 14));
+            double size = m.notesSize;
+            for (const Note &n : sheet.notes) {
+                if (n.isFont && n.size > 0)
+                    size = n.size;
+                if (!n.isFont)
+                    areas.push_back(area(n.row, n.column, QString::fromUtf8(n.text), size));
+            }
+            const double legendSize = m.legendSize > 0 ? m.legendSize : size;
+            for (std::size_t i = 0; i < legend().size(); ++i)
+                areas.push_back(area(m.legendRows[i], 1, legend()[i], legendSize));
+        }
+    }
+    return areas;
+}
+
 void printMapping(Form form, const std::array<QImage, 10> &images, const QString &caption)
 {
     const Mapping &m = mapping(form);

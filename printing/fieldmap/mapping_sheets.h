@@ -6,10 +6,12 @@
 // the sheets are tables of notes walked by one loop.
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace fieldmap {
 
@@ -59,6 +61,11 @@ const Mapping &mapping(Form form);
 QString titleLine();
 // The three legend lines.
 const std::array<QString, 3> &legend();
+
+// What the sheets printed over page image `image` (0 to 9) write on it: the title line, the notes
+// and the legend, each as the rectangle it takes, in centimetres from the corner of the printable
+// area. The page images keep their own words off these.
+std::vector<QRectF> textAreas(int image);
 
 // Prints the form's sheets as one print document on the current printer. An error stops it and
 // is reported in a message box (caption: the window's, for errors other than "no printer"); the

@@ -35,8 +35,13 @@ TEST_F(PrintWindowTest, StartsOnTheModeChoiceWithTheDeclarationsListed)
     EXPECT_EQ(lines(QStringLiteral("List3")), (QStringList{LINE1, LINE2, LINE3}));
     EXPECT_TRUE(lines(QStringLiteral("List2")).isEmpty());
     EXPECT_TRUE(text(QStringLiteral("StatusBar1_1")).startsWith(QStringLiteral("Release ")));
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(w().Image1(i).size(), QSize(787, 1102)) << i;
+    // Each control holds its page: 20 x 28 cm at the picture's own resolution.
+    for (int i = 0; i < 10; ++i) {
+        const QImage &image = w().Image1(i);
+        ASSERT_FALSE(image.isNull()) << i;
+        EXPECT_NEAR(image.width() * 100.0 / image.dotsPerMeterX(), 20, 0.05) << i;
+        EXPECT_NEAR(image.height() * 100.0 / image.dotsPerMeterY(), 28, 0.05) << i;
+    }
 }
 
 TEST_F(PrintWindowTest, AMissingPageImageEndsTheProgramBeforeTheDatabaseIsOpened)
