@@ -326,6 +326,10 @@ void SUPRICAR::CARICAFILE()
         Text1->setFocus();
         return;
     }
+    // The reload owns the staging table from its intake for as long as its list is offered.
+    if (!takeStagingOrSay(staging, caption(),
+                          QStringLiteral("Non e' possibile importare il file dichiarazioni")))
+        return;
     const int readBefore = intake.SWRECORDLETTI;
     // The copy of the file read before goes with it.
     loadContext.intake.reset();
@@ -333,6 +337,7 @@ void SUPRICAR::CARICAFILE()
     FILEDARICARICARE = found();
     if (!readFile(FILEDARICARICARE, true)) {
         intake.SWRECORDLETTI = readBefore;
+        staging.release();
         return;
     }
     if (disketteDrive(DIRDESTINAZIONE) == QLatin1String("A:")) {
@@ -357,6 +362,8 @@ void SUPRICAR::CARICAFILE()
         LISTADARICARICARE();
         FrameRichiesta->hide();
         FrameDich->show();
+    } else {
+        staging.release();
     }
 }
 
@@ -518,6 +525,7 @@ void SUPRICAR::CARICADICHIARAZIONE()
 void SUPRICAR::closeTables()
 {
     loadContext.statements.reset();
+    staging.release();
 }
 
 void SUPRICAR::RICARICAMOD770()
@@ -565,6 +573,8 @@ void SUPRICAR::RICARICAMOD770()
 void SUPRICAR::CmdSelPrec_Click(int index)
 {
     if (index == 0) {
+        // The list is let go: the next file's intake takes the staging table again.
+        staging.release();
         CmdSelPrec[0]->show();
         FrameRichiesta->show();
         FrameDich->hide();

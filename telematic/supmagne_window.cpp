@@ -2,12 +2,14 @@
 
 #include "common.h"
 #include "database_access.h"
+#include "db/staging_owner.h"
 #include "file_writer.h"
 #include "floppy_writer.h"
 #include "generation_run.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "platform/registry.h"
 #include "startup.h"
 #include "summary.h"
 #include "telematic_state.h"
@@ -991,6 +993,23 @@ int SUPMAGNE::selectedSendType() const
     return 0;
 }
 
+bool SUPMAGNE::producerCodeConfirmed()
+{
+    if (!producerTaxCodeIsDefault())
+        return true;
+    return MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
+                      QStringLiteral("Il codice fiscale del produttore del software e' ancora "
+                                     "quello predefinito ") +
+                      QString::fromLatin1(PRODUCER_DEFAULT) + CR +
+                      QStringLiteral("e verrebbe scritto in tutti i record dei file.") + CR + CR +
+                      QStringLiteral("Impostare il codice corretto nel file delle impostazioni") +
+                      CR + platform::ownSettingsFile() + CR + QStringLiteral("alla voce ") +
+                      QString::fromLatin1(PRODUCER_SETTING) +
+                      QStringLiteral(" (vedere il file README)") + CR + CR +
+                      QStringLiteral("Generare comunque i file ?"),
+                  vbQuestion + vbYesNo + vbDefaultButton2, caption()) == vbYes;
+}
+
 bool SUPMAGNE::runChecks()
 {
     auto refuse = [this](const QString &text) {
@@ -1110,6 +1129,13 @@ void SUPMAGNE::cmdgenera_Click()
     SWGENERATO = 0;
     if (!runChecks())
         return;
+    if (!producerCodeConfirmed())
+        return;
+    // The staging table is this run's from the first row staged to the last line written.
+    db::StagingOwner staging;
+    if (!takeStagingOrSay(staging, caption(),
+                          QStringLiteral("Non e' possibile generare i file per invio telematico")))
+        return;
 
     PartChoices parts;
     parts.cover = Check1[0]->value() == 1;
@@ -1128,7 +1154,7 @@ void SUPMAGNE::cmdgenera_Click()
     FrameElab->raise();
     try {
         {
-            db::Transaction staging(DATABASE);
+            db::Transaction transaction(DATABASE);
             beginStaging(int(lines.size()));
             IMPOSTADIRECTORY();
             Label7_0->clear();
@@ -1148,7 +1174,7 @@ void SUPMAGNE::cmdgenera_Click()
             for (int i = 0; i < lines.size(); ++i)
                 stageDeclaration(i, lines.at(i), parts, hooks);
             endStaging();
-            staging.commit();
+            transaction.commit();
         }
         busy.reset();
         reportLeftOut(caption());
@@ -1248,11 +1274,16 @@ void SUPMAGNE::cmdcalcfloppy_Click()
     for (int i = 0; i < List2->count(); ++i)
         lines << List2->item(i)->text();
 
+    db::StagingOwner staging;
+    if (!takeStagingOrSay(
+            staging, caption(),
+            QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari")))
+        return;
     std::optional<kit::BusyCursor> busy(std::in_place);
     bool counted = false;
     double records = 0;
     try {
-        db::Transaction staging(DATABASE);
+        db::Transaction transaction(DATABASE);
         beginStaging(int(lines.size()));
         IMPOSTADIRECTORY();
         MAXRECORD = DISKETTE_RECORDS;
@@ -1274,7 +1305,7 @@ void SUPMAGNE::cmdcalcfloppy_Click()
         endStaging();
         // Nothing the count staged survives it.
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        staging.commit();
+        transaction.commit();
         for (double n : NRECORDAZIENDA)
             records += n;
         counted = true;
