@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 using namespace platform;
@@ -330,6 +331,11 @@ void SUPRICAR::CARICAFILE()
     if (!takeStagingOrSay(staging, caption(),
                           QStringLiteral("Non e' possibile importare il file dichiarazioni")))
         return;
+    bool listed = false;
+    const auto letGo = qScopeGuard([this, &listed] {
+        if (!listed)
+            staging.release();
+    });
     const int readBefore = intake.SWRECORDLETTI;
     // The copy of the file read before goes with it.
     loadContext.intake.reset();
@@ -337,7 +343,6 @@ void SUPRICAR::CARICAFILE()
     FILEDARICARICARE = found();
     if (!readFile(FILEDARICARICARE, true)) {
         intake.SWRECORDLETTI = readBefore;
-        staging.release();
         return;
     }
     if (disketteDrive(DIRDESTINAZIONE) == QLatin1String("A:")) {
@@ -362,8 +367,7 @@ void SUPRICAR::CARICAFILE()
         LISTADARICARICARE();
         FrameRichiesta->hide();
         FrameDich->show();
-    } else {
-        staging.release();
+        listed = true;
     }
 }
 
