@@ -280,6 +280,14 @@ TEST_F(TwoPrograms, TxsendWhileAReloadListsIsRefusedAndTheLoadIsWhole)
         EXPECT_EQ(telematicFiles(), QStringList{QStringLiteral("MOD77007.001")});
         // The choices stay, for a run once the reload is over.
         EXPECT_EQ(window->findChild<QListWidget *>(QStringLiteral("List2"))->count(), 2);
+        // The count of diskettes stages too.
+        office->dialogs.answer(vbOK);
+        click(window.get(), QStringLiteral("cmdcalcfloppy"));
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        EXPECT_EQ(office->dialogs.last().text,
+                  inUse(QStringLiteral("Non e' possibile calcolare il numero dei floppy "
+                                       "necessari")));
+        EXPECT_EQ(staging(), staged) << "the refused count changed the staged rows";
     }
     CHIUDIDATABASE();
 
