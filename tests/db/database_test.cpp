@@ -661,8 +661,8 @@ TEST_F(DatabaseTest, CompactWritesAWholeCopy)
 }
 
 // A write past the process's file-size limit is a full disk wherever the engine meets it: while a
-// statement runs (the journal of a long transaction) or while it commits (the database file
-// grows at the end); the data stay as they were.
+// statement runs (the journal of a long transaction, a compacted copy) or while it commits (the
+// database file grows at the end); the data stay as they were.
 TEST_F(DatabaseTest, AWritePastTheFileSizeLimitIsAFullDisk)
 {
     {
@@ -689,6 +689,8 @@ TEST_F(DatabaseTest, AWritePastTheFileSizeLimitIsAFullDisk)
              database.execute(QStringLiteral("UPDATE DICH SET NOME = upper(NOME)"));
              all.commit();
          }},
+        {"a compacted copy", size / 2,
+         [&] { Database::compact(path, dir.filePath(QStringLiteral("copy.MDB"))); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
