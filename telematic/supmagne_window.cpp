@@ -1132,8 +1132,8 @@ void SUPMAGNE::cmdgenera_Click()
     if (!producerCodeConfirmed())
         return;
     // The staging table is this run's from the first row staged to the last line written.
-    db::StagingOwner staging;
-    if (!takeStagingOrSay(staging, caption(),
+    db::StagingOwner owner;
+    if (!takeStagingOrSay(owner, caption(),
                           QStringLiteral("Non e' possibile generare i file per invio telematico")))
         return;
 
@@ -1154,7 +1154,7 @@ void SUPMAGNE::cmdgenera_Click()
     FrameElab->raise();
     try {
         {
-            db::Transaction transaction(DATABASE);
+            db::Transaction staging(DATABASE);
             beginStaging(int(lines.size()));
             IMPOSTADIRECTORY();
             Label7_0->clear();
@@ -1174,7 +1174,7 @@ void SUPMAGNE::cmdgenera_Click()
             for (int i = 0; i < lines.size(); ++i)
                 stageDeclaration(i, lines.at(i), parts, hooks);
             endStaging();
-            transaction.commit();
+            staging.commit();
         }
         busy.reset();
         reportLeftOut(caption());
@@ -1274,16 +1274,16 @@ void SUPMAGNE::cmdcalcfloppy_Click()
     for (int i = 0; i < List2->count(); ++i)
         lines << List2->item(i)->text();
 
-    db::StagingOwner staging;
+    db::StagingOwner owner;
     if (!takeStagingOrSay(
-            staging, caption(),
+            owner, caption(),
             QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari")))
         return;
     std::optional<kit::BusyCursor> busy(std::in_place);
     bool counted = false;
     double records = 0;
     try {
-        db::Transaction transaction(DATABASE);
+        db::Transaction staging(DATABASE);
         beginStaging(int(lines.size()));
         IMPOSTADIRECTORY();
         MAXRECORD = DISKETTE_RECORDS;
@@ -1305,7 +1305,7 @@ void SUPMAGNE::cmdcalcfloppy_Click()
         endStaging();
         // Nothing the count staged survives it.
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        transaction.commit();
+        staging.commit();
         for (double n : NRECORDAZIENDA)
             records += n;
         counted = true;
