@@ -94,15 +94,17 @@ void raise(int number, const QString &detail)
 
 // Whether the system's answer to the failed write was that there is no room: the disk, the
 // quota or the process's file-size limit. The engine keeps that answer for an error met while a
-// statement runs; for one met while it commits (the database file written at the end) the
-// database file keeps its own.
-static bool lastWriteFull(sqlite3 *conn)
+// statement runs; for a write that failed while it committed (the database file written at the
+// end) the database file keeps its own, until its next failure.
+static bool lastWriteFull(sqlite3 *conn, int extended)
 {
     if (!conn)
         return false;
     const auto full = [](int err) { return err == EFBIG || err == ENOSPC || err == EDQUOT; };
     if (full(sqlite3_system_errno(conn)))
         return true;
+    if (extended != SQLITE_IOERR_WRITE && extended != SQLITE_IOERR_TRUNCATE)
+        return false;
     int fileErr = 0;
     return sqlite3_file_control(conn, "main", SQLITE_FCNTL_LAST_ERRNO, &fileErr) == SQLITE_OK &&
            full(fileErr);
@@ -140,7 +142,7 @@ void raiseEngine(sqlite3 *conn, int rc, bool reading, const QString &context)
         raise(ErrDiskFull);
     case SQLITE_IOERR:
         // A write past the file-size limit or the quota is a full disk to the user.
-        raise(lastWriteFull(conn) ? ErrDiskFull : ErrDiskOrNetwork);
+        raise(lastWriteFull(conn, extended) ? ErrDiskFull : ErrDiskOrNetwork);
     case SQLITE_NOMEM:
         raise(ErrOutOfMemory);
     case SQLITE_CANTOPEN:
