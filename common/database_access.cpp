@@ -1,6 +1,7 @@
 #include "database_access.h"
 
 #include "constants.h"
+#include "db/staging_owner.h"
 #include "platform/dialogs.h"
 #include "platform/instance.h"
 #include "shared_state.h"
@@ -62,4 +63,19 @@ void openDatabaseOrEnd(const QString &caption)
                vbCritical + vbOKOnly, caption);
         endProgram(0);
     }
+}
+
+bool takeStagingOrSay(db::StagingOwner &owner, const QString &caption, const QString &refused)
+{
+    if (owner.take(DATABASE.path()))
+        return true;
+    MsgBox(QStringLiteral("Attenzione !!!!") + CR +
+               QStringLiteral("L'archivio di appoggio dei file telematici") + CR +
+               QStringLiteral("Risulta in uso da altro utente o da altro programma") + CR +
+               QStringLiteral("(generazione file per invio telematico o importazione file "
+                              "dichiarazioni in corso)") +
+               CR + refused + CR +
+               QStringLiteral("Ripetere l'operazione al termine dell'elaborazione in corso"),
+           vbCritical + vbOKOnly, caption);
+    return false;
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace db {
+class StagingOwner;
+}
+
 // Opening and closing the year database and its shared recordsets.
 void APRIDATABASE();
 void CHIUDIRECORDSET();
@@ -12,3 +16,8 @@ void CONTROLLAFRONTESPIZIO(const QString &caption);
 // another user is reported in the suite's style and ends the program, so that no window works on
 // a database it does not have.
 void openDatabaseOrEnd(const QString &caption);
+
+// Takes the staging table SUPPMAGNETICO of the open year database for `owner`. When another
+// program owns it, says so under `caption`, naming what cannot be done now (`refused`), and
+// gives false: the caller then changes nothing.
+bool takeStagingOrSay(db::StagingOwner &owner, const QString &caption, const QString &refused);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 using namespace platform;
@@ -326,6 +327,15 @@ void SUPRICAR::CARICAFILE()
         Text1->setFocus();
         return;
     }
+    // The reload owns the staging table from its intake for as long as its list is offered.
+    if (!takeStagingOrSay(staging, caption(),
+                          QStringLiteral("Non e' possibile importare il file dichiarazioni")))
+        return;
+    bool listed = false;
+    const auto letGo = qScopeGuard([this, &listed] {
+        if (!listed)
+            staging.release();
+    });
     const int readBefore = intake.SWRECORDLETTI;
     // The copy of the file read before goes with it.
     loadContext.intake.reset();
@@ -367,6 +377,7 @@ void SUPRICAR::CARICAFILE()
         LISTADARICARICARE();
         FrameRichiesta->hide();
         FrameDich->show();
+        listed = true;
     }
 }
 
@@ -528,6 +539,7 @@ void SUPRICAR::CARICADICHIARAZIONE()
 void SUPRICAR::closeTables()
 {
     loadContext.statements.reset();
+    staging.release();
 }
 
 void SUPRICAR::RICARICAMOD770()
@@ -575,6 +587,8 @@ void SUPRICAR::RICARICAMOD770()
 void SUPRICAR::CmdSelPrec_Click(int index)
 {
     if (index == 0) {
+        // The list is let go: the next file's intake takes the staging table again.
+        staging.release();
         CmdSelPrec[0]->show();
         FrameRichiesta->show();
         FrameDich->hide();

@@ -3,6 +3,7 @@
 // The window of txreload: the choice of a telematic file (over several diskettes on drive A:),
 // the list of the declarations it holds, and the load of one declaration into the year database.
 
+#include "db/staging_owner.h"
 #include "intake.h"
 #include "load.h"
 #include "ui/task_window.h"
@@ -96,5 +97,6 @@ private:
     reload::IntakeState intake;
     QList<int> CODICISTESSOCF;
     reload::LoadContext loadContext;
+    db::StagingOwner staging;
     bool handlingDrive = false;
 };

@@ -2,12 +2,14 @@
 
 #include "common.h"
 #include "database_access.h"
+#include "db/staging_owner.h"
 #include "file_writer.h"
 #include "floppy_writer.h"
 #include "generation_run.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "platform/registry.h"
 #include "startup.h"
 #include "summary.h"
 #include "telematic_state.h"
@@ -991,6 +993,23 @@ int SUPMAGNE::selectedSendType() const
     return 0;
 }
 
+bool SUPMAGNE::producerCodeConfirmed()
+{
+    if (!producerTaxCodeIsDefault())
+        return true;
+    return MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
+                      QStringLiteral("Il codice fiscale del produttore del software e' ancora "
+                                     "quello predefinito ") +
+                      QString::fromLatin1(PRODUCER_DEFAULT) + CR +
+                      QStringLiteral("e verrebbe scritto in tutti i record dei file.") + CR + CR +
+                      QStringLiteral("Impostare il codice corretto nel file delle impostazioni") +
+                      CR + platform::ownSettingsFile() + CR + QStringLiteral("alla voce ") +
+                      QString::fromLatin1(PRODUCER_SETTING) +
+                      QStringLiteral(" (vedere il file README)") + CR + CR +
+                      QStringLiteral("Generare comunque i file ?"),
+                  vbQuestion + vbYesNo + vbDefaultButton2, caption()) == vbYes;
+}
+
 bool SUPMAGNE::runChecks()
 {
     auto refuse = [this](const QString &text) {
@@ -1110,6 +1129,13 @@ void SUPMAGNE::cmdgenera_Click()
 
     SWGENERATO = 0;
     if (!runChecks())
+        return;
+    if (!producerCodeConfirmed())
+        return;
+    // The staging table is this run's from the first row staged to the last line written.
+    db::StagingOwner owner;
+    if (!takeStagingOrSay(owner, caption(),
+                          QStringLiteral("Non e' possibile generare i file per invio telematico")))
         return;
 
     PartChoices parts;
@@ -1249,6 +1275,11 @@ void SUPMAGNE::cmdcalcfloppy_Click()
     for (int i = 0; i < List2->count(); ++i)
         lines << List2->item(i)->text();
 
+    db::StagingOwner owner;
+    if (!takeStagingOrSay(
+            owner, caption(),
+            QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari")))
+        return;
     std::optional<kit::BusyCursor> busy(std::in_place);
     bool counted = false;
     double records = 0;

@@ -73,6 +73,8 @@ private:
     int driveIndex(const QString &drive) const; // the drive list's line of "A:" or "B:"
     QString declarationLine() const;            // the current row of RSFRONTESPIZIO as a list line
     bool runChecks();
+    // Yes to writing files with the producer's fiscal code still at its default, or no need to ask.
+    bool producerCodeConfirmed();
     void printSummary();
     void refreshLabel(QLabel *label);
     int selectedSendType() const;

@@ -112,13 +112,18 @@ namespace {
 bool producerHeld = false;
 QString heldProducer;
 
-QString readProducerTaxCode()
+// The setting, trimmed; the default when it is missing or empty.
+QString producerSetting()
 {
     const QString code = vb::Trim(platform::ownSetting(QString::fromLatin1(PRODUCER_SETTING),
                                                        QString::fromLatin1(PRODUCER_DEFAULT)));
+    return code.isEmpty() ? QString::fromLatin1(PRODUCER_DEFAULT) : code;
+}
+
+QString readProducerTaxCode()
+{
     // A missing or empty setting still gives a record of the right length.
-    const QString value = code.isEmpty() ? QString::fromLatin1(PRODUCER_DEFAULT) : code;
-    return upperCase(value).leftJustified(16, QLatin1Char(' '), true);
+    return upperCase(producerSetting()).leftJustified(16, QLatin1Char(' '), true);
 }
 
 } // namespace
@@ -130,6 +135,11 @@ QString producerTaxCode()
     if (heldProducer.isNull())
         heldProducer = readProducerTaxCode();
     return heldProducer;
+}
+
+bool producerTaxCodeIsDefault()
+{
+    return producerSetting() == QLatin1String(PRODUCER_DEFAULT);
 }
 
 void holdProducerTaxCode(bool hold)

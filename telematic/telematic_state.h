@@ -74,6 +74,8 @@ QString fileStem();
 // The software producer's fiscal code of positions 74-89 of the records: 11 characters followed
 // by five blanks, from the setting CODICEFISCALEPRODUTTORE.
 QString producerTaxCode();
+// True while the setting is missing, empty or still the default that set-up writes.
+bool producerTaxCodeIsDefault();
 // While held (a staging run), the setting is read once and its code kept.
 void holdProducerTaxCode(bool hold);
 inline constexpr const char *PRODUCER_SETTING = "CODICEFISCALEPRODUTTORE";

@@ -1,15 +1,13 @@
 #include "db/database.h"
 
 #include "db/db_internal.h"
+#include "db/file_lock.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace db {
 
@@ -94,6 +92,24 @@ void raise(int number, const QString &detail)
     throw DbError(number, describe(number, detail));
 }
 
+// Whether the system's answer to the failed write was that there is no room: the disk, the
+// quota or the process's file-size limit. The engine keeps that answer for an error met while a
+// statement runs; for a write that failed while it committed (the database file written at the
+// end) the database file keeps its own, until its next failure.
+static bool lastWriteFull(sqlite3 *conn, int extended)
+{
+    if (!conn)
+        return false;
+    const auto full = [](int err) { return err == EFBIG || err == ENOSPC || err == EDQUOT; };
+    if (full(sqlite3_system_errno(conn)))
+        return true;
+    if (extended != SQLITE_IOERR_WRITE && extended != SQLITE_IOERR_TRUNCATE)
+        return false;
+    int fileErr = 0;
+    return sqlite3_file_control(conn, "main", SQLITE_FCNTL_LAST_ERRNO, &fileErr) == SQLITE_OK &&
+           full(fileErr);
+}
+
 void raiseEngine(sqlite3 *conn, int rc, bool reading, const QString &context)
 {
     const int extended = conn ? sqlite3_extended_errcode(conn) : rc;
@@ -124,11 +140,9 @@ void raiseEngine(sqlite3 *conn, int rc, bool reading, const QString &context)
         raise(ErrReadOnly);
     case SQLITE_FULL:
         raise(ErrDiskFull);
-    case SQLITE_IOERR: {
+    case SQLITE_IOERR:
         // A write past the file-size limit or the quota is a full disk to the user.
-        const int err = conn ? sqlite3_system_errno(conn) : 0;
-        raise(err == EFBIG || err == ENOSPC || err == EDQUOT ? ErrDiskFull : ErrDiskOrNetwork);
-    }
+        raise(lastWriteFull(conn, extended) ? ErrDiskFull : ErrDiskOrNetwork);
     case SQLITE_NOMEM:
         raise(ErrOutOfMemory);
     case SQLITE_CANTOPEN:
@@ -279,20 +293,6 @@ sqlite3_stmt *DatabaseImpl::prepareOwn(const QString &sql)
     return stmt;
 }
 
-// Releases this connection's share of the lock file; the last user removes the file, as the
-// engine did, so that a file left behind means a database still open somewhere.
-static void releaseLockFile(const QString &dbPath, int fd)
-{
-    if (fd < 0)
-        return;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    if (fcntl(fd, F_OFD_SETLK, &fl) == 0)
-        ::unlink(QFile::encodeName(Database::lockFilePath(dbPath)).constData());
-    ::close(fd);
-}
-
 void DatabaseImpl::closeNow()
 {
     if (closed || !conn)
@@ -306,8 +306,9 @@ void DatabaseImpl::closeNow()
     cache.clear();
     sqlite3_close_v2(conn);
     conn = nullptr;
-    releaseLockFile(path, lockFd);
-    lockFd = -1;
+    // The last user removes the lock file, as the engine did, so that a file left behind means a
+    // database still open somewhere.
+    releaseFileLock(Database::lockFilePath(path), lock);
     closed = true;
 }
 
@@ -363,49 +364,7 @@ void DatabaseImpl::track(const std::shared_ptr<RecordsetImpl> &rs)
 
 QString Database::lockFilePath(const QString &databasePath)
 {
-    if (databasePath.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive))
-        return databasePath.left(databasePath.size() - 3) + QStringLiteral("LDB");
-    return databasePath + QStringLiteral(".LDB");
-}
-
-// Something other than a regular file under the lock file's name (a folder, a device, a link to
-// nowhere) cannot carry the lock: nobody can tell whether the database is open, so it counts as
-// in use rather than as free.
-static bool lockPathUnusable(const QByteArray &name)
-{
-    struct stat link, target;
-    if (::lstat(name.constData(), &link) != 0)
-        return false;
-    return ::stat(name.constData(), &target) != 0 || !S_ISREG(target.st_mode);
-}
-
-// Takes a shared or exclusive lock on the lock file, making it when missing. Returns the open
-// descriptor, -1 when the folder does not let us write one (the database then opens without it),
-// or -2 when another user's lock refuses us.
-static int takeLockFile(const QString &dbPath, bool exclusive)
-{
-    const QByteArray name = QFile::encodeName(Database::lockFilePath(dbPath));
-    if (lockPathUnusable(name))
-        return exclusive ? -2 : -1;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return -1;
-        struct flock fl = {};
-        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        if (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
-            ::close(fd);
-            return -2;
-        }
-        // The last user may have removed the file between our open and our lock.
-        struct stat opened, named;
-        if (fstat(fd, &opened) == 0 && stat(name.constData(), &named) == 0 &&
-            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
-            return fd;
-        ::close(fd);
-    }
-    return -1;
+    return lockFileBeside(databasePath, QStringLiteral("LDB"));
 }
 
 static void rowWrittenHere(void *context, int, const char *, const char *table, sqlite3_int64 rowid)
@@ -439,13 +398,14 @@ Database Database::open(const QString &path, bool exclusive)
     if (!info.exists() || !info.isFile())
         raise(ErrFileNotFound, path);
 
-    const int fd = takeLockFile(path, exclusive);
-    if (fd == -2)
+    // A folder that lets us write no lock file opens the database without one.
+    FileLock lock = takeFileLock(lockFilePath(path), exclusive);
+    if (lock.outcome == FileLock::Refused)
         raise(ErrFileInUse, path);
 
     auto impl = std::make_shared<DatabaseImpl>();
     impl->path = path;
-    impl->lockFd = fd;
+    impl->lock = lock;
     const QByteArray name = QFile::encodeName(path);
     // A connection serves one program's one thread: the engine need not lock it on every call.
     int rc = sqlite3_open_v2(name.constData(), &impl->conn,
@@ -454,8 +414,7 @@ Database Database::open(const QString &path, bool exclusive)
         sqlite3_close_v2(impl->conn);
         impl->conn = nullptr;
         impl->closed = true;
-        releaseLockFile(path, fd);
-        impl->lockFd = -1;
+        releaseFileLock(lockFilePath(path), impl->lock);
         raise(rc == SQLITE_CANTOPEN ? ErrFileNotFound : ErrUnrecognizedFormat, path);
     }
     sqlite3_busy_timeout(impl->conn, 5000);
@@ -575,18 +534,7 @@ TableStamp Database::tableStamp(const QString &table)
 
 bool Database::inUse(const QString &databasePath)
 {
-    const QByteArray name = QFile::encodeName(lockFilePath(databasePath));
-    if (lockPathUnusable(name))
-        return true;
-    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    return fileLockHeld(lockFilePath(databasePath));
 }
 
 void Database::compact(const QString &source, const QString &target)

@@ -3,6 +3,7 @@
 // What the database and its recordsets share inside the layer; not for the programs.
 
 #include "db/db_error.h"
+#include "db/file_lock.h"
 
 #include <QHash>
 #include <QString>
@@ -117,7 +118,7 @@ struct DatabaseImpl
 {
     sqlite3 *conn = nullptr;
     QString path;
-    int lockFd = -1;
+    FileLock lock;
     bool closed = false;
     int savepointDepth = 0;
     QHash<QString, sqlite3_stmt *> cache;

@@ -61,4 +61,11 @@ QString ownSetting(const QString &name, const QString &fallback)
     return v.typeId() == QMetaType::QString ? v.toString() : fallback;
 }
 
+QString ownSettingsFile()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VELDORANT"),
+                     QStringLiteral("MIRVALO"))
+        .fileName();
+}
+
 } // namespace platform

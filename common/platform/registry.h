@@ -33,5 +33,7 @@ long RegOpenKey(quintptr root, const QString &subkey, std::unique_ptr<RegistryKe
 // A setting of our own in the same file, for values the installer sets (folders, codes):
 // its text, or the fallback when it is missing or not text.
 QString ownSetting(const QString &name, const QString &fallback = {});
+// The file that holds them, for a message that tells where to set one.
+QString ownSettingsFile();
 
 } // namespace platform

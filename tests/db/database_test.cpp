@@ -1,17 +1,21 @@
 #include "db/database.h"
 #include "db/prepared.h"
 #include "schema_database.h"
+#include "tests/support/child_process.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 using db::Database;
 using db::DbError;
@@ -654,6 +658,58 @@ TEST_F(DatabaseTest, CompactWritesAWholeCopy)
     Database copy = Database::open(target);
     EXPECT_EQ(copy.scalar(QStringLiteral("SELECT NOME FROM DICH")).toString(), QStringLiteral("x"));
     copy.close();
+}
+
+// A write past the process's file-size limit is a full disk wherever the engine meets it: while a
+// statement runs (the journal of a long transaction, a compacted copy) or while it commits (the
+// database file grows at the end); the data stay as they were.
+TEST_F(DatabaseTest, AWritePastTheFileSizeLimitIsAFullDisk)
+{
+    {
+        db::Transaction fill(database);
+        for (int i = 0; i < 60; ++i)
+            addDich(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("A"),
+                    QString(2000, QLatin1Char('x')));
+        fill.commit();
+    }
+    const rlim_t size = rlim_t(QFileInfo(path).size());
+    const struct
+    {
+        const char *what;
+        rlim_t limit;
+        std::function<void()> write;
+    } cases[] = {
+        {"a row stored at once, the file growing as it commits", size,
+         [&] {
+             addDich(QStringLiteral("999"), QStringLiteral("B"), QString(20000, QLatin1Char('y')));
+         }},
+        {"a long transaction, its journal growing as it runs", size / 2,
+         [&] {
+             db::Transaction all(database);
+             database.execute(QStringLiteral("UPDATE DICH SET NOME = upper(NOME)"));
+             all.commit();
+         }},
+        {"a compacted copy", size / 2,
+         [&] { Database::compact(path, dir.filePath(QStringLiteral("copy.MDB"))); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const txtest::ChildResult child = txtest::runInChild([&] {
+            // As every program does at start-up, so that the write fails instead of the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.limit, c.limit};
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+            EXPECT_EQ(errorOf(c.write), db::ErrDiskFull);
+            EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM DICH")).toInt(), 60);
+            EXPECT_EQ(database
+                          .scalar(QStringLiteral(
+                              "SELECT count(*) FROM DICH WHERE NOME = upper(NOME) COLLATE BINARY"))
+                          .toInt(),
+                      0);
+        });
+        EXPECT_TRUE(child.returned);
+    }
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM DICH")).toInt(), 60);
 }
 
 // Something other than a lock file under the lock file's name cannot tell who holds the database:

@@ -4,10 +4,13 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QIODevice>
 #include <QThreadPool>
-#include <gtest/gtest.h>
+#include <csignal>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +18,7 @@ namespace txtest {
 
 namespace {
 
-enum Tag : quint8 { TagBox = 1, TagEnded = 2, TagReturned = 3, TagFailure = 4 };
+enum Tag : quint8 { TagBox = 1, TagEnded = 2, TagReturned = 3, TagFailure = 4, TagPaused = 5 };
 
 void writeRecord(int fd, quint8 tag, const QByteArray &payload)
 {
@@ -54,6 +57,25 @@ private:
     int fd;
 };
 
+// The pool lets its threads go when told to wait for them, but a thread that has left the pool
+// still runs its own clean-up for a moment, holding the locks of the libraries it frees into: a
+// fork then would hand the child those locks held for ever.
+void waitForPoolThreadsGone()
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        bool pooled = false;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(tasks.filePath(task) + QStringLiteral("/comm"));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)"))
+                pooled = true;
+        }
+        if (!pooled)
+            return;
+        ::usleep(5000);
+    }
+}
+
 } // namespace
 
 void writeBox(int fd, const Box &box)
@@ -66,19 +88,29 @@ void writeBox(int fd, const Box &box)
 
 ChildResult runInChild(const std::function<void()> &code, const QList<int> &answers)
 {
-    int fds[2];
-    // Close-on-exec: a program the child starts must not keep the pipe open after the child ends.
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
+    Child child([&code](Child &) { code(); }, answers);
+    return child.finish();
+}
+
+Child::Child(const std::function<void(Child &)> &code, const QList<int> &answers)
+{
+    int reports[2], resumes[2];
+    // Close-on-exec: a program the child starts must not keep the pipes open after the child ends.
+    if (::pipe2(reports, O_CLOEXEC) != 0 || ::pipe2(resumes, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "pipe failed";
-        return {};
+        return;
     }
     // Only the forking thread survives in the child: let the pool's threads finish their work
     // first, or the child may wait forever on a lock one of them held (painting uses them).
     QThreadPool::globalInstance()->waitForDone();
-    const pid_t pid = ::fork();
+    waitForPoolThreadsGone();
+    pid = ::fork();
     if (pid == 0) {
-        ::close(fds[0]);
-        const int fd = fds[1];
+        ::close(reports[0]);
+        ::close(resumes[1]);
+        reportFd = reports[1];
+        resumeFd = resumes[0];
+        const int fd = reportFd;
         ::testing::UnitTest::GetInstance()->listeners().Append(new FailureForwarder(fd));
         ScriptedDialogs dialogs;
         dialogs.mirrorTo(fd);
@@ -89,20 +121,39 @@ ChildResult runInChild(const std::function<void()> &code, const QList<int> &answ
             ::close(fd);
             std::_Exit(exitCode);
         });
-        code();
+        code(*this);
         writeRecord(fd, TagReturned, QByteArray());
         ::close(fd);
         std::_Exit(0);
     }
-    ::close(fds[1]);
-    ChildResult result;
+    ::close(reports[1]);
+    ::close(resumes[0]);
+    fromChild = reports[0];
+    toChild = resumes[1];
+}
+
+Child::~Child()
+{
+    if (pid > 0)
+        kill();
+}
+
+void Child::pause()
+{
+    writeRecord(reportFd, TagPaused, QByteArray());
+    char go = 0;
+    [[maybe_unused]] auto n = ::read(resumeFd, &go, 1);
+}
+
+bool Child::readReports()
+{
     for (;;) {
         quint32 size = 0;
-        if (!readAll(fds[0], reinterpret_cast<char *>(&size), sizeof size))
-            break;
+        if (!readAll(fromChild, reinterpret_cast<char *>(&size), sizeof size))
+            return false;
         QByteArray record(int(size), Qt::Uninitialized);
-        if (!readAll(fds[0], record.data(), size))
-            break;
+        if (!readAll(fromChild, record.data(), size))
+            return false;
         QDataStream in(record);
         quint8 tag = 0;
         QByteArray payload;
@@ -127,13 +178,48 @@ ChildResult runInChild(const std::function<void()> &code, const QList<int> &answ
         case TagFailure:
             result.failures += QString::fromUtf8(payload) + QLatin1Char('\n');
             break;
+        case TagPaused:
+            return true;
         default:
             break;
         }
     }
-    ::close(fds[0]);
+}
+
+bool Child::waitForPause()
+{
+    return pid > 0 && readReports();
+}
+
+void Child::resume()
+{
+    const char go = 1;
+    [[maybe_unused]] auto n = ::write(toChild, &go, 1);
+}
+
+void Child::kill()
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+    ::close(fromChild);
+    ::close(toChild);
+}
+
+ChildResult Child::finish()
+{
+    if (pid <= 0)
+        return result;
+    // A child still paused goes on to its end.
+    ::close(toChild);
+    while (readReports()) {
+    }
+    ::close(fromChild);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    pid = -1;
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     if (!result.failures.isEmpty())

@@ -64,6 +64,7 @@ public:
         floppy = office->archive() + QStringLiteral("/floppy");
         QDir().mkpath(floppy);
         office->setSetting(QString::fromLatin1(DISKETTE_A_SETTING), floppy);
+        office->setSetting(QString::fromLatin1(PRODUCER_SETTING), QStringLiteral("11122233344"));
         office->openYearDatabase();
         db::Transaction t(DATABASE);
         for (int i = 1; i <= declarations; ++i)

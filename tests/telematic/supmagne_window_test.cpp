@@ -448,6 +448,57 @@ TEST_F(SendWindow, WholeRunWritesTheFileForEachSendTypeAndPrintsTheSummary)
         QStringLiteral("F D A T X")));
 }
 
+// The producer's fiscal code still at its default, or missing: the run asks before it stages or
+// writes anything, No being the default answer; No leaves the folder and the choices as they were,
+// Yes writes the file with the default code.
+TEST_F(SendWindow, DefaultProducerCodeIsAskedAboutBeforeAnyFile)
+{
+    const QString question =
+        QStringLiteral("Attenzione !!!\r\rIl codice fiscale del produttore del software e' ancora "
+                       "quello predefinito 00000000000\re verrebbe scritto in tutti i record dei "
+                       "file.\r\rImpostare il codice corretto nel file delle impostazioni\r") +
+        office->settingsFile() +
+        QStringLiteral("\ralla voce CODICEFISCALEPRODUTTORE (vedere il file README)\r\rGenerare "
+                       "comunque i file ?");
+    const struct
+    {
+        const char *what;
+        bool remove;
+    } cases[] = {{"the default", false}, {"no setting", true}};
+    int number = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.remove)
+            office->removeSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"));
+        else
+            office->setSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"),
+                               QStringLiteral("00000000000"));
+        open();
+        click(QStringLiteral("cmdseltutti"));
+        chooseSender(0);
+        typeSenderType(QStringLiteral("1"));
+        office->dialogs.clear();
+        office->dialogs.answer(vbNo);
+        click(QStringLiteral("cmdgenera_0"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().text, question);
+        EXPECT_EQ(office->dialogs.last().icon, vbQuestion);
+        EXPECT_EQ(office->dialogs.last().buttons, vbYesNo + vbDefaultButton2);
+        EXPECT_EQ(office->dialogs.last().title, window->caption());
+        EXPECT_FALSE(QFile::exists(file(number)));
+        EXPECT_EQ(list("List2")->count(), 2) << "the choices stay";
+
+        office->dialogs.answer(vbYes);
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+        EXPECT_EQ(office->dialogs.pending(), 0);
+        const QStringList records = txtest::readTelematicFile(file(number));
+        ASSERT_EQ(records.size(), 4);
+        EXPECT_EQ(field(records[1], 74, 16), QStringLiteral("00000000000     "));
+        ++number;
+    }
+}
+
 TEST_F(SendWindow, ExportWithDecimalsCarriesNoSender)
 {
     open();

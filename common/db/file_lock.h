@@ -1,0 +1,39 @@
+#pragma once
+
+// Locks held on a small file beside the year database, by an open file description of this
+// process: the system drops them when the process ends, however it ends, so a program stopped
+// abruptly never leaves a lock behind (the file may stay; its lock does not). Byte-range locks
+// work across workstations on a shared folder that supports them.
+
+#include <QString>
+
+namespace db {
+
+// The name of a lock file beside a database: the database's own with `extension` in place of
+// "MDB" ("Z7702007.LDB" beside "Z7702007.MDB").
+QString lockFileBeside(const QString &databasePath, const QString &extension);
+
+// What taking a lock file gave.
+struct FileLock
+{
+    enum Outcome { Held, NoFile, Refused };
+    Outcome outcome = NoFile;
+    int fd = -1; // the open descriptor while Held
+};
+
+// Takes a shared or an exclusive lock on the file at `path`, making the file when missing.
+// NoFile when the folder does not let us make or open one; Refused when another holder's lock
+// is in the way. Something other than a file under the name (a folder, a device, a link to
+// nowhere) cannot tell whether anybody holds it: an exclusive lock is then refused, a shared one
+// goes without the file.
+FileLock takeFileLock(const QString &path, bool exclusive);
+
+// Lets the lock go; the last holder removes the file, so that a file left behind means a
+// holder somewhere or a program that stopped abruptly.
+void releaseFileLock(const QString &path, FileLock &lock);
+
+// True while some process, on this machine or another that shares the folder, holds a lock on
+// the file, and whenever something other than a file bears its name.
+bool fileLockHeld(const QString &path);
+
+} // namespace db

@@ -1,0 +1,32 @@
+#include "db/staging_owner.h"
+
+namespace db {
+
+QString StagingOwner::lockFilePath(const QString &databasePath)
+{
+    return lockFileBeside(databasePath, QStringLiteral("STG"));
+}
+
+bool StagingOwner::take(const QString &databasePath)
+{
+    if (taken)
+        return true;
+    const QString file = lockFilePath(databasePath);
+    FileLock taking = takeFileLock(file, true);
+    if (taking.outcome == FileLock::Refused)
+        return false;
+    path = file;
+    lock = taking;
+    taken = true;
+    return true;
+}
+
+void StagingOwner::release()
+{
+    if (!taken)
+        return;
+    releaseFileLock(path, lock);
+    taken = false;
+}
+
+} // namespace db
