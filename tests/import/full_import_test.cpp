@@ -110,7 +110,7 @@ TEST_F(FullImportTest, ANewDeclarationArrivesWhole)
 
     const auto p = rowsOf(DATABASE, "PERCPARCELLE", "CFP = ?", {FREE_P}).value(0);
     EXPECT_EQ(p.value("APARC_1").toString(), QString::fromUtf8("GALLÒ"));
-    EXPECT_EQ(p.value("APARC_4").toString(), "00001975");
+    EXPECT_EQ(p.value("APARC_4").toString(), "19750412");
     EXPECT_EQ(count("PERCPARCELLE", "CFP = ?", {key16(FREE_Q)}), 1);
 
     // Four rows per certification under one SEQ, a different SEQ for each.
@@ -296,6 +296,76 @@ TEST_F(FullImportTest, ADamagedSetIsRefusedBeforeAnythingIsWritten)
         EXPECT_THROW(import.run(recorder), ExportError);
         EXPECT_EQ(dumpTables(DATABASE), before);
         EXPECT_TRUE(QFileInfo::exists(office.archive() + "/FRONTE.T07"));
+    }
+}
+
+// A date that names no day, in any file of the set, refuses the whole set before the cover-page
+// step empties the declaration it would replace: the database and the export files stay.
+TEST_F(FullImportTest, AnImpossibleDateRefusesTheSetBeforeAnythingIsDeleted)
+{
+    writeSampleExport(office.archive());
+    runImport();
+    const QStringList before = dumpTables(DATABASE);
+
+    struct Case
+    {
+        const char *value;
+        const char *file;
+        const char *field;
+        std::function<void(const QString &, const QString &)> write;
+    };
+    const Case cases[] = {
+        {"20071332", "ANAGPERC.T07", "PERC_4",
+         [](const QString &f, const QString &v) {
+             ExportRecord bad = payee("001", PAYEE_A, "rossi");
+             bad.set("PERC_4", v);
+             writeExportFile(f, ANAGPERC, {payee("005", PAYEE_B, "bianchi"), bad});
+         }},
+        {"31022007", "FRONTE.T07", "FR_103",
+         [](const QString &f, const QString &v) {
+             ExportRecord bad = coverPage("001", CFD_001, "societa");
+             bad.set("FR_103", v);
+             writeExportFile(f, FRONTE, {bad});
+         }},
+        {"99999999", "QUADIP3.T07", "LDIP3_129",
+         [](const QString &f, const QString &v) {
+             Certification bad = certification("001", CFD_001, CFD_001, PAYEE_A, 100);
+             bad.part3.set("LDIP3_129", v);
+             writeCertifications(f, {certification("001", CFD_001, CFD_001, PAYEE_A, 200), bad});
+         }},
+        {"20070229", "QUADST.T07", "ST_14",
+         [](const QString &f, const QString &v) {
+             ExportRecord bad = stLine("005", CFD_001, CFS_005, "200602", 300);
+             bad.set("ST_14", v);
+             writeExportFile(f, QUADST, {bad});
+         }},
+        {"20060931", "SOSTITUT.T07", "ASOST_4",
+         [](const QString &f, const QString &v) {
+             ExportRecord bad = agent("005", CFS_005, "001");
+             bad.set("ASOST_4", v);
+             writeExportFile(f, SOSTITUT, {bad});
+         }},
+        {"19750012", "ANAGPARC.T07", "APARC_4",
+         [](const QString &f, const QString &v) {
+             ExportRecord bad = freelance(FREE_Q, "studio");
+             bad.set("APARC_4", v);
+             writeExportFile(f, ANAGPARC, {bad});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.value);
+        writeSampleExport(office.archive());
+        c.write(office.archive(), QString::fromLatin1(c.value));
+        FullImport import(DATABASE, office.archive());
+        const QStringList problems = import.problems();
+        ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+        for (const char *part : {c.file, c.field, c.value, "data non valida"})
+            EXPECT_TRUE(problems[0].contains(QString::fromLatin1(part)))
+                << problems[0].toStdString();
+        EXPECT_THROW(import.run(recorder), ExportError);
+        EXPECT_FALSE(DATABASE.inTransaction());
+        EXPECT_EQ(dumpTables(DATABASE), before);
+        EXPECT_TRUE(QFileInfo::exists(office.archive() + "/" + c.file));
     }
 }
 
