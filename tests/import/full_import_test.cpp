@@ -307,65 +307,42 @@ TEST_F(FullImportTest, AnImpossibleDateRefusesTheSetBeforeAnythingIsDeleted)
     runImport();
     const QStringList before = dumpTables(DATABASE);
 
+    // Each file written again with its last record carrying the date; the other records are
+    // sound.
     struct Case
     {
         const char *value;
-        const char *file;
+        const ExportLayout *layout;
         const char *field;
-        std::function<void(const QString &, const QString &)> write;
+        QList<ExportRecord> records;
     };
+    const QList<ExportRecord> fourParts3(4, ExportRecord(QUADIP3));
     const Case cases[] = {
-        {"20071332", "ANAGPERC.T07", "PERC_4",
-         [](const QString &f, const QString &v) {
-             ExportRecord bad = payee("001", PAYEE_A, "rossi");
-             bad.set("PERC_4", v);
-             writeExportFile(f, ANAGPERC, {payee("005", PAYEE_B, "bianchi"), bad});
-         }},
-        {"31022007", "FRONTE.T07", "FR_103",
-         [](const QString &f, const QString &v) {
-             ExportRecord bad = coverPage("001", CFD_001, "societa");
-             bad.set("FR_103", v);
-             writeExportFile(f, FRONTE, {bad});
-         }},
-        {"99999999", "QUADIP3.T07", "LDIP3_129",
-         [](const QString &f, const QString &v) {
-             Certification bad = certification("001", CFD_001, CFD_001, PAYEE_A, 100);
-             bad.part3.set("LDIP3_129", v);
-             writeCertifications(f, {certification("001", CFD_001, CFD_001, PAYEE_A, 200), bad});
-         }},
-        {"20070229", "QUADST.T07", "ST_14",
-         [](const QString &f, const QString &v) {
-             ExportRecord bad = stLine("005", CFD_001, CFS_005, "200602", 300);
-             bad.set("ST_14", v);
-             writeExportFile(f, QUADST, {bad});
-         }},
-        {"20060931", "SOSTITUT.T07", "ASOST_4",
-         [](const QString &f, const QString &v) {
-             ExportRecord bad = agent("005", CFS_005, "001");
-             bad.set("ASOST_4", v);
-             writeExportFile(f, SOSTITUT, {bad});
-         }},
-        {"19750012", "ANAGPARC.T07", "APARC_4",
-         [](const QString &f, const QString &v) {
-             ExportRecord bad = freelance(FREE_Q, "studio");
-             bad.set("APARC_4", v);
-             writeExportFile(f, ANAGPARC, {bad});
-         }},
+        {"20071332", &ANAGPERC, "PERC_4",
+         {payee("005", PAYEE_B, "bianchi"), payee("001", PAYEE_A, "rossi")}},
+        {"31022007", &FRONTE, "FR_103", {coverPage("001", CFD_001, "societa")}},
+        {"99999999", &QUADIP3, "LDIP3_129", fourParts3},
+        {"20070229", &QUADST, "ST_14", {stLine("005", CFD_001, CFS_005, "200602", 300)}},
+        {"20060931", &SOSTITUT, "ASOST_4", {agent("005", CFS_005, "001")}},
+        {"19750012", &ANAGPARC, "APARC_4", {freelance(FREE_Q, "studio")}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.value);
+        const QString file = QString::fromLatin1(c.layout->fileName);
+        SCOPED_TRACE(file.toStdString() + " " + c.value);
         writeSampleExport(office.archive());
-        c.write(office.archive(), QString::fromLatin1(c.value));
+        QList<ExportRecord> records = c.records;
+        records.last().set(c.field, QString::fromLatin1(c.value));
+        writeExportFile(office.archive(), *c.layout, records);
         FullImport import(DATABASE, office.archive());
         const QStringList problems = import.problems();
         ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
-        for (const char *part : {c.file, c.field, c.value, "data non valida"})
-            EXPECT_TRUE(problems[0].contains(QString::fromLatin1(part)))
-                << problems[0].toStdString();
+        for (const QString &part : {file, QString::fromLatin1(c.field),
+                                    QString::fromLatin1(c.value), QStringLiteral("data non valida")})
+            EXPECT_TRUE(problems[0].contains(part)) << problems[0].toStdString();
         EXPECT_THROW(import.run(recorder), ExportError);
         EXPECT_FALSE(DATABASE.inTransaction());
         EXPECT_EQ(dumpTables(DATABASE), before);
-        EXPECT_TRUE(QFileInfo::exists(office.archive() + "/" + c.file));
+        EXPECT_TRUE(QFileInfo::exists(office.archive() + "/" + file));
     }
 }
 
