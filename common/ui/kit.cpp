@@ -228,10 +228,10 @@ QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, c
 
 namespace {
 
-// A titled frame drawn as the Windows version drew it. The styles put the caption above the frame
-// and the line below it, about a caption's height down: controls that the windows place a little
-// below the frame's top (as on Windows, where the line runs through the caption) then straddle
-// the line, and a caption of a frame inside lies across it.
+// A titled frame drawn as the Windows version drew it: its line runs at half the caption's height
+// and breaks behind the caption. The styles draw the line below the caption instead, a caption's
+// height down, where the controls and inner frames that the windows place a little below the
+// frame's top then straddle it.
 class CaptionFrame : public QGroupBox
 {
 public:
@@ -308,8 +308,8 @@ QListWidget *list(QWidget *parent, const QString &name, const Twips &at, const Q
 {
     auto *l = built(new QListWidget(parent), name, at, font);
     l->setItemDelegate(new HiddenKeyDelegate(l));
-    // Nor does it scroll sideways to what lies past its edge, as the Windows lists did not: the
-    // keys set there by column stay out of sight.
+    // The list does not scroll sideways to what lies past its edge, as the Windows lists did not:
+    // the keys set there by column stay out of sight.
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setTextElideMode(Qt::ElideNone);
     return l;
