@@ -14,6 +14,7 @@ enum class Rule : unsigned char {
     Text,       // the characters without leading and trailing blanks
     AsRead,     // the characters exactly as they stand
     Code,       // zero-filled: the last `length` characters of zeros and the trimmed characters
+    Date,       // zero-filled as a code, year, month and day: a day of the calendar, or all zeros
     FiscalCode, // trimmed and blank-padded to 16 characters, the one form keys are stored in
     Amount,     // a number written with the decimal comma
     Count,      // the number when the text looks like one, otherwise 0

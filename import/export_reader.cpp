@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <charconv>
+#include <string_view>
 
 namespace payroll {
 
@@ -121,6 +122,18 @@ double amountValue(const ExportLayout &layout, const ExportField &field, QString
         return value;
     throw ExportError(fieldFault(layout, field, recordNumber,
                                  QStringLiteral("un importo non valido"), raw.toString()));
+}
+
+// A stored date, year, month and day, names a day of the calendar as the entry windows accept it,
+// or is all zeros: the blank date the layouts allow. Anything else would reach the windows, the
+// printed forms and the telematic file as a day that does not exist.
+bool isDateOrNone(std::string_view yyyymmdd)
+{
+    if (yyyymmdd.find_first_not_of('0') == std::string_view::npos)
+        return true;
+    const QString date = QString::fromUtf8(yyyymmdd.data(), qsizetype(yyyymmdd.size()));
+    return date.size() == 8 &&
+           !isWrongDate(date.mid(6, 2) + u'/' + date.mid(4, 2) + u'/' + date.left(4));
 }
 
 // Characters that no field of an export may hold.
@@ -250,7 +263,8 @@ Converted convert(const ExportLayout &layout, const ExportField &field, QStringV
     case Rule::AsRead:
         appendUtf8(pool, raw);
         return out.done();
-    case Rule::Code: {
+    case Rule::Code:
+    case Rule::Date: {
         const QStringView t = trimmed(raw);
         if (t.size() >= field.length) {
             appendUtf8(pool, t.right(field.length));
@@ -258,7 +272,12 @@ Converted convert(const ExportLayout &layout, const ExportField &field, QStringV
             pool.append(std::size_t(field.length - t.size()), '0');
             appendUtf8(pool, t);
         }
-        return out.done();
+        const Converted c = out.done();
+        if (field.rule == Rule::Date &&
+            !isDateOrNone(std::string_view(pool).substr(c.offset, c.length)))
+            throw ExportError(fieldFault(layout, field, recordNumber,
+                                         QStringLiteral("una data non valida"), raw.toString()));
+        return c;
     }
     case Rule::FiscalCode: {
         const QStringView t = trimmed(raw);

@@ -74,8 +74,9 @@ private:
 void upperCaseInPlace(QString &text);
 
 // The stored value of one field of an upper-cased record. An amount not in the export's form
-// (digits, a sign at either end, one decimal comma), or a control character or a byte the code
-// page does not define in any field that is read, raises ExportError naming the file, the record
+// (digits, a sign at either end, one decimal comma), a date that names no day of the calendar
+// (all zeros, a blank date, stands for none), or a control character or a byte the code page
+// does not define in any field that is read, raises ExportError naming the file, the record
 // (from 1), the field and its value.
 QVariant fieldValue(const ExportLayout &layout, const ExportField &field, QStringView record,
                     qint64 recordNumber);

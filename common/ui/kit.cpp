@@ -7,17 +7,22 @@
 #include "ui/task_window.h"
 #include "vb.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStyledItemDelegate>
+#include <qdrawutil.h>
 
 namespace kit {
 
@@ -221,17 +226,112 @@ QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, c
     return built(new QCheckBox(caption, parent), name, at, font);
 }
 
+namespace {
+
+// A titled frame drawn as the Windows version drew it: its line runs at half the caption's height
+// and breaks behind the caption. The styles draw the line below the caption instead, a caption's
+// height down, where the controls and inner frames that the windows place a little below the
+// frame's top then straddle it.
+class CaptionFrame : public QGroupBox
+{
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (title().isEmpty()) {
+            QGroupBox::paintEvent(event);
+            return;
+        }
+        QStyleOptionGroupBox opt;
+        initStyleOption(&opt);
+        const QFontMetrics fm(font());
+        // Where the style sets the caption's start, a blank's width of ground on either side.
+        const QRect label =
+            style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, this);
+        const int pad = fm.horizontalAdvance(QLatin1Char(' ')) / 2 + 1;
+        const QRect caption(label.left() - pad, 0,
+                            fm.horizontalAdvance(plainTitle()) + 2 * pad, fm.height());
+        QPainter p(this);
+        p.setClipRegion(QRegion(rect()) - caption);
+        qDrawShadeRect(&p, rect().adjusted(0, caption.height() / 2, 0, 0), palette(), true, 1, 0);
+        p.setClipping(false);
+        style()->drawItemText(&p, caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), title(), QPalette::WindowText);
+    }
+
+private:
+    QString plainTitle() const
+    {
+        QString t = title();
+        t.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+        t.remove(QLatin1Char('&'));
+        t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        return t;
+    }
+};
+
+// Draws each line of a list without the hidden key that the line sets past the list's edge.
+class HiddenKeyDelegate : public QStyledItemDelegate
+{
+public:
+    explicit HiddenKeyDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), view(view) {}
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        const QString line = QStyledItemDelegate::displayText(value, locale);
+        const int key = hiddenKeyAt(line);
+        if (key < 0 || view->fontMetrics().horizontalAdvance(line) <= view->viewport()->width())
+            return line;
+        QString shown = line.left(key);
+        while (shown.endsWith(QLatin1Char(' ')))
+            shown.chop(1);
+        return shown;
+    }
+
+private:
+    QAbstractItemView *view;
+};
+
+} // namespace
+
 QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                  const QFont &font)
 {
-    auto *g = built(new QGroupBox(caption, parent), name, at, font);
+    auto *g = built(new CaptionFrame(caption, parent), name, at, font);
     g->setAutoFillBackground(true);
     return g;
 }
 
 QListWidget *list(QWidget *parent, const QString &name, const Twips &at, const QFont &font)
 {
-    return built(new QListWidget(parent), name, at, font);
+    auto *l = built(new QListWidget(parent), name, at, font);
+    l->setItemDelegate(new HiddenKeyDelegate(l));
+    // The list does not scroll sideways to what lies past its edge, as the Windows lists did not:
+    // the keys set there by column stay out of sight.
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setTextElideMode(Qt::ElideNone);
+    return l;
+}
+
+int hiddenKeyAt(const QString &line)
+{
+    constexpr int WIDE = 20;
+    int end = int(line.size());
+    while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
+        --end;
+    for (int i = end - 1; i >= 0; --i) {
+        if (line.at(i) != QLatin1Char(' '))
+            continue;
+        int start = i;
+        while (start > 0 && line.at(start - 1) == QLatin1Char(' '))
+            --start;
+        if (i - start + 1 >= WIDE && start > 0)
+            return i + 1;
+        i = start;
+    }
+    return -1;
 }
 
 BusyCursor::BusyCursor()

@@ -97,12 +97,22 @@ QRadioButton *option(QWidget *parent, const QString &name, const QString &captio
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                  const QFont &font = sans());
 // A VB frame: a titled box when it has a caption, a plain panel otherwise. Frames that are laid
-// over other controls are opaque, so what lies under them never shows through.
+// over other controls are opaque, so what lies under them never shows through. A caption stands in
+// the frame's top line, which breaks behind it, as on the Windows version: the line runs at the
+// caption's half height, above the controls the windows place below the caption, whatever the
+// style would draw.
 QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                  const QFont &font = sans(8.25, true));
-// A fixed-column list in Courier.
+// A fixed-column list in Courier. Lines that carry a hidden key keep it out of sight (see
+// hiddenKeyAt), and what lies past the right edge is not scrolled to.
 QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
                   const QFont &font = courier());
+
+// Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a
+// line's key out of sight by setting it past the list's right edge, after a wide run of blanks;
+// the key is the text after the line's last run of at least 20 blanks that follows other text.
+// A list shows it only when the whole line fits its width.
+int hiddenKeyAt(const QString &line);
 
 // Breaks a button's caption into lines that fit its width, as the Windows version's check boxes
 // and option buttons wrapped a long caption inside a taller box.

@@ -359,9 +359,7 @@ void QUADROST::buildLines(QWidget *central)
                                 {150, 690, 3105, 285}, kit::sans(8.25, true)),
                      true);
     kit::paint(t2, Qt::white, kit::vbColour(0x800000));
-    list2 = new QListWidget(frmModuli);
-    list2->setObjectName(QStringLiteral("List2"));
-    kit::place(list2, 150, 990, 3105, 4155);
+    list2 = kit::list(frmModuli, QStringLiteral("List2"), {150, 990, 3105, 4155});
     connect(list2, &QListWidget::itemClicked, this, [this] { onList2Click(); });
     connect(list2, &QListWidget::itemDoubleClicked, this, [this] { onList2DoubleClick(); });
 

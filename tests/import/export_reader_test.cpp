@@ -46,6 +46,11 @@ TEST(ExportRules, EachRuleGivesTheStoredValue)
         {"full code unchanged", Rule::Code, 8, "20070131", QString("20070131")},
         {"code keeps an inner blank", Rule::Code, 6, "2006 1", QString("2006 1")},
         {"code keeps a letter", Rule::Code, 1, "A", QString("A")},
+        {"date unchanged", Rule::Date, 8, "20070131", QString("20070131")},
+        {"date of a leap year's 29 February", Rule::Date, 8, "20080229", QString("20080229")},
+        {"blank date is zeros", Rule::Date, 8, "        ", QString("00000000")},
+        {"date of zeros", Rule::Date, 8, "00000000", QString("00000000")},
+        {"date written without a leading zero", Rule::Date, 8, " 9991231", QString("09991231")},
         {"fiscal code at the right", Rule::FiscalCode, 16, "     01234567890",
          QString("01234567890     ")},
         {"fiscal code at the left", Rule::FiscalCode, 16, "01234567890     ",
@@ -161,6 +166,49 @@ TEST(ExportRules, AnAmountOutsideTheExportFormIsRefused)
             for (const QString &part : {QStringLiteral("QUADST.T07"), QStringLiteral("record 3"),
                                         QStringLiteral("ST_2"), QStringLiteral("\"") + raw + u'"'})
                 EXPECT_TRUE(e.message().contains(part)) << e.message().toStdString();
+        }
+    }
+}
+
+// A date names a day of the calendar or none (all zeros): anything else refuses the set as an
+// amount that is no number does, naming the file, the record, the field and the value.
+TEST(ExportRules, ADateThatNamesNoDayIsRefused)
+{
+    const char *const values[] = {
+        "20071332", // month 13
+        "31022007", // day, month and year the wrong way round
+        "99999999", "20070229", // no 29 February in 2007
+        "20070431", "20070100", "20070015", "00000615", // no year
+        "00991231", // a year the entry windows do not take
+        "1975    ", // zero-filled to 00001975
+        "2007 1 1", "2007-1-1", "200701AB", "0000000A",
+    };
+    struct Field
+    {
+        const ExportLayout *layout;
+        const char *name;
+    };
+    const Field fields[] = {{&FRONTE, "FR_13"},    {&SOSTITUT, "ASOST_4"}, {&ANAGPERC, "PERC_4"},
+                            {&ANAGPARC, "APARC_4"}, {&QUADST, "ST_14"},     {&QUADIP2, "LDIP2_7"},
+                            {&QUADIP3, "LDIP3_129"}};
+    for (const Field &f : fields) {
+        const ExportField &field = f.layout->fields[f.layout->indexOf(f.name)];
+        ASSERT_EQ(field.rule, Rule::Date) << f.name;
+        for (const char *v : values) {
+            SCOPED_TRACE(std::string(f.name) + " " + v);
+            const QString raw = QString::fromLatin1(v);
+            QString record(f.layout->recordLength, u' ');
+            record.replace(field.from - 1, field.length, raw);
+            try {
+                const QVariant got = fieldValue(*f.layout, field, record, 4);
+                ADD_FAILURE() << "taken as " << got.toString().toStdString();
+            } catch (const ExportError &e) {
+                EXPECT_TRUE(e.message().contains("data non valida")) << e.message().toStdString();
+                for (const QString &part :
+                     {QString::fromLatin1(f.layout->fileName), QStringLiteral("record 4"),
+                      QString::fromLatin1(f.name), QStringLiteral("\"") + raw + u'"'})
+                    EXPECT_TRUE(e.message().contains(part)) << e.message().toStdString();
+            }
         }
     }
 }

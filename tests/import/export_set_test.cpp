@@ -140,6 +140,12 @@ TEST_F(ExportSetTest, RecordsOfCompaniesTheCoverPagesDoNotCarryRefuseTheSet)
                  x ^= x << 5;
                  c = char(0x20 + x % 0x5F); // printable, so that only the companies are wrong
              }
+             // and no date: a blank date is always allowed.
+             for (int r = 0; r < 2; ++r)
+                 for (const ExportField &d : FRONTE.fields)
+                     if (d.rule == Rule::Date)
+                         noise.replace(r * FRONTE.recordLength + d.from - 1, d.length,
+                                       QByteArray(d.length, ' '));
              out.write(noise);
          },
          {"QUADST.T07", "non e' presente nel file FRONTE.T07"}},

@@ -110,7 +110,7 @@ TEST_F(FullImportTest, ANewDeclarationArrivesWhole)
 
     const auto p = rowsOf(DATABASE, "PERCPARCELLE", "CFP = ?", {FREE_P}).value(0);
     EXPECT_EQ(p.value("APARC_1").toString(), QString::fromUtf8("GALLÒ"));
-    EXPECT_EQ(p.value("APARC_4").toString(), "00001975");
+    EXPECT_EQ(p.value("APARC_4").toString(), "19750412");
     EXPECT_EQ(count("PERCPARCELLE", "CFP = ?", {key16(FREE_Q)}), 1);
 
     // Four rows per certification under one SEQ, a different SEQ for each.
@@ -296,6 +296,53 @@ TEST_F(FullImportTest, ADamagedSetIsRefusedBeforeAnythingIsWritten)
         EXPECT_THROW(import.run(recorder), ExportError);
         EXPECT_EQ(dumpTables(DATABASE), before);
         EXPECT_TRUE(QFileInfo::exists(office.archive() + "/FRONTE.T07"));
+    }
+}
+
+// A date that names no day, in any file of the set, refuses the whole set before the cover-page
+// step empties the declaration it would replace: the database and the export files stay.
+TEST_F(FullImportTest, AnImpossibleDateRefusesTheSetBeforeAnythingIsDeleted)
+{
+    writeSampleExport(office.archive());
+    runImport();
+    const QStringList before = dumpTables(DATABASE);
+
+    // Each file written again with its last record carrying the date; the other records are
+    // sound.
+    struct Case
+    {
+        const char *value;
+        const ExportLayout *layout;
+        const char *field;
+        QList<ExportRecord> records;
+    };
+    const QList<ExportRecord> fourParts3(4, ExportRecord(QUADIP3));
+    const Case cases[] = {
+        {"20071332", &ANAGPERC, "PERC_4",
+         {payee("005", PAYEE_B, "bianchi"), payee("001", PAYEE_A, "rossi")}},
+        {"31022007", &FRONTE, "FR_103", {coverPage("001", CFD_001, "societa")}},
+        {"99999999", &QUADIP3, "LDIP3_129", fourParts3},
+        {"20070229", &QUADST, "ST_14", {stLine("005", CFD_001, CFS_005, "200602", 300)}},
+        {"20060931", &SOSTITUT, "ASOST_4", {agent("005", CFS_005, "001")}},
+        {"19750012", &ANAGPARC, "APARC_4", {freelance(FREE_Q, "studio")}},
+    };
+    for (const Case &c : cases) {
+        const QString file = QString::fromLatin1(c.layout->fileName);
+        SCOPED_TRACE(file.toStdString() + " " + c.value);
+        writeSampleExport(office.archive());
+        QList<ExportRecord> records = c.records;
+        records.last().set(c.field, QString::fromLatin1(c.value));
+        writeExportFile(office.archive(), *c.layout, records);
+        FullImport import(DATABASE, office.archive());
+        const QStringList problems = import.problems();
+        ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+        for (const QString &part : {file, QString::fromLatin1(c.field),
+                                    QString::fromLatin1(c.value), QStringLiteral("data non valida")})
+            EXPECT_TRUE(problems[0].contains(part)) << problems[0].toStdString();
+        EXPECT_THROW(import.run(recorder), ExportError);
+        EXPECT_FALSE(DATABASE.inTransaction());
+        EXPECT_EQ(dumpTables(DATABASE), before);
+        EXPECT_TRUE(QFileInfo::exists(office.archive() + "/" + file));
     }
 }
 

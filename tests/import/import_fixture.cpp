@@ -43,7 +43,7 @@ ExportRecord payee(const QString &codazi, const QString &cfp, const QString &sur
 ExportRecord freelance(const QString &cfp, const QString &surname)
 {
     ExportRecord r(ANAGPARC);
-    r.set("CFP", cfp).set("APARC_1", surname).set("APARC_4", "1975");
+    r.set("CFP", cfp).set("APARC_1", surname).set("APARC_4", "19750412");
     return r;
 }
 

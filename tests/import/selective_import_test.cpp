@@ -373,6 +373,15 @@ TEST_F(SelectiveImportTest, ADamagedOrRefusedRunLeavesTheDatabaseAsItWas)
                  {stLine("001", CFD_001, CFD_001, "200601", 5).set("ST_3", "00000000012.50")});
          },
          "QUADST.T07 contiene al record 1 un importo non valido nel campo ST_3"},
+        {"an impossible payment date of the chosen company, met after the deletion",
+         declarant001(Section::SectionST),
+         [](const QString &folder) {
+             writeExportFile(folder, QUADST,
+                             {stLine("001", CFD_001, CFD_001, "200601", 5),
+                              stLine("001", CFD_001, CFD_001, "200602", 5).set("ST_14", "20070229")});
+         },
+         "QUADST.T07 contiene al record 2 una data non valida nel campo ST_14 (posizione 138): "
+         "\"20070229\""},
         {"a NUL in the chosen payee's surname", declarant001(Section::Employees, {PAYEE_A}),
          [](const QString &folder) {
              writeExportFile(folder, ANAGPERC,

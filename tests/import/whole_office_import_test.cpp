@@ -7,6 +7,7 @@
 #include "common.h"
 #include "tests/support/temp_archive.h"
 
+#include <QDate>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ Written fill(const ExportLayout &layout, int n, const QMap<QString, QString> &gi
             w.record.set(f.name, given.value(name));
             switch (f.rule) {
             case Rule::Code:
+            case Rule::Date:
                 w.row[name] = given.value(name).rightJustified(f.length, QLatin1Char('0'));
                 break;
             case Rule::FiscalCode:
@@ -97,6 +99,13 @@ Written fill(const ExportLayout &layout, int n, const QMap<QString, QString> &gi
             const QString digits = QString::number(k).right(f.length);
             w.record.set(f.name, digits);
             w.row[name] = digits.rightJustified(f.length, QLatin1Char('0'));
+            break;
+        }
+        case Rule::Date: {
+            // A day of the calendar of its own for each field.
+            const QString day = QDate(1950, 1, 1).addDays(k % 36500).toString("yyyyMMdd");
+            w.record.set(f.name, day);
+            w.row[name] = day;
             break;
         }
         case Rule::FiscalCode: {

@@ -1,6 +1,9 @@
 #include "tests/support/layout_check.h"
 
+#include "common/ui/kit.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -8,6 +11,8 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -15,10 +20,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QWidget>
@@ -210,6 +217,104 @@ QString captionFault(QWidget *w)
     return {};
 }
 
+// The box of a frame's caption text in the window: where the style starts it, its font's height.
+QRect captionBox(QWidget *window, QGroupBox *g)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.lineWidth = 1;
+    const QRect label =
+        g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QFontMetrics fm(g->font());
+    const QRect box(label.left(), label.top(), fm.horizontalAdvance(plain(g->title())), fm.height());
+    return box.intersected(g->rect()).translated(g->mapTo(window, QPoint(0, 0)));
+}
+
+bool sameColour(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) < 24 && qAbs(qGreen(a) - qGreen(b)) < 24 &&
+           qAbs(qBlue(a) - qBlue(b)) < 24;
+}
+
+// Whether a line runs through the caption's text as the window shows it: a row of the box that is,
+// for half its width and from one of its ends, of one colour other than the caption's ground, or a
+// column of such a colour through the whole box and on beyond it. Letters make neither.
+QString crossingLine(const QImage &image, const QRect &box)
+{
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (const bool fromLeft : {true, false}) {
+            const int first = fromLeft ? box.left() : box.right();
+            const QRgb c = image.pixel(first, y);
+            if (sameColour(c, ground))
+                continue;
+            int run = 0;
+            for (int x = first; x >= box.left() && x <= box.right() && sameColour(image.pixel(x, y), c);
+                 x += fromLeft ? 1 : -1)
+                ++run;
+            if (2 * run >= box.width())
+                return QStringLiteral("a line %1 px from its top").arg(y - box.top());
+        }
+    }
+    if (box.top() > 0 && box.bottom() + 1 < image.height())
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb c = image.pixel(x, box.top() - 1);
+            if (sameColour(c, ground))
+                continue;
+            bool through = true;
+            for (int y = box.top(); y <= box.bottom() + 1 && through; ++y)
+                through = sameColour(image.pixel(x, y), c);
+            if (through)
+                return QStringLiteral("a line %1 px from its start").arg(x - box.left());
+        }
+    return {};
+}
+
+// The first line of a list that shows the hidden key it sets past the list's edge.
+QString shownHiddenKey(QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return {};
+    const QFontMetrics fm(view->font());
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        const QString line = index.data(Qt::DisplayRole).toString();
+        const int key = kit::hiddenKeyAt(line);
+        if (key < 0 || fm.horizontalAdvance(line) <= view->viewport()->width())
+            continue;
+        QString shown = line;
+        if (const auto *d =
+                qobject_cast<const QStyledItemDelegate *>(view->itemDelegateForIndex(index)))
+            shown = d->displayText(index.data(Qt::DisplayRole), view->locale());
+        if (!shown.mid(key).trimmed().isEmpty())
+            return QStringLiteral("line %1 \"%2\"").arg(row + 1).arg(line.trimmed());
+    }
+    // Keys set by column past the list's edge: a list that scrolls sideways shows them.
+    if (view->horizontalScrollBar()->isVisible())
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, view->rootIndex());
+            if (view->visualRect(index).right() >= view->viewport()->width())
+                return QStringLiteral("line %1 \"%2\" reaches past the edge, shown by scrolling")
+                    .arg(row + 1)
+                    .arg(index.data(Qt::DisplayRole).toString().trimmed());
+        }
+    return {};
+}
+
 } // namespace
 
 QStringList layoutFaults(QWidget *window)
@@ -217,6 +322,29 @@ QStringList layoutFaults(QWidget *window)
     QList<Item> items;
     collect(window, window, items);
     QStringList faults;
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const Item &item : std::as_const(items)) {
+        if (auto *g = qobject_cast<QGroupBox *>(item.widget); g && !g->title().isEmpty()) {
+            const QRect box = captionBox(window, g).intersected(image.rect());
+            // A caption that an opaque frame stacked above it covers is not seen at all.
+            const bool covered = std::any_of(items.cbegin(), items.cend(), [&](const Item &f) {
+                return f.frame && f.widget != g && isOpaque(f.widget) &&
+                       !isAncestor(f.widget, g) && !isAncestor(g, f.widget) &&
+                       isAbove(f.widget, g) && f.rect.contains(box);
+            });
+            if (!covered && box.width() > 2 && box.height() > 2) {
+                const QString line = crossingLine(image, box);
+                if (!line.isEmpty())
+                    faults << QStringLiteral("crossed caption: %1 \"%2\": %3")
+                                  .arg(nameOf(g), plain(g->title()).trimmed(), line);
+            }
+        }
+        if (auto *view = qobject_cast<QAbstractItemView *>(item.widget)) {
+            const QString line = shownHiddenKey(view);
+            if (!line.isEmpty())
+                faults << QStringLiteral("hidden key shows: %1 %2").arg(nameOf(view), line);
+        }
+    }
     for (int i = 0; i < items.size(); ++i) {
         const Item &a = items[i];
         if (!a.frame || qobject_cast<QGroupBox *>(a.widget)) {

@@ -9,6 +9,10 @@ class QWidget;
 //   must be opaque and stacked above what it covers, or the covered controls show through it.
 // - Every label, command button, check box, option button and frame caption shows its whole
 //   text in its font.
+// - No line runs through a frame's caption as the window draws it (its own border, the border of
+//   a frame inside it or laid over it).
+// - No list shows the hidden key of a line: the text a line sets past the list's right edge after
+//   a wide run of blanks, as the Windows version kept keys out of sight.
 // Returns one line per fault, naming the controls; empty when the window is sound.
 namespace txtest {
 
