@@ -20,6 +20,10 @@
 #include <cmath>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 int cmToTwips(double cm)
@@ -588,6 +592,7 @@ class SystemPrinter : public Printer
 public:
     explicit SystemPrinter(bool pdfOnly)
     {
+        keepFreedMemory();
         const QPrinterInfo info = pdfOnly ? QPrinterInfo() : QPrinterInfo::defaultPrinter();
         if (info.isNull())
             choosePdf();
@@ -605,7 +610,10 @@ public:
     void setFontName(const QString &name) override
     {
         check();
-        font = name;
+        if (name != font) {
+            font = name;
+            fontSet.reset();
+        }
     }
     QString fontName() const override
     {
@@ -615,7 +623,10 @@ public:
     void setFontSize(double points) override
     {
         check();
-        size = points;
+        if (points != size) {
+            size = points;
+            fontSet.reset();
+        }
     }
     double fontSize() const override
     {
@@ -625,7 +636,10 @@ public:
     void setFontBold(bool bold) override
     {
         check();
-        bold_ = bold;
+        if (bold != bold_) {
+            bold_ = bold;
+            fontSet.reset();
+        }
     }
     bool fontBold() const override
     {
@@ -635,7 +649,10 @@ public:
     void setFontUnderline(bool underline) override
     {
         check();
-        underline_ = underline;
+        if (underline != underline_) {
+            underline_ = underline;
+            fontSet.reset();
+        }
     }
     bool fontUnderline() const override
     {
@@ -678,25 +695,20 @@ public:
     void print(const QString &text) override
     {
         check();
-        QFont f = makeFont(font, size, bold_);
-        f.setUnderline(underline_);
-        const double height = heightInTwips(f);
-        if (painter.isActive() && !pendingPage && y_ > 0 && y_ + height > pageHeight())
+        const CurrentFont &f = currentFont();
+        if (painter.isActive() && !pendingPage && y_ > 0 && y_ + f.height > pageHeight())
             advance();
         beginOutput();
-        painter.setFont(f);
-        // The painter is scaled to twips; the font keeps its size in points through the
-        // printer's resolution.
-        const QFontMetricsF metrics(f, &twipDevice());
-        painter.setPen(Qt::black);
-        painter.save();
-        painter.translate(x_, y_ + metrics.ascent());
-        const double scale = TWIPS_PER_INCH / double(qprinter->resolution());
-        painter.scale(scale, scale);
-        painter.drawText(QPointF(0, 0), text);
-        painter.restore();
+        if (!painterFont) {
+            painter.setFont(f.font);
+            painterFont = true;
+        }
+        // The painter works in the printer's dots; the font keeps its size in points through
+        // the printer's resolution.
+        if (!text.isEmpty())
+            painter.drawText(QPointF(x_ * dotsPerTwip, (y_ + f.ascent) * dotsPerTwip), text);
         x_ = 0;
-        y_ += height;
+        y_ += f.height;
     }
 
     void paintPicture(const QImage &picture, double x, double y, double width,
@@ -704,7 +716,9 @@ public:
     {
         check();
         beginOutput();
-        painter.drawImage(QRectF(x, y, width, height), picture);
+        painter.drawImage(QRectF(x * dotsPerTwip, y * dotsPerTwip, width * dotsPerTwip,
+                                 height * dotsPerTwip),
+                          picture);
     }
 
     void newPage() override
@@ -764,16 +778,17 @@ public:
             fail(ERR_INVALID_PROPERTY, describePrinterError(ERR_INVALID_PROPERTY));
         // Within a job the new size takes effect from the next sheet.
         qprinter->setPageSize(QPageSize(*id));
+        area.reset();
     }
     double textWidth(const QString &text) const override
     {
         check();
-        return widthInTwips(makeFont(font, size, bold_), text);
+        return currentFont().metrics.horizontalAdvance(text);
     }
     double textHeight(const QString &) const override
     {
         check();
-        return heightInTwips(makeFont(font, size, bold_));
+        return currentFont().height;
     }
 
     bool choosePrinter(QWidget *parent) override
@@ -808,6 +823,7 @@ private:
         qprinter->setPageMargins(
             QMarginsF(PDF_MARGIN_MM, PDF_MARGIN_MM, PDF_MARGIN_MM, PDF_MARGIN_MM),
             QPageLayout::Millimeter);
+        area.reset();
     }
 
     void chooseDevice(std::unique_ptr<QPrinter> device)
@@ -815,6 +831,7 @@ private:
         pdf = false;
         qprinter = std::move(device);
         qprinter->setOutputFormat(QPrinter::NativeFormat);
+        area.reset();
     }
 
     void check() const
@@ -828,17 +845,61 @@ private:
         throw PrinterError(number, description);
     }
 
+    // The printable area of the sheets to come, in twips from its corner: asked of the printer
+    // once, then again only when the paper or the printer changes.
+    const QSizeF &printableArea() const
+    {
+        if (!area) {
+            const QRectF inches = qprinter->pageRect(QPrinter::Inch);
+            area = QSizeF(inches.width() * TWIPS_PER_INCH, inches.height() * TWIPS_PER_INCH);
+        }
+        return *area;
+    }
+
     // As on paper, nothing is drawn outside the printable area.
     void clipToPrintableArea()
     {
-        const QRectF area = qprinter->pageRect(QPrinter::Inch);
+        const QSizeF &twips = printableArea();
         painter.setClipRect(
-            QRectF(0, 0, area.width() * TWIPS_PER_INCH, area.height() * TWIPS_PER_INCH));
+            QRectF(0, 0, twips.width() * dotsPerTwip, twips.height() * dotsPerTwip));
     }
 
-    double pageHeight() const
+    double pageHeight() const { return printableArea().height(); }
+
+    // The font of the current settings with its measures in twips, made again only when a
+    // setting changes: a page sets the same font for most of its lines.
+    struct CurrentFont
     {
-        return qprinter->pageRect(QPrinter::Inch).height() * TWIPS_PER_INCH;
+        QFont font;
+        QFontMetricsF metrics;
+        double ascent = 0;
+        double height = 0;
+    };
+    const CurrentFont &currentFont() const
+    {
+        if (!fontSet) {
+            QFont f = makeFont(font, size, bold_);
+            f.setUnderline(underline_);
+            const QFontMetricsF metrics(f, &twipDevice());
+            fontSet.emplace(CurrentFont{f, metrics, metrics.ascent(), metrics.height()});
+            painterFont = false;
+        }
+        return *fontSet;
+    }
+
+    // Each page's pictures and streams are large blocks, made and freed page after page: the
+    // memory they free is kept for the next page rather than handed back to the system and asked
+    // for again, which costs more than making the page.
+    static void keepFreedMemory()
+    {
+#ifdef __GLIBC__
+        static const bool kept = [] {
+            mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+            mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+            return true;
+        }();
+        Q_UNUSED(kept);
+#endif
     }
 
     void advance()
@@ -868,8 +929,9 @@ private:
             if (!painter.begin(qprinter.get()))
                 fail(ERR_PRINTER, pdf ? QStringLiteral("Impossibile scrivere il file ") + finalPdf
                                       : describePrinterError(ERR_PRINTER));
-            const double scale = qprinter->resolution() / double(TWIPS_PER_INCH);
-            painter.scale(scale, scale);
+            dotsPerTwip = qprinter->resolution() / double(TWIPS_PER_INCH);
+            painterFont = false;
+            painter.setPen(Qt::black);
             clipToPrintableArea();
             pendingPage = false;
             return;
@@ -926,6 +988,11 @@ private:
     bool transparent_ = false;
     double x_ = 0, y_ = 0;
     bool pendingPage = false;
+    mutable std::optional<CurrentFont> fontSet;
+    mutable std::optional<QSizeF> area;
+    // Whether the painter holds the current font (a job begins with a fresh painter).
+    mutable bool painterFont = false;
+    double dotsPerTwip = 1;
 };
 
 Printer *current = nullptr;
