@@ -887,15 +887,16 @@ private:
         return *fontSet;
     }
 
-    // Each page's pictures and streams are large blocks, made and freed page after page: the
-    // memory they free is kept for the next page rather than handed back to the system and asked
-    // for again, which costs more than making the page.
+    // Each page's pictures and streams go through large blocks (the PDF writer takes 10 MB
+    // buffers to compress every page), made and freed page after page: the memory they free is
+    // kept for the next page rather than handed back to the system and asked for again, which
+    // costs more than making the page.
     static void keepFreedMemory()
     {
 #ifdef __GLIBC__
         static const bool kept = [] {
-            mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
-            mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+            mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+            mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
             return true;
         }();
         Q_UNUSED(kept);
