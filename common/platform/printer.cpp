@@ -656,8 +656,11 @@ public:
             qsizetype pos = at + head.size();
             const qint64 height = readNumber(pdf, pos);
             const int number = int(height - FIRST_HEIGHT);
-            if (number < 0 || number >= entries.size() || !used.contains(number) ||
-                !holds(pdf, pos, middle))
+            // A picture of the size of a stand-in not painted in this job is a picture of its
+            // own; one of a stand-in painted is found twice, which the count below tells.
+            if (number < 0 || !used.contains(number))
+                continue;
+            if (number >= entries.size() || !holds(pdf, pos, middle))
                 return false;
             pos += middle.size();
             const qint64 lengthObject = readNumber(pdf, pos);
