@@ -458,3 +458,39 @@ TEST(PdfPrinter, EveryFileShowsItsPicturesWhole)
     }
     EXPECT_TRUE(pdfsIn(folder).filter(QStringLiteral(".part")).isEmpty());
 }
+
+// The PDF printer keeps its font between lines: every change of name, size or weight must still
+// reach the measures and the lines printed after it.
+TEST(PdfPrinter, MeasuresFollowEveryFontChange)
+{
+    txtest::TempArchive office;
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), office.root() + QStringLiteral("/stampe"));
+    auto p = makePdfPrinter();
+    const QString text = QStringLiteral("Wil 1234");
+    p->setFontName(QStringLiteral("Courier New"));
+    p->setFontSize(10);
+    p->setFontBold(false);
+    const double mono10 = p->textWidth(text), height10 = p->textHeight();
+    p->setFontSize(20);
+    EXPECT_NEAR(p->textWidth(text), 2 * mono10, mono10 * 0.05);
+    EXPECT_GT(p->textHeight(), 1.8 * height10);
+    p->setFontSize(10);
+    EXPECT_DOUBLE_EQ(p->textWidth(text), mono10);
+    p->setFontName(QStringLiteral("Arial"));
+    EXPECT_NE(p->textWidth(text), mono10);
+    const double sans = p->textWidth(text);
+    p->setFontBold(true);
+    EXPECT_GT(p->textWidth(text), sans);
+    // A line moves the position down by the height of the font it was printed in.
+    p->setFontName(QStringLiteral("Courier New"));
+    p->setFontBold(false);
+    p->setFontSize(20);
+    p->setCurrentY(0);
+    p->print(text);
+    EXPECT_DOUBLE_EQ(p->currentY(), p->textHeight());
+    p->setFontSize(10);
+    const double before = p->currentY();
+    p->print(text);
+    EXPECT_DOUBLE_EQ(p->currentY() - before, height10);
+    p->killDoc();
+}
