@@ -294,8 +294,8 @@ bool printBatch(const Office &office, int first, int count, PrintRun &run)
     for (const RecordingPrinter::Job &job : jobs)
         run.pages += int(job.pages.size());
 
-    if (platform::printer().deviceName() != platform::pdfPrinterName()) {
-        std::fprintf(stderr, "printing: the default printer here is %s, not the PDF printer\n",
+    if (!platform::printer().isPdfPrinter()) {
+        std::fprintf(stderr, "printing: the printer in use is %s, not the PDF printer\n",
                      qPrintable(platform::printer().deviceName()));
         return false;
     }
@@ -332,6 +332,9 @@ PrintRun printOffice(const QString &yearDatabase, const QString &folder, int dec
                      qPrintable(folder));
         return run;
     }
+    // The suite's own PDF printer, whatever queues the machine has: a queue named like it (as
+    // a CUPS PDF queue often is) must not receive the office.
+    platform::setFallbackPrinter(platform::makePdfPrinter());
     const int wanted = declarations < 0 ? listed : std::min(declarations, listed);
     // A few declarations at a time keep the recorded pages of the floor within memory.
     constexpr int BATCH = 10;

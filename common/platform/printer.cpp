@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "shared_state.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -13,12 +14,19 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -583,11 +591,218 @@ private:
     bool adapted = false;
 };
 
+// The pictures of the PDF files. A program paints the same few page images into thousands of
+// files, and the PDF writer compresses a picture again for every file it goes into, which costs
+// more than everything else on the page. So a one-bit picture is compressed once per run: the
+// writer is given a tiny stand-in, named by its size, and the stand-in's data in the finished
+// file is then replaced by the picture's. A PDF image is drawn into its rectangle whatever its
+// size in pixels, so the page is the same as if the picture had been painted.
+class SharedPictures
+{
+public:
+    // Stand-ins are 1 pixel wide and FIRST_HEIGHT + their number high.
+    static constexpr int FIRST_HEIGHT = 1000, MOST = 64;
+
+    // The stand-in for the picture, or nullptr when the picture is painted as it is (not a
+    // black and white one-bit picture, or too many pictures already).
+    const QImage *standIn(const QImage &picture, int &number)
+    {
+        const QList<QRgb> blackWhite{QColor(Qt::black).rgba(), QColor(Qt::white).rgba()};
+        if (picture.format() != QImage::Format_Mono || picture.colorTable() != blackWhite ||
+            picture.width() <= 1)
+            return nullptr;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries[i].key == picture.cacheKey()) {
+                number = int(i);
+                return &entries[i].standIn;
+            }
+        }
+        if (entries.size() >= MOST)
+            return nullptr;
+        Entry e;
+        e.key = picture.cacheKey();
+        e.width = picture.width();
+        e.height = picture.height();
+        // The rows as the PDF writer stores them, compressed as it compresses them.
+        const int bytesPerLine = (picture.width() + 7) >> 3;
+        QByteArray rows(qsizetype(bytesPerLine) * picture.height(), Qt::Uninitialized);
+        for (int y = 0; y < picture.height(); ++y)
+            memcpy(rows.data() + qsizetype(y) * bytesPerLine, picture.constScanLine(y),
+                   size_t(bytesPerLine));
+        e.deflated = qCompress(rows).mid(4); // without Qt's length in front
+        e.standIn = QImage(1, FIRST_HEIGHT + int(entries.size()), QImage::Format_Mono);
+        e.standIn.setColorTable(blackWhite);
+        e.standIn.fill(1);
+        entries.append(e);
+        number = int(entries.size() - 1);
+        return &entries.last().standIn;
+    }
+
+    // Puts the pictures back in place of the stand-ins `used` in a PDF file as the writer made
+    // it. False, with the file untouched, when it does not hold them as expected.
+    bool restore(QByteArray &pdf, const QList<int> &used) const
+    {
+        struct Splice
+        {
+            qsizetype from, to;
+            QByteArray with;
+        };
+        QList<Splice> splices;
+        static const QByteArray head = "\n/Subtype /Image\n/Width 1\n/Height ";
+        static const QByteArray middle = "\n/BitsPerComponent 1\n/ColorSpace /DeviceGray\n/Length ";
+        static const QByteArray tail = " 0 R\n/Filter /FlateDecode\n>>\nstream\n";
+        int found = 0;
+        for (qsizetype at = pdf.indexOf(head); at >= 0; at = pdf.indexOf(head, at + 1)) {
+            qsizetype pos = at + head.size();
+            const qint64 height = readNumber(pdf, pos);
+            const int number = int(height - FIRST_HEIGHT);
+            // A picture of the size of a stand-in not painted in this job is a picture of its
+            // own; one of a stand-in painted is found twice, which the count below tells.
+            if (number < 0 || !used.contains(number))
+                continue;
+            if (number >= entries.size() || !holds(pdf, pos, middle))
+                return false;
+            pos += middle.size();
+            const qint64 lengthObject = readNumber(pdf, pos);
+            if (lengthObject <= 0 || !holds(pdf, pos, tail))
+                return false;
+            const qsizetype data = pos + tail.size();
+            const QByteArray lengthHead = "\n" + QByteArray::number(lengthObject) + " 0 obj\n";
+            qsizetype lengthAt = pdf.indexOf(lengthHead, data);
+            if (lengthAt < 0)
+                return false;
+            lengthAt += lengthHead.size();
+            qsizetype lengthEnd = lengthAt;
+            const qint64 length = readNumber(pdf, lengthEnd);
+            if (length <= 0 || data + length > lengthAt ||
+                !holds(pdf, data + length, QByteArrayLiteral("\nendstream\n")))
+                return false;
+            const Entry &e = entries[qsizetype(number)];
+            const qsizetype sizeAt = at + head.size() - QByteArrayLiteral("1\n/Height ").size();
+            splices.append({sizeAt, at + head.size() + QByteArray::number(height).size(),
+                            QByteArray::number(e.width) + "\n/Height " +
+                                QByteArray::number(e.height)});
+            splices.append({data, data + length, e.deflated});
+            splices.append({lengthAt, lengthEnd, QByteArray::number(e.deflated.size())});
+            ++found;
+        }
+        if (found != used.size())
+            return false;
+        std::sort(splices.begin(), splices.end(),
+                  [](const Splice &a, const Splice &b) { return a.from < b.from; });
+
+        // The table of the objects' places, at the end, moves with them.
+        const qsizetype startAt = pdf.lastIndexOf("\nstartxref\n");
+        if (startAt < 0)
+            return false;
+        qsizetype pos = startAt + 11;
+        const qsizetype numberAt = pos;
+        const qint64 table = readNumber(pdf, pos);
+        const qsizetype numberEnd = pos;
+        if (table <= 0 || table >= startAt || !holds(pdf, table, QByteArrayLiteral("xref\n0 ")))
+            return false;
+        const auto moved = [&](qsizetype offset) {
+            qsizetype by = 0;
+            for (const Splice &sp : splices)
+                if (sp.to <= offset)
+                    by += sp.with.size() - (sp.to - sp.from);
+            return offset + by;
+        };
+        qsizetype entry = table + 7;
+        const qint64 count = readNumber(pdf, entry);
+        if (count <= 0 || pdf.at(entry) != '\n')
+            return false;
+        ++entry;
+        QList<Splice> places;
+        for (qint64 i = 0; i < count; ++i, entry += 20) {
+            if (entry + 20 > startAt || pdf.at(entry + 10) != ' ')
+                return false;
+            if (pdf.at(entry + 17) != 'n')
+                continue; // free entries stay as they are
+            qsizetype digits = entry;
+            const qsizetype offset = readNumber(pdf, digits);
+            if (digits != entry + 10)
+                return false;
+            places.append({entry, entry + 10,
+                           QByteArray::number(moved(offset)).rightJustified(10, '0')});
+        }
+        places.append({numberAt, numberEnd, QByteArray::number(moved(table))});
+
+        QByteArray out;
+        out.reserve(pdf.size() + 4 * 1024 * 1024);
+        qsizetype from = 0;
+        const auto apply = [&](const QList<Splice> &list) {
+            for (const Splice &sp : list) {
+                out.append(pdf.constData() + from, sp.from - from);
+                out.append(sp.with);
+                from = sp.to;
+            }
+        };
+        apply(splices);
+        apply(places);
+        out.append(pdf.constData() + from, pdf.size() - from);
+        pdf = out;
+        return true;
+    }
+
+private:
+    static bool holds(const QByteArray &text, qsizetype pos, const QByteArray &what)
+    {
+        return pos >= 0 && pos + what.size() <= text.size() &&
+               memcmp(text.constData() + pos, what.constData(), size_t(what.size())) == 0;
+    }
+
+    static qint64 readNumber(const QByteArray &text, qsizetype &pos)
+    {
+        qint64 value = 0;
+        const qsizetype start = pos;
+        while (pos < text.size() && pos - start < 10 && text.at(pos) >= '0' && text.at(pos) <= '9')
+            value = value * 10 + (text.at(pos++) - '0');
+        return pos > start ? value : -1;
+    }
+
+    struct Entry
+    {
+        qint64 key = 0;
+        int width = 0, height = 0;
+        QImage standIn;
+        QByteArray deflated;
+    };
+    QList<Entry> entries;
+};
+
+// Whether the PDF writer of this Qt writes a stand-in as SharedPictures expects: tried once on a
+// small file in memory, and the pictures are painted as they are when it does not.
+bool picturesShareable()
+{
+    static const bool shareable = [] {
+        QImage picture(16, 16, QImage::Format_Mono);
+        picture.setColorTable({QColor(Qt::black).rgba(), QColor(Qt::white).rgba()});
+        picture.fill(1);
+        for (int i = 0; i < 16; ++i)
+            picture.setPixel(i, i, 0);
+        SharedPictures trial;
+        int number = -1;
+        const QImage *standIn = trial.standIn(picture, number);
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&file);
+            QPainter painter(&writer);
+            painter.drawImage(QRectF(0, 0, 100, 100), *standIn);
+        }
+        QByteArray pdf = file.data();
+        return trial.restore(pdf, {number}) && pdf.contains("/Width 16\n/Height 16\n");
+    }();
+    return shareable;
+}
+
 class SystemPrinter : public Printer
 {
 public:
     explicit SystemPrinter(bool pdfOnly)
     {
+        keepFreedMemory();
         const QPrinterInfo info = pdfOnly ? QPrinterInfo() : QPrinterInfo::defaultPrinter();
         if (info.isNull())
             choosePdf();
@@ -605,7 +820,10 @@ public:
     void setFontName(const QString &name) override
     {
         check();
-        font = name;
+        if (name != font) {
+            font = name;
+            fontSet.reset();
+        }
     }
     QString fontName() const override
     {
@@ -615,7 +833,10 @@ public:
     void setFontSize(double points) override
     {
         check();
-        size = points;
+        if (points != size) {
+            size = points;
+            fontSet.reset();
+        }
     }
     double fontSize() const override
     {
@@ -625,7 +846,10 @@ public:
     void setFontBold(bool bold) override
     {
         check();
-        bold_ = bold;
+        if (bold != bold_) {
+            bold_ = bold;
+            fontSet.reset();
+        }
     }
     bool fontBold() const override
     {
@@ -635,7 +859,10 @@ public:
     void setFontUnderline(bool underline) override
     {
         check();
-        underline_ = underline;
+        if (underline != underline_) {
+            underline_ = underline;
+            fontSet.reset();
+        }
     }
     bool fontUnderline() const override
     {
@@ -678,25 +905,20 @@ public:
     void print(const QString &text) override
     {
         check();
-        QFont f = makeFont(font, size, bold_);
-        f.setUnderline(underline_);
-        const double height = heightInTwips(f);
-        if (painter.isActive() && !pendingPage && y_ > 0 && y_ + height > pageHeight())
+        const CurrentFont &f = currentFont();
+        if (painter.isActive() && !pendingPage && y_ > 0 && y_ + f.height > pageHeight())
             advance();
         beginOutput();
-        painter.setFont(f);
-        // The painter is scaled to twips; the font keeps its size in points through the
-        // printer's resolution.
-        const QFontMetricsF metrics(f, &twipDevice());
-        painter.setPen(Qt::black);
-        painter.save();
-        painter.translate(x_, y_ + metrics.ascent());
-        const double scale = TWIPS_PER_INCH / double(qprinter->resolution());
-        painter.scale(scale, scale);
-        painter.drawText(QPointF(0, 0), text);
-        painter.restore();
+        if (!painterFont) {
+            painter.setFont(f.font);
+            painterFont = true;
+        }
+        // The painter works in the printer's dots; the font keeps its size in points through
+        // the printer's resolution.
+        if (!text.isEmpty())
+            painter.drawText(QPointF(x_ * dotsPerTwip, (y_ + f.ascent) * dotsPerTwip), text);
         x_ = 0;
-        y_ += height;
+        y_ += f.height;
     }
 
     void paintPicture(const QImage &picture, double x, double y, double width,
@@ -704,7 +926,18 @@ public:
     {
         check();
         beginOutput();
-        painter.drawImage(QRectF(x, y, width, height), picture);
+        const QRectF rect(x * dotsPerTwip, y * dotsPerTwip, width * dotsPerTwip,
+                          height * dotsPerTwip);
+        int number = -1;
+        if (pdf && picturesShareable()) {
+            if (const QImage *standIn = sharedPictures().standIn(picture, number)) {
+                painter.drawImage(rect, *standIn);
+                if (!usedPictures.contains(number))
+                    usedPictures.append(number);
+                return;
+            }
+        }
+        painter.drawImage(rect, picture);
     }
 
     void newPage() override
@@ -722,7 +955,7 @@ public:
         if (painter.isActive()) {
             const bool written = painter.end();
             if (pdf) {
-                if (!written || !publishPdf())
+                if (!written || !restorePictures() || !publishPdf())
                     fail(ERR_PRINTER, QStringLiteral("Impossibile scrivere il file ") + finalPdf);
             } else if (!written) {
                 fail(ERR_PRINTER, describePrinterError(ERR_PRINTER));
@@ -764,16 +997,17 @@ public:
             fail(ERR_INVALID_PROPERTY, describePrinterError(ERR_INVALID_PROPERTY));
         // Within a job the new size takes effect from the next sheet.
         qprinter->setPageSize(QPageSize(*id));
+        area.reset();
     }
     double textWidth(const QString &text) const override
     {
         check();
-        return widthInTwips(makeFont(font, size, bold_), text);
+        return currentFont().metrics.horizontalAdvance(text);
     }
     double textHeight(const QString &) const override
     {
         check();
-        return heightInTwips(makeFont(font, size, bold_));
+        return currentFont().height;
     }
 
     bool choosePrinter(QWidget *parent) override
@@ -808,6 +1042,7 @@ private:
         qprinter->setPageMargins(
             QMarginsF(PDF_MARGIN_MM, PDF_MARGIN_MM, PDF_MARGIN_MM, PDF_MARGIN_MM),
             QPageLayout::Millimeter);
+        area.reset();
     }
 
     void chooseDevice(std::unique_ptr<QPrinter> device)
@@ -815,6 +1050,7 @@ private:
         pdf = false;
         qprinter = std::move(device);
         qprinter->setOutputFormat(QPrinter::NativeFormat);
+        area.reset();
     }
 
     void check() const
@@ -828,17 +1064,62 @@ private:
         throw PrinterError(number, description);
     }
 
+    // The printable area of the sheets to come, in twips from its corner: asked of the printer
+    // once, then again only when the paper or the printer changes.
+    const QSizeF &printableArea() const
+    {
+        if (!area) {
+            const QRectF inches = qprinter->pageRect(QPrinter::Inch);
+            area = QSizeF(inches.width() * TWIPS_PER_INCH, inches.height() * TWIPS_PER_INCH);
+        }
+        return *area;
+    }
+
     // As on paper, nothing is drawn outside the printable area.
     void clipToPrintableArea()
     {
-        const QRectF area = qprinter->pageRect(QPrinter::Inch);
+        const QSizeF &twips = printableArea();
         painter.setClipRect(
-            QRectF(0, 0, area.width() * TWIPS_PER_INCH, area.height() * TWIPS_PER_INCH));
+            QRectF(0, 0, twips.width() * dotsPerTwip, twips.height() * dotsPerTwip));
     }
 
-    double pageHeight() const
+    double pageHeight() const { return printableArea().height(); }
+
+    // The font of the current settings with its measures in twips, made again only when a
+    // setting changes: a page sets the same font for most of its lines.
+    struct CurrentFont
     {
-        return qprinter->pageRect(QPrinter::Inch).height() * TWIPS_PER_INCH;
+        QFont font;
+        QFontMetricsF metrics;
+        double ascent = 0;
+        double height = 0;
+    };
+    const CurrentFont &currentFont() const
+    {
+        if (!fontSet) {
+            QFont f = makeFont(font, size, bold_);
+            f.setUnderline(underline_);
+            const QFontMetricsF metrics(f, &twipDevice());
+            fontSet.emplace(CurrentFont{f, metrics, metrics.ascent(), metrics.height()});
+            painterFont = false;
+        }
+        return *fontSet;
+    }
+
+    // Each page's pictures and streams go through large blocks (the PDF writer takes 10 MB
+    // buffers to compress every page), made and freed page after page: the memory they free is
+    // kept for the next page rather than handed back to the system and asked for again, which
+    // costs more than making the page.
+    static void keepFreedMemory()
+    {
+#ifdef __GLIBC__
+        static const bool kept = [] {
+            mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+            mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+            return true;
+        }();
+        Q_UNUSED(kept);
+#endif
     }
 
     void advance()
@@ -868,8 +1149,10 @@ private:
             if (!painter.begin(qprinter.get()))
                 fail(ERR_PRINTER, pdf ? QStringLiteral("Impossibile scrivere il file ") + finalPdf
                                       : describePrinterError(ERR_PRINTER));
-            const double scale = qprinter->resolution() / double(TWIPS_PER_INCH);
-            painter.scale(scale, scale);
+            dotsPerTwip = qprinter->resolution() / double(TWIPS_PER_INCH);
+            painterFont = false;
+            usedPictures.clear();
+            painter.setPen(Qt::black);
             clipToPrintableArea();
             pendingPage = false;
             return;
@@ -889,6 +1172,27 @@ private:
         for (int n = 2; QFileInfo::exists(name); ++n)
             name = dir.filePath(QStringLiteral("%1_%2.pdf").arg(base).arg(n));
         return name;
+    }
+
+    // The pictures in place of their stand-ins in the file just written.
+    bool restorePictures()
+    {
+        if (usedPictures.isEmpty())
+            return true;
+        QFile file(partPdf);
+        if (!file.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray content = file.readAll();
+        if (!sharedPictures().restore(content, usedPictures))
+            return false;
+        return file.seek(0) && file.write(content) == content.size() &&
+               file.resize(content.size()) && file.flush();
+    }
+
+    static SharedPictures &sharedPictures()
+    {
+        static SharedPictures pictures;
+        return pictures;
     }
 
     bool publishPdf()
@@ -926,6 +1230,13 @@ private:
     bool transparent_ = false;
     double x_ = 0, y_ = 0;
     bool pendingPage = false;
+    mutable std::optional<CurrentFont> fontSet;
+    mutable std::optional<QSizeF> area;
+    // Whether the painter holds the current font (a job begins with a fresh painter).
+    mutable bool painterFont = false;
+    double dotsPerTwip = 1;
+    // The shared pictures the PDF job being built has painted, by their stand-ins' numbers.
+    QList<int> usedPictures;
 };
 
 Printer *current = nullptr;

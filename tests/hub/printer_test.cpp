@@ -344,3 +344,153 @@ TEST(PdfPrinter, NothingLiesWithinThreeMillimetresOfTheEdge)
     EXPECT_EQ(darkInBorder, 0);
     EXPECT_GT(darkInside, page.width() * page.height() / 2) << "the page was painted";
 }
+
+namespace {
+
+// A page of a PDF as pdftoppm draws it, ten dots to the millimetre.
+QImage renderedPage(const QString &pdf, int page, const QString &scratch)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"),
+                  QString::number(page), QStringLiteral("-l"), QString::number(page),
+                  QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, scratch});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return {};
+    return QImage(scratch + QStringLiteral(".png"));
+}
+
+// Every object the file's table lists begins where the table says: a reader that trusts the
+// table (rather than mending it, as poppler does) finds each of them.
+QStringList misplacedObjects(const QByteArray &pdf)
+{
+    QStringList wrong;
+    const qsizetype start = pdf.lastIndexOf("startxref\n");
+    const qsizetype table = pdf.mid(start + 10).split('\n').value(0).trimmed().toLongLong();
+    const QList<QByteArray> lines = pdf.mid(table).split('\n');
+    if (lines.value(0) != "xref" || !lines.value(1).startsWith("0 "))
+        return {QStringLiteral("no table at %1").arg(table)};
+    const int count = lines.value(1).mid(2).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QByteArray entry = lines.value(2 + i);
+        if (!entry.endsWith(" n "))
+            continue;
+        const qsizetype offset = entry.left(10).toLongLong();
+        if (!pdf.mid(offset).startsWith(QByteArray::number(i) + " 0 obj"))
+            wrong << QString::number(i);
+    }
+    return wrong;
+}
+
+QImage halfBlack(bool leftHalf)
+{
+    // Black and white, one bit a pixel, as the page images are painted.
+    QImage picture(200, 100, QImage::Format_Mono);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (leftHalf ? x < 100 : y < 50) ? 0 : 1);
+    return picture;
+}
+
+} // namespace
+
+// The page pictures of a run go into many files: each file must show each of its pictures whole,
+// at its full size, wherever and however often it is painted, and its table of objects must
+// still point at every object.
+TEST(PdfPrinter, EveryFileShowsItsPicturesWhole)
+{
+    txtest::TempArchive office;
+    const QString folder = office.root() + QStringLiteral("/stampe");
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    const QImage left = halfBlack(true), top = halfBlack(false);
+    auto p = makePdfPrinter();
+    for (int job = 0; job < 2; ++job) {
+        p->setJobName(QStringLiteral("lavoro%1").arg(job));
+        // A picture 10 cm by 5 cm at the corner of the printable area: 1000 by 500 dots.
+        p->paintPicture(left, 0, 0, cmToTwips(10), cmToTwips(5));
+        p->setFontName(QStringLiteral("Courier New"));
+        p->setFontSize(10);
+        p->setCurrentY(cmToTwips(8));
+        p->print(QStringLiteral("pagina uno"));
+        p->newPage();
+        p->paintPicture(top, 0, 0, cmToTwips(10), cmToTwips(5));
+        p->newPage();
+        p->paintPicture(left, 0, 0, cmToTwips(10), cmToTwips(5));
+        p->endDoc();
+    }
+    const QStringList files = pdfsIn(folder);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = QDir(folder).filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(misplacedObjects(file.readAll()), QStringList());
+
+        QProcess list;
+        list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+        ASSERT_TRUE(list.waitForFinished(60000));
+        const QStringList rows =
+            QString::fromLatin1(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), 2 + 3) << qPrintable(rows.join(u'\n'));
+        for (const QString &row : rows.mid(2)) {
+            const QStringList cells = row.simplified().split(u' ');
+            EXPECT_EQ(cells.value(3), QStringLiteral("200")) << qPrintable(row);
+            EXPECT_EQ(cells.value(4), QStringLiteral("100")) << qPrintable(row);
+        }
+
+        // The printable area begins 5 mm in: the picture lies from 50 to 1050 dots across and
+        // from 50 to 550 down.
+        const struct
+        {
+            int page;
+            QPoint black, white;
+        } looks[] = {{1, {300, 300}, {800, 300}}, {2, {800, 150}, {800, 450}},
+                     {3, {300, 300}, {800, 300}}};
+        for (const auto &look : looks) {
+            const QImage page =
+                renderedPage(path, look.page, office.root() + QStringLiteral("/pagina"));
+            ASSERT_FALSE(page.isNull()) << "pdftoppm is installed by the set-up";
+            EXPECT_LT(qGray(page.pixel(look.black)), 64) << "page " << look.page;
+            EXPECT_GT(qGray(page.pixel(look.white)), 192) << "page " << look.page;
+        }
+    }
+    EXPECT_TRUE(pdfsIn(folder).filter(QStringLiteral(".part")).isEmpty());
+}
+
+// The PDF printer keeps its font between lines: every change of name, size or weight must still
+// reach the measures and the lines printed after it.
+TEST(PdfPrinter, MeasuresFollowEveryFontChange)
+{
+    txtest::TempArchive office;
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), office.root() + QStringLiteral("/stampe"));
+    auto p = makePdfPrinter();
+    const QString text = QStringLiteral("Wil 1234");
+    p->setFontName(QStringLiteral("Courier New"));
+    p->setFontSize(10);
+    p->setFontBold(false);
+    const double mono10 = p->textWidth(text), height10 = p->textHeight();
+    p->setFontSize(20);
+    EXPECT_NEAR(p->textWidth(text), 2 * mono10, mono10 * 0.05);
+    EXPECT_GT(p->textHeight(), 1.8 * height10);
+    p->setFontSize(10);
+    EXPECT_DOUBLE_EQ(p->textWidth(text), mono10);
+    p->setFontName(QStringLiteral("Arial"));
+    EXPECT_NE(p->textWidth(text), mono10);
+    const double sans = p->textWidth(text);
+    p->setFontBold(true);
+    EXPECT_GT(p->textWidth(text), sans);
+    // A line moves the position down by the height of the font it was printed in.
+    p->setFontName(QStringLiteral("Courier New"));
+    p->setFontBold(false);
+    p->setFontSize(20);
+    p->setCurrentY(0);
+    p->print(text);
+    EXPECT_DOUBLE_EQ(p->currentY(), p->textHeight());
+    p->setFontSize(10);
+    const double before = p->currentY();
+    p->print(text);
+    EXPECT_DOUBLE_EQ(p->currentY() - before, height10);
+    p->killDoc();
+}
