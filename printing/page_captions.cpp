@@ -483,7 +483,7 @@ constexpr Caption CAPTIONS[] = {
     {"LDIP3_115", "Contributi a carico lavoratore trattenuti: ai fini T.F.S."},
     {"LDIP3_116", "Contributi ai fini del TFR"},
     {"LDIP3_117", "L.338/2000 art.78, c.6"},
-    {"LDIP3_136", "Ind.int.spec.annua conglob."},
+    {"LDIP3_136", "Ind.int.speciale annua conglob."},
     {"LDIP3_137", "Imponib.contrib.fini TFR"},
     {"LDIP3_140", "Contributi a carico lavoratore trattenuti: anno 2002"},
     {"LDIP3_141", "Contributi a carico lavoratore trattenuti: anno 2003"},
