@@ -1,9 +1,9 @@
 #include "page_images.h"
 
 #include "page_captions.h"
+#include "platform/printer.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -36,18 +36,12 @@ QFont labelFont(double points, bool bold)
     return font;
 }
 
-// Font measures in centimetres, on a device of 1440 dots to the inch.
+// The width of a label's text in centimetres.
 double textWidth(const QString &text, double points, bool bold)
 {
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_Grayscale8);
-        image.setDotsPerMeterX(qRound(1440 / 0.0254));
-        image.setDotsPerMeterY(qRound(1440 / 0.0254));
-        return image;
-    }();
-    const QFontMetricsF metrics(labelFont(points, bold), &device);
     // A little room for the drawing resolution's rounding.
-    return metrics.horizontalAdvance(text) / 1440 * 2.54 * 1.03;
+    return platform::widthInTwips(labelFont(points, bold), text) / platform::TWIPS_PER_INCH *
+           2.54 * 1.03;
 }
 
 double lineHeight(double points)
@@ -116,8 +110,8 @@ private:
 
 QRectF boxOf(const Item &item, double column, int characters)
 {
-    const double height = item.size * CM_PER_POINT * 1.15;
-    const double width = characters * item.size * CM_PER_POINT * 0.6;
+    const double height = layout::courierHeight(item.size);
+    const double width = layout::courierWidth(characters, item.size);
     return {column - 0.03, item.row - 0.03, width + 0.06, height + 0.06};
 }
 
@@ -273,13 +267,13 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear)
             continue;
         std::optional<Text> label = placeLabel(unit, units, free, unit.caption);
         // No room for the whole caption: its first words, as many as find room.
-        QStringList words = unit.caption.split(u' ', Qt::SkipEmptyParts);
+        const QStringList all = unit.caption.split(u' ', Qt::SkipEmptyParts);
+        QStringList words = all;
         while (!label && words.size() > 1) {
             words.removeLast();
             label = placeLabel(unit, units, free, words.join(u' ') + u'.');
         }
-        if ((!label && !unit.named) ||
-            (label && words.size() < unit.caption.split(u' ', Qt::SkipEmptyParts).size()))
+        if ((!label && !unit.named) || (label && words.size() < all.size()))
             art.cut << unit.caption;
         if (!label)
             continue;

@@ -241,8 +241,8 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature, 
 namespace {
 
 // The size, in points, at which the text of the piece ends before the next box of its line: the
-// item's own size when it fits. Courier New sets every character 0.6 of its size wide; the
-// blanks a text is padded with at its end print nothing and take no room.
+// item's own size when it fits. The blanks a text is padded with at its end print nothing and
+// take no room.
 double fittedSize(const Item &item, const Placed &piece)
 {
     if (piece.col != item.col)
@@ -252,7 +252,7 @@ double fittedSize(const Item &item, const Placed &piece)
         --length;
     // The next box's frame begins a little left of its column; a little space is left before it.
     const double room = roomAfter(item) - 0.1;
-    const double width = double(length) * 0.6 * item.size * 2.54 / 72;
+    const double width = courierWidth(double(length), item.size);
     if (length == 0 || width <= room)
         return item.size;
     return std::floor(item.size * room / width * 10) / 10;

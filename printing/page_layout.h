@@ -173,6 +173,18 @@ std::span<const Item> certification();
 // box. Items of no page's tables have the whole width of the sheet.
 double roomAfter(const Item &item);
 
+// Courier New, the font of the values, sets every character 0.6 of its size wide and a line
+// 1.15 of its size high: the width and height, in centimetres, of `characters` characters at
+// `points`.
+inline constexpr double courierWidth(double characters, double points)
+{
+    return characters * 0.6 * points * 2.54 / 72;
+}
+inline constexpr double courierHeight(double points)
+{
+    return 1.15 * points * 2.54 / 72;
+}
+
 // The width in characters an item takes on the page, for the boxes of the images.
 int widthInCharacters(const Item &item);
 // The columns of the boxes an item fills, left to right: one for most items, several for dates,

@@ -95,15 +95,19 @@ const QImage &twipDevice()
     return device;
 }
 
+double heightInTwips(const QFont &font)
+{
+    return QFontMetricsF(font, &twipDevice()).height();
+}
+
+} // namespace
+
 double widthInTwips(const QFont &font, const QString &text)
 {
     return QFontMetricsF(font, &twipDevice()).horizontalAdvance(text);
 }
 
-double heightInTwips(const QFont &font)
-{
-    return QFontMetricsF(font, &twipDevice()).height();
-}
+namespace {
 
 // Sheets of the paper sizes, in twips.
 double pageHeightTwips(int paperSize)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+class QFont;
 class QWidget;
 
 namespace platform {
@@ -34,6 +35,8 @@ inline constexpr int vbPRPSLetter = 1, vbPRPSA3 = 8, vbPRPSA4 = 9, vbPRPSA5 = 11
 inline constexpr int TWIPS_PER_INCH = 1440;
 // A position in centimetres is floor(567 x cm) twips: the fractional twip is dropped.
 int cmToTwips(double cm);
+// The width of the text in the font as given, in twips.
+double widthInTwips(const QFont &font, const QString &text);
 
 class PrinterError : public std::runtime_error
 {

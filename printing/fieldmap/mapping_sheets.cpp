@@ -1,6 +1,7 @@
 #include "fieldmap/mapping_sheets.h"
 
 #include "constants.h"
+#include "page_layout.h"
 #include "placement.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -618,10 +619,9 @@ const std::array<QString, 3> &legend()
 
 std::vector<QRectF> textAreas(int image)
 {
-    // Courier New sets every character 0.6 of its size wide, a line 1.15 of its size high.
     const auto area = [](double row, double column, const QString &text, double size) {
-        const double cm = size * 2.54 / 72;
-        return QRectF(column, row, double(text.size()) * 0.6 * cm, 1.15 * cm);
+        return QRectF(column, row, layout::courierWidth(double(text.size()), size),
+                      layout::courierHeight(size));
     };
     std::vector<QRectF> areas;
     for (int f = 0; f < FORMS; ++f) {

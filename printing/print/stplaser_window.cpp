@@ -1209,10 +1209,10 @@ void STPLASER::STAMPAQUADROLAVAUT()
         Printer &p = printer();
         // One job holds them all: the payee is named when they are all of one.
         const QString payee =
-            DATABASE.scalar(QStringLiteral("SELECT COUNT(DISTINCT CFP) FROM TABAPPOSTAMPA"))
-                        .toInt() == 1
-                ? DATABASE.scalar(QStringLiteral("SELECT MIN(CFP) FROM TABAPPOSTAMPA")).toString()
-                : QString();
+            DATABASE
+                .scalar(QStringLiteral("SELECT CASE WHEN COUNT(DISTINCT CFP) = 1 THEN MIN(CFP) END "
+                                       "FROM TABAPPOSTAMPA"))
+                .toString();
         p.setJobName(jobName(
             {vb::Mid(currentDeclaration(), 1, 3), QStringLiteral("lavoro_autonomo"), payee}));
         db::Recordset work = DATABASE.openQuery(

@@ -129,6 +129,15 @@ QStringList pdfsIn(const QString &folder)
     return QDir(folder).entryList({QStringLiteral("*")}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// Makes the office's subfolder `name` the printing folder, and gives its path.
+QString usePrintingFolder(txtest::TempArchive &office,
+                          const QString &name = QStringLiteral("stampe"))
+{
+    const QString folder = office.root() + u'/' + name;
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    return folder;
+}
+
 } // namespace
 
 // The PDF printer: every ended job is one PDF in the printing folder, named after the program
@@ -136,8 +145,7 @@ QStringList pdfsIn(const QString &folder)
 TEST(PdfPrinter, EachEndedJobIsOneFile)
 {
     txtest::TempArchive office;
-    const QString folder = office.root() + QStringLiteral("/stampe pdf");
-    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    const QString folder = usePrintingFolder(office, QStringLiteral("stampe pdf"));
     auto p = makePdfPrinter();
 
     p->endDoc(); // an empty job writes nothing
@@ -179,8 +187,7 @@ TEST(PdfPrinter, EachEndedJobIsOneFile)
 TEST(PdfPrinter, EachFileIsNamedAfterWhatItHolds)
 {
     txtest::TempArchive office;
-    const QString folder = office.root() + QStringLiteral("/stampe");
-    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    const QString folder = usePrintingFolder(office);
     auto p = makePdfPrinter();
     for (int job = 0; job < 2; ++job) {
         p->setJobName(jobName({QStringLiteral("001"), QStringLiteral("lavoro_dipendente"),
@@ -239,8 +246,7 @@ TEST(PdfPrinter, IsKnownByWhatItIsNotByItsName)
 TEST(PdfPrinter, ThePrinterDialogShowsWhereItsJobsGo)
 {
     txtest::TempArchive office;
-    const QString folder = office.root() + QStringLiteral("/stampe");
-    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    const QString folder = usePrintingFolder(office);
     auto p = makePdfPrinter();
     QStringList entries;
     QString current, location;
@@ -307,8 +313,7 @@ TEST(PdfPrinter, FolderDefaultsToTheArchive)
 TEST(PdfPrinter, NothingLiesWithinThreeMillimetresOfTheEdge)
 {
     txtest::TempArchive office;
-    const QString folder = office.root() + QStringLiteral("/stampe");
-    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    const QString folder = usePrintingFolder(office);
     auto p = makePdfPrinter();
     QImage black(8, 8, QImage::Format_RGB32);
     black.fill(Qt::black);
@@ -401,8 +406,7 @@ QImage halfBlack(bool leftHalf)
 TEST(PdfPrinter, EveryFileShowsItsPicturesWhole)
 {
     txtest::TempArchive office;
-    const QString folder = office.root() + QStringLiteral("/stampe");
-    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    const QString folder = usePrintingFolder(office);
     const QImage left = halfBlack(true), top = halfBlack(false);
     auto p = makePdfPrinter();
     for (int job = 0; job < 2; ++job) {
@@ -464,7 +468,7 @@ TEST(PdfPrinter, EveryFileShowsItsPicturesWhole)
 TEST(PdfPrinter, MeasuresFollowEveryFontChange)
 {
     txtest::TempArchive office;
-    office.setSetting(QStringLiteral("CARTELLASTAMPE"), office.root() + QStringLiteral("/stampe"));
+    usePrintingFolder(office);
     auto p = makePdfPrinter();
     const QString text = QStringLiteral("Wil 1234");
     p->setFontName(QStringLiteral("Courier New"));

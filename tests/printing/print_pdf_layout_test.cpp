@@ -23,9 +23,7 @@ TEST_F(PrintWindowTest, AFilledDeclarationPrintsNoWordOverAnotherAndNothingAtThe
         GTEST_SKIP() << "pdftotext is installed by scripts/setup";
     QTemporaryDir folder;
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder.path());
-    setPrinter(nullptr);
-    if (printer().deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "a system printer is the default here";
+    const PdfScope pdf;
     DATABASE = db::Database::open(office.yearDatabase());
     DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI <> ?"),
                      {QStringLiteral("001")});

@@ -2,6 +2,7 @@
 // back: no note, heading or legend over another, nothing at the sheet's edge.
 
 #include "../pdf_words.h"
+#include "../printing_fixture.h"
 #include "fieldmap/mapping_sheets.h"
 #include "page_images.h"
 #include "tests/support/scripted_dialogs.h"
@@ -25,9 +26,7 @@ TEST(FieldMapPdfLayout, EverySheetKeepsItsWordsApartAndOffTheEdge)
     txtest::ScriptedDialogs dialogs;
     QTemporaryDir folder;
     office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder.path());
-    setPrinter(nullptr);
-    if (printer().deviceName() != pdfPrinterName())
-        GTEST_SKIP() << "a system printer is the default here";
+    const PdfScope pdf;
     std::array<QImage, 10> images;
     for (std::size_t i = 0; i < images.size(); ++i)
         ASSERT_TRUE(images[i].load(QStringLiteral(TX_PROGRAMS_DIR "/MODULI770/") +
