@@ -240,15 +240,15 @@ QList<Placed> render(const Item &item, const FieldReader &read, bool signature, 
 
 namespace {
 
-// The size, in points, at which the text of the piece ends before the next box of its line: the
-// item's own size when it fits. The blanks a text is padded with at its end print nothing and
-// take no room.
-double fittedSize(const Item &item, const Placed &piece)
+// The size, in points, at which a placed text ends before the next box of its line: the item's
+// own size when it fits. The blanks a text is padded with at its end print nothing and take no
+// room.
+double fittedSize(const Item &item, const Placed &placed)
 {
-    if (piece.col != item.col)
+    if (placed.col != item.col)
         return item.size;
-    qsizetype length = piece.text.size();
-    while (length > 0 && piece.text.at(length - 1) == u' ')
+    qsizetype length = placed.text.size();
+    while (length > 0 && placed.text.at(length - 1) == u' ')
         --length;
     // The next box's frame begins a little left of its column; a little space is left before it.
     const double room = roomAfter(item) - 0.1;
