@@ -53,19 +53,21 @@ long RegOpenKey(quintptr root, const QString &subkey, std::unique_ptr<RegistryKe
     return 0;
 }
 
+// Our own settings sit in the file of the key the installer writes.
+static std::unique_ptr<QSettings> ownSettings()
+{
+    return settingsFor(QStringLiteral("SOFTWARE\\VELDORANT\\MIRVALO"));
+}
+
 QString ownSetting(const QString &name, const QString &fallback)
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VELDORANT"),
-                       QStringLiteral("MIRVALO"));
-    const QVariant v = settings.value(name);
+    const QVariant v = ownSettings()->value(name);
     return v.typeId() == QMetaType::QString ? v.toString() : fallback;
 }
 
 QString ownSettingsFile()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VELDORANT"),
-                     QStringLiteral("MIRVALO"))
-        .fileName();
+    return ownSettings()->fileName();
 }
 
 } // namespace platform

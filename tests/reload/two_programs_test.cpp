@@ -7,6 +7,7 @@
 #include "db/staging_owner.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "send_office.h"
 #include "shared_state.h"
 #include "supmagne_window.h"
 #include "supricar_window.h"
@@ -32,8 +33,7 @@ using namespace platform;
 
 namespace {
 
-const QString PERSON = QStringLiteral("RSSMRA80A01H501U");
-const QString COMPANY = QStringLiteral("01234567890");
+using txtest::COMPANY;
 const QString DONE = QStringLiteral("Generazione file per invio telematico terminato");
 
 QString inUse(const QString &refused)
@@ -126,24 +126,12 @@ private:
     Dialogs &inner;
 };
 
-class TwoPrograms : public ::testing::Test
+class TwoPrograms : public txtest::SendOffice
 {
 protected:
     void SetUp() override
     {
-        office = std::make_unique<txtest::TempArchive>();
-        office->setSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"),
-                           QStringLiteral("11122233344"));
-        setPrinter(&printer);
-        office->openYearDatabase();
-        txtest::addRow(
-            QStringLiteral("FRONTESPIZIO"),
-            {{"CODAZI", "002"}, {"CFD", cf16(COMPANY)}, {"FR_3", "Alfa Srl"}, {"FR_14", ""}});
-        txtest::addRow(QStringLiteral("FRONTESPIZIO"), {{"CODAZI", "001"},
-                                                        {"CFD", cf16(PERSON)},
-                                                        {"FR_3", "Rossi"},
-                                                        {"FR_2", "Mario"},
-                                                        {"FR_14", "M"}});
+        openOffice();
         txtest::addRow(QStringLiteral("QUADROST"), {{"CODAZI", "002"},
                                                     {"CFD", cf16(COMPANY)},
                                                     {"CFS", cf16(COMPANY)},
@@ -163,17 +151,6 @@ protected:
         office->dialogs.clear();
     }
 
-    void TearDown() override
-    {
-        setPrinter(nullptr);
-        office.reset();
-    }
-
-    QString file(int n) const
-    {
-        return office->archive() + QStringLiteral("/MOD77007.%1").arg(n, 3, 10, QLatin1Char('0'));
-    }
-
     // What the staging table holds, as one digest.
     static QByteArray staging()
     {
@@ -185,6 +162,25 @@ protected:
                 hash.addData(rs.text(QString::fromLatin1(name)).toUtf8() + '|');
         rs.close();
         return hash.result();
+    }
+
+    // What the staging table holds now, read with the year database opened and closed again.
+    QByteArray stagedNow() const
+    {
+        office->openYearDatabase();
+        const QByteArray staged = staging();
+        CHIUDIDATABASE();
+        return staged;
+    }
+
+    // The one box shown by a program that the owner of the staging table keeps out: `text`,
+    // critical, under the window's caption.
+    template <class W> void expectRefused(const W &window, const QString &text) const
+    {
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().text, text);
+        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+        EXPECT_EQ(office->dialogs.last().title, window.caption());
     }
 
     // The files of the archive folder that txsend writes.
@@ -211,8 +207,6 @@ protected:
         send(*window);
     }
 
-    std::unique_ptr<txtest::TempArchive> office;
-    RecordingPrinter printer;
     QString sent;
 };
 
@@ -222,17 +216,12 @@ TEST_F(TwoPrograms, AReloadWhileTxsendRunsIsRefusedAndTheFileIsRight)
     ASSERT_TRUE(sender.waitForPause());
 
     // The reload comes while the run still has its rows staged.
-    office->openYearDatabase();
-    const QByteArray staged = staging();
-    CHIUDIDATABASE();
+    const QByteArray staged = stagedNow();
     {
         office->dialogs.answer(vbOK);
         auto window = openWindow<SUPRICAR>();
         readFile(*window, QStringLiteral("MOD77007.001"));
-        ASSERT_EQ(office->dialogs.shown().size(), 1);
-        EXPECT_EQ(office->dialogs.last().text, RELOAD_REFUSED);
-        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
-        EXPECT_EQ(office->dialogs.last().title, window->caption());
+        ASSERT_NO_FATAL_FAILURE(expectRefused(*window, RELOAD_REFUSED));
         EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("FrameRichiesta"))->isVisible());
         EXPECT_EQ(staging(), staged) << "the refused reload changed the staged rows";
     }
@@ -265,17 +254,12 @@ TEST_F(TwoPrograms, TxsendWhileAReloadListsIsRefusedAndTheLoadIsWhole)
     txtest::Child reload(reloadAndLoad, {vbOK});
     ASSERT_TRUE(reload.waitForPause());
 
-    office->openYearDatabase();
-    const QByteArray staged = staging();
-    CHIUDIDATABASE();
+    const QByteArray staged = stagedNow();
     {
         office->dialogs.answer(vbOK);
         auto window = openWindow<SUPMAGNE>();
         send(*window);
-        ASSERT_EQ(office->dialogs.shown().size(), 1);
-        EXPECT_EQ(office->dialogs.last().text, SEND_REFUSED);
-        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
-        EXPECT_EQ(office->dialogs.last().title, window->caption());
+        ASSERT_NO_FATAL_FAILURE(expectRefused(*window, SEND_REFUSED));
         EXPECT_EQ(staging(), staged) << "the refused run changed the staged rows";
         EXPECT_EQ(telematicFiles(), QStringList{QStringLiteral("MOD77007.001")});
         // The choices stay, for a run once the reload is over.

@@ -4,6 +4,7 @@
 
 #include "database_access.h"
 #include "platform/printer.h"
+#include "send_office.h"
 #include "supmagne_window.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
@@ -30,32 +31,16 @@ using namespace platform;
 
 namespace {
 
-const QString PERSON = QStringLiteral("RSSMRA80A01H501U");
-const QString COMPANY = QStringLiteral("01234567890");
+using txtest::COMPANY;
+using txtest::PERSON;
 
-class SendWindow : public ::testing::Test
+class SendWindow : public txtest::SendOffice
 {
 public:
     void SetUp() override
     {
-        office = std::make_unique<txtest::TempArchive>();
-        office->setSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"),
-                           QStringLiteral("11122233344"));
-        setPrinter(&printer);
-        office->openYearDatabase();
-        txtest::addRow(QStringLiteral("FRONTESPIZIO"), {{"CODAZI", "002"},
-                                                        {"CFD", cf16(COMPANY)},
-                                                        {"FR_3", "Alfa Srl"},
-                                                        {"FR_14", ""},
-                                                        {"FR_55", "12345678901234567"},
-                                                        {"FR_64", "00000004"}});
-        txtest::addRow(QStringLiteral("FRONTESPIZIO"), {{"CODAZI", "001"},
-                                                        {"CFD", cf16(PERSON)},
-                                                        {"FR_3", "Rossi"},
-                                                        {"FR_2", "Mario"},
-                                                        {"FR_14", "M"},
-                                                        {"FR_43", "00000003"},
-                                                        {"FR_71", "6"}});
+        openOffice({{"FR_55", "12345678901234567"}, {"FR_64", "00000004"}},
+                   {{"FR_43", "00000003"}, {"FR_71", "6"}});
         txtest::addRow(QStringLiteral("ANAFORNMAGNETICO"), {{"CODFORNITORE", "005"},
                                                             {"FORN_1", "2"},
                                                             {"FORN_12", "Studio Verdi"},
@@ -68,8 +53,7 @@ public:
     void TearDown() override
     {
         window.reset();
-        setPrinter(nullptr);
-        office.reset();
+        SendOffice::TearDown();
     }
 
     void open()
@@ -124,10 +108,6 @@ public:
         click(QStringLiteral("CMDAPRILIST_0"));
         doubleClick(list("ListTabmin"), row);
     }
-    QString file(int n) const
-    {
-        return office->archive() + QStringLiteral("/MOD77007.%1").arg(n, 3, 10, QLatin1Char('0'));
-    }
     int staged() const
     {
         return DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt();
@@ -137,8 +117,6 @@ public:
         return box(n)->palette().color(QPalette::Base) == QColor(Qt::yellow);
     }
 
-    std::unique_ptr<txtest::TempArchive> office;
-    RecordingPrinter printer;
     std::unique_ptr<SUPMAGNE> window;
 };
 
