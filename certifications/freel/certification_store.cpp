@@ -19,45 +19,10 @@ db::Recordset keyedTable(db::Database &database, const QString &table)
 
 } // namespace
 
-double amountValue(const QString &text)
-{
-    const QVariant v = VALORENUMERICO(text);
-    if (v.typeId() != QMetaType::QString)
-        return v.toDouble();
-    const QString s = v.toString();
-    if (!vb::IsNumeric(s))
-        return 0;
-    try {
-        return vb::CDbl(s);
-    } catch (const vb::VbError &) {
-        // A text the Italian settings cannot read is no amount.
-        return 0;
-    }
-}
-
-double counterValue(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (v.typeId() != QMetaType::QString)
-        return v.toDouble();
-    const QString s = vb::Trim(v.toString());
-    return vb::IsNumeric(s) ? vb::CDbl(s) : 0;
-}
-
 void changePayeeCount(db::Database &database, const DeclarationKey &declaration, int step)
 {
-    db::Recordset cover = keyedTable(database, QStringLiteral("FRONTESPIZIO"));
-    cover.seek({declaration.codazi, declaration.cfd});
-    if (cover.noMatch())
-        return;
-    // A count of payees cannot go below zero, even when the counter is out of step.
-    const qlonglong count = std::max<qlonglong>(
-        0, static_cast<qlonglong>(counterValue(cover.value(QStringLiteral("FR_44")))) + step);
-    cover.edit();
-    for (const char *f : {"FR_44", "FR_65", "FR_73"})
-        cover.setValue(QString::fromLatin1(f), count);
-    cover.update();
+    certif::changeCounters(database, declaration.codazi, declaration.cfd,
+                           {"FR_44", "FR_65", "FR_73"}, step);
 }
 
 qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,

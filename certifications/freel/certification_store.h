@@ -5,6 +5,7 @@
 // at all.
 
 #include "db/recordset.h"
+#include "shared/cover_counters.h"
 
 #include <QString>
 #include <QVariant>
@@ -49,11 +50,10 @@ struct CertificationEntry
 // The field numbers of the amount boxes of a certification.
 bool isAmountField(int n);
 
-// An amount box's text as the number the table keeps: what is no number stores 0.
-double amountValue(const QString &text);
-
-// A stored counter read as a number; what does not read as one counts as 0.
-double counterValue(const QVariant &v);
+// An amount box's text as the number the table keeps, and a stored counter read as a number: as
+// in every certification program.
+using certif::amountValue;
+using certif::counterValue;
 
 // Stores the certification: a new row when none has its key, the same row otherwise. When it is
 // the payee's first certification the payee is counted on the cover page (FR_44, FR_65, FR_73);

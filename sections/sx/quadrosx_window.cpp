@@ -1040,9 +1040,10 @@ void QUADROSX::onUscita()
 void QUADROSX::onStampaLista()
 {
     const QString line = list1->currentItem() ? list1->currentItem()->text() : QString();
+    const QString codazi = vb::Mid(line, 1, 3);
     try {
-        printer().setJobName(jobName({vb::Mid(line, 1, 3), QStringLiteral("lista_controllo")}));
-        sx::printControlList(vb::Mid(line, 1, 3), vb::Mid(line, 5, 16).leftJustified(16),
+        printer().setJobName(jobName({codazi, QStringLiteral("lista_controllo")}));
+        sx::printControlList(codazi, vb::Mid(line, 5, 16).leftJustified(16),
                              {labAZI->text(), labCOGNODEN->text(), labCF->text()}, printer());
     } catch (...) {
         // Half a list is no control list: the job is dropped before the error is reported.

@@ -33,7 +33,6 @@ const QString PURPOSE = QStringLiteral(
     "dichiarazione dell'azienda accorpatrice selezionata");
 const QString WAITING = QStringLiteral("Attendere prego......Elaborazione in corso");
 constexpr unsigned BACKGROUND = kit::colour::taskBackground;
-constexpr unsigned NONE = NO_BACKGROUND;
 constexpr unsigned WINDOW = kit::colour::windowBackground;
 
 // The labels of the window, one row each: where they stand, colours, font.
