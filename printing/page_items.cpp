@@ -281,17 +281,17 @@ void placeAll(std::span<const Item> items, const FieldReader &read,
         p.setFontName(QStringLiteral("Courier New"));
         p.setFontSize(item.size);
         p.setFontBold(item.bold);
-        for (Placed piece : placed) {
+        for (Placed placedText : placed) {
             if (item.render == Render::Amount || item.render == Render::Rounded) {
-                placeAmount(row(item), piece.col, piece.text, item.n);
+                placeAmount(row(item), placedText.col, placedText.text, item.n);
                 continue;
             }
             // A text longer than the room before the next box on its line is set smaller, every
             // character kept, so that it ends before that box.
-            const double size = fittedSize(item, piece);
+            const double size = fittedSize(item, placedText);
             if (size != item.size)
                 p.setFontSize(size);
-            STAMPATESTO(row(item), piece.col, piece.text);
+            STAMPATESTO(row(item), placedText.col, placedText.text);
             if (size != item.size)
                 p.setFontSize(item.size);
         }
