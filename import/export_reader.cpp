@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -336,8 +337,20 @@ ExportFile::ExportFile(const ExportLayout &layout, const QString &folder) : lay(
     filePath = platform::findFile(folder, QString::fromLatin1(layout.fileName));
     const QFileInfo info(filePath);
     present = info.exists() && info.isFile();
-    if (present)
-        bytes = info.size();
+    if (!present)
+        return;
+    bytes = info.size();
+    const qint64 tail = bytes % layout.recordLength;
+    if (tail == 0)
+        return;
+    // A tail that cannot be read is taken for a cut record: the set is refused rather than
+    // imported on a guess.
+    QFile f(filePath);
+    const QByteArray rest =
+        f.open(QIODevice::ReadOnly) && f.seek(bytes - tail) ? f.read(tail) : QByteArray();
+    whole = rest.size() == tail && std::all_of(rest.cbegin(), rest.cend(), [](char c) {
+                return c == '\r' || c == '\n' || c == '\x1a';
+            });
 }
 
 QByteArray ExportFile::recordBytes(qint64 first, qint64 count) const

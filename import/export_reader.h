@@ -40,7 +40,10 @@ public:
     qint64 size() const { return bytes; }
     // Whole records only: characters after the last whole record are never read.
     qint64 recordCount() const { return bytes / lay->recordLength; }
-    bool isWhole() const { return bytes % lay->recordLength == 0; }
+    // No record is cut short: the file ends with its last whole record, or with line ends and
+    // end-of-file marks after it (CR, LF, 0x1A), as a copy through a text tool leaves it. Any
+    // other bytes there are what is left of a record.
+    bool isWhole() const { return whole; }
 
     // Record i (from 0), decoded and upper-cased. The text is the caller's own: it stays valid
     // while later records are read.
@@ -62,6 +65,7 @@ private:
     QString filePath;
     bool present = false;
     qint64 bytes = 0;
+    bool whole = true;
     // The records read last, kept so that a walk through the file reads it in large blocks.
     mutable QFile file;
     mutable QString chunk;

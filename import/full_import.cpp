@@ -193,11 +193,15 @@ void FullImport::run(ImportListener &l)
     ACQLAVDIP();
     ACQLAVAUT();
     ACQQUADST();
-    // The section flags of each imported cover page follow the rows the run left: its section SX
-    // was emptied and is not refilled, its section ST holds the export's lines. Flags taken from
-    // the export as they stood would let record B announce sections that no record carries.
+    // The section flags and both counter families of each imported cover page follow the rows the
+    // run left, whichever steps found their files: its section SX was emptied and is not
+    // refilled, its certifications are those the export brought, or none when their files were
+    // missing. Values taken from the export as they stood would let record B announce sections
+    // and certifications that no record carries.
     forEachCoverPage([this](const QString &codazi, const QString &cfd) {
         setSectionFlags(database, codazi, cfd);
+        recountEmployeeCounters(database, codazi, cfd);
+        recountSelfEmploymentCounters(database, codazi, cfd);
     });
     transaction.commit();
 }
@@ -376,9 +380,7 @@ void FullImport::ACQLAVDIP()
         recordsOf(keptCertifications[p], certifications->files()[p]);
     importEmployeeCertifications(
         database, *certifications, {}, [] { SWESITO = 1; }, &keptCertifications);
-    forEachCoverPage([this](const QString &codazi, const QString &cfd) {
-        recountEmployeeCounters(database, codazi, cfd);
-    });
+    // The counters are recounted at the end of the run, once every step has stored its rows.
     endStep(4);
 }
 
@@ -394,9 +396,6 @@ void FullImport::ACQLAVAUT()
         insert.run(values);
         SWESITO = 1;
     }
-    forEachCoverPage([this](const QString &codazi, const QString &cfd) {
-        recountSelfEmploymentCounters(database, codazi, cfd);
-    });
     endStep(5);
 }
 

@@ -51,8 +51,9 @@ public:
     QStringList missingFiles() const;
 
     // Checks the files again, as problems() does, and runs the seven steps in one transaction on
-    // what the check read. Throws ExportError or db::DbError on a fault, after the transaction
-    // has been rolled back.
+    // what the check read; then sets the section flags and recounts both counter families of
+    // every cover page of FRONTE.T07 from the rows stored. Throws ExportError or db::DbError on a
+    // fault, after the transaction has been rolled back.
     void run(ImportListener &listener);
     StepStatus status(int step) const { return statuses[step]; }
 

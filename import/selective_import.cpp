@@ -92,6 +92,15 @@ void upsert(PreparedStatement &update, PreparedStatement &insert, const ExportLa
         insert.run(values);
 }
 
+bool coverPageStored(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    return database
+               .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
+                                      "CFD = ?"),
+                       {codazi, cfd})
+               .toLongLong() > 0;
+}
+
 bool needsPayees(Section section)
 {
     return section == Section::Employees || section == Section::SelfEmployed;
@@ -182,11 +191,18 @@ QStringList SelectiveImport::problems(const Selection &selection) const
     const QString agentCode = companyCode(selection.CODAZISEL);
     const QString agentCfs = fiscalCode(selection.CFSSOST);
     bool agentWritten = false; // only an agent that SOSTITUT.T07 brings is written
+    db::Database db = database;
     try {
         for (qint64 i = 0; fronte.exists() && i < fronte.recordCount(); ++i) {
             const QString r = fronte.record(i);
             if (keyOf(FRONTE, 0, r, i + 1) == codazi) {
                 cfd = keyOf(FRONTE, 1, r, i + 1);
+                // The record is read whole only when the run writes it, and then it must be
+                // readable as the full import reads it.
+                if (selection.overwriteCoverPage || !coverPageStored(db, codazi, cfd)) {
+                    QVariantList values;
+                    readFields(coverPageLayout(), r, i + 1, values);
+                }
                 break;
             }
         }
@@ -200,7 +216,6 @@ QStringList SelectiveImport::problems(const Selection &selection) const
     } catch (const ExportError &e) {
         return {e.message()};
     }
-    db::Database db = database;
     const QString clash =
         selectiveCodeClash(db, codazi, cfd, agentWritten ? agentCode : QString(), agentCfs);
     if (!clash.isEmpty())
@@ -259,14 +274,13 @@ void SelectiveImport::ACQFRONTESPIZIO()
         const QString r = fronte.record(i);
         if (keyOf(FRONTE, 0, r, i + 1) != codaziDich)
             continue;
-        // The first record of the company is its cover page; any later one is not looked at.
+        // The first record of the company is its cover page; any later one is not looked at. A
+        // stored cover page that stays as it is needs nothing else of the record.
+        const bool exists = coverPageStored(database, codaziDich, keyOf(FRONTE, 1, r, i + 1));
+        if (exists && !overwriteCoverPage)
+            return;
         QVariantList values;
         readFields(layout, r, i + 1, values);
-        const bool exists = database
-                                .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO "
-                                                       "WHERE CODAZI = ? AND CFD = ?"),
-                                        {values[0], values[1]})
-                                .toLongLong() > 0;
         if (!exists) {
             QStringList extra;
             for (const CounterStart &c : COUNTERS) {
@@ -274,7 +288,7 @@ void SelectiveImport::ACQFRONTESPIZIO()
                 values << c.value();
             }
             PreparedStatement(database, insertSql(layout, extra)).run(values);
-        } else if (overwriteCoverPage) {
+        } else {
             PreparedStatement(database, updateSql(layout)).run(updateParams(layout, values));
         }
         return;

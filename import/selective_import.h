@@ -52,7 +52,9 @@ public:
     ~SelectiveImport();
 
     // What is wrong with the files the chosen section reads (records cut short, employee
-    // certification files that do not match); empty when they can be imported.
+    // certification files that do not match, the chosen declarant's cover-page record with a
+    // field that cannot be read when the run writes it, company codes held by another fiscal
+    // code); empty when they can be imported.
     QStringList problems(const Selection &selection) const;
 
     // Imports the choice in one transaction. Throws ExportError (a refused choice or damaged

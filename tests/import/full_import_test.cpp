@@ -299,6 +299,63 @@ TEST_F(FullImportTest, ADamagedSetIsRefusedBeforeAnythingIsWritten)
     }
 }
 
+// A file may end in line ends or an end-of-file mark after its last record, as a copy made by
+// hand or a text editor leaves it: those bytes are no record and the set is imported. Any other
+// bytes there are a record cut short, and the set is refused naming the file.
+TEST_F(FullImportTest, OnlyLineEndsAndEndOfFileMarksMayFollowTheLastRecord)
+{
+    struct Case
+    {
+        const char *what;
+        const ExportLayout *layout;
+        QByteArray tail;
+        bool imported;
+    };
+    const Case cases[] = {
+        {"CR LF after the cover pages", &FRONTE, "\r\n", true},
+        {"an end-of-file mark after the section ST lines", &QUADST, "\x1a", true},
+        {"CR LF and the mark after part 2", &QUADIP2, "\r\n\x1a", true},
+        {"LF alone after the self-employed payees", &ANAGPARC, "\n", true},
+        {"several of them", &SOSTITUT, "\r\n\r\n\x1a\x1a\r", true},
+        {"a blank", &QUADST, " ", false},
+        {"a line end and a letter", &FRONTE, "\r\nX", false},
+        {"a NUL", &QUADIP2, QByteArray(1, '\0'), false},
+        {"a mark and a digit", &PARCELLE,
+         "\x1a"
+         "0",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSampleExport(office.archive());
+        const QStringList before = dumpTables(DATABASE);
+        const QString name = QString::fromLatin1(c.layout->fileName);
+        QFile file(office.archive() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(c.tail);
+        file.close();
+        FullImport import(DATABASE, office.archive());
+        const QStringList problems = import.problems();
+        if (c.imported) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+            import.run(recorder);
+            EXPECT_EQ(count("FRONTESPIZIO"), 1);
+            EXPECT_EQ(count("QUADROLDIP1"), 4);
+            EXPECT_EQ(count("QUADROST"), 2);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_EQ(problems[0], QStringLiteral("Il file %1 e' incompleto: la sua lunghezza (%2 "
+                                              "caratteri) non e' un multiplo della lunghezza del "
+                                              "record (%3 caratteri).")
+                                   .arg(name)
+                                   .arg(QFileInfo(file).size())
+                                   .arg(c.layout->recordLength));
+        EXPECT_THROW(import.run(recorder), ExportError);
+        EXPECT_EQ(dumpTables(DATABASE), before);
+    }
+}
+
 // A date that names no day, in any file of the set, refuses the whole set before the cover-page
 // step empties the declaration it would replace: the database and the export files stay.
 TEST_F(FullImportTest, AnImpossibleDateRefusesTheSetBeforeAnythingIsDeleted)
@@ -318,7 +375,9 @@ TEST_F(FullImportTest, AnImpossibleDateRefusesTheSetBeforeAnythingIsDeleted)
     };
     const QList<ExportRecord> fourParts3(4, ExportRecord(QUADIP3));
     const Case cases[] = {
-        {"20071332", &ANAGPERC, "PERC_4",
+        {"20071332",
+         &ANAGPERC,
+         "PERC_4",
          {payee("005", PAYEE_B, "bianchi"), payee("001", PAYEE_A, "rossi")}},
         {"31022007", &FRONTE, "FR_103", {coverPage("001", CFD_001, "societa")}},
         {"99999999", &QUADIP3, "LDIP3_129", fourParts3},
@@ -336,8 +395,9 @@ TEST_F(FullImportTest, AnImpossibleDateRefusesTheSetBeforeAnythingIsDeleted)
         FullImport import(DATABASE, office.archive());
         const QStringList problems = import.problems();
         ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
-        for (const QString &part : {file, QString::fromLatin1(c.field),
-                                    QString::fromLatin1(c.value), QStringLiteral("data non valida")})
+        for (const QString &part :
+             {file, QString::fromLatin1(c.field), QString::fromLatin1(c.value),
+              QStringLiteral("data non valida")})
             EXPECT_TRUE(problems[0].contains(part)) << problems[0].toStdString();
         EXPECT_THROW(import.run(recorder), ExportError);
         EXPECT_FALSE(DATABASE.inTransaction());
@@ -435,13 +495,50 @@ TEST_F(FullImportTest, MissingFilesLeaveTheirStepsUndoneAndOnlyFoundFilesAreDele
                                    StepStatus::Empty};
     for (int step = 0; step < STEP_COUNT; ++step)
         EXPECT_EQ(recorder.finished[step], expected[step]) << "step " << step;
-    EXPECT_EQ(cover("001", CFD_001).value("FR_43").toString(), "5") << "kept from the file";
+    // The declaration was emptied and nothing refilled it: no payee has a certification.
+    for (const char *counter : {"FR_43", "FR_64", "FR_71", "FR_44", "FR_65", "FR_73"})
+        EXPECT_EQ(cover("001", CFD_001).value(counter).toString(), "0") << counter;
     // A file that arrives after the import was prepared is not the import's to delete.
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
     EXPECT_TRUE(import.deleteFiles().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(office.archive() + "/fronte.t07"));
     EXPECT_FALSE(QFileInfo::exists(office.archive() + "/QUADST.T07"));
     EXPECT_TRUE(QFileInfo::exists(office.archive() + "/SOSTITUT.T07"));
+}
+
+// A declaration imported again without some of its files keeps only the rows the run brought:
+// both counter families follow those rows, whichever steps found their files, so that record B
+// announces no certification that no record carries.
+TEST_F(FullImportTest, BothCounterFamiliesFollowTheRowsWhateverFilesAreMissing)
+{
+    const QStringList employeeFiles = {"QUADIP1.T07", "QUADIP2.T07", "QUADIP3.T07", "QUADIP4.T07"};
+    struct Case
+    {
+        const char *what;
+        QStringList missing;
+        const char *employees, *selfEmployed;
+    };
+    const Case cases[] = {
+        {"every file", {}, "3", "2"},
+        {"no employee certifications", employeeFiles, "0", "2"},
+        {"no self-employment certifications", {"PARCELLE.T07"}, "3", "0"},
+        {"neither", employeeFiles + QStringList{"PARCELLE.T07"}, "0", "0"},
+        {"no employee payees", {"ANAGPERC.T07"}, "0", "2"},
+    };
+    writeSampleExport(office.archive());
+    runImport();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSampleExport(office.archive());
+        for (const QString &name : c.missing)
+            ASSERT_TRUE(QFile::remove(office.archive() + "/" + name));
+        runImport();
+        const QVariantMap fr = cover("001", CFD_001);
+        for (const char *counter : {"FR_43", "FR_64", "FR_71"})
+            EXPECT_EQ(fr.value(counter).toString(), c.employees) << counter;
+        for (const char *counter : {"FR_44", "FR_65", "FR_73"})
+            EXPECT_EQ(fr.value(counter).toString(), c.selfEmployed) << counter;
+    }
 }
 
 TEST_F(FullImportTest, SelfEmploymentCountersFollowThePayeeChangesOfEachAgent)

@@ -1,5 +1,6 @@
 // The selective import window driven as a user drives it: choosing a company, a section and some
 // payees, the run and its report, the refusals, and the way out that deletes the export files.
+#include "full_import.h"
 #include "import_fixture.h"
 #include "pickin_window.h"
 
@@ -173,6 +174,56 @@ TEST_F(PickinWindowTest, RefusesAnIncompleteChoiceOrADamagedExport)
     EXPECT_EQ(count("SELECT count(*) FROM FRONTESPIZIO"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM QUADROST"), 0);
     EXPECT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
+}
+
+// A cover-page record that cannot be read matters only to a run that writes it: with the cover
+// page stored and "Sovrascrivere frontespizio esistente" not ticked, section ST is imported under
+// the stored cover page; ticked, the run is refused with the full import's message for the field.
+TEST_F(PickinWindowTest, AnUnreadableCoverPageRefusesOnlyARunThatWritesIt)
+{
+    writeSampleExport(office.archive());
+    writeExportFile(office.archive(), payroll::FRONTE,
+                    {coverPage("001", CFD_001, "nuova").set("FR_13", "20060431")});
+    load();
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)",
+                     {"001", key16(CFD_001), "VECCHIA"});
+    const QStringList full = payroll::FullImport(DATABASE, office.archive()).problems();
+    ASSERT_EQ(full.size(), 1);
+
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        if (!window)
+            load();
+        clickRow("List1", 0);
+        click("Option1_2");
+        if (ticked)
+            click("CheckFronte");
+        ASSERT_EQ(child<QCheckBox>("CheckFronte")->isChecked(), ticked);
+        click("cmdconfselez");
+        ASSERT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        click("cmdconferma_0");
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        const QString text = office.dialogs.last().text;
+        if (ticked) {
+            EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+            EXPECT_TRUE(text.startsWith("I files di export 770/2007 Semplificato, creati dalla "
+                                        "procedura Paghe, non sono integri:\r\r" +
+                                        full[0] + "\r\r"))
+                << text.toStdString();
+            EXPECT_EQ(count("SELECT count(*) FROM QUADROST"), 0);
+            EXPECT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
+        } else {
+            EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+            EXPECT_TRUE(text.startsWith("Acquisizione QUADRO ST per 770/2007"))
+                << text.toStdString();
+            EXPECT_GT(count("SELECT count(*) FROM QUADROST WHERE CODAZI = '001'"), 0);
+        }
+        EXPECT_EQ(DATABASE.scalar("SELECT FR_3 FROM FRONTESPIZIO").toString(), "VECCHIA");
+        EXPECT_EQ(count("SELECT count(*) FROM FRONTESPIZIO"), 1);
+        window.reset();
+    }
 }
 
 // A certification section with no payee of the chosen company says so and goes back to the choice

@@ -376,9 +376,10 @@ TEST_F(SelectiveImportTest, ADamagedOrRefusedRunLeavesTheDatabaseAsItWas)
         {"an impossible payment date of the chosen company, met after the deletion",
          declarant001(Section::SectionST),
          [](const QString &folder) {
-             writeExportFile(folder, QUADST,
-                             {stLine("001", CFD_001, CFD_001, "200601", 5),
-                              stLine("001", CFD_001, CFD_001, "200602", 5).set("ST_14", "20070229")});
+             writeExportFile(
+                 folder, QUADST,
+                 {stLine("001", CFD_001, CFD_001, "200601", 5),
+                  stLine("001", CFD_001, CFD_001, "200602", 5).set("ST_14", "20070229")});
          },
          "QUADST.T07 contiene al record 2 una data non valida nel campo ST_14 (posizione 138): "
          "\"20070229\""},
@@ -541,6 +542,63 @@ TEST_F(SelectiveImportTest, OnlyTheChosenRecordsAreConverted)
     runSelective(declarant001(Section::SectionST));
     EXPECT_EQ(value(SUM_ST, {"001"}), "5");
     EXPECT_EQ(value(SUM_ST, {"002"}), "800");
+}
+
+// The chosen declarant's cover-page record is read only when the run writes it: when the cover
+// page is missing, or present and to be overwritten. Then a field that cannot be read refuses the
+// run before anything is written, with the message the full import gives for it; otherwise the
+// record is passed over and the section is imported under the stored cover page.
+TEST_F(SelectiveImportTest, TheChosenCoverPageIsReadOnlyWhenItIsWritten)
+{
+    struct Case
+    {
+        const char *date; // FR_13 of the chosen declarant's record
+        bool present;
+        bool overwrite;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"20060431", true, false, false}, {"1975", true, false, false},
+        {"20060431", true, true, true},   {"1975", false, false, true},
+        {"20060431", false, true, true},
+    };
+    importBaseThenExportAgain();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.date) + (c.present ? " present" : " missing") +
+                     (c.overwrite ? " ticked" : " not ticked"));
+        writeExport(office.archive(), 2);
+        writeExportFile(office.archive(), FRONTE,
+                        {coverPage("001", CFD_001, "nuova").set("FR_13", c.date),
+                         coverPage("002", CFD_002, "altra spa 2")});
+        if (!c.present)
+            DATABASE.execute("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'");
+        const QStringList before = dumpTables(DATABASE);
+        const QString stored = value("SELECT FR_3 FROM FRONTESPIZIO WHERE CODAZI = '001'");
+        Selection s = declarant001(Section::SectionST);
+        s.overwriteCoverPage = c.overwrite;
+        SelectiveImport import(DATABASE, office.archive());
+        const QStringList problems = import.problems(s);
+        if (!c.refused) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+            EXPECT_NO_THROW(import.run(s));
+            EXPECT_EQ(value("SELECT FR_3 FROM FRONTESPIZIO WHERE CODAZI = '001'"), stored);
+            EXPECT_EQ(value(SUM_ST, {"001"}), "2600");
+            continue;
+        }
+        const QStringList full = FullImport(DATABASE, office.archive()).problems();
+        ASSERT_EQ(full.size(), 1);
+        EXPECT_TRUE(full[0].contains("FRONTE.T07 contiene al record 1 una data non valida nel "
+                                     "campo FR_13"))
+            << full[0].toStdString();
+        EXPECT_EQ(problems, full);
+        try {
+            import.run(s);
+            ADD_FAILURE() << "the run went through";
+        } catch (const ExportError &e) {
+            EXPECT_EQ(e.message(), full[0]);
+        }
+        EXPECT_EQ(dumpTables(DATABASE), before);
+    }
 }
 
 TEST_F(SelectiveImportTest, AQuoteInAnExportedCodeNeverWidensADeletion)
