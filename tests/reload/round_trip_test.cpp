@@ -442,6 +442,20 @@ void copyCertification(const QString &from, const QString &to, const QVariantMap
     }
 }
 
+// The cover page's counter of employee payees as the cover page recounts it after changes.
+void recountEmployeePayees()
+{
+    db::Recordset cover =
+        DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
+    const QVariantList key{cover.value(QStringLiteral("CODAZI")),
+                           cover.value(QStringLiteral("CFD"))};
+    cover.close();
+    DATABASE.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
+        {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()), key[0],
+         key[1]});
+}
+
 // The sample completed: an heir of the deceased with a certification naming it, and a payee
 // with six certifications that carry INPDAP amounts.
 void completeEmployees()
@@ -460,16 +474,7 @@ void completeEmployees()
             changes.insert(QStringLiteral("LDIP3_%1").arg(f), 10.0 * i + f);
         copyCertification(txtest::PAYEE_A, PAYEE_S, changes);
     }
-    // The cover page's counter as the cover page recounts it after such changes.
-    db::Recordset cover =
-        DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
-    const QVariantList key{cover.value(QStringLiteral("CODAZI")),
-                           cover.value(QStringLiteral("CFD"))};
-    cover.close();
-    DATABASE.execute(
-        QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
-        {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()), key[0],
-         key[1]});
+    recountEmployeePayees();
 }
 
 // The rows of a table by company, declarant, agent and payee, in the order they were given; with
@@ -805,15 +810,7 @@ TEST_F(WrittenAgain, ACompanyAnHeirWithoutDeceasedAndATextCutBetweenDiskettesCom
                         QStringLiteral("SAN GIOVANNI IN PERSICETO %1 %2 BOLOGNA").arg(i).arg(f));
                 copyCertification(txtest::PAYEE_A, PAYEE_S, changes);
             }
-            db::Recordset cover =
-                DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
-            const QVariantList key{cover.value(QStringLiteral("CODAZI")),
-                                   cover.value(QStringLiteral("CFD"))};
-            cover.close();
-            DATABASE.execute(
-                QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
-                {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()),
-                 key[0], key[1]});
+            recountEmployeePayees();
         },
         true);
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
