@@ -780,8 +780,11 @@ private:
             insert.bind(pos++, payeeValue(f, from.CERTDA[payeeElement(f)]));
         const QString category =
             payeeValue(PAYEE_FIELDS[7], from.CERTDA[payeeElement(PAYEE_FIELDS[7])]);
-        const bool heir = category == QLatin1String("Z");
         const QString CFDEFUNTO = vb::Trim(from.CERTDB2[163]);
+        // An heir is linked to the deceased its certification names. One that names none stays
+        // a payee of its own, its special category kept: as an heir without a deceased it would
+        // be left out of every later file.
+        const bool heir = category == QLatin1String("Z") && !CFDEFUNTO.isEmpty();
         insert.bind(pos++, heir ? QStringLiteral("E") : QStringLiteral("D"));
         insert.bind(pos++, heir ? CFDEFUNTO : QString());
         insert.bind(pos++, context.CODAZICORRENTE);

@@ -32,16 +32,25 @@ bool carriesSlots(QChar type)
     return type != QLatin1Char('A') && type != QLatin1Char('B') && type != QLatin1Char('Z');
 }
 
-// A slot's code: two letters, three digits, then three digits or A, B or C and two digits. The
-// file's code page keeps ASCII where it is, so the bytes tell what the characters would.
+// A slot's code: two letters, three digits, then a column of three digits or of a letter and two
+// digits. The letter names the part of a box the file splits, wherever another producer puts it;
+// a column the loaders do not know is passed over by them. The file's code page keeps ASCII where
+// it is, so the bytes tell what the characters would.
 bool wellFormedCode(QByteArrayView code)
 {
     const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return code.size() == 8 && letter(code[0]) && letter(code[1]) && digit(code[2]) &&
-           digit(code[3]) && digit(code[4]) &&
-           (digit(code[5]) || code[5] == 'A' || code[5] == 'B' || code[5] == 'C') &&
-           digit(code[6]) && digit(code[7]);
+    if (code.size() != 8 || !letter(code[0]) || !letter(code[1]) || !digit(code[2]) ||
+        !digit(code[3]) || !digit(code[4]))
+        return false;
+    int letters = 0;
+    for (qsizetype i = 5; i < 8; ++i) {
+        if (letter(code[i]))
+            ++letters;
+        else if (!digit(code[i]))
+            return false;
+    }
+    return letters <= 1;
 }
 
 QStringView slotAt(QStringView record, int k)
@@ -88,7 +97,8 @@ struct PendingRow
     qint64 seq = 0;
     qint64 serviz = 0;
     bool continued = false;
-    // Where the text after the type lies in the file, for the copy.
+    // Where the text after the type lies, and in which file of the load, for the copy.
+    qsizetype file = 0;
     qint64 at = 0;
     qsizetype length = 0;
 };
@@ -106,16 +116,21 @@ struct StagedRow
 class Stager
 {
 public:
-    // With a copy, whose last file is the one staged, every row staged is added to it too; a
-    // row the copy could not tell as the table holds it drops the copy.
+    // With a copy, every row staged is added to it too; a row the copy could not tell as the
+    // table holds it drops the copy.
     Stager(db::Database &database, IntakeState &state, std::shared_ptr<StagedCopy> copy = {})
         : database(database), whole(insertOf(BATCH_ROWS)), s(state), copy(std::move(copy))
+    {}
+
+    // The next file of the load, whose records follow.
+    void beginFile(const QByteArray &bytes)
     {
-        if (this->copy) {
-            file = this->copy->files.size() - 1;
-            if (file > std::numeric_limits<quint8>::max())
-                this->copy.reset();
-        }
+        if (!copy)
+            return;
+        copy->files.append(bytes);
+        file = copy->files.size() - 1;
+        if (file > std::numeric_limits<quint8>::max())
+            copy.reset();
     }
 
     // The copy of what was staged, unless something dropped it.
@@ -266,6 +281,7 @@ private:
         pending.campo += rest;
         pending.serviz = s.CONTASERVIZIO;
         pending.continued = false;
+        pending.file = file;
         pending.at = recordStart + (rest.data() - recordText);
         pending.length = rest.size();
     }
@@ -311,7 +327,7 @@ private:
         }
         c.lastServizio = row.serviz;
         StagedCopy::Row kept;
-        kept.file = quint8(file);
+        kept.file = quint8(pending.file);
         kept.type = type;
         if (pending.continued) {
             kept.at = quint32(c.joined.size());
@@ -391,10 +407,10 @@ private:
     std::array<StagedRow, BATCH_ROWS> batch;
     int count = 0;
     std::shared_ptr<StagedCopy> copy;
-    qsizetype file = 0; // the file's place in the copy
+    qsizetype file = 0; // the place in the copy of the file being read
     const QChar *recordText = nullptr;
     qint64 recordStart = 0;
-    // The code of the last slot of a record G or H of the current type, in this file.
+    // The code of the last slot of a record G or H of the current type, in this load.
     QString lastCode;
 };
 
@@ -438,6 +454,21 @@ void checkPlaced(int record, QByteArrayView chunk, int position, int length)
                             QStringLiteral("alla posizione ") + QString::number(position + at));
 }
 
+// Refuses a record in which a slot after the blank slot `blank` (0-based) is filled: the intake
+// stages the slots up to the first blank one, and the rest would be lost without a word.
+void checkNothingAfter(int record, QByteArrayView chunk, int blank)
+{
+    for (int k = blank + 1; k < SLOTS; ++k) {
+        const QByteArrayView slot = chunk.sliced(FIRST_SLOT - 1 + SLOT_CHARS * k, SLOT_CHARS);
+        if (slot != QByteArrayView(BLANK_SLOT))
+            throw FramingError(record, QStringLiteral("il campo n. %1 ('%2') segue il campo "
+                                                      "n. %3, vuoto")
+                                           .arg(k + 1)
+                                           .arg(codepage::decode(slot.first(8).toByteArray()))
+                                           .arg(blank + 1));
+    }
+}
+
 // The record types that record Z counts, in the order of its counts.
 const QString COUNTED_TYPES = QStringLiteral("BEFGH");
 constexpr int Z_COUNTS = 16; // position of the first count
@@ -474,8 +505,11 @@ void checkFraming(const QByteArray &bytes)
         // The slots are checked on the record's bytes: only the code of a fault is decoded.
         for (int k = 0; k < SLOTS; ++k) {
             const QByteArrayView slot = chunk.sliced(FIRST_SLOT - 1 + SLOT_CHARS * k, SLOT_CHARS);
-            if (slot == QByteArrayView(BLANK_SLOT))
+            if (slot == QByteArrayView(BLANK_SLOT)) {
+                // The slots end at the first blank one: one filled after it would be lost.
+                checkNothingAfter(n, chunk, k);
                 break;
+            }
             const QByteArrayView code = slot.first(8);
             if (!wellFormedCode(code))
                 throw FramingError(n, QStringLiteral("codice campo '") +
@@ -551,8 +585,9 @@ IntakeState beginLoad(db::Database &database)
 
 namespace {
 
-// Stages a file's records; gives the copy, with the file's rows added, unless it was dropped.
-std::shared_ptr<StagedCopy> stage(db::Database &database, const QByteArray &bytes,
+// Stages the records of the files of a load, the diskettes of one file in the order read; gives
+// the copy, with their rows added, unless it was dropped.
+std::shared_ptr<StagedCopy> stage(db::Database &database, const QList<QByteArray> &files,
                                   IntakeState &state, std::shared_ptr<StagedCopy> copy)
 {
     state.declarant.clear();
@@ -560,14 +595,24 @@ std::shared_ptr<StagedCopy> stage(db::Database &database, const QByteArray &byte
     state.payee.clear();
     state.RIGOCORRENTE.clear();
     state.lastModule.clear();
-    if (copy)
-        copy->files.append(bytes);
     Stager stager(database, state, std::move(copy));
-    const qsizetype count = bytes.size() / RECORD_BYTES;
-    for (qsizetype i = 0; i < count; ++i)
-        stager.record(codepage::decode(QByteArray::fromRawData(bytes.constData() + i * RECORD_BYTES,
-                                                               RECORD_CHARS)),
-                      i * RECORD_BYTES);
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const QByteArray &bytes = files[f];
+        stager.beginFile(bytes);
+        const qsizetype count = bytes.size() / RECORD_BYTES;
+        for (qsizetype i = 0; i < count; ++i) {
+            const char *record = bytes.constData() + i * RECORD_BYTES;
+            // The writer cuts a file between diskettes wherever a diskette is full, within a
+            // module or a text: the record Z that closes a diskette and the record A that opens
+            // the next are no break, and the records run on as in one file.
+            const char type = upperType(record[0]);
+            if ((type == 'Z' && i == count - 1 && f + 1 < files.size()) ||
+                (type == 'A' && i == 0 && f > 0))
+                continue;
+            stager.record(codepage::decode(QByteArray::fromRawData(record, RECORD_CHARS)),
+                          i * RECORD_BYTES);
+        }
+    }
     stager.finish();
     return stager.staged();
 }
@@ -577,7 +622,7 @@ std::shared_ptr<StagedCopy> stage(db::Database &database, const QByteArray &byte
 void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &state)
 {
     state.staged.reset();
-    stage(database, bytes, state, nullptr);
+    stage(database, {bytes}, state, nullptr);
 }
 
 QByteArray readChecked(const QString &path)
@@ -612,8 +657,7 @@ void stageFiles(db::Database &database, const QList<QByteArray> &files, IntakeSt
     }
     if (!outermost)
         copy.reset();
-    for (const QByteArray &bytes : files)
-        copy = stage(database, bytes, next, std::move(copy));
+    copy = stage(database, files, next, std::move(copy));
     if (copy) {
         copy->rows.shrink_to_fit();
         copy->stamp = database.tableStamp(QStringLiteral("SUPPMAGNETICO"));

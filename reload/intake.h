@@ -33,7 +33,8 @@ public:
 };
 
 // Checks every whole record of a file: CR LF at its end, a known type, A first and Z last, well
-// formed slot codes, no value holding a character that no field may hold, and record Z's counts
+// formed slot codes, no filled slot after a blank one, no value holding a character that no field
+// may hold, and record Z's counts
 // of records B, E, F, G and H equal to those the file holds. A tail shorter than a record is not
 // read. Throws FramingError at the first fault.
 void checkFraming(const QByteArray &bytes);
@@ -53,7 +54,8 @@ struct IntakeState
     qint64 NSTRANIERO = 1;
     int SWRECORDLETTI = 0;
     QString ULTIMOTIPO;
-    // Cleared at every diskette and at every change of record type.
+    // Cleared at the start of every staging and at every change of record type; the diskettes
+    // of one file, staged together, run on through the records A and Z between them.
     QString declarant, agent, payee, RIGOCORRENTE;
     // The module (type, declarant, module number) of the last record G or H, so that a module
     // split over two records keeps its payee.
@@ -75,8 +77,10 @@ void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &
 QByteArray readChecked(const QString &path);
 
 // Stages files read and checked, the diskettes of one load in the order read, in one transaction:
-// all of them or, when it throws, nothing. With `emptyFirst` the staging table is emptied first.
-// Run outside any transaction, it keeps in the state a copy of what the table then holds.
+// all of them or, when it throws, nothing. Their records run on from one diskette to the next as
+// in one file: a module or a text the writer cut between two diskettes is read whole. With
+// `emptyFirst` the staging table is emptied first. Run outside any transaction, it keeps in the
+// state a copy of what the table then holds.
 void stageFiles(db::Database &database, const QList<QByteArray> &files, IntakeState &state,
                 bool emptyFirst);
 

@@ -24,6 +24,17 @@ int leadingNumber(const QString &text)
     return int(val(text));
 }
 
+// A column holding a letter names the part of a box that another producer's file splits: no box
+// of these sections has parts, so its value is kept nowhere, whatever number the column begins
+// with.
+bool letterColumn(QStringView column)
+{
+    for (const QChar c : column)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
 double amountOf(const QString &code, const QString &value)
 {
     return fileAmount(code, value);
@@ -91,7 +102,8 @@ public:
                 inAgentBlock = true;
                 continue;
             }
-            const int column = leadingNumber(slot.mid(5, 3));
+            const int column =
+                letterColumn(QStringView(slot).mid(5, 3)) ? 0 : leadingNumber(slot.mid(5, 3));
             // The writer puts the agent's exceptional-events code beside the agent field: it
             // belongs to the agent, not to a line of payments.
             if (inAgentBlock && rowText == QLatin1String("001") && column == 2 && !open) {
@@ -283,6 +295,8 @@ void loadSectionSx(db::Database &database, LoadContext &context)
         context.RECORDLETTO = slot;
         const QString code = slot.left(8);
         const QString value = slot.mid(8, 16);
+        if (letterColumn(QStringView(slot).mid(5, 3)))
+            continue;
         const std::optional<SxPlace> place =
             sxPlace(leadingNumber(slot.mid(2, 3)), leadingNumber(slot.mid(5, 3)));
         if (!place)

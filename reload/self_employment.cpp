@@ -104,6 +104,25 @@ QVariant written(const ReadBack &r, const QString &code, const QString &value)
     return {};
 }
 
+// A company's name, which the writer joins from its two fields (trimmed, one blank between) into
+// one value, given back to the two fields: the first takes as much as it holds, up to a blank
+// between two words, and the second the rest. A name that fits the two fields so comes back whole
+// and is joined again as it was; a longer one keeps what the two fields hold.
+std::pair<QString, QString> companyName(const QString &joined)
+{
+    const int first = PAYEE_READ_BACK[0].width, second = PAYEE_READ_BACK[1].width;
+    const QString t = vb::Trim(joined);
+    if (t.size() <= first)
+        return {t, QString()};
+    qsizetype at = -1;
+    for (qsizetype i = first; i > 0 && at < 0; --i)
+        if (t.at(i) == u' ' && t.at(i - 1) != u' ' && t.at(i + 1) != u' ')
+            at = i;
+    const QString head = at < 0 ? vb::Trim(t.left(first)) : t.left(at);
+    const QString rest = at < 0 ? vb::Trim(t.mid(first)) : t.mid(at + 1);
+    return {head, vb::Trim(vb::Left(rest, second))};
+}
+
 struct Gathered
 {
     QMap<QString, QString> values; // field -> value of the file
@@ -250,11 +269,23 @@ private:
                                                                     "WHERE CFP = ?"));
             payeeLookup.bind(1, key);
             if (!payeeLookup.next()) {
+                // A company (a numeric code) whose name came as one value, as the writer joins
+                // it: its two fields are split back out of it.
+                const ReadBack &name = PAYEE_READ_BACK[0], &rest = PAYEE_READ_BACK[1];
+                const auto value = gathered.values.constFind(QString::fromLatin1(name.field));
+                const bool joined = vb::IsNumeric(vb::Trim(cfp)) &&
+                                    value != gathered.values.constEnd() &&
+                                    !gathered.values.contains(QString::fromLatin1(rest.field));
+                const auto [head, tail] =
+                    joined ? companyName(*value) : std::pair<QString, QString>();
                 db::Prepared &insert = payeeInsert();
                 int pos = 1;
                 insert.bind(pos++, cfp);
                 for (const ReadBack &r : PAYEE_READ_BACK)
-                    insert.bind(pos++, valueOf(r));
+                    insert.bind(pos++, !joined       ? valueOf(r)
+                                       : &r == &name ? QVariant(head)
+                                       : &r == &rest ? QVariant(tail)
+                                                     : valueOf(r));
                 insert.execute();
                 if (placeholder) {
                     foreignSurname = valueOf(PAYEE_READ_BACK[0]).toString();

@@ -514,7 +514,8 @@ TEST_F(EmployeeLoad, AnHeirMarksTheDeceasedOfItsCompanyOnly)
     stage(HEIR, 1, QStringLiteral("DA001002"), QStringLiteral("VERDI"));
     stage(HEIR, 1, QStringLiteral("DA001009"), QStringLiteral("Z"));
     stage(HEIR, 1, QStringLiteral("DB001163"), P2);
-    // A second heir naming no deceased marks nobody.
+    // A second heir naming no deceased marks nobody, and stays a payee of its own with its
+    // special category: an heir without a deceased would be left out of every later file.
     stage(P1, 1, QStringLiteral("DA001002"), QStringLiteral("ROSSI"));
     stage(P1, 1, QStringLiteral("DA001009"), QStringLiteral("Z"));
     stage(P1, 1, QStringLiteral("DB001001"), QStringLiteral("5"));
@@ -532,11 +533,11 @@ TEST_F(EmployeeLoad, AnHeirMarksTheDeceasedOfItsCompanyOnly)
     EXPECT_EQ(deceased[1].value(QStringLiteral("PERC_11")).toString(), QStringLiteral("D"))
         << "another company's payee is not touched";
     EXPECT_EQ(rows(QStringLiteral("PERCETTORI"), QStringLiteral("PERC_11 = 'X'")).size(), 1);
-    EXPECT_EQ(rows(QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ?"), {P1})
-                  .value(0)
-                  .value(QStringLiteral("PERC_11"))
-                  .toString(),
-              QStringLiteral("E"));
+    const QVariantMap alone =
+        rows(QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ?"), {P1}).value(0);
+    EXPECT_EQ(alone.value(QStringLiteral("PERC_11")).toString(), QStringLiteral("D"));
+    EXPECT_EQ(alone.value(QStringLiteral("PERC_13")).toString(), QString());
+    EXPECT_EQ(alone.value(QStringLiteral("PERC_7")).toString(), QStringLiteral("Z"));
 }
 
 // A payee's module carries the payee data in its first certification only: a certification of

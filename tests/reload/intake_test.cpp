@@ -335,6 +335,61 @@ TEST_F(Intake, DiskettesOfOneLoadRunOnAndATailIsIgnored)
     EXPECT_EQ(rows[1].cfp, QStringLiteral("*STRANIERO000002"));
 }
 
+// The writer cuts a file between diskettes wherever a diskette is full: within a module, under
+// an agent, between two pieces of a text. The diskettes of one load, staged together, give the
+// rows that the same records give in one file.
+TEST_F(Intake, DiskettesOfOneFileRunOnAsOneFile)
+{
+    const auto full = [](TelematicRecord &r, const QString &quadro, int from) {
+        for (int k = from; k < 75; ++k)
+            r.slot(quadro + QStringLiteral("001%1").arg(k + 20, 3, 10, QLatin1Char('0')),
+                   QStringLiteral("1"));
+    };
+    // A module of a payee under an agent, its town cut after its first piece.
+    TelematicRecord g1(QLatin1Char('G'), CFD, 1, CFP), g2(QLatin1Char('G'), CFD, 1, CFP);
+    g1.slot(QStringLiteral("DA000000"), AGENT).slot(QStringLiteral("DA001001"), CFP);
+    full(g1, QStringLiteral("DB"), 3);
+    g1.slot(QStringLiteral("DA001011"), QStringLiteral("SAN GIOVANNI IN "));
+    g2.slot(QStringLiteral("DA001011"), QStringLiteral("+PERSICETO"))
+        .slot(QStringLiteral("DB002001"), QStringLiteral("2"));
+    // A payee without a code whose module goes on after the cut, in its first certification.
+    TelematicRecord h1(QLatin1Char('H'), CFD, 1), h2(QLatin1Char('H'), CFD, 1);
+    h1.slot(QStringLiteral("AU001002"), QStringLiteral("SMITH"));
+    full(h1, QStringLiteral("AU"), 2);
+    h1.slot(QStringLiteral("AU001008"), QStringLiteral("SAN GIOVANNI IN "));
+    h2.slot(QStringLiteral("AU001008"), QStringLiteral("+PERSICETO"))
+        .slot(QStringLiteral("AU001021"), QStringLiteral("10"));
+
+    const auto stagedFrom = [&](const QList<QByteArray> &files) {
+        state = reload::beginLoad(DATABASE);
+        reload::stageFiles(DATABASE, files, state, true);
+        QStringList out;
+        for (const Staged &r : staged())
+            out << QStringList{r.campo, r.cfd, r.cfs, r.cfp, r.seq, r.servizio}.join(u'|');
+        return out;
+    };
+    const QStringList one = stagedFrom({txtest::telematicFile({g1, g2, h1, h2})});
+    ASSERT_TRUE(one.filter(QStringLiteral("GDA001011SAN GIOVANNI IN PERSICETO|")).size() == 1 &&
+                one.filter(QStringLiteral("HAU001008SAN GIOVANNI IN PERSICETO|")).size() == 1)
+        << one.join(u'\n').toStdString();
+    struct Case
+    {
+        const char *name;
+        QList<QList<TelematicRecord>> diskettes;
+    };
+    const Case cases[] = {
+        {"a text and a module cut in record G", {{g1}, {g2, h1, h2}}},
+        {"a text and a module cut in record H", {{g1, g2, h1}, {h2}}},
+        {"three diskettes", {{g1}, {g2, h1}, {h2}}},
+    };
+    for (const Case &c : cases) {
+        QList<QByteArray> files;
+        for (const QList<TelematicRecord> &records : c.diskettes)
+            files << txtest::telematicFile(records);
+        EXPECT_EQ(stagedFrom(files), one) << c.name;
+    }
+}
+
 TEST_F(Intake, AFileWithoutRecordsStagesNothing)
 {
     state = reload::beginLoad(DATABASE);
@@ -361,7 +416,7 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
     QByteArray unknownType = good;
     unknownType[1900] = 'X';
     TelematicRecord badCode(QLatin1Char('H'), CFD, 1, CFP);
-    badCode.slot(QStringLiteral("AU0010X4"), QStringLiteral("1"));
+    badCode.slot(QStringLiteral("AU001XY4"), QStringLiteral("1"));
     TelematicRecord damagedG(QLatin1Char('G'), CFD, 1, CFP);
     damagedG.slot(QStringLiteral("DA001001"), CFP)
         .slot(QStringLiteral("DB00"), QStringLiteral("1"));
@@ -386,6 +441,20 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
         bytes[2 * 1900] = type;
         return bytes;
     };
+    // A filled slot after a blank one, in each type of record that carries slots: the slots up
+    // to the blank one would be staged and the rest lost.
+    const auto withGap = [](QChar type, int blank, int last) {
+        TelematicRecord r(type, CFD, 1, type == u'G' || type == u'H' ? CFP : QString());
+        const QString quadro = type == u'E'   ? QStringLiteral("ST")
+                               : type == u'F' ? QStringLiteral("SX")
+                               : type == u'G' ? QStringLiteral("DB")
+                                              : QStringLiteral("AU");
+        for (int k = 1; k <= last; ++k)
+            r.slot(k == blank ? QString()
+                              : quadro + QStringLiteral("001%1").arg(k, 3, 10, QLatin1Char('0')),
+                   k == blank ? QString() : QStringLiteral("1"));
+        return txtest::telematicFile({r});
+    };
     QByteArray blankCount = good;
     blankCount.replace(3 * 1900 + 24, 9, QByteArray(9, ' '));
 
@@ -402,7 +471,7 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
         {"unknown type", unknownType, 2, "tipo record 'X' non previsto"},
         {"no record A", good.mid(1900), 1, "il primo record non e' di tipo A"},
         {"malformed code", txtest::telematicFile({badCode}), 2,
-         "codice campo 'AU0010X4' non valido"},
+         "codice campo 'AU001XY4' non valido"},
         {"damaged G slot", txtest::telematicFile({damagedG}), 2,
          "codice campo 'DB00    ' non valido"},
         {"CR in a value", txtest::telematicFile({named}), 2,
@@ -432,6 +501,14 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
         {"G damaged to Z", damagedType('Z'), 4,
          "il record Z riporta 2 record di tipo G, il file "
          "ne contiene 1"},
+        {"E: a slot after a blank one", withGap(u'E', 2, 3), 2,
+         "il campo n. 3 ('ST001003') segue il campo n. 2, vuoto"},
+        {"F: the first slot blank", withGap(u'F', 1, 2), 2,
+         "il campo n. 2 ('SX001002') segue il campo n. 1, vuoto"},
+        {"G: a blank slot in the middle", withGap(u'G', 30, 60), 2,
+         "il campo n. 31 ('DB001031') segue il campo n. 30, vuoto"},
+        {"H: the last slot after a blank one", withGap(u'H', 74, 75), 2,
+         "il campo n. 75 ('AU001075') segue il campo n. 74, vuoto"},
         {"a count not a number", blankCount, 4,
          "il numero dei record di tipo E non e' valido ('         ')"},
     };
@@ -471,9 +548,13 @@ TEST(IntakeFraming, SlotCodesOfEveryForm)
         bool wellFormed;
     };
     const Case cases[] = {
+        // The column: three digits, or a letter and two digits, whatever the letter and wherever
+        // it stands; a letter column the loaders do not know is left unstored by them.
         {"DB001001", true},  {"db001B12", true},  {"DC001C36", true},  {"ST012002", true},
-        {"DB001D12", false}, {"D1001001", false}, {"DB0A1001", false}, {"DB001AA7", false},
-        {"DB00100 ", false}, {"DB001a07", false}, {"ÀB001001", false}, {"DB001٣01", false},
+        {"DB001D12", true},  {"ST002X01", true},  {"ST002D01", true},  {"ST0020A1", true},
+        {"ST00201A", true},  {"DB001a07", true},  {"D1001001", false}, {"DB0A1001", false},
+        {"DB001AA7", false}, {"DB0010AB", false}, {"DB00100 ", false}, {"DB001-07", false},
+        {"ÀB001001", false}, {"DB001٣01", false}, {"DB001À01", false},
     };
     for (const Case &c : cases) {
         TelematicRecord e(QLatin1Char('E'), QStringLiteral("01234567890"));

@@ -2,6 +2,7 @@
 // read back into an empty year database, compared field by field with what was written.
 
 #include "cascades.h"
+#include "codepage.h"
 #include "database_access.h"
 #include "declaration_list.h"
 #include "employee.h"
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <span>
@@ -33,8 +35,17 @@ protected:
     // Stages the file and loads its one declaration under its own company code.
     reload::LoadContext reloadFile(const QString &path, const QString &codazi)
     {
+        return reloadFiles({path}, codazi);
+    }
+
+    // The same with the diskettes of one file, read together as the window reads them.
+    reload::LoadContext reloadFiles(const QStringList &paths, const QString &codazi)
+    {
         reload::IntakeState state = reload::beginLoad(DATABASE);
-        reload::RICARICA(DATABASE, path, state, true);
+        QList<QByteArray> files;
+        for (const QString &path : paths)
+            files << reload::readChecked(path);
+        reload::stageFiles(DATABASE, files, state, true);
         const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
         EXPECT_EQ(listed.size(), 1);
         const reload::ListedDeclaration declaration = listed.value(0);
@@ -431,6 +442,20 @@ void copyCertification(const QString &from, const QString &to, const QVariantMap
     }
 }
 
+// The cover page's counter of employee payees as the cover page recounts it after changes.
+void recountEmployeePayees()
+{
+    db::Recordset cover =
+        DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
+    const QVariantList key{cover.value(QStringLiteral("CODAZI")),
+                           cover.value(QStringLiteral("CFD"))};
+    cover.close();
+    DATABASE.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
+        {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()), key[0],
+         key[1]});
+}
+
 // The sample completed: an heir of the deceased with a certification naming it, and a payee
 // with six certifications that carry INPDAP amounts.
 void completeEmployees()
@@ -449,16 +474,7 @@ void completeEmployees()
             changes.insert(QStringLiteral("LDIP3_%1").arg(f), 10.0 * i + f);
         copyCertification(txtest::PAYEE_A, PAYEE_S, changes);
     }
-    // The cover page's counter as the cover page recounts it after such changes.
-    db::Recordset cover =
-        DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
-    const QVariantList key{cover.value(QStringLiteral("CODAZI")),
-                           cover.value(QStringLiteral("CFD"))};
-    cover.close();
-    DATABASE.execute(
-        QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
-        {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()), key[0],
-         key[1]});
+    recountEmployeePayees();
 }
 
 // The rows of a table by company, declarant, agent and payee, in the order they were given; with
@@ -573,18 +589,22 @@ namespace {
 class WrittenAgain : public RoundTrip
 {
 protected:
-    QStringList differences(const std::function<void()> &complete)
+    // With `onDiskettes` the first file is read back from two diskettes, cut where a record ends
+    // inside a text that the next record goes on with.
+    QStringList differences(const std::function<void()> &complete, bool onDiskettes = false)
     {
         const QString first = writeSampleFile(complete);
-        const QString codazi =
-            DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
+        codazi = DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
         const QString kept = office.root() + QStringLiteral("/first.001");
         QFile::remove(kept);
         EXPECT_TRUE(QFile::rename(first, kept));
         was = txtest::readTelematicFile(kept);
         emptyYearDatabase();
-        reloadFile(kept, codazi);
-        now = txtest::readTelematicFile(writeFile());
+        reloadFiles(onDiskettes ? diskettes(was) : QStringList{kept}, codazi);
+        nowPath = office.root() + QStringLiteral("/again.001");
+        QFile::remove(nowPath);
+        EXPECT_TRUE(QFile::rename(writeFile(), nowPath));
+        now = txtest::readTelematicFile(nowPath);
 
         QStringList out;
         for (const QChar type : {QLatin1Char('B'), QLatin1Char('E'), QLatin1Char('F'),
@@ -630,6 +650,44 @@ protected:
         return out;
     }
 
+    // The file's records on two diskettes, as the diskette writer cuts a file: each with the
+    // file's record A and a record Z of its own counts. The cut falls after the first record
+    // whose last text goes on at the start of the next record.
+    QStringList diskettes(const QStringList &records)
+    {
+        qsizetype cut = -1;
+        for (qsizetype i = 1; i + 2 < records.size() && cut < 0; ++i) {
+            const QList<txtest::Slot> before = txtest::slotsOf(records[i]);
+            const QList<txtest::Slot> after = txtest::slotsOf(records[i + 1]);
+            if (before.size() == 75 && !after.isEmpty() && after[0].value.startsWith(u'+') &&
+                after[0].code == before.last().code)
+                cut = i + 1;
+        }
+        EXPECT_GT(cut, 0) << "no record of the file ends inside a text";
+        if (cut < 0)
+            return {};
+        const QList<QStringList> parts{records.mid(1, cut - 1),
+                                       records.mid(cut, records.size() - cut - 1)};
+        QStringList paths;
+        for (const QStringList &part : parts) {
+            QString z = QStringLiteral("Z") + QString(14, u' ');
+            for (const QChar type : QStringLiteral("BEFGH"))
+                z += QStringLiteral("%1").arg(ofType(part, type).size(), 9, 10, QLatin1Char('0'));
+            z = z.leftJustified(1897) + QStringLiteral("A");
+            QByteArray bytes;
+            for (const QString &record : QStringList{records.first()} + part + QStringList{z})
+                bytes += codepage::encode(record) + QByteArrayLiteral("\r\n");
+            const QString path =
+                office.root() + QStringLiteral("/floppy%1/MOD77007.001").arg(paths.size() + 1);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            paths << path;
+        }
+        return paths;
+    }
+
     // The slots of the records of a type whose code begins with `prefix`, as code=value.
     static QStringList slotsWith(const QStringList &records, QChar type, const QString &prefix)
     {
@@ -642,6 +700,7 @@ protected:
     }
 
     QStringList was, now;
+    QString codazi, nowPath;
 };
 
 TEST_F(WrittenAgain, TheRecordsAreTheSame)
@@ -720,6 +779,74 @@ TEST_F(WrittenAgain, APayeeOfTheDeclarantAndOfAnAgentKeepsEveryCertification)
     ASSERT_EQ(registry.size(), 1);
     EXPECT_EQ(registry[0].value(QStringLiteral("PERC_1")).toString(), QStringLiteral("ZANCHI"));
     EXPECT_EQ(registry[0].value(QStringLiteral("PERC_12")).toString(), reloadedAgent);
+}
+
+// A company payee whose name fills its two fields, an heir whose certification names no
+// deceased, and a payee whose module the diskettes cut inside a text: the file written again
+// from what the diskettes gave back has the same records, and the registries read back from it
+// are those read back from the first.
+TEST_F(WrittenAgain, ACompanyAnHeirWithoutDeceasedAndATextCutBetweenDiskettesComeBack)
+{
+    const QString company = QStringLiteral("STUDIO ASSOCIATO LEGALE");
+    const QString companyRest = QStringLiteral("TRIBUTARIO BIANCHI");
+    const QStringList differ = differences(
+        [&] {
+            DATABASE.execute(QStringLiteral("UPDATE PERCPARCELLE SET APARC_1 = ?, APARC_2 = ? "
+                                            "WHERE trim(CFP) = ?"),
+                             {company, companyRest, txtest::FREE_Q});
+            DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_7 = 'Z' WHERE CFP = ?"),
+                             {txtest::PAYEE_H});
+            copyCertification(txtest::PAYEE_A, txtest::PAYEE_H,
+                              {{QStringLiteral("LDIP2_71"), QString()}});
+            // Certifications whose texts are long enough that a record of the payee's module
+            // ends inside one of them.
+            copyRow(QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ?"), {txtest::PAYEE_A},
+                    PAYEE_S, {{QStringLiteral("PERC_1"), QStringLiteral("SEI")}});
+            for (int i = 1; i <= 4; ++i) {
+                QVariantMap changes{{QStringLiteral("LDIP1_1"), 1000.0 * i}};
+                for (int f = 84; f <= 99; ++f)
+                    changes.insert(
+                        QStringLiteral("LDIP2_%1").arg(f),
+                        QStringLiteral("SAN GIOVANNI IN PERSICETO %1 %2 BOLOGNA").arg(i).arg(f));
+                copyCertification(txtest::PAYEE_A, PAYEE_S, changes);
+            }
+            recountEmployeePayees();
+        },
+        true);
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    const QStringList names = slotsWith(was, QLatin1Char('H'), QStringLiteral("AU001002"));
+    EXPECT_TRUE(
+        names.join(QLatin1Char(' '))
+            .contains(QStringLiteral(
+                "AU001002=STUDIO ASSOCIATO AU001002=+ LEGALE TRIBUTA AU001002=+RIO BIANCHI")))
+        << "the writer joins the two fields: " << names.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(
+        slotsWith(was, QLatin1Char('G'), QStringLiteral("DA001001")).filter(txtest::PAYEE_H).size(),
+        1)
+        << "the heir's certification is written";
+
+    // The registries read back: the company's name in its two fields as they were, the heir a
+    // payee of its own with its special category; and the same again from the second file.
+    const QVariantMap studio = txtest::rowsOf(DATABASE, QStringLiteral("PERCPARCELLE"),
+                                              QStringLiteral("trim(CFP) = ?"), {txtest::FREE_Q})
+                                   .value(0);
+    EXPECT_EQ(studio.value(QStringLiteral("APARC_1")).toString(), company);
+    EXPECT_EQ(studio.value(QStringLiteral("APARC_2")).toString(), companyRest);
+    const QVariantMap heir = txtest::rowsOf(DATABASE, QStringLiteral("PERCETTORI"),
+                                            QStringLiteral("CFP = ?"), {txtest::PAYEE_H})
+                                 .value(0);
+    EXPECT_EQ(heir.value(QStringLiteral("PERC_7")).toString(), QStringLiteral("Z"));
+    EXPECT_EQ(heir.value(QStringLiteral("PERC_11")).toString(), QStringLiteral("D"));
+    EXPECT_EQ(heir.value(QStringLiteral("PERC_13")).toString(), QString());
+    const char *const registries[] = {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP2"};
+    QMap<QString, QStringList> first;
+    for (const char *table : registries)
+        first.insert(QString::fromLatin1(table), dump(QString::fromLatin1(table)));
+    emptyYearDatabase();
+    reloadFile(nowPath, codazi);
+    for (const char *table : registries)
+        EXPECT_EQ(dump(QString::fromLatin1(table)), first.value(QString::fromLatin1(table)))
+            << table;
 }
 
 } // namespace

@@ -204,6 +204,29 @@ TEST_F(Sections, SxCodesLandOnTheWritersFields)
 
 // A code the section has no place for, or an amount that is not a number, refuses the whole
 // declaration: nothing of the load stays.
+// A column with a letter, which the intake takes from another producer's file, names no box of
+// either section: its value is kept nowhere, whatever number the column begins with.
+TEST_F(Sections, LetterColumnsAreKeptNowhere)
+{
+    const std::tuple<const char *, const char *, const char *> given[] = {
+        {"E", "ST002001", "012007"}, {"E", "ST0021A2", "032008"}, {"E", "ST002X01", "5"},
+        {"E", "ST0020A1", "7"},      {"E", "ST0021E2", "3"},      {"E", "ST002D02", "9"},
+        {"F", "SX005001", "100"},    {"F", "SX005A01", "9"},      {"F", "SX0051E2", "1"},
+    };
+    for (const auto &[type, code, value] : given)
+        stage(QString::fromLatin1(type), QString::fromLatin1(code), QString::fromLatin1(value));
+    load();
+    const QList<QVariantMap> got = lines();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200701"));
+    EXPECT_EQ(got[0].value(QStringLiteral("ST_2")).toDouble(), 0.0);
+    const QVariantMap sx =
+        txtest::rowsOf(DATABASE, QStringLiteral("QUADROSX"), QStringLiteral("SEQ = '002'"))
+            .value(0);
+    EXPECT_EQ(sx.value(QStringLiteral("SX_2")).toDouble(), 100.0);
+    EXPECT_EQ(sx.value(QStringLiteral("SX_1")).toDouble(), 0.0);
+}
+
 TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
 {
     struct Case

@@ -127,6 +127,48 @@ TEST_F(SelfEmployment, NewPayeesAreRegisteredAndKnownOnesKept)
               QStringLiteral("3"));
 }
 
+// A company's name, which the writer joins from its two fields into one value, comes back in
+// the two fields as far as they hold it: a name that fits them is joined again as it was.
+TEST_F(SelfEmployment, ACompanysNameComesBackInItsTwoFields)
+{
+    struct Case
+    {
+        const char *cfp, *name, *rest; // `rest` given as the payee's own AU003 when not null
+        const char *first, *second;
+    };
+    const Case cases[] = {
+        {"12345678901", "STUDIO ASSOCIATO LEGALE TRIBUTARIO BIANCHI", nullptr,
+         "STUDIO ASSOCIATO LEGALE", "TRIBUTARIO BIANCHI"},
+        {"12345678902", "ROSSI  &  BIANCHI SRL", nullptr, "ROSSI  &  BIANCHI SRL", ""},
+        {"12345678903", "STUDIO  DEI COMMERCIALISTI ASSOCIATI  DI  ROMA", nullptr,
+         "STUDIO  DEI COMMERCIALISTI", "ASSOCIATI  DI  ROMA"},
+        {"12345678904", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123 ABCDEFGHIJKLMNOPQRST", nullptr,
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "ABCDEFGHIJKLMNOPQRST"},
+        // More than the two fields hold: what they hold is kept.
+        {"12345678905", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ", nullptr,
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "456789 ABCDEFGHIJKLM"},
+        // A name that comes with its second field, and a person's surname, are cut to 30.
+        {"12345678906", "STUDIO ASSOCIATO LEGALE TRIBUTARIO BIANCHI", "SAS",
+         "STUDIO ASSOCIATO LEGALE TRIBUT", "SAS"},
+        {"RSSMRA80A01H501U", "DELLA ROVERE DI SAN GIOVANNI IN PERSICETO", nullptr,
+         "DELLA ROVERE DI SAN GIOVANNI I", ""},
+    };
+    int seq = 0;
+    for (const Case &c : cases) {
+        const QString cfp = QString::fromLatin1(c.cfp).leftJustified(16);
+        stage(cfp, ++seq, QStringLiteral("AU001002"), QString::fromLatin1(c.name));
+        if (c.rest)
+            stage(cfp, seq, QStringLiteral("AU001003"), QString::fromLatin1(c.rest));
+        stage(cfp, seq, QStringLiteral("AU001021"), QStringLiteral("5"));
+    }
+    load();
+    for (const Case &c : cases) {
+        const QVariantMap p = payee(QString::fromLatin1(c.cfp).leftJustified(16));
+        EXPECT_EQ(p.value(QStringLiteral("APARC_1")).toString().toStdString(), c.first) << c.cfp;
+        EXPECT_EQ(p.value(QStringLiteral("APARC_2")).toString().toStdString(), c.second) << c.cfp;
+    }
+}
+
 TEST_F(SelfEmployment, AgentsAppendAndReplace)
 {
     for (const bool append : {false, true}) {
