@@ -1150,8 +1150,10 @@ void SUPMAGNE::cmdgenera_Click()
     // The staging table is this run's from the first row staged to the last line written; a
     // program that holds it is told before any question of the run is asked.
     db::StagingOwner owner;
-    if (!takeStagingOrSay(owner, caption(),
-                          QStringLiteral("Non e' possibile generare i file per invio telematico")))
+    db::PrintListOwner workList;
+    const QString refused = QStringLiteral("Non e' possibile generare i file per invio telematico");
+    if (!takeStagingOrSay(owner, caption(), refused) ||
+        !takePrintListOrSay(workList, caption(), refused))
         return;
     if (!producerCodeConfirmed())
         return;
@@ -1289,9 +1291,11 @@ void SUPMAGNE::cmdcalcfloppy_Click()
         lines << List2->item(i)->text();
 
     db::StagingOwner owner;
-    if (!takeStagingOrSay(
-            owner, caption(),
-            QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari")))
+    db::PrintListOwner workList;
+    const QString refused =
+        QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari");
+    if (!takeStagingOrSay(owner, caption(), refused) ||
+        !takePrintListOrSay(workList, caption(), refused))
         return;
     std::optional<kit::BusyCursor> busy(std::in_place);
     bool counted = false;
