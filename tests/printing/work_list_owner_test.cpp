@@ -1,15 +1,20 @@
 // The work list of the certifications is one table that every print run, and the telematic run,
-// empties, fills and then reads back certification by certification. Two print runs of one year
-// database, each in a process of its own as on two workstations: the second comes while the
-// first is half-way through its certifications. Were it let in, it would replace the list under
-// the first, which would go on printing the second's certifications under its own declaration;
-// so the second is refused with its message and the first prints its own list whole.
+// empties, fills and then reads back certification by certification. A print run of one year
+// database in a process of its own, as on another workstation, and a second print run or a
+// telematic run that comes while the first is half-way through its certifications. Were the
+// second let in, it would replace the list under the first, which would go on printing the
+// second's certifications under its own declaration; so the second is refused with its message
+// and the first prints its own list whole.
 
 #include "database_access.h"
 #include "db/staging_owner.h"
 #include "platform/instance.h"
 #include "print_window_fixture.h"
+#include "supmagne_window.h"
+#include "telematic_state.h"
+
 #include "tests/support/child_process.h"
+#include <QPushButton>
 
 using namespace printtest;
 using namespace platform;
@@ -20,11 +25,16 @@ const QString P = QStringLiteral("PPPPPP00P00P000P");
 const QString Q = QStringLiteral("QQQQQQ00Q00Q000Q");
 const QString R = QStringLiteral("RRRRRR00R00R000R");
 
-const QString PRINT_IN_USE =
-    QStringLiteral("Attenzione !!!!\rL'archivio di appoggio delle certificazioni\rRisulta in uso "
-                   "da altro utente o da altro programma\r(generazione file per invio telematico "
-                   "o stampa certificazioni in corso)\rNon e' possibile stampare le "
-                   "certificazioni\rRipetere l'operazione al termine dell'elaborazione in corso");
+QString inUse(const QString &refused)
+{
+    return QStringLiteral("Attenzione !!!!\rL'archivio di appoggio delle certificazioni\rRisulta "
+                          "in uso da altro utente o da altro programma\r(generazione file per "
+                          "invio telematico o stampa certificazioni in corso)\r") +
+           refused +
+           QStringLiteral("\rRipetere l'operazione al termine dell'elaborazione in corso");
+}
+
+const QString PRINT_IN_USE = inUse(QStringLiteral("Non e' possibile stampare le certificazioni"));
 
 // A printer that stops the run at the end of its first job until the test resumes it.
 class PauseAfterFirstJob : public RecordingPrinter
@@ -45,7 +55,7 @@ private:
     bool paused = false;
 };
 
-class TwoPrintRuns : public PrintWindowTest
+class WorkListRuns : public PrintWindowTest
 {
 public:
     void prepare() override
@@ -84,30 +94,45 @@ public:
         click(QStringLiteral("Check1_1"));
         click(QStringLiteral("cmdstampa_0"));
     }
+
+    void printInChild(txtest::Child &child);
+    void expectPrintedWhole(txtest::Child &first);
 };
 
-TEST_F(TwoPrintRuns, ASecondRunWhileTheFirstPrintsIsRefusedAndTheFirstPrintsItsOwnList)
+// The print run of declaration 001 in a child process, which stops after its first
+// certification until the test resumes it.
+void WorkListRuns::printInChild(txtest::Child &child)
 {
-    txtest::Child first(
-        [this](txtest::Child &child) {
-            PauseAfterFirstJob printer(child);
-            setPrinter(&printer);
-            load();
-            // The other run is on another workstation: this one's instance does not keep it out.
-            releaseInstance();
-            printEmployee(0);
-            // Every job of the run is a certification of declaration 001.
-            const QList<RecordingPrinter::Job> jobs = printer.endedJobs();
-            QStringList names;
-            for (const RecordingPrinter::Job &job : jobs)
-                names << job.name;
-            EXPECT_EQ(names, QStringList({QStringLiteral("001_lavoro_dipendente_") + P,
-                                          QStringLiteral("001_lavoro_dipendente_") + P,
-                                          QStringLiteral("001_lavoro_dipendente_") + P,
-                                          QStringLiteral("001_lavoro_dipendente_") + Q}));
-            setPrinter(&rec.printer);
-        },
-        {vbOK});
+    PauseAfterFirstJob printer(child);
+    setPrinter(&printer);
+    load();
+    // The other run is on another workstation: this one's instance does not keep it out.
+    releaseInstance();
+    printEmployee(0);
+    // Every job of the run is a certification of declaration 001.
+    QStringList names;
+    for (const RecordingPrinter::Job &job : printer.endedJobs())
+        names << job.name;
+    EXPECT_EQ(names, QStringList({QStringLiteral("001_lavoro_dipendente_") + P,
+                                  QStringLiteral("001_lavoro_dipendente_") + P,
+                                  QStringLiteral("001_lavoro_dipendente_") + P,
+                                  QStringLiteral("001_lavoro_dipendente_") + Q}));
+    setPrinter(&rec.printer);
+}
+
+void WorkListRuns::expectPrintedWhole(txtest::Child &first)
+{
+    first.resume();
+    const txtest::ChildResult result = first.finish();
+    EXPECT_TRUE(result.returned);
+    EXPECT_EQ(result.failures, QString()) << result.failures.toStdString();
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_EQ(result.boxes[0].text, QStringLiteral("Stampa terminata"));
+}
+
+TEST_F(WorkListRuns, ASecondPrintRunWhileTheFirstPrintsIsRefusedAndTheFirstPrintsItsOwnList)
+{
+    txtest::Child first([this](txtest::Child &child) { printInChild(child); }, {vbOK});
     ASSERT_TRUE(first.waitForPause());
 
     // The second run comes while the first has printed one certification of four.
@@ -119,12 +144,7 @@ TEST_F(TwoPrintRuns, ASecondRunWhileTheFirstPrintsIsRefusedAndTheFirstPrintsItsO
     EXPECT_EQ(office.dialogs.last().icon, vbCritical);
     EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
 
-    first.resume();
-    const txtest::ChildResult result = first.finish();
-    EXPECT_TRUE(result.returned);
-    EXPECT_EQ(result.failures, QString()) << result.failures.toStdString();
-    ASSERT_EQ(result.boxes.size(), 1);
-    EXPECT_EQ(result.boxes[0].text, QStringLiteral("Stampa terminata"));
+    ASSERT_NO_FATAL_FAILURE(expectPrintedWhole(first));
 
     // Once the first is over, the second prints.
     office.dialogs.clear();
@@ -134,6 +154,35 @@ TEST_F(TwoPrintRuns, ASecondRunWhileTheFirstPrintsIsRefusedAndTheFirstPrintsItsO
     printEmployee(2);
     EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
     EXPECT_EQ(rec.printer.endedJobs().size(), 3);
+}
+
+// A telematic run fills the same list for the records of the employee certifications.
+TEST_F(WorkListRuns, ATelematicRunWhileAPrintRunsIsRefusedAndThePrintIsWhole)
+{
+    office.setSetting(QString::fromLatin1(PRODUCER_SETTING), QStringLiteral("11122233344"));
+    txtest::Child first([this](txtest::Child &child) { printInChild(child); }, {vbOK});
+    ASSERT_TRUE(first.waitForPause());
+
+    office.dialogs.answer(vbOK);
+    {
+        SUPMAGNE send;
+        send.load();
+        QApplication::setActiveWindow(&send);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&send));
+        auto *export_ = send.findChild<QRadioButton *>(QStringLiteral("Option3_1"));
+        QTest::mouseClick(export_, Qt::LeftButton, {}, QPoint(8, export_->height() / 2));
+        txtest::doubleClickLine(send.findChild<QListWidget *>(QStringLiteral("List1")), 2);
+        auto *generate = send.findChild<QPushButton *>(QStringLiteral("cmdgenera_0"));
+        QTest::mouseClick(generate, Qt::LeftButton, {}, generate->rect().center());
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text,
+                  inUse(QStringLiteral("Non e' possibile generare i file per invio telematico")));
+        EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+        EXPECT_EQ(QDir(office.archive()).entryList({QStringLiteral("MOD77007.*")}), QStringList());
+    }
+    CHIUDIDATABASE();
+
+    ASSERT_NO_FATAL_FAILURE(expectPrintedWhole(first));
 }
 
 } // namespace
