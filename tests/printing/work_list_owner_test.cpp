@@ -156,6 +156,41 @@ TEST_F(WorkListRuns, ASecondPrintRunWhileTheFirstPrintsIsRefusedAndTheFirstPrint
     EXPECT_EQ(rec.printer.endedJobs().size(), 3);
 }
 
+// The list of one declaration's certifications to pick from is made in the work list too: while
+// another run owns it, the list is refused and nothing is listed; the single print likewise.
+TEST_F(WorkListRuns, PickingAndPrintingSingleCertificationsWaitForTheOwner)
+{
+    load();
+    click(QStringLiteral("Option2_1"));
+    txtest::clickLine(list(QStringLiteral("List3")), 0);
+    db::PrintListOwner other;
+    ASSERT_TRUE(other.take(office.yearDatabase()));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("Option4_0"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, PRINT_IN_USE);
+    EXPECT_FALSE(control<QRadioButton>(QStringLiteral("Option4_0"))->isChecked());
+    EXPECT_TRUE(lines(QStringLiteral("List4")).isEmpty());
+
+    other.release();
+    click(QStringLiteral("Option4_0"));
+    ASSERT_EQ(lines(QStringLiteral("List4")).size(), 4);
+    click(QStringLiteral("Check2_0"));
+    ASSERT_TRUE(other.take(office.yearDatabase()));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_1"));
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(office.dialogs.last().text, PRINT_IN_USE);
+    EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
+    EXPECT_EQ(lines(QStringLiteral("List4")).size(), 4) << "the picks stay for another try";
+
+    other.release();
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_1"));
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
+    EXPECT_EQ(rec.printer.endedJobs().size(), 4);
+}
+
 // A telematic run fills the same list for the records of the employee certifications.
 TEST_F(WorkListRuns, ATelematicRunWhileAPrintRunsIsRefusedAndThePrintIsWhole)
 {
