@@ -87,6 +87,14 @@ protected:
                         {"CAMPO", QStringLiteral("G").leftJustified(1897) + QStringLiteral("A")}});
     }
 
+    // A new run's list of declarations, for the rows staged next.
+    void forgetDeclarations()
+    {
+        context.declarations.clear();
+        NRECORDAZIENDA.clear();
+        MODULIAZIENDA.clear();
+    }
+
     QString path(int n)
     {
         return folder + QStringLiteral("MOD77007.%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -184,9 +192,7 @@ TEST_F(FileWriter, DeclarationsAreDistributedWholeOverFilesAtTheLimit)
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        context.declarations.clear();
-        NRECORDAZIENDA.clear();
-        MODULIAZIENDA.clear();
+        forgetDeclarations();
         for (int i = 0; i < c.counts.size(); ++i)
             stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
                   {{QLatin1Char('G'), c.counts[i]}});
@@ -370,9 +376,7 @@ TEST_F(FileWriter, TheClosingMessageNamesTheKindOfFile)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.exporting);
         SWESPORTAZIONE = c.exporting;
-        context.declarations.clear();
-        NRECORDAZIENDA.clear();
-        MODULIAZIENDA.clear();
+        forgetDeclarations();
         stage(QStringLiteral("001"), {{QLatin1Char('B'), 1}});
         office.dialogs.clear();
         office.dialogs.answer(vbOK);
@@ -410,9 +414,7 @@ TEST_F(FileWriter, AnEmptyReservationOfARunThatDiedIsClearedByTheNextRun)
     EXPECT_EQ(txtest::readTelematicFile(path(2)).size(), 7);
 
     run.kill();
-    context.declarations.clear();
-    NRECORDAZIENDA.clear();
-    MODULIAZIENDA.clear();
+    forgetDeclarations();
     stage(QStringLiteral("001"), {{QLatin1Char('G'), 5}});
     office.dialogs.clear();
     office.dialogs.answer(vbOK);
@@ -494,9 +496,7 @@ TEST_F(FileWriter, AFailedWriteLeavesNoFileUnderATelematicName)
         old.write("old file");
         old.close();
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        context.declarations.clear();
-        NRECORDAZIENDA.clear();
-        MODULIAZIENDA.clear();
+        forgetDeclarations();
         int total = 0;
         for (int i = 0; i < c.counts.size(); ++i) {
             stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
@@ -560,9 +560,7 @@ TEST_F(FileWriter, ARowDeletedWhileTheFilesAreWrittenStopsTheRun)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        context.declarations.clear();
-        NRECORDAZIENDA.clear();
-        MODULIAZIENDA.clear();
+        forgetDeclarations();
         if (c.scattered) {
             for (int i = 0; i < 5; ++i) {
                 stageOne(QStringLiteral("001"), i + 1);
