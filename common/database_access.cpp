@@ -65,17 +65,37 @@ void openDatabaseOrEnd(const QString &caption)
     }
 }
 
-bool takeStagingOrSay(db::StagingOwner &owner, const QString &caption, const QString &refused)
+namespace {
+
+// Takes a work table for `owner`, or says which table is in use, by which runs, and what cannot
+// be done now.
+bool takeWorkTableOrSay(db::WorkTableOwner &owner, const QString &table, const QString &runs,
+                        const QString &caption, const QString &refused)
 {
     if (owner.take(DATABASE.path()))
         return true;
-    MsgBox(QStringLiteral("Attenzione !!!!") + CR +
-               QStringLiteral("L'archivio di appoggio dei file telematici") + CR +
-               QStringLiteral("Risulta in uso da altro utente o da altro programma") + CR +
-               QStringLiteral("(generazione file per invio telematico o importazione file "
-                              "dichiarazioni in corso)") +
+    MsgBox(QStringLiteral("Attenzione !!!!") + CR + table + CR +
+               QStringLiteral("Risulta in uso da altro utente o da altro programma") + CR + runs +
                CR + refused + CR +
                QStringLiteral("Ripetere l'operazione al termine dell'elaborazione in corso"),
            vbCritical + vbOKOnly, caption);
     return false;
+}
+
+} // namespace
+
+bool takeStagingOrSay(db::StagingOwner &owner, const QString &caption, const QString &refused)
+{
+    return takeWorkTableOrSay(owner, QStringLiteral("L'archivio di appoggio dei file telematici"),
+                              QStringLiteral("(generazione file per invio telematico o "
+                                             "importazione file dichiarazioni in corso)"),
+                              caption, refused);
+}
+
+bool takePrintListOrSay(db::PrintListOwner &owner, const QString &caption, const QString &refused)
+{
+    return takeWorkTableOrSay(
+        owner, QStringLiteral("L'archivio di appoggio delle certificazioni"),
+        QStringLiteral("(generazione file per invio telematico o stampa certificazioni in corso)"),
+        caption, refused);
 }

@@ -4,7 +4,8 @@
 
 namespace db {
 class StagingOwner;
-}
+class PrintListOwner;
+} // namespace db
 
 // Opening and closing the year database and its shared recordsets.
 void APRIDATABASE();
@@ -21,3 +22,6 @@ void openDatabaseOrEnd(const QString &caption);
 // program owns it, says so under `caption`, naming what cannot be done now (`refused`), and
 // gives false: the caller then changes nothing.
 bool takeStagingOrSay(db::StagingOwner &owner, const QString &caption, const QString &refused);
+// The same for the work list of the certifications TABAPPOSTAMPA, which the telematic run and
+// the print runs fill and read back.
+bool takePrintListOrSay(db::PrintListOwner &owner, const QString &caption, const QString &refused);

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
+// What a print run cannot do while another run owns the work list.
+inline const QString PRINT_REFUSED = QStringLiteral("Non e' possibile stampare le certificazioni");
+
 namespace worklist {
 
 struct Entry

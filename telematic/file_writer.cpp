@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "db/database.h"
+#include "db/file_lock.h"
 #include "db/prepared.h"
 #include "db/recordset.h"
 #include "platform/dialogs.h"
@@ -26,6 +27,9 @@ namespace {
 // Numbers reserved by this run: created empty, and removed again at the end when no record went
 // into them, so a run leaves no empty telematic file behind.
 QList<int> reservedNumbers;
+// A lock on each file reserved, held while the run lives: an empty reservation that nobody holds
+// was left by a run that died, and the next run clears it.
+QList<db::FileLock> reservationLocks;
 // The files of this run that are complete under their names.
 QSet<int> writtenNumbers;
 // The file that could not be created for want of a writable folder, as opposed to a number taken.
@@ -212,6 +216,13 @@ void reportWriteFailure(const QString &path, const FileWriterContext &context)
 
 // After a failed write the run leaves the folder as it found it: the staged rows are kept and the
 // next run writes every declaration again, so no file of this run may stay to be sent twice.
+void letReservationsGo()
+{
+    for (db::FileLock &lock : reservationLocks)
+        db::dropFileLock(lock);
+    reservationLocks.clear();
+}
+
 void removeFilesOfTheRun()
 {
     for (int n : reservedNumbers) {
@@ -219,22 +230,38 @@ void removeFilesOfTheRun()
         if (writtenNumbers.contains(n) || QFileInfo(path).size() == 0)
             QFile::remove(path);
     }
+    letReservationsGo();
     reservedNumbers.clear();
     writtenNumbers.clear();
 }
 
-void removeUnusedReservations()
+// Removes the reservations no record went into and gives the numbers whose files are gone.
+QSet<int> removeUnusedReservations()
 {
+    QSet<int> removed;
     for (int n : reservedNumbers) {
         if (writtenNumbers.contains(n))
             continue;
         const QString path = telematicFilePath(n);
         // Only the empty file this run created goes.
-        if (QFileInfo(path).size() == 0)
-            QFile::remove(path);
+        if (QFileInfo(path).size() == 0 && QFile::remove(path))
+            removed.insert(n);
     }
+    letReservationsGo();
     reservedNumbers.clear();
     writtenNumbers.clear();
+    return removed;
+}
+
+// A run that died after reserving a number left its empty file under a telematic name; no live
+// run holds it, so it goes before the numbers are taken again.
+void removeDeadReservations()
+{
+    const QFileInfoList entries = QDir(DIRDESTINAZIONE).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : entries)
+        if (isTelematicName(info.fileName()) && info.size() == 0 &&
+            !db::fileLockHeld(info.filePath()))
+            QFile::remove(info.filePath());
 }
 
 } // namespace
@@ -328,6 +355,21 @@ void SCRIVI_RECORD_Z()
               QStringLiteral("A");
 }
 
+bool isTelematicName(const QString &name)
+{
+    if (!name.startsWith(NOMEFILEBASE + QLatin1Char('.'), Qt::CaseInsensitive) ||
+        name.size() != NOMEFILEBASE.size() + 4)
+        return false;
+    const QString ext = vb::Right(vb::Trim(name), 3);
+    return vb::IsNumeric(ext) && ext.size() == 3 && ext.at(0).isDigit() && ext.at(2).isDigit();
+}
+
+QString closingHeading()
+{
+    return SWESPORTAZIONE == 1 ? QStringLiteral("Generazione file per esportazione dati terminato")
+                               : QStringLiteral("Generazione file per invio telematico terminato");
+}
+
 QString telematicFilePath(int number)
 {
     return DIRDESTINAZIONE + fileName(number);
@@ -355,6 +397,9 @@ void NFILELIBERO(const FileWriterContext &context)
         NUMEROFILECORRENTE = n;
         NUMEROFILELIBERO = n;
         reservedNumbers.append(n);
+        const db::FileLock lock = db::takeFileLock(file.fileName(), false);
+        if (lock.outcome == db::FileLock::Held)
+            reservationLocks.append(lock);
         return;
     }
     SWNUMERAZIONEESAURITA = 1;
@@ -389,9 +434,11 @@ bool CREAFILEMOD770(const FileWriterContext &context)
     LIST3.clear();
     NOMEFILEAZIENDA.clear();
     SWNUMERAZIONEESAURITA = 0;
+    letReservationsGo();
     reservedNumbers.clear();
     writtenNumbers.clear();
     unwritablePath.clear();
+    removeDeadReservations();
     NFILELIBERO(context);
     progress({}, {}, {});
 
@@ -517,14 +564,18 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         reportWriteFailure(failedPath, context);
         return false;
     }
-    removeUnusedReservations();
+    // A declaration placed in a file that stayed empty and went has no file: the summary names
+    // only the files that are there.
+    const QSet<int> removed = removeUnusedReservations();
+    for (QString &entry : NOMEFILEAZIENDA)
+        if (!vb::Trim(entry).isEmpty() && removed.contains(int(vb::Val(vb::Mid(entry, 90, 3)))))
+            entry.clear();
 
     if (context.closeProgress)
         context.closeProgress();
     TESTOAPPOGGIO =
-        QStringLiteral("Generazione file per invio telematico terminato") + CR + CR +
-        QStringLiteral("I file sono stati salvati nella cartella:") + CR + CR + DIRDESTINAZIONE +
-        CR + CR + oversizeNote +
+        closingHeading() + CR + CR + QStringLiteral("I file sono stati salvati nella cartella:") +
+        CR + CR + DIRDESTINAZIONE + CR + CR + oversizeNote +
         QStringLiteral("Verra' stampata una lista di controllo con le seguenti "
                        "informazioni:") +
         CR + CR + QStringLiteral("1 - Directory e nome dei file generati") + CR +

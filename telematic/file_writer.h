@@ -43,6 +43,13 @@ std::vector<HiddenListItem> hiddenList(const QStringList &declarations);
 void SCRIVI_RECORD_A(const FileWriterContext &context);
 void SCRIVI_RECORD_Z();
 
+// A telematic file's name: the stem, a dot and three digits, in any case.
+bool isTelematicName(const QString &name);
+
+// The first line of a writer's closing message: the kind of file written, for sending or for
+// export.
+QString closingHeading();
+
 // The name of file number n in the target folder.
 QString telematicFilePath(int number);
 
@@ -51,8 +58,9 @@ QString telematicFilePath(int number);
 void NFILELIBERO(const FileWriterContext &context);
 
 // Writes the staged rows of SUPPMAGNETICO into numbered files of the target folder, prints the
-// summary and empties the staging table. False when a file could not be written: the user has
-// been told and the staged rows are kept.
+// summary and empties the staging table. An empty file under a telematic name that no live run
+// holds, left by a run that died after reserving its number, is removed first. False when a file
+// could not be written: the user has been told and the staged rows are kept.
 bool CREAFILEMOD770(const FileWriterContext &context);
 
 // The web address quoted in the closing message and the summary's notes.

@@ -141,7 +141,7 @@ QString disketteDrive(const QString &folder)
 bool isEmptyDiskette(const QString &folder)
 {
     return QDir(folder)
-        .entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)
+        .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
         .isEmpty();
 }
 
@@ -249,9 +249,8 @@ bool CREAFILEMOD770FLOPPY(const FloppyWriterContext &context)
     if (context.closeProgress)
         context.closeProgress();
     TESTOAPPOGGIO =
-        QStringLiteral("Generazione file per esportazione dati terminato") + CR + CR +
-        QStringLiteral("I file sono stati salvati nella cartella:") + CR + CR + DIRDESTINAZIONE +
-        CR + CR +
+        closingHeading() + CR + CR + QStringLiteral("I file sono stati salvati nella cartella:") +
+        CR + CR + DIRDESTINAZIONE + CR + CR +
         QStringLiteral("Verra' stampata una lista di controllo con le seguenti informazioni:") +
         CR + CR + QStringLiteral("1 - Directory e nome del file generato") + CR +
         QStringLiteral("2 - Elenco delle dichiarazioni contenute nel file") + CR;

@@ -120,16 +120,6 @@ QGroupBox *filled(QGroupBox *frame)
     return frame;
 }
 
-// A telematic file of the target folder: the stem, a dot and three digits.
-bool isTelematicName(const QString &name)
-{
-    if (!name.startsWith(NOMEFILEBASE + QLatin1Char('.'), Qt::CaseInsensitive) ||
-        name.size() != NOMEFILEBASE.size() + 4)
-        return false;
-    const QString ext = vb::Right(vb::Trim(name), 3);
-    return vb::IsNumeric(ext) && ext.size() == 3 && ext.at(0).isDigit() && ext.at(2).isDigit();
-}
-
 QString withoutFinalSlash(const QString &folder)
 {
     QString f = vb::Trim(folder);
@@ -385,6 +375,13 @@ void SUPMAGNE::buildControls()
     Label4[1] =
         wrapped(kit::label(FrameListaFile, QStringLiteral("Label4_1"), QStringLiteral(" DIRECTORY"),
                            {60, 2760, 5565, 285}, kit::sans(8.25, true)));
+    // The order options lie between two lines across the frame.
+    for (int i = 0; i < 2; ++i) {
+        auto *line = new QFrame(FrameListaFile);
+        line->setObjectName(QStringLiteral("Line1_%1").arg(i));
+        line->setFrameStyle(QFrame::HLine | QFrame::Plain);
+        kit::place(line, 60, i == 0 ? 3075 : 3375, 5580, 15);
+    }
     wrapped(kit::label(FrameListaFile, QStringLiteral("Label5"), QStringLiteral("Ordinamento:"),
                        {210, 3150, 1125, 225}, kit::sans(8.25, true)));
     Option4[0] = kit::option(FrameListaFile, QStringLiteral("Option4_0"),
@@ -578,6 +575,9 @@ void SUPMAGNE::ImpostaDefaultTutti()
     }
     Option2[0]->setChecked(true);
     SWNONTRONCATI = 0;
+    // The default is creation for sending, which takes no diskette.
+    if (!disketteDrive(DIRDESTINAZIONE).isEmpty())
+        leaveDiskette();
     Option3[0]->setChecked(true);
     SWESPORTAZIONE = 0;
     Option1[0]->setChecked(true);
@@ -660,6 +660,15 @@ void SUPMAGNE::Option3_Click(int index)
         Text1[3]->setText(QString());
     } else {
         SWESPORTAZIONE = 0;
+        // A file for sending never goes onto a diskette: the target leaves the drive with the
+        // export that chose it.
+        const QString drive = disketteDrive(DIRDESTINAZIONE);
+        if (!drive.isEmpty()) {
+            MsgBox(QStringLiteral("Il drive '") + drive +
+                       QStringLiteral("' Non puo' essere utilizzato per l'invio telematico"),
+                   vbInformation, caption());
+            leaveDiskette();
+        }
     }
 }
 
@@ -896,6 +905,14 @@ void SUPMAGNE::backToArchive()
     AGGIORNALABINFODIREC();
 }
 
+void SUPMAGNE::leaveDiskette()
+{
+    const bool inside = handlingDrive;
+    handlingDrive = true;
+    backToArchive();
+    handlingDrive = inside;
+}
+
 void SUPMAGNE::Cmdcancella_Click(int index)
 {
     if (index == 0) {
@@ -1130,12 +1147,15 @@ void SUPMAGNE::cmdgenera_Click()
     SWGENERATO = 0;
     if (!runChecks())
         return;
-    if (!producerCodeConfirmed())
-        return;
-    // The staging table is this run's from the first row staged to the last line written.
+    // The staging table is this run's from the first row staged to the last line written; a
+    // program that holds it is told before any question of the run is asked.
     db::StagingOwner owner;
-    if (!takeStagingOrSay(owner, caption(),
-                          QStringLiteral("Non e' possibile generare i file per invio telematico")))
+    db::PrintListOwner workList;
+    const QString refused = QStringLiteral("Non e' possibile generare i file per invio telematico");
+    if (!takeStagingOrSay(owner, caption(), refused) ||
+        !takePrintListOrSay(workList, caption(), refused))
+        return;
+    if (!producerCodeConfirmed())
         return;
 
     PartChoices parts;
@@ -1212,12 +1232,7 @@ void SUPMAGNE::cmdgenera_Click()
                 CREAFILEMOD770(context);
             } else {
                 context.drive = drive;
-                context.backToArchive = [this] {
-                    const bool inside = handlingDrive;
-                    handlingDrive = true;
-                    backToArchive();
-                    handlingDrive = inside;
-                };
+                context.backToArchive = [this] { leaveDiskette(); };
                 CREAFILEMOD770FLOPPY(context);
             }
         }
@@ -1276,9 +1291,11 @@ void SUPMAGNE::cmdcalcfloppy_Click()
         lines << List2->item(i)->text();
 
     db::StagingOwner owner;
-    if (!takeStagingOrSay(
-            owner, caption(),
-            QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari")))
+    db::PrintListOwner workList;
+    const QString refused =
+        QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari");
+    if (!takeStagingOrSay(owner, caption(), refused) ||
+        !takePrintListOrSay(workList, caption(), refused))
         return;
     std::optional<kit::BusyCursor> busy(std::in_place);
     bool counted = false;

@@ -70,6 +70,8 @@ private:
     void buildControls();
     void hideLookUp();
     void backToArchive();
+    // Back to the archive folder without the drive list's own checks.
+    void leaveDiskette();
     int driveIndex(const QString &drive) const; // the drive list's line of "A:" or "B:"
     QString declarationLine() const;            // the current row of RSFRONTESPIZIO as a list line
     bool runChecks();

@@ -66,8 +66,14 @@ void releaseFileLock(const QString &path, FileLock &lock)
         struct flock fl = wholeFile(F_WRLCK);
         if (fcntl(lock.fd, F_OFD_SETLK, &fl) == 0)
             ::unlink(QFile::encodeName(path).constData());
-        ::close(lock.fd);
     }
+    dropFileLock(lock);
+}
+
+void dropFileLock(FileLock &lock)
+{
+    if (lock.fd >= 0)
+        ::close(lock.fd);
     lock = {};
 }
 

@@ -32,6 +32,9 @@ FileLock takeFileLock(const QString &path, bool exclusive);
 // holder somewhere or a program that stopped abruptly.
 void releaseFileLock(const QString &path, FileLock &lock);
 
+// Lets the lock go and leaves the file where it is, whatever now bears its name.
+void dropFileLock(FileLock &lock);
+
 // True while some process, on this machine or another that shares the folder, holds a lock on
 // the file, and whenever something other than a file bears its name.
 bool fileLockHeld(const QString &path);

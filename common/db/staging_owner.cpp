@@ -7,11 +7,16 @@ QString StagingOwner::lockFilePath(const QString &databasePath)
     return lockFileBeside(databasePath, QStringLiteral("STG"));
 }
 
-bool StagingOwner::take(const QString &databasePath)
+QString PrintListOwner::lockFilePath(const QString &databasePath)
+{
+    return lockFileBeside(databasePath, QStringLiteral("LST"));
+}
+
+bool WorkTableOwner::take(const QString &databasePath)
 {
     if (taken)
         return true;
-    const QString file = lockFilePath(databasePath);
+    const QString file = lockFileBeside(databasePath, QString::fromLatin1(extension));
     FileLock taking = takeFileLock(file, true);
     if (taking.outcome == FileLock::Refused)
         return false;
@@ -21,7 +26,7 @@ bool StagingOwner::take(const QString &databasePath)
     return true;
 }
 
-void StagingOwner::release()
+void WorkTableOwner::release()
 {
     if (!taken)
         return;

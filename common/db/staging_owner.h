@@ -12,13 +12,15 @@
 
 namespace db {
 
-class StagingOwner
+// One owner at a time of a work table of the year database, by a lock file whose extension names
+// the table.
+class WorkTableOwner
 {
 public:
-    StagingOwner() = default;
-    ~StagingOwner() { release(); }
-    StagingOwner(const StagingOwner &) = delete;
-    StagingOwner &operator=(const StagingOwner &) = delete;
+    explicit WorkTableOwner(const char *extension) : extension(extension) {}
+    ~WorkTableOwner() { release(); }
+    WorkTableOwner(const WorkTableOwner &) = delete;
+    WorkTableOwner &operator=(const WorkTableOwner &) = delete;
 
     // Takes the staging table of the year database at `databasePath` for this program, or keeps
     // it when taken already. False when another program, on this workstation or another, owns
@@ -28,13 +30,29 @@ public:
     void release();
     bool owned() const { return taken; }
 
-    // The lock file: the year database's name with the extension "STG".
-    static QString lockFilePath(const QString &databasePath);
-
 private:
+    const char *extension;
     QString path;
     FileLock lock;
     bool taken = false;
+};
+
+class StagingOwner : public WorkTableOwner
+{
+public:
+    StagingOwner() : WorkTableOwner("STG") {}
+    // The lock file: the year database's name with the extension "STG".
+    static QString lockFilePath(const QString &databasePath);
+};
+
+// The work list of the certifications, TABAPPOSTAMPA, is filled and then read back by the
+// telematic run and by the print runs alike: one run at a time owns it, as the staging table.
+class PrintListOwner : public WorkTableOwner
+{
+public:
+    PrintListOwner() : WorkTableOwner("LST") {}
+    // The lock file: the year database's name with the extension "LST".
+    static QString lockFilePath(const QString &databasePath);
 };
 
 } // namespace db

@@ -1,12 +1,15 @@
 #include "stplasqu_window.h"
 
 #include "common.h"
+#include "database_access.h"
+#include "db/staging_owner.h"
 #include "placement.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "printer_choice.h"
 #include "ui/kit.h"
 #include "vb.h"
+#include "work_list.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -412,6 +415,10 @@ void STPLASQU::onStampa()
         noPrinter(e);
         return;
     }
+    // The work list is this run's from its first declaration to its last page.
+    db::PrintListOwner workList;
+    if (!takePrintListOrSay(workList, caption(), PRINT_REFUSED))
+        return;
 
     {
         kit::BusyCursor busy;

@@ -2,6 +2,8 @@
 
 #include "common.h"
 #include "cover_page.h"
+#include "database_access.h"
+#include "db/staging_owner.h"
 #include "employee_pages.h"
 #include "page_items.h"
 #include "placement.h"
@@ -475,6 +477,12 @@ void STPLASER::onStampante()
 
 void STPLASER::onStampa(int index)
 {
+    // A run that prints certifications owns their work list from its first declaration to its
+    // last page.
+    db::PrintListOwner workList;
+    if ((index == 1 || check1[1]->isChecked() || check1[2]->isChecked()) &&
+        !takePrintListOrSay(workList, caption(), PRINT_REFUSED))
+        return;
     if (index == 0)
         STAMPATUTTI();
     else
@@ -1161,6 +1169,12 @@ void STPLASER::onOption4(int index)
     }
     dadovetutti = 1;
     leftOut.clear();
+    db::PrintListOwner workList;
+    if (!takePrintListOrSay(workList, caption(), PRINT_REFUSED)) {
+        for (QRadioButton *b : option4)
+            clearOption(b);
+        return;
+    }
     {
         kit::BusyCursor busy;
         if (index == 1) {

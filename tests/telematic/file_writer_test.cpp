@@ -87,6 +87,14 @@ protected:
                         {"CAMPO", QStringLiteral("G").leftJustified(1897) + QStringLiteral("A")}});
     }
 
+    // A new run's list of declarations, for the rows staged next.
+    void forgetDeclarations()
+    {
+        context.declarations.clear();
+        NRECORDAZIENDA.clear();
+        MODULIAZIENDA.clear();
+    }
+
     QString path(int n)
     {
         return folder + QStringLiteral("MOD77007.%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -184,9 +192,7 @@ TEST_F(FileWriter, DeclarationsAreDistributedWholeOverFilesAtTheLimit)
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        context.declarations.clear();
-        NRECORDAZIENDA.clear();
-        MODULIAZIENDA.clear();
+        forgetDeclarations();
         for (int i = 0; i < c.counts.size(); ++i)
             stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
                   {{QLatin1Char('G'), c.counts[i]}});
@@ -340,6 +346,85 @@ TEST_F(FileWriter, ReservedFileLeftUnusedIsRemoved)
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 0);
 }
 
+// A declaration placed in the file reserved first, which stayed empty and went because the next
+// declaration alone passes the limit, has no file: the summary does not name the file.
+TEST_F(FileWriter, TheSummaryNamesOnlyFilesThatAreThere)
+{
+    stage(QStringLiteral("001"), {});
+    stage(QStringLiteral("002"), {{QLatin1Char('G'), 7891}});
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("MOD77007.002")});
+    ASSERT_EQ(NOMEFILEAZIENDA.size(), 2);
+    EXPECT_EQ(NOMEFILEAZIENDA[0], QString()) << NOMEFILEAZIENDA[0].toStdString();
+    EXPECT_EQ(NOMEFILEAZIENDA[1].mid(5, 3), QStringLiteral("002"));
+    EXPECT_EQ(NOMEFILEAZIENDA[1].mid(80), QStringLiteral("MOD77007.002"));
+    EXPECT_EQ(summaries, 1);
+}
+
+// The closing message names the kind of file written, into a folder as onto diskettes.
+TEST_F(FileWriter, TheClosingMessageNamesTheKindOfFile)
+{
+    const struct
+    {
+        int exporting;
+        QString heading;
+    } cases[] = {
+        {0, QStringLiteral("Generazione file per invio telematico terminato\r\r")},
+        {1, QStringLiteral("Generazione file per esportazione dati terminato\r\r")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exporting);
+        SWESPORTAZIONE = c.exporting;
+        forgetDeclarations();
+        stage(QStringLiteral("001"), {{QLatin1Char('B'), 1}});
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        ASSERT_TRUE(CREAFILEMOD770(context));
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_TRUE(office.dialogs.last().text.startsWith(c.heading))
+            << office.dialogs.last().text.toStdString();
+    }
+}
+
+// A run killed after reserving its number leaves the empty file behind; the next run removes it
+// and takes the number again. A reservation of a run still alive stays.
+TEST_F(FileWriter, AnEmptyReservationOfARunThatDiedIsClearedByTheNextRun)
+{
+    stage(QStringLiteral("001"), {{QLatin1Char('G'), 5}});
+    txtest::Child run([&](txtest::Child &child) {
+        bool paused = false;
+        // The first word of the writer comes right after its first reservation.
+        context.progress = [&](const QString &, const QString &, const QString &) {
+            if (!paused) {
+                paused = true;
+                child.pause();
+            }
+        };
+        CREAFILEMOD770(context);
+    });
+    ASSERT_TRUE(run.waitForPause());
+    ASSERT_TRUE(QFile::exists(path(1)));
+    EXPECT_EQ(QFileInfo(path(1)).size(), 0);
+
+    // The run is alive: its number stays its own.
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    EXPECT_EQ(QFileInfo(path(1)).size(), 0);
+    EXPECT_EQ(txtest::readTelematicFile(path(2)).size(), 7);
+
+    run.kill();
+    forgetDeclarations();
+    stage(QStringLiteral("001"), {{QLatin1Char('G'), 5}});
+    office.dialogs.clear();
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("MOD77007.001"), QStringLiteral("MOD77007.002")}));
+    EXPECT_EQ(txtest::readTelematicFile(path(1)).size(), 7);
+    EXPECT_EQ(NOMEFILEAZIENDA.value(0).mid(80), QStringLiteral("MOD77007.001"));
+}
+
 TEST_F(FileWriter, ExhaustedNumberingWritesNothing)
 {
     for (int n = 1; n <= 999; ++n) {
@@ -411,9 +496,7 @@ TEST_F(FileWriter, AFailedWriteLeavesNoFileUnderATelematicName)
         old.write("old file");
         old.close();
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        context.declarations.clear();
-        NRECORDAZIENDA.clear();
-        MODULIAZIENDA.clear();
+        forgetDeclarations();
         int total = 0;
         for (int i = 0; i < c.counts.size(); ++i) {
             stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
@@ -477,9 +560,7 @@ TEST_F(FileWriter, ARowDeletedWhileTheFilesAreWrittenStopsTheRun)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        context.declarations.clear();
-        NRECORDAZIENDA.clear();
-        MODULIAZIENDA.clear();
+        forgetDeclarations();
         if (c.scattered) {
             for (int i = 0; i < 5; ++i) {
                 stageOne(QStringLiteral("001"), i + 1);

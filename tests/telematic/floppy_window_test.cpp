@@ -12,6 +12,7 @@
 #include "telematic_state.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
+#include "ui/entry_box.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -158,6 +159,12 @@ TEST_F(DisketteWindow, RefusedDrivesReturnToTheArchiveFolder)
          NOT_EMPTY},
         {"only a folder on it", true,
          [](const QString &f) { QDir().mkpath(f + QStringLiteral("/cartella")); }, NOT_EMPTY},
+        {"only a hidden file on it", true,
+         [](const QString &f) {
+             QFile file(f + QStringLiteral("/.nascosto"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         NOT_EMPTY},
         {"no diskette", true, [](const QString &f) { QDir(f).removeRecursively(); }, NO_DISKETTE},
     };
     for (const auto &c : cases) {
@@ -192,6 +199,48 @@ TEST_F(DisketteWindow, TheFolderListCannotSlipADisketteIntoSending)
     QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(user->texts(), QStringList({REFUSED_FOR_SENDING}));
     EXPECT_EQ(target(), archiveShown());
+}
+
+// Going back to creation for sending with the diskette chosen for an export takes the target off
+// the diskette: the file for sending goes into the archive folder, and its closing message says so.
+TEST_F(DisketteWindow, SendingAfterAnExportOntoADisketteWritesIntoTheArchiveFolder)
+{
+    prepare();
+    click(QStringLiteral("Option3_1"));
+    user->answer(vbOK);
+    chooseDriveA();
+    ASSERT_EQ(target(), QStringLiteral(" ") + floppy + QStringLiteral("/"));
+
+    user->answer(vbOK);
+    click(QStringLiteral("Option3_0"));
+    EXPECT_EQ(user->texts().last(), REFUSED_FOR_SENDING);
+    EXPECT_EQ(user->boxes.last().icon, vbInformation);
+    EXPECT_EQ(target(), archiveShown());
+    EXPECT_EQ(DIRDESTINAZIONE, office->archive() + QStringLiteral("/"));
+    EXPECT_EQ(driveShown(), 0);
+
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("CMDAPRILIST_2"));
+    QListWidget *lookUp = find<QListWidget>(QStringLiteral("ListTabmin"));
+    const QPoint at = lookUp->visualItemRect(lookUp->item(0)).center();
+    QTest::mouseClick(lookUp->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(lookUp->viewport(), Qt::LeftButton, {}, at);
+    auto *type = find<EntryBox>(QStringLiteral("Text1_1"));
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Backspace);
+    type->typeText(QStringLiteral("10"));
+    const int before = int(user->boxes.size());
+    user->answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+    ASSERT_EQ(user->boxes.size(), before + 1);
+    EXPECT_TRUE(user->boxes.last().text.startsWith(
+        QStringLiteral("Generazione file per invio telematico terminato\r\r")))
+        << user->boxes.last().text.toStdString();
+    EXPECT_EQ(QDir(floppy).entryList(QDir::Files | QDir::Hidden), QStringList());
+    const QStringList records =
+        txtest::readTelematicFile(office->archive() + QStringLiteral("/MOD77007.001"));
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_EQ(field(records[0], 16, 7), QStringLiteral("77S0710"));
 }
 
 TEST_F(DisketteWindow, ExportOntoAnEmptyDisketteWritesThereAndComesBack)

@@ -3,6 +3,7 @@
 // the summary, and the list of the files already in the folder.
 
 #include "database_access.h"
+#include "db/staging_owner.h"
 #include "platform/printer.h"
 #include "send_office.h"
 #include "supmagne_window.h"
@@ -13,6 +14,7 @@
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
+#include "ui/kit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -474,6 +476,56 @@ TEST_F(SendWindow, DefaultProducerCodeIsAskedAboutBeforeAnyFile)
         ASSERT_EQ(records.size(), 4);
         EXPECT_EQ(field(records[1], 74, 16), QStringLiteral("00000000000     "));
         ++number;
+    }
+}
+
+// With the staging table held by another program, the run says so before it asks anything.
+TEST_F(SendWindow, ATableInUseIsToldBeforeTheProducerQuestion)
+{
+    office->setSetting(QStringLiteral("CODICEFISCALEPRODUTTORE"), QStringLiteral("00000000000"));
+    open();
+    click(QStringLiteral("cmdseltutti"));
+    chooseSender(0);
+    typeSenderType(QStringLiteral("1"));
+    db::StagingOwner other;
+    ASSERT_TRUE(other.take(office->yearDatabase()));
+    office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Attenzione !!!!\rL'archivio di appoggio dei file telematici\r")))
+        << office->dialogs.last().text.toStdString();
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_FALSE(QFile::exists(file(1)));
+}
+
+// Two lines cross the file list above and below its order options.
+TEST_F(SendWindow, TheFileListDrawsItsTwoLines)
+{
+    open();
+    QFile f(file(1));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    click(QStringLiteral("Cmdcancella_0"));
+    auto *frame = find<QWidget>(QStringLiteral("FrameListaFile"));
+    ASSERT_TRUE(frame->isVisible());
+    const int heights[] = {3075, 3375};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto *line = frame->findChild<QFrame *>(QStringLiteral("Line1_%1").arg(i));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->frameShape(), QFrame::HLine);
+        EXPECT_EQ(line->geometry(), kit::pixels({60, heights[i], 5580, 15}));
+        // Drawn: the frame's picture holds a dark row across the line.
+        const QImage picture = frame->grab().toImage();
+        const QRect drawn = line->geometry();
+        int dark = 0;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+            for (int x = drawn.left(); x <= drawn.right(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 80 ? 1 : 0;
+        EXPECT_GE(dark, drawn.width() * 9 / 10);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "check_fixture.h"
 
+#include "db/staging_owner.h"
 #include "platform/instance.h"
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
@@ -237,6 +238,32 @@ TEST_F(CheckPrintTest, ACompanyGetsAFormOfItsOwnAndOneOfItsAgentsTogether)
         for (double v : w().totals().aut)
             EXPECT_EQ(v, 0);
     }
+}
+
+// The work list belongs to one run at a time: with another program's run holding it, the print
+// is refused with the message and prints nothing; once it is free, the print goes on.
+TEST_F(CheckPrintTest, APrintWhileAnotherRunOwnsTheWorkListIsRefused)
+{
+    load();
+    db::PrintListOwner other;
+    ASSERT_TRUE(other.take(office.yearDatabase()));
+    print(1);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Attenzione !!!!\rL'archivio di appoggio delle certificazioni\r"
+                             "Risulta in uso da altro utente o da altro programma\r(generazione "
+                             "file per invio telematico o stampa certificazioni in corso)\rNon e' "
+                             "possibile stampare le certificazioni\rRipetere l'operazione al "
+                             "termine dell'elaborazione in corso"));
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(rec.printer.jobs.isEmpty());
+
+    other.release();
+    office.dialogs.clear();
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(rec.printer.jobs.size(), 2);
+    EXPECT_EQ(office.dialogs.last().text, DONE);
 }
 
 TEST_F(CheckPrintTest, TheProgressShowsTheModuleTotalledAndTheWorkTableKeepsTheAgentsList)

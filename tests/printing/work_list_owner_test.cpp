@@ -1,0 +1,223 @@
+// The work list of the certifications is one table that every print run, and the telematic run,
+// empties, fills and then reads back certification by certification. A print run of one year
+// database in a process of its own, as on another workstation, and a second print run or a
+// telematic run that comes while the first is half-way through its certifications. Were the
+// second let in, it would replace the list under the first, which would go on printing the
+// second's certifications under its own declaration; so the second is refused with its message
+// and the first prints its own list whole.
+
+#include "database_access.h"
+#include "db/staging_owner.h"
+#include "platform/instance.h"
+#include "print_window_fixture.h"
+#include "supmagne_window.h"
+#include "telematic_state.h"
+
+#include "tests/support/child_process.h"
+#include <QPushButton>
+
+using namespace printtest;
+using namespace platform;
+
+namespace {
+
+const QString P = QStringLiteral("PPPPPP00P00P000P");
+const QString Q = QStringLiteral("QQQQQQ00Q00Q000Q");
+const QString R = QStringLiteral("RRRRRR00R00R000R");
+
+QString inUse(const QString &refused)
+{
+    return QStringLiteral("Attenzione !!!!\rL'archivio di appoggio delle certificazioni\rRisulta "
+                          "in uso da altro utente o da altro programma\r(generazione file per "
+                          "invio telematico o stampa certificazioni in corso)\r") +
+           refused +
+           QStringLiteral("\rRipetere l'operazione al termine dell'elaborazione in corso");
+}
+
+const QString PRINT_IN_USE = inUse(QStringLiteral("Non e' possibile stampare le certificazioni"));
+
+// A printer that stops the run at the end of its first job until the test resumes it.
+class PauseAfterFirstJob : public RecordingPrinter
+{
+public:
+    explicit PauseAfterFirstJob(txtest::Child &child) : child(child) {}
+    void endDoc() override
+    {
+        RecordingPrinter::endDoc();
+        if (!paused) {
+            paused = true;
+            child.pause();
+        }
+    }
+
+private:
+    txtest::Child &child;
+    bool paused = false;
+};
+
+class WorkListRuns : public PrintWindowTest
+{
+public:
+    void prepare() override
+    {
+        // Declaration 001: three certifications of P and one of Q; declaration 003: three of R.
+        for (const auto &[codazi, cfd, cfp] :
+             {std::tuple{"001", CF_PERSON, P}, {"001", CF_PERSON, Q}, {"003", CF_OTHER, R}})
+            DATABASE.execute(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_2, "
+                                            "PERC_11) VALUES (?, ?, ?, 'NOME', 'D')"),
+                             {QString::fromLatin1(codazi), cfp, QStringLiteral("COGNOME ") + cfp});
+        for (const auto &[codazi, cfd, cfp] : {std::tuple{"001", CF_PERSON, P},
+                                               {"001", CF_PERSON, P},
+                                               {"001", CF_PERSON, P},
+                                               {"001", CF_PERSON, Q},
+                                               {"003", CF_OTHER, R},
+                                               {"003", CF_OTHER, R},
+                                               {"003", CF_OTHER, R}}) {
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP, "
+                                            "LDIP1_57) VALUES (?, ?, ?, ?, 'N')"),
+                             {QString::fromLatin1(codazi), cfd, cfd, cfp});
+            const qint64 seq =
+                DATABASE.scalar(QStringLiteral("SELECT MAX(SEQ) FROM QUADROLDIP1")).toLongLong();
+            for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+                DATABASE.execute(QStringLiteral("INSERT INTO %1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                                "VALUES (?, ?, ?, ?, ?)")
+                                     .arg(QLatin1String(table)),
+                                 {QString::fromLatin1(codazi), cfd, cfd, cfp, seq});
+        }
+    }
+
+    // The employee certifications of the declaration at `row` of the list, printed.
+    void printEmployee(int row)
+    {
+        click(QStringLiteral("Option2_0"));
+        txtest::doubleClickLine(list(QStringLiteral("List1")), row);
+        click(QStringLiteral("Check1_1"));
+        click(QStringLiteral("cmdstampa_0"));
+    }
+
+    void printInChild(txtest::Child &child);
+    void expectPrintedWhole(txtest::Child &first);
+};
+
+// The print run of declaration 001 in a child process, which stops after its first
+// certification until the test resumes it.
+void WorkListRuns::printInChild(txtest::Child &child)
+{
+    PauseAfterFirstJob printer(child);
+    setPrinter(&printer);
+    load();
+    // The other run is on another workstation: this one's instance does not keep it out.
+    releaseInstance();
+    printEmployee(0);
+    // Every job of the run is a certification of declaration 001.
+    QStringList names;
+    for (const RecordingPrinter::Job &job : printer.endedJobs())
+        names << job.name;
+    EXPECT_EQ(names, QStringList({QStringLiteral("001_lavoro_dipendente_") + P,
+                                  QStringLiteral("001_lavoro_dipendente_") + P,
+                                  QStringLiteral("001_lavoro_dipendente_") + P,
+                                  QStringLiteral("001_lavoro_dipendente_") + Q}));
+    setPrinter(&rec.printer);
+}
+
+void WorkListRuns::expectPrintedWhole(txtest::Child &first)
+{
+    first.resume();
+    const txtest::ChildResult result = first.finish();
+    EXPECT_TRUE(result.returned);
+    EXPECT_EQ(result.failures, QString()) << result.failures.toStdString();
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_EQ(result.boxes[0].text, QStringLiteral("Stampa terminata"));
+}
+
+TEST_F(WorkListRuns, ASecondPrintRunWhileTheFirstPrintsIsRefusedAndTheFirstPrintsItsOwnList)
+{
+    txtest::Child first([this](txtest::Child &child) { printInChild(child); }, {vbOK});
+    ASSERT_TRUE(first.waitForPause());
+
+    // The second run comes while the first has printed one certification of four.
+    office.dialogs.answer(vbOK);
+    load();
+    printEmployee(2);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, PRINT_IN_USE);
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(expectPrintedWhole(first));
+
+    // Once the first is over, the second prints.
+    office.dialogs.clear();
+    office.dialogs.answer(vbOK);
+    window.reset();
+    load();
+    printEmployee(2);
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
+    EXPECT_EQ(rec.printer.endedJobs().size(), 3);
+}
+
+// The list of one declaration's certifications to pick from is made in the work list too: while
+// another run owns it, the list is refused and nothing is listed; the single print likewise.
+TEST_F(WorkListRuns, PickingAndPrintingSingleCertificationsWaitForTheOwner)
+{
+    load();
+    click(QStringLiteral("Option2_1"));
+    txtest::clickLine(list(QStringLiteral("List3")), 0);
+    db::PrintListOwner other;
+    ASSERT_TRUE(other.take(office.yearDatabase()));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("Option4_0"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, PRINT_IN_USE);
+    EXPECT_FALSE(control<QRadioButton>(QStringLiteral("Option4_0"))->isChecked());
+    EXPECT_TRUE(lines(QStringLiteral("List4")).isEmpty());
+
+    other.release();
+    click(QStringLiteral("Option4_0"));
+    ASSERT_EQ(lines(QStringLiteral("List4")).size(), 4);
+    click(QStringLiteral("Check2_0"));
+    ASSERT_TRUE(other.take(office.yearDatabase()));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_1"));
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(office.dialogs.last().text, PRINT_IN_USE);
+    EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
+    EXPECT_EQ(lines(QStringLiteral("List4")).size(), 4) << "the picks stay for another try";
+
+    other.release();
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_1"));
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
+    EXPECT_EQ(rec.printer.endedJobs().size(), 4);
+}
+
+// A telematic run fills the same list for the records of the employee certifications.
+TEST_F(WorkListRuns, ATelematicRunWhileAPrintRunsIsRefusedAndThePrintIsWhole)
+{
+    office.setSetting(QString::fromLatin1(PRODUCER_SETTING), QStringLiteral("11122233344"));
+    txtest::Child first([this](txtest::Child &child) { printInChild(child); }, {vbOK});
+    ASSERT_TRUE(first.waitForPause());
+
+    office.dialogs.answer(vbOK);
+    {
+        SUPMAGNE send;
+        send.load();
+        QApplication::setActiveWindow(&send);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&send));
+        auto *export_ = send.findChild<QRadioButton *>(QStringLiteral("Option3_1"));
+        QTest::mouseClick(export_, Qt::LeftButton, {}, QPoint(8, export_->height() / 2));
+        txtest::doubleClickLine(send.findChild<QListWidget *>(QStringLiteral("List1")), 2);
+        auto *generate = send.findChild<QPushButton *>(QStringLiteral("cmdgenera_0"));
+        QTest::mouseClick(generate, Qt::LeftButton, {}, generate->rect().center());
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text,
+                  inUse(QStringLiteral("Non e' possibile generare i file per invio telematico")));
+        EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+        EXPECT_EQ(QDir(office.archive()).entryList({QStringLiteral("MOD77007.*")}), QStringList());
+    }
+    CHIUDIDATABASE();
+
+    ASSERT_NO_FATAL_FAILURE(expectPrintedWhole(first));
+}
+
+} // namespace
