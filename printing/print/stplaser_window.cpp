@@ -342,7 +342,7 @@ void STPLASER::Form_Load()
 
     CONTROLLOPROCEDURA();
 
-    requirePageImages(PAGE_IMAGE_FILES, CAPTION);
+    requirePageImages(REQUIRED_PAGE_IMAGES, CAPTION);
 
     impostaposizioni();
     openDatabaseOrEnd(caption());
