@@ -179,4 +179,25 @@ TEST_F(PrintRunTest, NoPrinterOnTheFirstImageEndsTheProgramWithNothingPrinted)
     EXPECT_EQ(r.boxes[0].icon, vbCritical);
 }
 
+TEST_F(PrintRunTest, AnotherPrinterFailureOnThePaperBinIsToldForWhatItIsAndTheWindowStays)
+{
+    chooseAllWithCoverPage();
+    rec.printer.failOnceAfter(0, ERR_PRINTER); // the paper bin cannot be read
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Errore N.482\rErrore della stampante."));
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    EXPECT_EQ(office.dialogs.last().title, w().windowTitle());
+    EXPECT_TRUE(ended().isEmpty());
+    // Nothing was started: the choices stand and a second try prints.
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(lines(QStringLiteral("List2")).size(), 3);
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("Check1_0"))->isChecked());
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(ended().size(), 3);
+    EXPECT_EQ(office.dialogs.last().text, FINISHED);
+}
+
 } // namespace
