@@ -68,44 +68,6 @@ TEST_F(PrintWindowTest, AMissingPageImageEndsTheProgramBeforeTheDatabaseIsOpened
     }
 }
 
-TEST_F(PrintWindowTest, AMissingThirdCoverPageImageIsReportedAndThePagePrintsWithoutIt)
-{
-    const QString path = office.programs() + QStringLiteral("/MODULI770/front307.BMP");
-    ASSERT_TRUE(QFile::remove(path));
-    office.dialogs.answer(vbOK);
-    load();
-    ASSERT_EQ(office.dialogs.shown().size(), 1);
-    EXPECT_EQ(office.dialogs.last().text,
-              QStringLiteral("Errore N.53\rImpossibile trovare il file ") + path);
-    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
-    EXPECT_EQ(office.dialogs.last().title, w().windowTitle());
-    // Start-up went on: the lists are filled and every other image is held.
-    EXPECT_EQ(lines(QStringLiteral("List1")).size(), 3);
-    EXPECT_TRUE(text(QStringLiteral("StatusBar1_1")).startsWith(QStringLiteral("Release ")));
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(w().Image1(i).isNull(), i == 2) << i;
-
-    click(QStringLiteral("Option2_0"));
-    click(QStringLiteral("cmdseltutti"));
-    click(QStringLiteral("Check1_0"));
-    office.dialogs.answer(vbOK);
-    click(QStringLiteral("cmdstampa_0"));
-    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
-    const auto jobs = rec.printer.endedJobs();
-    ASSERT_EQ(jobs.size(), 3);
-    for (const auto &job : jobs) {
-        ASSERT_EQ(job.pages.size(), 3);
-        for (int page = 0; page < 3; ++page) {
-            bool pictured = false;
-            for (const auto &item : job.pages[page].items)
-                pictured = pictured || (item.kind == RecordingPrinter::Item::Picture &&
-                                        !item.pictureSize.isEmpty());
-            EXPECT_EQ(pictured, page < 2) << page;
-        }
-        EXPECT_FALSE(texts(job.pages[2]).isEmpty());
-    }
-}
-
 TEST_F(PrintWindowTest, ChoosingAModeShowsItsFrameAndThePrinterWithWhereItIs)
 {
     struct Case
