@@ -543,7 +543,8 @@ void setFont(platform::Printer &p, double size, bool bold)
     p.setFontBold(bold);
 }
 
-// The boxes of a page image, as the build draws them.
+// The boxes of a page image, where the build draws them along their lines (the build ends a box
+// higher where the legend lies below it, which moves no box along its line).
 const std::vector<QRectF> &boxesOn(int image)
 {
     static std::array<std::optional<std::vector<QRectF>>, 10> boxes;
