@@ -40,8 +40,8 @@ QFont labelFont(double points, bool bold)
 double textWidth(const QString &text, double points, bool bold)
 {
     // A little room for the drawing resolution's rounding.
-    return platform::widthInTwips(labelFont(points, bold), text) / platform::TWIPS_PER_INCH *
-           2.54 * 1.03;
+    return platform::widthInTwips(labelFont(points, bold), text) / platform::TWIPS_PER_INCH * 2.54 *
+           1.03;
 }
 
 double lineHeight(double points)
@@ -96,8 +96,8 @@ public:
 
     bool isFree(const QRectF &r) const
     {
-        if (r.left() < LEFT_CM + 0.05 || r.right() > RIGHT_LIMIT_CM ||
-            r.top() < TOP_CM + 0.05 || r.bottom() > TOP_CM + HEIGHT_CM - 0.05)
+        if (r.left() < LEFT_CM + 0.05 || r.right() > RIGHT_LIMIT_CM || r.top() < TOP_CM + 0.05 ||
+            r.bottom() > TOP_CM + HEIGHT_CM - 0.05)
             return false;
         return std::none_of(taken.begin(), taken.end(),
                             [&](const QRectF &t) { return t.intersects(r); });
@@ -119,8 +119,7 @@ std::vector<QRectF> boxesOf(const Item &item)
 {
     std::vector<QRectF> boxes;
     const std::vector<double> columns = layout::boxColumns(item);
-    const bool dated =
-        item.render == Render::DayMonthYear || item.render == Render::MonthYear;
+    const bool dated = item.render == Render::DayMonthYear || item.render == Render::MonthYear;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         int characters = layout::widthInCharacters(item);
         if (dated)
@@ -135,14 +134,25 @@ std::vector<QRectF> boxesOf(const Item &item)
     return boxes;
 }
 
+// A box whose lower edge would cross a text written just below it (the field map's legend) ends
+// above that text: its value is printed in its upper part, clear of it.
+QRectF endAbove(QRectF box, std::span<const QRectF> texts)
+{
+    for (const QRectF &t : texts) {
+        if (t.intersects(box) && t.top() > box.center().y())
+            box.setBottom(std::min(box.bottom(), t.top() - 0.02));
+    }
+    return box;
+}
+
 bool sameLine(const QRectF &a, const QRectF &b)
 {
     return std::abs(a.top() - b.top()) < 0.12;
 }
 
 // The label above its boxes, or else left of them, at the largest size that finds room.
-std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units,
-                               const Layout &free, const QString &caption)
+std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units, const Layout &free,
+                               const QString &caption)
 {
     double right = RIGHT_LIMIT_CM, left = LEFT_CM + 0.1;
     for (const Unit &other : units) {
@@ -173,8 +183,8 @@ std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units,
             continue;
         const double width = widest(lines, points, false);
         const double height = lines.size() * lineHeight(points);
-        const QRectF beside(unit.span.left() - 0.12 - width,
-                            unit.span.center().y() - height / 2, width, height);
+        const QRectF beside(unit.span.left() - 0.12 - width, unit.span.center().y() - height / 2,
+                            width, height);
         if (free.isFree(beside))
             return Text{beside, lines, points, false};
     }
@@ -222,22 +232,24 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear)
                 free.take(heading);
                 continue;
             }
-            const std::vector<QRectF> boxes = boxesOf(item);
             QRectF span;
-            for (const QRectF &box : boxes) {
+            for (QRectF box : boxesOf(item)) {
+                box = endAbove(box, keepClear);
                 art.boxes.push_back(box);
                 free.take(box.adjusted(-0.02, -0.02, 0.02, 0.02));
                 span = span.isNull() ? box : span.united(box);
             }
             top = std::min(top, span.top());
-            const QString words = group.labelled && caption ? QString::fromUtf8(caption) : QString();
+            const QString words =
+                group.labelled && caption ? QString::fromUtf8(caption) : QString();
             // The parts of one field printed side by side on a line share one label.
             if (!units.empty() && group.labelled && sameLine(units.back().span, span) &&
                 units.back().caption == words && span.left() - units.back().span.right() < 0.9) {
                 units.back().span = units.back().span.united(span);
                 continue;
             }
-            units.push_back({span, words, sameLine(heading, span) && heading.right() <= span.left()});
+            units.push_back(
+                {span, words, sameLine(heading, span) && heading.right() <= span.left()});
             heading = QRectF();
         }
         if (*group.caption && top < 1e9)
@@ -314,7 +326,8 @@ QImage drawArt(const Art &art, int dotsPerInch)
             const double step = lineHeight(t.points) * px;
             QRectF line = at(t.rect);
             line.setHeight(step);
-            line.setRight((RIGHT_LIMIT_CM - LEFT_CM) * px); // drawn from the left, never cut by rounding
+            line.setRight((RIGHT_LIMIT_CM - LEFT_CM) *
+                          px); // drawn from the left, never cut by rounding
             for (const QString &text : t.lines) {
                 painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
                 line.translate(0, step);

@@ -30,6 +30,13 @@ inline constexpr std::array<const char *, 10> PAGE_IMAGE_FILES = {
     "front107.BMP", "front207.BMP", "front307.BMP", "LADIP107.BMP", "LADIP207.BMP",
     "LADIP307.BMP", "LADIP407.BMP", "LAVAUT07.BMP", "QUAST07.BMP",  "QUASX07.BMP"};
 
+// The page images whose absence ends a printing program at start-up: all but the third page of
+// the cover, which is reported when it fails to load and leaves that page printed without its
+// picture.
+inline constexpr std::array<const char *, 9> REQUIRED_PAGE_IMAGES = {
+    "front107.BMP", "front207.BMP", "LADIP107.BMP", "LADIP207.BMP", "LADIP307.BMP",
+    "LADIP407.BMP", "LAVAUT07.BMP", "QUAST07.BMP",  "QUASX07.BMP"};
+
 // Ends the program, after the suite's message titled with the caption, when one of the files is
 // missing from the page-image folder: a form printed over a missing image would be a blank sheet
 // with figures on it.

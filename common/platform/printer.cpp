@@ -1,12 +1,15 @@
 #include "platform/printer.h"
 
+#include "platform/dialogs.h"
 #include "platform/instance.h"
 #include "platform/registry.h"
 #include "shared_state.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +21,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -569,10 +574,20 @@ private:
         }
         auto *location = findChild<QLabel *>(QStringLiteral("location"));
         auto *properties = findChild<QWidget *>(QStringLiteral("properties"));
-        const auto show = [=](int index) {
+        auto *options = findChild<QWidget *>(QStringLiteral("QPrintSettingsOutput"));
+        QAbstractButton *optionsButton = nullptr;
+        if (auto *box = findChild<QDialogButtonBox *>()) {
+            for (QAbstractButton *b : box->buttons()) {
+                if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
+                    optionsButton = b;
+            }
+        }
+        const auto show = [=, this](int index) {
             // Disabled as well as hidden, so that the dialog does not check a file never written.
             for (QWidget *w : fileChoice)
                 w->setEnabled(false);
+            if (optionsButton)
+                optionsButton->setVisible(index != pdfEntry);
             if (index != pdfEntry)
                 return;
             if (location) {
@@ -582,13 +597,37 @@ private:
             }
             if (properties)
                 properties->setEnabled(false);
+            // The PDF printer writes every page once, in order, on one side: none of the
+            // dialog's options is offered for it, and what was set for another printer goes.
+            if (options && options->isVisible() && optionsButton)
+                optionsButton->click();
+            resetOptions();
         };
         // After the dialog's own handling of the change, which fills the same labels.
         connect(printers, &QComboBox::currentIndexChanged, this, show);
         if (pdfCurrent)
             printers->setCurrentIndex(pdfEntry);
         show(printers->currentIndex());
-        setMinimumWidth(fontMetrics().averageCharWidth() * 70);
+        // Room for a long folder; the dialog's own layout still widens it to fit its options.
+        if (location)
+            location->setMinimumWidth(fontMetrics().averageCharWidth() * 55);
+    }
+
+    // The options as the dialog first offers them: one copy of every page, in order.
+    void resetOptions()
+    {
+        if (auto *copies = findChild<QSpinBox *>(QStringLiteral("copies")))
+            copies->setValue(1);
+        for (const char *name : {"reverse", "collate"}) {
+            if (auto *box = findChild<QCheckBox *>(QLatin1String(name)))
+                box->setChecked(false);
+        }
+        for (const char *name : {"printAll", "noDuplex"}) {
+            if (auto *option = findChild<QRadioButton *>(QLatin1String(name)))
+                option->setChecked(true);
+        }
+        if (auto *pageSet = findChild<QComboBox *>(QStringLiteral("pageSetCombo")))
+            pageSet->setCurrentIndex(0);
     }
 
     bool pdfCurrent;
@@ -683,9 +722,9 @@ public:
                 return false;
             const Entry &e = entries[qsizetype(number)];
             const qsizetype sizeAt = at + head.size() - QByteArrayLiteral("1\n/Height ").size();
-            splices.append({sizeAt, at + head.size() + QByteArray::number(height).size(),
-                            QByteArray::number(e.width) + "\n/Height " +
-                                QByteArray::number(e.height)});
+            splices.append(
+                {sizeAt, at + head.size() + QByteArray::number(height).size(),
+                 QByteArray::number(e.width) + "\n/Height " + QByteArray::number(e.height)});
             splices.append({data, data + length, e.deflated});
             splices.append({lengthAt, lengthEnd, QByteArray::number(e.deflated.size())});
             ++found;
@@ -727,8 +766,8 @@ public:
             const qsizetype offset = readNumber(pdf, digits);
             if (digits != entry + 10)
                 return false;
-            places.append({entry, entry + 10,
-                           QByteArray::number(moved(offset)).rightJustified(10, '0')});
+            places.append(
+                {entry, entry + 10, QByteArray::number(moved(offset)).rightJustified(10, '0')});
         }
         places.append({numberAt, numberEnd, QByteArray::number(moved(table))});
 
@@ -1025,14 +1064,31 @@ public:
         PrinterChoiceDialog dialog(chooser.get(), pdf, parent);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        if (chooser->outputFormat() == QPrinter::PdfFormat || chooser->printerName().isEmpty())
+        if (chooser->outputFormat() == QPrinter::PdfFormat || chooser->printerName().isEmpty()) {
+            tellWhatPdfDrops(*chooser);
             choosePdf();
-        else
+        } else
             chooseDevice(std::move(chooser)); // with the copies, sides and tray chosen
         return true;
     }
 
 private:
+    // The PDF printer writes one copy of every page, in order, on one side. The dialog offers
+    // nothing else for it; a request for more that reaches it all the same is answered, not
+    // dropped without a word.
+    static void tellWhatPdfDrops(const QPrinter &asked)
+    {
+        if (asked.copyCount() <= 1 && asked.pageOrder() == QPrinter::FirstPageFirst &&
+            asked.printRange() == QPrinter::AllPages && asked.duplex() == QPrinter::DuplexNone)
+            return;
+        MsgBox(QStringLiteral("La stampante PDF scrive una sola copia di tutte le pagine, in "
+                              "ordine, su una sola facciata.") +
+                   CR +
+                   QStringLiteral("Copie, ordine, pagine e fronte/retro scelti non sono "
+                                  "applicati."),
+               vbInformation, QStringLiteral("Stampante"));
+    }
+
     void choosePdf()
     {
         pdf = true;

@@ -260,6 +260,12 @@ bool STPLASQU::showPrinter()
         label6->setText(NOMESTAMPANTE);
         return true;
     } catch (const PrinterError &e) {
+        // Only a missing printer ends the program; any other failure is told for what it is.
+        if (e.number() != ERR_NO_PRINTER) {
+            MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
+                   vbCritical, caption());
+            return false;
+        }
         reportNoPrinter(e.number());
         cmduscita_Click(0);
         return false;

@@ -1,13 +1,19 @@
 #include "fieldmap/mapping_sheets.h"
 
 #include "constants.h"
+#include "page_images.h"
 #include "page_layout.h"
 #include "placement.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "vb.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <optional>
 
 namespace fieldmap {
 
@@ -524,6 +530,9 @@ const Mapping MAPPINGS[FORMS] = {
 
 const QString COURIER = QStringLiteral("Courier New");
 
+// How far left of its box a note may begin and still be taken for that box's.
+constexpr double MOST_LEFT_OF_BOX = 0.6;
+
 // Error 481 of the Windows run-time: a picture that cannot be painted.
 constexpr int ERR_INVALID_PICTURE = 481;
 
@@ -532,6 +541,66 @@ void setFont(platform::Printer &p, double size, bool bold)
     p.setFontName(COURIER);
     p.setFontSize(size);
     p.setFontBold(bold);
+}
+
+// The boxes of a page image, where the build draws them along their lines (the build ends a box
+// higher where the legend lies below it, which moves no box along its line).
+const std::vector<QRectF> &boxesOn(int image)
+{
+    static std::array<std::optional<std::vector<QRectF>>, 10> boxes;
+    std::optional<std::vector<QRectF>> &known = boxes.at(std::size_t(image));
+    if (!known)
+        known = pageimage::layoutPage(layout::pages()[std::size_t(image)]).boxes;
+    return *known;
+}
+
+// Where a note prints and at what size. A mark (a field's code, "UT", "ST") that begins just left
+// of its box begins at the box, where the box's value begins; a mark longer than the room before
+// the next box of its line is set smaller, every character kept, as the printed values are.
+struct Fitted
+{
+    double column, size;
+};
+
+Fitted fitted(int image, const Note &n, double size)
+{
+    const QString text = QString::fromUtf8(n.text).trimmed();
+    // Only the marks of a box are its own: notices and headings stand where they are.
+    static const QRegularExpression mark(
+        QStringLiteral("^(UT|ST|CALCOLO|[A-Z][0-9]{3}( ?(\\+|o) ?[A-Z][0-9]{3})*)$"));
+    if (!mark.match(text).hasMatch())
+        return {n.column, size};
+    const double middle = n.row + layout::courierHeight(size) / 2;
+    std::vector<QRectF> line;
+    for (const QRectF &box : boxesOn(image)) {
+        if (box.top() < middle && box.bottom() > middle)
+            line.push_back(box);
+    }
+    std::sort(line.begin(), line.end(),
+              [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+    double column = n.column;
+    const bool inBox = std::any_of(line.begin(), line.end(), [&](const QRectF &box) {
+        return box.left() <= column + 0.01 && column < box.right();
+    });
+    if (!inBox) {
+        for (const QRectF &box : line) {
+            if (box.left() > column && box.left() - column <= MOST_LEFT_OF_BOX) {
+                column = box.left() + 0.03;
+                break;
+            }
+        }
+    }
+    double end = pageimage::RIGHT_LIMIT_CM;
+    for (const QRectF &box : line) {
+        if (box.left() > column + 0.05) {
+            end = box.left() - 0.07;
+            break;
+        }
+    }
+    const double width = layout::courierWidth(double(text.size()), size);
+    if (text.isEmpty() || column + width <= end)
+        return {column, size};
+    return {column, std::floor(size * (end - column) / width * 10) / 10};
 }
 
 void printSheet(const Mapping &m, const Sheet &sheet, const std::array<QImage, 10> &images)
@@ -549,18 +618,26 @@ void printSheet(const Mapping &m, const Sheet &sheet, const std::array<QImage, 1
 
     if (!sheet.notes.empty())
         setFont(p, m.notesSize, m.notesBold);
+    double size = m.notesSize;
     for (const Note &n : sheet.notes) {
         if (n.isFont) {
-            if (n.size > 0)
+            if (n.size > 0) {
                 p.setFontSize(n.size);
+                size = n.size;
+            }
             if (n.bold >= 0)
                 p.setFontBold(n.bold == 1);
             if (n.underline >= 0)
                 p.setFontUnderline(n.underline == 1);
             continue;
         }
+        const Fitted at = fitted(sheet.image, n, size);
+        if (at.size != size)
+            p.setFontSize(at.size);
         QString t = QString::fromUtf8(n.text);
-        STAMPATESTO(n.row, n.column, t);
+        STAMPATESTO(n.row, at.column, t);
+        if (at.size != size)
+            p.setFontSize(size);
     }
 
     if (m.legendSize > 0)
@@ -634,8 +711,10 @@ std::vector<QRectF> textAreas(int image)
             for (const Note &n : sheet.notes) {
                 if (n.isFont && n.size > 0)
                     size = n.size;
-                if (!n.isFont)
-                    areas.push_back(area(n.row, n.column, QString::fromUtf8(n.text), size));
+                if (!n.isFont) {
+                    const Fitted at = fitted(image, n, size);
+                    areas.push_back(area(n.row, at.column, QString::fromUtf8(n.text), at.size));
+                }
             }
             const double legendSize = m.legendSize > 0 ? m.legendSize : size;
             for (std::size_t i = 0; i < legend().size(); ++i)

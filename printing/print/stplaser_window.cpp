@@ -69,6 +69,13 @@ int numberOf(const std::exception &e)
     return kit::errorNumber(e);
 }
 
+// A failure told for what it is: its number and its description.
+void reportFailure(const std::exception &e, const QString &caption)
+{
+    MsgBox(QStringLiteral("Errore N.") + QString::number(numberOf(e)) + CR + descriptionOf(e),
+           vbCritical, caption);
+}
+
 // The rows of a table that belong to one party of a declaration, bound by value.
 int partyRows(const QString &table, const QString &codazi, const QString &cfd, const QString &cfs)
 {
@@ -344,7 +351,7 @@ void STPLASER::Form_Load()
 
     CONTROLLOPROCEDURA();
 
-    requirePageImages(PAGE_IMAGE_FILES, CAPTION);
+    requirePageImages(REQUIRED_PAGE_IMAGES, CAPTION);
 
     impostaposizioni();
     openDatabaseOrEnd(caption());
@@ -356,12 +363,9 @@ void STPLASER::Form_Load()
                 reportNoPrinter(e.number());
                 cmduscita_Click(0);
             }
-            MsgBox(QStringLiteral("Errore N.") + QString::number(e.number()) + CR + e.description(),
-                   vbCritical, caption());
+            reportFailure(e, caption());
         } catch (const std::exception &e) {
-            MsgBox(QStringLiteral("Errore N.") + QString::number(numberOf(e)) + CR +
-                       descriptionOf(e),
-                   vbCritical, caption());
+            reportFailure(e, caption());
         }
     };
     step([this] { APRITAB(); });
@@ -426,6 +430,10 @@ bool STPLASER::showPrinter()
         label9->setText(NOMESTAMPANTE);
         return true;
     } catch (const PrinterError &e) {
+        if (e.number() != ERR_NO_PRINTER) {
+            reportFailure(e, caption());
+            return false;
+        }
         reportNoPrinter(e.number());
         cmduscita_Click(0);
         return false;
@@ -755,6 +763,11 @@ void STPLASER::STAMPATUTTI()
                    vbInformation + vbYesNo, caption()) == vbNo)
             return;
     } catch (const PrinterError &e) {
+        // Only a missing printer ends the program; any other failure is told for what it is.
+        if (e.number() != ERR_NO_PRINTER) {
+            reportFailure(e, caption());
+            return;
+        }
         reportNoPrinter(e.number());
         cmduscita_Click(0);
         return;
@@ -1218,6 +1231,9 @@ void STPLASER::onCheck2()
 void STPLASER::STAMPAQUADROLAVAUT()
 {
     SWST_SINOSINGOLO = 1;
+    // The run says "Stampa terminata" once it has reached this section, even when the
+    // declaration holds no self-employment certification to print.
+    SWST_SINO = 1;
     inJob.clear();
     try {
         Printer &p = printer();
@@ -1240,8 +1256,6 @@ void STPLASER::STAMPAQUADROLAVAUT()
             if (RSQUADROLAUT.noMatch())
                 continue;
             NPROGRMODULO += 1;
-            // "Stampa terminata" is said only of a run that printed a page.
-            SWST_SINO = 1;
             STAMPAIMMAGINE(images[7], 0.1, 0.1, 20, 28);
             p.setFontName(QStringLiteral("Courier New"));
             p.setFontSize(10);

@@ -66,7 +66,6 @@ public:
     void print()
     {
         platform::Printer &p = platform::printer();
-        p.setJobName(platform::jobName({choice.codazi, QStringLiteral("lista_controllo")}));
         p.setFontName(QStringLiteral("Courier New"));
         p.setFontSize(9);
         p.setFontBold(false);
@@ -79,6 +78,7 @@ public:
         chosen.name = vb::Trim(choice.headNameSost);
         chosen.fiscalCode = vb::Trim(choice.headCfSost);
         chosen.withDeclarant = vb::Trim(choice.headCfd) != vb::Trim(choice.headCfSost);
+        p.setJobName(platform::jobName({choice.codazi, QStringLiteral("lista_controllo")}));
         heading(chosen);
         RSSQL1 = DATABASE.openQuery(QString::fromLatin1(LINES_SELECT),
                                     {choice.codazi, choice.cfd, choice.cfs});
@@ -106,6 +106,9 @@ public:
                          vb::Trim(RSSQL4.text(QStringLiteral("ASOST_2")));
             agent.fiscalCode = vb::Trim(RSSQL4.text(QStringLiteral("CFS")));
             agent.withDeclarant = true;
+            // Each agent's block is a document of its own, named after the agent.
+            p.setJobName(platform::jobName(
+                {choice.codazi, QStringLiteral("lista_controllo"), agent.fiscalCode}));
             heading(agent);
             RSSQL1 = DATABASE.openQuery(QString::fromLatin1(LINES_SELECT),
                                         {RSSQL4.text(QStringLiteral("CODAZI")), choice.cfd,

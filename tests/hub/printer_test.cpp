@@ -1,11 +1,14 @@
 // The printer object: the recording printer the tests of every program rely on, and the PDF
 // printer that stands in when the machine has no printer.
+#include "platform/application.h"
 #include "platform/instance.h"
 #include "platform/printer.h"
 #include "tests/support/temp_archive.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,7 +16,10 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -450,8 +456,8 @@ TEST(PdfPrinter, EveryFileShowsItsPicturesWhole)
         {
             int page;
             QPoint black, white;
-        } looks[] = {{1, {300, 300}, {800, 300}}, {2, {800, 150}, {800, 450}},
-                     {3, {300, 300}, {800, 300}}};
+        } looks[] = {
+            {1, {300, 300}, {800, 300}}, {2, {800, 150}, {800, 450}}, {3, {300, 300}, {800, 300}}};
         for (const auto &look : looks) {
             const QImage page =
                 renderedPage(path, look.page, office.root() + QStringLiteral("/pagina"));
@@ -497,4 +503,119 @@ TEST(PdfPrinter, MeasuresFollowEveryFontChange)
     p->print(text);
     EXPECT_DOUBLE_EQ(p->currentY() - before, height10);
     p->killDoc();
+}
+
+namespace {
+
+// Runs the printer dialog of the PDF printer, handing it to `look` once it is shown, before it is
+// accepted.
+bool withPrinterDialog(Printer &p, const std::function<void(QPrintDialog &)> &look)
+{
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no printer dialog";
+            return;
+        }
+        // Until the dialog has laid itself out as the user sees it.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        look(*dialog);
+        dialog->accept();
+    });
+    return p.choosePrinter(nullptr);
+}
+
+QAbstractButton *optionsButton(QPrintDialog &dialog)
+{
+    auto *box = dialog.findChild<QDialogButtonBox *>();
+    for (QAbstractButton *b : box ? box->buttons() : QList<QAbstractButton *>{}) {
+        if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
+            return b;
+    }
+    return nullptr;
+}
+
+// Adds the names of the shown controls of `w` whose words do not fit them.
+void cutWords(const QWidget &w, QStringList &cut)
+{
+    for (const QWidget *c : w.findChildren<QWidget *>()) {
+        const bool worded = qobject_cast<const QAbstractButton *>(c) ||
+                            qobject_cast<const QLabel *>(c) || qobject_cast<const QComboBox *>(c);
+        if (worded && c->isVisible() && c->width() < c->sizeHint().width())
+            cut << c->objectName();
+    }
+}
+
+} // namespace
+
+// The PDF printer writes every page once, in order, on one side: its dialog offers no copies,
+// order, pages or sides, and the options the dialog shows for a printer of the print service
+// are shown whole, in Qt's Italian words.
+TEST(PdfPrinter, ThePrinterDialogOffersOnlyWhatThePdfPrinterDoesAndShowsItsWordsWhole)
+{
+    applyApplicationDefaults();
+    txtest::TempArchive office;
+    usePrintingFolder(office);
+    auto p = makePdfPrinter();
+    QStringList offered, cut;
+    const bool chosen = withPrinterDialog(*p, [&](QPrintDialog &dialog) {
+        QAbstractButton *more = optionsButton(dialog);
+        ASSERT_NE(more, nullptr);
+        auto *options = dialog.findChild<QWidget *>(QStringLiteral("QPrintSettingsOutput"));
+        ASSERT_NE(options, nullptr);
+        if (more->isVisible())
+            offered << more->text();
+        for (const char *name : {"copies", "collate", "reverse", "printRange", "pagesRadioButton",
+                                 "pageSetCombo", "duplexLong", "duplexShort"}) {
+            auto *w = dialog.findChild<QWidget *>(QLatin1String(name));
+            if (w && w->isVisible() && w->isEnabled())
+                offered << QLatin1String(name);
+        }
+        cutWords(dialog, cut);
+        // The options as a printer of the print service has them: every word fits its control.
+        more->show();
+        more->click();
+        QCoreApplication::processEvents();
+        auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("tabs"));
+        ASSERT_NE(tabs, nullptr);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            cutWords(*tabs->widget(tab), cut);
+        }
+        more->click();
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(offered.isEmpty()) << offered.join(u' ').toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u' ').toStdString();
+    EXPECT_TRUE(p->isPdfPrinter());
+    EXPECT_TRUE(office.dialogs.shown().isEmpty());
+}
+
+// Two copies asked of the PDF printer all the same: it says what it does, and writes one copy.
+TEST(PdfPrinter, TwoCopiesAskedOfThePdfPrinterAreAnsweredNotDropped)
+{
+    txtest::TempArchive office;
+    const QString folder = usePrintingFolder(office);
+    auto p = makePdfPrinter();
+    office.dialogs.answer(vbOK);
+    EXPECT_TRUE(withPrinterDialog(*p, [](QPrintDialog &dialog) {
+        if (auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copies")))
+            copies->setValue(2);
+        else
+            ADD_FAILURE() << "no copies box";
+    }));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("La stampante PDF scrive una sola copia di tutte le pagine, in "
+                             "ordine, su una sola facciata.\rCopie, ordine, pagine e fronte/retro "
+                             "scelti non sono applicati."));
+    EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+    EXPECT_TRUE(p->isPdfPrinter());
+    p->print(QStringLiteral("quadro ST"));
+    p->endDoc();
+    EXPECT_EQ(pdfsIn(folder).size(), 1);
 }

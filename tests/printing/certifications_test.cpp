@@ -285,16 +285,33 @@ TEST_F(CertificationsTest, SelfEmploymentPrintsOneJobAndMarksOnlyWhatReachedTheP
     DATABASE.close();
 }
 
-TEST_F(CertificationsTest, ADeclarationWithoutSelfEmploymentPrintsNothingAndSaysNothing)
+TEST_F(CertificationsTest, ADeclarationWithoutCertificationsOfTheKindTickedPrintsNothing)
 {
+    struct Case
+    {
+        const char *box;
+        bool done; // "Stampa terminata" follows
+    };
+    // The employee printer says the run printed something only when it printed a certification;
+    // the self-employment section, once reached, has the run say it is done.
+    const Case cases[] = {{"Check1_1", false}, {"Check1_2", true}};
     load();
     click(QStringLiteral("Option2_0"));
-    txtest::doubleClickLine(list(QStringLiteral("List1")), 0);
-    click(QStringLiteral("Check1_2"));
-    click(QStringLiteral("cmdstampa_0"));
-    // No "Stampa terminata" for a run that printed no page.
-    EXPECT_TRUE(office.dialogs.shown().isEmpty());
-    EXPECT_TRUE(rec.printer.endedJobs().isEmpty());
+    for (const Case &c : cases) {
+        office.dialogs.clear();
+        txtest::doubleClickLine(list(QStringLiteral("List1")), 0);
+        click(QString::fromLatin1(c.box));
+        if (c.done)
+            office.dialogs.answer(vbOK);
+        click(QStringLiteral("cmdstampa_0"));
+        ASSERT_EQ(office.dialogs.shown().size(), c.done ? 1 : 0) << c.box;
+        if (c.done) {
+            EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
+            EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+        }
+        EXPECT_TRUE(rec.printer.endedJobs().isEmpty()) << c.box;
+        EXPECT_TRUE(rec.printer.current().pages.isEmpty()) << c.box;
+    }
 }
 
 TEST_F(CertificationsTest, AJobThePrinterRefusesLeavesItsCertificationsUnprinted)

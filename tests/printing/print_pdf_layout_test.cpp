@@ -65,7 +65,8 @@ TEST_F(PrintWindowTest, AFilledDeclarationPrintsNoWordOverAnotherAndNothingAtThe
         {QStringLiteral("001"), CF_PERSON, CF_PERSON, QStringLiteral("200601"), 1234.5, 1234.5,
          QStringLiteral("1001"), QStringLiteral("20060216")});
     DATABASE.execute(
-        QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2) VALUES (?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2) VALUES (?, ?, ?, ?, ?)"),
         {QStringLiteral("001"), CF_PERSON, QStringLiteral("001"), 100.0, 100.0});
     DATABASE.close();
     load();

@@ -64,6 +64,40 @@ TEST_F(PrintRunTest, EachCoverPageIsAJobOfThreePagesAndTheRunSaysItIsDone)
               QStringLiteral("Stampante Attualmente selezionata :"));
 }
 
+TEST_F(PrintRunTest, AMissingThirdCoverPageImageIsReportedAndThePagePrintsWithoutIt)
+{
+    const QString path = office.programs() + QStringLiteral("/MODULI770/front307.BMP");
+    ASSERT_TRUE(QFile::remove(path));
+    office.dialogs.answer(vbOK);
+    chooseAllWithCoverPage();
+    // Start-up told the missing file once and went on: the lists are filled, every other image
+    // is held.
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Errore N.53\rImpossibile trovare il file ") + path);
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    EXPECT_EQ(office.dialogs.last().title, w().windowTitle());
+    EXPECT_EQ(lines(QStringLiteral("List2")).size(), 3);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(w().Image1(i).isNull(), i == 2) << i;
+
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(office.dialogs.last().text, FINISHED);
+    ASSERT_EQ(ended().size(), 3);
+    for (const auto &job : ended()) {
+        ASSERT_EQ(job.pages.size(), 3);
+        for (int page = 0; page < 3; ++page) {
+            bool pictured = false;
+            for (const auto &item : job.pages[page].items)
+                pictured = pictured || (item.kind == RecordingPrinter::Item::Picture &&
+                                        !item.pictureSize.isEmpty());
+            EXPECT_EQ(pictured, page < 2) << page;
+        }
+        EXPECT_FALSE(texts(job.pages[2]).isEmpty());
+    }
+}
+
 TEST_F(PrintRunTest, TheSectionChosenIsPrintedAndSezIIsChosenAgainAfterwards)
 {
     chooseAllWithCoverPage();
@@ -177,6 +211,27 @@ TEST_F(PrintRunTest, NoPrinterOnTheFirstImageEndsTheProgramWithNothingPrinted)
         r.boxes[0].text,
         QStringLiteral("Errore N.484\rNessuna stampante installata non e' possibile proseguire"));
     EXPECT_EQ(r.boxes[0].icon, vbCritical);
+}
+
+TEST_F(PrintRunTest, AnotherPrinterFailureOnThePaperBinIsToldForWhatItIsAndTheWindowStays)
+{
+    chooseAllWithCoverPage();
+    rec.printer.failOnceAfter(0, ERR_PRINTER); // the paper bin cannot be read
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Errore N.482\rErrore della stampante."));
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    EXPECT_EQ(office.dialogs.last().title, w().windowTitle());
+    EXPECT_TRUE(ended().isEmpty());
+    // Nothing was started: the choices stand and a second try prints.
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(lines(QStringLiteral("List2")).size(), 3);
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("Check1_0"))->isChecked());
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(ended().size(), 3);
+    EXPECT_EQ(office.dialogs.last().text, FINISHED);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(PrintWindowTest, StartsOnTheModeChoiceWithTheDeclarationsListed)
 
 TEST_F(PrintWindowTest, AMissingPageImageEndsTheProgramBeforeTheDatabaseIsOpened)
 {
-    for (const char *missing : {"front107.BMP", "front307.BMP", "QUASX07.BMP"}) {
+    for (const char *missing : {"front107.BMP", "LAVAUT07.BMP", "QUASX07.BMP"}) {
         const QString path = office.programs() + QStringLiteral("/MODULI770/") + missing;
         const QString aside = path + QStringLiteral(".aside");
         ASSERT_TRUE(QFile::rename(path, aside));

@@ -477,6 +477,20 @@ TEST_F(CheckWindowTest, NoPrinterAtStartUpOrEsciEndTheProgram)
     EXPECT_TRUE(esci.boxes.isEmpty());
 }
 
+// A printer that fails otherwise when its name is read is told for what it is; the window opens.
+TEST_F(CheckWindowTest, AnotherPrinterFailureAtStartUpIsToldForWhatItIs)
+{
+    rec.printer.failOnceAfter(0, ERR_PRINTER);
+    office.dialogs.answer(vbOK);
+    load();
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Errore N.482\rErrore della stampante."));
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    EXPECT_EQ(office.dialogs.last().title, w().windowTitle());
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_FALSE(lines(QStringLiteral("List1")).isEmpty());
+}
+
 // A form's image missing: the load says so in this program's words and the window opens; the
 // form printed over that image is refused, the other kind still prints.
 TEST_F(CheckPrintTest, AMissingFormImageIsToldAtStartUpAndStopsOnlyItsForm)

@@ -3,9 +3,13 @@
 
 #include "../printing_fixture.h"
 #include "fieldmap/mapping_sheets.h"
+#include "page_images.h"
+#include "page_layout.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QImage>
+#include <QMap>
+#include <QRegularExpression>
 
 using namespace platform;
 using namespace printtest;
@@ -112,9 +116,9 @@ TEST_F(FieldMapSheets, NotesStandAtTheirTwipsInTheirFonts)
         {1, 3, "INPS 2", 0, 9072, 567, 20, true},
         {1, 4, "P446", 1, 10035, 5046, 9, false},
         {1, 4, "UT      = GESTITO MANUALMENTE DALL'UTENTE", 0, 567, 15479, 9, false},
-        {2, 0, "UT", 2, 4139, 7770, 9, false}, // row 13.705
+        {2, 0, "UT", 2, 4195, 7770, 9, false}, // row 13.705, at its box from column 7.3
         {2, 0, "M024", 0, 9553, 5499, 9, false},
-        {3, 0, "N028", 0, 4139, 7784, 8, true}, // row 13.73
+        {3, 0, "N028", 0, 4195, 7784, 8, true}, // row 13.73, at its box from column 7.3
         {3, 0, "Importi a debito", 0, 9157, 4536, 6, true},
         {3, 0, "UT      = GESTITO MANUALMENTE DALL'UTENTE", 0, 567, 15365, 10, true},
         {4, 0, "GESTITO DA UTENTE", 0, 2835, 7371, 36, true},
@@ -139,6 +143,71 @@ TEST_F(FieldMapSheets, NotesStandAtTheirTwipsInTheirFonts)
     EXPECT_EQ(underlined,
               (QStringList{QStringLiteral("Le  righe  del"), QStringLiteral("Quadro ST sono"),
                            QStringLiteral("cosi composte:")}));
+}
+
+// Over the boxes the build draws: the legend clear of every box; a mark (a field's code, "UT")
+// within the one box of its line it begins in, set smaller when it is longer than the room before
+// the next box.
+TEST_F(FieldMapSheets, TheLegendAndEveryMarkKeepToTheirPlaceAmongTheBoxes)
+{
+    printAll();
+    const QList<RecordingPrinter::Job> jobs = rec.printer.endedJobs();
+    ASSERT_EQ(jobs.size(), fieldmap::FORMS);
+    static const QRegularExpression mark(QStringLiteral("^(UT|ST|CALCOLO|[A-Z][0-9]{3})$"));
+    const auto cm = [](double twips) { return twips / 567; };
+    QStringList faults;
+    QMap<QString, double> sizes; // of employee page 1
+    for (int f = 0; f < fieldmap::FORMS; ++f) {
+        const auto sheets = fieldmap::mapping(fieldmap::Form(f)).sheets;
+        ASSERT_EQ(jobs[f].pages.size(), qsizetype(sheets.size()));
+        for (std::size_t s = 0; s < sheets.size(); ++s) {
+            const int image = sheets[s].image;
+            const std::vector<QRectF> boxes =
+                pageimage::layoutPage(layout::pages()[std::size_t(image)],
+                                      fieldmap::textAreas(image))
+                    .boxes;
+            for (const Item &item : jobs[f].pages[qsizetype(s)].items) {
+                if (item.kind != Item::Text)
+                    continue;
+                const QString text = item.text.trimmed();
+                const QRectF area(cm(item.x), cm(item.y),
+                                  layout::courierWidth(double(text.size()), item.fontSize),
+                                  layout::courierHeight(item.fontSize));
+                const QString where =
+                    QStringLiteral("%1 on %2 at %3, %4")
+                        .arg(text, QString::fromLatin1(layout::pages()[std::size_t(image)].file))
+                        .arg(area.top())
+                        .arg(area.left());
+                const bool legend =
+                    std::find(fieldmap::legend().cbegin(), fieldmap::legend().cend(), item.text) !=
+                    fieldmap::legend().cend();
+                if (!legend && !mark.match(text).hasMatch())
+                    continue;
+                if (f == fieldmap::EMPLOYEE && s == 0)
+                    sizes[text] = item.fontSize;
+                // A mark is weighed against the boxes of its line (one written above a box, as
+                // a second code for it, is not in that box's line); the legend against all.
+                std::vector<QRectF> crossed;
+                for (const QRectF &box : boxes) {
+                    const bool inLine =
+                        box.top() < area.center().y() && box.bottom() > area.center().y();
+                    if ((legend || inLine) &&
+                        box.intersects(area.adjusted(0.01, 0.01, -0.01, -0.01)))
+                        crossed.push_back(box);
+                }
+                if (legend ? !crossed.empty()
+                           : crossed.size() > 1 ||
+                                 (crossed.size() == 1 && crossed[0].left() > area.left()))
+                    faults << where;
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // Codes longer than the room before the next box are set smaller; the others keep size 9.
+    for (const char *code : {"P005", "X100", "X101"})
+        EXPECT_LT(sizes.value(QString::fromLatin1(code)), 9) << code;
+    for (const char *code : {"P004", "X062", "X346", "X114", "X115"})
+        EXPECT_EQ(sizes.value(QString::fromLatin1(code)), 9) << code;
 }
 
 TEST_F(FieldMapSheets, NoPrinterIsToldOncePerFormAndNothingIsPrinted)

@@ -132,6 +132,13 @@ TEST_F(StControlListTest, ReferencesRunOnAcrossModulesAndAgents)
              << QStringLiteral("ST03 MOD.03 ") << QStringLiteral("ST02 MOD.04 ");
     EXPECT_EQ(references(), expected);
     ASSERT_EQ(printer.jobs.size(), 4); // the declarant and three agents, one document each
+    // Every document carries its name, an agent's naming the agent.
+    const QStringList names{QStringLiteral("001_lista_controllo"),
+                            QStringLiteral("001_lista_controllo_09876543210"),
+                            QStringLiteral("001_lista_controllo_09876543211"),
+                            QStringLiteral("001_lista_controllo_09876543212")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(printer.jobs[i].name, names[i]) << i;
     const QStringList agentB = printer.jobs[2].lines();
     EXPECT_TRUE(agentB[1].endsWith(QStringLiteral("Pagina 3")));
     EXPECT_EQ(agentB[3], QStringLiteral("Azienda        003 ") +
