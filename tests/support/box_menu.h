@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+
+// Driving an entry box's own menu as a right click does.
+namespace txtest {
+
+// Opens the menu and triggers its item of that caption (the line edit's own, untranslated:
+// "Cu&t", "Delete", "&Undo", ...). False when the menu does not offer the item or has it disabled.
+inline bool chooseFromBoxMenu(QLineEdit *box, const char *caption)
+{
+    const QPoint at(2, 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &event);
+    QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    const QString wanted = QLineEdit::tr(caption);
+    QAction *item = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().section(u'\t', 0, 0) == wanted)
+            item = action;
+    const bool offered = item && item->isEnabled();
+    if (offered)
+        item->trigger();
+    if (menu)
+        menu->close();
+    return offered;
+}
+
+} // namespace txtest
