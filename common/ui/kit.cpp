@@ -251,8 +251,8 @@ protected:
         const QRect label =
             style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, this);
         const int pad = fm.horizontalAdvance(QLatin1Char(' ')) / 2 + 1;
-        const QRect caption(label.left() - pad, 0,
-                            fm.horizontalAdvance(plainTitle()) + 2 * pad, fm.height());
+        const QRect caption(label.left() - pad, 0, fm.horizontalAdvance(plainTitle()) + 2 * pad,
+                            fm.height());
         QPainter p(this);
         p.setClipRegion(QRegion(rect()) - caption);
         qDrawShadeRect(&p, rect().adjusted(0, caption.height() / 2, 0, 0), palette(), true, 1, 0);
@@ -315,6 +315,15 @@ QListWidget *list(QWidget *parent, const QString &name, const Twips &at, const Q
     return l;
 }
 
+void showLookUp(QWidget *frame, QListWidget *list)
+{
+    frame->show();
+    frame->raise();
+    list->setFocus();
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
 int hiddenKeyAt(const QString &line)
 {
     constexpr int WIDE = 20;
@@ -332,6 +341,13 @@ int hiddenKeyAt(const QString &line)
         i = start;
     }
     return -1;
+}
+
+void showProgress(QLabel *progress, const QString &caption)
+{
+    progress->setText(caption);
+    progress->show();
+    progress->repaint();
 }
 
 BusyCursor::BusyCursor()

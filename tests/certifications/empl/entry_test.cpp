@@ -2,12 +2,14 @@
 // store and the deletion from the window, and a store that fails.
 #include "checks.h"
 #include "empl_fixture.h"
+#include "tests/support/painted_captions.h"
 #include "ui/kit.h"
 
 using namespace empltest;
 using platform::vbNo;
 using platform::vbOK;
 using platform::vbYes;
+using txtest::PaintedCaptions;
 
 namespace {
 
@@ -326,6 +328,30 @@ TEST_F(EntryTest, NewUserStoresACertificationSeesItListedAndDeletesIt)
     EXPECT_FALSE(find<QPushButton>("Cmdcancella")->isEnabled());
 }
 
+TEST_F(EntryTest, ProgressLabelsShowTheRecountOfTheCounters)
+{
+    openNew();
+    PaintedCaptions store(find<QLabel>("Label3_4"));
+    typeAndLeave(1, 1, "1500");
+    click("cmdmemorizza");
+    ASSERT_EQ(counter(), "1");
+    EXPECT_EQ(store.captions, (QStringList{"Attendere...inserimento in corso",
+                                           "Attendere...ricalcolo n.certificati in corso"}));
+    EXPECT_FALSE(find<QLabel>("Label3_4")->isVisible());
+
+    click("cmdselprec_0");
+    PaintedCaptions deletion(find<QLabel>("Label3_3"));
+    clickLine(list("List3"), 1);
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click("Cmdcancella");
+    ASSERT_EQ(counter(), "0");
+    EXPECT_EQ(deletion.captions, (QStringList{"Attendere...cancellazione in corso",
+                                              "Attendere...ricalcolo n.certificazioni",
+                                              "Attendere...creazione lista certificati"}));
+    EXPECT_FALSE(find<QLabel>("Label3_3")->isVisible());
+}
+
 TEST_F(EntryTest, DeletionAnsweredNoChangesNothing)
 {
     seedOffice();
@@ -429,10 +455,14 @@ TEST_F(EntryTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefused)
         QString message;
     };
     const Case cases[] = {
-        {"the payee deleted", "DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
-         {"001", NERI}, "Errore 3021\rIl percettore non esiste piu' in archivio"},
-        {"the declaration deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
-         {"001", CFD_001}, "Errore 3021\rLa dichiarazione non esiste piu' in archivio"},
+        {"the payee deleted",
+         "DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
+         {"001", NERI},
+         "Errore 3021\rIl percettore non esiste piu' in archivio"},
+        {"the declaration deleted",
+         "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
+         {"001", CFD_001},
+         "Errore 3021\rLa dichiarazione non esiste piu' in archivio"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
