@@ -1,4 +1,5 @@
 #include "sender_fixture.h"
+#include "tests/support/box_menu.h"
 
 #include "platform/dialogs.h"
 #include "tests/support/child_process.h"
@@ -346,6 +347,25 @@ TEST_F(SenderWindowTest, DeleteKeyIsAChangeToo)
     click(QStringLiteral("cmdselprec"));
     EXPECT_EQ(office->dialogs.shown().size(), 1) << "leaving asks to save";
     EXPECT_TRUE(window->recordPage()->isVisible());
+}
+
+TEST_F(SenderWindowTest, EditsWithoutTypingAreAskedAbout)
+{
+    seed({naturalPerson});
+    open();
+    openSender(QStringLiteral("001"));
+    for (Untyped how : {Untyped::CtrlBackspace, Untyped::MenuDelete, Untyped::MenuCut}) {
+        SCOPED_TRACE(untypedName(how));
+        SWVARIAZ = 0;
+        const QString before = box(10)->text();
+        removeLastWord(box(10), how);
+        ASSERT_NE(box(10)->text(), before);
+        office->dialogs.clear();
+        office->dialogs.answer(vbCancel);
+        click(QStringLiteral("cmdselprec"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1) << "leaving asks to save";
+        EXPECT_TRUE(window->recordPage()->isVisible());
+    }
 }
 
 // The ways out that end the program run in a child process; the parent reads the database after.

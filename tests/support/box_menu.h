@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 
 // Driving an entry box's own menu as a right click does.
 namespace txtest {
@@ -31,6 +32,36 @@ inline bool chooseFromBoxMenu(QLineEdit *box, const char *caption)
     if (menu)
         menu->close();
     return offered;
+}
+
+// The ways of changing a box without typing a character.
+enum class Untyped { CtrlBackspace, MenuDelete, MenuCut };
+
+inline const char *untypedName(Untyped how)
+{
+    switch (how) {
+    case Untyped::CtrlBackspace:
+        return "Ctrl+Backspace";
+    case Untyped::MenuDelete:
+        return "menu Delete";
+    case Untyped::MenuCut:
+        return "menu Cut";
+    }
+    return "";
+}
+
+// Removes the last word of a box, as the user does with Ctrl+Backspace at its end or by
+// selecting it and taking Delete or Cut from the box's menu.
+inline void removeLastWord(QLineEdit *box, Untyped how)
+{
+    box->setFocus();
+    box->end(false);
+    if (how == Untyped::CtrlBackspace) {
+        QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
+        return;
+    }
+    box->cursorWordBackward(true);
+    chooseFromBoxMenu(box, how == Untyped::MenuDelete ? "Delete" : "Cu&t");
 }
 
 } // namespace txtest

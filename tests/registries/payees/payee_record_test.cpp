@@ -2,6 +2,7 @@
 // store, the save question, and the insertion of a new payee.
 
 #include "payees_fixture.h"
+#include "tests/support/box_menu.h"
 
 using namespace platform;
 using registries::ANAGPERC;
@@ -267,6 +268,30 @@ TEST_F(PayeeRecordTest, AnImportedRowWithoutDateCannotBeStoredUntilOneIsTyped)
     EXPECT_EQ(
         field(QStringLiteral("001"), QStringLiteral("IMPORTATO       "), QStringLiteral("PERC_4")),
         QStringLiteral("19800101"));
+}
+
+// Edits made without typing a character are changes: leaving asks. In the date box they go
+// through its mask, which keeps the box a whole date.
+TEST_F(PayeeRecordTest, EditsWithoutTypingAreAskedAbout)
+{
+    openRossi();
+    for (Untyped how : {Untyped::CtrlBackspace, Untyped::MenuDelete, Untyped::MenuCut}) {
+        for (int n : {2, 4}) {
+            SCOPED_TRACE(std::string(untypedName(how)) + " in box " + std::to_string(n));
+            SWVARIAZ = 0;
+            const QString before = box(n)->text();
+            removeLastWord(box(n), how);
+            ASSERT_NE(box(n)->text(), before);
+            if (n == 4)
+                EXPECT_EQ(box(4)->text(), QStringLiteral("00/00/0000"));
+            office->dialogs.clear();
+            office->dialogs.answer(vbCancel);
+            click(QStringLiteral("cmdselprec_0"));
+            ASSERT_EQ(office->dialogs.shown().size(), 1) << "leaving asks to save";
+            EXPECT_TRUE(window->recordPage()->isVisible());
+            type(n, n == 4 ? QStringLiteral("21051970") : before);
+        }
+    }
 }
 
 TEST_F(PayeeRecordTest, TheSaveQuestionOnLeaving)

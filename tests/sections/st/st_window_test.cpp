@@ -1,5 +1,6 @@
 #include "st_window_fixture.h"
 
+#include "tests/support/box_menu.h"
 #include "tests/support/child_process.h"
 
 #include "vb.h"
@@ -501,6 +502,39 @@ TEST_F(StWindowTest, StoreOverAnotherProgramsChangeIsRefused)
     EXPECT_EQ(office.dialogs.shown().size(), 2);
     EXPECT_EQ(field(seq, QStringLiteral("ST_3")).toDouble(), 7.0);
     EXPECT_EQ(field(seq, QStringLiteral("ST_2")).toDouble(), 80.0);
+}
+
+// Edits made without typing a character are changes too: leaving the line asks.
+TEST_F(StWindowTest, EditsWithoutTypingAreAskedAbout)
+{
+    insertLine(DECL_CODE, DECL_CF,
+               {{QStringLiteral("ST_1"), QStringLiteral("200612")},
+                {QStringLiteral("ST_7"), QStringLiteral("AB CD")}});
+    choose(0);
+    doubleClickLine(w().List2(), 1);
+    EntryBox *notes = w().Text1(7);
+    ASSERT_EQ(notes->text(), QStringLiteral("AB CD"));
+    const auto leaveAsks = [&](const char *how) {
+        SCOPED_TRACE(how);
+        EXPECT_NE(notes->text(), QStringLiteral("AB CD"));
+        office.dialogs.clear();
+        office.dialogs.answer(vbCancel);
+        click(QStringLiteral("cmdselprec_0"));
+        ASSERT_EQ(office.dialogs.shown().size(), 1) << "leaving asks to save";
+        EXPECT_EQ(office.dialogs.last().text,
+                  QStringLiteral("Sono state effettuate delle variazioni\rSalvare ?"));
+        notes->setText(QStringLiteral("AB CD"));
+        SWVARIAZ = 0;
+    };
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_Home);
+    QTest::keyClick(notes, Qt::Key_Delete);
+    leaveAsks("Delete");
+    for (txtest::Untyped how :
+         {txtest::Untyped::CtrlBackspace, txtest::Untyped::MenuDelete, txtest::Untyped::MenuCut}) {
+        txtest::removeLastWord(notes, how);
+        leaveAsks(txtest::untypedName(how));
+    }
 }
 
 TEST_F(StWindowTest, UscitaAsksOnChangesButTheCloseBoxNever)
