@@ -343,6 +343,71 @@ int hiddenKeyAt(const QString &line)
     return -1;
 }
 
+namespace {
+
+// Keeps a window at the place the program gave it.
+class KeptInPlace : public QObject
+{
+public:
+    KeptInPlace(QWidget *window, const QPoint &at) : QObject(window), window(window), place(at)
+    {
+        window->installEventFilter(this);
+    }
+
+    void setPlace(const QPoint &at) { place = at; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != window || event->type() != QEvent::Move)
+            return false;
+        if (window->pos() == place) {
+            puttingBack = false;
+        } else if (puttingBack) {
+            // The window manager would not have it back there: the place is its to give.
+            puttingBack = false;
+            place = window->pos();
+        } else {
+            puttingBack = true;
+            window->move(place);
+        }
+        return false;
+    }
+
+private:
+    QWidget *window;
+    QPoint place;
+    bool puttingBack = false;
+};
+
+KeptInPlace *keptInPlace(QWidget *window)
+{
+    for (QObject *child : window->children())
+        if (auto *kept = dynamic_cast<KeptInPlace *>(child))
+            return kept;
+    return nullptr;
+}
+
+} // namespace
+
+void fixWindowFrame(QWidget *window, bool movable)
+{
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    KeptInPlace *kept = keptInPlace(window);
+    if (!movable && !kept)
+        new KeptInPlace(window, window->pos());
+    else if (movable)
+        delete kept;
+}
+
+void placeWindow(QWidget *window, const QPoint &at)
+{
+    if (KeptInPlace *kept = keptInPlace(window))
+        kept->setPlace(at);
+    window->move(at);
+}
+
 void showProgress(QLabel *progress, const QString &caption)
 {
     progress->setText(caption);

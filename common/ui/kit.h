@@ -126,6 +126,15 @@ void wrapCaption(QAbstractButton *b);
 // The control array name of the Windows version: "Text1_43" for Text1(43).
 QString indexed(const QString &name, int index);
 
+// ---- windows ------------------------------------------------------------------------------------
+
+// The frame of a window of fixed size: a title bar with the close box and neither a minimise nor
+// a maximise button. A window the user may not move stays where the program places it
+// (placeWindow): a move by the user is undone at once, as far as the window manager lets it.
+void fixWindowFrame(QWidget *window, bool movable);
+// Places a window; one that may not be moved is kept there.
+void placeWindow(QWidget *window, const QPoint &at);
+
 // ---- long work and errors ----------------------------------------------------------------------
 
 // The hourglass for the life of the object.
