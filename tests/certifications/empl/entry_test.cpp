@@ -4,6 +4,7 @@
 #include "empl_fixture.h"
 #include "tests/support/painted_captions.h"
 #include "ui/kit.h"
+#include "vb.h"
 
 using namespace empltest;
 using platform::vbNo;
@@ -120,6 +121,39 @@ TEST_F(EntryTest, EachBoxTakesKeysAndIsPutIntoShapeOnLeaving)
         }
     }
     EXPECT_TRUE(office->dialogs.shown().isEmpty());
+}
+
+// Enter and Esc are keys like any other: a single-choice box refuses them and is left empty, and
+// the certification is marked changed; a masked number or date box keeps its text.
+TEST_F(EntryTest, EnterAndEscReachTheKeyRules)
+{
+    struct Case
+    {
+        int table, n;
+        const char *before;
+        Qt::Key key;
+        const char *after;
+    };
+    const Case cases[] = {
+        {2, 26, "b", Qt::Key_Return, ""},
+        {2, 26, "b", Qt::Key_Enter, ""},
+        {2, 26, "b", Qt::Key_Escape, ""},
+        {2, 1, "12", Qt::Key_Return, "12"},
+        {2, 6, "12051970", Qt::Key_Escape, "12/05/1970"},
+    };
+    openNew();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("Text%1(%2) key %3").arg(c.table).arg(c.n).arg(c.key).toStdString());
+        showPageOf(c.table, c.n);
+        EntryBox *b = box(c.table, c.n);
+        b->setFocus();
+        b->typeText(QString::fromLatin1(c.before));
+        SWVARIAZ = 0;
+        QTest::keyClick(b, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(vb::Trim(b->text()), QString::fromLatin1(c.after));
+        EXPECT_EQ(SWVARIAZ, 1);
+        leave(c.table, c.n);
+    }
 }
 
 TEST_F(EntryTest, DayCountShowsRightAlignedWhileTyped)
