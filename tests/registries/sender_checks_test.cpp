@@ -354,18 +354,9 @@ TEST_F(SenderWindowTest, EditsWithoutTypingAreAskedAbout)
     seed({naturalPerson});
     open();
     openSender(QStringLiteral("001"));
-    for (Untyped how : {Untyped::CtrlBackspace, Untyped::MenuDelete, Untyped::MenuCut}) {
-        SCOPED_TRACE(untypedName(how));
-        SWVARIAZ = 0;
-        const QString before = box(10)->text();
-        removeLastWord(box(10), how);
-        ASSERT_NE(box(10)->text(), before);
-        office->dialogs.clear();
-        office->dialogs.answer(vbCancel);
-        click(QStringLiteral("cmdselprec"));
-        ASSERT_EQ(office->dialogs.shown().size(), 1) << "leaving asks to save";
-        EXPECT_TRUE(window->recordPage()->isVisible());
-    }
+    expectUntypedEditsAsked(box(10), office->dialogs,
+                            [this] { click(QStringLiteral("cmdselprec")); });
+    EXPECT_TRUE(window->recordPage()->isVisible());
 }
 
 // The ways out that end the program run in a child process; the parent reads the database after.

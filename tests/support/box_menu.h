@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/common.h"
+#include "tests/support/scripted_dialogs.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -7,6 +10,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
 
 // Driving an entry box's own menu as a right click does.
 namespace txtest {
@@ -62,6 +67,29 @@ inline void removeLastWord(QLineEdit *box, Untyped how)
     }
     box->cursorWordBackward(true);
     chooseFromBoxMenu(box, how == Untyped::MenuDelete ? "Delete" : "Cu&t");
+}
+
+// Each way of editing without typing, in turn, on a box of a record page whose changes are
+// asked about: the edit changes the box, and leaving (`leave`) asks once to save; Cancel stays.
+// `restore`, when given, puts the box back between the edits.
+inline void expectUntypedEditsAsked(QLineEdit *box, ScriptedDialogs &dialogs,
+                                    const std::function<void()> &leave,
+                                    const std::function<void()> &restore = {})
+{
+    for (Untyped how : {Untyped::CtrlBackspace, Untyped::MenuDelete, Untyped::MenuCut}) {
+        SCOPED_TRACE(untypedName(how));
+        SWVARIAZ = 0;
+        const QString before = box->text();
+        removeLastWord(box, how);
+        EXPECT_NE(box->text(), before);
+        dialogs.clear();
+        dialogs.answer(platform::vbCancel);
+        leave();
+        EXPECT_EQ(dialogs.shown().size(), 1) << "leaving asks to save";
+        EXPECT_EQ(SWVARIAZ, 1) << "Cancel keeps the changes";
+        if (restore)
+            restore();
+    }
 }
 
 } // namespace txtest

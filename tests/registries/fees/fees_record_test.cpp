@@ -319,18 +319,8 @@ TEST_F(FeesWindowTest, EditsWithoutTypingAreAskedAbout)
     seed({rossi, bianchi});
     open();
     openPayee(rossiCode);
-    for (Untyped how : {Untyped::CtrlBackspace, Untyped::MenuDelete, Untyped::MenuCut}) {
-        SCOPED_TRACE(untypedName(how));
-        SWVARIAZ = 0;
-        const QString before = box(10)->text();
-        removeLastWord(box(10), how);
-        ASSERT_NE(box(10)->text(), before);
-        office->dialogs.clear();
-        office->dialogs.answer(vbCancel);
-        click("cmdselprec");
-        ASSERT_EQ(office->dialogs.shown().size(), 1) << "leaving asks to save";
-        EXPECT_TRUE(window->recordPage()->isVisible());
-    }
+    expectUntypedEditsAsked(box(10), office->dialogs, [this] { click("cmdselprec"); });
+    EXPECT_TRUE(window->recordPage()->isVisible());
 }
 
 TEST_F(FeesWindowTest, TheSaveQuestionKeepsStoresOrDropsTheChanges)

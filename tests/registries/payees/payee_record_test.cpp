@@ -275,23 +275,18 @@ TEST_F(PayeeRecordTest, AnImportedRowWithoutDateCannotBeStoredUntilOneIsTyped)
 TEST_F(PayeeRecordTest, EditsWithoutTypingAreAskedAbout)
 {
     openRossi();
-    for (Untyped how : {Untyped::CtrlBackspace, Untyped::MenuDelete, Untyped::MenuCut}) {
-        for (int n : {2, 4}) {
-            SCOPED_TRACE(std::string(untypedName(how)) + " in box " + std::to_string(n));
-            SWVARIAZ = 0;
-            const QString before = box(n)->text();
-            removeLastWord(box(n), how);
-            ASSERT_NE(box(n)->text(), before);
-            if (n == 4)
-                EXPECT_EQ(box(4)->text(), QStringLiteral("00/00/0000"));
-            office->dialogs.clear();
-            office->dialogs.answer(vbCancel);
+    const QString name = box(2)->text();
+    expectUntypedEditsAsked(
+        box(2), office->dialogs, [this] { click(QStringLiteral("cmdselprec_0")); },
+        [&] { type(2, name); });
+    expectUntypedEditsAsked(
+        box(4), office->dialogs,
+        [this] {
+            EXPECT_EQ(box(4)->text(), QStringLiteral("00/00/0000"));
             click(QStringLiteral("cmdselprec_0"));
-            ASSERT_EQ(office->dialogs.shown().size(), 1) << "leaving asks to save";
-            EXPECT_TRUE(window->recordPage()->isVisible());
-            type(n, n == 4 ? QStringLiteral("21051970") : before);
-        }
-    }
+        },
+        [this] { type(4, QStringLiteral("21051970")); });
+    EXPECT_TRUE(window->recordPage()->isVisible());
 }
 
 TEST_F(PayeeRecordTest, TheSaveQuestionOnLeaving)

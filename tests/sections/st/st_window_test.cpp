@@ -514,27 +514,19 @@ TEST_F(StWindowTest, EditsWithoutTypingAreAskedAbout)
     doubleClickLine(w().List2(), 1);
     EntryBox *notes = w().Text1(7);
     ASSERT_EQ(notes->text(), QStringLiteral("AB CD"));
-    const auto leaveAsks = [&](const char *how) {
-        SCOPED_TRACE(how);
-        EXPECT_NE(notes->text(), QStringLiteral("AB CD"));
-        office.dialogs.clear();
-        office.dialogs.answer(vbCancel);
-        click(QStringLiteral("cmdselprec_0"));
-        ASSERT_EQ(office.dialogs.shown().size(), 1) << "leaving asks to save";
-        EXPECT_EQ(office.dialogs.last().text,
-                  QStringLiteral("Sono state effettuate delle variazioni\rSalvare ?"));
-        notes->setText(QStringLiteral("AB CD"));
-        SWVARIAZ = 0;
-    };
+    const auto leave = [this] { click(QStringLiteral("cmdselprec_0")); };
+    const auto restore = [notes] { notes->setText(QStringLiteral("AB CD")); };
     notes->setFocus();
     QTest::keyClick(notes, Qt::Key_Home);
     QTest::keyClick(notes, Qt::Key_Delete);
-    leaveAsks("Delete");
-    for (txtest::Untyped how :
-         {txtest::Untyped::CtrlBackspace, txtest::Untyped::MenuDelete, txtest::Untyped::MenuCut}) {
-        txtest::removeLastWord(notes, how);
-        leaveAsks(txtest::untypedName(how));
-    }
+    EXPECT_EQ(notes->text(), QStringLiteral("B CD"));
+    office.dialogs.answer(vbCancel);
+    leave();
+    ASSERT_EQ(office.dialogs.shown().size(), 1) << "leaving asks to save";
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Sono state effettuate delle variazioni\rSalvare ?"));
+    restore();
+    txtest::expectUntypedEditsAsked(notes, office.dialogs, leave, restore);
 }
 
 TEST_F(StWindowTest, UscitaAsksOnChangesButTheCloseBoxNever)
