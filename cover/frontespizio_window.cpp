@@ -1646,11 +1646,7 @@ void FRONTESPIZIO::onOpenList(int index)
     }
     listTabmin->setGeometry(kit::pixelsX(50), kit::pixelsY(540), kit::pixelsX(def->width - 100),
                             kit::pixelsY(def->height - 600));
-    framecodif->show();
-    framecodif->raise();
-    listTabmin->setFocus();
-    listTabmin->setCurrentRow(-1);
-    listTabmin->clearSelection();
+    kit::showLookUp(framecodif, listTabmin);
 }
 
 void FRONTESPIZIO::onChooseLine()

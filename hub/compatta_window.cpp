@@ -49,8 +49,7 @@ QString yearFile()
 COMPATTA::COMPATTA(QWidget *parent, CompactionFiles *f) : QWidget(parent), files(f)
 {
     setObjectName(QStringLiteral("COMPATTA"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    kit::fixWindowFrame(this, true);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(DESIGN_CAPTION);
     QPalette pal = palette();

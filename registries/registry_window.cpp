@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -413,7 +412,6 @@ EntryBox *RegistryWindow::addRecordBox(int n, QWidget *parent, int maxLength)
         SWVARIAZ = 1;
         recordKeyPress(n, keyAscii);
     });
-    box->installEventFilter(this);
     connect(box, &EntryBox::Change, this, [box] { setBlackOnWhite(box); });
     connect(box, &EntryBox::GotFocus, this, [this, box, n] {
         box->setSelStart(n == plan.dateBox ? 0 : int(box->text().size()));
@@ -549,12 +547,6 @@ bool RegistryWindow::eventFilter(QObject *watched, QEvent *event)
         hideLookUp();
     } else if (event->type() == QEvent::FocusIn && qobject_cast<QPushButton *>(watched)) {
         hideLookUp();
-    } else if (event->type() == QEvent::KeyPress && qobject_cast<EntryBox *>(watched)) {
-        // Delete and cut change a box without typing a character: they are changes all the
-        // same, and leaving the page must not lose them unasked.
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Delete || key->matches(QKeySequence::Cut))
-            SWVARIAZ = 1;
     }
     return TaskWindow::eventFilter(watched, event);
 }

@@ -1,8 +1,8 @@
 #include "certification_store.h"
 
 #include "masks.h"
-#include "shared/cover_counters.h"
 #include "shared/archive_rows.h"
+#include "shared/cover_counters.h"
 #include "vb.h"
 
 namespace empl {
@@ -79,7 +79,8 @@ QString monthsValue(bool all, const std::array<bool, 12> &ticked)
 }
 
 qlonglong storeCertification(db::Database &database, const CertificationKey &key,
-                             const CertificationValues &values, const Declarant &declarant)
+                             const CertificationValues &values, const Declarant &declarant,
+                             const std::function<void()> &counting)
 {
     db::Transaction transaction(database);
     if (key.seq == 0) {
@@ -113,14 +114,17 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
         rs.update();
         rs.close();
     }
-    if (firstOfPayee)
+    if (firstOfPayee) {
+        if (counting)
+            counting();
         certif::changeCounters(database, declarant.codazi, declarant.cfd, COUNTERS, +1);
+    }
     transaction.commit();
     return seq;
 }
 
 void deleteCertification(db::Database &database, const CertificationKey &key,
-                         const Declarant &declarant)
+                         const Declarant &declarant, const std::function<void()> &counting)
 {
     db::Transaction transaction(database);
     for (int t = 1; t <= 4; ++t) {
@@ -130,8 +134,11 @@ void deleteCertification(db::Database &database, const CertificationKey &key,
             rs.deleteRecord();
         rs.close();
     }
-    if (certificationsOfPayee(database, key) == 0)
+    if (certificationsOfPayee(database, key) == 0) {
+        if (counting)
+            counting();
         certif::changeCounters(database, declarant.codazi, declarant.cfd, COUNTERS, -1);
+    }
     transaction.commit();
 }
 

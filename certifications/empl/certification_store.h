@@ -9,6 +9,7 @@
 
 #include <QVariantMap>
 #include <array>
+#include <functional>
 
 namespace empl {
 
@@ -28,15 +29,18 @@ struct Declarant
 };
 
 // Adds the certification (seq 0) or updates its four rows, a part found missing being added;
-// a payee's first certification raises the declarant's counters by one. Returns the SEQ. A new
+// a payee's first certification raises the declarant's counters by one (`counting` runs just
+// before, for the window's progress line). Returns the SEQ. A new
 // certification whose declaration or payee is no longer in the archive, and an update of one no
 // longer there, are refused with error 3021 and nothing written.
 qlonglong storeCertification(db::Database &database, const CertificationKey &key,
-                             const CertificationValues &values, const Declarant &declarant);
+                             const CertificationValues &values, const Declarant &declarant,
+                             const std::function<void()> &counting = {});
 
-// Deletes the four rows; the payee's last certification lowers the declarant's counters by one.
+// Deletes the four rows; the payee's last certification lowers the declarant's counters by one
+// (`counting` runs just before).
 void deleteCertification(db::Database &database, const CertificationKey &key,
-                         const Declarant &declarant);
+                         const Declarant &declarant, const std::function<void()> &counting = {});
 
 // The form a box's text is stored in, by the field's rule.
 QVariant storedValue(StoreRule rule, const QString &text);

@@ -1511,10 +1511,9 @@ void QUALADIP::MEMORIZZADATI()
     if (SWESITO == 1)
         return;
     kit::BusyCursor wait;
-    Label3[4]->setText(SEQSEL == 0 ? QStringLiteral("Attendere...inserimento in corso")
-                                   : QStringLiteral("Attendere...aggiornamento in corso"));
-    Label3[4]->show();
-    Label3[4]->repaint();
+    kit::showProgress(Label3[4], SEQSEL == 0
+                                     ? QStringLiteral("Attendere...inserimento in corso")
+                                     : QStringLiteral("Attendere...aggiornamento in corso"));
     CertificationValues values;
     for (const Field &f : allFields()) {
         const QString name = fieldName(f.table, f.n);
@@ -1543,8 +1542,11 @@ void QUALADIP::MEMORIZZADATI()
     const CertificationKey key{CODAZISEL, CFDSEL, CFSSEL, CFPSEL, qlonglong(SEQSEL)};
     qlonglong seq = 0;
     try {
-        seq = storeCertification(DATABASE, key, values,
-                                 {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16)});
+        seq = storeCertification(
+            DATABASE, key, values, {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16)}, [this] {
+                kit::showProgress(Label3[4], QStringLiteral("Attendere...ricalcolo "
+                                                            "n.certificati in corso"));
+            });
     } catch (const std::exception &e) {
         // Nothing was stored: the certification stays on the pages as typed, a new one still
         // new, and the caller of the save question stays where it is.
@@ -1605,15 +1607,17 @@ void QUALADIP::Cmdcancella_Click()
     if (RISPOSTA != vbYes)
         return;
     SWVARIAZ = 0;
-    Label3[3]->setText(QStringLiteral("Attendere...cancellazione in corso"));
-    Label3[3]->show();
-    Label3[3]->repaint();
+    kit::showProgress(Label3[3], QStringLiteral("Attendere...cancellazione in corso"));
     SEQSEL = double(certif::certificationSeq(line));
     {
         kit::BusyCursor wait;
         try {
             deleteCertification(DATABASE, {CODAZISEL, CFDSEL, CFSSEL, CFPSEL, qlonglong(SEQSEL)},
-                                {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16)});
+                                {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16)}, [this] {
+                                    kit::showProgress(
+                                        Label3[3],
+                                        QStringLiteral("Attendere...ricalcolo n.certificazioni"));
+                                });
         } catch (const std::exception &e) {
             Label3[3]->hide();
             MsgBox(kit::describeError(e), vbCritical + vbOKOnly, windowTitle());
@@ -1797,12 +1801,7 @@ void QUALADIP::CMDAPRILIST_Click(int index)
         break;
     }
     LabTabmin->setText(title);
-    Framecodif->show();
-    Framecodif->raise();
-    ListTabmin->setFocus();
-    // The list taking the focus makes its first line current; none is chosen yet.
-    ListTabmin->setCurrentRow(-1);
-    ListTabmin->clearSelection();
+    kit::showLookUp(Framecodif, ListTabmin);
 }
 
 void QUALADIP::ListTabmin_DblClick()

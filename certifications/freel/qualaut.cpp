@@ -951,9 +951,7 @@ CertificationKey QUALAUT::certificationKey() const
 
 void QUALAUT::showProgress(QLabel *progress, const QString &caption)
 {
-    progress->setText(caption);
-    progress->show();
-    paintNow(progress);
+    kit::showProgress(progress, caption);
 }
 
 bool QUALAUT::MEMORIZZADATI()
@@ -1115,9 +1113,7 @@ void QUALAUT::CMDAPRILIST_Click(int index)
     const int left = (width - inner) / 2;
     kit::place(LabTabmin, {left, 240, inner, 300});
     kit::place(ListTabmin, {left, 540, inner, height - 600});
-    Framecodif->show();
-    Framecodif->raise();
-    ListTabmin->setFocus();
+    kit::showLookUp(Framecodif, ListTabmin);
 }
 
 void QUALAUT::ListTabmin_DblClick()

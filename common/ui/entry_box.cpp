@@ -9,10 +9,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
 constexpr int keyBackspace = 8;
+constexpr int keyEnter = 13;
+constexpr int keyEscape = 27;
 
 bool typesCharacters(const QString &text)
 {
@@ -83,25 +87,63 @@ void EntryBox::typeText(const QString &text)
     }
 }
 
-void EntryBox::typeKey(int keyAscii)
+int EntryBox::typeKey(int keyAscii)
 {
     if (isReadOnly())
-        return;
+        return 0;
     int key = keyAscii;
     if (keyPress)
         keyPress(key);
     if (key == 0)
-        return;
+        return 0;
     if (key == keyBackspace) {
         backspace();
-        return;
+        return key;
     }
     if (key < 0x20 || key == 0x7f || key > 0x10ffff)
-        return;
+        return key;
     if (limit > 0 && QLineEdit::text().size() - selectedText().size() >= limit)
-        return;
+        return key;
     const char32_t c = char32_t(key);
     insert(QString::fromUcs4(&c, 1));
+    return key;
+}
+
+bool EntryBox::selectDeletion(const QKeyEvent *event)
+{
+    // As the line edit itself does: a selection is what goes; without one, the reach of the key.
+    if (event->matches(QKeySequence::Delete)) {
+        if (!hasSelectedText())
+            cursorForward(true, 1);
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (!hasSelectedText())
+            cursorWordBackward(true);
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        if (!hasSelectedText())
+            cursorWordForward(true);
+    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        if (!hasSelectedText())
+            end(true);
+    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        selectAll();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void EntryBox::deleteSelection()
+{
+    if (!isReadOnly() && hasSelectedText())
+        typeKey(keyBackspace);
+}
+
+void EntryBox::cutSelection()
+{
+    if (isReadOnly() || !hasSelectedText() || echoMode() != Normal)
+        return;
+    copy();
+    deleteSelection();
 }
 
 void EntryBox::pasteFrom(QClipboard::Mode mode)
@@ -115,23 +157,56 @@ void EntryBox::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
+    event->accept();
+    // Every edit goes through the key-press handler, which is also where the windows note a
+    // change: a deletion is typed as Backspace over what it removes, and undo and redo, which
+    // would bring back texts no mask has seen, are not offered.
     if (event->matches(QKeySequence::Paste)) {
         pasteFrom(QClipboard::Clipboard);
-        event->accept();
         return;
     }
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (event->key() == Qt::Key_Backspace && !shortcut && !(event->modifiers() & Qt::AltModifier)) {
-        typeKey(keyBackspace);
-        event->accept();
+    if (event->matches(QKeySequence::Cut)) {
+        cutSelection();
         return;
     }
-    if (!shortcut && typesCharacters(event->text())) {
-        typeText(event->text());
-        event->accept();
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return;
+    if (selectDeletion(event)) {
+        deleteSelection();
         return;
     }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool shortcut = mods & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    if (!shortcut) {
+        switch (event->key()) {
+        case Qt::Key_Backspace:
+            typeKey(keyBackspace);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            // Enter and Esc reach the handler like any key; one it lets through keeps its
+            // usual meaning around the box (a dialog's default or cancel button).
+            if (typeKey(event->key() == Qt::Key_Escape ? keyEscape : keyEnter) != 0)
+                QLineEdit::keyPressEvent(event);
+            return;
+        default:
+            break;
+        }
+        if (typesCharacters(event->text())) {
+            typeText(event->text());
+            return;
+        }
+    }
+    // Moving the caret, selecting, copying. A binding of the platform that would still change
+    // the text has gone round the handler: it is taken back.
+    const QString before = QLineEdit::text();
+    const int caret = cursorPosition();
     QLineEdit::keyPressEvent(event);
+    if (QLineEdit::text() != before) {
+        QLineEdit::setText(before);
+        setCursorPosition(caret);
+    }
 }
 
 void EntryBox::inputMethodEvent(QInputMethodEvent *event)
@@ -166,13 +241,34 @@ void EntryBox::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = createStandardContextMenu();
     if (!menu)
         return;
-    // The menu's paste item is told by its caption (the text after a tab is its shortcut).
-    const QString pasteCaption = QLineEdit::tr("&Paste");
+    // The menu's items are told by their captions (the text after a tab is the shortcut). Its
+    // edits go the way of the keys that do the same; undo and redo are not offered.
+    const std::pair<QString, std::function<void()>> edits[] = {
+        {QLineEdit::tr("&Paste"), [this] { pasteFrom(QClipboard::Clipboard); }},
+        {QLineEdit::tr("Cu&t"), [this] { cutSelection(); }},
+        {QLineEdit::tr("Delete"), [this] { deleteSelection(); }},
+    };
+    const QString withdrawn[] = {QLineEdit::tr("&Undo"), QLineEdit::tr("&Redo")};
+    bool separatorDue = false;
     for (QAction *action : menu->actions()) {
-        if (action->text().section(u'\t', 0, 0) == pasteCaption) {
-            action->disconnect(this);
-            connect(action, &QAction::triggered, this,
-                    [this] { pasteFrom(QClipboard::Clipboard); });
+        const QString caption = action->text().section(u'\t', 0, 0);
+        if (std::find(std::begin(withdrawn), std::end(withdrawn), caption) != std::end(withdrawn)) {
+            menu->removeAction(action);
+            separatorDue = true;
+            continue;
+        }
+        if (separatorDue && action->isSeparator()) {
+            menu->removeAction(action);
+            separatorDue = false;
+            continue;
+        }
+        separatorDue = false;
+        for (const auto &[editCaption, edit] : edits) {
+            if (caption == editCaption) {
+                // The line edit's own handling may sit on another object than the box.
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                connect(action, &QAction::triggered, this, edit);
+            }
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);

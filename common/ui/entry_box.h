@@ -15,9 +15,12 @@
 // - setting the text puts the caret at the start;
 // - Change is signalled whenever the text changes, also when the program sets it;
 // - Tab does not select the text; GotFocus and LostFocus are signalled after Qt's own handling.
-// Pasted text is typed through the handler character by character, and dropping text is off, so
-// no text reaches a masked box around its mask. Keys that type no character (arrows, Home, End,
-// Delete, Tab, Enter, shortcuts other than paste) keep QLineEdit's behaviour.
+// - Enter (13) and Esc (27) reach the handler too; one it lets through keeps QLineEdit's meaning.
+// No text reaches a box around its handler, which is also where the windows note a change:
+// pasted text is typed character by character; Delete, cut and the word and line deletions are
+// typed as Backspace over what they remove (from the keyboard or the box's menu); undo and redo
+// are not offered; dropping text is off. Keys that edit nothing (arrows, Home, End, Tab, copy,
+// select all) keep QLineEdit's behaviour.
 class EntryBox : public QLineEdit, public TextBox
 {
     Q_OBJECT
@@ -53,7 +56,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void typeKey(int keyAscii);
+    // The key as the handler left it (0 when dropped).
+    int typeKey(int keyAscii);
+    // Selects what a deletion key removes; false for any other key.
+    bool selectDeletion(const QKeyEvent *event);
+    void deleteSelection();
+    void cutSelection();
     void pasteFrom(QClipboard::Mode mode);
 
     std::function<void(int &)> keyPress;

@@ -251,8 +251,8 @@ protected:
         const QRect label =
             style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, this);
         const int pad = fm.horizontalAdvance(QLatin1Char(' ')) / 2 + 1;
-        const QRect caption(label.left() - pad, 0,
-                            fm.horizontalAdvance(plainTitle()) + 2 * pad, fm.height());
+        const QRect caption(label.left() - pad, 0, fm.horizontalAdvance(plainTitle()) + 2 * pad,
+                            fm.height());
         QPainter p(this);
         p.setClipRegion(QRegion(rect()) - caption);
         qDrawShadeRect(&p, rect().adjusted(0, caption.height() / 2, 0, 0), palette(), true, 1, 0);
@@ -315,6 +315,15 @@ QListWidget *list(QWidget *parent, const QString &name, const Twips &at, const Q
     return l;
 }
 
+void showLookUp(QWidget *frame, QListWidget *list)
+{
+    frame->show();
+    frame->raise();
+    list->setFocus();
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
 int hiddenKeyAt(const QString &line)
 {
     constexpr int WIDE = 20;
@@ -332,6 +341,78 @@ int hiddenKeyAt(const QString &line)
         i = start;
     }
     return -1;
+}
+
+namespace {
+
+// Keeps a window at the place the program gave it.
+class KeptInPlace : public QObject
+{
+public:
+    KeptInPlace(QWidget *window, const QPoint &at) : QObject(window), window(window), place(at)
+    {
+        window->installEventFilter(this);
+    }
+
+    void setPlace(const QPoint &at) { place = at; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != window || event->type() != QEvent::Move)
+            return false;
+        if (window->pos() == place) {
+            puttingBack = false;
+        } else if (puttingBack) {
+            // The window manager would not have it back there: the place is its to give.
+            puttingBack = false;
+            place = window->pos();
+        } else {
+            puttingBack = true;
+            window->move(place);
+        }
+        return false;
+    }
+
+private:
+    QWidget *window;
+    QPoint place;
+    bool puttingBack = false;
+};
+
+KeptInPlace *keptInPlace(QWidget *window)
+{
+    for (QObject *child : window->children())
+        if (auto *kept = dynamic_cast<KeptInPlace *>(child))
+            return kept;
+    return nullptr;
+}
+
+} // namespace
+
+void fixWindowFrame(QWidget *window, bool movable)
+{
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    KeptInPlace *kept = keptInPlace(window);
+    if (!movable && !kept)
+        new KeptInPlace(window, window->pos());
+    else if (movable)
+        delete kept;
+}
+
+void placeWindow(QWidget *window, const QPoint &at)
+{
+    if (KeptInPlace *kept = keptInPlace(window))
+        kept->setPlace(at);
+    window->move(at);
+}
+
+void showProgress(QLabel *progress, const QString &caption)
+{
+    progress->setText(caption);
+    progress->show();
+    progress->repaint();
 }
 
 BusyCursor::BusyCursor()

@@ -108,6 +108,11 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
 QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
                   const QFont &font = courier());
 
+// Shows a look-up pop-up over the controls it lies on and gives its list the focus, with no line
+// current: the list taking the focus would make its first line current, and Enter would then choose
+// a line the user never picked.
+void showLookUp(QWidget *frame, QListWidget *list);
+
 // Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a
 // line's key out of sight by setting it past the list's right edge, after a wide run of blanks;
 // the key is the text after the line's last run of at least 20 blanks that follows other text.
@@ -121,6 +126,15 @@ void wrapCaption(QAbstractButton *b);
 // The control array name of the Windows version: "Text1_43" for Text1(43).
 QString indexed(const QString &name, int index);
 
+// ---- windows ------------------------------------------------------------------------------------
+
+// The frame of a window of fixed size: a title bar with the close box and neither a minimise nor
+// a maximise button. A window the user may not move stays where the program places it
+// (placeWindow): a move by the user is undone at once, as far as the window manager lets it.
+void fixWindowFrame(QWidget *window, bool movable);
+// Places a window; one that may not be moved is kept there.
+void placeWindow(QWidget *window, const QPoint &at);
+
 // ---- long work and errors ----------------------------------------------------------------------
 
 // The hourglass for the life of the object.
@@ -132,6 +146,10 @@ public:
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
+
+// A progress label of long work: its caption, shown and painted at once, before the work goes on
+// without returning to the event loop.
+void showProgress(QLabel *progress, const QString &caption);
 
 // A database, printer, conversion or other error as the programs show it: "Errore N", a line break
 // and the engine's description for a numbered error; the plain text otherwise.

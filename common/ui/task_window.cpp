@@ -3,6 +3,7 @@
 #include "common.h"
 #include "platform/dialogs.h"
 #include "platform/instance.h"
+#include "ui/kit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,8 +15,7 @@
 TaskWindow::TaskWindow(const QString &title, QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(tx::TITOLOBASE + title);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    kit::fixWindowFrame(this, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xB4, 0xC8, 0xC8)); // &H00C8C8B4&
     // The style's grey for disabled text all but vanishes on this ground; the system's grey
@@ -70,7 +70,8 @@ void TaskWindow::centre()
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    kit::placeWindow(
+        this, {area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2});
 }
 
 void TaskWindow::commonStartUp()

@@ -1219,8 +1219,7 @@ void ANAGPERC::deletePayeeClicked()
         };
         description = field("CODAZI") + QLatin1Char(' ') + field("CFP") + QLatin1Char(' ') +
                       field("PERC_1") + QLatin1Char(' ') + field("PERC_2") + CR + CR;
-        if (vb::UCase(field("PERC_11")) == QLatin1String("X") &&
-            !payeeHeirs(DATABASE, CODAZISELEZ, CFPSELEZ).isEmpty())
+        if (!heirsDeletedWith(DATABASE, CODAZISELEZ, CFPSELEZ).isEmpty())
             SWEREDI = 1;
     }
     RISPOSTA = MsgBox(description +

@@ -28,6 +28,16 @@ QStringList payeeHeirs(db::Database &database, const QString &codazi, const QStr
     return heirs;
 }
 
+QStringList heirsDeletedWith(db::Database &database, const QString &codazi, const QString &cfp)
+{
+    const QVariant type = database.scalar(
+        QStringLiteral("SELECT PERC_11 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+        {companyKey(codazi), fiscalKey(cfp)});
+    if (vb::UCase(vb::Trim(type.toString())) != deceasedType)
+        return {};
+    return payeeHeirs(database, codazi, cfp);
+}
+
 bool changePayeeCode(db::Database &database, const PayeeCompany &company, const QString &oldCfp,
                      const QString &newCfp)
 {
@@ -92,9 +102,6 @@ PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, c
 
     PayeeDeletion result;
     db::Transaction transaction(database);
-    const QVariant type = database.scalar(
-        QStringLiteral("SELECT PERC_11 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
-        {codazi, payee});
     const bool exists =
         database
             .scalar(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND "
@@ -106,11 +113,9 @@ PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, c
     result.found = true;
 
     QStringList gone{payee};
-    if (type.toString().toUpper() == deceasedType) {
-        const QStringList heirs = payeeHeirs(database, codazi, payee);
-        result.heirs = !heirs.isEmpty();
-        gone << heirs;
-    }
+    const QStringList heirs = heirsDeletedWith(database, codazi, payee);
+    result.heirs = !heirs.isEmpty();
+    gone << heirs;
     for (const QString &code : gone) {
         for (const char *table : certificationTables)
             database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "

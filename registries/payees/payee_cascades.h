@@ -23,6 +23,11 @@ struct PayeeCompany
 // the deceased, in fiscal-code order.
 QStringList payeeHeirs(db::Database &database, const QString &codazi, const QString &cfp);
 
+// The heirs that go with a payee when it is deleted: those of a deceased payee (type "X", read
+// trimmed and in either case), none for any other. The question before the deletion and the
+// deletion read the type by this one rule, so that what is asked is what is done.
+QStringList heirsDeletedWith(db::Database &database, const QString &codazi, const QString &cfp);
+
 // Gives a payee a new fiscal code: its certifications of the company, its heirs' link to it and
 // the heirs' certifications' link, and last its own row. One transaction: a failure half-way
 // leaves everything as it was. False, with nothing changed, when the payee's row is not there.

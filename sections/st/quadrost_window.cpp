@@ -1233,11 +1233,7 @@ void QUADROST::onApriList(int index)
         labTabmin->setText(QString::fromLatin1(row.heading));
         kit::place(labTabmin, (row.width - width) / 2, 240, width, 300);
         kit::place(listTabmin, (row.width - width) / 2, 540, width, row.height - 600);
-        listTabmin->setCurrentRow(-1);
-        listTabmin->clearSelection();
-        framecodif->show();
-        framecodif->raise();
-        listTabmin->setFocus();
+        kit::showLookUp(framecodif, listTabmin);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "sender_fixture.h"
+#include "tests/support/box_menu.h"
 
 #include "platform/dialogs.h"
 #include "tests/support/child_process.h"
@@ -345,6 +346,16 @@ TEST_F(SenderWindowTest, DeleteKeyIsAChangeToo)
     office->dialogs.answer(vbCancel);
     click(QStringLiteral("cmdselprec"));
     EXPECT_EQ(office->dialogs.shown().size(), 1) << "leaving asks to save";
+    EXPECT_TRUE(window->recordPage()->isVisible());
+}
+
+TEST_F(SenderWindowTest, EditsWithoutTypingAreAskedAbout)
+{
+    seed({naturalPerson});
+    open();
+    openSender(QStringLiteral("001"));
+    expectUntypedEditsAsked(box(10), office->dialogs,
+                            [this] { click(QStringLiteral("cmdselprec")); });
     EXPECT_TRUE(window->recordPage()->isVisible());
 }
 

@@ -1,5 +1,6 @@
 #include "common/masks.h"
 #include "common/ui/entry_box.h"
+#include "tests/support/box_menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,11 +116,172 @@ TEST_F(EntryBoxTest, NonCharacterKeysKeepTheirUsualMeaning)
     EXPECT_EQ(box->selStart(), 4);
     QTest::keyClick(box, Qt::Key_Left);
     QTest::keyClick(box, Qt::Key_Left);
-    QTest::keyClick(box, Qt::Key_Delete);
-    EXPECT_EQ(box->text(), QStringLiteral("abd"));
+    QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("b"));
     QTest::keyClick(box, Qt::Key_Home);
     EXPECT_EQ(box->selStart(), 0);
     EXPECT_EQ(calls, 0);
+}
+
+// Every way of editing a box reaches its key-press handler, where the windows note the change
+// and their masks keep the text in shape: Enter and Esc as keys 13 and 27, deletions as
+// Backspace over what they remove; undo and redo are not offered.
+enum class Edit {
+    Enter,
+    KeypadEnter,
+    Esc,
+    Delete,
+    CtrlBackspace,
+    CtrlDelete,
+    CutKeys,
+    MenuDelete,
+    MenuCut,
+    MenuUndo,
+    UndoKeys
+};
+enum class Mask { SingleChoice, Number, Date, UpperCase };
+
+struct EditCase
+{
+    const char *name;
+    Mask mask;
+    const char *text;
+    int selStart;
+    int selLength; // 0: the caret at selStart
+    Edit edit;
+    const char *after;
+    bool changed; // the handler saw a key
+};
+
+constexpr EditCase EDIT_CASES[] = {
+    // A single-choice box ("ABCabc "): any key it refuses empties it, Enter and Esc included.
+    {"ChoiceEnter", Mask::SingleChoice, "B", 1, 0, Edit::Enter, "", true},
+    {"ChoiceKeypadEnter", Mask::SingleChoice, "B", 1, 0, Edit::KeypadEnter, "", true},
+    {"ChoiceEsc", Mask::SingleChoice, "B", 1, 0, Edit::Esc, "", true},
+    {"ChoiceDelete", Mask::SingleChoice, "B", 0, 0, Edit::Delete, "", true},
+    {"ChoiceCtrlBackspace", Mask::SingleChoice, "B", 1, 0, Edit::CtrlBackspace, "", true},
+    {"ChoiceMenuDelete", Mask::SingleChoice, "B", 0, 1, Edit::MenuDelete, "", true},
+    // A whole-number box of three digits: a deletion resets it to zero, as Backspace does.
+    {"NumberEnter", Mask::Number, "123", 3, 0, Edit::Enter, "123", true},
+    {"NumberEsc", Mask::Number, "123", 3, 0, Edit::Esc, "123", true},
+    {"NumberDelete", Mask::Number, "123", 0, 0, Edit::Delete, "  0", true},
+    {"NumberCtrlBackspace", Mask::Number, "123", 3, 0, Edit::CtrlBackspace, "  0", true},
+    {"NumberCtrlDelete", Mask::Number, "123", 0, 0, Edit::CtrlDelete, "  0", true},
+    {"NumberCutKeys", Mask::Number, "123", 1, 2, Edit::CutKeys, "  0", true},
+    {"NumberMenuCut", Mask::Number, "123", 1, 2, Edit::MenuCut, "  0", true},
+    // A date box keeps its mask "00/00/0000" whatever removes a part of it.
+    {"DateEnter", Mask::Date, "12/05/1970", 0, 0, Edit::Enter, "12/05/1970", true},
+    {"DateEsc", Mask::Date, "12/05/1970", 0, 0, Edit::Esc, "12/05/1970", true},
+    {"DateDelete", Mask::Date, "12/05/1970", 6, 0, Edit::Delete, "00/00/0000", true},
+    {"DateCtrlBackspace", Mask::Date, "12/05/1970", 10, 0, Edit::CtrlBackspace, "00/00/0000", true},
+    {"DateMenuDelete", Mask::Date, "12/05/1970", 6, 4, Edit::MenuDelete, "00/00/0000", true},
+    {"DateMenuCut", Mask::Date, "12/05/1970", 6, 4, Edit::MenuCut, "00/00/0000", true},
+    // Nothing to remove, nothing changed.
+    {"DateDeleteAtTheEnd", Mask::Date, "12/05/1970", 10, 0, Edit::Delete, "12/05/1970", false},
+    // Undo would bring back a text no handler has seen: it is not offered.
+    {"UpperCaseMenuUndo", Mask::UpperCase, "", 2, 0, Edit::MenuUndo, "AB", false},
+    {"UpperCaseUndoKeys", Mask::UpperCase, "", 2, 0, Edit::UndoKeys, "AB", false},
+};
+
+class EntryBoxEditTest : public EntryBoxTest, public ::testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(EntryBoxEditTest, EditReachesTheKeyPressHandler)
+{
+    const EditCase &c = GetParam();
+    bool changed = false;
+    box->setMaxLength(c.mask == Mask::Date ? 10 : c.mask == Mask::Number ? 3 : 16);
+    box->setKeyPress([&, mask = c.mask](int &key) {
+        changed = true;
+        switch (mask) {
+        case Mask::SingleChoice:
+            box->setText(QString());
+            FILTRATASTO(key, QStringLiteral("ABCabc "), 1);
+            break;
+        case Mask::Number:
+            key = MASCHERANUMERO(*box, key, 0, 0, 3, 0);
+            break;
+        case Mask::Date:
+            MASCHERADATA(*box, key);
+            key = 0;
+            break;
+        case Mask::UpperCase:
+            key = QChar(key).toUpper().unicode();
+            break;
+        }
+    });
+    box->setText(QString::fromUtf8(c.text));
+    if (c.edit == Edit::MenuUndo || c.edit == Edit::UndoKeys)
+        QTest::keyClicks(box, QStringLiteral("ab")); // something to undo
+    if (c.selLength > 0)
+        box->setSelection(c.selStart, c.selLength);
+    else
+        box->setSelStart(c.selStart);
+    changed = false;
+
+    switch (c.edit) {
+    case Edit::Enter:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+    case Edit::KeypadEnter:
+        QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case Edit::Esc:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    case Edit::Delete:
+        QTest::keyClick(box, Qt::Key_Delete);
+        break;
+    case Edit::CtrlBackspace:
+        QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
+        break;
+    case Edit::CtrlDelete:
+        QTest::keyClick(box, Qt::Key_Delete, Qt::ControlModifier);
+        break;
+    case Edit::CutKeys:
+        QTest::keySequence(box, QKeySequence::Cut);
+        break;
+    case Edit::MenuDelete:
+        EXPECT_TRUE(txtest::chooseFromBoxMenu(box, "Delete"));
+        break;
+    case Edit::MenuCut:
+        EXPECT_TRUE(txtest::chooseFromBoxMenu(box, "Cu&t"));
+        break;
+    case Edit::MenuUndo:
+        EXPECT_FALSE(txtest::chooseFromBoxMenu(box, "&Undo"));
+        EXPECT_FALSE(txtest::chooseFromBoxMenu(box, "&Redo"));
+        break;
+    case Edit::UndoKeys:
+        QTest::keySequence(box, QKeySequence::Undo);
+        break;
+    }
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.after));
+    EXPECT_EQ(changed, c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EntryBoxEditTest, ::testing::ValuesIn(EDIT_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EntryBoxTest, CutKeepsTheRemovedText)
+{
+    box->setText(QStringLiteral("ABCD"));
+    box->setSelection(1, 2);
+    EXPECT_TRUE(txtest::chooseFromBoxMenu(box, "Cu&t"));
+    EXPECT_EQ(box->text(), QStringLiteral("AD"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("BC"));
+}
+
+TEST_F(EntryBoxTest, EnterLetThroughByTheHandlerStillReachesTheLineEdit)
+{
+    // A box in a dialog leaves Enter to the default button: the line edit reports it.
+    QSignalSpy returned(box, &QLineEdit::returnPressed);
+    box->setKeyPress([](int &) {});
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(returned.count(), 1);
+    box->setKeyPress([](int &key) { key = 0; });
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(returned.count(), 1) << "a key the handler drops goes no further";
 }
 
 TEST_F(EntryBoxTest, PasteIsTypedThroughTheHandler)

@@ -2,8 +2,8 @@
 
 #include "common.h"
 #include "db/db_error.h"
-#include "platform/dialogs.h"
 #include "designed_label.h"
+#include "platform/dialogs.h"
 #include "ui/kit.h"
 #include "vb.h"
 
@@ -139,7 +139,6 @@ QListWidget *companyList(QWidget *parent, const char *name, const kit::Twips &at
 
 FILIALI::FILIALI(QWidget *parent) : TaskWindow(vb::Trim(CAPTION), parent)
 {
-    setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     setObjectName(QStringLiteral("FILIALI"));
     setStyleSheet(
         QStringLiteral("QMainWindow { background-color: %1; }").arg(kit::css(BACKGROUND)));

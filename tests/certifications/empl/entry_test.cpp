@@ -2,12 +2,15 @@
 // store and the deletion from the window, and a store that fails.
 #include "checks.h"
 #include "empl_fixture.h"
+#include "tests/support/painted_captions.h"
 #include "ui/kit.h"
+#include "vb.h"
 
 using namespace empltest;
 using platform::vbNo;
 using platform::vbOK;
 using platform::vbYes;
+using txtest::PaintedCaptions;
 
 namespace {
 
@@ -118,6 +121,39 @@ TEST_F(EntryTest, EachBoxTakesKeysAndIsPutIntoShapeOnLeaving)
         }
     }
     EXPECT_TRUE(office->dialogs.shown().isEmpty());
+}
+
+// Enter and Esc are keys like any other: a single-choice box refuses them and is left empty, and
+// the certification is marked changed; a masked number or date box keeps its text.
+TEST_F(EntryTest, EnterAndEscReachTheKeyRules)
+{
+    struct Case
+    {
+        int table, n;
+        const char *before;
+        Qt::Key key;
+        const char *after;
+    };
+    const Case cases[] = {
+        {2, 26, "b", Qt::Key_Return, ""},
+        {2, 26, "b", Qt::Key_Enter, ""},
+        {2, 26, "b", Qt::Key_Escape, ""},
+        {2, 1, "12", Qt::Key_Return, "12"},
+        {2, 6, "12051970", Qt::Key_Escape, "12/05/1970"},
+    };
+    openNew();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("Text%1(%2) key %3").arg(c.table).arg(c.n).arg(c.key).toStdString());
+        showPageOf(c.table, c.n);
+        EntryBox *b = box(c.table, c.n);
+        b->setFocus();
+        b->typeText(QString::fromLatin1(c.before));
+        SWVARIAZ = 0;
+        QTest::keyClick(b, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(vb::Trim(b->text()), QString::fromLatin1(c.after));
+        EXPECT_EQ(SWVARIAZ, 1);
+        leave(c.table, c.n);
+    }
 }
 
 TEST_F(EntryTest, DayCountShowsRightAlignedWhileTyped)
@@ -326,6 +362,30 @@ TEST_F(EntryTest, NewUserStoresACertificationSeesItListedAndDeletesIt)
     EXPECT_FALSE(find<QPushButton>("Cmdcancella")->isEnabled());
 }
 
+TEST_F(EntryTest, ProgressLabelsShowTheRecountOfTheCounters)
+{
+    openNew();
+    PaintedCaptions store(find<QLabel>("Label3_4"));
+    typeAndLeave(1, 1, "1500");
+    click("cmdmemorizza");
+    ASSERT_EQ(counter(), "1");
+    EXPECT_EQ(store.captions, (QStringList{"Attendere...inserimento in corso",
+                                           "Attendere...ricalcolo n.certificati in corso"}));
+    EXPECT_FALSE(find<QLabel>("Label3_4")->isVisible());
+
+    click("cmdselprec_0");
+    PaintedCaptions deletion(find<QLabel>("Label3_3"));
+    clickLine(list("List3"), 1);
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click("Cmdcancella");
+    ASSERT_EQ(counter(), "0");
+    EXPECT_EQ(deletion.captions, (QStringList{"Attendere...cancellazione in corso",
+                                              "Attendere...ricalcolo n.certificazioni",
+                                              "Attendere...creazione lista certificati"}));
+    EXPECT_FALSE(find<QLabel>("Label3_3")->isVisible());
+}
+
 TEST_F(EntryTest, DeletionAnsweredNoChangesNothing)
 {
     seedOffice();
@@ -429,10 +489,14 @@ TEST_F(EntryTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefused)
         QString message;
     };
     const Case cases[] = {
-        {"the payee deleted", "DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
-         {"001", NERI}, "Errore 3021\rIl percettore non esiste piu' in archivio"},
-        {"the declaration deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
-         {"001", CFD_001}, "Errore 3021\rLa dichiarazione non esiste piu' in archivio"},
+        {"the payee deleted",
+         "DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
+         {"001", NERI},
+         "Errore 3021\rIl percettore non esiste piu' in archivio"},
+        {"the declaration deleted",
+         "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
+         {"001", CFD_001},
+         "Errore 3021\rLa dichiarazione non esiste piu' in archivio"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);

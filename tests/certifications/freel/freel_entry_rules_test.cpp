@@ -122,6 +122,19 @@ TEST_F(FreelEntryTest, LookUpClosesWithoutTakingACode)
     EXPECT_EQ(box(1)->text(), QStringLiteral("A"));
 }
 
+TEST_F(FreelEntryTest, LookUpOpensWithNoLineChosen)
+{
+    type(1, QStringLiteral("y"));
+    SWVARIAZ = 0;
+    openLookUp();
+    ASSERT_TRUE(lookUp()->hasFocus());
+    EXPECT_EQ(lookUp()->currentRow(), -1);
+    QTest::keyClick(lookUp(), Qt::Key_Return); // before any line is picked
+    EXPECT_FALSE(popUp()->isVisible());
+    EXPECT_EQ(box(1)->text(), QStringLiteral("Y")) << "the typed code stays";
+    EXPECT_EQ(SWVARIAZ, 0);
+}
+
 TEST_F(FreelEntryTest, TabFollowsTheRowsOfThePage)
 {
     const std::pair<const char *, const char *> steps[] = {

@@ -1,4 +1,5 @@
 #include "agents_fixture.h"
+#include "tests/support/box_menu.h"
 
 #include "platform/dialogs.h"
 #include "tests/support/child_process.h"
@@ -380,6 +381,31 @@ TEST_F(AgentsTest, SaveQuestionOnLeavingAChangedAgent)
     EXPECT_TRUE(window->selectionPage()->isVisible());
     EXPECT_EQ(stored(QStringLiteral("010"))[QStringLiteral("ASOST_9")],
               QStringLiteral("VIA NUOVA 9"));
+}
+
+// An edit made without typing a character is a change like any other: leaving asks, and Yes
+// stores what the box shows.
+TEST_F(AgentsTest, EditsWithoutTypingAreAskedAboutAndStored)
+{
+    seedOffice();
+    open();
+    for (Untyped how : {Untyped::CtrlBackspace, Untyped::MenuDelete, Untyped::MenuCut}) {
+        SCOPED_TRACE(untypedName(how));
+        openAgent(QStringLiteral("010"));
+        removeLastWord(box(9), how);
+        const QString edited = box(9)->text();
+        ASSERT_NE(edited, QStringLiteral("VIA ROMA 1"));
+        office->dialogs.clear();
+        office->dialogs.answer(vbYes);
+        click(QStringLiteral("cmdselprec"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Sono state effettuate delle "
+                                                              "variazioni\rSalvare ?"));
+        EXPECT_EQ(vb::Trim(stored(QStringLiteral("010"))[QStringLiteral("ASOST_9")]),
+                  vb::Trim(edited));
+        DATABASE.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_9 = ? WHERE CODAZI = ?"),
+                         {QStringLiteral("VIA ROMA 1"), QStringLiteral("010")});
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "fees_fixture.h"
+#include "tests/support/box_menu.h"
 
 #include "platform/dialogs.h"
 
@@ -311,6 +312,15 @@ TEST_F(FeesWindowTest, TheHeirTickIsAChangeThatLeavingThePageAsksAbout)
     QTest::mouseClick(heir, Qt::LeftButton);
     click("cmdmemorizza");
     EXPECT_EQ(stored(bianchiCode)[QStringLiteral("APARC_15")], QStringLiteral("0"));
+}
+
+TEST_F(FeesWindowTest, EditsWithoutTypingAreAskedAbout)
+{
+    seed({rossi, bianchi});
+    open();
+    openPayee(rossiCode);
+    expectUntypedEditsAsked(box(10), office->dialogs, [this] { click("cmdselprec"); });
+    EXPECT_TRUE(window->recordPage()->isVisible());
 }
 
 TEST_F(FeesWindowTest, TheSaveQuestionKeepsStoresOrDropsTheChanges)

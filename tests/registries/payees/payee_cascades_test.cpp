@@ -439,6 +439,38 @@ TEST_F(PayeeCascadeTest, DeletionTakesThePayeeItsCertificationsAndTheHeirsOfADec
     EXPECT_EQ(count(QStringLiteral("PERCETTORI"), QStringLiteral("CODAZI = '001'"), {}), 1);
 }
 
+// A deceased payee's type stored with a trailing blank: the question and the deletion read it
+// alike, so the heir the question speaks of goes with the payee and none is left behind.
+TEST_F(PayeeCascadeTest, TheQuestionAndTheDeletionReadTheDeceasedTypeAlike)
+{
+    const QString dead = QStringLiteral("MORTO           ");
+    const QString heir = QStringLiteral("EREDE           ");
+    payee({QStringLiteral("001"),
+           dead,
+           QStringLiteral("MORTO"),
+           QStringLiteral("PIERO"),
+           QStringLiteral("X "),
+           QString(),
+           {}});
+    payee({QStringLiteral("001"),
+           heir,
+           QStringLiteral("EREDE"),
+           QStringLiteral("ADA"),
+           QStringLiteral("E"),
+           dead,
+           {}});
+    open();
+    chooseLine(QStringLiteral("001"), dead);
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_TRUE(office->dialogs.shown()[0].text.endsWith(
+        QStringLiteral("ed eventuali eredi collegati al percettore selezionato\r")));
+    EXPECT_EQ(payees(QStringLiteral("001"), dead), 0);
+    EXPECT_EQ(payees(QStringLiteral("001"), heir), 0) << "no heir left under no deceased";
+}
+
 // The recount after a deletion is announced under the list, then the caption goes away.
 TEST_F(PayeeCascadeTest, TheRecountIsAnnounced)
 {

@@ -2,6 +2,7 @@
 // store, the save question, and the insertion of a new payee.
 
 #include "payees_fixture.h"
+#include "tests/support/box_menu.h"
 
 using namespace platform;
 using registries::ANAGPERC;
@@ -267,6 +268,25 @@ TEST_F(PayeeRecordTest, AnImportedRowWithoutDateCannotBeStoredUntilOneIsTyped)
     EXPECT_EQ(
         field(QStringLiteral("001"), QStringLiteral("IMPORTATO       "), QStringLiteral("PERC_4")),
         QStringLiteral("19800101"));
+}
+
+// Edits made without typing a character are changes: leaving asks. In the date box they go
+// through its mask, which keeps the box a whole date.
+TEST_F(PayeeRecordTest, EditsWithoutTypingAreAskedAbout)
+{
+    openRossi();
+    const QString name = box(2)->text();
+    expectUntypedEditsAsked(
+        box(2), office->dialogs, [this] { click(QStringLiteral("cmdselprec_0")); },
+        [&] { type(2, name); });
+    expectUntypedEditsAsked(
+        box(4), office->dialogs,
+        [this] {
+            EXPECT_EQ(box(4)->text(), QStringLiteral("00/00/0000"));
+            click(QStringLiteral("cmdselprec_0"));
+        },
+        [this] { type(4, QStringLiteral("21051970")); });
+    EXPECT_TRUE(window->recordPage()->isVisible());
 }
 
 TEST_F(PayeeRecordTest, TheSaveQuestionOnLeaving)

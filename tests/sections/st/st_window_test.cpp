@@ -1,5 +1,6 @@
 #include "st_window_fixture.h"
 
+#include "tests/support/box_menu.h"
 #include "tests/support/child_process.h"
 
 #include "vb.h"
@@ -501,6 +502,31 @@ TEST_F(StWindowTest, StoreOverAnotherProgramsChangeIsRefused)
     EXPECT_EQ(office.dialogs.shown().size(), 2);
     EXPECT_EQ(field(seq, QStringLiteral("ST_3")).toDouble(), 7.0);
     EXPECT_EQ(field(seq, QStringLiteral("ST_2")).toDouble(), 80.0);
+}
+
+// Edits made without typing a character are changes too: leaving the line asks.
+TEST_F(StWindowTest, EditsWithoutTypingAreAskedAbout)
+{
+    insertLine(DECL_CODE, DECL_CF,
+               {{QStringLiteral("ST_1"), QStringLiteral("200612")},
+                {QStringLiteral("ST_7"), QStringLiteral("AB CD")}});
+    choose(0);
+    doubleClickLine(w().List2(), 1);
+    EntryBox *notes = w().Text1(7);
+    ASSERT_EQ(notes->text(), QStringLiteral("AB CD"));
+    const auto leave = [this] { click(QStringLiteral("cmdselprec_0")); };
+    const auto restore = [notes] { notes->setText(QStringLiteral("AB CD")); };
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_Home);
+    QTest::keyClick(notes, Qt::Key_Delete);
+    EXPECT_EQ(notes->text(), QStringLiteral("B CD"));
+    office.dialogs.answer(vbCancel);
+    leave();
+    ASSERT_EQ(office.dialogs.shown().size(), 1) << "leaving asks to save";
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Sono state effettuate delle variazioni\rSalvare ?"));
+    restore();
+    txtest::expectUntypedEditsAsked(notes, office.dialogs, leave, restore);
 }
 
 TEST_F(StWindowTest, UscitaAsksOnChangesButTheCloseBoxNever)
