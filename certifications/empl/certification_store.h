@@ -28,13 +28,14 @@ struct Declarant
 };
 
 // Adds the certification (seq 0) or updates its four rows, a part found missing being added;
-// a payee's first certification raises the declarant's counters by one. Returns the SEQ. A new
+// a payee's first certification raises the declarant's counters by one. Returns the SEQ. A
 // certification whose declaration or payee is no longer in the archive, and an update of one no
 // longer there, are refused with error 3021 and nothing written.
 qlonglong storeCertification(db::Database &database, const CertificationKey &key,
                              const CertificationValues &values, const Declarant &declarant);
 
 // Deletes the four rows; the payee's last certification lowers the declarant's counters by one.
+// A certification no longer in the archive is refused with error 3021 and nothing changed.
 void deleteCertification(db::Database &database, const CertificationKey &key,
                          const Declarant &declarant);
 

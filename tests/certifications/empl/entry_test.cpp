@@ -340,6 +340,37 @@ TEST_F(EntryTest, DeletionAnsweredNoChangesNothing)
     EXPECT_EQ(list("List3")->count(), 2);
 }
 
+// Another workstation deleted the certification chosen for deletion: the window says nothing was
+// deleted, moves no counter and lists what the archive holds.
+TEST_F(EntryTest, DeletingACertificationAlreadyGoneChangesNoCounter)
+{
+    seedOffice();
+    certification("001", CFD_001, ROSSI);
+    DATABASE.execute("UPDATE FRONTESPIZIO SET FR_43 = '1', FR_64 = '1', FR_71 = '1'");
+    open();
+    chooseCompany("001 ");
+    choosePayee("001 " + ROSSI);
+    clickLine(list("List3"), 1);
+    {
+        db::Database other = db::Database::open(office->yearDatabase());
+        for (int t = 1; t <= 4; ++t)
+            other.execute(QString("DELETE FROM QUADROLDIP%1").arg(t));
+        other.close();
+    }
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click("Cmdcancella");
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(office->dialogs.last().icon, platform::vbCritical);
+    EXPECT_EQ(office->dialogs.last().text,
+              "Cancellazione NON effettuata: nessun dato e' stato modificato\r\rErrore 3021\r"
+              "La certificazione non esiste piu' in archivio");
+    EXPECT_EQ(counter(), "1");
+    EXPECT_EQ(list("List3")->count(), 1);
+    EXPECT_FALSE(find<QPushButton>("Cmdcancella")->isEnabled());
+    EXPECT_FALSE(find<QLabel>("Label3_3")->isVisible());
+}
+
 TEST_F(EntryTest, FailedStoreKeepsEverythingAndTheWindow)
 {
     openNew();
@@ -429,10 +460,14 @@ TEST_F(EntryTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefused)
         QString message;
     };
     const Case cases[] = {
-        {"the payee deleted", "DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
-         {"001", NERI}, "Errore 3021\rIl percettore non esiste piu' in archivio"},
-        {"the declaration deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
-         {"001", CFD_001}, "Errore 3021\rLa dichiarazione non esiste piu' in archivio"},
+        {"the payee deleted",
+         "DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
+         {"001", NERI},
+         "Errore 3021\rIl percettore non esiste piu' in archivio"},
+        {"the declaration deleted",
+         "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
+         {"001", CFD_001},
+         "Errore 3021\rLa dichiarazione non esiste piu' in archivio"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);

@@ -286,9 +286,12 @@ TEST_F(FreelRecordTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefus
         QString reason;
     };
     const Case cases[] = {
-        {"the payee deleted", "DELETE FROM PERCPARCELLE WHERE CFP = ?", {NERI},
+        {"the payee deleted",
+         "DELETE FROM PERCPARCELLE WHERE CFP = ?",
+         {NERI},
          QStringLiteral("Errore 3021\rIl percettore non esiste piu' in archivio")},
-        {"the declaration deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
+        {"the declaration deleted",
+         "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
          {QStringLiteral("001"), CFD_001},
          QStringLiteral("Errore 3021\rLa dichiarazione non esiste piu' in archivio")},
     };
@@ -314,10 +317,10 @@ TEST_F(FreelRecordTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefus
                   QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
                                  "modificato\r\r") +
                       c.reason);
-        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT WHERE CFP = ?"),
-                                  {NERI})
-                      .toInt(),
-                  0);
+        EXPECT_EQ(
+            DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT WHERE CFP = ?"), {NERI})
+                .toInt(),
+            0);
         EXPECT_EQ(list(QStringLiteral("List3"))->count(), 1);
         EXPECT_EQ(label(QStringLiteral("LabCertifDip")), QStringLiteral("NUOVA"));
         EXPECT_EQ(box(4)->text().trimmed(), QStringLiteral("10,00"));
@@ -346,6 +349,95 @@ TEST_F(FreelRecordTest, AFailedDeletionKeepsTheCertificationAndSaysSo)
     EXPECT_EQ(certifications(QStringLiteral("005"), BIANCHI), 1);
     EXPECT_EQ(l3->count(), 2);
     expectCounters(QStringLiteral("00000002"));
+}
+
+// With a certification on screen another workstation deletes its declaration (the cover page
+// and all under it), its payee, or only the certification: storing it is refused as a new one
+// would be, the page keeps what was typed, and no row appears under no cover page.
+TEST_F(FreelRecordTest, AStoredCertificationWhoseArchiveRowsWentIsRefused)
+{
+    struct Case
+    {
+        const char *why;
+        QStringList deletions;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the declaration deleted",
+         {QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'"),
+          QStringLiteral("DELETE FROM QUADROLAUT")},
+         QStringLiteral("La dichiarazione")},
+        {"the payee deleted",
+         {QStringLiteral("DELETE FROM PERCPARCELLE WHERE CFP = '") + ROSSI + QLatin1Char('\''),
+          QStringLiteral("DELETE FROM QUADROLAUT WHERE CFP = '") + ROSSI + QLatin1Char('\'')},
+         QStringLiteral("Il percettore")},
+        {"the certification deleted",
+         {QStringLiteral("DELETE FROM QUADROLAUT WHERE SEQ = 1")},
+         QStringLiteral("La certificazione")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+        open();
+        chooseCompany(QStringLiteral("001"));
+        choosePayee(QStringLiteral("001"), ROSSI);
+        openCertification(1);
+        type(6, QStringLiteral("12"));
+        {
+            db::Database other = db::Database::open(office->yearDatabase());
+            for (const QString &sql : c.deletions)
+                other.execute(sql);
+            other.close();
+        }
+        const int left = DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toInt();
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+        EXPECT_EQ(office->dialogs.last().text,
+                  QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
+                                 "modificato\r\rErrore 3021\r") +
+                      c.reason + QStringLiteral(" non esiste piu' in archivio"));
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toInt(), left);
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT WHERE SEQ > 3"))
+                      .toInt(),
+                  0);
+        EXPECT_TRUE(frame(QStringLiteral("Frmmoduli_0"))->isVisible());
+        EXPECT_EQ(box(6)->text().trimmed(), QStringLiteral("12,00"));
+        EXPECT_EQ(SWVARIAZ, 1);
+    }
+}
+
+// Another workstation deleted the certification chosen for deletion: the window does not say it
+// deleted anything, the count of payees stays, and the lists show what the archive holds.
+TEST_F(FreelRecordTest, DeletingACertificationAlreadyGoneChangesNoCounter)
+{
+    QListWidget *l1 = list(QStringLiteral("List1"));
+    doubleClickLine(l1, lineStarting(l1, QStringLiteral("005 ")) + 1);
+    choosePayee(QStringLiteral("005"), BIANCHI);
+    QListWidget *l3 = list(QStringLiteral("List3"));
+    clickLine(l3, 1);
+    {
+        db::Database other = db::Database::open(office->yearDatabase());
+        other.execute(QStringLiteral("DELETE FROM QUADROLAUT WHERE CFP = ?"), {BIANCHI});
+        other.close();
+    }
+    office->dialogs.clear();
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato\r\r"
+                             "Errore 3021\rLa certificazione non esiste piu' in archivio"));
+    expectCounters(QStringLiteral("00000002"));
+    EXPECT_EQ(l3->count(), 1);
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("Cmdcancella"))->isEnabled());
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("Label3_3"))->isVisible());
 }
 
 TEST_F(FreelRecordTest, ADeclarantAndAnAgentCertifyingOnePayeeCountTwice)
