@@ -357,12 +357,16 @@ TEST_F(CompactionTest, NoRoomForTheBackupKeepsTheOldOne)
     const auto result = txtest::runInChild(
         [limit] {
             struct rlimit r = {limit, limit};
-            setrlimit(RLIMIT_FSIZE, &r);
+            if (!qEnvironmentVariableIsSet("SMALLDISK"))
+                setrlimit(RLIMIT_FSIZE, &r);
             MDI770 window;
             window.load();
             clickCompact(window);
         },
         {vbOK});
+    for (auto fi : QDir(office.archive()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        fprintf(stderr, "  %s %lld\n", qPrintable(fi.fileName()), fi.size());
+    system("df /tmp/i42c-small | tail -1");
     EXPECT_TRUE(result.ended) << "the program did not end by itself";
     ASSERT_EQ(result.boxes.size(), 1);
     EXPECT_TRUE(result.boxes[0].text.startsWith(QStringLiteral("Si e' verificato l'errore n:61\r")))
@@ -371,6 +375,69 @@ TEST_F(CompactionTest, NoRoomForTheBackupKeepsTheOldOne)
     EXPECT_EQ(contents(office.yearDatabase()), before);
     EXPECT_FALSE(QFile::exists(copyPath()));
     EXPECT_FALSE(QFile::exists(office.archive() + QStringLiteral("/.Z7702007.BAK.tmp")));
+    expectGoodDatabase();
+}
+
+// No room for the compacted copy of a database larger than what the engine keeps in memory while
+// it compacts, so that it writes into the copy before the end: the engine's "disk full", the year
+// database as it was, and nothing of the run beside it, neither the copy nor the engine's journal
+// of it. The next run clears such leftovers before it starts, and compacts.
+TEST_F(CompactionTest, NoRoomForTheCopyLeavesNothingBehind)
+{
+    office.openYearDatabase();
+    {
+        db::Transaction t(DATABASE);
+        for (int i = 0; i < 4000; ++i)
+            DATABASE.execute(QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO) VALUES (?)"),
+                             {QString(1898, QLatin1Char('A' + i % 26))});
+        t.commit();
+    }
+    CHIUDIDATABASE();
+    const QString measured = office.root() + QStringLiteral("/measured.MDB");
+    db::Database::compact(office.yearDatabase(), measured);
+    const rlim_t limit = rlim_t(QFileInfo(measured).size() / 2);
+    const QDir archive(office.archive());
+    const auto files = [&archive] {
+        return archive.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    const std::string before = files();
+    ASSERT_EQ(before, "SQXQXXXX.MDB Z7702007.MDB");
+    const QByteArray database = contents(office.yearDatabase());
+    const auto result = txtest::runInChild(
+        [limit] {
+            struct rlimit r = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &r);
+            MDI770 window;
+            window.load();
+            clickCompact(window);
+        },
+        {vbOK});
+    EXPECT_TRUE(result.ended) << "the program did not end by itself";
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_TRUE(
+        result.boxes[0].text.startsWith(QStringLiteral("Si e' verificato l'errore n:3026\r")))
+        << result.boxes[0].text.toStdString();
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(contents(office.yearDatabase()), database);
+    expectGoodDatabase();
+
+    // What a run stopped half-way may leave: the copy and a journal of it that the engine would
+    // take for one to play back.
+    for (const QString &name :
+         {QStringLiteral("mdb2007.MDB"), QStringLiteral("mdb2007.MDB-journal")}) {
+        QFile f(archive.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(database.left(8192));
+    }
+    MDI770 window;
+    window.load();
+    office.dialogs.answer(vbOK);
+    clickCompact(window);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Compatta archivio 770 terminato"));
+    EXPECT_EQ(files(), "SQXQXXXX.MDB Z7702007.BAK Z7702007.MDB");
     expectGoodDatabase();
 }
 
