@@ -357,16 +357,12 @@ TEST_F(CompactionTest, NoRoomForTheBackupKeepsTheOldOne)
     const auto result = txtest::runInChild(
         [limit] {
             struct rlimit r = {limit, limit};
-            if (!qEnvironmentVariableIsSet("SMALLDISK"))
-                setrlimit(RLIMIT_FSIZE, &r);
+            setrlimit(RLIMIT_FSIZE, &r);
             MDI770 window;
             window.load();
             clickCompact(window);
         },
         {vbOK});
-    for (auto fi : QDir(office.archive()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        fprintf(stderr, "  %s %lld\n", qPrintable(fi.fileName()), fi.size());
-    system("df /tmp/i42c-small | tail -1");
     EXPECT_TRUE(result.ended) << "the program did not end by itself";
     ASSERT_EQ(result.boxes.size(), 1);
     EXPECT_TRUE(result.boxes[0].text.startsWith(QStringLiteral("Si e' verificato l'errore n:61\r")))
