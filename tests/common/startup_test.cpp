@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_archive.h"
+#include "tests/support/unreadable_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -79,6 +80,49 @@ TEST(Startup, MissingTemplateEndsWithM2EvenWhenTheYearDatabaseExists)
                                    office.archive() + QStringLiteral("/SQXQXXXX.MDB\r") +
                                    QStringLiteral("Contattare la Veldorant servizi"));
     EXPECT_EQ(r.boxes[0].icon, vbCritical);
+}
+
+// A file the start-up needs that is there but cannot be read (its permissions) is not taken for a
+// missing one: the start-up says so, naming what to check, and ends; nothing is made in the year
+// database's place and nothing is touched.
+TEST(Startup, UnreadableFileIsNotTakenForAMissingOne)
+{
+    const struct
+    {
+        const char *what;
+        QString (TempArchive::*path)() const;
+    } cases[] = {{"the year database", &TempArchive::yearDatabase},
+                 {"the template", &TempArchive::templatePath}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempArchive office;
+        ASSERT_TRUE(QFile::copy(office.templatePath(), office.yearDatabase()));
+        const QString path = (office.*c.path)();
+        const QByteArray before = digest(path);
+        const QStringList files = QDir(office.archive()).entryList(QDir::Files | QDir::Hidden);
+        ChildResult r;
+        {
+            const txtest::NoPermissions locked(path);
+            r = runInChild(
+                [path] {
+                    ASSERT_TRUE(txtest::readByPermissions());
+                    ASSERT_FALSE(ESISTEFILE(path)) << "the file can still be read";
+                    CONTROLLOPROCEDURA();
+                },
+                {vbOK});
+        }
+        EXPECT_TRUE(r.ended);
+        ASSERT_EQ(r.boxes.size(), 1);
+        EXPECT_EQ(r.boxes[0].title, kM2Title);
+        EXPECT_EQ(r.boxes[0].text, QStringLiteral("Attenzione !!!!\rIl file ") + path +
+                                       QStringLiteral(" esiste ma non e' possibile leggerlo\r"
+                                                      "Controllare i permessi di accesso al file\r"
+                                                      "Contattare la Veldorant servizi"));
+        EXPECT_EQ(r.boxes[0].icon, vbCritical);
+        EXPECT_EQ(r.boxes[0].buttons, vbOKOnly);
+        EXPECT_EQ(digest(path), before);
+        EXPECT_EQ(QDir(office.archive()).entryList(QDir::Files | QDir::Hidden), files);
+    }
 }
 
 TEST(Startup, ArchiveFolderThatDoesNotExistEndsWithM2)

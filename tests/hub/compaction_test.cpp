@@ -11,6 +11,7 @@
 #include "platform/instance.h"
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/unreadable_file.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -514,6 +515,32 @@ TEST_F(CompactionTest, MissingYearDatabaseEndsTheProgram)
                                         office.yearDatabase() +
                                         QStringLiteral("\rContattare la Veldorant servizi"));
     EXPECT_FALSE(QFile::exists(office.yearDatabase()));
+}
+
+// A year database that cannot be read is not reported as missing: the window names what to check.
+TEST_F(CompactionTest, UnreadableYearDatabaseEndsTheProgram)
+{
+    const QByteArray before = contents(office.yearDatabase());
+    const QFileDevice::Permissions readable = QFile::permissions(office.yearDatabase());
+    const auto result = txtest::runInChild(
+        [this] {
+            MDI770 window;
+            window.load();
+            ASSERT_TRUE(txtest::readByPermissions());
+            // The program ends with the file so: the test gives its permissions back.
+            QFile::setPermissions(office.yearDatabase(), QFileDevice::Permissions());
+            window.menuItem(QStringLiteral("CompattaArc770"))->trigger();
+        },
+        {vbOK});
+    QFile::setPermissions(office.yearDatabase(), readable);
+    EXPECT_TRUE(result.ended);
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_EQ(result.boxes[0].title, QStringLiteral("Compatta archivio 770/AAAA"));
+    EXPECT_EQ(result.boxes[0].text,
+              QStringLiteral("Attenzione !!!!\rIl file ") + office.yearDatabase() +
+                  QStringLiteral(" esiste ma non e' possibile leggerlo\rControllare i permessi di "
+                                 "accesso al file\rContattare la Veldorant servizi"));
+    EXPECT_EQ(contents(office.yearDatabase()), before);
 }
 
 // The launcher and its compaction window show whole, before the work and while it goes on.
