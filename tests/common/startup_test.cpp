@@ -288,6 +288,7 @@ TEST(Startup, SecondInstanceEndsSilently)
         char c = 1;
         [[maybe_unused]] auto w = ::write(ready[1], &c, 1);
         [[maybe_unused]] auto r = ::read(release[0], &c, 1);
+        releaseInstance();
         std::_Exit(0);
     }
     char c;
@@ -301,6 +302,45 @@ TEST(Startup, SecondInstanceEndsSilently)
     ::close(release[1]);
     ::waitpid(first, nullptr, 0);
     setAppTitle(QString());
+}
+
+// A program leaves no socket file of its listener in the temporary folder, whether it ends itself
+// or a test's program part runs to its end; a part forked from a test program shares the test
+// program's listener and makes none of its own.
+TEST(Startup, ProgramsLeaveNoSocketFileBehind)
+{
+    const auto socketFiles = [](const QString &title) {
+        return QDir(QDir::tempPath())
+            .entryList({QLatin1Char('*') + title.toLower() + QLatin1Char('*')},
+                       QDir::Files | QDir::System | QDir::Hidden)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    const struct
+    {
+        const char *how;
+        bool ownTitle; // the part runs as a program of its own, not as the test program
+        bool ends;
+    } cases[] = {{"a program that ends itself", true, true},
+                 {"a program part that returns", true, false},
+                 {"a part of the test program that ends", false, true}};
+    const QString testTitle = appTitle();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString title =
+            c.ownTitle ? QStringLiteral("txsockets%1x%2").arg(::getpid()).arg(c.ends) : testTitle;
+        const std::string before = socketFiles(title);
+        const ChildResult r = runInChild([&] {
+            setAppTitle(title);
+            EXPECT_TRUE(claimInstance());
+            EXPECT_FALSE(socketFiles(title).empty()) << "it listens";
+            if (c.ends)
+                endProgram(0);
+        });
+        EXPECT_TRUE(c.ends ? r.ended : r.returned);
+        EXPECT_EQ(socketFiles(title), before);
+    }
+    EXPECT_EQ(appTitle(), testTitle);
 }
 
 TEST(Startup, FileExistsOnlyForReadableFiles)
