@@ -102,6 +102,21 @@ void clickCompact(MDI770 &window)
     QTest::mouseClick(confirm, Qt::LeftButton);
 }
 
+// The compaction run by a program that may write no file larger than the limit, as on a disk
+// with no more room.
+txtest::ChildResult compactUnderFileSizeLimit(rlim_t limit)
+{
+    return txtest::runInChild(
+        [limit] {
+            struct rlimit r = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &r);
+            MDI770 window;
+            window.load();
+            clickCompact(window);
+        },
+        {vbOK});
+}
+
 } // namespace
 
 TEST_F(CompactionTest, CompactsKeepsTheDataAndTheBackup)
@@ -355,15 +370,7 @@ TEST_F(CompactionTest, NoRoomForTheBackupKeepsTheOldOne)
     }
     const QByteArray before = contents(office.yearDatabase());
     const rlim_t limit = rlim_t((compacted + whole) / 2);
-    const auto result = txtest::runInChild(
-        [limit] {
-            struct rlimit r = {limit, limit};
-            setrlimit(RLIMIT_FSIZE, &r);
-            MDI770 window;
-            window.load();
-            clickCompact(window);
-        },
-        {vbOK});
+    const auto result = compactUnderFileSizeLimit(limit);
     EXPECT_TRUE(result.ended) << "the program did not end by itself";
     ASSERT_EQ(result.boxes.size(), 1);
     EXPECT_TRUE(result.boxes[0].text.startsWith(QStringLiteral("Si e' verificato l'errore n:61\r")))
@@ -402,15 +409,7 @@ TEST_F(CompactionTest, NoRoomForTheCopyLeavesNothingBehind)
     const std::string before = files();
     ASSERT_EQ(before, "SQXQXXXX.MDB Z7702007.MDB");
     const QByteArray database = contents(office.yearDatabase());
-    const auto result = txtest::runInChild(
-        [limit] {
-            struct rlimit r = {limit, limit};
-            setrlimit(RLIMIT_FSIZE, &r);
-            MDI770 window;
-            window.load();
-            clickCompact(window);
-        },
-        {vbOK});
+    const auto result = compactUnderFileSizeLimit(limit);
     EXPECT_TRUE(result.ended) << "the program did not end by itself";
     ASSERT_EQ(result.boxes.size(), 1);
     EXPECT_TRUE(

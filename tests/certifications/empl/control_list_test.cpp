@@ -172,9 +172,7 @@ TEST_F(ControlListTest, AFailedListLeavesTheWindowAsAFinishedOne)
     } cases[] = {{"at once", 0}, {"half-way through the payees", 14}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.when);
-        window.reset();
-        office.reset();
-        office = std::make_unique<TempArchive>();
+        newOffice();
         seedOffice();
         certification("001", CFD_001, ROSSI);
         open();

@@ -351,12 +351,8 @@ TEST_F(EntryTest, DeletingACertificationAlreadyGoneChangesNoCounter)
     chooseCompany("001 ");
     choosePayee("001 " + ROSSI);
     clickLine(list("List3"), 1);
-    {
-        db::Database other = db::Database::open(office->yearDatabase());
-        for (int t = 1; t <= 4; ++t)
-            other.execute(QString("DELETE FROM QUADROLDIP%1").arg(t));
-        other.close();
-    }
+    for (int t = 1; t <= 4; ++t)
+        office->runElsewhere(QString("DELETE FROM QUADROLDIP%1").arg(t));
     office->dialogs.answer(vbYes);
     office->dialogs.answer(vbOK);
     click("Cmdcancella");
@@ -471,16 +467,10 @@ TEST_F(EntryTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefused)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        window.reset();
-        office.reset();
-        office = std::make_unique<TempArchive>();
+        newOffice();
         openNew();
         typeAndLeave(1, 1, "1500");
-        {
-            db::Database other = db::Database::open(office->yearDatabase());
-            other.execute(QString::fromLatin1(c.deletion), c.key);
-            other.close();
-        }
+        office->runElsewhere(QString::fromLatin1(c.deletion), c.key);
         office->dialogs.answer(vbOK);
         click("cmdmemorizza");
         ASSERT_EQ(office->dialogs.shown().size(), 1);

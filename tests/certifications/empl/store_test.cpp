@@ -287,8 +287,7 @@ TEST_F(StoreTest, AStoredCertificationIsWrittenOnlyWhileItAndItsOwnersExist)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
-        office.reset();
-        office = std::make_unique<TempArchive>();
+        newOffice();
         seedOffice();
         empl::CertificationKey key = rossi;
         key.seq = empl::storeCertification(DATABASE, rossi, sample(1), declarant);

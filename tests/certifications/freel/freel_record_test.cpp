@@ -297,18 +297,10 @@ TEST_F(FreelRecordTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefus
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        window.reset();
-        office.reset();
-        office = std::make_unique<TempArchive>();
-        seedOffice();
-        open();
+        reopenOnNewOffice();
         startNew(QStringLiteral("001"), NERI);
         type(4, QStringLiteral("10"));
-        {
-            db::Database other = db::Database::open(office->yearDatabase());
-            other.execute(QString::fromLatin1(c.deletion), c.key);
-            other.close();
-        }
+        office->runElsewhere(QString::fromLatin1(c.deletion), c.key);
         office->dialogs.answer(vbOK);
         click(QStringLiteral("cmdmemorizza"));
         ASSERT_EQ(office->dialogs.shown().size(), 1);
@@ -377,21 +369,13 @@ TEST_F(FreelRecordTest, AStoredCertificationWhoseArchiveRowsWentIsRefused)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        window.reset();
-        office.reset();
-        office = std::make_unique<TempArchive>();
-        seedOffice();
-        open();
+        reopenOnNewOffice();
         chooseCompany(QStringLiteral("001"));
         choosePayee(QStringLiteral("001"), ROSSI);
         openCertification(1);
         type(6, QStringLiteral("12"));
-        {
-            db::Database other = db::Database::open(office->yearDatabase());
-            for (const QString &sql : c.deletions)
-                other.execute(sql);
-            other.close();
-        }
+        for (const QString &sql : c.deletions)
+            office->runElsewhere(sql);
         const int left = DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toInt();
         office->dialogs.answer(vbOK);
         click(QStringLiteral("cmdmemorizza"));
@@ -420,11 +404,7 @@ TEST_F(FreelRecordTest, DeletingACertificationAlreadyGoneChangesNoCounter)
     choosePayee(QStringLiteral("005"), BIANCHI);
     QListWidget *l3 = list(QStringLiteral("List3"));
     clickLine(l3, 1);
-    {
-        db::Database other = db::Database::open(office->yearDatabase());
-        other.execute(QStringLiteral("DELETE FROM QUADROLAUT WHERE CFP = ?"), {BIANCHI});
-        other.close();
-    }
+    office->runElsewhere(QStringLiteral("DELETE FROM QUADROLAUT WHERE CFP = ?"), {BIANCHI});
     office->dialogs.clear();
     office->dialogs.answer(vbYes);
     office->dialogs.answer(vbOK);
