@@ -32,6 +32,8 @@ QByteArray contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void clickCompact(MDI770 &window);
+
 class CompactionTest : public HubTest
 {
 protected:
@@ -59,6 +61,17 @@ protected:
 
     QString copyPath() const { return office.archive() + QStringLiteral("/mdb2007.MDB"); }
     QString backupPath() const { return office.archive() + QStringLiteral("/Z7702007.BAK"); }
+
+    // Compacts from the launcher's menu, and the run says it is done.
+    void compactToTheEnd()
+    {
+        MDI770 window;
+        window.load();
+        office.dialogs.answer(vbOK);
+        clickCompact(window);
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Compatta archivio 770 terminato"));
+    }
 
     // The year database is there under its own name, sound, with every row kept.
     // A program that stops abruptly leaves its lock file behind, but no lock in it.
@@ -427,12 +440,7 @@ TEST_F(CompactionTest, NoRoomForTheCopyLeavesNothingBehind)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(database.left(8192));
     }
-    MDI770 window;
-    window.load();
-    office.dialogs.answer(vbOK);
-    clickCompact(window);
-    ASSERT_EQ(office.dialogs.shown().size(), 1);
-    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Compatta archivio 770 terminato"));
+    compactToTheEnd();
     EXPECT_EQ(files(), "SQXQXXXX.MDB Z7702007.BAK Z7702007.MDB");
     expectGoodDatabase();
 }
@@ -445,12 +453,7 @@ TEST_F(CompactionTest, StaleLockFileDoesNotBlock)
         QFile stale(office.archive() + QStringLiteral("/Z7702007.LDB"));
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     }
-    MDI770 window;
-    window.load();
-    office.dialogs.answer(vbOK);
-    clickCompact(window);
-    ASSERT_EQ(office.dialogs.shown().size(), 1);
-    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Compatta archivio 770 terminato"));
+    compactToTheEnd();
     expectGoodDatabase();
 }
 
