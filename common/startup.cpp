@@ -178,6 +178,30 @@ void endForMissingFile(const QString &path, const QString &title)
     endProgram(0);
 }
 
+bool unreadableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir() && !ESISTEFILE(path);
+}
+
+void endForUnreadableFile(const QString &path, const QString &title)
+{
+    MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Il file ") + path +
+               QStringLiteral(" esiste ma non e' possibile leggerlo") + CR +
+               QStringLiteral("Controllare i permessi di accesso al file") + CR +
+               QStringLiteral("Contattare la Veldorant servizi"),
+           vbCritical + vbOKOnly, title);
+    endProgram(0);
+}
+
+void requireFile(const QString &path, const QString &title)
+{
+    if (unreadableFile(path))
+        endForUnreadableFile(path, title);
+    if (!ESISTEFILE(path))
+        endForMissingFile(path, title);
+}
+
 void CONTROLLOPROCEDURA(const std::function<void()> &afterFolders)
 {
     readFoldersOrEnd();
@@ -185,11 +209,14 @@ void CONTROLLOPROCEDURA(const std::function<void()> &afterFolders)
         afterFolders();
 
     const QString templatePath = tx::joinPath(DIRARCHIVI, QStringLiteral("SQXQXXXX.MDB"));
-    if (!ESISTEFILE(templatePath))
-        endForMissingFile(templatePath, tx::TITOLOBASE);
+    requireFile(templatePath, tx::TITOLOBASE);
 
     const QString yearDatabase =
         tx::joinPath(DIRARCHIVI, QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB"));
+    // A year database that is there but cannot be read is not a missing one: nothing is made in
+    // its place, and the user learns what to look at.
+    if (unreadableFile(yearDatabase))
+        endForUnreadableFile(yearDatabase, tx::TITOLOBASE);
     QString badTemplate;
     if (!ESISTEFILE(yearDatabase) &&
         !createYearDatabase(templatePath, yearDatabase, &badTemplate)) {

@@ -139,11 +139,30 @@ void Compaction::release()
     CHIUDIDATABASE();
 }
 
+QStringList Compaction::copyFiles() const
+{
+    // The engine keeps a journal beside a database it writes; one left with an old copy would be
+    // taken for the new copy's own and played back into it.
+    return {copy, copy + QStringLiteral("-journal"), copy + QStringLiteral("-wal"),
+            copy + QStringLiteral("-shm")};
+}
+
+void Compaction::removeCopyNow() noexcept
+{
+    for (const QString &path : copyFiles()) {
+        try {
+            files->remove(path);
+        } catch (...) {
+        }
+    }
+}
+
 bool Compaction::run()
 {
-    // What an earlier run that was stopped half-way left behind.
-    if (ESISTEFILE(copy))
-        files->remove(copy);
+    // What an earlier run that failed or was stopped half-way left behind.
+    for (const QString &path : copyFiles())
+        if (path == copy ? ESISTEFILE(path) : QFileInfo::exists(path))
+            files->remove(path);
     try {
         files->compact(database, copy);
         if (!ESISTEFILE(copy))
@@ -154,11 +173,9 @@ bool Compaction::run()
         files->keepBackup(database, backup);
         files->replace(copy, database);
     } catch (...) {
-        // A failed run leaves nothing of its own behind.
-        try {
-            files->remove(copy);
-        } catch (...) {
-        }
+        // A failed run leaves nothing of its own behind, the engine's journal of the copy
+        // included: a copy it could not finish for lack of room keeps its journal.
+        removeCopyNow();
         throw;
     }
     return true;
@@ -190,10 +207,7 @@ void Compaction::verifyCopy()
         problem = e.description();
     }
     if (!problem.isEmpty()) {
-        try {
-            files->remove(copy);
-        } catch (...) {
-        }
+        removeCopyNow();
         throw CompactionError(db::ErrUnrecognizedFormat,
                               QStringLiteral("La copia compattata non e' valida (") + problem +
                                   QLatin1Char(')'));

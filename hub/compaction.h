@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 // The compaction of the year database. The database keeps a valid copy under its own name at
@@ -59,6 +60,10 @@ public:
 
 private:
     void verifyCopy();
+    // The compacted copy and the files the engine keeps beside it while it writes it.
+    QStringList copyFiles() const;
+    // Removes them, whatever stands in the way of one.
+    void removeCopyNow() noexcept;
 
     QString database, copy, backup;
     CompactionFiles *files;

@@ -114,11 +114,8 @@ void COMPATTA::CONTROLLINDIRIZZI()
 {
     readFoldersOrEnd();
     // Unlike the start-up of the programs, the year database is never made here.
-    for (const QString &name : {QStringLiteral("SQXQXXXX.MDB"), yearFile()}) {
-        const QString path = tx::joinPath(DIRARCHIVI, name);
-        if (!ESISTEFILE(path))
-            endForMissingFile(path, windowTitle());
-    }
+    for (const QString &name : {QStringLiteral("SQXQXXXX.MDB"), yearFile()})
+        requireFile(tx::joinPath(DIRARCHIVI, name), windowTitle());
     FILEDATABASE = tx::joinPath(DIRARCHIVI, yearFile());
 }
 

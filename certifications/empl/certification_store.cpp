@@ -16,13 +16,10 @@ QString lastOf(const QString &zeros, const QString &text)
     return vb::Right(zeros + text, int(zeros.size()));
 }
 
-int certificationsOfPayee(db::Database &database, const CertificationKey &key)
+qlonglong certificationsOfPayee(db::Database &database, const CertificationKey &key)
 {
-    return database
-        .scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? "
-                               "AND CFS = ? AND CFP = ?"),
-                {key.codazi, key.cfd, key.cfs, key.cfp})
-        .toInt();
+    return certif::certificationsOfPayee(database, QStringLiteral("QUADROLDIP1"), key.codazi,
+                                         key.cfd, key.cfs, key.cfp);
 }
 
 db::Recordset table(db::Database &database, int t)
@@ -83,10 +80,8 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
                              const std::function<void()> &counting)
 {
     db::Transaction transaction(database);
-    if (key.seq == 0) {
-        certif::requireDeclaration(database, declarant.codazi, declarant.cfd);
-        certif::requireEmployeePayee(database, key.codazi, key.cfp);
-    }
+    certif::requireDeclaration(database, declarant.codazi, declarant.cfd);
+    certif::requireEmployeePayee(database, key.codazi, key.cfp);
     const bool firstOfPayee = key.seq == 0 && certificationsOfPayee(database, key) == 0;
     qlonglong seq = key.seq;
     for (int t = 1; t <= 4; ++t) {
@@ -94,8 +89,7 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
         db::PendingEditGuard guard(rs);
         rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, seq});
         if (t == 1 && seq != 0 && rs.noMatch())
-            throw db::DbError(db::ErrNoCurrentRecord,
-                              QStringLiteral("La certificazione non esiste piu' in archivio"));
+            certif::certificationGone();
         if (rs.noMatch()) {
             rs.addNew();
             rs.setValue(QStringLiteral("CODAZI"), key.codazi);
@@ -127,14 +121,21 @@ void deleteCertification(db::Database &database, const CertificationKey &key,
                          const Declarant &declarant, const std::function<void()> &counting)
 {
     db::Transaction transaction(database);
+    bool removed = false;
+    bool counted = false; // the payee was counted through this certification's first part
     for (int t = 1; t <= 4; ++t) {
         db::Recordset rs = table(database, t);
         rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
-        if (!rs.noMatch())
+        if (!rs.noMatch()) {
             rs.deleteRecord();
+            removed = true;
+            counted = counted || t == 1;
+        }
         rs.close();
     }
-    if (certificationsOfPayee(database, key) == 0) {
+    if (!removed)
+        certif::certificationGone();
+    if (counted && certificationsOfPayee(database, key) == 0) {
         if (counting)
             counting();
         certif::changeCounters(database, declarant.codazi, declarant.cfd, COUNTERS, -1);

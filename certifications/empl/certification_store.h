@@ -30,7 +30,7 @@ struct Declarant
 
 // Adds the certification (seq 0) or updates its four rows, a part found missing being added;
 // a payee's first certification raises the declarant's counters by one (`counting` runs just
-// before, for the window's progress line). Returns the SEQ. A new
+// before, for the window's progress line). Returns the SEQ. A
 // certification whose declaration or payee is no longer in the archive, and an update of one no
 // longer there, are refused with error 3021 and nothing written.
 qlonglong storeCertification(db::Database &database, const CertificationKey &key,
@@ -38,7 +38,8 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
                              const std::function<void()> &counting = {});
 
 // Deletes the four rows; the payee's last certification lowers the declarant's counters by one
-// (`counting` runs just before).
+// (`counting` runs just before). A certification no longer in the archive is refused with error
+// 3021 and nothing changed.
 void deleteCertification(db::Database &database, const CertificationKey &key,
                          const Declarant &declarant, const std::function<void()> &counting = {});
 

@@ -1620,7 +1620,13 @@ void QUALADIP::Cmdcancella_Click()
                                 });
         } catch (const std::exception &e) {
             Label3[3]->hide();
-            MsgBox(kit::describeError(e), vbCritical + vbOKOnly, windowTitle());
+            kit::reportNotRun(windowTitle(), kit::notRun::deletion, e);
+            // A certification another workstation deleted leaves the lists: they show the
+            // archive.
+            if (kit::errorNumber(e) == db::ErrNoCurrentRecord) {
+                LISTAPERCETTORI();
+                LISTACERTIFICAZIONI();
+            }
             return;
         }
         delete List3->takeItem(row);
@@ -1844,16 +1850,15 @@ void QUALADIP::listadicontrollo()
         printControlList();
     } catch (const std::exception &e) {
         // A printer or database failure abandons the document: nothing of it is printed, and
-        // the window is left as a finished list leaves it.
+        // the window is left as a finished list leaves it, the payee key and the certification
+        // list agreeing again.
         try {
             printer().killDoc();
         } catch (...) {
         }
         if (RSSQL1.isOpen())
             RSSQL1.close();
-        Label3[1]->hide();
-        Label3[2]->hide();
-        List2->show();
+        backToPayeeList();
         SWLISTACERT = 1;
         MsgBox(kit::describeError(e), vbCritical + vbOKOnly, windowTitle());
         return;
@@ -1947,9 +1952,17 @@ void QUALADIP::printControlList()
     p.print(QStringLiteral("Totale certificazioni presenti ") + QString::number(total));
     p.print(rule);
     p.endDoc();
+    backToPayeeList();
+}
+
+void QUALADIP::backToPayeeList()
+{
     Label3[1]->hide();
     Label3[2]->hide();
-    if (List2->count() > 0)
+    // The key follows the first line, also when that line was already the current one.
+    if (List2->currentRow() == 0)
+        List2_Click();
+    else if (List2->count() > 0)
         List2->setCurrentRow(0);
     List2->show();
     List3->clear();

@@ -100,6 +100,9 @@ private:
     void CMDAPRILIST_Click(int index);
     void ListTabmin_DblClick();
     void printControlList();
+    // The payee list as a finished control list leaves it: its first line chosen, no
+    // certification listed.
+    void backToPayeeList();
     void Check_Click(int table, int index);
     void Text_KeyPress(int table, int index, int &key);
     void Text_GotFocus(int table, int index);

@@ -31,15 +31,16 @@ qlonglong storeCertification(db::Database &database, const DeclarationKey &decla
                              db::Recordset *loaded)
 {
     db::Transaction transaction(database);
-    if (key.seq == 0) {
-        certif::requireDeclaration(database, declaration.codazi, declaration.cfd);
-        certif::requireSelfEmployedPayee(database, key.cfp);
-    }
+    certif::requireDeclaration(database, declaration.codazi, declaration.cfd);
+    certif::requireSelfEmployedPayee(database, key.cfp);
     db::Recordset own;
     if (!loaded)
         own = keyedTable(database, QStringLiteral("QUADROLAUT"));
     db::Recordset &rs = loaded ? *loaded : own;
     rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
+    // A stored certification that has gone is not written again as a new one.
+    if (rs.noMatch() && key.seq != 0)
+        certif::certificationGone();
     if (rs.noMatch()) {
         rs.addNew();
         rs.setValue(QStringLiteral("CODAZI"), key.codazi);
@@ -74,15 +75,19 @@ qlonglong storeCertification(db::Database &database, const DeclarationKey &decla
 }
 
 void deleteCertification(db::Database &database, const DeclarationKey &declaration,
-                         const CertificationKey &key, bool lastOfPayee,
-                         const std::function<void()> &counting)
+                         const CertificationKey &key, const std::function<void()> &counting)
 {
     db::Transaction transaction(database);
     db::Recordset rs = keyedTable(database, QStringLiteral("QUADROLAUT"));
     rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
-    if (!rs.noMatch())
-        rs.deleteRecord();
-    if (lastOfPayee) {
+    if (rs.noMatch())
+        certif::certificationGone();
+    rs.deleteRecord();
+    rs.close();
+    // The table, not the window's list, says whether the payee has certifications left: another
+    // workstation may have added or deleted one since the list was made.
+    if (certif::certificationsOfPayee(database, QStringLiteral("QUADROLAUT"), key.codazi, key.cfd,
+                                      key.cfs, key.cfp) == 0) {
         if (counting)
             counting();
         changePayeeCount(database, declaration, -1);

@@ -60,18 +60,18 @@ using certif::counterValue;
 // `counting` runs just before, for the window's progress line. Returns the SEQ of the row.
 // `loaded`, when given, is the table (index CHIAVE) through which the page read the
 // certification: storing through it refuses to write over a change another program made since.
-// A new certification whose declaration or payee is no longer in the archive is refused with
-// error 3021 and nothing written.
+// A certification whose declaration or payee is no longer in the archive, and a stored one
+// (seq not 0) that is itself no longer there, are refused with error 3021 and nothing written.
 qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,
                              const CertificationKey &key, const CertificationEntry &entry,
                              bool firstOfPayee, const std::function<void()> &counting = {},
                              db::Recordset *loaded = nullptr);
 
-// Deletes the certification. When it was the payee's last one the payee leaves the count of the
-// cover page; `counting` runs just before.
+// Deletes the certification. When it was the payee's last one under its company, declarant and
+// agent, the payee leaves the count of the cover page; `counting` runs just before. A
+// certification no longer in the archive is refused with error 3021 and nothing changed.
 void deleteCertification(db::Database &database, const DeclarationKey &declaration,
-                         const CertificationKey &key, bool lastOfPayee,
-                         const std::function<void()> &counting = {});
+                         const CertificationKey &key, const std::function<void()> &counting = {});
 
 // Moves the count of payees of the cover page by step, never below zero; a declaration that has
 // gone is left alone.

@@ -1065,13 +1065,17 @@ void QUALAUT::Cmdcancella_Click()
     SEQSELEZ = vb::Right(line, 8).toLongLong();
     try {
         const kit::BusyCursor wait;
-        freel::deleteCertification(
-            DATABASE, declarationKey(), certificationKey(), List3->count() - 1 == 1, [this] {
-                showProgress(Label3[3], QStringLiteral("Attendere...ricalcolo n.certificazioni"));
-            });
+        freel::deleteCertification(DATABASE, declarationKey(), certificationKey(), [this] {
+            showProgress(Label3[3], QStringLiteral("Attendere...ricalcolo n.certificazioni"));
+        });
     } catch (const std::exception &e) {
         Label3[3]->hide();
         kit::reportNotRun(windowTitle(), kit::notRun::deletion, e);
+        // A certification another workstation deleted leaves the lists: they show the archive.
+        if (kit::errorNumber(e) == db::ErrNoCurrentRecord) {
+            LISTAPERCETTORI();
+            LISTACERTIFICAZIONI();
+        }
         return;
     }
     delete List3->takeItem(position);

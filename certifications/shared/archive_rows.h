@@ -1,9 +1,9 @@
 #pragma once
 
-// What a new certification is stored under, sought inside the store's own transaction: another
-// program may have deleted the declaration or the payee since the window listed them, and a
-// certification is then refused, with error 3021 and "... non esiste piu' in archivio", rather
-// than written under neither.
+// What a certification is stored under, sought inside the store's own transaction: another
+// program may have deleted the declaration, the payee or the certification itself since the
+// window listed them, and a store or a deletion is then refused, with error 3021 and "... non
+// esiste piu' in archivio", rather than written under nothing or reported as done.
 
 #include <QString>
 
@@ -19,5 +19,12 @@ void requireDeclaration(db::Database &database, const QString &codazi, const QSt
 void requireEmployeePayee(db::Database &database, const QString &codazi, const QString &cfp);
 // A self-employed payee of the common registry (PERCPARCELLE).
 void requireSelfEmployedPayee(db::Database &database, const QString &cfp);
+// The certification on screen is no longer in its table.
+[[noreturn]] void certificationGone();
+
+// The payee's certifications under one company, declarant and agent, in the table that counts
+// them (QUADROLDIP1 or QUADROLAUT).
+qlonglong certificationsOfPayee(db::Database &database, const QString &table, const QString &codazi,
+                                const QString &cfd, const QString &cfs, const QString &cfp);
 
 } // namespace certif

@@ -19,6 +19,9 @@ namespace {
 QString title;
 QLocalServer *server = nullptr;
 QString claimedTitle;
+// The process that made the listener: a process forked from it shares the listener but not its
+// socket file, which only its maker removes.
+pid_t serverOwner = 0;
 std::function<void()> activateHandler;
 std::function<void(int)> endHook;
 
@@ -91,6 +94,7 @@ bool claimInstance()
         return true; // without a listener the program still works; it just cannot be found
     }
     claimedTitle = appTitle();
+    serverOwner = ::getpid();
     QObject::connect(server, &QLocalServer::newConnection, server, [] {
         while (QLocalSocket *socket = server->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
@@ -105,11 +109,16 @@ bool claimInstance()
 
 void releaseInstance()
 {
-    if (server) {
+    if (!server)
+        return;
+    // Closing removes the socket file: a listener this process only inherited is left to the
+    // process that made it, which still listens on it.
+    if (serverOwner == ::getpid()) {
         server->close();
         delete server;
-        server = nullptr;
     }
+    server = nullptr;
+    claimedTitle.clear();
 }
 
 bool activateProgram(const QString &programTitle)
@@ -133,9 +142,10 @@ void setActivateHandler(std::function<void()> handler)
 
 void endProgram(int code)
 {
+    // The listener goes first, so that no way of ending leaves its socket file behind.
+    releaseInstance();
     if (endHook)
         endHook(code);
-    releaseInstance();
     std::fflush(nullptr);
     // Like the End statement: the process stops here; open files and locks go with it.
     std::_Exit(code);

@@ -19,7 +19,9 @@ bool activateProgram(const QString &title);
 bool startProgram(const QString &path, const QStringList &arguments = {});
 // What this program does when another start asks it to come to the front (its main window).
 void setActivateHandler(std::function<void()> handler);
-// Lets the instance go before the program ends, so that the next program can start at once.
+// Lets the instance go before the program ends, so that the next program can start at once, and
+// removes the listener's socket file. A listener the process only inherited from the process it
+// was forked from stays with that process.
 void releaseInstance();
 
 // Ends the program at once, as the Windows version's End statement: no further code runs and no

@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_archive.h"
+#include "tests/support/unreadable_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -79,6 +80,49 @@ TEST(Startup, MissingTemplateEndsWithM2EvenWhenTheYearDatabaseExists)
                                    office.archive() + QStringLiteral("/SQXQXXXX.MDB\r") +
                                    QStringLiteral("Contattare la Veldorant servizi"));
     EXPECT_EQ(r.boxes[0].icon, vbCritical);
+}
+
+// A file the start-up needs that is there but cannot be read (its permissions) is not taken for a
+// missing one: the start-up says so, naming what to check, and ends; nothing is made in the year
+// database's place and nothing is touched.
+TEST(Startup, UnreadableFileIsNotTakenForAMissingOne)
+{
+    const struct
+    {
+        const char *what;
+        QString (TempArchive::*path)() const;
+    } cases[] = {{"the year database", &TempArchive::yearDatabase},
+                 {"the template", &TempArchive::templatePath}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempArchive office;
+        ASSERT_TRUE(QFile::copy(office.templatePath(), office.yearDatabase()));
+        const QString path = (office.*c.path)();
+        const QByteArray before = digest(path);
+        const QStringList files = QDir(office.archive()).entryList(QDir::Files | QDir::Hidden);
+        ChildResult r;
+        {
+            const txtest::NoPermissions locked(path);
+            r = runInChild(
+                [path] {
+                    ASSERT_TRUE(txtest::readByPermissions());
+                    ASSERT_FALSE(ESISTEFILE(path)) << "the file can still be read";
+                    CONTROLLOPROCEDURA();
+                },
+                {vbOK});
+        }
+        EXPECT_TRUE(r.ended);
+        ASSERT_EQ(r.boxes.size(), 1);
+        EXPECT_EQ(r.boxes[0].title, kM2Title);
+        EXPECT_EQ(r.boxes[0].text, QStringLiteral("Attenzione !!!!\rIl file ") + path +
+                                       QStringLiteral(" esiste ma non e' possibile leggerlo\r"
+                                                      "Controllare i permessi di accesso al file\r"
+                                                      "Contattare la Veldorant servizi"));
+        EXPECT_EQ(r.boxes[0].icon, vbCritical);
+        EXPECT_EQ(r.boxes[0].buttons, vbOKOnly);
+        EXPECT_EQ(digest(path), before);
+        EXPECT_EQ(QDir(office.archive()).entryList(QDir::Files | QDir::Hidden), files);
+    }
 }
 
 TEST(Startup, ArchiveFolderThatDoesNotExistEndsWithM2)
@@ -244,6 +288,7 @@ TEST(Startup, SecondInstanceEndsSilently)
         char c = 1;
         [[maybe_unused]] auto w = ::write(ready[1], &c, 1);
         [[maybe_unused]] auto r = ::read(release[0], &c, 1);
+        releaseInstance();
         std::_Exit(0);
     }
     char c;
@@ -257,6 +302,45 @@ TEST(Startup, SecondInstanceEndsSilently)
     ::close(release[1]);
     ::waitpid(first, nullptr, 0);
     setAppTitle(QString());
+}
+
+// A program leaves no socket file of its listener in the temporary folder, whether it ends itself
+// or a test's program part runs to its end; a part forked from a test program shares the test
+// program's listener and makes none of its own.
+TEST(Startup, ProgramsLeaveNoSocketFileBehind)
+{
+    const auto socketFiles = [](const QString &title) {
+        return QDir(QDir::tempPath())
+            .entryList({QLatin1Char('*') + title.toLower() + QLatin1Char('*')},
+                       QDir::Files | QDir::System | QDir::Hidden)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    const struct
+    {
+        const char *how;
+        bool ownTitle; // the part runs as a program of its own, not as the test program
+        bool ends;
+    } cases[] = {{"a program that ends itself", true, true},
+                 {"a program part that returns", true, false},
+                 {"a part of the test program that ends", false, true}};
+    const QString testTitle = appTitle();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString title =
+            c.ownTitle ? QStringLiteral("txsockets%1x%2").arg(::getpid()).arg(c.ends) : testTitle;
+        const std::string before = socketFiles(title);
+        const ChildResult r = runInChild([&] {
+            setAppTitle(title);
+            EXPECT_TRUE(claimInstance());
+            EXPECT_FALSE(socketFiles(title).empty()) << "it listens";
+            if (c.ends)
+                endProgram(0);
+        });
+        EXPECT_TRUE(c.ends ? r.ended : r.returned);
+        EXPECT_EQ(socketFiles(title), before);
+    }
+    EXPECT_EQ(appTitle(), testTitle);
 }
 
 TEST(Startup, FileExistsOnlyForReadableFiles)

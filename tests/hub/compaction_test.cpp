@@ -11,6 +11,7 @@
 #include "platform/instance.h"
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/unreadable_file.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,6 +31,8 @@ QByteArray contents(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+void clickCompact(MDI770 &window);
 
 class CompactionTest : public HubTest
 {
@@ -58,6 +61,17 @@ protected:
 
     QString copyPath() const { return office.archive() + QStringLiteral("/mdb2007.MDB"); }
     QString backupPath() const { return office.archive() + QStringLiteral("/Z7702007.BAK"); }
+
+    // Compacts from the launcher's menu, and the run says it is done.
+    void compactToTheEnd()
+    {
+        MDI770 window;
+        window.load();
+        office.dialogs.answer(vbOK);
+        clickCompact(window);
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Compatta archivio 770 terminato"));
+    }
 
     // The year database is there under its own name, sound, with every row kept.
     // A program that stops abruptly leaves its lock file behind, but no lock in it.
@@ -99,6 +113,21 @@ void clickCompact(MDI770 &window)
         return;
     }
     QTest::mouseClick(confirm, Qt::LeftButton);
+}
+
+// The compaction run by a program that may write no file larger than the limit, as on a disk
+// with no more room.
+txtest::ChildResult compactUnderFileSizeLimit(rlim_t limit)
+{
+    return txtest::runInChild(
+        [limit] {
+            struct rlimit r = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &r);
+            MDI770 window;
+            window.load();
+            clickCompact(window);
+        },
+        {vbOK});
 }
 
 } // namespace
@@ -354,15 +383,7 @@ TEST_F(CompactionTest, NoRoomForTheBackupKeepsTheOldOne)
     }
     const QByteArray before = contents(office.yearDatabase());
     const rlim_t limit = rlim_t((compacted + whole) / 2);
-    const auto result = txtest::runInChild(
-        [limit] {
-            struct rlimit r = {limit, limit};
-            setrlimit(RLIMIT_FSIZE, &r);
-            MDI770 window;
-            window.load();
-            clickCompact(window);
-        },
-        {vbOK});
+    const auto result = compactUnderFileSizeLimit(limit);
     EXPECT_TRUE(result.ended) << "the program did not end by itself";
     ASSERT_EQ(result.boxes.size(), 1);
     EXPECT_TRUE(result.boxes[0].text.startsWith(QStringLiteral("Si e' verificato l'errore n:61\r")))
@@ -374,6 +395,56 @@ TEST_F(CompactionTest, NoRoomForTheBackupKeepsTheOldOne)
     expectGoodDatabase();
 }
 
+// No room for the compacted copy of a database larger than what the engine keeps in memory while
+// it compacts, so that it writes into the copy before the end: the engine's "disk full", the year
+// database as it was, and nothing of the run beside it, neither the copy nor the engine's journal
+// of it. The next run clears such leftovers before it starts, and compacts.
+TEST_F(CompactionTest, NoRoomForTheCopyLeavesNothingBehind)
+{
+    office.openYearDatabase();
+    {
+        db::Transaction t(DATABASE);
+        for (int i = 0; i < 4000; ++i)
+            DATABASE.execute(QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO) VALUES (?)"),
+                             {QString(1898, QLatin1Char('A' + i % 26))});
+        t.commit();
+    }
+    CHIUDIDATABASE();
+    const QString measured = office.root() + QStringLiteral("/measured.MDB");
+    db::Database::compact(office.yearDatabase(), measured);
+    const rlim_t limit = rlim_t(QFileInfo(measured).size() / 2);
+    const QDir archive(office.archive());
+    const auto files = [&archive] {
+        return archive.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    const std::string before = files();
+    ASSERT_EQ(before, "SQXQXXXX.MDB Z7702007.MDB");
+    const QByteArray database = contents(office.yearDatabase());
+    const auto result = compactUnderFileSizeLimit(limit);
+    EXPECT_TRUE(result.ended) << "the program did not end by itself";
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_TRUE(
+        result.boxes[0].text.startsWith(QStringLiteral("Si e' verificato l'errore n:3026\r")))
+        << result.boxes[0].text.toStdString();
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(contents(office.yearDatabase()), database);
+    expectGoodDatabase();
+
+    // What a run stopped half-way may leave: the copy and a journal of it that the engine would
+    // take for one to play back.
+    for (const QString &name :
+         {QStringLiteral("mdb2007.MDB"), QStringLiteral("mdb2007.MDB-journal")}) {
+        QFile f(archive.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(database.left(8192));
+    }
+    compactToTheEnd();
+    EXPECT_EQ(files(), "SQXQXXXX.MDB Z7702007.BAK Z7702007.MDB");
+    expectGoodDatabase();
+}
+
 // A lock file that a program stopped abruptly left behind holds no lock: it does not block the
 // compaction, and it is gone afterwards.
 TEST_F(CompactionTest, StaleLockFileDoesNotBlock)
@@ -382,12 +453,7 @@ TEST_F(CompactionTest, StaleLockFileDoesNotBlock)
         QFile stale(office.archive() + QStringLiteral("/Z7702007.LDB"));
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     }
-    MDI770 window;
-    window.load();
-    office.dialogs.answer(vbOK);
-    clickCompact(window);
-    ASSERT_EQ(office.dialogs.shown().size(), 1);
-    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Compatta archivio 770 terminato"));
+    compactToTheEnd();
     expectGoodDatabase();
 }
 
@@ -451,6 +517,32 @@ TEST_F(CompactionTest, MissingYearDatabaseEndsTheProgram)
                                         office.yearDatabase() +
                                         QStringLiteral("\rContattare la Veldorant servizi"));
     EXPECT_FALSE(QFile::exists(office.yearDatabase()));
+}
+
+// A year database that cannot be read is not reported as missing: the window names what to check.
+TEST_F(CompactionTest, UnreadableYearDatabaseEndsTheProgram)
+{
+    const QByteArray before = contents(office.yearDatabase());
+    const QFileDevice::Permissions readable = QFile::permissions(office.yearDatabase());
+    const auto result = txtest::runInChild(
+        [this] {
+            MDI770 window;
+            window.load();
+            ASSERT_TRUE(txtest::readByPermissions());
+            // The program ends with the file so: the test gives its permissions back.
+            QFile::setPermissions(office.yearDatabase(), QFileDevice::Permissions());
+            window.menuItem(QStringLiteral("CompattaArc770"))->trigger();
+        },
+        {vbOK});
+    QFile::setPermissions(office.yearDatabase(), readable);
+    EXPECT_TRUE(result.ended);
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_EQ(result.boxes[0].title, QStringLiteral("Compatta archivio 770/AAAA"));
+    EXPECT_EQ(result.boxes[0].text,
+              QStringLiteral("Attenzione !!!!\rIl file ") + office.yearDatabase() +
+                  QStringLiteral(" esiste ma non e' possibile leggerlo\rControllare i permessi di "
+                                 "accesso al file\rContattare la Veldorant servizi"));
+    EXPECT_EQ(contents(office.yearDatabase()), before);
 }
 
 // The launcher and its compaction window show whole, before the work and while it goes on.

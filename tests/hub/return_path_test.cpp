@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <clocale>
@@ -182,6 +183,8 @@ TEST_F(HubTest, ClosingTxcoverBringsTheRealHubBack)
              waited += 50)
             QThread::msleep(50);
     }
+    // Stopped from outside, the hub could not remove its socket file.
+    QLocalServer::removeServer(hubName);
 }
 
 #endif

@@ -122,6 +122,8 @@ Child::Child(const std::function<void(Child &)> &code, const QList<int> &answers
             std::_Exit(exitCode);
         });
         code(*this);
+        // A program part that ran to its end leaves no socket file of its own behind either.
+        platform::releaseInstance();
         writeRecord(fd, TagReturned, QByteArray());
         ::close(fd);
         std::_Exit(0);

@@ -83,4 +83,11 @@ void TempArchive::openYearDatabase()
     APRIDATABASE();
 }
 
+void TempArchive::runElsewhere(const QString &sql, const QVariantList &params) const
+{
+    db::Database other = db::Database::open(yearDatabase());
+    other.execute(sql, params);
+    other.close();
+}
+
 } // namespace txtest

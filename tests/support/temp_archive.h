@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <memory>
 
 namespace txtest {
@@ -38,6 +39,9 @@ public:
 
     // Makes the year database from the template and opens it as DATABASE.
     void openYearDatabase();
+    // Runs a statement on the year database through a connection of its own, as another
+    // workstation would.
+    void runElsewhere(const QString &sql, const QVariantList &params = {}) const;
 
     ScriptedDialogs dialogs;
 

@@ -21,6 +21,10 @@ int main(int argc, char **argv)
     // Test programs run side by side: each takes a title of its own, so that none of them is
     // taken for a second instance of another.
     platform::setAppTitle(QStringLiteral("%1-%2").arg(app.applicationName()).arg(::getpid()));
+    // The test program listens under that title from the start, so the processes it forks to
+    // play a program share its listener instead of each making a socket file of the same name;
+    // the application removes it when it ends.
+    platform::claimInstance();
     // Nothing a test prints reaches a queue of the machine: a test that puts no printer of its
     // own in place prints to the PDF printer, into the printing folder of its office.
     platform::setFallbackPrinter(platform::makePdfPrinter());

@@ -160,6 +160,47 @@ TEST_F(ControlListTest, PrinterFailureShowsAnErrorPrintsNothingAndKeepsTheWindow
     EXPECT_EQ(list("List3")->count(), 1) << "a payee click lists its certifications again";
 }
 
+// A list that fails before its first line or half-way leaves the window as a finished list does:
+// the first payee chosen, nothing listed, the deletion button off. A certification listed for one
+// payee is never deleted under the key of another, and no counter moves.
+TEST_F(ControlListTest, AFailedListLeavesTheWindowAsAFinishedOne)
+{
+    const struct
+    {
+        const char *when;
+        int after; // printer operations that succeed
+    } cases[] = {{"at once", 0}, {"half-way through the payees", 14}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        newOffice();
+        seedOffice();
+        certification("001", CFD_001, ROSSI);
+        open();
+        chooseCompany("001 ");
+        choosePayee("001 " + ROSSI);
+        clickLine(list("List3"), 1);
+        ASSERT_TRUE(find<QPushButton>("Cmdcancella")->isEnabled());
+
+        recorder.failAfter(c.after);
+        office->dialogs.answer(vbOK);
+        click("cmdstlst");
+        recorder.clearFailure();
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_TRUE(office->dialogs.last().text.startsWith("Errore 484"));
+        EXPECT_EQ(list("List2")->currentRow(), 0);
+        EXPECT_EQ(window->CFPSEL, NERI);
+        EXPECT_EQ(list("List3")->count(), 0);
+        EXPECT_FALSE(find<QPushButton>("Cmdcancella")->isEnabled());
+        EXPECT_EQ(window->SWLISTACERT, 1);
+
+        clickLine(list("List2"), 0);
+        EXPECT_EQ(list("List3")->count(), 1) << "NERI has no certification";
+        EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROLDIP1").toInt(), 1);
+        EXPECT_EQ(DATABASE.scalar("SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = '001'").toString(),
+                  "00000000");
+    }
+}
+
 TEST(ControlListOnPdf, NewUserPicksACodeAndPrintsTheListToOnePdf)
 {
     txtest::TempArchive office;

@@ -130,6 +130,14 @@ protected:
         return seq;
     }
 
+    // A new, empty office in place of the test's own.
+    void newOffice()
+    {
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+    }
+
     void open()
     {
         if (DATABASE.isOpen())

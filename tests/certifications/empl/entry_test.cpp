@@ -400,6 +400,33 @@ TEST_F(EntryTest, DeletionAnsweredNoChangesNothing)
     EXPECT_EQ(list("List3")->count(), 2);
 }
 
+// Another workstation deleted the certification chosen for deletion: the window says nothing was
+// deleted, moves no counter and lists what the archive holds.
+TEST_F(EntryTest, DeletingACertificationAlreadyGoneChangesNoCounter)
+{
+    seedOffice();
+    certification("001", CFD_001, ROSSI);
+    DATABASE.execute("UPDATE FRONTESPIZIO SET FR_43 = '1', FR_64 = '1', FR_71 = '1'");
+    open();
+    chooseCompany("001 ");
+    choosePayee("001 " + ROSSI);
+    clickLine(list("List3"), 1);
+    for (int t = 1; t <= 4; ++t)
+        office->runElsewhere(QString("DELETE FROM QUADROLDIP%1").arg(t));
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click("Cmdcancella");
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(office->dialogs.last().icon, platform::vbCritical);
+    EXPECT_EQ(office->dialogs.last().text,
+              "Cancellazione NON effettuata: nessun dato e' stato modificato\r\rErrore 3021\r"
+              "La certificazione non esiste piu' in archivio");
+    EXPECT_EQ(counter(), "1");
+    EXPECT_EQ(list("List3")->count(), 1);
+    EXPECT_FALSE(find<QPushButton>("Cmdcancella")->isEnabled());
+    EXPECT_FALSE(find<QLabel>("Label3_3")->isVisible());
+}
+
 TEST_F(EntryTest, FailedStoreKeepsEverythingAndTheWindow)
 {
     openNew();
@@ -500,16 +527,10 @@ TEST_F(EntryTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefused)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        window.reset();
-        office.reset();
-        office = std::make_unique<TempArchive>();
+        newOffice();
         openNew();
         typeAndLeave(1, 1, "1500");
-        {
-            db::Database other = db::Database::open(office->yearDatabase());
-            other.execute(QString::fromLatin1(c.deletion), c.key);
-            other.close();
-        }
+        office->runElsewhere(QString::fromLatin1(c.deletion), c.key);
         office->dialogs.answer(vbOK);
         click("cmdmemorizza");
         ASSERT_EQ(office->dialogs.shown().size(), 1);

@@ -231,11 +231,18 @@ TEST_F(StoreTest, NewCertificationNeedsItsDeclarationAndPayee)
         empl::Declarant declarant;
         const char *description;
     } cases[] = {
-        {"no such payee", {"001", CFD_001, CFD_001, "XXXXXX00X00X000X", 0}, declarant,
+        {"no such payee",
+         {"001", CFD_001, CFD_001, "XXXXXX00X00X000X", 0},
+         declarant,
          "Il percettore non esiste piu' in archivio"},
-        {"the payee of another company", {"005", CFD_001, CFS_005, ROSSI, 0}, declarant,
+        {"the payee of another company",
+         {"005", CFD_001, CFS_005, ROSSI, 0},
+         declarant,
          "Il percettore non esiste piu' in archivio"},
-        {"no such declaration", rossi, {"003", CFD_001}, "La dichiarazione non esiste piu' in archivio"},
+        {"no such declaration",
+         rossi,
+         {"003", CFD_001},
+         "La dichiarazione non esiste piu' in archivio"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -250,4 +257,81 @@ TEST_F(StoreTest, NewCertificationNeedsItsDeclarationAndPayee)
             EXPECT_EQ(DATABASE.scalar(QString("SELECT count(*) FROM %1").arg(t)).toInt(), 0) << t;
         EXPECT_EQ(counters(), "00000000/00000000/00000000");
     }
+}
+
+// Another workstation deleted the declaration (its cover page and all under it, as the cover-page
+// program does), the payee, or only the certification on screen: storing it again is refused and
+// writes no row under nothing.
+TEST_F(StoreTest, AStoredCertificationIsWrittenOnlyWhileItAndItsOwnersExist)
+{
+    const struct
+    {
+        const char *why;
+        QStringList deletions;
+        const char *description;
+    } cases[] = {
+        {"the declaration deleted",
+         {"DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'", "DELETE FROM QUADROLDIP1",
+          "DELETE FROM QUADROLDIP2", "DELETE FROM QUADROLDIP3", "DELETE FROM QUADROLDIP4"},
+         "La dichiarazione non esiste piu' in archivio"},
+        {"only the cover page deleted",
+         {"DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'"},
+         "La dichiarazione non esiste piu' in archivio"},
+        {"the payee deleted",
+         {"DELETE FROM PERCETTORI WHERE CFP = '" + ROSSI + "'"},
+         "Il percettore non esiste piu' in archivio"},
+        {"the certification deleted",
+         {"DELETE FROM QUADROLDIP1", "DELETE FROM QUADROLDIP2", "DELETE FROM QUADROLDIP3",
+          "DELETE FROM QUADROLDIP4"},
+         "La certificazione non esiste piu' in archivio"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        newOffice();
+        seedOffice();
+        empl::CertificationKey key = rossi;
+        key.seq = empl::storeCertification(DATABASE, rossi, sample(1), declarant);
+        for (const QString &sql : c.deletions)
+            DATABASE.execute(sql);
+        const QStringList before = dump();
+        try {
+            empl::storeCertification(DATABASE, key, sample(2), declarant);
+            ADD_FAILURE() << "stored";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
+            EXPECT_EQ(e.description(), c.description);
+        }
+        EXPECT_EQ(dump(), before);
+    }
+}
+
+// A deletion that finds none of the four rows (another workstation deleted them, or the key is
+// not the listed one) is refused: it says nothing was done and moves no counter.
+TEST_F(StoreTest, ADeletionThatRemovesNoRowChangesNoCounter)
+{
+    empl::CertificationKey key = rossi;
+    key.seq = empl::storeCertification(DATABASE, rossi, sample(1), declarant);
+    ASSERT_EQ(counters(), "1/1/1");
+    const empl::CertificationKey others[] = {
+        {"001", CFD_001, CFD_001, NERI, key.seq}, // another payee under the listed SEQ
+        {"001", CFD_001, CFD_001, ROSSI, key.seq + 1},
+    };
+    for (const empl::CertificationKey &k : others) {
+        try {
+            empl::deleteCertification(DATABASE, k, declarant);
+            ADD_FAILURE() << "deleted";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
+            EXPECT_EQ(e.description(), "La certificazione non esiste piu' in archivio");
+        }
+        EXPECT_EQ(counters(), "1/1/1");
+        EXPECT_EQ(rows("QUADROLDIP1", key.seq), 1);
+    }
+    // Parts of a certification whose first part is gone are removed, and the payee, who was no
+    // longer counted through it, moves no counter.
+    DATABASE.execute("DELETE FROM QUADROLDIP1");
+    empl::deleteCertification(DATABASE, key, declarant);
+    for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        EXPECT_EQ(rows(t, key.seq), 0) << t;
+    EXPECT_EQ(counters(), "1/1/1");
 }

@@ -91,6 +91,16 @@ protected:
                           printed.isEmpty() ? QVariant() : QVariant(printed)});
     }
 
+    // A new office in place of the test's own, seeded, and the window opened on it.
+    void reopenOnNewOffice()
+    {
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+        open();
+    }
+
     void open()
     {
         if (DATABASE.isOpen())

@@ -274,56 +274,6 @@ TEST_F(FreelRecordTest, AFailedCounterWriteStoresNothing)
     EXPECT_EQ(list(QStringLiteral("List3"))->count(), 2);
 }
 
-// Another program deletes the declaration or the payee while a new certification is typed: the
-// store says so and writes nothing, and the certification stays on the page, still new.
-TEST_F(FreelRecordTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefused)
-{
-    struct Case
-    {
-        const char *why;
-        const char *deletion;
-        QVariantList key;
-        QString reason;
-    };
-    const Case cases[] = {
-        {"the payee deleted", "DELETE FROM PERCPARCELLE WHERE CFP = ?", {NERI},
-         QStringLiteral("Errore 3021\rIl percettore non esiste piu' in archivio")},
-        {"the declaration deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
-         {QStringLiteral("001"), CFD_001},
-         QStringLiteral("Errore 3021\rLa dichiarazione non esiste piu' in archivio")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.why);
-        window.reset();
-        office.reset();
-        office = std::make_unique<TempArchive>();
-        seedOffice();
-        open();
-        startNew(QStringLiteral("001"), NERI);
-        type(4, QStringLiteral("10"));
-        {
-            db::Database other = db::Database::open(office->yearDatabase());
-            other.execute(QString::fromLatin1(c.deletion), c.key);
-            other.close();
-        }
-        office->dialogs.answer(vbOK);
-        click(QStringLiteral("cmdmemorizza"));
-        ASSERT_EQ(office->dialogs.shown().size(), 1);
-        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
-        EXPECT_EQ(office->dialogs.last().text,
-                  QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
-                                 "modificato\r\r") +
-                      c.reason);
-        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT WHERE CFP = ?"),
-                                  {NERI})
-                      .toInt(),
-                  0);
-        EXPECT_EQ(list(QStringLiteral("List3"))->count(), 1);
-        EXPECT_EQ(label(QStringLiteral("LabCertifDip")), QStringLiteral("NUOVA"));
-        EXPECT_EQ(box(4)->text().trimmed(), QStringLiteral("10,00"));
-    }
-}
-
 // A deletion the counter cannot follow deletes nothing, and says so the way every window does.
 TEST_F(FreelRecordTest, AFailedDeletionKeepsTheCertificationAndSaysSo)
 {
@@ -346,6 +296,108 @@ TEST_F(FreelRecordTest, AFailedDeletionKeepsTheCertificationAndSaysSo)
     EXPECT_EQ(certifications(QStringLiteral("005"), BIANCHI), 1);
     EXPECT_EQ(l3->count(), 2);
     expectCounters(QStringLiteral("00000002"));
+}
+
+// While a certification is on the page, another workstation deletes its declaration (the cover
+// page, and under a stored certification all the declaration holds, as the cover-page program
+// does), its payee, or the stored certification itself: the store says so and writes nothing, least
+// of all a row under no cover page, and the page stays as typed, a new certification still new.
+TEST_F(FreelRecordTest, AStoreWhoseArchiveRowsWentIsRefused)
+{
+    struct Case
+    {
+        const char *why;
+        QString cfp;
+        int line; // of the certification list: 0 begins a new certification
+        QStringList deletions;
+        QString gone;
+    };
+    const QString coverPage = QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'");
+    const auto ofPayee = [](const char *table, const QString &cfp) {
+        return QStringLiteral("DELETE FROM %1 WHERE CFP = '%2'").arg(QLatin1String(table), cfp);
+    };
+    const Case cases[] = {
+        {"a new one, the payee deleted",
+         NERI,
+         0,
+         {ofPayee("PERCPARCELLE", NERI)},
+         QStringLiteral("Il percettore")},
+        {"a new one, the declaration deleted",
+         NERI,
+         0,
+         {coverPage},
+         QStringLiteral("La dichiarazione")},
+        {"a stored one, the declaration deleted",
+         ROSSI,
+         1,
+         {coverPage, QStringLiteral("DELETE FROM QUADROLAUT")},
+         QStringLiteral("La dichiarazione")},
+        {"a stored one, the payee deleted",
+         ROSSI,
+         1,
+         {ofPayee("PERCPARCELLE", ROSSI), ofPayee("QUADROLAUT", ROSSI)},
+         QStringLiteral("Il percettore")},
+        {"a stored one, the certification deleted",
+         ROSSI,
+         1,
+         {QStringLiteral("DELETE FROM QUADROLAUT WHERE SEQ = 1")},
+         QStringLiteral("La certificazione")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        reopenOnNewOffice();
+        chooseCompany(QStringLiteral("001"));
+        choosePayee(QStringLiteral("001"), c.cfp);
+        openCertification(c.line);
+        const QString ordinal = label(QStringLiteral("LabCertifDip"));
+        const int lines = list(QStringLiteral("List3"))->count();
+        type(6, QStringLiteral("12"));
+        for (const QString &sql : c.deletions)
+            office->runElsewhere(sql);
+        const int left = DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toInt();
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+        EXPECT_EQ(office->dialogs.last().text,
+                  QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
+                                 "modificato\r\rErrore 3021\r") +
+                      c.gone + QStringLiteral(" non esiste piu' in archivio"));
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toInt(), left);
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT WHERE SEQ > 3"))
+                      .toInt(),
+                  0);
+        EXPECT_TRUE(frame(QStringLiteral("Frmmoduli_0"))->isVisible());
+        EXPECT_EQ(label(QStringLiteral("LabCertifDip")), ordinal);
+        EXPECT_EQ(list(QStringLiteral("List3"))->count(), lines);
+        EXPECT_EQ(box(6)->text().trimmed(), QStringLiteral("12,00"));
+        EXPECT_EQ(SWVARIAZ, 1);
+    }
+}
+
+// Another workstation deleted the certification chosen for deletion: the window does not say it
+// deleted anything, the count of payees stays, and the lists show what the archive holds.
+TEST_F(FreelRecordTest, DeletingACertificationAlreadyGoneChangesNoCounter)
+{
+    QListWidget *l1 = list(QStringLiteral("List1"));
+    doubleClickLine(l1, lineStarting(l1, QStringLiteral("005 ")) + 1);
+    choosePayee(QStringLiteral("005"), BIANCHI);
+    QListWidget *l3 = list(QStringLiteral("List3"));
+    clickLine(l3, 1);
+    office->runElsewhere(QStringLiteral("DELETE FROM QUADROLAUT WHERE CFP = ?"), {BIANCHI});
+    office->dialogs.clear();
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato\r\r"
+                             "Errore 3021\rLa certificazione non esiste piu' in archivio"));
+    expectCounters(QStringLiteral("00000002"));
+    EXPECT_EQ(l3->count(), 1);
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("Cmdcancella"))->isEnabled());
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("Label3_3"))->isVisible());
 }
 
 TEST_F(FreelRecordTest, ADeclarantAndAnAgentCertifyingOnePayeeCountTwice)

@@ -101,17 +101,16 @@ TEST_F(FreelStoreTest, DeletingMovesTheCountOnlyForThePayeesLastCertification)
     struct Case
     {
         const char *what;
-        bool last;
         qlonglong counterAfter;
     };
     const Case cases[] = {
-        {"one of two", false, 2},
-        {"the last", true, 1},
+        {"one of two", 2},
+        {"the last", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const qlonglong before = rows(ROSSI);
-        freel::deleteCertification(DATABASE, declaration(), key(ROSSI, firstSeq(ROSSI)), c.last);
+        freel::deleteCertification(DATABASE, declaration(), key(ROSSI, firstSeq(ROSSI)));
         EXPECT_EQ(rows(ROSSI), before - 1);
         EXPECT_EQ(counter(), c.counterAfter);
     }
@@ -136,7 +135,9 @@ TEST_F(FreelStoreTest, ANewCertificationNeedsItsDeclarationAndPayee)
     } cases[] = {
         {"no such payee", declaration(), QStringLiteral("XXXXXX00X00X000X"),
          "Il percettore non esiste piu' in archivio"},
-        {"no such declaration", {QStringLiteral("009"), CFD_001}, NERI,
+        {"no such declaration",
+         {QStringLiteral("009"), CFD_001},
+         NERI,
          "La dichiarazione non esiste piu' in archivio"},
     };
     freel::CertificationEntry entry;
@@ -155,6 +156,72 @@ TEST_F(FreelStoreTest, ANewCertificationNeedsItsDeclarationAndPayee)
     }
 }
 
+// A stored certification is written again only while its declaration, its payee and the
+// certification itself are in the archive: otherwise nothing is written, least of all a new row
+// under no cover page.
+TEST_F(FreelStoreTest, AStoredCertificationIsWrittenOnlyWhileItAndItsOwnersExist)
+{
+    const struct
+    {
+        const char *why;
+        QStringList deletions;
+        const char *description;
+    } cases[] = {
+        {"the declaration deleted",
+         {QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'"),
+          QStringLiteral("DELETE FROM QUADROLAUT")},
+         "La dichiarazione non esiste piu' in archivio"},
+        {"only the cover page deleted",
+         {QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'")},
+         "La dichiarazione non esiste piu' in archivio"},
+        {"the payee deleted",
+         {QStringLiteral("DELETE FROM PERCPARCELLE WHERE CFP = '") + ROSSI + QLatin1Char('\'')},
+         "Il percettore non esiste piu' in archivio"},
+        {"the certification deleted",
+         {QStringLiteral("DELETE FROM QUADROLAUT WHERE CFP = '") + ROSSI + QLatin1Char('\'')},
+         "La certificazione non esiste piu' in archivio"},
+    };
+    freel::CertificationEntry entry;
+    entry.amounts = {{4, QStringLiteral("10")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice(QStringLiteral("2"));
+        const qlonglong seq = firstSeq(ROSSI);
+        for (const QString &sql : c.deletions)
+            DATABASE.execute(sql);
+        const qlonglong before =
+            DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toLongLong();
+        try {
+            freel::storeCertification(DATABASE, declaration(), key(ROSSI, seq), entry, false);
+            ADD_FAILURE() << "stored";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
+            EXPECT_EQ(e.description(), QString::fromLatin1(c.description));
+        }
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toLongLong(),
+                  before);
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT max(SEQ) FROM QUADROLAUT")).toLongLong(),
+                  before == 0 ? 0 : 3);
+    }
+}
+
+// A deletion that finds no row is refused, and the count of payees stays.
+TEST_F(FreelStoreTest, ADeletionThatRemovesNoRowChangesNoCounter)
+{
+    try {
+        freel::deleteCertification(DATABASE, declaration(), key(NERI, firstSeq(ROSSI)));
+        ADD_FAILURE() << "deleted";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
+        EXPECT_EQ(e.description(), QStringLiteral("La certificazione non esiste piu' in archivio"));
+    }
+    EXPECT_EQ(counter(), 2);
+    EXPECT_EQ(rows(ROSSI), 2);
+}
+
 TEST_F(FreelStoreTest, ACounterThatCannotBeWrittenLeavesTheCertificationUnwritten)
 {
     DATABASE.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FRONTESPIZIO BEGIN "
@@ -164,11 +231,11 @@ TEST_F(FreelStoreTest, ACounterThatCannotBeWrittenLeavesTheCertificationUnwritte
     EXPECT_THROW(freel::storeCertification(DATABASE, declaration(), key(NERI), entry, true),
                  db::DbError);
     EXPECT_EQ(rows(NERI), 0);
-    const qlonglong before = rows(ROSSI);
-    EXPECT_THROW(
-        freel::deleteCertification(DATABASE, declaration(), key(ROSSI, firstSeq(ROSSI)), true),
-        db::DbError);
-    EXPECT_EQ(rows(ROSSI), before);
+    // One of two leaves the count alone; the last one must move it.
+    freel::deleteCertification(DATABASE, declaration(), key(ROSSI, firstSeq(ROSSI)));
+    EXPECT_THROW(freel::deleteCertification(DATABASE, declaration(), key(ROSSI, firstSeq(ROSSI))),
+                 db::DbError);
+    EXPECT_EQ(rows(ROSSI), 1);
     EXPECT_EQ(counter(), 2);
 }
 
