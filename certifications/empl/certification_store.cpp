@@ -80,7 +80,7 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
                              const std::function<void()> &counting)
 {
     db::Transaction transaction(database);
-    certif::requireDeclaration(database, declarant.codazi, declarant.cfd);
+    archive::requireDeclaration(database, declarant.codazi, declarant.cfd);
     certif::requireEmployeePayee(database, key.codazi, key.cfp);
     const bool firstOfPayee = key.seq == 0 && certificationsOfPayee(database, key) == 0;
     qlonglong seq = key.seq;

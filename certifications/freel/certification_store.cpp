@@ -31,7 +31,7 @@ qlonglong storeCertification(db::Database &database, const DeclarationKey &decla
                              db::Recordset *loaded)
 {
     db::Transaction transaction(database);
-    certif::requireDeclaration(database, declaration.codazi, declaration.cfd);
+    archive::requireDeclaration(database, declaration.codazi, declaration.cfd);
     certif::requireSelfEmployedPayee(database, key.cfp);
     db::Recordset own;
     if (!loaded)

@@ -1,5 +1,6 @@
 #include "quadrost_window.h"
 
+#include "archive_checks.h"
 #include "common.h"
 #include "masks.h"
 #include "platform/dialogs.h"
@@ -209,6 +210,24 @@ double boxNumber(const QString &text)
         return v.toDouble();
     const QString t = v.toString();
     return vb::IsNumeric(t) ? vb::CDbl(t) : 0.0;
+}
+
+const QString LINE_GONE = QStringLiteral("La riga");
+
+// What a line is written under, sought inside the store's transaction: the presenting declaration
+// and, for an agent's line, the agent it still presents. Another program or workstation may have
+// deleted either since the lists were made, and a line under nothing would never be sent.
+void requireOwners(db::Database &database, const QString &declaration, const QString &codazi,
+                   const QString &cfs)
+{
+    const QString presenting = vb::Mid(declaration, 17, 3);
+    archive::requireDeclaration(database, presenting, vb::Left(declaration, 16));
+    if (codazi != presenting)
+        archive::requireRow(
+            database,
+            QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ? "
+                           "AND ASOST_10 = ?"),
+            {codazi, cfs, presenting}, QStringLiteral("Il sostituto"));
 }
 
 } // namespace
@@ -1037,7 +1056,11 @@ void QUADROST::MEMORIZZADATI()
     // The line and the section flags of its cover page go in together or not at all.
     db::Transaction transaction(DATABASE);
     try {
+        requireOwners(DATABASE, CHIAVEDICHIARAZIONE, CODAZISELEZ, CFSSELEZ);
         RSQUADROST.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, selectedSeq()});
+        // A stored line that another program deleted meanwhile is not written again as a new one.
+        if (RSQUADROST.noMatch() && selectedSeq() != 0)
+            archive::rowGone(LINE_GONE);
         if (RSQUADROST.noMatch()) {
             RSQUADROST.addNew();
             RSQUADROST.setValue(QStringLiteral("CODAZI"), CODAZISELEZ);
@@ -1107,7 +1130,7 @@ void QUADROST::MEMORIZZADATI()
                     CARICADATI();
                 }
             }))
-            reportError(e);
+            kit::reportNotRun(caption(), kit::notRun::store, e);
         return;
     }
 
@@ -1129,16 +1152,24 @@ void QUADROST::onCancella()
         if (RISPOSTA != vbYes)
             return;
         SWVARIAZ = 0;
-        if (!seekSelectedLine())
-            return;
         // The line and the "section ST present" flags of its declaration go together: without
-        // its last line the declaration has no section ST.
-        {
+        // its last line the declaration has no section ST. The line is sought inside the
+        // transaction, so that one another workstation deleted is neither counted nor reported
+        // as deleted here.
+        try {
             db::Transaction transaction(DATABASE);
+            if (!seekSelectedLine())
+                archive::rowGone(LINE_GONE);
             RSQUADROST.deleteRecord();
             setSectionStFlags(DATABASE, vb::Mid(CHIAVEDICHIARAZIONE, 17, 3),
                               vb::Left(CHIAVEDICHIARAZIONE, 16));
             transaction.commit();
+        } catch (const std::exception &e) {
+            kit::reportNotRun(caption(), kit::notRun::deletion, e);
+            // A line already gone leaves the list: it shows what the archive holds.
+            if (kit::errorNumber(e) == db::ErrNoCurrentRecord)
+                returnToLineList();
+            return;
         }
         onSelPrec(0);
         MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());

@@ -13,6 +13,7 @@
 #include "ui/entry_box.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +53,17 @@ protected:
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Starts the test over: the window closed, the year database made again as SetUp makes it.
+    void startOver()
+    {
+        window.reset();
+        if (DATABASE.isOpen())
+            CHIUDIDATABASE();
+        office.dialogs.clear();
+        ASSERT_TRUE(QFile::remove(office.yearDatabase()));
+        SetUp();
     }
 
     void TearDown() override

@@ -504,6 +504,110 @@ TEST_F(StWindowTest, StoreOverAnotherProgramsChangeIsRefused)
     EXPECT_EQ(field(seq, QStringLiteral("ST_2")).toDouble(), 80.0);
 }
 
+// While a line is on screen, another workstation deletes its declaration (the cover page, and
+// under it the agents and lines, as the cover-page program does), the agent (with its lines, as the
+// agent registry does) or the stored line itself: the store says so and writes nothing, least of
+// all a line under no cover page or a stored line again as a new one, and the line stays as typed.
+TEST_F(StWindowTest, AStoreWhoseArchiveRowsWentIsRefused)
+{
+    struct Case
+    {
+        const char *why;
+        int company; // of the declaration list: 0 the declarant, 1 its agent
+        int line;    // of the line list: 0 begins a new line
+        QStringList deletions;
+        QString gone;
+    };
+    const QString coverPage = QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'");
+    const QStringList declaration{
+        coverPage, QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = '001'"),
+        QStringLiteral("DELETE FROM QUADROST WHERE CFD = '") + DECL_CF + QLatin1Char('\'')};
+    const QStringList agent{QStringLiteral("DELETE FROM QUADROST WHERE CODAZI = '002'"),
+                            QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = '002'")};
+    const QString line = QStringLiteral("DELETE FROM QUADROST WHERE CODAZI = '%1'");
+    const Case cases[] = {
+        {"a new line, the declaration deleted", 0, 0, declaration,
+         QStringLiteral("La dichiarazione")},
+        {"a new line, only the cover page deleted",
+         0,
+         0,
+         {coverPage},
+         QStringLiteral("La dichiarazione")},
+        {"a new line of the agent, the agent deleted", 1, 0, agent, QStringLiteral("Il sostituto")},
+        {"a stored line, the declaration deleted", 0, 1, declaration,
+         QStringLiteral("La dichiarazione")},
+        {"a stored line, the line deleted", 0, 1, {line.arg(DECL_CODE)}, QStringLiteral("La riga")},
+        {"a stored line of the agent, the line deleted",
+         1,
+         1,
+         {line.arg(AGENT_CODE)},
+         QStringLiteral("La riga")},
+        {"a stored line of the agent, the agent deleted", 1, 1, agent,
+         QStringLiteral("Il sostituto")},
+    };
+    const std::map<QString, QVariant> stored{{QStringLiteral("ST_1"), QStringLiteral("200612")},
+                                             {QStringLiteral("ST_2"), 50.0},
+                                             {QStringLiteral("ST_10"), QStringLiteral("1001")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        startOver();
+        insertLine(DECL_CODE, DECL_CF, stored);
+        const qlonglong last = insertLine(AGENT_CODE, AGENT_CF, stored);
+        choose(c.company);
+        doubleClickLine(w().List2(), c.line);
+        type(0, QStringLiteral("12"));
+        type(1, QStringLiteral("2006"));
+        type(4, QStringLiteral("3"));
+        for (const QString &sql : c.deletions)
+            office.runElsewhere(sql);
+        const int left = lineCount();
+        const QString flagsLeft = flags();
+        office.dialogs.answer(vbOK);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().icon, platform::vbCritical);
+        EXPECT_EQ(office.dialogs.last().text,
+                  QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
+                                 "modificato\r\rErrore 3021\r") +
+                      c.gone + QStringLiteral(" non esiste piu' in archivio"));
+        EXPECT_EQ(lineCount(), left);
+        EXPECT_EQ(
+            DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROST WHERE SEQ > ?"), {last})
+                .toInt(),
+            0);
+        EXPECT_EQ(flags(), flagsLeft);
+        EXPECT_FALSE(w().List2()->isEnabled());
+        EXPECT_TRUE(w().Text1(4)->isEnabled());
+        EXPECT_EQ(vb::Trim(w().Text1(4)->text()), QStringLiteral("3,00"));
+        EXPECT_EQ(SWVARIAZ, 1);
+    }
+}
+
+// Another workstation deleted the line chosen for deletion: the window does not say it deleted
+// anything, leaves the section flags as they are, and the list shows what the archive holds.
+TEST_F(StWindowTest, DeletingALineAlreadyGoneChangesNothingAndSaysSo)
+{
+    DATABASE.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = '1', FR_66 = '1', FR_74 = '1'"));
+    const qlonglong seq =
+        insertLine(DECL_CODE, DECL_CF, {{QStringLiteral("ST_1"), QStringLiteral("200612")}});
+    choose(0);
+    clickLine(w().List2(), 1);
+    office.runElsewhere(QStringLiteral("DELETE FROM QUADROST WHERE SEQ = ?"), {seq});
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("CmdCancella"));
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(office.dialogs.last().icon, platform::vbCritical);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato\r\r"
+                             "Errore 3021\rLa riga non esiste piu' in archivio"));
+    EXPECT_EQ(flags(), QStringLiteral("111"));
+    EXPECT_EQ(lines(w().List2()), QStringList{QUADROST::BANNER});
+    EXPECT_FALSE(enabled(QStringLiteral("CmdCancella")));
+    EXPECT_TRUE(w().List2()->isEnabled());
+}
+
 // Edits made without typing a character are changes too: leaving the line asks.
 TEST_F(StWindowTest, EditsWithoutTypingAreAskedAbout)
 {

@@ -1,0 +1,25 @@
+#pragma once
+
+// What a store or a deletion works under, sought inside the change's own transaction: another
+// program or workstation may have deleted the declaration, an owner or the row itself since the
+// window listed them, and the change is then refused, with error 3021 and "<what> non esiste piu'
+// in archivio", rather than written under nothing or reported as done.
+
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+class Database;
+}
+
+namespace archive {
+
+// Refuses the change: what it works under ("La dichiarazione", "La riga") is no longer there.
+[[noreturn]] void rowGone(const QString &what);
+// Refuses the change as above when the select, its values bound, finds no row.
+void requireRow(db::Database &database, const QString &sql, const QVariantList &values,
+                const QString &what);
+// The declaration's cover page (company code and fiscal code as stored).
+void requireDeclaration(db::Database &database, const QString &codazi, const QString &cfd);
+
+} // namespace archive
