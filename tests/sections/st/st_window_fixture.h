@@ -144,6 +144,21 @@ protected:
 
     bool enabled(const QString &name) { return control(name)->isEnabled(); }
 
+    // Clicks a button whose change another workstation took the ground from: after the questions
+    // already answered, one critical box says what did not run, that no data changed, and what is
+    // gone (error 3021).
+    void clickRefusedAsGone(const QString &button, const QString &notRun, const QString &gone)
+    {
+        const qsizetype boxes = office.dialogs.shown().size() + office.dialogs.pending() + 1;
+        office.dialogs.answer(vbOK);
+        click(button);
+        ASSERT_EQ(office.dialogs.shown().size(), boxes);
+        EXPECT_EQ(office.dialogs.last().icon, platform::vbCritical);
+        EXPECT_EQ(office.dialogs.last().text,
+                  notRun + QStringLiteral(": nessun dato e' stato modificato\r\rErrore 3021\r") +
+                      gone + QStringLiteral(" non esiste piu' in archivio"));
+    }
+
     void clickLine(QListWidget *list, int row) { txtest::clickLine(list, row); }
 
     void doubleClickLine(QListWidget *list, int row)

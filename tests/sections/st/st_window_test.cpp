@@ -562,14 +562,8 @@ TEST_F(StWindowTest, AStoreWhoseArchiveRowsWentIsRefused)
             office.runElsewhere(sql);
         const int left = lineCount();
         const QString flagsLeft = flags();
-        office.dialogs.answer(vbOK);
-        click(QStringLiteral("cmdmemorizza"));
-        ASSERT_EQ(office.dialogs.shown().size(), 1);
-        EXPECT_EQ(office.dialogs.last().icon, platform::vbCritical);
-        EXPECT_EQ(office.dialogs.last().text,
-                  QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
-                                 "modificato\r\rErrore 3021\r") +
-                      c.gone + QStringLiteral(" non esiste piu' in archivio"));
+        clickRefusedAsGone(QStringLiteral("cmdmemorizza"),
+                           QStringLiteral("Memorizzazione NON effettuata"), c.gone);
         EXPECT_EQ(lineCount(), left);
         EXPECT_EQ(
             DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROST WHERE SEQ > ?"), {last})
@@ -595,13 +589,8 @@ TEST_F(StWindowTest, DeletingALineAlreadyGoneChangesNothingAndSaysSo)
     clickLine(w().List2(), 1);
     office.runElsewhere(QStringLiteral("DELETE FROM QUADROST WHERE SEQ = ?"), {seq});
     office.dialogs.answer(vbYes);
-    office.dialogs.answer(vbOK);
-    click(QStringLiteral("CmdCancella"));
-    ASSERT_EQ(office.dialogs.shown().size(), 2);
-    EXPECT_EQ(office.dialogs.last().icon, platform::vbCritical);
-    EXPECT_EQ(office.dialogs.last().text,
-              QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato\r\r"
-                             "Errore 3021\rLa riga non esiste piu' in archivio"));
+    clickRefusedAsGone(QStringLiteral("CmdCancella"),
+                       QStringLiteral("Cancellazione NON effettuata"), QStringLiteral("La riga"));
     EXPECT_EQ(flags(), QStringLiteral("111"));
     EXPECT_EQ(lines(w().List2()), QStringList{QUADROST::BANNER});
     EXPECT_FALSE(enabled(QStringLiteral("CmdCancella")));
