@@ -214,15 +214,18 @@ void reportWriteFailure(const QString &path, const FileWriterContext &context)
                      platform::vbCritical, context.caption);
 }
 
-// After a failed write the run leaves the folder as it found it: the staged rows are kept and the
-// next run writes every declaration again, so no file of this run may stay to be sent twice.
-void letReservationsGo()
+// Lets the numbers of the run go: their locks are dropped and the run holds no number.
+void forgetReservations()
 {
     for (db::FileLock &lock : reservationLocks)
         db::dropFileLock(lock);
     reservationLocks.clear();
+    reservedNumbers.clear();
+    writtenNumbers.clear();
 }
 
+// After a failed write the run leaves the folder as it found it: the staged rows are kept and the
+// next run writes every declaration again, so no file of this run may stay to be sent twice.
 void removeFilesOfTheRun()
 {
     for (int n : reservedNumbers) {
@@ -230,9 +233,7 @@ void removeFilesOfTheRun()
         if (writtenNumbers.contains(n) || QFileInfo(path).size() == 0)
             QFile::remove(path);
     }
-    letReservationsGo();
-    reservedNumbers.clear();
-    writtenNumbers.clear();
+    forgetReservations();
 }
 
 // Removes the reservations no record went into and gives the numbers whose files are gone.
@@ -247,9 +248,7 @@ QSet<int> removeUnusedReservations()
         if (QFileInfo(path).size() == 0 && QFile::remove(path))
             removed.insert(n);
     }
-    letReservationsGo();
-    reservedNumbers.clear();
-    writtenNumbers.clear();
+    forgetReservations();
     return removed;
 }
 
@@ -434,9 +433,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
     LIST3.clear();
     NOMEFILEAZIENDA.clear();
     SWNUMERAZIONEESAURITA = 0;
-    letReservationsGo();
-    reservedNumbers.clear();
-    writtenNumbers.clear();
+    forgetReservations();
     unwritablePath.clear();
     removeDeadReservations();
     NFILELIBERO(context);
