@@ -430,14 +430,20 @@ bool STPLASER::showPrinter()
         label9->setText(NOMESTAMPANTE);
         return true;
     } catch (const PrinterError &e) {
-        if (e.number() != ERR_NO_PRINTER) {
-            reportFailure(e, caption());
-            return false;
-        }
-        reportNoPrinter(e.number());
-        cmduscita_Click(0);
+        printerFailed(e);
         return false;
     }
+}
+
+void STPLASER::printerFailed(const PrinterError &e)
+{
+    // Only a missing printer ends the program; any other failure is told for what it is.
+    if (e.number() != ERR_NO_PRINTER) {
+        reportFailure(e, caption());
+        return;
+    }
+    reportNoPrinter(e.number());
+    cmduscita_Click(0);
 }
 
 void STPLASER::onOption2(int index)
@@ -763,13 +769,7 @@ void STPLASER::STAMPATUTTI()
                    vbInformation + vbYesNo, caption()) == vbNo)
             return;
     } catch (const PrinterError &e) {
-        // Only a missing printer ends the program; any other failure is told for what it is.
-        if (e.number() != ERR_NO_PRINTER) {
-            reportFailure(e, caption());
-            return;
-        }
-        reportNoPrinter(e.number());
-        cmduscita_Click(0);
+        printerFailed(e);
         return;
     }
 

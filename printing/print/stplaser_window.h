@@ -10,6 +10,10 @@
 #include <exception>
 #include <functional>
 
+namespace platform {
+class PrinterError;
+}
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -95,6 +99,8 @@ private:
 
     // The printer's name with where it is, for the printer frames; 484 closes the window.
     bool showPrinter();
+    // A printer failure: a missing printer ends the program, any other is told.
+    void printerFailed(const platform::PrinterError &e);
     // A failure inside a section printer, reported in the program's style; 484 ends the program.
     void reportPrintError(const std::exception &e);
     // After a section printer: discards the job on failure (false: stop the run), else ends it
