@@ -11,8 +11,11 @@
 #include "import_fixture.h"
 #include "intake.h"
 #include "load.h"
+#include "load_listed.h"
+#include "office_generator.h"
 #include "record_g_maps.h"
 #include "reload_values.h"
+#include "section_flags.h"
 #include "staged_copy.h"
 #include "staging_fixture.h"
 #include "telematic_records.h"
@@ -605,7 +608,12 @@ protected:
         QFile::remove(nowPath);
         EXPECT_TRUE(QFile::rename(writeFile(), nowPath));
         now = txtest::readTelematicFile(nowPath);
+        return compared(was, now);
+    }
 
+    // What differs between the records B, E, F, G and H of two files.
+    static QStringList compared(const QStringList &was, const QStringList &now)
+    {
         QStringList out;
         for (const QChar type : {QLatin1Char('B'), QLatin1Char('E'), QLatin1Char('F'),
                                  QLatin1Char('G'), QLatin1Char('H')}) {
@@ -702,6 +710,78 @@ protected:
     QStringList was, now;
     QString codazi, nowPath;
 };
+
+// A whole generated office: several declarations, one with an agent, payees with heirs,
+// employee and self-employment certifications, section ST lines with a note and section SX,
+// written, read back declaration by declaration into an empty year database and written again.
+TEST_F(WrittenAgain, AGeneratedOfficeComesBackWhole)
+{
+    bench::OfficeSize size;
+    size.companies = 10; // the tenth has an agent
+    size.payeesPerCompany = 10;
+    size.employeeCertifications = 100;
+    size.fees = 20;
+    size.freelancers = 5;
+    size.stLinesPerCompany = 2;
+    bench::writeOfficeExport(office.archive(), size);
+    {
+        payroll::FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty()) << import.problems().join(u'\n').toStdString();
+        payroll::ImportListener quiet;
+        import.run(quiet);
+    }
+    DATABASE.execute(QStringLiteral("UPDATE QUADROST SET ST_7 = ? WHERE ST_1 = ?"),
+                     {QStringLiteral("RAVV."), QStringLiteral("200601")});
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, SX_11) "
+                                    "SELECT CODAZI, CFD, ?, ?, ?, ? FROM FRONTESPIZIO"),
+                     {QStringLiteral("001"), 1500.5, 250.25, 99.0});
+    // The generated heirs are marked in the registry only; a file says a payee is an heir by its
+    // special category and the deceased's code on its certifications.
+    DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_7 = 'Z' WHERE PERC_11 = 'E'"));
+    DATABASE.execute(QStringLiteral(
+        "UPDATE QUADROLDIP2 SET LDIP2_71 = (SELECT PERC_13 FROM PERCETTORI p WHERE "
+        "p.CODAZI = QUADROLDIP2.CODAZI AND p.CFP = QUADROLDIP2.CFP) WHERE CFP IN (SELECT CFP "
+        "FROM PERCETTORI WHERE PERC_11 = 'E')"));
+    for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
+        setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
+                        cover.value(QStringLiteral("CFD")).toString());
+    const auto declarations = [] {
+        QStringList lines;
+        db::Recordset cover = DATABASE.openQuery(
+            QStringLiteral("SELECT CODAZI, CFD, FR_3 FROM FRONTESPIZIO ORDER BY CODAZI"));
+        for (; !cover.eof(); cover.moveNext())
+            lines << cover.text(QStringLiteral("CODAZI")) + u' ' +
+                         cover.text(QStringLiteral("CFD")).trimmed().leftJustified(16) + u' ' +
+                         cover.text(QStringLiteral("FR_3"));
+        cover.close();
+        return lines;
+    };
+    const QStringList written = declarations();
+    ASSERT_EQ(written.size(), size.companies);
+    const QString kept = office.root() + QStringLiteral("/first.001");
+    ASSERT_TRUE(QFile::rename(writeDeclarations(written), kept));
+    was = txtest::readTelematicFile(kept);
+
+    emptyYearDatabase();
+    reload::IntakeState state = reload::beginLoad(DATABASE);
+    reload::stageFiles(DATABASE, {reload::readChecked(kept)}, state, true);
+    const QList<reload::ListedDeclaration> listed =
+        reload::listDeclarations(DATABASE, state.staged.get());
+    ASSERT_EQ(listed.size(), size.companies);
+    EXPECT_EQ(bench::loadListed(DATABASE, listed, state.staged), size.companies);
+    now = txtest::readTelematicFile(writeDeclarations(declarations()));
+
+    const QStringList differ = compared(was, now);
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    for (const QChar type : QStringLiteral("BEFGH"))
+        EXPECT_FALSE(ofType(was, type).isEmpty())
+            << "the office writes records " << QString(type).toStdString();
+    EXPECT_EQ(ofType(was, QLatin1Char('B')).size(), size.companies);
+    EXPECT_FALSE(slotsWith(was, QLatin1Char('E'), QStringLiteral("ST"))
+                     .filter(QStringLiteral("=RAVV."))
+                     .isEmpty())
+        << "the note of section ST is written";
+}
 
 TEST_F(WrittenAgain, TheRecordsAreTheSame)
 {

@@ -47,16 +47,29 @@ protected:
     // choices each time; returns the file's path (outside the archive folder).
     QString writeFile()
     {
-        openKeyedTables();
-        RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
-        RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
         db::Recordset cover =
             DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
         const QString declaration = cover.text(QStringLiteral("CODAZI")) + QStringLiteral(" ") +
                                     cover.text(QStringLiteral("CFD")).leftJustified(16) +
                                     QStringLiteral(" SOCIETA");
         cover.close();
-        stage(PartChoices{true, true, true, true, true, 1}, declaration);
+        return writeDeclarations({declaration});
+    }
+
+    // Writes every part of the declarations of the list's lines (code, fiscal code, name) to one
+    // telematic file, staged in their order as the generation window stages them.
+    QString writeDeclarations(const QStringList &declarations)
+    {
+        openKeyedTables();
+        RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
+        RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
+        beginStaging(int(declarations.size()));
+        StagingHooks hooks;
+        hooks.caption = QStringLiteral("txsend");
+        for (qsizetype i = 0; i < declarations.size(); ++i)
+            stageDeclaration(int(i), declarations[i], PartChoices{true, true, true, true, true, 1},
+                             hooks);
+        endStaging();
         const QString folder = office.root() + QStringLiteral("/invii/");
         QDir().mkpath(folder);
         DIRDESTINAZIONE = folder;
@@ -64,7 +77,7 @@ protected:
         NUMEROFILECORRENTE = 1;
         TIPOFORNITORE = QStringLiteral("01");
         FileWriterContext context;
-        context.declarations = {declaration};
+        context.declarations = declarations;
         context.caption = QStringLiteral("txsend");
         office.dialogs.answer(platform::vbOK);
         EXPECT_TRUE(CREAFILEMOD770(context));
