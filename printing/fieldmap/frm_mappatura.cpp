@@ -114,6 +114,9 @@ QLabel *printerLabel(QWidget *parent, const QString &name)
 FrmMappatura::FrmMappatura(QWidget *parent) : TaskWindow(QString(), parent)
 {
     setObjectName(QStringLiteral("FrmMappatura"));
+    // Unlike the other task windows this one is not pinned where it was centred: its frame is
+    // fixed, but nothing keeps the user from moving it.
+    kit::fixWindowFrame(this, true);
     auto *central = new QWidget(this);
     setCentralWidget(central);
 

@@ -101,6 +101,19 @@ TEST_F(FieldMapWindow, OpensWithItsImagesAndTheLocalOrNetworkPrinter)
     EXPECT_TRUE(office.dialogs.shown().isEmpty());
 }
 
+// The window has a fixed border and neither button, but may be moved, like the compaction
+// window whose frame is described in the same words.
+TEST_F(FieldMapWindow, HasNeitherButtonAndMayBeMoved)
+{
+    load();
+    EXPECT_FALSE(window->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    const QPoint moved = window->pos() + QPoint(40, 30);
+    window->move(moved);
+    QTest::qWait(1);
+    EXPECT_EQ(window->pos(), moved);
+}
+
 TEST_F(FieldMapWindow, APrinterFedByTractorIsWarnedOfAndStaysChosen)
 {
     load();
