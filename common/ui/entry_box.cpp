@@ -193,10 +193,13 @@ void EntryBox::keyPressEvent(QKeyEvent *event)
         default:
             break;
         }
-        if (typesCharacters(event->text())) {
-            typeText(event->text());
-            return;
-        }
+    }
+    // Windows reports AltGr as Ctrl+Alt: a printable text with both held is a character typed
+    // ("@" on an Italian keyboard), not a shortcut.
+    const bool altGr = (mods & Qt::ControlModifier) && (mods & Qt::AltModifier);
+    if ((!shortcut || altGr) && typesCharacters(event->text())) {
+        typeText(event->text());
+        return;
     }
     // Moving the caret, selecting, copying. A binding of the platform that would still change
     // the text has gone round the handler: it is taken back.

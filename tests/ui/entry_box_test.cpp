@@ -46,6 +46,22 @@ TEST_F(EntryBoxTest, HandlerSeesEachTypedCharacterAsItsCode)
     EXPECT_EQ(box->text(), QString::fromUtf8("aZ è"));
 }
 
+// Windows reports AltGr as Ctrl+Alt: "@" or "#" typed that way on an Italian keyboard is a
+// character like any other, while a Ctrl or Alt chord with a letter stays a shortcut.
+TEST_F(EntryBoxTest, AltGrCharactersAreTypedThroughTheHandler)
+{
+    std::vector<int> seen;
+    box->setKeyPress([&](int &key) { seen.push_back(key); });
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_At, QStringLiteral("@"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_NumberSign, QStringLiteral("#"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_A, QStringLiteral("a"), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_B, QStringLiteral("b"), Qt::ControlModifier);
+    EXPECT_EQ(seen, (std::vector<int>{'@', '#'}));
+    EXPECT_EQ(box->text(), QStringLiteral("@#"));
+}
+
 TEST_F(EntryBoxTest, HandlerReplacesOrDropsTheKey)
 {
     box->setKeyPress([](int &key) {
