@@ -949,11 +949,6 @@ CertificationKey QUALAUT::certificationKey() const
     return {CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, SEQSELEZ};
 }
 
-void QUALAUT::showProgress(QLabel *progress, const QString &caption)
-{
-    kit::showProgress(progress, caption);
-}
-
 bool QUALAUT::MEMORIZZADATI()
 {
     CONTROLLOCAMPI();
@@ -993,9 +988,9 @@ bool QUALAUT::MEMORIZZADATI()
 void QUALAUT::storeCertification()
 {
     RSQUADROLAUT.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, SEQSELEZ});
-    showProgress(Label3[4], RSQUADROLAUT.noMatch()
-                                ? QStringLiteral("Attendere...inserimento in corso")
-                                : QStringLiteral("Attendere...aggiornamento in corso"));
+    kit::showProgress(Label3[4], RSQUADROLAUT.noMatch()
+                                     ? QStringLiteral("Attendere...inserimento in corso")
+                                     : QStringLiteral("Attendere...aggiornamento in corso"));
     CertificationEntry entry;
     entry.reason = Text1.at(1)->text();
     entry.year = Text1.at(2)->text();
@@ -1008,7 +1003,8 @@ void QUALAUT::storeCertification()
     const qlonglong seq = freel::storeCertification(
         DATABASE, declarationKey(), certificationKey(), entry, first,
         [this] {
-            showProgress(Label3[4], QStringLiteral("Attendere...ricalcolo n.certificati in corso"));
+            kit::showProgress(Label3[4],
+                              QStringLiteral("Attendere...ricalcolo n.certificati in corso"));
         },
         &RSQUADROLAUT);
     if (SEQSELEZ == 0) {
@@ -1066,7 +1062,7 @@ void QUALAUT::Cmdcancella_Click()
     try {
         const kit::BusyCursor wait;
         freel::deleteCertification(DATABASE, declarationKey(), certificationKey(), [this] {
-            showProgress(Label3[3], QStringLiteral("Attendere...ricalcolo n.certificazioni"));
+            kit::showProgress(Label3[3], QStringLiteral("Attendere...ricalcolo n.certificazioni"));
         });
     } catch (const std::exception &e) {
         Label3[3]->hide();

@@ -80,7 +80,6 @@ private:
     void storeCertification();
     DeclarationKey declarationKey() const;
     CertificationKey certificationKey() const;
-    void showProgress(QLabel *progress, const QString &caption);
 
     // Handlers.
     void List1_DblClick();

@@ -16,7 +16,7 @@ bool WorkTableOwner::take(const QString &databasePath)
 {
     if (taken)
         return true;
-    const QString file = lockFileBeside(databasePath, QString::fromLatin1(extension));
+    const QString file = lockFileOf(databasePath);
     FileLock taking = takeFileLock(file, true);
     if (taking.outcome == FileLock::Refused)
         return false;

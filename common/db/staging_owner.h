@@ -17,7 +17,10 @@ namespace db {
 class WorkTableOwner
 {
 public:
-    explicit WorkTableOwner(const char *extension) : extension(extension) {}
+    // Where the table's lock file lies beside the year database at a path.
+    using LockFilePath = QString (*)(const QString &databasePath);
+
+    explicit WorkTableOwner(LockFilePath lockFileOf) : lockFileOf(lockFileOf) {}
     ~WorkTableOwner() { release(); }
     WorkTableOwner(const WorkTableOwner &) = delete;
     WorkTableOwner &operator=(const WorkTableOwner &) = delete;
@@ -31,7 +34,7 @@ public:
     bool owned() const { return taken; }
 
 private:
-    const char *extension;
+    LockFilePath lockFileOf;
     QString path;
     FileLock lock;
     bool taken = false;
@@ -40,7 +43,7 @@ private:
 class StagingOwner : public WorkTableOwner
 {
 public:
-    StagingOwner() : WorkTableOwner("STG") {}
+    StagingOwner() : WorkTableOwner(&StagingOwner::lockFilePath) {}
     // The lock file: the year database's name with the extension "STG".
     static QString lockFilePath(const QString &databasePath);
 };
@@ -50,7 +53,7 @@ public:
 class PrintListOwner : public WorkTableOwner
 {
 public:
-    PrintListOwner() : WorkTableOwner("LST") {}
+    PrintListOwner() : WorkTableOwner(&PrintListOwner::lockFilePath) {}
     // The lock file: the year database's name with the extension "LST".
     static QString lockFilePath(const QString &databasePath);
 };
