@@ -240,12 +240,7 @@ private:
 // set stays for another import.
 TEST_F(AcquisizWindowTest, AFileWrittenAgainLongerWhileABoxWaitsIsNeverReadShortAndDeleted)
 {
-    const auto threeLines = [this] {
-        writeExportFile(office.archive(), payroll::QUADST,
-                        {stLine("001", CFD_001, CFD_001, "200601", 1200),
-                         stLine("005", CFD_001, CFS_005, "200602", 300),
-                         stLine("001", CFD_001, CFD_001, "200603", 700)});
-    };
+    const auto threeLines = [this] { writeLongerSectionSt(office.archive()); };
     {
         SCOPED_TRACE("while asked");
         writeSampleExport(office.archive());

@@ -464,13 +464,7 @@ TEST_F(FullImportTest, FilesRewrittenBetweenTheCheckAndTheRunAreReadAgain)
              EXPECT_EQ(count("QUADROLDIP1", "LDIP1_1 = 16000 AND CFS = ?", {key16(CFS_005)}), 1);
              EXPECT_EQ(count("QUADROLDIP1", "LDIP1_1 = 15000"), 0);
          }},
-        {"a section ST line more",
-         [](const QString &f) {
-             writeExportFile(f, QUADST,
-                             {stLine("001", CFD_001, CFD_001, "200601", 1200),
-                              stLine("005", CFD_001, CFS_005, "200602", 300),
-                              stLine("001", CFD_001, CFD_001, "200603", 700)});
-         },
+        {"a section ST line more", writeLongerSectionSt,
          [this] { EXPECT_EQ(count("QUADROST"), 3); }},
     };
     for (const Rewrite &c : cases) {
@@ -542,13 +536,7 @@ TEST_F(FullImportTest, AFileWrittenAgainAfterTheRunReadItKeepsTheWholeSet)
         std::function<void(const QString &)> rewrite;
     };
     const Case cases[] = {
-        {"longer",
-         [](const QString &f) {
-             writeExportFile(f, QUADST,
-                             {stLine("001", CFD_001, CFD_001, "200601", 1200),
-                              stLine("005", CFD_001, CFS_005, "200602", 300),
-                              stLine("001", CFD_001, CFD_001, "200603", 700)});
-         }},
+        {"longer", writeLongerSectionSt},
         {"as long, another amount",
          [](const QString &f) {
              writeExportFile(f, QUADST,
