@@ -81,10 +81,14 @@ TEST(EmployeeGathering, KeysLandInTheirElements)
     }
 }
 
-TEST(EmployeeGathering, KeysWithoutAPlaceAreIgnored)
+// A key without a place lands nowhere, and the loader refuses the declaration for it. A column
+// with a letter out of its place falls within a range as a text, but names no element by its
+// leading digits.
+TEST(EmployeeGathering, KeysWithoutAPlaceLandNowhere)
 {
-    for (const char *key : {"DA001", "DB080", "DB092", "DB112", "DB131", "DB140", "DBB07", "DC022",
-                            "DC036", "DD074", "DE001", "AU001"}) {
+    for (const char *key :
+         {"DA001", "DB080", "DB092", "DB112", "DB131", "DB140", "DBB07", "DC022", "DC036", "DD074",
+          "DE001", "AU001", "DB01A", "DB10A", "DC01A", "DD05X", "DB0A5", "DA01A"}) {
         EmployeeCertification cert;
         EXPECT_FALSE(reload::gatherKey(cert, QString::fromLatin1(key), QStringLiteral("9"))) << key;
         EXPECT_FALSE(cert.holdsPayee() || cert.holdsCertification()) << key;
@@ -268,7 +272,9 @@ TEST(EmployeeFieldRules, DatesDayMonthsAndMonthStrings)
         {3, "DC011", "010000000000", "LDIP3_14", "101111111111"},
         {3, "DC011", "01", "LDIP3_14", "100000000000"},
         {3, "DC017", "000000000000", "LDIP3_6", "000000000000"},
-        {3, "DC017", nullptr, "LDIP3_6", "000000000000"},
+        // An absent column: no month ticked, as the entry window stores it.
+        {3, "DC017", nullptr, "LDIP3_6", "111111111111"},
+        {3, "DC011", nullptr, "LDIP3_14", "111111111111"},
         {3, "DC017", "0100000000001111", "LDIP3_6", "101111111111"},
     });
 }

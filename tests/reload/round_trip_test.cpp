@@ -132,13 +132,6 @@ constexpr Difference COVER_DIFFERENCES[] = {
     {"FR_92", "00000", "an empty number is written as zeros and read back as text"},
     {"FR_98", "000", "an empty number is written as zeros and read back as text"},
     {"FR_61", "0", "not in the record: the cover page's default"},
-    {"FR_64", "0", "a send type 1 record carries no counters of the other send types"},
-    {"FR_65", "0", "a send type 1 record carries no counters of the other send types"},
-    {"FR_66", "0", "a send type 1 record carries no marks of the other send types"},
-    {"FR_67", "0", "a send type 1 record carries no marks of the other send types"},
-    {"FR_71", "0", "a send type 1 record carries no counters of the other send types"},
-    {"FR_73", "0", "a send type 1 record carries no counters of the other send types"},
-    {"FR_74", "0", "a send type 1 record carries no marks of the other send types"},
 };
 
 TEST_F(RoundTrip, CoverPageComesBackAsItWasWritten)
@@ -371,9 +364,6 @@ const EmployeeDifference EMPLOYEE_DIFFERENCES[] = {
      "the writer puts only a number in this box; the sample's text is not written"},
     {"QUADROLDIP3", "LDIP3_4", "0", "a box not ticked comes back as the flag 0"},
     {"QUADROLDIP3", "LDIP3_132", "0", "a box not ticked comes back as the flag 0"},
-    {"QUADROLDIP3", "LDIP3_6", "000000000000",
-     "the months of a collaboration are written only with collaboration amounts, which the "
-     "sample has none of; an absent value reads as twelve zeros"},
 };
 // Not in the file at all: the new row's default.
 const char *const NOT_CARRIED[] = {"LDIP3_36", "LDIP3_37", "LDIP3_45", "LDIP3_46", "LDIP3_54",
