@@ -397,6 +397,86 @@ TEST_F(Intake, DiskettesOfOneFileRunOnAsOneFile)
     }
 }
 
+// A diskette of another run given as the next one: its first record opens with what would go on
+// with the text the diskette before ends with, but the record is another declarant's, another
+// module's or another payee's. The load is refused before anything changes, naming the diskette
+// and the record. In one file, such a slot is a value of its own.
+TEST_F(Intake, ADisketteThatDoesNotGoOnWithTheTextBeforeIsRefused)
+{
+    const QString other = QStringLiteral("09999999999     ");
+    const QString otherPayee = QStringLiteral("BNCLGU75B02F205X");
+    TelematicRecord h(QLatin1Char('H'), CFD, 1, CFP);
+    h.slot(QStringLiteral("AU001002"), QStringLiteral("ROSSI"))
+        .slot(QStringLiteral("AU001008"), QStringLiteral("SAN GIOVANNI IN "));
+    TelematicRecord e(QLatin1Char('E'), CFD, 1);
+    e.slot(QStringLiteral("ST002001"), QStringLiteral("012007"))
+        .slot(QStringLiteral("ST002008"), QStringLiteral("RAVVEDIMENTO OPE"));
+    const auto opening = [](QChar type, const QString &cfd, int module, const QString &cfp,
+                            const QString &code) {
+        TelematicRecord r(type, cfd, module, cfp);
+        r.slot(code, QStringLiteral("+PERSICETO"));
+        return r;
+    };
+    struct Case
+    {
+        const char *name;
+        TelematicRecord last, first;
+    };
+    const Case cases[] = {
+        {"another declarant", h, opening(u'H', other, 1, CFP, QStringLiteral("AU001008"))},
+        {"another module", h, opening(u'H', CFD, 2, CFP, QStringLiteral("AU001008"))},
+        {"another payee", h, opening(u'H', CFD, 1, otherPayee, QStringLiteral("AU001008"))},
+        {"record E of another declarant", e,
+         opening(u'E', other, 1, QString(), QStringLiteral("ST002008"))},
+        {"record E of another module", e,
+         opening(u'E', CFD, 2, QString(), QStringLiteral("ST002008"))},
+    };
+    TelematicRecord kept(QLatin1Char('H'), CFD, 1, CFP);
+    kept.slot(QStringLiteral("AU001004"), QStringLiteral("1"));
+    load({kept});
+    const QList<Staged> before = staged();
+    for (const Case &c : cases) {
+        reload::IntakeState next = reload::beginLoad(DATABASE);
+        const QString code = c.first.chars().mid(89, 8);
+        try {
+            reload::stageFiles(DATABASE,
+                               {txtest::telematicFile({c.last}), txtest::telematicFile({c.first})},
+                               next, true);
+            ADD_FAILURE() << c.name << ": staged";
+        } catch (const reload::FramingError &error) {
+            EXPECT_EQ(error.diskette, 2) << c.name;
+            EXPECT_EQ(error.record, 2) << c.name;
+            EXPECT_TRUE(error.reason.contains(QStringLiteral("('") + code + QStringLiteral("')")))
+                << c.name << ": " << error.reason.toStdString();
+            const QString message = reload::framingMessage(QStringLiteral("MOD77007.001"), error);
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Il file MOD77007.001 (floppy n. 2) ")))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("Record n. 2: il campo n. 1 ('") + code))
+                << message.toStdString();
+            EXPECT_TRUE(message.endsWith(reload::nothingLoaded(1))) << message.toStdString();
+        }
+        const QList<Staged> after = staged();
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(after[0].campo, before[0].campo) << c.name;
+        EXPECT_EQ(next.SWRECORDLETTI, 0) << c.name;
+
+        // The same records in one file: the slot is a value of its own.
+        reload::stageFiles(DATABASE, {txtest::telematicFile({c.last, c.first})}, next, true);
+        EXPECT_EQ(staged().last().campo.trimmed(),
+                  c.first.chars().mid(0, 1) + code + QStringLiteral("+PERSICETO"))
+            << c.name;
+        load({kept});
+    }
+    // A diskette that opens with a value beginning "+" of another code is read on.
+    reload::IntakeState next = reload::beginLoad(DATABASE);
+    reload::stageFiles(
+        DATABASE,
+        {txtest::telematicFile({h}),
+         txtest::telematicFile({opening(u'H', other, 1, CFP, QStringLiteral("AU001009"))})},
+        next, true);
+    EXPECT_EQ(staged().last().campo.trimmed(), QStringLiteral("HAU001009+PERSICETO"));
+}
+
 TEST_F(Intake, AFileWithoutRecordsStagesNothing)
 {
     state = reload::beginLoad(DATABASE);
