@@ -698,6 +698,21 @@ protected:
         return out;
     }
 
+    // Read back from the file at `path` into an empty year database, the tables hold the rows
+    // they hold now.
+    void expectSameRowsFrom(const QString &path, std::initializer_list<const char *> tables)
+    {
+        QMap<QString, QStringList> first;
+        for (const char *table : tables)
+            first.insert(QString::fromLatin1(table), dump(QString::fromLatin1(table)));
+        emptyYearDatabase();
+        reloadFile(path, codazi);
+        for (const char *table : tables)
+            EXPECT_EQ(dump(QString::fromLatin1(table)).join(u'\n').toStdString(),
+                      first.value(QString::fromLatin1(table)).join(u'\n').toStdString())
+                << table;
+    }
+
     QStringList was, now;
     QString codazi, nowPath;
 };
@@ -909,15 +924,7 @@ TEST_F(WrittenAgain, ACompanyAnHeirWithoutDeceasedAndATextCutBetweenDiskettesCom
     EXPECT_EQ(heir.value(QStringLiteral("PERC_7")).toString(), QStringLiteral("Z"));
     EXPECT_EQ(heir.value(QStringLiteral("PERC_11")).toString(), QStringLiteral("D"));
     EXPECT_EQ(heir.value(QStringLiteral("PERC_13")).toString(), QString());
-    const char *const registries[] = {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP2"};
-    QMap<QString, QStringList> first;
-    for (const char *table : registries)
-        first.insert(QString::fromLatin1(table), dump(QString::fromLatin1(table)));
-    emptyYearDatabase();
-    reloadFile(nowPath, codazi);
-    for (const char *table : registries)
-        EXPECT_EQ(dump(QString::fromLatin1(table)), first.value(QString::fromLatin1(table)))
-            << table;
+    expectSameRowsFrom(nowPath, {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP2"});
 }
 
 // A certification with no month ticked and one whose month string has no value; an heir whose
@@ -992,16 +999,8 @@ TEST_F(WrittenAgain, MonthsAndPayeesOfAMissingDeceasedComeBack)
             DATABASE.scalar(QStringLiteral("SELECT LDIP3_14 FROM QUADROLDIP3 WHERE SEQ = ?"), {seq})
                 .toString(),
             QStringLiteral("111111111111"));
-    const char *const tables[] = {"PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
-                                  "QUADROLDIP4"};
-    QMap<QString, QStringList> first;
-    for (const char *table : tables)
-        first.insert(QString::fromLatin1(table), dump(QString::fromLatin1(table)));
-    emptyYearDatabase();
-    reloadFile(nowPath, codazi);
-    for (const char *table : tables)
-        EXPECT_EQ(dump(QString::fromLatin1(table)), first.value(QString::fromLatin1(table)))
-            << table;
+    expectSameRowsFrom(nowPath,
+                       {"PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"});
 }
 
 // A record's slots with the one of `code` given as the slots `into`, the slots after it moved
@@ -1065,10 +1064,6 @@ TEST_F(WrittenAgain, ValuesContinuedInTheSectionsComeBackWhole)
     EXPECT_EQ(
         DATABASE.scalar(QStringLiteral("SELECT SX_2 FROM QUADROSX WHERE SEQ = '001'")).toDouble(),
         1234567.0);
-    const char *const tables[] = {"QUADROST", "QUADROSX"};
-    QMap<QString, QStringList> first;
-    for (const char *table : tables)
-        first.insert(QString::fromLatin1(table), dump(QString::fromLatin1(table)));
     const QString again = office.root() + QStringLiteral("/again.001");
     QFile::remove(again);
     ASSERT_TRUE(QFile::rename(writeFile(), again));
@@ -1077,12 +1072,7 @@ TEST_F(WrittenAgain, ValuesContinuedInTheSectionsComeBackWhole)
     EXPECT_TRUE(amounts.contains(QStringLiteral("SX004001=1234567")))
         << amounts.join(u' ').toStdString();
 
-    emptyYearDatabase();
-    reloadFile(again, codazi);
-    for (const char *table : tables)
-        EXPECT_EQ(dump(QString::fromLatin1(table)).join(u'\n').toStdString(),
-                  first.value(QString::fromLatin1(table)).join(u'\n').toStdString())
-            << table;
+    expectSameRowsFrom(again, {"QUADROST", "QUADROSX"});
     now = txtest::readTelematicFile(writeFile());
     const QStringList differ = compared(was, now);
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
