@@ -36,11 +36,11 @@ public:
     int diskette = 0;
 };
 
-// Checks every whole record of a file: CR LF at its end, a known type, A first and Z last, well
-// formed slot codes, no filled slot after a blank one, no value holding a character that no field
-// may hold, and record Z's counts
-// of records B, E, F, G and H equal to those the file holds. A tail shorter than a record is not
-// read. Throws FramingError at the first fault.
+// Checks every whole record of a file: CR LF at its end, a known type, A first and Z last, slot
+// codes of their form and of a quadro the record type carries, no filled slot after a blank one,
+// no value holding a character that no field may hold, and record Z's counts of records B, E, F, G
+// and H equal to those the file holds. A tail shorter than a record is not read. Throws
+// FramingError at the first fault.
 void checkFraming(const QByteArray &bytes);
 
 // The message of a refused file, under the window's caption; `earlier` counts the diskettes of
@@ -85,9 +85,9 @@ QByteArray readChecked(const QString &path);
 // all of them or, when it throws, nothing. Their records run on from one diskette to the next as
 // in one file: a module or a text the writer cut between two diskettes is read whole. A diskette
 // whose first record would continue a text of another declaration, module or payee is refused
-// (FramingError naming the diskette and the record). With
-// `emptyFirst` the staging table is emptied first. Run outside any transaction, it keeps in the
-// state a copy of what the table then holds.
+// (FramingError naming the diskette and the record). With `emptyFirst` the staging table is
+// emptied first. Run outside any transaction, it keeps in the state a copy of what the table then
+// holds.
 void stageFiles(db::Database &database, const QList<QByteArray> &files, IntakeState &state,
                 bool emptyFirst);
 
