@@ -146,8 +146,8 @@ QVariant readBack(Rule rule, const QString &code, const QString &raw, int from =
         return val(v) == 0 ? QStringLiteral("0000") : vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2);
     case Rule::MonthString: {
         // The writer leaves the column out when no month is ticked: the entry window stores that
-        // as twelve "1", and so does an absent column here, so that the certification is written
-        // again as it was.
+        // as twelve "1", and so does an absent column here (unless the box for all months says
+        // why it is absent), so that the certification is written again as it was.
         if (v.isEmpty())
             return QString(12, QLatin1Char('1'));
         QString months(12, QLatin1Char('0'));
@@ -425,6 +425,9 @@ struct PlannedField
     // What the rule reads from an element the certification leaves empty, as most are: worked
     // out once.
     QVariant whenEmpty;
+    // For a month string, the element of its box for all months: the writer leaves the months out
+    // when that box is ticked, too.
+    std::size_t allMonths = 0;
 };
 
 PlannedField planned(const QString &field, const QString &code, Rule rule, Source source,
@@ -501,6 +504,11 @@ QList<PlannedField> planOf(int table)
                                   : col.form == Form::Date ? Rule::DateByNumber
                                                            : ruleOf(col);
                 plan.append(planned(field, code, rule, Source::Dc, elementOf(column)));
+                if (rule == Rule::MonthString)
+                    for (const Column &box : map)
+                        if (box.form == Form::One && box.condField && col.condField &&
+                            qstrcmp(box.condField, col.condField) == 0)
+                            plan.last().allMonths = elementOf(QString::fromLatin1(box.column));
             }
         }
         break;
@@ -561,6 +569,12 @@ void eachField(const EmployeeCertification &c, int table, Take &&take, TakeEmpty
         const PlannedField &f = fields[i];
         const QString &raw = rawOf(c, f);
         if (raw.isEmpty()) {
+            // Months left out because the box for all months is ticked are stored as the entry
+            // window stores them with that box: twelve "0".
+            if (f.allMonths && c.CERTDC[f.allMonths] == QLatin1String("1")) {
+                take(i, f, QVariant(QString(12, QLatin1Char('0'))));
+                continue;
+            }
             if (f.whenEmpty.isValid())
                 takeEmpty(i, f);
             continue;

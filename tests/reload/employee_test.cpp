@@ -279,6 +279,32 @@ TEST(EmployeeFieldRules, DatesDayMonthsAndMonthStrings)
     });
 }
 
+// A month column the file leaves out: no month ticked, unless the box for all months is ticked,
+// which the entry window stores with twelve "0".
+TEST(EmployeeFieldRules, MonthsLeftOutAreStoredAsTheEntryWindowStoresThem)
+{
+    struct Case
+    {
+        std::vector<std::pair<QString, QString>> keys;
+        const char *field;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{}, "LDIP3_14", "111111111111"},
+        {{}, "LDIP3_6", "111111111111"},
+        {{{"DC010", "1"}}, "LDIP3_14", "000000000000"},
+        {{{"DC016", "1"}}, "LDIP3_6", "000000000000"},
+        {{{"DC010", "1"}}, "LDIP3_6", "111111111111"},
+        {{{"DC010", "0"}}, "LDIP3_14", "111111111111"},
+        {{{"DC010", "1"}, {"DC011", "010000000000"}}, "LDIP3_14", "101111111111"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fieldAfter(c.keys, 3, QString::fromLatin1(c.field)).toString().toStdString(),
+                  c.expected)
+            << c.field << " with " << c.keys.size() << " keys";
+    }
+}
+
 TEST(EmployeeFieldRules, NumericChecksPairsAndPieces)
 {
     check({

@@ -927,11 +927,11 @@ TEST_F(WrittenAgain, ACompanyAnHeirWithoutDeceasedAndATextCutBetweenDiskettesCom
     expectSameRowsFrom(nowPath, {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP2"});
 }
 
-// A certification with no month ticked and one whose month string has no value; an heir whose
-// deceased has no certification, so that the file never carries the deceased; an ordinary payee
-// whose certification carries category "Z" and the code of a deceased its company lacks: written,
-// read back into an empty year database and written again, the records are the same, and so are
-// the rows read back from either file.
+// A certification with no month ticked, one whose month string has no value and one with every
+// month; an heir whose deceased has no certification, so that the file never carries the
+// deceased; an ordinary payee whose certification carries category "Z" and the code of a deceased
+// its company lacks: written, read back into an empty year database and written again, the
+// records are the same, and so are the rows read back from either file.
 TEST_F(WrittenAgain, MonthsAndPayeesOfAMissingDeceasedComeBack)
 {
     const QString ordinary = QStringLiteral("TSTMRA80A01H501Z");
@@ -968,6 +968,10 @@ TEST_F(WrittenAgain, MonthsAndPayeesOfAMissingDeceasedComeBack)
         DATABASE.execute(QStringLiteral("UPDATE QUADROLDIP3 SET LDIP3_13 = '0', LDIP3_14 = NULL "
                                         "WHERE SEQ = ?"),
                          {months[1]});
+        // Every month, as the entry window stores the box for all months.
+        DATABASE.execute(QStringLiteral("UPDATE QUADROLDIP3 SET LDIP3_13 = '1', LDIP3_14 = ? "
+                                        "WHERE CFP = ?"),
+                         {QStringLiteral("000000000000"), ordinary});
         recountEmployeePayees();
     });
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
@@ -999,6 +1003,12 @@ TEST_F(WrittenAgain, MonthsAndPayeesOfAMissingDeceasedComeBack)
             DATABASE.scalar(QStringLiteral("SELECT LDIP3_14 FROM QUADROLDIP3 WHERE SEQ = ?"), {seq})
                 .toString(),
             QStringLiteral("111111111111"));
+    const QVariantMap every =
+        txtest::rowsOf(DATABASE, QStringLiteral("QUADROLDIP3"), QStringLiteral("CFP = ?"),
+                       {ordinary.leftJustified(16)})
+            .value(0);
+    EXPECT_EQ(every.value(QStringLiteral("LDIP3_13")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(every.value(QStringLiteral("LDIP3_14")).toString(), QStringLiteral("000000000000"));
     expectSameRowsFrom(nowPath,
                        {"PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"});
 }
