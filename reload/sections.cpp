@@ -1,4 +1,4 @@
-// The loaders of sections ST and SX: the staged staged of records E and F turned back into rows of
+// The loaders of sections ST and SX: the staged slots of records E and F turned back into rows of
 // QUADROST and QUADROSX through the writer's own field maps.
 
 #include "declaration_list.h"
