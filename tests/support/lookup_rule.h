@@ -66,8 +66,10 @@ inline void endLookUp(QListWidget *list, LookUpGesture gesture, int row)
         doubleClickLine(list, row);
         return;
     }
-    if (gesture == LookUpGesture::EnterAfterRefocus)
+    if (gesture == LookUpGesture::EnterAfterRefocus) {
         turnAwayAndBack(list->window());
+        EXPECT_EQ(list->currentRow(), -1) << "the list made a line current again";
+    }
     ASSERT_EQ(QApplication::focusWidget(), list);
     if (gesture == LookUpGesture::EnterAfterDown)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -142,7 +144,7 @@ inline void expectLookUpRule(QWidget *window, const LookUpCase &c,
         else
             QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(list->isVisible());
-        EXPECT_TRUE(list->selectedItems().isEmpty()) << "a line is chosen before the user chose";
+        EXPECT_EQ(list->currentRow(), -1) << "a line is current before the user chose one";
         endLookUp(list, gesture, c.line);
         const bool chosen =
             gesture == LookUpGesture::EnterAfterDown || gesture == LookUpGesture::DoubleClick;
