@@ -137,6 +137,9 @@ inline void expectLookUpRule(QWidget *window, const LookUpCase &c,
     for (const LookUpGesture gesture : lookUpGestures) {
         SCOPED_TRACE(testing::Message()
                      << c.button.toStdString() << ", " << gestureName(gesture));
+        // Each gesture on its own: a pop-up a failed case left open is closed first.
+        if (list->isVisible())
+            QTest::keyClick(list, Qt::Key_Escape);
         box->setText(c.before);
         SWVARIAZ = 0;
         if (open)
