@@ -102,6 +102,8 @@ int captionHeight(const QString &caption, int width)
 QUALADIP::QUALADIP() : TaskWindow(DESIGN_CAPTION)
 {
     setObjectName(QStringLiteral("QUALADIP"));
+    // Its frame is fixed and has the close box alone, but nothing keeps the user from moving it.
+    kit::fixWindowFrame(this, true);
     build();
 }
 

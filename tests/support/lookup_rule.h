@@ -135,8 +135,7 @@ inline void expectLookUpRule(QWidget *window, const LookUpCase &c,
     auto *list = window->findChild<QListWidget *>(QStringLiteral("ListTabmin"));
     ASSERT_TRUE(box && button && list) << c.button.toStdString();
     for (const LookUpGesture gesture : lookUpGestures) {
-        SCOPED_TRACE(testing::Message()
-                     << c.button.toStdString() << ", " << gestureName(gesture));
+        SCOPED_TRACE(testing::Message() << c.button.toStdString() << ", " << gestureName(gesture));
         // Each gesture on its own: a pop-up a failed case left open is closed first.
         if (list->isVisible())
             QTest::keyClick(list, Qt::Key_Escape);

@@ -4,8 +4,8 @@
 
 #include "database_access.h"
 #include "db/staging_owner.h"
-#include "platform/printer.h"
 #include "floppy_writer.h"
+#include "platform/printer.h"
 #include "send_office.h"
 #include "supmagne_window.h"
 #include "telematic_records.h"
@@ -771,9 +771,9 @@ namespace {
 TEST_F(SendWindow, EveryLookUpTakesOnlyTheLineChosen)
 {
     office->openYearDatabase();
-    txtest::addRow(QStringLiteral("ANAFORNMAGNETICO"),
-                   {{"CODFORNITORE", "007"}, {"FORN_1", "1"}, {"FORN_2", "ROSSI"},
-                    {"FORN_3", "MARIO"}});
+    txtest::addRow(
+        QStringLiteral("ANAFORNMAGNETICO"),
+        {{"CODFORNITORE", "007"}, {"FORN_1", "1"}, {"FORN_2", "ROSSI"}, {"FORN_3", "MARIO"}});
     CHIUDIDATABASE();
     open();
     const txtest::LookUpCase cases[] = {

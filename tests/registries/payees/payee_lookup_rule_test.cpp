@@ -11,8 +11,13 @@ TEST_F(PayeeWindowTest, EveryLookUpTakesOnlyTheLineChosen)
     seedOffice();
     twoRowsPerReferenceTable();
     // A second deceased payee of the company, for a second line in the list of the deceased.
-    payee({QStringLiteral("001"), BIANCHI, QStringLiteral("BIANCHI"), QStringLiteral("GIANNI"),
-           QStringLiteral("X"), QString(), {}});
+    payee({QStringLiteral("001"),
+           BIANCHI,
+           QStringLiteral("BIANCHI"),
+           QStringLiteral("GIANNI"),
+           QStringLiteral("X"),
+           QString(),
+           {}});
     open();
     chooseCompany(QStringLiteral("001"));
     openPayee(QStringLiteral("001"), ROSSI);
