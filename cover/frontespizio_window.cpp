@@ -677,9 +677,9 @@ void FRONTESPIZIO::buildLookup(QWidget *central)
         kit::label(framecodif, QStringLiteral("LabTabmin"), QString(), {}, kit::sans(8.25, true));
     labTabmin->setFont(kit::courier(9.75, true));
     labTabmin->setFrameShape(QFrame::Box);
-    listTabmin = kit::list(framecodif, QStringLiteral("ListTabmin"), {});
+    listTabmin = kit::lookUpList(framecodif, QStringLiteral("ListTabmin"), {},
+                                 [this](int row) { onChooseLine(row); });
     listTabmin->installEventFilter(this);
-    connect(listTabmin, &QListWidget::itemDoubleClicked, this, [this] { onChooseLine(); });
     framecodif->hide();
 }
 
@@ -1373,10 +1373,6 @@ bool FRONTESPIZIO::eventFilter(QObject *watched, QEvent *event)
             hideLookup();
             return true;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            onChooseLine();
-            return true;
-        }
     }
     return TaskWindow::eventFilter(watched, event);
 }
@@ -1649,18 +1645,19 @@ void FRONTESPIZIO::onOpenList(int index)
     kit::showLookUp(framecodif, listTabmin);
 }
 
-void FRONTESPIZIO::onChooseLine()
+void FRONTESPIZIO::onChooseLine(int row)
 {
     const cover::LookupDef *def = cover::lookup(LISTAATTIVA);
-    const int row = listTabmin->currentRow();
-    if (!def || row < 0)
+    if (!def)
         return;
     QStringList lines;
     for (int i = 0; i < listTabmin->count(); ++i)
         lines << listTabmin->item(i)->text();
     EntryBox *box = Text1(def->box);
-    box->setText(cover::chosenCode(*def, lines, row));
-    SWVARIAZ = 1;
+    if (row >= 0) {
+        box->setText(cover::chosenCode(*def, lines, row));
+        SWVARIAZ = 1;
+    }
     hideLookup();
     box->setFocus();
 }

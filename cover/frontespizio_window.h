@@ -114,7 +114,7 @@ private:
     void onExit(int index);
     void onStore();
     void onOpenList(int index);
-    void onChooseLine();
+    void onChooseLine(int row);
     void onHelp(int index);
 
     bool companyCodeInUse(const QString &code, QString &holder);

@@ -62,6 +62,8 @@ QListWidget *fixedList(QWidget *parent, const QString &name, QAbstractItemView::
 ACQUISIZSEL::ACQUISIZSEL(QWidget *parent) : TaskWindow(TITLE, parent)
 {
     setObjectName(QStringLiteral("ACQUISIZSEL"));
+    // Its frame is fixed and has the close box alone, but nothing keeps the user from moving it.
+    kit::fixWindowFrame(this, true);
     auto *central = new QWidget(this);
     setCentralWidget(central);
     Label1_0 =

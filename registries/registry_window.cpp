@@ -121,10 +121,9 @@ RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
                            "Framecodif");
     LabTabmin = kit::label(Framecodif, QStringLiteral("LabTabmin"), QString(), {});
     LabTabmin->setAlignment(Qt::AlignCenter);
-    ListTabmin = kit::list(Framecodif, QStringLiteral("ListTabmin"), {});
+    ListTabmin = kit::lookUpList(Framecodif, QStringLiteral("ListTabmin"), {},
+                                 [this](int row) { guarded([this, row] { chooseLookUp(row); }); });
     ListTabmin->installEventFilter(this);
-    connect(ListTabmin, &QListWidget::itemDoubleClicked, this,
-            [this] { guarded([this] { chooseLookUp(); }); });
 }
 
 RegistryWindow::~RegistryWindow()
@@ -500,26 +499,25 @@ void RegistryWindow::openLookUp(int n)
     LabTabmin->setText(look.caption);
     lookUpCodeWidth = look.codeWidth;
     lookUpTarget = look.target;
-    Framecodif->show();
-    Framecodif->raise();
-    ListTabmin->setFocus();
+    kit::showLookUp(Framecodif, ListTabmin);
 }
 
-void RegistryWindow::chooseLookUp()
+void RegistryWindow::chooseLookUp(int row)
 {
-    const int row = ListTabmin->currentRow();
-    if (row < 0 || !lookUpTarget)
+    if (!lookUpTarget)
         return;
-    // A long description goes on over continuation lines whose code columns are blank: they
-    // stand for the code of the line they continue.
-    int r = row;
-    while (r > 0 && vb::Trim(vb::Left(ListTabmin->item(r)->text(), lookUpCodeWidth)).isEmpty())
-        --r;
-    lookUpTarget->setText(lookUpValue(INDICELISTA, ListTabmin->item(r)->text()));
-    if (plan.choiceChangesOnlyOnRecordPage)
-        SWVARIAZ = FrmSelezione->isHidden() ? 1 : 0;
-    else
-        SWVARIAZ = 1;
+    if (row >= 0) {
+        // A long description goes on over continuation lines whose code columns are blank: they
+        // stand for the code of the line they continue.
+        while (row > 0 &&
+               vb::Trim(vb::Left(ListTabmin->item(row)->text(), lookUpCodeWidth)).isEmpty())
+            --row;
+        lookUpTarget->setText(lookUpValue(INDICELISTA, ListTabmin->item(row)->text()));
+        if (plan.choiceChangesOnlyOnRecordPage)
+            SWVARIAZ = FrmSelezione->isHidden() ? 1 : 0;
+        else
+            SWVARIAZ = 1;
+    }
     hideLookUp();
     if (plan.choiceFocusesTarget)
         lookUpTarget->setFocus();
@@ -534,12 +532,7 @@ QString RegistryWindow::lookUpValue(int n, const QString &line) const
 bool RegistryWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ListTabmin && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([this] { chooseLookUp(); });
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             hideLookUp();
             return true;
         }

@@ -263,7 +263,7 @@ private:
     void moveInTable(bool next);
     void moveInList(bool next);
     void openLookUp(int n);
-    void chooseLookUp();
+    void chooseLookUp(int row);
     void backToList();
     void exitFromRecordPage();
     void exitFromSelectionPage();

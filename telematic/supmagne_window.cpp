@@ -322,7 +322,8 @@ void SUPMAGNE::buildControls()
     LabTabmin = wrapped(kit::label(Framecodif, QStringLiteral("LabTabmin"), {},
                                    {50, 240, 5435, 285}, kit::courier(9.75, true)));
     LabTabmin->setFrameShape(QFrame::Box);
-    ListTabmin = kit::list(Framecodif, QStringLiteral("ListTabmin"), {50, 540, 5435, 1245});
+    ListTabmin = kit::lookUpList(Framecodif, QStringLiteral("ListTabmin"), {50, 540, 5435, 1245},
+                                 [this](int row) { ListTabmin_DblClick(row); });
     ListTabmin->installEventFilter(this);
     Framecodif->hide();
 
@@ -437,7 +438,6 @@ void SUPMAGNE::buildControls()
                 guarded([this, i] { Cmdcancella_Click(i); }));
     }
     connect(Cmdselquadri, &QPushButton::clicked, this, [this] { Cmdselquadri_Click(); });
-    connect(ListTabmin, &QListWidget::itemDoubleClicked, this, [this] { ListTabmin_DblClick(); });
     connect(Dir1, &DirListBox::Change, this, [this] { Dir1_Change(); });
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     connect(List4, &QListWidget::itemDoubleClicked, this, [this] { List4_DblClick(); });
@@ -453,13 +453,8 @@ void SUPMAGNE::buildControls()
 bool SUPMAGNE::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ListTabmin && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape) {
-            hideLookUp();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ListTabmin_DblClick();
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            leaveLookUp();
             return true;
         }
     } else if (watched != ListTabmin && event->type() == QEvent::FocusIn) {
@@ -748,12 +743,10 @@ void SUPMAGNE::CMDAPRILIST_Click(int index)
     const char *const titles[3] = {" Anagrafica fornitore", " Tipo fornitore",
                                    " Lista dichiarazioni"};
     LabTabmin->setText(QString::fromLatin1(titles[index]));
-    Framecodif->show();
-    Framecodif->raise();
-    ListTabmin->setFocus();
+    kit::showLookUp(Framecodif, ListTabmin);
 }
 
-void SUPMAGNE::ListTabmin_DblClick()
+void SUPMAGNE::ListTabmin_DblClick(int row)
 {
     for (EntryBox *box : Text1) {
         QPalette pal = box->palette();
@@ -761,16 +754,15 @@ void SUPMAGNE::ListTabmin_DblClick()
         pal.setColor(QPalette::Text, Qt::black);
         box->setPalette(pal);
     }
-    QListWidgetItem *item = ListTabmin->currentItem();
-    const bool chosen = item && item->isSelected();
-    const QString line = chosen ? item->text() : QString();
+    // A choice with no line chosen still clears the sender or the presenting company; the sender
+    // type stays as it was.
+    const QString line = row >= 0 ? ListTabmin->item(row)->text() : QString();
     if (TIPOLISTA == 0) {
         Text1[0]->setText(vb::Trim(vb::Left(line, 3)));
         Text1[2]->setText(QStringLiteral("000"));
         Text1[3]->setText(QString());
     } else if (TIPOLISTA == 1) {
-        // With no line chosen the sender type stays as it was.
-        for (int row = chosen ? ListTabmin->row(item) : -1; row >= 0; --row) {
+        for (; row >= 0; --row) {
             const QString code = vb::Trim(vb::Left(ListTabmin->item(row)->text(), 2));
             if (!code.isEmpty()) {
                 Text1[1]->setText(code);
@@ -782,7 +774,18 @@ void SUPMAGNE::ListTabmin_DblClick()
         Text1[0]->setText(QStringLiteral("000"));
         Text1[3]->setText(vb::Mid(line, 5, 16));
     }
-    Framecodif->hide();
+    leaveLookUp();
+}
+
+void SUPMAGNE::leaveLookUp()
+{
+    // The focus goes to the box the list fills, or to the list's button where that box takes no
+    // typing, before the list goes: left to itself it would pass on to the drive list, where the
+    // next arrow key would change the target drive.
+    QWidget *next = TIPOLISTA == 1 ? static_cast<QWidget *>(Text1[1])
+                                   : static_cast<QWidget *>(CMDAPRILIST[TIPOLISTA]);
+    next->setFocus();
+    hideLookUp();
 }
 
 void SUPMAGNE::CMDHELP_Click(int index)

@@ -51,7 +51,8 @@ public:
     void Option3_Click(int index);
     void Cmdselquadri_Click();
     void CMDAPRILIST_Click(int index);
-    void ListTabmin_DblClick();
+    void ListTabmin_DblClick(int row);
+    void leaveLookUp();
     void CMDHELP_Click(int index);
     void Dir1_Change();
     void Drive1_Change();

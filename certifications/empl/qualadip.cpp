@@ -102,6 +102,8 @@ int captionHeight(const QString &caption, int width)
 QUALADIP::QUALADIP() : TaskWindow(DESIGN_CAPTION)
 {
     setObjectName(QStringLiteral("QUALADIP"));
+    // Its frame is fixed and has the close box alone, but nothing keeps the user from moving it.
+    kit::fixWindowFrame(this, true);
     build();
 }
 
@@ -264,10 +266,9 @@ void QUALADIP::buildPages(QWidget *central)
     LabTabmin = kit::label(Framecodif, QStringLiteral("LabTabmin"), QString(), {50, 240, 5900, 285},
                            kit::courier(9.75, true));
     LabTabmin->setFrameShape(QFrame::Box);
-    ListTabmin = kit::list(Framecodif, QStringLiteral("ListTabmin"), {50, 540, 5900, 2400});
+    ListTabmin = kit::lookUpList(Framecodif, QStringLiteral("ListTabmin"), {50, 540, 5900, 2400},
+                                 [this](int row) { handle([&] { ListTabmin_DblClick(row); }); });
     ListTabmin->installEventFilter(this);
-    connect(ListTabmin, &QListWidget::itemDoubleClicked, this,
-            [this] { handle([&] { ListTabmin_DblClick(); }); });
     Framecodif->hide();
     for (auto &[index, b] : CMDAPRILIST) {
         const int i = index;
@@ -527,10 +528,6 @@ bool QUALADIP::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Escape) {
             ListTabmin->setFocus();
             hidePopUp();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            handle([&] { ListTabmin_DblClick(); });
             return true;
         }
         return TaskWindow::eventFilter(watched, event);
@@ -1810,19 +1807,18 @@ void QUALADIP::CMDAPRILIST_Click(int index)
     kit::showLookUp(Framecodif, ListTabmin);
 }
 
-void QUALADIP::ListTabmin_DblClick()
+void QUALADIP::ListTabmin_DblClick(int row)
 {
     const LookUp *l = lookUp(lastLookUp);
     if (!l)
         return;
     EntryBox *box = text(l->table, l->box);
-    int row = ListTabmin->selectedItems().isEmpty() ? -1 : ListTabmin->currentRow();
     const int lead = l->button == 0 || l->button == 38 ? 2 : 3;
     while (row >= 0 && vb::Left(ListTabmin->item(row)->text(), lead).trimmed().isEmpty() &&
            vb::Left(ListTabmin->item(row)->text(), 1) == QLatin1String(" "))
         --row;
     hidePopUp();
-    // With no line to take (nothing chosen yet, an empty list) the box keeps what it holds.
+    // No code line at or above the chosen one: the box keeps what it holds.
     if (row < 0) {
         box->setFocus();
         return;

@@ -98,7 +98,7 @@ private:
     void Cmdcancella_Click();
     void cmdstlst_Click();
     void CMDAPRILIST_Click(int index);
-    void ListTabmin_DblClick();
+    void ListTabmin_DblClick(int row);
     void printControlList();
     // The payee list as a finished control list leaves it: its first line chosen, no
     // certification listed.

@@ -350,9 +350,9 @@ void QUALAUT::buildEntryPage()
     LabTabmin = kit::label(Framecodif, QStringLiteral("LabTabmin"), QString(), {},
                            kit::courier(9.75, true));
     LabTabmin->setFrameShape(QFrame::Box);
-    ListTabmin = kit::list(Framecodif, QStringLiteral("ListTabmin"), {});
+    ListTabmin = kit::lookUpList(Framecodif, QStringLiteral("ListTabmin"), {},
+                                 [this](int row) { ListTabmin_DblClick(row); });
     ListTabmin->installEventFilter(this);
-    connect(ListTabmin, &QListWidget::itemDoubleClicked, this, [this] { ListTabmin_DblClick(); });
     Framecodif->hide();
 }
 
@@ -367,10 +367,6 @@ bool QUALAUT::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
             hidePopUp();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ListTabmin_DblClick();
             return true;
         }
     } else if (watched == Frmmoduli0 && event->type() == QEvent::MouseButtonPress) {
@@ -1116,16 +1112,13 @@ void QUALAUT::CMDAPRILIST_Click(int index)
     kit::showLookUp(Framecodif, ListTabmin);
 }
 
-void QUALAUT::ListTabmin_DblClick()
+void QUALAUT::ListTabmin_DblClick(int row)
 {
-    if (INDICELISTA == 0) {
-        int row = ListTabmin->currentRow();
-        if (row >= 0) {
-            while (row > 0 && ListTabmin->item(row)->text().startsWith(QLatin1Char(' ')))
-                --row;
-            SWVARIAZ = 1;
-            Text1.at(1)->setText(ListTabmin->item(row)->text().left(1));
-        }
+    if (INDICELISTA == 0 && row >= 0) {
+        while (row > 0 && ListTabmin->item(row)->text().startsWith(QLatin1Char(' ')))
+            --row;
+        SWVARIAZ = 1;
+        Text1.at(1)->setText(ListTabmin->item(row)->text().left(1));
     }
     hidePopUp();
 }

@@ -98,7 +98,7 @@ private:
     void Cmdcancella_Click();
     void cmdmemorizza_Click();
     void CMDAPRILIST_Click(int index);
-    void ListTabmin_DblClick();
+    void ListTabmin_DblClick(int row);
     void Text1_KeyPress(int index, int &keyAscii);
     void Text1_GotFocus(int index);
     void Text1_LostFocus(int index);

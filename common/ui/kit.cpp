@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -294,6 +296,16 @@ private:
     QAbstractItemView *view;
 };
 
+QListWidget *fixedColumns(QListWidget *l)
+{
+    l->setItemDelegate(new HiddenKeyDelegate(l));
+    // The list does not scroll sideways to what lies past its edge, as the Windows lists did not:
+    // the keys set there by column stay out of sight.
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setTextElideMode(Qt::ElideNone);
+    return l;
+}
+
 } // namespace
 
 QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
@@ -306,22 +318,68 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
 
 QListWidget *list(QWidget *parent, const QString &name, const Twips &at, const QFont &font)
 {
-    auto *l = built(new QListWidget(parent), name, at, font);
-    l->setItemDelegate(new HiddenKeyDelegate(l));
-    // The list does not scroll sideways to what lies past its edge, as the Windows lists did not:
-    // the keys set there by column stay out of sight.
-    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    l->setTextElideMode(Qt::ElideNone);
-    return l;
+    return fixedColumns(built(new QListWidget(parent), name, at, font));
+}
+
+namespace {
+
+class LookUpList : public QListWidget
+{
+public:
+    LookUpList(QWidget *parent, const std::function<void(int)> &choose)
+        : QListWidget(parent), choose(choose)
+    {
+        connect(this, &QListWidget::itemDoubleClicked, this, [this] { choice(); });
+    }
+
+protected:
+    // An item view makes its first line current when it gets the focus, so that the next arrow key
+    // would pass over it and Enter could take a line nobody chose; the list box left the choice
+    // to the user.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        const bool noLine = !currentIndex().isValid();
+        QListWidget::focusInEvent(event);
+        if (noLine && currentIndex().isValid())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            choice();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+private:
+    void choice()
+    {
+        QListWidgetItem *line = currentItem();
+        choose(line && line->isSelected() ? row(line) : -1);
+    }
+
+    std::function<void(int)> choose;
+};
+
+} // namespace
+
+QListWidget *lookUpList(QWidget *parent, const QString &name, const Twips &at,
+                        const std::function<void(int row)> &choose)
+{
+    return fixedColumns(built(new LookUpList(parent, choose), name, at, courier()));
 }
 
 void showLookUp(QWidget *frame, QListWidget *list)
 {
+    list->clearSelection();
+    list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    list->scrollToTop();
     frame->show();
     frame->raise();
     list->setFocus();
-    list->setCurrentRow(-1);
-    list->clearSelection();
 }
 
 int hiddenKeyAt(const QString &line)

@@ -108,9 +108,15 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
 QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
                   const QFont &font = courier());
 
-// Shows a look-up pop-up over the controls it lies on and gives its list the focus, with no line
-// current: the list taking the focus would make its first line current, and Enter would then choose
-// a line the user never picked.
+// The list of a look-up pop-up, which behaves as the list box of the Windows version: it shows no
+// line selected when it opens, and none when its window gets the focus back; a click, the arrow
+// keys or a typed letter select a line. Enter or a double-click is a choice: choose(row) with the
+// selected line, or with -1 when none is selected, which takes nothing (the box keeps what it
+// holds) where the window has no rule of its own for it; the pop-up closes as after any choice.
+QListWidget *lookUpList(QWidget *parent, const QString &name, const Twips &at,
+                        const std::function<void(int row)> &choose);
+// Shows a look-up pop-up over the controls it lies on and gives its list the focus, no line
+// selected.
 void showLookUp(QWidget *frame, QListWidget *list);
 
 // Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a

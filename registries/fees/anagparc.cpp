@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -193,10 +192,6 @@ ANAGPARC::ANAGPARC(QWidget *parent) : RegistryWindow(feeDesign, parent)
     buildCodeChangeFrame();
     buildHeader();
     buildRecordPage();
-    connect(lookUpList(), &QListWidget::itemDoubleClicked, this, [this] {
-        if (INDICELISTA == 3)
-            guarded([this] { chooseForeignState(); });
-    });
 }
 
 void ANAGPARC::buildSelectionPage()
@@ -705,8 +700,7 @@ RegistryWindow::LookUp ANAGPARC::lookUp(int n)
     look.frame = def->frame;
     look.caption = QString::fromLatin1(def->caption);
     look.codeWidth = def->testWidth;
-    // The foreign states are chosen by the window itself (chooseForeignState).
-    look.target = def->source == Source::States ? nullptr : Text1(def->box);
+    look.target = Text1(def->box);
 
     const auto walk = [&look](db::Recordset &rs, const auto &line) {
         if (rs.recordCount() == 0)
@@ -740,31 +734,12 @@ RegistryWindow::LookUp ANAGPARC::lookUp(int n)
     return look;
 }
 
-void ANAGPARC::chooseForeignState()
+QString ANAGPARC::lookUpValue(int n, const QString &line) const
 {
-    QListWidget *list = lookUpList();
-    int row = list->currentRow();
-    if (row < 0)
-        return;
-    while (row > 0 && vb::Trim(vb::Left(list->item(row)->text(), 3)).isEmpty())
-        --row;
-    EntryBox *box = Text1(14);
-    box->setText(vb::Trim(vb::Right(list->item(row)->text(), 3)));
-    SWVARIAZ = 1;
-    hideLookUp();
-    box->setFocus();
-}
-
-bool ANAGPARC::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lookUpList() && event->type() == QEvent::KeyPress && INDICELISTA == 3) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([this] { chooseForeignState(); });
-            return true;
-        }
-    }
-    return RegistryWindow::eventFilter(watched, event);
+    // The foreign states keep their code at the end of the line, after the name.
+    if (n == 3)
+        return vb::Trim(vb::Right(line, 3));
+    return RegistryWindow::lookUpValue(n, line);
 }
 
 bool ANAGPARC::fiscalCodeAccepted(EntryBox *box, const QString &trimmed, const QString &tested)

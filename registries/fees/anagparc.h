@@ -50,7 +50,7 @@ protected:
     void takePageKey() override;
     void seekPageKey() override;
     LookUp lookUp(int n) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QString lookUpValue(int n, const QString &line) const override;
 
 private:
     void buildSelectionPage();
@@ -69,9 +69,6 @@ private:
     void closeCodeChange();
     void confirmCodeChange();
     void deletePayee();
-    // The foreign-state pop-up keeps its code at the end of the line, where the skeleton's
-    // choice does not look.
-    void chooseForeignState();
 
     QListWidget *List1 = nullptr;
     QLabel *progress = nullptr;

@@ -496,9 +496,9 @@ void QUADROST::buildLookup()
     labTabmin =
         kit::label(framecodif, QStringLiteral("LabTabmin"), {}, {}, kit::courier(9.75, true));
     labTabmin->setFrameShape(QFrame::Box);
-    listTabmin = kit::list(framecodif, QStringLiteral("ListTabmin"), {});
+    listTabmin = kit::lookUpList(framecodif, QStringLiteral("ListTabmin"), {},
+                                 [this](int row) { onTakeCode(row); });
     listTabmin->installEventFilter(this);
-    connect(listTabmin, &QListWidget::itemDoubleClicked, this, [this] { onTakeCode(); });
 }
 
 bool QUADROST::eventFilter(QObject *watched, QEvent *event)
@@ -507,10 +507,6 @@ bool QUADROST::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
             hideLookup();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            onTakeCode();
             return true;
         }
     } else if (watched != listTabmin && event->type() == QEvent::FocusIn) {
@@ -1268,23 +1264,22 @@ void QUADROST::onApriList(int index)
     });
 }
 
-void QUADROST::onTakeCode()
+void QUADROST::onTakeCode(int row)
 {
-    int row = listTabmin->currentRow();
-    if (row < 0 || !listTabmin->currentItem()->isSelected())
-        return; // Enter before a line is chosen takes nothing
-    while (row > 0 && listTabmin->item(row)->text().startsWith(QStringLiteral("  ")))
-        --row;
-    const QString line = listTabmin->item(row)->text();
     EntryBox *box = text1.at(INDICELISTA == 0 ? 7 : 13);
-    if (INDICELISTA == 0) {
-        const QString code = vb::Left(line, 1);
-        if (!vb::UCase(box->text()).contains(code))
-            box->setText(vb::Trim(box->text()) + code);
-    } else {
-        box->setText(vb::Trim(vb::Left(line, 2)));
+    if (row >= 0) {
+        while (row > 0 && listTabmin->item(row)->text().startsWith(QStringLiteral("  ")))
+            --row;
+        const QString line = listTabmin->item(row)->text();
+        if (INDICELISTA == 0) {
+            const QString code = vb::Left(line, 1);
+            if (!vb::UCase(box->text()).contains(code))
+                box->setText(vb::Trim(box->text()) + code);
+        } else {
+            box->setText(vb::Trim(vb::Left(line, 2)));
+        }
+        SWVARIAZ = 1;
     }
-    SWVARIAZ = 1;
     hideLookup();
     box->setFocus();
 }

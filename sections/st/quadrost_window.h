@@ -82,7 +82,7 @@ private:
     void onStLista();
     void onHelp();
     void onApriList(int index);
-    void onTakeCode();
+    void onTakeCode(int row);
     void onTextKeyPress(int n, int &key);
     void onTextGotFocus(int n);
     void onTextLostFocus(int n);

@@ -4,6 +4,7 @@
 
 #include "database_access.h"
 #include "db/staging_owner.h"
+#include "floppy_writer.h"
 #include "platform/printer.h"
 #include "send_office.h"
 #include "supmagne_window.h"
@@ -11,12 +12,14 @@
 #include "telematic_state.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
+#include "tests/support/lookup_rule.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -757,6 +760,79 @@ TEST_F(SendWindow, EveryStateOfTheWindowShowsWhole)
     click(QStringLiteral("Cmdcancella_0"));
     ASSERT_TRUE(find<QWidget>(QStringLiteral("FrameListaFile"))->isVisible());
     expectWhole("files");
+}
+
+} // namespace
+
+namespace {
+
+// Each look-up takes only a line the user chose; Enter in a list with no line chosen still
+// clears the sender or the presenting company, as the run then expects.
+TEST_F(SendWindow, EveryLookUpTakesOnlyTheLineChosen)
+{
+    office->openYearDatabase();
+    txtest::addRow(
+        QStringLiteral("ANAFORNMAGNETICO"),
+        {{"CODFORNITORE", "007"}, {"FORN_1", "1"}, {"FORN_2", "ROSSI"}, {"FORN_3", "MARIO"}});
+    CHIUDIDATABASE();
+    open();
+    const txtest::LookUpCase cases[] = {
+        {"CMDAPRILIST_0", "Text1_0", "000", "005", 1, "007", 0, QString()},
+        {"CMDAPRILIST_1", "Text1_1", "07", "01", 2, "06", 0},
+        {"CMDAPRILIST_2", "Text1_2", "000", "001", 1, "002", 0, QString()},
+    };
+    for (const txtest::LookUpCase &c : cases)
+        txtest::expectLookUpRule(window.get(), c);
+}
+
+// After a choice, or Escape, the focus is where the user can go on from the list's box or
+// button: an arrow key then leaves the target drive as it was.
+TEST_F(SendWindow, ClosingALookUpLeavesTheDriveListAlone)
+{
+    // A diskette drive for an arrow key to move to, and a creation for export, which takes it
+    // without a word.
+    const QString floppy = office->archive() + QStringLiteral("/floppy");
+    QDir().mkpath(floppy);
+    office->setSetting(QString::fromLatin1(DISKETTE_A_SETTING), floppy);
+    open();
+    click(QStringLiteral("Option3_1"));
+    auto *drives = find<QComboBox>(QStringLiteral("Drive1"));
+    ASSERT_EQ(drives->count(), 2);
+    const int drive = drives->currentIndex();
+    struct Case
+    {
+        int list;
+        txtest::LookUpGesture how; // Escape when neither Enter nor a double-click
+        bool escape;
+        const char *focus;
+    };
+    using G = txtest::LookUpGesture;
+    const Case cases[] = {
+        {0, G::DoubleClick, false, "CMDAPRILIST_0"}, {0, G::EnterAfterDown, false, "CMDAPRILIST_0"},
+        {0, G::EnterAtOnce, false, "CMDAPRILIST_0"}, {0, G::EnterAtOnce, true, "CMDAPRILIST_0"},
+        {1, G::DoubleClick, false, "Text1_1"},       {1, G::EnterAfterDown, false, "Text1_1"},
+        {1, G::EnterAtOnce, false, "Text1_1"},       {1, G::EnterAtOnce, true, "Text1_1"},
+        {2, G::DoubleClick, false, "CMDAPRILIST_2"}, {2, G::EnterAfterDown, false, "CMDAPRILIST_2"},
+        {2, G::EnterAtOnce, false, "CMDAPRILIST_2"}, {2, G::EnterAtOnce, true, "CMDAPRILIST_2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "list " << c.list << ", "
+                                        << (c.escape ? "Escape" : txtest::gestureName(c.how)));
+        click(QStringLiteral("CMDAPRILIST_%1").arg(c.list));
+        QListWidget *popUp = list("ListTabmin");
+        ASSERT_TRUE(popUp->isVisible());
+        if (c.escape)
+            QTest::keyClick(popUp, Qt::Key_Escape);
+        else
+            txtest::endLookUp(popUp, c.how, 0);
+        EXPECT_FALSE(popUp->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName().toStdString(), c.focus);
+        QTest::keyClick(focus, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(drives->currentIndex(), drive);
+    }
 }
 
 } // namespace

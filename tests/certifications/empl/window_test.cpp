@@ -154,3 +154,19 @@ TEST_F(WindowTest, UscitaOnTheListsEndsWithoutAQuestion)
     EXPECT_TRUE(r.ended);
     EXPECT_TRUE(r.boxes.isEmpty());
 }
+
+// The window has the close box alone and a fixed size, but nothing in its description pins it:
+// the user may move it, and it stays where it was put.
+TEST_F(WindowTest, HasTheCloseBoxAloneAndMayBeMoved)
+{
+    seedOffice();
+    open();
+    EXPECT_FALSE(window->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const QPoint moved = window->pos() + QPoint(40, 30);
+    window->move(moved);
+    QTest::qWait(1);
+    EXPECT_EQ(window->pos(), moved);
+}

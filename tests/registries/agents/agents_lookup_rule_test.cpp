@@ -1,0 +1,34 @@
+// Every look-up of the agent record and of the insert frame takes only a line the user chose.
+
+#include "agents_fixture.h"
+#include "tests/support/lookup_rule.h"
+
+namespace txtest {
+namespace {
+
+TEST_F(AgentsTest, EveryLookUpTakesOnlyTheLineChosen)
+{
+    seedOffice();
+    office->openYearDatabase();
+    twoRowsPerReferenceTable();
+    CHIUDIDATABASE();
+    open();
+    openAgent(agentBeta.code);
+    const LookUpCase recordPage[] = {
+        {"CMDAPRILIST_0", "Text1_6", "MI", "AG", 1, "AL"},
+        {"CMDAPRILIST_1", "Text1_8", "MI", "AG", 1, "AL"},
+        {"CMDAPRILIST_4", "Text1_11", "4", "1", 5, "3"},
+    };
+    for (const LookUpCase &c : recordPage)
+        expectLookUpRule(window.get(), c);
+
+    // The company a new agent is attached to: a choice there marks no change.
+    SWVARIAZ = 0;
+    click(QStringLiteral("cmdselprec"));
+    doubleClickLine(0);
+    ASSERT_TRUE(entry(QStringLiteral("TextAZICOL"))->isVisible());
+    expectLookUpRule(window.get(), {"CMDAPRILIST_3", "TextAZICOL", "", "001", 1, "002", 0});
+}
+
+} // namespace
+} // namespace txtest

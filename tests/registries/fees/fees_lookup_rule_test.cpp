@@ -1,0 +1,29 @@
+// Every look-up of the self-employed payee record takes only a line the user chose.
+
+#include "fees_fixture.h"
+#include "tests/support/lookup_rule.h"
+
+namespace txtest {
+namespace {
+
+TEST_F(FeesWindowTest, EveryLookUpTakesOnlyTheLineChosen)
+{
+    seed({rossi});
+    office->openYearDatabase();
+    twoRowsPerReferenceTable();
+    CHIUDIDATABASE();
+    open();
+    openPayee(rossiCode);
+    const LookUpCase cases[] = {
+        {"CMDAPRILIST_0", "Text1_6", "MI", "AG", 1, "AL"},
+        {"CMDAPRILIST_1", "Text1_8", "MI", "AG", 1, "AL"},
+        {"CMDAPRILIST_2", "Text1_9", "09", "01", 1, "02"},
+        {"CMDAPRILIST_3", "Text1_14", "000", "002", 1, "003"},
+        {"CMDAPRILIST_4", "Text1_16", "4", "1", 5, "3"},
+    };
+    for (const LookUpCase &c : cases)
+        expectLookUpRule(window.get(), c);
+}
+
+} // namespace
+} // namespace txtest

@@ -1,0 +1,99 @@
+// The list of the look-up pop-ups behaves as the list box of the Windows version: no line is chosen
+// until the user chooses one, and a choice takes the line chosen or none.
+
+#include "common/ui/kit.h"
+#include "tests/support/lookup_rule.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LookUpList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(kit::pixelsX(6000), kit::pixelsY(4000));
+        frame = new QFrame(&window);
+        kit::place(frame, 100, 100, 5000, 3000);
+        list = kit::lookUpList(frame, QStringLiteral("ListTabmin"), {50, 540, 4900, 2400},
+                               [this](int row) { choices << row; });
+        list->addItems({"AG AGRIGENTO", "AL ALESSANDRIA", "AN ANCONA", "MI MILANO"});
+        frame->hide();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        kit::showLookUp(frame, list);
+        ASSERT_TRUE(list->hasFocus());
+    }
+
+    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+    QWidget window;
+    QFrame *frame = nullptr;
+    QListWidget *list = nullptr;
+    QList<int> choices;
+};
+
+TEST_F(LookUpList, OpensWithNoLineAndEnterTakesNone)
+{
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    key(Qt::Key_Return);
+    EXPECT_EQ(choices, QList<int>{-1});
+}
+
+TEST_F(LookUpList, TheArrowKeysSelectFromTheFirstLine)
+{
+    key(Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(list->item(0)->isSelected());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    key(Qt::Key_Enter);
+    EXPECT_EQ(choices, QList<int>{1});
+}
+
+TEST_F(LookUpList, ATypedLetterSelectsTheLineItBegins)
+{
+    QTest::keyClicks(list, QStringLiteral("m"));
+    EXPECT_TRUE(list->item(3)->isSelected());
+    key(Qt::Key_Return);
+    EXPECT_EQ(choices, QList<int>{3});
+}
+
+TEST_F(LookUpList, TheWindowGettingTheFocusBackChoosesNoLine)
+{
+    txtest::turnAwayAndBack(&window);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->currentRow(), -1);
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 0) << "Down passed over the first line";
+    // A line chosen stays chosen when the window comes back.
+    txtest::turnAwayAndBack(&window);
+    key(Qt::Key_Return);
+    EXPECT_EQ(choices, (QList<int>{-1, 0}));
+}
+
+TEST_F(LookUpList, ADoubleClickTakesItsLine)
+{
+    txtest::doubleClickLine(list, 2);
+    EXPECT_EQ(choices, QList<int>{2});
+}
+
+TEST_F(LookUpList, OpeningAgainForgetsTheLineChosenBefore)
+{
+    key(Qt::Key_Down);
+    frame->hide();
+    kit::showLookUp(frame, list);
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+}
+
+} // namespace
