@@ -74,10 +74,16 @@ QString pickLine(const Entry &e, const QString &names)
 }
 
 QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
-                    const QString &cfp, const char *reason)
+                    const QString &cfp, const QString &reason)
 {
     return codazi + u' ' + fit(vb::Trim(cfd), 16) + u' ' + kind + u' ' + fit(vb::Trim(cfp), 16) +
-           u' ' + QString::fromLatin1(reason);
+           u' ' + reason;
+}
+
+QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
+                    const QString &cfp, const char *reason)
+{
+    return leftOutLine(codazi, cfd, kind, cfp, QString::fromLatin1(reason));
 }
 
 QString key(const db::Recordset &rs)
@@ -86,6 +92,18 @@ QString key(const db::Recordset &rs)
     for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
         parts << rs.text(QString::fromLatin1(f)).toUpper();
     return parts.join(u'|');
+}
+
+// The declaration's rows under its company code that carry some other CFS: no owner's walk lists
+// them, so they are named rather than passed over.
+void otherCfs(QStringList &leftOut, const QString &sql, const QString &kind, const QString &codazi,
+              const QString &cfd)
+{
+    db::Recordset rows = DATABASE.openQuery(sql, {codazi, cfd});
+    for (; !rows.eof(); rows.moveNext())
+        leftOut << leftOutLine(codazi, cfd, kind, rows.text(QStringLiteral("CFP")),
+                               otherCfsReason(rows.text(QStringLiteral("CFS"))));
+    rows.close();
 }
 
 class EmployeeList
@@ -184,6 +202,7 @@ Result employee(const QString &codazi, const QString &cfd)
     EmployeeList list(codazi, cfd);
     for (const Owner &owner : owners(codazi, cfd))
         list.payees(owner);
+    otherCfs(list.result.leftOut, OTHER_CFS_EMPLOYEE_CERTIFICATIONS, EMPLOYEE, codazi, cfd);
     return list.result;
 }
 
@@ -216,6 +235,7 @@ Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking
         }
         rs.close();
     }
+    otherCfs(result.leftOut, OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS, SELF_EMPLOYED, codazi, cfd);
     return result;
 }
 
