@@ -205,12 +205,14 @@ TEST_F(CertificationsTest, RowsUnderTheDeclarantsCodeOfAnotherCfsAreNamed)
     chooseSingle();
     office.dialogs.answer(vbOK);
     click(QStringLiteral("Option4_0"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
     EXPECT_TRUE(office.dialogs.last().text.contains(
         QStringLiteral("001 RSSMRA70A01H501U Lav.Dip. ") + A + reason))
         << office.dialogs.last().text.toStdString();
     EXPECT_EQ(lines(QStringLiteral("List4")).size(), 1);
     office.dialogs.answer(vbOK);
     click(QStringLiteral("Option4_1"));
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
     EXPECT_TRUE(office.dialogs.last().text.contains(
         QStringLiteral("001 RSSMRA70A01H501U Lav.Aut. ") + P + reason))
         << office.dialogs.last().text.toStdString();
