@@ -271,8 +271,17 @@ void ACQUISIZ::cmdconferma_Click()
             MsgBox(QStringLiteral("Acquisizione dati per ") + tx::MODELLO +
                        QStringLiteral(" Semplificato....Terminato"),
                    platform::vbInformation, caption);
-            // Only a run that stored everything gives up its files.
-            const QStringList kept = import.deleteFiles();
+            // Only a run that stored everything gives up its files, and only as it read them.
+            QStringList rewritten;
+            const QStringList kept = import.deleteFiles(&rewritten);
+            if (!rewritten.isEmpty())
+                MsgBox(QStringLiteral("Attenzione !!! I files di export sono stati scritti di "
+                                      "nuovo durante l'importazione:") +
+                           CR + CR + rewritten.join(CR) + CR + CR +
+                           QStringLiteral("I loro nuovi dati non sono stati importati e i files "
+                                          "sono rimasti nella cartella ") +
+                           DIRARCHIVI + QStringLiteral(". Eseguire di nuovo l'importazione."),
+                       platform::vbExclamation, caption);
             if (!kept.isEmpty())
                 MsgBox(QStringLiteral("Impossibile cancellare i files di export:") + CR + CR +
                            kept.join(CR) + CR + CR +

@@ -113,6 +113,12 @@ EmployeeCertificationFiles::EmployeeCertificationFiles(const QString &folder)
             ExportFile(QUADIP4, folder)}
 {}
 
+void EmployeeCertificationFiles::lookAgain()
+{
+    for (ExportFile &f : parts)
+        f.lookAgain();
+}
+
 bool EmployeeCertificationFiles::allPresent() const
 {
     for (const ExportFile &f : parts)

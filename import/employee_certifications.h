@@ -23,6 +23,8 @@ class EmployeeCertificationFiles
 {
 public:
     explicit EmployeeCertificationFiles(const QString &folder);
+    // Each of the four files as it stands now (ExportFile::lookAgain()).
+    void lookAgain();
 
     bool allPresent() const;
     bool nonePresent() const;

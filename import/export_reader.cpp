@@ -332,15 +332,26 @@ void upperCaseInPlace(QString &text)
     }
 }
 
-ExportFile::ExportFile(const ExportLayout &layout, const QString &folder) : lay(&layout)
+ExportFile::ExportFile(const ExportLayout &layout, const QString &folder)
+    : lay(&layout), folder(folder)
 {
-    filePath = platform::findFile(folder, QString::fromLatin1(layout.fileName));
+    lookAgain();
+}
+
+void ExportFile::lookAgain()
+{
+    file.close();
+    chunk.clear();
+    chunkFirst = -1;
+    chunkCount = 0;
+    filePath = platform::findFile(folder, QString::fromLatin1(lay->fileName));
     const QFileInfo info(filePath);
     present = info.exists() && info.isFile();
+    bytes = present ? info.size() : 0;
+    whole = true;
     if (!present)
         return;
-    bytes = info.size();
-    const qint64 tail = bytes % layout.recordLength;
+    const qint64 tail = bytes % lay->recordLength;
     if (tail == 0)
         return;
     // A tail that cannot be read is taken for a cut record: the set is refused rather than
@@ -375,6 +386,16 @@ QByteArray ExportFile::recordBytes(qint64 first, qint64 count) const
 qint64 ExportFile::recordsPerBlock() const
 {
     return std::max<qint64>(1, CHUNK_BYTES / lay->recordLength);
+}
+
+std::size_t ExportFile::recordsHash() const
+{
+    const qint64 n = present ? recordCount() : 0;
+    std::size_t hash = 0;
+    for (qint64 first = 0; first < n; first += recordsPerBlock())
+        hash =
+            qHash(QByteArrayView(recordBytes(first, std::min(recordsPerBlock(), n - first))), hash);
+    return hash;
 }
 
 QString ExportFile::decodeRecords(const QByteArray &raw)
@@ -577,15 +598,8 @@ void ExportRecords::readAll(const ExportFile &file)
 void ExportRecords::refresh(const ExportFile &file)
 {
     const qint64 n = file.exists() ? file.recordCount() : 0;
-    if (whole && n == readCount) {
-        std::size_t hash = 0;
-        for (qint64 first = 0; first < n; first += file.recordsPerBlock())
-            hash = qHash(QByteArrayView(
-                             file.recordBytes(first, std::min(file.recordsPerBlock(), n - first))),
-                         hash);
-        if (hash == readHash)
-            return;
-    }
+    if (whole && n == readCount && file.recordsHash() == readHash)
+        return;
     readAll(file);
 }
 

@@ -34,6 +34,10 @@ class ExportFile
 public:
     ExportFile(const ExportLayout &layout, const QString &folder);
 
+    // Looks at the file again as it stands now (presence, size, tail), forgetting what was read
+    // of it: the payroll program may have written it again since.
+    void lookAgain();
+
     const ExportLayout &layout() const { return *lay; }
     bool exists() const { return present; }
     QString path() const { return filePath; }
@@ -55,6 +59,9 @@ public:
     // read in blocks of recordsPerBlock().
     QByteArray recordBytes(qint64 first, qint64 count) const;
     qint64 recordsPerBlock() const;
+    // A hash of the bytes of every whole record, read now: equal for equal contents, as
+    // ExportRecords::hash() gives it for the records it read.
+    std::size_t recordsHash() const;
     // Records' bytes decoded and upper-cased, one character a byte.
     static QString decodeRecords(const QByteArray &bytes);
 
@@ -62,6 +69,7 @@ private:
     void load(qint64 first) const;
 
     const ExportLayout *lay;
+    QString folder;
     QString filePath;
     bool present = false;
     qint64 bytes = 0;
@@ -134,6 +142,8 @@ public:
 
     const ExportLayout &layout() const { return *lay; }
     qint64 size() const { return qint64(bases.size()); }
+    // The hash of the bytes the records were last read from (ExportFile::recordsHash()).
+    std::size_t hash() const { return readHash; }
     // The values of record i (from 0), in the layout's order; texts point into this object.
     void values(qint64 i, FieldValues &out) const;
     FieldValue value(qint64 i, int field) const;

@@ -45,16 +45,37 @@ FullImport::FullImport(db::Database &db, const QString &archive)
       anagperc(ANAGPERC, archive), anagparc(ANAGPARC, archive), parcelle(PARCELLE, archive),
       quadst(QUADST, archive), certifications(std::make_unique<EmployeeCertificationFiles>(archive))
 {
-    for (const char *name : EXPORT_FILES) {
-        const QString path = platform::findFile(folder, QString::fromLatin1(name));
-        if (QFileInfo(path).isFile())
-            found << path;
-    }
+    found = presentFiles();
     for (StepStatus &s : statuses)
         s = StepStatus::ToDo;
 }
 
 FullImport::~FullImport() = default;
+
+QStringList FullImport::presentFiles() const
+{
+    QStringList paths;
+    for (const char *name : EXPORT_FILES) {
+        const QString path = platform::findFile(folder, QString::fromLatin1(name));
+        if (QFileInfo(path).isFile())
+            paths << path;
+    }
+    return paths;
+}
+
+std::array<FullImport::Read, 10> FullImport::readFiles() const
+{
+    return {{{&fronte, &keptFronte},
+             {&sostitut, &keptSostitut},
+             {&anagperc, &keptAnagperc},
+             {&anagparc, &keptAnagparc},
+             {&parcelle, &keptParcelle},
+             {&quadst, &keptQuadst},
+             {&certifications->files()[0], &keptCertifications[0]},
+             {&certifications->files()[1], &keptCertifications[1]},
+             {&certifications->files()[2], &keptCertifications[2]},
+             {&certifications->files()[3], &keptCertifications[3]}}};
+}
 
 bool FullImport::hasCoverPages() const
 {
@@ -64,40 +85,21 @@ bool FullImport::hasCoverPages() const
 QStringList FullImport::problems() const
 {
     QStringList list;
-    const ExportFile *files[] = {&fronte,
-                                 &sostitut,
-                                 &anagperc,
-                                 &anagparc,
-                                 &parcelle,
-                                 &quadst,
-                                 &certifications->files()[0],
-                                 &certifications->files()[1],
-                                 &certifications->files()[2],
-                                 &certifications->files()[3]};
-    for (const ExportFile *f : files)
-        if (f->exists() && !f->isWhole())
+    const std::array<Read, 10> files = readFiles();
+    for (const Read &r : files)
+        if (r.file->exists() && !r.file->isWhole())
             list << QStringLiteral("Il file %1 e' incompleto: la sua lunghezza (%2 caratteri) non "
                                    "e' un multiplo della lunghezza del record (%3 caratteri).")
-                        .arg(QString::fromLatin1(f->layout().fileName))
-                        .arg(f->size())
-                        .arg(f->layout().recordLength);
+                        .arg(QString::fromLatin1(r.file->layout().fileName))
+                        .arg(r.file->size())
+                        .arg(r.file->layout().recordLength);
     list << certifications->problems();
     list << caseClashes(folder);
     if (!list.isEmpty())
         return list; // the records cannot be trusted to stand where the layouts say
-    ExportRecords *const kept[] = {&keptFronte,
-                                   &keptSostitut,
-                                   &keptAnagperc,
-                                   &keptAnagparc,
-                                   &keptParcelle,
-                                   &keptQuadst,
-                                   &keptCertifications[0],
-                                   &keptCertifications[1],
-                                   &keptCertifications[2],
-                                   &keptCertifications[3]};
-    for (std::size_t i = 0; i < std::size(files); ++i) {
+    for (const Read &r : files) {
         try {
-            kept[i]->refresh(*files[i]);
+            r.kept->refresh(*r.file);
         } catch (const ExportError &e) {
             list << e.message();
         }
@@ -183,9 +185,34 @@ void FullImport::run(ImportListener &l)
                 r.clear();
         }
     } release{*this};
+    // The user may have been asked about missing files meanwhile: what is read is each file as
+    // it stands now, and the set the user agreed to.
+    read.clear();
+    for (ExportFile *f : {&fronte, &sostitut, &anagperc, &anagparc, &parcelle, &quadst})
+        f->lookAgain();
+    certifications->lookAgain();
+    const QStringList before = found;
+    found = presentFiles();
+    QStringList moved;
+    for (const QString &path : found)
+        if (!before.contains(path))
+            moved << QStringLiteral("Il file %1 e' comparso nella cartella dopo la verifica dei "
+                                    "files di export.")
+                         .arg(QFileInfo(path).fileName());
+    for (const QString &path : before)
+        if (!found.contains(path))
+            moved << QStringLiteral("Il file %1 non e' piu' nella cartella dopo la verifica dei "
+                                    "files di export.")
+                         .arg(QFileInfo(path).fileName());
+    if (!moved.isEmpty())
+        throw ExportError(moved.join(platform::CR));
     const QStringList damaged = problems();
     if (!damaged.isEmpty())
         throw ExportError(damaged.join(platform::CR));
+    QList<ReadFile> stored;
+    for (const Read &r : readFiles())
+        if (r.file->exists())
+            stored.append({&r.file->layout(), r.file->path(), r.file->size(), r.kept->hash()});
     db::Transaction transaction(database);
     ACQFRONTESPIZIO();
     ACQSOSTITUTI();
@@ -205,11 +232,32 @@ void FullImport::run(ImportListener &l)
         payeecount::recount(database, payeecount::Family::SelfEmployment, codazi, cfd);
     });
     transaction.commit();
+    read = stored;
 }
 
-QStringList FullImport::deleteFiles()
+bool FullImport::stillAsRead(const ReadFile &file) const
 {
+    const ExportFile now(*file.layout, folder);
+    try {
+        return now.path() == file.path && now.exists() && now.size() == file.size &&
+               now.recordsHash() == file.hash;
+    } catch (const ExportError &) {
+        return false; // cut short while it was read again: written again
+    }
+}
+
+QStringList FullImport::deleteFiles(QStringList *changed)
+{
+    // A file written again since the run read it holds data the run did not store.
+    QStringList rewritten;
+    for (const ReadFile &file : std::as_const(read))
+        if (!stillAsRead(file))
+            rewritten << QFileInfo(file.path).fileName();
+    if (changed)
+        *changed = rewritten;
     QStringList failed;
+    if (!rewritten.isEmpty())
+        return failed;
     for (const QString &path : std::as_const(found))
         if (QFileInfo::exists(path) && !QFile::remove(path))
             failed << QFileInfo(path).fileName();

@@ -10,6 +10,7 @@
 #include "db/database.h"
 
 #include <QStringList>
+#include <array>
 #include <memory>
 
 namespace payroll {
@@ -50,16 +51,20 @@ public:
     // the cover-page step empties the imported declarations, and their steps will not refill them.
     QStringList missingFiles() const;
 
-    // Checks the files again, as problems() does, and runs the seven steps in one transaction on
-    // what the check read; then sets the section flags and recounts both counter families of
-    // every cover page of FRONTE.T07 from the rows stored. Throws ExportError or db::DbError on a
-    // fault, after the transaction has been rolled back.
+    // Looks at the files again as they stand now, which the payroll program may have written
+    // again while the user was asked, and checks them again whole, as problems() does; a file
+    // that came or went since the import was prepared refuses the run. Then runs the seven steps
+    // in one transaction on what this check read, sets the section flags and recounts both
+    // counter families of every cover page of FRONTE.T07 from the rows stored. Throws ExportError
+    // or db::DbError on a fault, after the transaction has been rolled back.
     void run(ImportListener &listener);
     StepStatus status(int step) const { return statuses[step]; }
 
-    // Deletes the export files found when the import was prepared, and only those; returns the
-    // names of any that could not be deleted.
-    QStringList deleteFiles();
+    // Deletes the export files found when the run began, and only those, when every file the run
+    // read still holds what it read. When one was written again since, none is deleted (the set
+    // stays whole for another import) and `changed` gets the names of those written again.
+    // Returns the names of any that could not be deleted.
+    QStringList deleteFiles(QStringList *changed = nullptr);
 
     // The steps, in the order of the run.
     void ACQFRONTESPIZIO();
@@ -71,6 +76,24 @@ public:
     void ACQQUADST();
 
 private:
+    // A file as the run read it: its bytes' length and the hash of its records.
+    struct ReadFile
+    {
+        const ExportLayout *layout;
+        QString path;
+        qint64 size;
+        std::size_t hash;
+    };
+    // Each file the run reads with the records read of it, in the order of the check.
+    struct Read
+    {
+        const ExportFile *file;
+        ExportRecords *kept;
+    };
+    std::array<Read, 10> readFiles() const;
+    // The export files of the archive folder, in deletion order.
+    QStringList presentFiles() const;
+    bool stillAsRead(const ReadFile &read) const;
     bool beginStep(int step, bool present);
     void endStep(int step);
     void deleteDeclaration(const QString &codazi, const QString &cfd);
@@ -84,7 +107,8 @@ private:
     QString folder;
     ExportFile fronte, sostitut, anagperc, anagparc, parcelle, quadst;
     std::unique_ptr<EmployeeCertificationFiles> certifications;
-    QStringList found; // export files present when the import was prepared, in deletion order
+    QStringList found;    // export files present when the run began, in deletion order
+    QList<ReadFile> read; // the files the last run stored, as it read them
     // Every record the last check read, converted, for the run to store without reading it again.
     mutable ExportRecords keptFronte{FRONTE}, keptSostitut{SOSTITUT}, keptAnagperc{ANAGPERC},
         keptAnagparc{ANAGPARC}, keptParcelle{PARCELLE}, keptQuadst{QUADST};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace pageimage {
@@ -134,15 +135,118 @@ std::vector<QRectF> boxesOf(const Item &item)
     return boxes;
 }
 
+bool isMark(const QRectF &text, std::span<const QRectF> marks)
+{
+    return std::find(marks.begin(), marks.end(), text) != marks.end();
+}
+
 // A box whose lower edge would cross a text written just below it (the field map's legend) ends
-// above that text: its value is printed in its upper part, clear of it.
-QRectF endAbove(QRectF box, std::span<const QRectF> texts)
+// above that text: its value is printed in its upper part, clear of it. A mark written over the
+// box is the box's own.
+QRectF endAbove(QRectF box, std::span<const QRectF> texts, std::span<const QRectF> marks)
 {
     for (const QRectF &t : texts) {
-        if (t.intersects(box) && t.top() > box.center().y())
+        if (t.intersects(box) && t.top() > box.center().y() && !isMark(t, marks))
             box.setBottom(std::min(box.bottom(), t.top() - 0.02));
     }
     return box;
+}
+
+// The room a box leaves around a mark written in it, as around a value.
+constexpr double MARK_MARGIN = 0.03;
+// How far left of a box a mark may begin and still be that box's.
+constexpr double MOST_LEFT_OF_BOX = 0.6;
+
+// The field map writes a mark (a field's code, "UT") over a box where the official page has one.
+// The boxes follow the marks: the box a mark begins in, or the next on its line when it begins
+// just left of one, grows to hold it; a mark with no box gets one of its own; a box that a mark
+// or another box's mark would cross gives way. Boxes end up apart, each holding its marks, and
+// never reach past the image's right edge or into the field map's other texts below them.
+void followMarks(std::vector<QRectF> &boxes, std::span<const QRectF> marks,
+                 std::span<const QRectF> texts)
+{
+    if (marks.empty())
+        return;
+    // What each box must hold: the marks given to it.
+    std::vector<QRectF> held(boxes.size());
+    for (const QRectF &mark : marks) {
+        const double middle = mark.center().y();
+        std::optional<std::size_t> home;
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            const QRectF &box = boxes[b];
+            if (box.top() >= middle || box.bottom() <= middle)
+                continue;
+            if (box.left() <= mark.left() + 0.001 && mark.left() < box.right()) {
+                home = b;
+                break;
+            }
+            if (box.left() > mark.left() && box.left() - mark.left() <= MOST_LEFT_OF_BOX &&
+                (!home || box.left() < boxes[*home].left()))
+                home = b;
+        }
+        if (!home) {
+            home = boxes.size();
+            boxes.push_back(mark);
+            held.emplace_back();
+        }
+        held[*home] = held[*home].isNull() ? mark : held[*home].united(mark);
+    }
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        if (!held[b].isNull())
+            boxes[b] = boxes[b].united(
+                held[b].adjusted(-MARK_MARGIN, -MARK_MARGIN, MARK_MARGIN, MARK_MARGIN));
+        boxes[b].setRight(std::min(boxes[b].right(), RIGHT_LIMIT_CM));
+    }
+    // Two boxes that meet are parted where the one's marks end and the other's begin, in the
+    // middle of the room between them, across the shorter way.
+    const auto part = [](double &lowEnd, double &highStart, double lowHeld, double highHeld) {
+        double cut = (lowEnd + highStart) / 2;
+        if (!std::isnan(lowHeld))
+            cut = std::max(cut, lowHeld);
+        if (!std::isnan(highHeld))
+            cut = std::min(cut, highHeld);
+        if (!std::isnan(lowHeld) && !std::isnan(highHeld) && lowHeld > highHeld)
+            cut = (lowHeld + highHeld) / 2; // marks that meet themselves: part them in between
+        lowEnd = cut - 0.005;
+        highStart = cut + 0.005;
+    };
+    constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+    for (int pass = 0; pass < 4; ++pass) {
+        bool parted = false;
+        for (std::size_t a = 0; a < boxes.size(); ++a) {
+            for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+                if (!boxes[a].intersects(boxes[b]))
+                    continue;
+                const QRectF common = boxes[a].intersected(boxes[b]);
+                const bool across = common.width() <= common.height();
+                const bool aFirst = across ? boxes[a].center().x() <= boxes[b].center().x()
+                                           : boxes[a].center().y() <= boxes[b].center().y();
+                QRectF &low = aFirst ? boxes[a] : boxes[b];
+                QRectF &high = aFirst ? boxes[b] : boxes[a];
+                const QRectF &lowHeld = aFirst ? held[a] : held[b];
+                const QRectF &highHeld = aFirst ? held[b] : held[a];
+                if (across) {
+                    double lowEnd = low.right(), highStart = high.left();
+                    part(lowEnd, highStart, lowHeld.isNull() ? NONE : lowHeld.right(),
+                         highHeld.isNull() ? NONE : highHeld.left());
+                    low.setRight(std::min(low.right(), lowEnd));
+                    high.setLeft(std::max(high.left(), highStart));
+                } else {
+                    double lowEnd = low.bottom(), highStart = high.top();
+                    part(lowEnd, highStart, lowHeld.isNull() ? NONE : lowHeld.bottom(),
+                         highHeld.isNull() ? NONE : highHeld.top());
+                    low.setBottom(std::min(low.bottom(), lowEnd));
+                    high.setTop(std::max(high.top(), highStart));
+                }
+                parted = true;
+            }
+        }
+        if (!parted)
+            break;
+    }
+    // A grown box ends above the texts below it, as the others do.
+    for (QRectF &box : boxes)
+        box = endAbove(box, texts, marks);
 }
 
 bool sameLine(const QRectF &a, const QRectF &b)
@@ -210,7 +314,8 @@ std::optional<Text> placeTitle(const QString &title, double top, const Layout &f
 
 } // namespace
 
-Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear)
+Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
+               std::span<const QRectF> marks)
 {
     Art art;
     Layout free(keepClear);
@@ -219,27 +324,48 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear)
         QString title;
         double top;
     };
-    std::vector<Block> blocks;
-    std::vector<Unit> units;
-    for (const layout::Group &group : layout::imageGroups(page)) {
-        double top = 1e9;
-        QRectF heading; // the printed heading just before, if any
+    // Every box first, so that the boxes can follow the marks written over them before any label
+    // looks for room; the headings printed on the page keep labels off them.
+    struct Field
+    {
+        const layout::Group *group;
+        const Item *item;
+        std::size_t first, count; // of art.boxes
+        QRectF heading;           // the printed heading just before, if any
+    };
+    const std::vector<layout::Group> groups = layout::imageGroups(page);
+    std::vector<Field> fields;
+    for (const layout::Group &group : groups) {
+        QRectF heading;
         for (const Item &item : group.items) {
-            const char *caption = layout::captionOf(item);
-            if (item.render == Render::Literal && !caption) {
-                // A printed heading: no box, but no label over it either.
+            if (item.render == Render::Literal && !layout::captionOf(item)) {
                 heading = boxOf(item, item.col, layout::widthInCharacters(item));
                 free.take(heading);
                 continue;
             }
+            const std::size_t first = art.boxes.size();
+            for (const QRectF &box : boxesOf(item))
+                art.boxes.push_back(endAbove(box, keepClear, marks));
+            fields.push_back({&group, &item, first, art.boxes.size() - first, heading});
+            heading = QRectF();
+        }
+    }
+    followMarks(art.boxes, marks, keepClear);
+    for (const QRectF &box : art.boxes)
+        free.take(box.adjusted(-0.02, -0.02, 0.02, 0.02));
+
+    std::vector<Block> blocks;
+    std::vector<Unit> units;
+    for (std::size_t f = 0; f < fields.size();) {
+        const layout::Group &group = *fields[f].group;
+        double top = 1e9;
+        for (; f < fields.size() && fields[f].group == &group; ++f) {
+            const Field &field = fields[f];
             QRectF span;
-            for (QRectF box : boxesOf(item)) {
-                box = endAbove(box, keepClear);
-                art.boxes.push_back(box);
-                free.take(box.adjusted(-0.02, -0.02, 0.02, 0.02));
-                span = span.isNull() ? box : span.united(box);
-            }
+            for (std::size_t b = field.first; b < field.first + field.count; ++b)
+                span = span.isNull() ? art.boxes[b] : span.united(art.boxes[b]);
             top = std::min(top, span.top());
+            const char *caption = layout::captionOf(*field.item);
             const QString words =
                 group.labelled && caption ? QString::fromUtf8(caption) : QString();
             // The parts of one field printed side by side on a line share one label.
@@ -249,8 +375,8 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear)
                 continue;
             }
             units.push_back(
-                {span, words, sameLine(heading, span) && heading.right() <= span.left()});
-            heading = QRectF();
+                {span, words,
+                 sameLine(field.heading, span) && field.heading.right() <= span.left()});
         }
         if (*group.caption && top < 1e9)
             blocks.push_back({QString::fromUtf8(group.caption), top});
@@ -356,7 +482,8 @@ QImage drawArt(const Art &art, int dotsPerInch)
 
 } // namespace pageimage
 
-QImage drawPageImage(const layout::Page &page, std::span<const QRectF> keepClear, int dotsPerInch)
+QImage drawPageImage(const layout::Page &page, std::span<const QRectF> keepClear,
+                     std::span<const QRectF> marks, int dotsPerInch)
 {
-    return pageimage::drawArt(pageimage::layoutPage(page, keepClear), dotsPerInch);
+    return pageimage::drawArt(pageimage::layoutPage(page, keepClear, marks), dotsPerInch);
 }

@@ -40,8 +40,10 @@ struct Art
 
 // Lays out the page: boxes from the page's tables, then the titles and a label for each box where
 // it overlaps nothing, keeping clear of the given rectangles (the texts other printings write
-// over the image).
-Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear = {});
+// over the image). Of those, `marks` name the boxes they stand in (the field map's codes): the
+// boxes follow them, each mark inside a box of its own line and crossing no other box.
+Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear = {},
+               std::span<const QRectF> marks = {});
 
 // Draws the art as a picture of WIDTH_CM x HEIGHT_CM, black on white, one bit a pixel.
 QImage drawArt(const Art &art, int dotsPerInch = 120);
@@ -49,4 +51,4 @@ QImage drawArt(const Art &art, int dotsPerInch = 120);
 } // namespace pageimage
 
 QImage drawPageImage(const layout::Page &page, std::span<const QRectF> keepClear = {},
-                     int dotsPerInch = 120);
+                     std::span<const QRectF> marks = {}, int dotsPerInch = 120);

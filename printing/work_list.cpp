@@ -86,26 +86,6 @@ QString leftOutLine(const QString &codazi, const QString &cfd, const QString &ki
     return leftOutLine(codazi, cfd, kind, cfp, QString::fromLatin1(reason));
 }
 
-QString key(const db::Recordset &rs)
-{
-    QStringList parts;
-    for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
-        parts << rs.text(QString::fromLatin1(f)).toUpper();
-    return parts.join(u'|');
-}
-
-// The declaration's rows under its company code that carry some other CFS: no owner's walk lists
-// them, so they are named rather than passed over.
-void otherCfs(QStringList &leftOut, const QString &sql, const QString &kind, const QString &codazi,
-              const QString &cfd)
-{
-    db::Recordset rows = DATABASE.openQuery(sql, {codazi, cfd});
-    for (; !rows.eof(); rows.moveNext())
-        leftOut << leftOutLine(codazi, cfd, kind, rows.text(QStringLiteral("CFP")),
-                               otherCfsReason(rows.text(QStringLiteral("CFS"))));
-    rows.close();
-}
-
 class EmployeeList
 {
 public:
@@ -161,7 +141,6 @@ private:
             e.ordinal = ordinal;
             e.line = pickLine(e, nameBlock(fullName, width, owner.agent, codazi));
             result.entries.append(e);
-            listed.insert(key(rs));
         }
         rs.close();
         result.modules = module;
@@ -170,39 +149,64 @@ private:
     // The owner's certifications the walk did not reach, each with the reason.
     void unlisted(const Owner &owner)
     {
-        db::Recordset all =
-            DATABASE.openQuery(OWNER_EMPLOYEE_CERTIFICATIONS, {owner.codazi, cfd, owner.cfs});
-        for (; !all.eof(); all.moveNext()) {
-            if (listed.contains(key(all)))
-                continue;
-            const QString cfp = all.text(QStringLiteral("CFP"));
-            db::Recordset payee = DATABASE.openQuery(
-                QStringLiteral("SELECT PERC_11 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
-                {owner.codazi, cfp});
-            const char *reason = payee.eof() ? REASON_NO_PAYEE
-                                 : vb::Trim(payee.text(QStringLiteral("PERC_11"))).isEmpty()
-                                     ? REASON_NO_TYPE
-                                     : REASON_ORPHAN_HEIR;
-            payee.close();
-            result.leftOut << leftOutLine(codazi, cfd, EMPLOYEE, cfp, reason);
-        }
-        all.close();
+        result.leftOut << unlistedEmployees(codazi, cfd, owner.codazi, owner.cfs, result.entries);
     }
 
     QString codazi, cfd, previous;
     double module = 0;
     int ordinal = 0;
-    QSet<QString> listed;
 };
 
 } // namespace
+
+QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const QString &ownerCodazi,
+                              const QString &ownerCfs, const QList<Entry> &listed)
+{
+    // SEQ tells every certification apart: the database never gives one twice.
+    QSet<qint64> taken;
+    for (const Entry &e : listed)
+        taken.insert(e.seq.toLongLong());
+    QStringList lines;
+    db::Recordset all =
+        DATABASE.openQuery(OWNER_EMPLOYEE_CERTIFICATIONS, {ownerCodazi, cfd, ownerCfs});
+    for (; !all.eof(); all.moveNext()) {
+        if (taken.contains(all.value(QStringLiteral("SEQ")).toLongLong()))
+            continue;
+        const QString cfp = all.text(QStringLiteral("CFP"));
+        db::Recordset payee = DATABASE.openQuery(
+            QStringLiteral("SELECT PERC_11 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+            {ownerCodazi, cfp});
+        const char *reason = payee.eof() ? REASON_NO_PAYEE
+                             : vb::Trim(payee.text(QStringLiteral("PERC_11"))).isEmpty()
+                                 ? REASON_NO_TYPE
+                                 : REASON_ORPHAN_HEIR;
+        payee.close();
+        lines << leftOutLine(codazi, cfd, EMPLOYEE, cfp, reason);
+    }
+    all.close();
+    return lines;
+}
+
+QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bool employee)
+{
+    QStringList lines;
+    db::Recordset rows = DATABASE.openQuery(employee ? OTHER_CFS_EMPLOYEE_CERTIFICATIONS
+                                                     : OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS,
+                                            {codazi, cfd});
+    for (; !rows.eof(); rows.moveNext())
+        lines << leftOutLine(codazi, cfd, employee ? EMPLOYEE : SELF_EMPLOYED,
+                             rows.text(QStringLiteral("CFP")),
+                             otherCfsReason(rows.text(QStringLiteral("CFS"))));
+    rows.close();
+    return lines;
+}
 
 Result employee(const QString &codazi, const QString &cfd)
 {
     EmployeeList list(codazi, cfd);
     for (const Owner &owner : owners(codazi, cfd))
         list.payees(owner);
-    otherCfs(list.result.leftOut, OTHER_CFS_EMPLOYEE_CERTIFICATIONS, EMPLOYEE, codazi, cfd);
+    list.result.leftOut << otherCfsCertifications(codazi, cfd, true);
     return list.result;
 }
 
@@ -235,7 +239,7 @@ Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking
         }
         rs.close();
     }
-    otherCfs(result.leftOut, OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS, SELF_EMPLOYED, codazi, cfd);
+    result.leftOut << otherCfsCertifications(codazi, cfd, false);
     return result;
 }
 
@@ -252,13 +256,12 @@ void store(const Result &result)
     transaction.commit();
 }
 
-void reportLeftOut(const QStringList &leftOut, const QString &caption)
+void reportLeftOut(const QStringList &leftOut, const QString &caption, const QString &heading)
 {
     if (leftOut.isEmpty())
         return;
     constexpr int SHOWN = 20;
-    QString text = QStringLiteral("Attenzione !!!") + platform::CR + platform::CR +
-                   QStringLiteral("Le seguenti certificazioni non sono state stampate:") +
+    QString text = QStringLiteral("Attenzione !!!") + platform::CR + platform::CR + heading +
                    platform::CR + platform::CR;
     for (int i = 0; i < leftOut.size() && i < SHOWN; ++i)
         text += leftOut.at(i) + platform::CR;

@@ -47,8 +47,23 @@ void store(const Result &result);
 // agents' registry too.
 void openTables(bool withAgents);
 
-// The box that names the certifications left out, when there are any.
-void reportLeftOut(const QStringList &leftOut, const QString &caption);
+// The employee certifications of one owner of the declaration `codazi`/`cfd` (the declarant,
+// or an agent by its company code and fiscal code) that a walk of its payees and their heirs did
+// not reach, one line each naming the declaration, the payee and why: a payee without a type, an
+// heir without its deceased payee, a payee missing from the registry. `listed` holds what the
+// walk took, of this owner or of others.
+QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const QString &ownerCodazi,
+                              const QString &ownerCfs, const QList<Entry> &listed);
+
+// The certifications of the declaration `codazi`/`cfd` under its company code that carry a CFS
+// other than the declarant's (employee or self-employment ones): no owner's walk reaches them.
+// One line each naming the declaration, the payee and the CFS.
+QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bool employee);
+
+// The box that names the certifications left out, when there are any, under `heading`.
+void reportLeftOut(
+    const QStringList &leftOut, const QString &caption,
+    const QString &heading = QStringLiteral("Le seguenti certificazioni non sono state stampate:"));
 
 inline constexpr const char *REASON_ORPHAN_HEIR = "erede senza percettore deceduto";
 inline constexpr const char *REASON_NO_TYPE = "tipo percettore mancante";

@@ -88,13 +88,19 @@ void putPart(QString &element, const QString &empty, int at, const QString &part
     element.replace(at, part.size(), part);
 }
 
+// Puts a value into the element its column names; false when the column is not a number of three
+// digits naming an element, such as a lettered column that slips into a range as a text: the
+// value then has no box, rather than the box its leading digits would name.
 template <std::size_t N>
-void putElement(std::array<QString, N> &array, QStringView column, const QString &value)
+bool putElement(std::array<QString, N> &array, QStringView column, const QString &value)
 {
+    if (!digitColumn(column))
+        return false;
     const double n = val(column);
-    // A lettered column that slips into a range reads as no element; nothing past the end.
-    if (n >= 1 && n < double(N) && n == double(int(n)))
-        array[std::size_t(n)] = value;
+    if (n < 1 || n >= double(N))
+        return false;
+    array[std::size_t(n)] = value;
+    return true;
 }
 
 // ---- the read-back rules ------------------------------------------------------------------------
@@ -108,7 +114,7 @@ enum class Rule : unsigned char {
     DateWhenSet,  // "00000000", or ddmmyyyy turned yyyymmdd when the value is not empty
     DateByNumber, // as DateWhenSet, but only when the value reads as a number other than 0
     DayMonth,     // "0000", or the two halves exchanged when the value reads as a number
-    MonthString,  // twelve "0", or each position inverted
+    MonthString,  // twelve "1" when absent, else twelve "0" or each position inverted
     NumericCheck, // the number of a numeric text, else 0
     Pair,         // "00", or two characters of the joined element
     Piece,        // characters of the joined element as they stand
@@ -139,6 +145,11 @@ QVariant readBack(Rule rule, const QString &code, const QString &raw, int from =
     case Rule::DayMonth:
         return val(v) == 0 ? QStringLiteral("0000") : vb::Mid(v, 3, 2) + vb::Mid(v, 1, 2);
     case Rule::MonthString: {
+        // The writer leaves the column out when no month is ticked: the entry window stores that
+        // as twelve "1", and so does an absent column here (unless the box for all months says
+        // why it is absent), so that the certification is written again as it was.
+        if (v.isEmpty())
+            return QString(12, QLatin1Char('1'));
         QString months(12, QLatin1Char('0'));
         if (val(v) != 0) {
             // Characters past the twelfth have no month to stand for.
@@ -338,11 +349,9 @@ bool gatherKey(EmployeeCertification &c, const QString &key, const QString &valu
     const QString v = bare.size() == value.size() ? value : bare.toString();
     switch (hit->into) {
     case Into::Da:
-        putElement(c.CERTDA, column, v);
-        break;
+        return putElement(c.CERTDA, column, v);
     case Into::Db1:
-        putElement(c.CERTDB1, column, v);
-        break;
+        return putElement(c.CERTDB1, column, v);
     case Into::DbA07:
         c.CERTDBA07 = v;
         break;
@@ -350,16 +359,14 @@ bool gatherKey(EmployeeCertification &c, const QString &key, const QString &valu
         c.CERTDBA10 = v;
         break;
     case Into::Db2:
-        putElement(c.CERTDB2, column, v);
-        break;
+        return putElement(c.CERTDB2, column, v);
     case Into::Db2A:
     case Into::Db2B:
         putPart(c.CERTDB2[std::size_t(pairElement(column.toString()))], QStringLiteral("0000"),
                 hit->into == Into::Db2A ? 0 : 2, vb::Right(QStringLiteral("00") + v, 2));
         break;
     case Into::Dc:
-        putElement(c.CERTDC, column, v);
-        break;
+        return putElement(c.CERTDC, column, v);
     case Into::DcA22:
     case Into::DcB22:
         putPart(c.CERTDC[22], QStringLiteral("00"), hit->into == Into::DcA22 ? 0 : 1,
@@ -374,8 +381,7 @@ bool gatherKey(EmployeeCertification &c, const QString &key, const QString &valu
         putPart(c.CERTDC[36], vb::Space(10), 4, vb::Left(v + vb::Space(6), 6));
         break;
     case Into::Dd:
-        putElement(c.CERTDD, column, v);
-        break;
+        return putElement(c.CERTDD, column, v);
     }
     return true;
 }
@@ -419,6 +425,9 @@ struct PlannedField
     // What the rule reads from an element the certification leaves empty, as most are: worked
     // out once.
     QVariant whenEmpty;
+    // For a month string, the element of its box for all months: the writer leaves the months out
+    // when that box is ticked, too.
+    std::size_t allMonths = 0;
 };
 
 PlannedField planned(const QString &field, const QString &code, Rule rule, Source source,
@@ -495,6 +504,11 @@ QList<PlannedField> planOf(int table)
                                   : col.form == Form::Date ? Rule::DateByNumber
                                                            : ruleOf(col);
                 plan.append(planned(field, code, rule, Source::Dc, elementOf(column)));
+                if (rule == Rule::MonthString)
+                    for (const Column &box : map)
+                        if (box.form == Form::One && box.condField && col.condField &&
+                            qstrcmp(box.condField, col.condField) == 0)
+                            plan.last().allMonths = elementOf(QString::fromLatin1(box.column));
             }
         }
         break;
@@ -555,6 +569,12 @@ void eachField(const EmployeeCertification &c, int table, Take &&take, TakeEmpty
         const PlannedField &f = fields[i];
         const QString &raw = rawOf(c, f);
         if (raw.isEmpty()) {
+            // Months left out because the box for all months is ticked are stored as the entry
+            // window stores them with that box: twelve "0".
+            if (f.allMonths && c.CERTDC[f.allMonths] == QLatin1String("1")) {
+                take(i, f, QVariant(QString(12, QLatin1Char('0'))));
+                continue;
+            }
             if (f.whenEmpty.isValid())
                 takeEmpty(i, f);
             continue;
@@ -641,7 +661,10 @@ public:
             QString key;
             key.reserve(5);
             key.append(code.left(2)).append(code.mid(5, 3));
-            gatherKey(gathered, key, vb::TrimView(record.mid(8)).toString());
+            const QString value = vb::TrimView(record.mid(8)).toString();
+            if (!gatherKey(gathered, key, value))
+                refuseCode(QStringLiteral("record G del percipiente ") + vb::Trim(row.cfp),
+                           code.toString(), value);
         }
         VERIFICA_LAVDIP();
         // The counter is the payees the declaration now has, as every program counts them:
@@ -781,10 +804,13 @@ private:
         const QString category =
             payeeValue(PAYEE_FIELDS[7], from.CERTDA[payeeElement(PAYEE_FIELDS[7])]);
         const QString CFDEFUNTO = vb::Trim(from.CERTDB2[163]);
-        // An heir is linked to the deceased its certification names. One that names none stays
-        // a payee of its own, its special category kept: as an heir without a deceased it would
-        // be left out of every later file.
-        const bool heir = category == QLatin1String("Z") && !CFDEFUNTO.isEmpty();
+        // An heir is linked to the deceased its certification names when the company has that
+        // payee. One that names none, or a deceased the company lacks (a deceased without
+        // certifications of its own is not in the file), stays a payee of its own with its
+        // special category and its certifications as they are: as an heir of a payee that is
+        // not there it would be left out of every later file.
+        const bool heir = category == QLatin1String("Z") && !CFDEFUNTO.isEmpty() &&
+                          payeeKnown(vb::Left(CFDEFUNTO + vb::Space(16), 16));
         insert.bind(pos++, heir ? QStringLiteral("E") : QStringLiteral("D"));
         insert.bind(pos++, heir ? CFDEFUNTO : QString());
         insert.bind(pos++, context.CODAZICORRENTE);

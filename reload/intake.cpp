@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -32,25 +33,43 @@ bool carriesSlots(QChar type)
     return type != QLatin1Char('A') && type != QLatin1Char('B') && type != QLatin1Char('Z');
 }
 
-// A slot's code: two letters, three digits, then a column of three digits or of a letter and two
-// digits. The letter names the part of a box the file splits, wherever another producer puts it;
-// a column the loaders do not know is passed over by them. The file's code page keeps ASCII where
-// it is, so the bytes tell what the characters would.
-bool wellFormedCode(QByteArrayView code)
+// The quadri whose fields a record type carries.
+QLatin1StringView quadriOf(QChar type)
 {
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    switch (type.unicode()) {
+    case 'E':
+        return QLatin1StringView("ST");
+    case 'F':
+        return QLatin1StringView("SX");
+    case 'G':
+        return QLatin1StringView("DADBDCDD");
+    case 'H':
+        return QLatin1StringView("AU");
+    default:
+        return {};
+    }
+}
+
+// What is wrong with a slot's code, empty when nothing is. A code is the quadro in two capital
+// letters, the row in three digits, then the column in three digits or a capital letter and two
+// digits (the letter names the part of a box that the file splits); the quadro is one that the
+// record type carries. The file's code page keeps ASCII where it is, so the bytes tell what the
+// characters would.
+QString codeFault(QByteArrayView code, QChar type)
+{
+    const auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (code.size() != 8 || !letter(code[0]) || !letter(code[1]) || !digit(code[2]) ||
-        !digit(code[3]) || !digit(code[4]))
-        return false;
-    int letters = 0;
-    for (qsizetype i = 5; i < 8; ++i) {
-        if (letter(code[i]))
-            ++letters;
-        else if (!digit(code[i]))
-            return false;
-    }
-    return letters <= 1;
+        !digit(code[3]) || !digit(code[4]) || !(letter(code[5]) || digit(code[5])) ||
+        !digit(code[6]) || !digit(code[7]))
+        return QStringLiteral("ha un codice non valido");
+    const QLatin1StringView quadri = quadriOf(type);
+    for (qsizetype i = 0; i + 1 < quadri.size(); i += 2)
+        if (quadri[i] == QLatin1Char(code[0]) && quadri[i + 1] == QLatin1Char(code[1]))
+            return {};
+    return QStringLiteral("e' del quadro %1, che un record %2 non porta")
+        .arg(QLatin1StringView(code.first(2)))
+        .arg(type);
 }
 
 QStringView slotAt(QStringView record, int k)
@@ -125,6 +144,8 @@ public:
     // The next file of the load, whose records follow.
     void beginFile(const QByteArray &bytes)
     {
+        ++diskette;
+        opensDiskette = diskette > 1;
         if (!copy)
             return;
         copy->files.append(bytes);
@@ -151,6 +172,7 @@ public:
             s.ULTIMOTIPO = type;
             lastCode.clear();
         }
+        const auto opened = qScopeGuard([this] { opensDiskette = false; });
         if (type == QLatin1Char('A') || type == QLatin1Char('Z'))
             return;
         s.SWRECORDLETTI = 1;
@@ -161,15 +183,25 @@ public:
         const bool certification = type == QLatin1Char('G') || type == QLatin1Char('H');
         if (certification)
             header(rec, type);
+        // The record's module as its header names it: a value goes on in the next record only
+        // when that record carries the same header.
+        previousModule.swap(module);
+        module.resize(0);
+        module.append(type)
+            .append(QStringView(rec).mid(1, 24))
+            .append(QStringView(rec).mid(29, 16));
         for (int k = 0; k < SLOTS; ++k) {
             const QStringView slot = slotAt(rec, k);
             if (isBlank(slot))
                 break;
             if (!certification) {
-                add(rec.at(0), slot, QStringView(rec).mid(1, 16));
+                if (continues(slot, k))
+                    join(slot);
+                else
+                    add(rec.at(0), slot, QStringView(rec).mid(1, 16));
                 continue;
             }
-            certificationSlot(rec.at(0), type, slot);
+            certificationSlot(rec.at(0), type, slot, k);
         }
     }
 
@@ -204,14 +236,45 @@ private:
         }
     }
 
-    void certificationSlot(QChar typeRead, QChar type, QStringView slot)
+    // Whether a slot goes on with the value of the slot before it, and the slot's code kept for
+    // the next. A value beginning "+" continues only right after a slot of its own code, in the
+    // same record or at the start of the next record of the same module: anywhere else it is a
+    // value of its own, such as a note "+ravv.". A diskette that opens with what would continue
+    // the last text of the diskette before, in a record of another declaration, module or
+    // payee, is not the next diskette of that file.
+    bool continues(QStringView slot, int k)
     {
         const QStringView code = slot.left(8);
-        // A value beginning "+" goes on with the field before it only right after a slot of its
-        // own code: anywhere else it is a value of its own, such as a note "+ravv.".
-        const bool continued = slot.at(8) == QLatin1Char('+') && code == lastCode;
+        bool continued = slot.at(8) == QLatin1Char('+') && code == lastCode;
+        if (continued && k == 0 && module != previousModule) {
+            if (opensDiskette)
+                throw FramingError(
+                    int(recordStart / RECORD_BYTES) + 1,
+                    QStringLiteral("il campo n. 1 ('%1') continua il testo con cui termina il "
+                                   "floppy precedente, ma il record non prosegue la "
+                                   "dichiarazione, il modulo e il percipiente di quel testo")
+                        .arg(code),
+                    diskette);
+            continued = false;
+        }
         lastCode.resize(0);
         lastCode += code;
+        return continued;
+    }
+
+    // The continuation's piece joins the row being built.
+    void join(QStringView slot)
+    {
+        if (pending.present) {
+            pending.campo += slot.mid(9, 15);
+            pending.continued = true;
+        }
+    }
+
+    void certificationSlot(QChar typeRead, QChar type, QStringView slot, int k)
+    {
+        const QStringView code = slot.left(8);
+        const bool continued = continues(slot, k);
         const bool g = type == QLatin1Char('G');
         if (code == (g ? u"DA000000" : u"AU000000")) {
             s.agent = slot.mid(8, 16).toString();
@@ -225,10 +288,7 @@ private:
             return;
         }
         if (continued) {
-            if (pending.present) {
-                pending.campo += slot.mid(9, 15);
-                pending.continued = true;
-            }
+            join(slot);
             return;
         }
         const QStringView rowText = code.mid(2, 3);
@@ -410,8 +470,14 @@ private:
     qsizetype file = 0; // the place in the copy of the file being read
     const QChar *recordText = nullptr;
     qint64 recordStart = 0;
-    // The code of the last slot of a record G or H of the current type, in this load.
+    // The code of the last slot of the current type, in this load.
     QString lastCode;
+    // The header of the record being read and of the one before it (type, declarant, module
+    // number, payee).
+    QString module, previousModule;
+    // The diskette being read (1 for the first) and whether its first record is still to come.
+    int diskette = 0;
+    bool opensDiskette = false;
 };
 
 // The bytes that no value may hold: the payroll import's rule for the characters of a field.
@@ -511,10 +577,11 @@ void checkFraming(const QByteArray &bytes)
                 break;
             }
             const QByteArrayView code = slot.first(8);
-            if (!wellFormedCode(code))
-                throw FramingError(n, QStringLiteral("codice campo '") +
-                                          codepage::decode(code.toByteArray()) +
-                                          QStringLiteral("' non valido"));
+            if (const QString fault = codeFault(code, type); !fault.isEmpty())
+                throw FramingError(n, QStringLiteral("il campo n. %1 ('%2') ")
+                                              .arg(k + 1)
+                                              .arg(codepage::decode(code.toByteArray())) +
+                                          fault);
             if (const qsizetype at = forbiddenAt(slot.sliced(8)); at >= 0)
                 throw forbiddenByte(n, slot[8 + at],
                                     QStringLiteral("nel campo '") +
@@ -552,6 +619,8 @@ void checkFraming(const QByteArray &bytes)
 QString framingMessage(const QString &fileName, const FramingError &error, int earlier)
 {
     using platform::CR;
+    if (error.diskette > 0)
+        earlier = error.diskette - 1;
     const QString diskette = earlier > 0 ? QStringLiteral(" (floppy n. ") +
                                                QString::number(earlier + 1) + QStringLiteral(")")
                                          : QString();

@@ -25,22 +25,27 @@ inline constexpr int SLOTS = 75;
 class FramingError : public std::runtime_error
 {
 public:
-    FramingError(int record, const QString &reason)
-        : std::runtime_error(reason.toStdString()), record(record), reason(reason)
+    FramingError(int record, const QString &reason, int diskette = 0)
+        : std::runtime_error(reason.toStdString()), record(record), reason(reason),
+          diskette(diskette)
     {}
     int record; // 1-based
     QString reason;
+    // The diskette of the load whose record it is (1-based), when the fault lies between two
+    // diskettes; 0 when the file read is the one at fault.
+    int diskette = 0;
 };
 
-// Checks every whole record of a file: CR LF at its end, a known type, A first and Z last, well
-// formed slot codes, no filled slot after a blank one, no value holding a character that no field
-// may hold, and record Z's counts
-// of records B, E, F, G and H equal to those the file holds. A tail shorter than a record is not
-// read. Throws FramingError at the first fault.
+// Checks every whole record of a file: CR LF at its end, a known type, A first and Z last, slot
+// codes of their form and of a quadro the record type carries, no filled slot after a blank one,
+// no value holding a character that no field may hold, and record Z's counts of records B, E, F, G
+// and H equal to those the file holds. A tail shorter than a record is not read. Throws
+// FramingError at the first fault.
 void checkFraming(const QByteArray &bytes);
 
 // The message of a refused file, under the window's caption; `earlier` counts the diskettes of
-// the same file read before the refused one, which are not staged either.
+// the same file read before the refused one, which are not staged either (the error's own
+// diskette, when it names one, tells it instead).
 QString framingMessage(const QString &fileName, const FramingError &error, int earlier = 0);
 
 // The closing line of a refusal: nothing of the file was staged.
@@ -78,9 +83,11 @@ QByteArray readChecked(const QString &path);
 
 // Stages files read and checked, the diskettes of one load in the order read, in one transaction:
 // all of them or, when it throws, nothing. Their records run on from one diskette to the next as
-// in one file: a module or a text the writer cut between two diskettes is read whole. With
-// `emptyFirst` the staging table is emptied first. Run outside any transaction, it keeps in the
-// state a copy of what the table then holds.
+// in one file: a module or a text the writer cut between two diskettes is read whole. A diskette
+// whose first record would continue a text of another declaration, module or payee is refused
+// (FramingError naming the diskette and the record). With `emptyFirst` the staging table is
+// emptied first. Run outside any transaction, it keeps in the state a copy of what the table then
+// holds.
 void stageFiles(db::Database &database, const QList<QByteArray> &files, IntakeState &state,
                 bool emptyFirst);
 

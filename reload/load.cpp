@@ -210,6 +210,38 @@ QString fieldName(const char *field)
     return QString::fromLatin1(field);
 }
 
+// The cover page keeps each payee count and each section mark in three fields, one for each send
+// type whose record B carries it, and every program keeps the three alike: so a declaration goes
+// out again under any send type announcing what its records carry.
+using Family = std::array<const char *, 3>;
+constexpr Family FAMILIES[] = {
+    {"FR_43", "FR_64", "FR_71"}, // payees with employee certifications
+    {"FR_44", "FR_65", "FR_73"}, // payees with self-employment certifications
+    {"FR_45", "FR_66", "FR_74"}, // section ST present
+    {"FR_46", "FR_67", "FR_75"}, // section SX present
+};
+enum { EMPLOYEE_FAMILY, SELF_EMPLOYED_FAMILY, ST_FAMILY, SX_FAMILY };
+
+// The family a field of the cover page belongs to, or none.
+const Family *familyOf(const QString &field)
+{
+    for (const Family &family : FAMILIES)
+        for (const char *member : family)
+            if (field == QLatin1String(member))
+                return &family;
+    return nullptr;
+}
+
+void setFamily(db::Database &database, const LoadContext &context, const Family &family,
+               const QVariant &value)
+{
+    database.execute(
+        QStringLiteral(
+            "UPDATE FRONTESPIZIO SET %1 = ?, %2 = ?, %3 = ? WHERE CODAZI = ? AND CFD = ?")
+            .arg(QLatin1String(family[0]), QLatin1String(family[1]), QLatin1String(family[2])),
+        {value, value, value, context.CODAZICARICO, context.CFDCARICO});
+}
+
 // ---- the load
 // ------------------------------------------------------------------------------------
 
@@ -321,27 +353,24 @@ void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString
 void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,
                           const QString &TIPOAGG)
 {
-    QString field;
-    QVariant value;
-    if (TIPOAGG == QLatin1String("LAUT")) {
-        field = QStringLiteral("FR_44");
-        value = asNumber(context.NPERCETTORI);
-    } else if (TIPOAGG == QLatin1String("LDIP")) {
-        field = QStringLiteral("FR_43");
-        value = asNumber(context.NPERCETTORI);
-    } else if (TIPOAGG == QLatin1String("ST")) {
-        field = QStringLiteral("FR_45");
-        value = QStringLiteral("1");
-    } else if (TIPOAGG == QLatin1String("SX")) {
-        field = QStringLiteral("FR_46");
-        value = QStringLiteral("1");
-    } else {
-        return;
-    }
-    database.execute(
-        QStringLiteral("UPDATE FRONTESPIZIO SET \"%1\" = ? WHERE CODAZI = ? AND CFD = ?")
-            .arg(field),
-        {value, context.CODAZICARICO, context.CFDCARICO});
+    if (TIPOAGG == QLatin1String("LAUT"))
+        setCoverCounters(database, context, std::nullopt, context.NPERCETTORI);
+    else if (TIPOAGG == QLatin1String("LDIP"))
+        setCoverCounters(database, context, context.NPERCETTORI, std::nullopt);
+    else if (TIPOAGG == QLatin1String("ST"))
+        setFamily(database, context, FAMILIES[ST_FAMILY], QStringLiteral("1"));
+    else if (TIPOAGG == QLatin1String("SX"))
+        setFamily(database, context, FAMILIES[SX_FAMILY], QStringLiteral("1"));
+}
+
+void setCoverCounters(db::Database &database, const LoadContext &context,
+                      std::optional<double> employeePayees,
+                      std::optional<double> selfEmployedPayees)
+{
+    if (employeePayees)
+        setFamily(database, context, FAMILIES[EMPLOYEE_FAMILY], asNumber(*employeePayees));
+    if (selfEmployedPayees)
+        setFamily(database, context, FAMILIES[SELF_EMPLOYED_FAMILY], asNumber(*selfEmployedPayees));
 }
 
 namespace {
@@ -422,6 +451,16 @@ template <class Cover> void fillCover(Cover &cover, const QString &record)
         if (empty)
             cover.setValue(field, converted(counter ? Read::Number : Read::Text,
                                             vb::Mid(record, cell.pos, cell.len)));
+    }
+    // A record carries each count and mark once, in the field of its send type: the family's
+    // other two fields take the same.
+    for (const record_b::SendTypeCell &cell : record_b::SEND_TYPE_BLOCK) {
+        if (cell.sendType != section || cell.src == record_b::Src::Lit)
+            continue;
+        const QString field = fieldName(cell.field);
+        if (const Family *family = familyOf(field))
+            for (const char *member : *family)
+                cover.setValue(fieldName(member), cover.value(field));
     }
 }
 

@@ -208,10 +208,18 @@ double fileAmount(const QString &code, const QString &value)
     return std::round(vb::CDbl(text) * 100.0) / 100.0;
 }
 
-void refuseCode(const QString &code, const QString &value)
+void refuseCode(const QString &record, const QString &code, const QString &value)
 {
-    throw vb::VbError(9, QStringLiteral("Indice non compreso nell'intervallo: campo ") + code +
-                             QStringLiteral(" valore '") + vb::Trim(value) + QStringLiteral("'"));
+    throw vb::VbError(9, QStringLiteral("Indice non compreso nell'intervallo: ") + record +
+                             QStringLiteral(", campo ") + code + QStringLiteral(" valore '") +
+                             vb::Trim(value) + QStringLiteral("'"));
+}
+
+bool digitColumn(QStringView column)
+{
+    return column.size() == 3 && std::all_of(column.begin(), column.end(), [](QChar c) {
+               return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+           });
 }
 
 } // namespace reload

@@ -54,7 +54,13 @@ void progress(LoadContext &context, const QString &title);
 // refuses the declaration (error 13, with the code and the value).
 double fileAmount(const QString &code, const QString &value);
 
-// A code the loader has no place for refuses the declaration (error 9).
-[[noreturn]] void refuseCode(const QString &code, const QString &value);
+// A code the loader has no box for refuses the declaration (error 9), naming the record it came
+// in ("record E", "record G del percipiente ..."), the code and the value: no value of the file
+// is passed over while the load says it is done.
+[[noreturn]] void refuseCode(const QString &record, const QString &code, const QString &value);
+
+// Whether a column of a code is a number written with its three digits, the form of every column
+// but the lettered parts of a box.
+bool digitColumn(QStringView column);
 
 } // namespace reload

@@ -1,4 +1,4 @@
-// The loaders of sections ST and SX: the staged staged of records E and F turned back into rows of
+// The loaders of sections ST and SX: the staged slots of records E and F turned back into rows of
 // QUADROST and QUADROSX through the writer's own field maps.
 
 #include "declaration_list.h"
@@ -24,28 +24,18 @@ int leadingNumber(const QString &text)
     return int(val(text));
 }
 
-// A column holding a letter names the part of a box that another producer's file splits: no box
-// of these sections has parts, so its value is kept nowhere, whatever number the column begins
-// with.
-bool letterColumn(QStringView column)
-{
-    for (const QChar c : column)
-        if (c.isLetter())
-            return true;
-    return false;
-}
-
 double amountOf(const QString &code, const QString &value)
 {
     return fileAmount(code, value);
 }
 
-// The slots of one record type without their type letter.
+// The slots of one record type without their type letter, a value continued over several slots
+// whole.
 QList<QString> slotsOfType(db::Database &database, LoadContext &context, QChar type)
 {
     QList<QString> found;
     for (const StagedSlot &s : stagedSlots(database, context, type))
-        found << vb::Mid(s.campo, 2, 24);
+        found << s.campo.mid(1);
     return found;
 }
 
@@ -87,14 +77,15 @@ public:
             context.RECORDLETTO = slot;
             const QString code = slot.left(8);
             const QString rowText = slot.mid(2, 3);
-            const QString value = slot.mid(8, 16);
+            const QString value = slot.mid(8);
             if (code == QLatin1String("ST001001")) {
                 if (open && holdsData())
                     write();
                 clear();
-                if (value != CFSLETTO) {
-                    CFSLETTO = value;
-                    CERCA_SOSTITUTO(database, context, value);
+                const QString agent = value.left(16);
+                if (agent != CFSLETTO) {
+                    CFSLETTO = agent;
+                    CERCA_SOSTITUTO(database, context, agent);
                     deleteLines();
                 }
                 openRow.clear();
@@ -102,8 +93,10 @@ public:
                 inAgentBlock = true;
                 continue;
             }
+            // A column holding a letter names the part of a box that another producer's file
+            // splits: no box of this section has parts.
             const int column =
-                letterColumn(QStringView(slot).mid(5, 3)) ? 0 : leadingNumber(slot.mid(5, 3));
+                digitColumn(QStringView(slot).mid(5, 3)) ? leadingNumber(slot.mid(5, 3)) : -1;
             // The writer puts the agent's exceptional-events code beside the agent field: it
             // belongs to the agent, not to a line of payments.
             if (inAgentBlock && rowText == QLatin1String("001") && column == 2 && !open) {
@@ -119,8 +112,8 @@ public:
                 clear();
                 open = true;
             }
-            if (column < 0 || column > 12)
-                refuseCode(code, value);
+            if (column < 1 || column > 12)
+                refuseCode(QStringLiteral("record E"), code, value);
             if (const Column *c = stColumn(column); c && c->form == Form::Amount)
                 amountOf(code, value);
             elements[column] = vb::Trim(value);
@@ -228,7 +221,7 @@ private:
 
 struct SxPlace
 {
-    int seq = 0; // 1 to 31; 0 drops the value
+    int seq = 0; // 1 to 31
     const char *field = nullptr;
 };
 
@@ -256,17 +249,16 @@ bool isFlag(const QString &field)
     return false;
 }
 
-// Where a code of section SX lands: the writer's maps read backwards. The columns the writer
-// never uses of lines SX1 and SX41, and row 3, are passed over; any other code is not one of the
-// section's and refuses the declaration.
+// Where a code of section SX lands: the writer's maps read backwards. A code they do not place,
+// a column the writer never uses of lines SX1 and SX41 or a line the section does not have, has
+// no box and refuses the declaration, rather than its value being lost.
 std::optional<SxPlace> sxPlace(int row, int column)
 {
     if (row == 1) {
-        const char *field = columnField(SX1, column);
-        return field ? SxPlace{1, field} : SxPlace{};
+        if (const char *field = columnField(SX1, column))
+            return SxPlace{1, field};
+        return std::nullopt;
     }
-    if (row == 3)
-        return SxPlace{};
     if (row >= 4 && row <= 34) {
         if (const char *field = columnField(SIX_AMOUNTS, column))
             return SxPlace{row - 3, field};
@@ -276,8 +268,6 @@ std::optional<SxPlace> sxPlace(int row, int column)
         return SxPlace{1, flag};
     if (const char *amount = keptField(AMOUNTS, row, column))
         return SxPlace{1, amount};
-    if (row == 41)
-        return SxPlace{};
     return std::nullopt;
 }
 
@@ -294,15 +284,14 @@ void loadSectionSx(db::Database &database, LoadContext &context)
     for (const QString &slot : staged) {
         context.RECORDLETTO = slot;
         const QString code = slot.left(8);
-        const QString value = slot.mid(8, 16);
-        if (letterColumn(QStringView(slot).mid(5, 3)))
-            continue;
+        const QString value = slot.mid(8);
+        // No box of the section has parts that a letter of the column would name.
         const std::optional<SxPlace> place =
-            sxPlace(leadingNumber(slot.mid(2, 3)), leadingNumber(slot.mid(5, 3)));
+            digitColumn(QStringView(slot).mid(5, 3))
+                ? sxPlace(leadingNumber(slot.mid(2, 3)), leadingNumber(slot.mid(5, 3)))
+                : std::nullopt;
         if (!place)
-            refuseCode(code, value);
-        if (place->seq == 0)
-            continue;
+            refuseCode(QStringLiteral("record F"), code, value);
         const QString field = QString::fromLatin1(place->field);
         RIGHISX[place->seq][field] =
             isFlag(field) ? QVariant(vb::Trim(value) != QLatin1String("0") ? QStringLiteral("1")

@@ -58,7 +58,7 @@ QString fieldOf(const Column &c)
 }
 
 // The field a column of record H fills: the writer's payee block (the payee's own code aside)
-// and certification read backwards.
+// and certification read backwards; none for a column the writer does not use.
 QString fieldOfColumn(const QString &column)
 {
     if (column == QLatin1String("001"))
@@ -177,9 +177,10 @@ public:
             CFPCORRENTE = row.cfp;
             context.CFPLETTO = row.cfp;
             const QString field = fieldOfColumn(code.mid(5, 3));
-            if (field.isEmpty())
-                continue;
             const QString value = vb::Trim(vb::Mid(context.RECORDLETTO, 9));
+            if (field.isEmpty())
+                refuseCode(QStringLiteral("record H del percipiente ") + vb::Trim(row.cfp), code,
+                           value);
             const ReadBack *r = readBack(field);
             if (r && r->rule == ReadBack::Amount)
                 fileAmount(code, value);

@@ -1010,6 +1010,11 @@ int SUPMAGNE::selectedSendType() const
     return 0;
 }
 
+bool SUPMAGNE::listsCertifications() const
+{
+    return Check1[1]->value() == 1 || Check1[2]->value() == 1;
+}
+
 bool SUPMAGNE::producerCodeConfirmed()
 {
     if (!producerTaxCodeIsDefault())
@@ -1147,13 +1152,14 @@ void SUPMAGNE::cmdgenera_Click()
     SWGENERATO = 0;
     if (!runChecks())
         return;
-    // The staging table is this run's from the first row staged to the last line written; a
-    // program that holds it is told before any question of the run is asked.
+    // The staging table is this run's from the first row staged to the last line written, and
+    // the certifications' work list too when the run lists certifications; a program that holds
+    // either is told before any question of the run is asked.
     db::StagingOwner owner;
     db::PrintListOwner workList;
     const QString refused = QStringLiteral("Non e' possibile generare i file per invio telematico");
     if (!takeStagingOrSay(owner, caption(), refused) ||
-        !takePrintListOrSay(workList, caption(), refused))
+        (listsCertifications() && !takePrintListOrSay(workList, caption(), refused)))
         return;
     if (!producerCodeConfirmed())
         return;
@@ -1295,7 +1301,7 @@ void SUPMAGNE::cmdcalcfloppy_Click()
     const QString refused =
         QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari");
     if (!takeStagingOrSay(owner, caption(), refused) ||
-        !takePrintListOrSay(workList, caption(), refused))
+        (listsCertifications() && !takePrintListOrSay(workList, caption(), refused)))
         return;
     std::optional<kit::BusyCursor> busy(std::in_place);
     bool counted = false;

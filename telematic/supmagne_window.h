@@ -75,6 +75,8 @@ private:
     int driveIndex(const QString &drive) const; // the drive list's line of "A:" or "B:"
     QString declarationLine() const;            // the current row of RSFRONTESPIZIO as a list line
     bool runChecks();
+    // Records G or H ticked: the run fills the certifications' work list.
+    bool listsCertifications() const;
     // Yes to writing files with the producer's fiscal code still at its default, or no need to ask.
     bool producerCodeConfirmed();
     void printSummary();

@@ -102,9 +102,11 @@ void certifications(worklist::Result &list, const QString &codazi, const QString
     rs.close();
 }
 
-// The payees of one company code, each followed by its heirs.
-void employees(worklist::Result &list, const QString &codazi, const QString &cfd,
-               const QString &cfs, bool perPayee)
+// The payees of one company code, each followed by its heirs; the certifications of the owner
+// (company code and agent) that the walk does not reach are named in leftOut, under the
+// declaration `declaration`.
+void employees(worklist::Result &list, const QString &declaration, const QString &codazi,
+               const QString &cfd, const QString &cfs, bool perPayee)
 {
     db::Recordset payees = DATABASE.openQuery(PAYEES, {codazi});
     for (; !payees.eof(); payees.moveNext()) {
@@ -117,6 +119,7 @@ void employees(worklist::Result &list, const QString &codazi, const QString &cfd
         heirs.close();
     }
     payees.close();
+    list.leftOut << worklist::unlistedEmployees(declaration, cfd, codazi, cfs, list.entries);
 }
 
 void selfEmployed(worklist::Result &list, const QString &codazi, const QString &cfd,
@@ -359,7 +362,8 @@ void addSelfEmployment(Totals &totals, const layout::FieldReader &row)
 worklist::Result ownEmployees(const QString &codazi, const QString &cfd)
 {
     worklist::Result list;
-    employees(list, codazi, cfd, cfd, true);
+    employees(list, codazi, codazi, cfd, cfd, true);
+    list.leftOut << worklist::otherCfsCertifications(codazi, cfd, true);
     return list;
 }
 
@@ -367,7 +371,7 @@ worklist::Result agentsEmployees(const QString &codazi, const QString &cfd)
 {
     worklist::Result list;
     forEachAgent(codazi, [&](const QString &agentCodazi, const QString &cfs) {
-        employees(list, agentCodazi, cfd, cfs, false);
+        employees(list, codazi, agentCodazi, cfd, cfs, false);
     });
     return list;
 }
@@ -376,6 +380,7 @@ worklist::Result ownSelfEmployed(const QString &codazi, const QString &cfd)
 {
     worklist::Result list;
     selfEmployed(list, codazi, cfd, cfd);
+    list.leftOut << worklist::otherCfsCertifications(codazi, cfd, false);
     return list;
 }
 

@@ -56,7 +56,8 @@ void addSelfEmployment(Totals &totals, const layout::FieldReader &row);
 
 // The lists of one company's certifications, in the order they are totalled; each list's modules
 // count the payees of the company's own employees (an heir's certification counting on its own)
-// and every certification otherwise. entries[i].module is NCOMUNICAZ.
+// and every certification otherwise. entries[i].module is NCOMUNICAZ. The employee lists name in
+// leftOut the certifications their walk of payees and heirs does not reach.
 worklist::Result ownEmployees(const QString &codazi, const QString &cfd);
 worklist::Result agentsEmployees(const QString &codazi, const QString &cfd);
 worklist::Result ownSelfEmployed(const QString &codazi, const QString &cfd);

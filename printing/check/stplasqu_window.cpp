@@ -412,6 +412,11 @@ void STPLASQU::onStampa()
                caption());
         return;
     }
+    // The work list is this run's from its first declaration to its last page; a program that
+    // holds it is told before the run asks anything.
+    db::PrintListOwner workList;
+    if (!takePrintListOrSay(workList, caption(), PRINT_REFUSED))
+        return;
     try {
         if (printer().paperBin() == vbPRBNTractor &&
             MsgBox(tractorWarning() + CR + CR + QStringLiteral("Vuoi continuare ugualmente ?"),
@@ -421,11 +426,9 @@ void STPLASQU::onStampa()
         noPrinter(e);
         return;
     }
-    // The work list is this run's from its first declaration to its last page.
-    db::PrintListOwner workList;
-    if (!takePrintListOrSay(workList, caption(), PRINT_REFUSED))
-        return;
 
+    leftOut.clear();
+    certificationLost = false;
     {
         kit::BusyCursor busy;
         frame5->setTitle(DETAIL_FRAME);
@@ -457,7 +460,14 @@ void STPLASQU::onStampa()
     label7->clear();
     repaintNow(label7);
     ImpostaDefaultTutti();
-    if (SWST_SINOgen == 1)
+    worklist::reportLeftOut(
+        leftOut, caption(),
+        QStringLiteral("Le seguenti certificazioni non sono state totalizzate:"));
+    if (certificationLost)
+        MsgBox(QStringLiteral("Attenzione !!! Stampa terminata con errori: non tutte le "
+                              "certificazioni sono state totalizzate"),
+               vbExclamation, caption());
+    else if (SWST_SINOgen == 1)
         MsgBox(QStringLiteral("Stampa terminata"), vbInformation, caption());
 }
 
@@ -465,6 +475,7 @@ void STPLASQU::listPass(const worklist::Result &pass)
 {
     worklist::store(pass);
     nmodulotot = pass.modules;
+    leftOut << pass.leftOut;
 }
 
 void STPLASQU::ESTRAILAVDIP()
@@ -572,8 +583,12 @@ void STPLASQU::STAMPAQUADLAVDIP()
                 rs->seek(key);
                 found = found && !rs->noMatch();
             }
-            if (!found)
+            if (!found) {
+                // Listed and not read back whole since (another workstation deleted or imported
+                // it again): the form goes without it, and the print says so at its end.
+                certificationLost = true;
                 continue;
+            }
             const QString cfp = work.text(QStringLiteral("CFP"));
             if (cfp != previous) {
                 NPROGRMODULO += 1;
@@ -612,8 +627,10 @@ void STPLASQU::STAMPAQUADLAVAUT()
             CFDINSTAMPA = work.text(QStringLiteral("CFD"));
             CFSINSTAMPA = work.text(QStringLiteral("CFS"));
             RSQUADROLAUT.seek(keyOf(work));
-            if (RSQUADROLAUT.noMatch())
+            if (RSQUADROLAUT.noMatch()) {
+                certificationLost = true;
                 continue;
+            }
             NPROGRMODULO += 1;
             showProgress(QStringLiteral("Modulo in totalizzazione  n.") + whole(NPROGRMODULO) +
                          QStringLiteral(" di ") + whole(nmodulotot));

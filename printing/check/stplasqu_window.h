@@ -100,6 +100,10 @@ private:
     reconciliation::Totals TOT;
     // The name of the job of the form being printed: the company, the kind, whose totals.
     QString formJob;
+    // The certifications the lists of the print left out, named at its end.
+    QStringList leftOut;
+    // A certification listed for a form could not be read back whole when it was totalled.
+    bool certificationLost = false;
     std::array<QImage, 9> images;
 
     QGroupBox *frameTutti = nullptr;

@@ -1,7 +1,6 @@
 #include "fieldmap/mapping_sheets.h"
 
 #include "constants.h"
-#include "page_images.h"
 #include "page_layout.h"
 #include "placement.h"
 #include "platform/dialogs.h"
@@ -10,10 +9,7 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
-#include <optional>
 
 namespace fieldmap {
 
@@ -530,9 +526,6 @@ const Mapping MAPPINGS[FORMS] = {
 
 const QString COURIER = QStringLiteral("Courier New");
 
-// How far left of its box a note may begin and still be taken for that box's.
-constexpr double MOST_LEFT_OF_BOX = 0.6;
-
 // Error 481 of the Windows run-time: a picture that cannot be painted.
 constexpr int ERR_INVALID_PICTURE = 481;
 
@@ -541,66 +534,6 @@ void setFont(platform::Printer &p, double size, bool bold)
     p.setFontName(COURIER);
     p.setFontSize(size);
     p.setFontBold(bold);
-}
-
-// The boxes of a page image, where the build draws them along their lines (the build ends a box
-// higher where the legend lies below it, which moves no box along its line).
-const std::vector<QRectF> &boxesOn(int image)
-{
-    static std::array<std::optional<std::vector<QRectF>>, 10> boxes;
-    std::optional<std::vector<QRectF>> &known = boxes.at(std::size_t(image));
-    if (!known)
-        known = pageimage::layoutPage(layout::pages()[std::size_t(image)]).boxes;
-    return *known;
-}
-
-// Where a note prints and at what size. A mark (a field's code, "UT", "ST") that begins just left
-// of its box begins at the box, where the box's value begins; a mark longer than the room before
-// the next box of its line is set smaller, every character kept, as the printed values are.
-struct Fitted
-{
-    double column, size;
-};
-
-Fitted fitted(int image, const Note &n, double size)
-{
-    const QString text = QString::fromUtf8(n.text).trimmed();
-    // Only the marks of a box are its own: notices and headings stand where they are.
-    static const QRegularExpression mark(
-        QStringLiteral("^(UT|ST|CALCOLO|[A-Z][0-9]{3}( ?(\\+|o) ?[A-Z][0-9]{3})*)$"));
-    if (!mark.match(text).hasMatch())
-        return {n.column, size};
-    const double middle = n.row + layout::courierHeight(size) / 2;
-    std::vector<QRectF> line;
-    for (const QRectF &box : boxesOn(image)) {
-        if (box.top() < middle && box.bottom() > middle)
-            line.push_back(box);
-    }
-    std::sort(line.begin(), line.end(),
-              [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
-    double column = n.column;
-    const bool inBox = std::any_of(line.begin(), line.end(), [&](const QRectF &box) {
-        return box.left() <= column + 0.01 && column < box.right();
-    });
-    if (!inBox) {
-        for (const QRectF &box : line) {
-            if (box.left() > column && box.left() - column <= MOST_LEFT_OF_BOX) {
-                column = box.left() + 0.03;
-                break;
-            }
-        }
-    }
-    double end = pageimage::RIGHT_LIMIT_CM;
-    for (const QRectF &box : line) {
-        if (box.left() > column + 0.05) {
-            end = box.left() - 0.07;
-            break;
-        }
-    }
-    const double width = layout::courierWidth(double(text.size()), size);
-    if (text.isEmpty() || column + width <= end)
-        return {column, size};
-    return {column, std::floor(size * (end - column) / width * 10) / 10};
 }
 
 void printSheet(const Mapping &m, const Sheet &sheet, const std::array<QImage, 10> &images)
@@ -618,26 +551,18 @@ void printSheet(const Mapping &m, const Sheet &sheet, const std::array<QImage, 1
 
     if (!sheet.notes.empty())
         setFont(p, m.notesSize, m.notesBold);
-    double size = m.notesSize;
     for (const Note &n : sheet.notes) {
         if (n.isFont) {
-            if (n.size > 0) {
+            if (n.size > 0)
                 p.setFontSize(n.size);
-                size = n.size;
-            }
             if (n.bold >= 0)
                 p.setFontBold(n.bold == 1);
             if (n.underline >= 0)
                 p.setFontUnderline(n.underline == 1);
             continue;
         }
-        const Fitted at = fitted(sheet.image, n, size);
-        if (at.size != size)
-            p.setFontSize(at.size);
         QString t = QString::fromUtf8(n.text);
-        STAMPATESTO(n.row, at.column, t);
-        if (at.size != size)
-            p.setFontSize(size);
+        STAMPATESTO(n.row, n.column, t);
     }
 
     if (m.legendSize > 0)
@@ -694,33 +619,64 @@ const std::array<QString, 3> &legend()
     return lines;
 }
 
-std::vector<QRectF> textAreas(int image)
+namespace {
+
+// The rectangle a text takes at a row and column (centimetres) in Courier New of the size.
+QRectF area(double row, double column, const QString &text, double size)
 {
-    const auto area = [](double row, double column, const QString &text, double size) {
-        return QRectF(column, row, layout::courierWidth(double(text.size()), size),
-                      layout::courierHeight(size));
-    };
-    std::vector<QRectF> areas;
-    for (int f = 0; f < FORMS; ++f) {
-        const Mapping &m = MAPPINGS[f];
+    return {column, row, layout::courierWidth(double(text.size()), size),
+            layout::courierHeight(size)};
+}
+
+// Every text the sheets over page image `image` write, with its rectangle and whether it marks a
+// box, in print order.
+template <typename Visit> void walkTexts(int image, Visit visit)
+{
+    for (const Mapping &m : MAPPINGS) {
         for (const Sheet &sheet : m.sheets) {
             if (sheet.image != image)
                 continue;
-            areas.push_back(area(0.1, 0.5, titleLine(), 14));
+            visit(area(0.1, 0.5, titleLine(), 14), false);
             double size = m.notesSize;
             for (const Note &n : sheet.notes) {
                 if (n.isFont && n.size > 0)
                     size = n.size;
                 if (!n.isFont) {
-                    const Fitted at = fitted(image, n, size);
-                    areas.push_back(area(n.row, at.column, QString::fromUtf8(n.text), at.size));
+                    const QString text = QString::fromUtf8(n.text);
+                    visit(area(n.row, n.column, text, size), marksABox(text));
                 }
             }
             const double legendSize = m.legendSize > 0 ? m.legendSize : size;
             for (std::size_t i = 0; i < legend().size(); ++i)
-                areas.push_back(area(m.legendRows[i], 1, legend()[i], legendSize));
+                visit(area(m.legendRows[i], 1, legend()[i], legendSize), false);
         }
     }
+}
+
+} // namespace
+
+bool marksABox(const QString &text)
+{
+    // A field's code, alone or with further codes or the case it applies to ("T006 o T010",
+    // "T021 Se persona fisica"), or one of the three words of the legend.
+    static const QRegularExpression mark(QStringLiteral("^(UT|ST|CALCOLO|[A-Z][0-9]{3}(\\b.*)?)$"));
+    return mark.match(text).hasMatch();
+}
+
+std::vector<QRectF> textAreas(int image)
+{
+    std::vector<QRectF> areas;
+    walkTexts(image, [&](const QRectF &r, bool) { areas.push_back(r); });
+    return areas;
+}
+
+std::vector<QRectF> markAreas(int image)
+{
+    std::vector<QRectF> areas;
+    walkTexts(image, [&](const QRectF &r, bool mark) {
+        if (mark)
+            areas.push_back(r);
+    });
     return areas;
 }
 

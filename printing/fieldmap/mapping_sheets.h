@@ -66,6 +66,12 @@ const std::array<QString, 3> &legend();
 // and the legend, each as the rectangle it takes, in centimetres from the corner of the printable
 // area. The page images keep their own words off these.
 std::vector<QRectF> textAreas(int image);
+// Of those, the notes that mark a box: a field's code, "UT", "ST" or "CALCOLO". The page images
+// draw a box under each of them.
+std::vector<QRectF> markAreas(int image);
+// Whether a note marks a box (a field's code, alone or with others or its case, or "UT", "ST",
+// "CALCOLO") rather than heading, explaining or captioning the page.
+bool marksABox(const QString &text);
 
 // Prints the form's sheets as one print document on the current printer. An error stops it and
 // is reported in a message box (caption: the window's, for errors other than "no printer"); the

@@ -22,9 +22,11 @@ int main(int argc, char **argv)
     for (const layout::Page &page : layout::pages()) {
         const QString target = folder.filePath(QString::fromLatin1(page.file));
         const QString part = target + QStringLiteral(".part");
-        // The field map writes its heading, notes and legend over the same images.
-        const std::vector<QRectF> clear = fieldmap::textAreas(index++);
-        const pageimage::Art art = pageimage::layoutPage(page, clear);
+        // The field map writes its heading, notes and legend over the same images, and its marks
+        // in their boxes.
+        const std::vector<QRectF> clear = fieldmap::textAreas(index);
+        const std::vector<QRectF> marks = fieldmap::markAreas(index++);
+        const pageimage::Art art = pageimage::layoutPage(page, clear, marks);
         for (const QString &caption : art.cut)
             std::fprintf(stderr, "%s: no room for \"%s\"\n", page.file, qPrintable(caption));
         // Written under another name first: a build stopped half-way leaves no broken image.

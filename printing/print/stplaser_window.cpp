@@ -491,12 +491,6 @@ void STPLASER::onStampante()
 
 void STPLASER::onStampa(int index)
 {
-    // A run that prints certifications owns their work list from its first declaration to its
-    // last page.
-    db::PrintListOwner workList;
-    if ((index == 1 || check1[1]->isChecked() || check1[2]->isChecked()) &&
-        !takePrintListOrSay(workList, caption(), PRINT_REFUSED))
-        return;
     if (index == 0)
         STAMPATUTTI();
     else
@@ -763,6 +757,12 @@ void STPLASER::STAMPATUTTI()
                caption());
         return;
     }
+    // A run that prints certifications owns their work list from its first declaration to its
+    // last page; a program that holds it is told before the run asks anything.
+    db::PrintListOwner workList;
+    if ((check1[1]->isChecked() || check1[2]->isChecked()) &&
+        !takePrintListOrSay(workList, caption(), PRINT_REFUSED))
+        return;
     try {
         if (printer().paperBin() == vbPRBNTractor &&
             MsgBox(tractorWarning() + CR + CR + QStringLiteral("Vuoi continuare ugualmente ?"),
@@ -807,13 +807,14 @@ void STPLASER::STAMPATUTTI()
 
 void STPLASER::reportEnd()
 {
-    if (SWSTAMPA_ERR != 0 || SWST_SINO != 1)
+    if (SWSTAMPA_ERR != 0)
         return;
+    // A certification listed and not printed is said even when nothing else was printed.
     if (certificationLost)
         MsgBox(QStringLiteral("Attenzione !!! Stampa terminata con errori: non tutte le "
                               "certificazioni sono state stampate"),
                vbExclamation, caption());
-    else
+    else if (SWST_SINO == 1)
         MsgBox(QStringLiteral("Stampa terminata"), vbInformation, caption());
 }
 
@@ -1054,6 +1055,7 @@ void STPLASER::STAMPAQUADROSX()
 
 void STPLASER::STAMPASINGOLO()
 {
+    db::PrintListOwner workList;
     {
         kit::BusyCursor busy;
         frameLista->hide();
@@ -1077,7 +1079,6 @@ void STPLASER::STAMPASINGOLO()
             e.ordinal = int(vb::Val(vb::Mid(line, 234, 10)));
             picked.entries.append(e);
         }
-        worklist::store(picked);
         if (picked.entries.isEmpty()) {
             label10->hide();
             MsgBox(QStringLiteral("Nessun certificazione selezionata per la stampa"), vbInformation,
@@ -1089,6 +1090,13 @@ void STPLASER::STAMPASINGOLO()
             frameLista->show();
             return;
         }
+        // The picks are this run's work list from here to its last page.
+        if (!takePrintListOrSay(workList, caption(), PRINT_REFUSED)) {
+            label10->hide();
+            frameLista->show();
+            return;
+        }
+        worklist::store(picked);
         label10->setText(QStringLiteral("Attendere prego ....... preparazione stampa in corso"));
         repaintNow(label10);
         frame6->setTitle(DETAIL_FRAME);
@@ -1253,8 +1261,11 @@ void STPLASER::STAMPAQUADROLAVAUT()
                 work.value(QStringLiteral("CFS")), work.value(QStringLiteral("CFP")),
                 work.value(QStringLiteral("SEQ"))};
             RSQUADROLAUT.seek(key);
-            if (RSQUADROLAUT.noMatch())
+            if (RSQUADROLAUT.noMatch()) {
+                // Listed and gone since (another workstation deleted or imported it again).
+                certificationLost = true;
                 continue;
+            }
             NPROGRMODULO += 1;
             STAMPAIMMAGINE(images[7], 0.1, 0.1, 20, 28);
             p.setFontName(QStringLiteral("Courier New"));
@@ -1326,8 +1337,12 @@ void STPLASER::STAMPAQUADROLAVDIP()
             }
             RSPERCETTORI.seek({codazi, cfp});
             const bool payeeFound = !RSPERCETTORI.noMatch();
-            if (!complete)
+            if (!complete) {
+                // Listed and not read back whole since (another workstation deleted or imported
+                // it again): the run does not end as if everything was printed.
+                certificationLost = true;
                 continue;
+            }
             NPROGRMODULO += 1;
 
             const double number = RSINSTAMPA.value(QStringLiteral("NCOMUNICAZ")).toDouble();

@@ -146,7 +146,8 @@ private:
     QList<QVariantList> inJob;
     // The work list of the employee run; its current row is the certification being printed.
     db::Recordset RSINSTAMPA;
-    // A certification of the print was discarded because one of its pages failed.
+    // A certification the print listed was not printed: one of its pages failed, or it could not
+    // be read back whole when its turn came.
     bool certificationLost = false;
 
     QGroupBox *frameSelezione = nullptr;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace txtest;
 using platform::vbCritical;
@@ -203,6 +204,75 @@ TEST_F(AcquisizWindowTest, AFileThatIsNotThereIsAskedAboutBeforeTheRun)
     EXPECT_EQ(status(6), "Non eseguita");
     EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROST").toInt(), 0);
     EXPECT_TRUE(exportFiles().isEmpty());
+}
+
+// Answers through the test's scripted dialogs, after writing the export again when a box whose
+// text begins with `when` shows, as the payroll program may while the user reads it.
+class WriteAgainOnBox : public platform::Dialogs
+{
+public:
+    WriteAgainOnBox(ScriptedDialogs &scripted, QString when, std::function<void()> write)
+        : scripted(scripted), when(std::move(when)), write(std::move(write))
+    {
+        platform::setDialogs(this);
+    }
+    ~WriteAgainOnBox() override { platform::setDialogs(&scripted); }
+    int message(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        if (write && text.startsWith(when))
+            std::exchange(write, nullptr)();
+        return scripted.message(title, text, icon, buttons);
+    }
+    QString input(const QString &prompt, const QString &title, const QString &text) override
+    {
+        return scripted.input(prompt, title, text);
+    }
+
+private:
+    ScriptedDialogs &scripted;
+    QString when;
+    std::function<void()> write;
+};
+
+// QUADST.T07 written again with a third line while a box waits on the user: before the run,
+// while the user is asked about a missing file, the run reads the three lines and deletes the
+// set; after the run, while the completion is shown, the new line was not stored and the whole
+// set stays for another import.
+TEST_F(AcquisizWindowTest, AFileWrittenAgainLongerWhileABoxWaitsIsNeverReadShortAndDeleted)
+{
+    const auto threeLines = [this] { writeLongerSectionSt(office.archive()); };
+    {
+        SCOPED_TRACE("while asked");
+        writeSampleExport(office.archive());
+        QFile::remove(office.archive() + "/ANAGPARC.T07");
+        WriteAgainOnBox boxes(office.dialogs, "Attenzione !!! Nella cartella", threeLines);
+        office.dialogs.answer(vbYes);
+        office.dialogs.answer(vbOK);
+        clickConfirm();
+        ASSERT_EQ(office.dialogs.shown().size(), 2);
+        EXPECT_EQ(office.dialogs.last().text, TERMINATED);
+        EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROST").toInt(), 3);
+        EXPECT_TRUE(exportFiles().isEmpty());
+    }
+    {
+        SCOPED_TRACE("while the completion is shown");
+        writeSampleExport(office.archive());
+        const QStringList files = exportFiles();
+        WriteAgainOnBox boxes(office.dialogs, TERMINATED, threeLines);
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        office.dialogs.answer(vbOK);
+        clickConfirm();
+        ASSERT_EQ(office.dialogs.shown().size(), 2);
+        const Box &kept = office.dialogs.last();
+        EXPECT_EQ(kept.icon, platform::vbExclamation);
+        EXPECT_EQ(kept.text, "Attenzione !!! I files di export sono stati scritti di nuovo "
+                             "durante l'importazione:\r\rQUADST.T07\r\rI loro nuovi dati non sono "
+                             "stati importati e i files sono rimasti nella cartella " +
+                                 office.archive() + ". Eseguire di nuovo l'importazione.");
+        EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROST").toInt(), 2);
+        EXPECT_EQ(exportFiles(), files);
+    }
 }
 
 TEST_F(AcquisizWindowTest, WithoutCoverPagesNothingIsImportedOrDeleted)

@@ -7,6 +7,7 @@
 #include "common.h"
 #include "tests/support/temp_archive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -46,6 +47,10 @@ protected:
     {
         return DATABASE.scalar("SELECT count(*) FROM " + table + " WHERE " + where, params)
             .toLongLong();
+    }
+    QStringList exportFiles() const
+    {
+        return QDir(office.archive()).entryList({"*.T07", "*.t07"}, QDir::Files);
     }
 
     TempArchive office;
@@ -433,7 +438,7 @@ TEST_F(FullImportTest, AFaultHalfWayLeavesTheDatabaseAsItWas)
 TEST_F(FullImportTest, FilesRewrittenBetweenTheCheckAndTheRunAreReadAgain)
 {
     // The window checks the set, then asks about missing files: the payroll program may write the
-    // export again meanwhile, record for record the same length.
+    // export again meanwhile, record for record the same length or longer.
     struct Rewrite
     {
         const char *what;
@@ -459,6 +464,8 @@ TEST_F(FullImportTest, FilesRewrittenBetweenTheCheckAndTheRunAreReadAgain)
              EXPECT_EQ(count("QUADROLDIP1", "LDIP1_1 = 16000 AND CFS = ?", {key16(CFS_005)}), 1);
              EXPECT_EQ(count("QUADROLDIP1", "LDIP1_1 = 15000"), 0);
          }},
+        {"a section ST line more", writeLongerSectionSt,
+         [this] { EXPECT_EQ(count("QUADROST"), 3); }},
     };
     for (const Rewrite &c : cases) {
         SCOPED_TRACE(c.what);
@@ -482,6 +489,85 @@ TEST_F(FullImportTest, FilesRewrittenBetweenTheCheckAndTheRunAreReadAgain)
         {fee("001", CFD_001, CFD_001, FREE_P, 2), bad, fee("005", CFD_001, CFS_005, FREE_Q, 300)});
     EXPECT_THROW(import.run(recorder), ExportError);
     EXPECT_EQ(dumpTables(DATABASE), before);
+}
+
+// The user agreed to import the set without the files then missing: a file that comes or goes
+// before the run makes another set, and the run is refused with nothing written.
+TEST_F(FullImportTest, AFileThatComesOrGoesAfterTheCheckRefusesTheRun)
+{
+    const QString parcelle = office.archive() + "/PARCELLE.T07";
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before, after;
+        const char *named;
+    };
+    const Case cases[] = {
+        {"comes", [&] { QFile::remove(parcelle); }, [&] { writeSampleExport(office.archive()); },
+         "Il file PARCELLE.T07 e' comparso nella cartella dopo la verifica dei files di export."},
+        {"goes", [] {}, [&] { QFile::remove(parcelle); },
+         "Il file PARCELLE.T07 non e' piu' nella cartella dopo la verifica dei files di export."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSampleExport(office.archive());
+        c.before();
+        const QStringList before = dumpTables(DATABASE);
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        c.after();
+        try {
+            import.run(recorder);
+            ADD_FAILURE() << "the run went on";
+        } catch (const ExportError &e) {
+            EXPECT_EQ(e.message(), QLatin1String(c.named));
+        }
+        EXPECT_EQ(dumpTables(DATABASE), before);
+    }
+}
+
+// The completion message waits on the user: a file the payroll program writes again meanwhile
+// holds data the run did not store, so the whole set stays for another import.
+TEST_F(FullImportTest, AFileWrittenAgainAfterTheRunReadItKeepsTheWholeSet)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &)> rewrite;
+    };
+    const Case cases[] = {
+        {"longer", writeLongerSectionSt},
+        {"as long, another amount",
+         [](const QString &f) {
+             writeExportFile(f, QUADST,
+                             {stLine("001", CFD_001, CFD_001, "200601", 1200),
+                              stLine("005", CFD_001, CFS_005, "200602", 301)});
+         }},
+        {"shorter",
+         [](const QString &f) {
+             writeExportFile(f, QUADST, {stLine("001", CFD_001, CFD_001, "200601", 1200)});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSampleExport(office.archive());
+        const QStringList files = exportFiles();
+        FullImport import(DATABASE, office.archive());
+        import.run(recorder);
+        c.rewrite(office.archive());
+        QStringList changed;
+        EXPECT_TRUE(import.deleteFiles(&changed).isEmpty());
+        EXPECT_EQ(changed, QStringList{"QUADST.T07"});
+        EXPECT_EQ(exportFiles(), files);
+    }
+    // Files as the run read them go, QUADSX.T07 with them.
+    writeSampleExport(office.archive());
+    FullImport import(DATABASE, office.archive());
+    import.run(recorder);
+    QStringList changed{"stale"};
+    EXPECT_TRUE(import.deleteFiles(&changed).isEmpty());
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_TRUE(exportFiles().isEmpty());
 }
 
 TEST_F(FullImportTest, MissingFilesLeaveTheirStepsUndoneAndOnlyFoundFilesAreDeleted)

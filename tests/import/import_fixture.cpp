@@ -123,6 +123,14 @@ void writeSampleExport(const QString &folder)
     sx.write("SX");
 }
 
+void writeLongerSectionSt(const QString &folder)
+{
+    writeExportFile(folder, QUADST,
+                    {stLine("001", CFD_001, CFD_001, "200601", 1200),
+                     stLine("005", CFD_001, CFS_005, "200602", 300),
+                     stLine("001", CFD_001, CFD_001, "200603", 700)});
+}
+
 QStringList dumpTables(db::Database &database)
 {
     static const char *const tables[] = {

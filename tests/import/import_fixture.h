@@ -45,6 +45,8 @@ void writeCertifications(const QString &folder, const QList<Certification> &cert
 
 // Writes the whole small export into the folder.
 void writeSampleExport(const QString &folder);
+// QUADST.T07 of the sample written again longer: its two lines and a third after them.
+void writeLongerSectionSt(const QString &folder);
 
 // Every row of the tables an import writes, as sortable text without the numbers the database
 // gives (SEQ), so that two databases can be compared row for row.

@@ -408,4 +408,69 @@ TEST_F(CertificationsTest, PickedSelfEmploymentCertificationsPrintOnThePdfPrinte
     EXPECT_EQ(picks[2].mid(6, 1), "S");
 }
 
+// The pick list was made, then another workstation imported the office again: the second of
+// the two picked certifications is stored anew under another number. The print goes without it
+// and says that not everything picked was printed.
+TEST_F(CertificationsTest, APickedCertificationReplacedBeforeThePrintEndsItWithErrors)
+{
+    struct Case
+    {
+        const char *what;
+        const char *kind;
+        const char *table;
+        int pages; // of the one job printed
+    };
+    const Case cases[] = {
+        {"employee", "Option4_0", "QUADROLDIP1", 4},
+        {"self-employment", "Option4_1", "QUADROLAUT", 1},
+    };
+    open();
+    addPayee(QStringLiteral("001"), P, QStringLiteral("D"));
+    addParcel(P, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+    for (int i = 0; i < 2; ++i) {
+        const qint64 seq = addEmployee(QStringLiteral("001"), CF_PERSON, P);
+        for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            DATABASE.execute(QStringLiteral("INSERT INTO %1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                            "VALUES ('001', ?, ?, ?, ?)")
+                                 .arg(QLatin1String(table)),
+                             {CF_PERSON, CF_PERSON, P, seq});
+        addSelfEmployed(QStringLiteral("001"), CF_PERSON, P);
+    }
+    chooseSingle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        office.dialogs.clear();
+        rec.printer.jobs.clear();
+        txtest::clickLine(list(QStringLiteral("List3")), 0);
+        click(QLatin1String(c.kind));
+        click(QStringLiteral("Check2_0"));
+        ASSERT_EQ(list(QStringLiteral("List4"))->selectedItems().size(), 2);
+        {
+            db::Database other = db::Database::open(office.yearDatabase());
+            const QString table = QLatin1String(c.table);
+            other.execute(QStringLiteral("INSERT INTO %1 (CODAZI, CFD, CFS, CFP) VALUES ('001', "
+                                         "?, ?, ?)")
+                              .arg(table),
+                          {CF_PERSON, CF_PERSON, P});
+            const QVariant last =
+                other.scalar(QStringLiteral("SELECT MAX(SEQ) FROM %1").arg(table));
+            other.execute(
+                QStringLiteral("DELETE FROM %1 WHERE SEQ = (SELECT MAX(SEQ) FROM %1 WHERE SEQ < ?)")
+                    .arg(table),
+                {last});
+            other.close();
+        }
+        office.dialogs.answer(vbOK);
+        click(QStringLiteral("cmdstampa_1"));
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text,
+                  QStringLiteral("Attenzione !!! Stampa terminata con errori: non tutte le "
+                                 "certificazioni sono state stampate"));
+        EXPECT_EQ(office.dialogs.last().icon, vbExclamation);
+        const QList<RecordingPrinter::Job> jobs = rec.printer.endedJobs();
+        ASSERT_EQ(jobs.size(), 1);
+        EXPECT_EQ(jobs[0].pages.size(), c.pages);
+    }
+}
+
 } // namespace

@@ -170,6 +170,8 @@ TEST_F(EmployeeRunTest, TheProgressCaptionNamesThePayeesModuleOfTheTotal)
     EXPECT_EQ(watch.seen, expected);
 }
 
+// A certification that lost a row after it was listed (another workstation deleted it or
+// imported it again) is skipped and not counted; the print says it did not print everything.
 TEST_F(EmployeeRunTest, ACertificationMissingARowIsSkippedAndNotCounted)
 {
     DATABASE = db::Database::open(office.yearDatabase());
@@ -187,6 +189,10 @@ TEST_F(EmployeeRunTest, ACertificationMissingARowIsSkippedAndNotCounted)
     EXPECT_EQ(textAt(jobs[1].pages[1], 0.9, 12.75), QStringLiteral("000000000002"));
     EXPECT_EQ(flags(), QStringList({"N", "S", "S", "S"}));
     EXPECT_EQ(w().NPROGRMODULO, 3);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Attenzione !!! Stampa terminata con errori: non tutte le "
+                             "certificazioni sono state stampate"));
 }
 
 TEST_F(EmployeeRunTest, APageThatFailsDiscardsItsWholeCertificationAndSaysSoOnce)

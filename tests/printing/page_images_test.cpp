@@ -1,5 +1,6 @@
-// The drawn page images: every box named in words, no word over a box or another word, nothing
-// on the field map's texts, everything inside the printable area, line art one bit a pixel.
+// The drawn page images: every box named in words, no word over a box or another word, no box
+// over another, nothing on the field map's texts, everything inside the printable area, line art
+// one bit a pixel.
 
 #include "fieldmap/mapping_sheets.h"
 #include "page_captions.h"
@@ -20,9 +21,9 @@ TEST(PageImages, EveryBoxIsNamedInWordsWhereNothingElseStands)
     int index = 0;
     for (const layout::Page &page : layout::pages()) {
         SCOPED_TRACE(page.file);
-        const std::vector<QRectF> clear = fieldmap::textAreas(index++);
+        const std::vector<QRectF> clear = fieldmap::textAreas(index);
         ASSERT_FALSE(clear.empty()); // the field map writes over every page image
-        const Art art = layoutPage(page, clear);
+        const Art art = layoutPage(page, clear, fieldmap::markAreas(index++));
         EXPECT_TRUE(art.cut.isEmpty()) << art.cut.join(u'\n').toStdString();
         EXPECT_FALSE(art.labels.empty());
         std::vector<Text> texts = art.labels;
@@ -41,8 +42,17 @@ TEST(PageImages, EveryBoxIsNamedInWordsWhereNothingElseStands)
                 EXPECT_FALSE(t.rect.intersects(texts[j].rect))
                     << words.toStdString() << " / " << texts[j].lines.join(u' ').toStdString();
         }
-        for (const QRectF &box : art.boxes)
-            EXPECT_LE(box.right(), RIGHT_LIMIT_CM);
+        for (std::size_t i = 0; i < art.boxes.size(); ++i) {
+            EXPECT_LE(art.boxes[i].right(), RIGHT_LIMIT_CM);
+            // A box that gave way to a neighbour's mark is still drawn, not turned inside out.
+            EXPECT_GT(art.boxes[i].width(), 0.1)
+                << art.boxes[i].top() << ", " << art.boxes[i].left();
+            EXPECT_GT(art.boxes[i].height(), 0.1)
+                << art.boxes[i].top() << ", " << art.boxes[i].left();
+            for (std::size_t j = i + 1; j < art.boxes.size(); ++j)
+                EXPECT_FALSE(art.boxes[i].intersects(art.boxes[j]))
+                    << art.boxes[j].top() << ", " << art.boxes[j].left();
+        }
     }
 }
 

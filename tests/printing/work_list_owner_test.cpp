@@ -15,6 +15,7 @@
 
 #include "tests/support/child_process.h"
 #include <QPushButton>
+#include <functional>
 
 using namespace printtest;
 using namespace platform;
@@ -218,6 +219,178 @@ TEST_F(WorkListRuns, ATelematicRunWhileAPrintRunsIsRefusedAndThePrintIsWhole)
     CHIUDIDATABASE();
 
     ASSERT_NO_FATAL_FAILURE(expectPrintedWhole(first));
+}
+
+// The lists of certifications belong to the runs that fill them: a telematic run or a diskette
+// count of cover pages alone fills none and goes on while a print holds the list; one with the
+// employee or self-employment records ticked is refused.
+TEST_F(WorkListRuns, OnlyRunsThatListCertificationsWaitForTheWorkList)
+{
+    struct Case
+    {
+        const char *what;
+        const char *button;
+        int part; // the part ticked beside the cover page: 0 none, 1 records G, 2 records H
+        QString message;
+    };
+    const QString countRefused =
+        inUse(QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari"));
+    const QString runRefused =
+        inUse(QStringLiteral("Non e' possibile generare i file per invio telematico"));
+    const Case cases[] = {
+        {"cover pages written", "cmdgenera_0", 0, QString()},
+        {"cover pages counted", "cmdcalcfloppy", 0,
+         QStringLiteral("Per esportare le dichiarazioni selezionate occorrono N.1 floppy da 1.44 "
+                        "MB\r\rPrima di effettuare la 'creazione per l'esportazione dei dati' "
+                        "assicurarsi di avere\ril numero dei floppy richiesto e gia formattati")},
+        {"employee records written", "cmdgenera_0", 1, runRefused},
+        {"self-employment records written", "cmdgenera_0", 2, runRefused},
+        {"employee records counted", "cmdcalcfloppy", 1, countRefused},
+        {"self-employment records counted", "cmdcalcfloppy", 2, countRefused},
+    };
+    office.setSetting(QString::fromLatin1(PRODUCER_SETTING), QStringLiteral("11122233344"));
+    db::PrintListOwner print;
+    ASSERT_TRUE(print.take(office.yearDatabase()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &file : QDir(office.archive()).entryList({QStringLiteral("MOD77007.*")}))
+            QFile::remove(office.archive() + u'/' + file);
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        {
+            SUPMAGNE send;
+            send.load();
+            QApplication::setActiveWindow(&send);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&send));
+            const auto mark = [&](const QString &name) {
+                QWidget *box = send.findChild<QWidget *>(name);
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            };
+            mark(QStringLiteral("Option3_1"));
+            // Every part is ticked at the start: the cover page alone stays, with the case's.
+            for (int part = 1; part < 5; ++part)
+                if (part != c.part)
+                    mark(QStringLiteral("Check1_%1").arg(part));
+            txtest::doubleClickLine(send.findChild<QListWidget *>(QStringLiteral("List1")), 0);
+            auto *button = send.findChild<QPushButton *>(QLatin1String(c.button));
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        }
+        CHIUDIDATABASE();
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        const QStringList written =
+            QDir(office.archive()).entryList({QStringLiteral("MOD77007.*")});
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(written, QStringList{QStringLiteral("MOD77007.001")});
+            EXPECT_EQ(office.dialogs.last().icon, vbInformation);
+        } else {
+            EXPECT_EQ(office.dialogs.last().text, c.message);
+            EXPECT_TRUE(written.isEmpty());
+        }
+    }
+}
+
+// The print's own checks need no work list: with another run holding it they say what they say,
+// and a print they let through is refused before the tractor question is asked.
+TEST_F(WorkListRuns, WithTheWorkListHeldThePrintsOwnChecksSpeakFirst)
+{
+    load();
+    db::PrintListOwner other;
+    ASSERT_TRUE(other.take(office.yearDatabase()));
+    rec.printer.setPaperBin(vbPRBNTractor);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> choose;
+        const char *button;
+        QString message;
+        int icon;
+    };
+    const Case cases[] = {
+        {"no declaration chosen",
+         [this] {
+             click(QStringLiteral("Option2_0"));
+             click(QStringLiteral("Check1_1"));
+         },
+         "cmdstampa_0",
+         QStringLiteral("ATTENZIONE !!! Nessuna dichiarazione selezionata. Impossibile Stampare"),
+         vbCritical},
+        {"a tractor printer", [this] { txtest::doubleClickLine(list(QStringLiteral("List1")), 0); },
+         "cmdstampa_0", PRINT_IN_USE, vbCritical},
+        {"no certification picked",
+         [this] {
+             click(QStringLiteral("cmdselprec_0"));
+             click(QStringLiteral("Option2_1"));
+         },
+         "cmdstampa_1", QStringLiteral("Nessun certificazione selezionata per la stampa"),
+         vbInformation},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.choose();
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        click(QLatin1String(c.button));
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text, c.message);
+        EXPECT_EQ(office.dialogs.last().icon, c.icon);
+    }
+    EXPECT_TRUE(rec.printer.jobs.isEmpty());
+}
+
+// Another workstation imports the office again while the print is between two certifications:
+// the rows the run listed are replaced (the database never gives a SEQ twice), and the run does
+// not end as if it had printed everything it listed.
+TEST_F(WorkListRuns, CertificationsReplacedUnderAPrintRunEndItWithErrors)
+{
+    txtest::Child first(
+        [this](txtest::Child &child) {
+            PauseAfterFirstJob printer(child);
+            setPrinter(&printer);
+            load();
+            releaseInstance();
+            printEmployee(0);
+            EXPECT_EQ(printer.endedJobs().size(), 1);
+            setPrinter(&rec.printer);
+        },
+        {vbOK});
+    ASSERT_TRUE(first.waitForPause());
+    {
+        db::Database other = db::Database::open(office.yearDatabase());
+        db::Transaction import(other);
+        for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            other.execute(QStringLiteral("CREATE TEMP TABLE T_%1 AS SELECT * FROM %1 WHERE "
+                                         "CODAZI = '001'")
+                              .arg(QLatin1String(table)));
+        other.execute(QStringLiteral("UPDATE T_QUADROLDIP1 SET LDIP1_57 = 'N'"));
+        // New numbers: the first table gives them, the others follow.
+        other.execute(QStringLiteral("UPDATE T_QUADROLDIP1 SET SEQ = SEQ + 1000"));
+        for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            other.execute(
+                QStringLiteral("UPDATE T_%1 SET SEQ = SEQ + 1000").arg(QLatin1String(table)));
+        for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"}) {
+            other.execute(
+                QStringLiteral("DELETE FROM %1 WHERE CODAZI = '001'").arg(QLatin1String(table)));
+            other.execute(
+                QStringLiteral("INSERT INTO %1 SELECT * FROM T_%1").arg(QLatin1String(table)));
+        }
+        import.commit();
+        other.close();
+    }
+    first.resume();
+    const txtest::ChildResult result = first.finish();
+    EXPECT_TRUE(result.returned);
+    EXPECT_EQ(result.failures, QString()) << result.failures.toStdString();
+    ASSERT_EQ(result.boxes.size(), 1);
+    EXPECT_EQ(result.boxes[0].text,
+              QStringLiteral("Attenzione !!! Stampa terminata con errori: non tutte le "
+                             "certificazioni sono state stampate"));
+    db::Database file = db::Database::open(office.yearDatabase());
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '001' "
+                                         "AND LDIP1_57 = 'N'"))
+                  .toInt(),
+              4)
+        << "none of the rows now stored was printed";
+    file.close();
 }
 
 } // namespace

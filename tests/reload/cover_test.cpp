@@ -103,9 +103,18 @@ TEST_F(Cover, FieldMapReadsEachBlockByItsRule)
         {"dates of zeros or blanks and months of blanks",
          {{391, "F"}, {383, "00000000"}, {478, "        "}, {1424, "31122006"}},
          {{"FR_13", "00000000"}, {"FR_19", "00000000"}, {"FR_103", "20061231"}}},
+        // Each count and mark that the record carries in the field of its send type goes into
+        // the three fields of its family, as the cover page keeps them.
         {"section 2 reads only its own counters, from 857 when 797 is zero",
          {{796, "2"}, {797, "00000000"}, {805, "00000004"}, {857, "00000007"}, {813, "1"}},
-         {{"FR_64", 7}, {"FR_65", 4}, {"FR_43", "0"}, {"FR_45", "0"}}},
+         {{"FR_64", 7},
+          {"FR_65", 4},
+          {"FR_43", 7},
+          {"FR_71", 7},
+          {"FR_44", 4},
+          {"FR_73", 4},
+          {"FR_45", "0"},
+          {"FR_66", "0"}}},
         {"section blank writes no counter",
          {{797, "00000009"}, {813, "1"}},
          {{"FR_43", "0"}, {"FR_45", "0"}, {"FR_64", "0"}}},
@@ -120,10 +129,29 @@ TEST_F(Cover, FieldMapReadsEachBlockByItsRule)
           {856, "1"},
           {857, "00000003"},
           {865, "00000008"}},
-         {{"FR_43", 3}, {"FR_44", 5}, {"FR_45", "1"}, {"FR_46", " "}}},
+         {{"FR_43", 3},
+          {"FR_44", 5},
+          {"FR_45", "1"},
+          {"FR_46", " "},
+          {"FR_64", 3},
+          {"FR_71", 3},
+          {"FR_65", 5},
+          {"FR_73", 5},
+          {"FR_66", "1"},
+          {"FR_74", "1"},
+          {"FR_75", " "}}},
         {"section 3 with the presenting subject",
          {{796, "3"}, {797, "00000002"}, {813, "1"}, {815, "1"}, {816, " 12345678901  "}},
-         {{"FR_71", 2}, {"FR_66", "1"}, {"FR_72", "1"}, {"FR_68", "12345678901"}}},
+         {{"FR_71", 2},
+          {"FR_66", "1"},
+          {"FR_72", "1"},
+          {"FR_68", "12345678901"},
+          {"FR_43", 2},
+          {"FR_64", 2},
+          {"FR_45", "1"},
+          {"FR_74", "1"},
+          {"FR_44", "0"},
+          {"FR_73", "0"}}},
         {"notification domicile without a first name",
          {{1030, "RSSMRA80A01H501U"}, {1106, "BIANCHI"}},
          {{"FR_86", "RSSMRA80A01H501U"}, {"FR_87", ""}, {"FR_88", ""}}},
@@ -405,11 +433,17 @@ TEST_F(Cover, CountersAndMarksOfTheCoverPage)
     reload::AGGIORNAFRONTESPIZIO(DATABASE, ctx, QStringLiteral("LAUT"));
     reload::AGGIORNAFRONTESPIZIO(DATABASE, ctx, QStringLiteral("ST"));
     reload::AGGIORNAFRONTESPIZIO(DATABASE, ctx, QStringLiteral("ALTRO"));
+    // Each into the three fields of its family, one for each send type.
     const QVariantMap got = row(QStringLiteral("001"), CFD);
-    EXPECT_EQ(got.value(QStringLiteral("FR_43")).toString(), QStringLiteral("12"));
-    EXPECT_EQ(got.value(QStringLiteral("FR_44")).toString(), QStringLiteral("3"));
-    EXPECT_EQ(got.value(QStringLiteral("FR_45")).toString(), QStringLiteral("1"));
+    for (const char *field : {"FR_43", "FR_64", "FR_71"})
+        EXPECT_EQ(got.value(QString::fromLatin1(field)).toString(), QStringLiteral("12")) << field;
+    for (const char *field : {"FR_44", "FR_65", "FR_73"})
+        EXPECT_EQ(got.value(QString::fromLatin1(field)).toString(), QStringLiteral("3")) << field;
+    for (const char *field : {"FR_45", "FR_66", "FR_74"})
+        EXPECT_EQ(got.value(QString::fromLatin1(field)).toString(), QStringLiteral("1")) << field;
     EXPECT_EQ(got.value(QStringLiteral("FR_46")).toString(), QStringLiteral("0"));
+    for (const char *field : {"FR_67", "FR_75"})
+        EXPECT_TRUE(got.value(QString::fromLatin1(field)).isNull()) << field;
 }
 
 } // namespace

@@ -81,10 +81,14 @@ TEST(EmployeeGathering, KeysLandInTheirElements)
     }
 }
 
-TEST(EmployeeGathering, KeysWithoutAPlaceAreIgnored)
+// A key without a place lands nowhere, and the loader refuses the declaration for it. A column
+// with a letter out of its place falls within a range as a text, but names no element by its
+// leading digits.
+TEST(EmployeeGathering, KeysWithoutAPlaceLandNowhere)
 {
-    for (const char *key : {"DA001", "DB080", "DB092", "DB112", "DB131", "DB140", "DBB07", "DC022",
-                            "DC036", "DD074", "DE001", "AU001"}) {
+    for (const char *key :
+         {"DA001", "DB080", "DB092", "DB112", "DB131", "DB140", "DBB07", "DC022", "DC036", "DD074",
+          "DE001", "AU001", "DB01A", "DB10A", "DC01A", "DD05X", "DB0A5", "DA01A"}) {
         EmployeeCertification cert;
         EXPECT_FALSE(reload::gatherKey(cert, QString::fromLatin1(key), QStringLiteral("9"))) << key;
         EXPECT_FALSE(cert.holdsPayee() || cert.holdsCertification()) << key;
@@ -268,9 +272,37 @@ TEST(EmployeeFieldRules, DatesDayMonthsAndMonthStrings)
         {3, "DC011", "010000000000", "LDIP3_14", "101111111111"},
         {3, "DC011", "01", "LDIP3_14", "100000000000"},
         {3, "DC017", "000000000000", "LDIP3_6", "000000000000"},
-        {3, "DC017", nullptr, "LDIP3_6", "000000000000"},
+        // An absent column: no month ticked, as the entry window stores it.
+        {3, "DC017", nullptr, "LDIP3_6", "111111111111"},
+        {3, "DC011", nullptr, "LDIP3_14", "111111111111"},
         {3, "DC017", "0100000000001111", "LDIP3_6", "101111111111"},
     });
+}
+
+// A month column the file leaves out: no month ticked, unless the box for all months is ticked,
+// which the entry window stores with twelve "0".
+TEST(EmployeeFieldRules, MonthsLeftOutAreStoredAsTheEntryWindowStoresThem)
+{
+    struct Case
+    {
+        std::vector<std::pair<QString, QString>> keys;
+        const char *field;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{}, "LDIP3_14", "111111111111"},
+        {{}, "LDIP3_6", "111111111111"},
+        {{{"DC010", "1"}}, "LDIP3_14", "000000000000"},
+        {{{"DC016", "1"}}, "LDIP3_6", "000000000000"},
+        {{{"DC010", "1"}}, "LDIP3_6", "111111111111"},
+        {{{"DC010", "0"}}, "LDIP3_14", "111111111111"},
+        {{{"DC010", "1"}, {"DC011", "010000000000"}}, "LDIP3_14", "101111111111"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fieldAfter(c.keys, 3, QString::fromLatin1(c.field)).toString().toStdString(),
+                  c.expected)
+            << c.field << " with " << c.keys.size() << " keys";
+    }
 }
 
 TEST(EmployeeFieldRules, NumericChecksPairsAndPieces)

@@ -216,18 +216,25 @@ TEST_F(Intake, ContinuationAcrossARecordAndLowerCaseTypes)
         first.slot(QStringLiteral("DA001002"), QStringLiteral("+ABCDEFGHIJKLMNO"));
     TelematicRecord second(QLatin1Char('g'), CFD, 1, CFP);
     second.slot(QStringLiteral("DA001002"), QStringLiteral("+ STRADA"));
+    // Records E and F continue a value as G and H do, within a record and into the next record
+    // of the same module.
     TelematicRecord e(QLatin1Char('E'), CFD);
-    e.slot(QStringLiteral("ST001007"), QStringLiteral("NOTE LUNGHE DI P"))
-        .slot(QStringLiteral("ST001007"), QStringLiteral("+IU RIGHE"));
-    load({first, second, e});
+    e.slot(QStringLiteral("ST002008"), QStringLiteral("NOTE LUNGHE DI P"))
+        .slot(QStringLiteral("ST002008"), QStringLiteral("+IU RIGHE"));
+    TelematicRecord f1(QLatin1Char('F'), CFD), f2(QLatin1Char('F'), CFD);
+    for (int i = 0; i < 74; ++i)
+        f1.slot(QStringLiteral("SX005001"), QStringLiteral("1"));
+    f1.slot(QStringLiteral("SX005002"), QStringLiteral("0000000000001234"));
+    f2.slot(QStringLiteral("SX005002"), QStringLiteral("+,56"));
+    load({first, second, e, f1, f2});
     const QList<Staged> rows = staged();
-    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows.size(), 77);
     EXPECT_TRUE(
         rows[0].campo.startsWith(QStringLiteral("gDA001002VIA DEI MILLE LUABCDEFGHIJKLMNOABC")))
         << "a lower-case g is read as G and keeps its letter";
     EXPECT_TRUE(rows[0].campo.endsWith(QStringLiteral("JKLMNO STRADA")));
-    // E and F stage every slot as a row of its own.
-    EXPECT_EQ(rows[2].campo, QStringLiteral("EST001007+IU RIGHE       "));
+    EXPECT_EQ(rows[1].campo, QStringLiteral("EST002008NOTE LUNGHE DI PIU RIGHE"));
+    EXPECT_EQ(rows[76].campo, QStringLiteral("FSX0050020000000000001234,56"));
 }
 
 // A value beginning "+" continues only the slot of its own code right before it: anywhere else it
@@ -390,6 +397,86 @@ TEST_F(Intake, DiskettesOfOneFileRunOnAsOneFile)
     }
 }
 
+// A diskette of another run given as the next one: its first record opens with what would go on
+// with the text the diskette before ends with, but the record is another declarant's, another
+// module's or another payee's. The load is refused before anything changes, naming the diskette
+// and the record. In one file, such a slot is a value of its own.
+TEST_F(Intake, ADisketteThatDoesNotGoOnWithTheTextBeforeIsRefused)
+{
+    const QString other = QStringLiteral("09999999999     ");
+    const QString otherPayee = QStringLiteral("BNCLGU75B02F205X");
+    TelematicRecord h(QLatin1Char('H'), CFD, 1, CFP);
+    h.slot(QStringLiteral("AU001002"), QStringLiteral("ROSSI"))
+        .slot(QStringLiteral("AU001008"), QStringLiteral("SAN GIOVANNI IN "));
+    TelematicRecord e(QLatin1Char('E'), CFD, 1);
+    e.slot(QStringLiteral("ST002001"), QStringLiteral("012007"))
+        .slot(QStringLiteral("ST002008"), QStringLiteral("RAVVEDIMENTO OPE"));
+    const auto opening = [](QChar type, const QString &cfd, int module, const QString &cfp,
+                            const QString &code) {
+        TelematicRecord r(type, cfd, module, cfp);
+        r.slot(code, QStringLiteral("+PERSICETO"));
+        return r;
+    };
+    struct Case
+    {
+        const char *name;
+        TelematicRecord last, first;
+    };
+    const Case cases[] = {
+        {"another declarant", h, opening(u'H', other, 1, CFP, QStringLiteral("AU001008"))},
+        {"another module", h, opening(u'H', CFD, 2, CFP, QStringLiteral("AU001008"))},
+        {"another payee", h, opening(u'H', CFD, 1, otherPayee, QStringLiteral("AU001008"))},
+        {"record E of another declarant", e,
+         opening(u'E', other, 1, QString(), QStringLiteral("ST002008"))},
+        {"record E of another module", e,
+         opening(u'E', CFD, 2, QString(), QStringLiteral("ST002008"))},
+    };
+    TelematicRecord kept(QLatin1Char('H'), CFD, 1, CFP);
+    kept.slot(QStringLiteral("AU001004"), QStringLiteral("1"));
+    load({kept});
+    const QList<Staged> before = staged();
+    for (const Case &c : cases) {
+        reload::IntakeState next = reload::beginLoad(DATABASE);
+        const QString code = c.first.chars().mid(89, 8);
+        try {
+            reload::stageFiles(DATABASE,
+                               {txtest::telematicFile({c.last}), txtest::telematicFile({c.first})},
+                               next, true);
+            ADD_FAILURE() << c.name << ": staged";
+        } catch (const reload::FramingError &error) {
+            EXPECT_EQ(error.diskette, 2) << c.name;
+            EXPECT_EQ(error.record, 2) << c.name;
+            EXPECT_TRUE(error.reason.contains(QStringLiteral("('") + code + QStringLiteral("')")))
+                << c.name << ": " << error.reason.toStdString();
+            const QString message = reload::framingMessage(QStringLiteral("MOD77007.001"), error);
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Il file MOD77007.001 (floppy n. 2) ")))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("Record n. 2: il campo n. 1 ('") + code))
+                << message.toStdString();
+            EXPECT_TRUE(message.endsWith(reload::nothingLoaded(1))) << message.toStdString();
+        }
+        const QList<Staged> after = staged();
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(after[0].campo, before[0].campo) << c.name;
+        EXPECT_EQ(next.SWRECORDLETTI, 0) << c.name;
+
+        // The same records in one file: the slot is a value of its own.
+        reload::stageFiles(DATABASE, {txtest::telematicFile({c.last, c.first})}, next, true);
+        EXPECT_EQ(staged().last().campo.trimmed(),
+                  c.first.chars().mid(0, 1) + code + QStringLiteral("+PERSICETO"))
+            << c.name;
+        load({kept});
+    }
+    // A diskette that opens with a value beginning "+" of another code is read on.
+    reload::IntakeState next = reload::beginLoad(DATABASE);
+    reload::stageFiles(
+        DATABASE,
+        {txtest::telematicFile({h}),
+         txtest::telematicFile({opening(u'H', other, 1, CFP, QStringLiteral("AU001009"))})},
+        next, true);
+    EXPECT_EQ(staged().last().campo.trimmed(), QStringLiteral("HAU001009+PERSICETO"));
+}
+
 TEST_F(Intake, AFileWithoutRecordsStagesNothing)
 {
     state = reload::beginLoad(DATABASE);
@@ -471,9 +558,9 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
         {"unknown type", unknownType, 2, "tipo record 'X' non previsto"},
         {"no record A", good.mid(1900), 1, "il primo record non e' di tipo A"},
         {"malformed code", txtest::telematicFile({badCode}), 2,
-         "codice campo 'AU001XY4' non valido"},
+         "il campo n. 1 ('AU001XY4') ha un codice non valido"},
         {"damaged G slot", txtest::telematicFile({damagedG}), 2,
-         "codice campo 'DB00    ' non valido"},
+         "il campo n. 2 ('DB00    ') ha un codice non valido"},
         {"CR in a value", txtest::telematicFile({named}), 2,
          "carattere non ammesso (codice 0D) nel campo 'AU001002'"},
         {"end of file in a name of record B", withByte(1900 + 94, 0x1A), 2,
@@ -540,36 +627,86 @@ TEST(IntakeMessage, NamesTheFileTheRecordAndThatNothingWasLoaded)
 
 namespace {
 
+// A code is taken only in its form: the quadro in capitals and one that the record type carries,
+// the row in three digits, the column in three digits or a capital letter and two digits. Any
+// other is refused with the record and the slot that carry it.
 TEST(IntakeFraming, SlotCodesOfEveryForm)
 {
     struct Case
     {
+        char type;
         const char *code;
-        bool wellFormed;
+        const char *fault; // nullptr: taken
     };
+    const char *const invalid = "ha un codice non valido";
     const Case cases[] = {
-        // The column: three digits, or a letter and two digits, whatever the letter and wherever
-        // it stands; a letter column the loaders do not know is left unstored by them.
-        {"DB001001", true},  {"db001B12", true},  {"DC001C36", true},  {"ST012002", true},
-        {"DB001D12", true},  {"ST002X01", true},  {"ST002D01", true},  {"ST0020A1", true},
-        {"ST00201A", true},  {"DB001a07", true},  {"D1001001", false}, {"DB0A1001", false},
-        {"DB001AA7", false}, {"DB0010AB", false}, {"DB00100 ", false}, {"DB001-07", false},
-        {"ÀB001001", false}, {"DB001٣01", false}, {"DB001À01", false},
+        {'E', "ST012002", nullptr},
+        {'E', "ST002X01", nullptr},
+        {'E', "ST002D01", nullptr},
+        {'F', "SX005A01", nullptr},
+        {'G', "DB001001", nullptr},
+        {'G', "DC001C36", nullptr},
+        {'G', "DB001D12", nullptr},
+        {'G', "DD001073", nullptr},
+        {'g', "DA001002", nullptr},
+        {'H', "AU001002", nullptr},
+        // Another quadro than the record's.
+        {'E', "DB001001", "e' del quadro DB, che un record E non porta"},
+        {'E', "SX001001", "e' del quadro SX, che un record E non porta"},
+        {'F', "ST001001", "e' del quadro ST, che un record F non porta"},
+        {'G', "XB001001", "e' del quadro XB, che un record G non porta"},
+        {'G', "DZ001001", "e' del quadro DZ, che un record G non porta"},
+        {'G', "AU001002", "e' del quadro AU, che un record G non porta"},
+        {'g', "ST001002", "e' del quadro ST, che un record G non porta"},
+        {'H', "DA001002", "e' del quadro DA, che un record H non porta"},
+        // Lower case, a letter out of its place, a column of letters, blanks or signs.
+        {'G', "db001B12", invalid},
+        {'G', "DB001a07", invalid},
+        {'G', "DA001a01", invalid},
+        {'E', "st002001", invalid},
+        {'G', "DB00101A", invalid},
+        {'G', "DB00110A", invalid},
+        {'G', "DC00101A", invalid},
+        {'G', "DD00105X", invalid},
+        {'G', "DB0010W1", invalid},
+        {'G', "DB00100Y", invalid},
+        {'E', "ST0020A1", invalid},
+        {'E', "ST00201A", invalid},
+        {'G', "D1001001", invalid},
+        {'G', "DB0A1001", invalid},
+        {'G', "DB001AA7", invalid},
+        {'G', "DB0010AB", invalid},
+        {'G', "DB00100 ", invalid},
+        {'G', "DB001-07", invalid},
+        {'G', "ÀB001001", invalid},
+        {'G', "DB001٣01", invalid},
+        {'G', "DB001À01", invalid},
     };
     for (const Case &c : cases) {
-        TelematicRecord e(QLatin1Char('E'), QStringLiteral("01234567890"));
-        e.slot(QString::fromUtf8(c.code), QStringLiteral("1"));
-        const QByteArray file = txtest::telematicFile({e});
-        if (c.wellFormed) {
-            EXPECT_NO_THROW(reload::checkFraming(file)) << c.code;
+        const QString code = QString::fromUtf8(c.code);
+        const bool payee = QChar(c.type).toUpper() == u'G' || QChar(c.type).toUpper() == u'H';
+        TelematicRecord r(QLatin1Char(c.type), QStringLiteral("01234567890"), 1,
+                          payee ? CFP : QString());
+        const QString first = QChar(c.type).toUpper() == u'E'   ? QStringLiteral("ST002001")
+                              : QChar(c.type).toUpper() == u'F' ? QStringLiteral("SX004001")
+                              : QChar(c.type).toUpper() == u'G' ? QStringLiteral("DB001001")
+                                                                : QStringLiteral("AU001004");
+        r.slot(first, QStringLiteral("1")).slot(code, QStringLiteral("1"));
+        const QByteArray file = txtest::telematicFile({r});
+        if (!c.fault) {
+            EXPECT_NO_THROW(reload::checkFraming(file)) << c.type << " " << c.code;
             continue;
         }
         try {
             reload::checkFraming(file);
-            ADD_FAILURE() << c.code << " passed";
+            ADD_FAILURE() << c.type << " " << c.code << " passed";
         } catch (const reload::FramingError &error) {
             EXPECT_EQ(error.record, 2) << c.code;
-            EXPECT_TRUE(error.reason.startsWith(QStringLiteral("codice campo"))) << c.code;
+            // The code as the file's code page gives it back.
+            EXPECT_EQ(error.reason, QStringLiteral("il campo n. 2 ('") +
+                                        codepage::decode(codepage::encode(code)) +
+                                        QStringLiteral("') ") + QString::fromUtf8(c.fault))
+                << c.type << " " << c.code;
         }
     }
 }

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <functional>
 #include <span>
@@ -132,13 +133,6 @@ constexpr Difference COVER_DIFFERENCES[] = {
     {"FR_92", "00000", "an empty number is written as zeros and read back as text"},
     {"FR_98", "000", "an empty number is written as zeros and read back as text"},
     {"FR_61", "0", "not in the record: the cover page's default"},
-    {"FR_64", "0", "a send type 1 record carries no counters of the other send types"},
-    {"FR_65", "0", "a send type 1 record carries no counters of the other send types"},
-    {"FR_66", "0", "a send type 1 record carries no marks of the other send types"},
-    {"FR_67", "0", "a send type 1 record carries no marks of the other send types"},
-    {"FR_71", "0", "a send type 1 record carries no counters of the other send types"},
-    {"FR_73", "0", "a send type 1 record carries no counters of the other send types"},
-    {"FR_74", "0", "a send type 1 record carries no marks of the other send types"},
 };
 
 TEST_F(RoundTrip, CoverPageComesBackAsItWasWritten)
@@ -372,9 +366,6 @@ const EmployeeDifference EMPLOYEE_DIFFERENCES[] = {
      "the writer puts only a number in this box; the sample's text is not written"},
     {"QUADROLDIP3", "LDIP3_4", "0", "a box not ticked comes back as the flag 0"},
     {"QUADROLDIP3", "LDIP3_132", "0", "a box not ticked comes back as the flag 0"},
-    {"QUADROLDIP3", "LDIP3_6", "000000000000",
-     "the months of a collaboration are written only with collaboration amounts, which the "
-     "sample has none of; an absent value reads as twelve zeros"},
 };
 // Not in the file at all: the new row's default.
 const char *const NOT_CARRIED[] = {"LDIP3_36", "LDIP3_37", "LDIP3_45", "LDIP3_46", "LDIP3_54",
@@ -709,6 +700,21 @@ protected:
         return out;
     }
 
+    // Read back from the file at `path` into an empty year database, the tables hold the rows
+    // they hold now.
+    void expectSameRowsFrom(const QString &path, std::initializer_list<const char *> tables)
+    {
+        QMap<QString, QStringList> first;
+        for (const char *table : tables)
+            first.insert(QString::fromLatin1(table), dump(QString::fromLatin1(table)));
+        emptyYearDatabase();
+        reloadFile(path, codazi);
+        for (const char *table : tables)
+            EXPECT_EQ(dump(QString::fromLatin1(table)).join(u'\n').toStdString(),
+                      first.value(QString::fromLatin1(table)).join(u'\n').toStdString())
+                << table;
+    }
+
     QStringList was, now;
     QString codazi, nowPath;
 };
@@ -921,15 +927,216 @@ TEST_F(WrittenAgain, ACompanyAnHeirWithoutDeceasedAndATextCutBetweenDiskettesCom
     EXPECT_EQ(heir.value(QStringLiteral("PERC_7")).toString(), QStringLiteral("Z"));
     EXPECT_EQ(heir.value(QStringLiteral("PERC_11")).toString(), QStringLiteral("D"));
     EXPECT_EQ(heir.value(QStringLiteral("PERC_13")).toString(), QString());
-    const char *const registries[] = {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP2"};
-    QMap<QString, QStringList> first;
-    for (const char *table : registries)
-        first.insert(QString::fromLatin1(table), dump(QString::fromLatin1(table)));
+    expectSameRowsFrom(nowPath, {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP2"});
+}
+
+// A certification with no month ticked, one whose month string has no value and one with every
+// month; an heir whose deceased has no certification, so that the file never carries the
+// deceased; an ordinary payee whose certification carries category "Z" and the code of a deceased
+// its company lacks: written, read back into an empty year database and written again, the
+// records are the same, and so are the rows read back from either file.
+TEST_F(WrittenAgain, MonthsAndPayeesOfAMissingDeceasedComeBack)
+{
+    const QString ordinary = QStringLiteral("TSTMRA80A01H501Z");
+    const auto certificationsOf = [](const QString &cfp) {
+        QVariantList seqs;
+        for (const QVariantMap &row :
+             txtest::rowsOf(DATABASE, QStringLiteral("QUADROLDIP1"), QStringLiteral("CFP = ?"),
+                            {cfp.leftJustified(16)}))
+            seqs << row.value(QStringLiteral("SEQ"));
+        return seqs;
+    };
+    const QStringList differ = differences([&] {
+        // The deceased keeps no certification: the file carries its heir alone.
+        for (int part = 1; part <= 4; ++part)
+            DATABASE.execute(QStringLiteral("DELETE FROM QUADROLDIP%1 WHERE CFP = ?").arg(part),
+                             {txtest::PAYEE_D});
+        DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_7 = 'Z' WHERE CFP = ?"),
+                         {txtest::PAYEE_H});
+        copyCertification(txtest::PAYEE_A, txtest::PAYEE_H,
+                          {{QStringLiteral("LDIP2_71"), txtest::PAYEE_D}});
+        // The deceased this payee's certification names is a payee of the agent, not of the
+        // declarant's company.
+        copyRow(QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ?"), {txtest::PAYEE_A},
+                ordinary,
+                {{QStringLiteral("PERC_1"), QStringLiteral("TESTA")},
+                 {QStringLiteral("PERC_7"), QStringLiteral("Z")}});
+        copyCertification(txtest::PAYEE_A, ordinary,
+                          {{QStringLiteral("LDIP2_71"), txtest::PAYEE_B}});
+        const QVariantList months = certificationsOf(txtest::PAYEE_A);
+        ASSERT_EQ(months.size(), 2);
+        DATABASE.execute(QStringLiteral("UPDATE QUADROLDIP3 SET LDIP3_13 = '0', LDIP3_14 = ? "
+                                        "WHERE SEQ = ?"),
+                         {QStringLiteral("111111111111"), months[0]});
+        DATABASE.execute(QStringLiteral("UPDATE QUADROLDIP3 SET LDIP3_13 = '0', LDIP3_14 = NULL "
+                                        "WHERE SEQ = ?"),
+                         {months[1]});
+        // Every month, as the entry window stores the box for all months.
+        DATABASE.execute(QStringLiteral("UPDATE QUADROLDIP3 SET LDIP3_13 = '1', LDIP3_14 = ? "
+                                        "WHERE CFP = ?"),
+                         {QStringLiteral("000000000000"), ordinary});
+        recountEmployeePayees();
+    });
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    const QStringList payees = slotsWith(was, QLatin1Char('G'), QStringLiteral("DA001001"));
+    EXPECT_EQ(payees.filter(txtest::PAYEE_H).size(), 1) << "the heir's certification is written";
+    EXPECT_EQ(payees.filter(ordinary).size(), 1);
+    EXPECT_TRUE(payees.filter(txtest::PAYEE_D).isEmpty());
+    EXPECT_EQ(slotsWith(was, QLatin1Char('G'), QStringLiteral("DB"))
+                  .filter(QRegularExpression("^DB\\d{3}163="))
+                  .size(),
+              2)
+        << "both certifications name their deceased";
+
+    // Each payee stays a payee of its own, its category and its certification's deceased kept;
+    // the months come back as no month ticked.
+    for (const QString &cfp : {txtest::PAYEE_H, ordinary}) {
+        const QVariantMap payee = txtest::rowsOf(DATABASE, QStringLiteral("PERCETTORI"),
+                                                 QStringLiteral("CFP = ?"), {cfp.leftJustified(16)})
+                                      .value(0);
+        EXPECT_EQ(payee.value(QStringLiteral("PERC_11")).toString(), QStringLiteral("D"))
+            << cfp.toStdString();
+        EXPECT_EQ(payee.value(QStringLiteral("PERC_13")).toString(), QString())
+            << cfp.toStdString();
+        EXPECT_EQ(payee.value(QStringLiteral("PERC_7")).toString(), QStringLiteral("Z"))
+            << cfp.toStdString();
+    }
+    for (const QVariant &seq : certificationsOf(txtest::PAYEE_A))
+        EXPECT_EQ(
+            DATABASE.scalar(QStringLiteral("SELECT LDIP3_14 FROM QUADROLDIP3 WHERE SEQ = ?"), {seq})
+                .toString(),
+            QStringLiteral("111111111111"));
+    const QVariantMap every =
+        txtest::rowsOf(DATABASE, QStringLiteral("QUADROLDIP3"), QStringLiteral("CFP = ?"),
+                       {ordinary.leftJustified(16)})
+            .value(0);
+    EXPECT_EQ(every.value(QStringLiteral("LDIP3_13")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(every.value(QStringLiteral("LDIP3_14")).toString(), QStringLiteral("000000000000"));
+    expectSameRowsFrom(nowPath,
+                       {"PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"});
+}
+
+// A record's slots with the one of `code` given as the slots `into`, the slots after it moved
+// along.
+QString withSlots(const QString &record, const QString &code, const QList<txtest::Slot> &into)
+{
+    QString out = record.left(89);
+    for (const txtest::Slot &s : txtest::slotsOf(record))
+        for (const txtest::Slot &put : s.code == code ? into : QList<txtest::Slot>{s})
+            out += put.code.leftJustified(8) + put.value.leftJustified(16, u' ', true);
+    return out.leftJustified(1897, u' ', true) + QStringLiteral("A");
+}
+
+// A note of section ST continued over two slots, and an amount of section SX (whole euros) that
+// another producer writes zero-filled over two slots, come back whole; written again and read back
+// again, the records and the rows are the same.
+TEST_F(WrittenAgain, ValuesContinuedInTheSectionsComeBackWhole)
+{
+    const QString note = QStringLiteral("RAVVEDIMENTO OPEROSO ART.13");
+    const QString written = writeSampleFile([&] {
+        DATABASE.execute(QStringLiteral("UPDATE QUADROST SET ST_7 = ?"), {note});
+        DATABASE.execute(
+            QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, SX_11) "
+                           "SELECT CODAZI, CFD, '001', 1500, 1234567, 99 FROM FRONTESPIZIO"));
+        for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
+            setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
+                            cover.value(QStringLiteral("CFD")).toString());
+    });
+    codazi = DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
+    // The amount of line SX4, column 1, as another producer may write it: zero-filled to more
+    // than a slot holds, its last digits in a continuation.
+    QStringList records = txtest::readTelematicFile(written);
+    bool patched = false;
+    for (QString &record : records) {
+        if (record.at(0) != u'F')
+            continue;
+        const QString before = record;
+        record = withSlots(record, QStringLiteral("SX004001"),
+                           {{QStringLiteral("SX004001"), QStringLiteral("0000000000001234")},
+                            {QStringLiteral("SX004001"), QStringLiteral("+567")}});
+        patched = patched || record != before;
+    }
+    ASSERT_TRUE(patched);
+    const QString made = office.root() + QStringLiteral("/made.001");
+    {
+        QFile file(made);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString &record : std::as_const(records))
+            file.write(codepage::encode(record) + QByteArrayLiteral("\r\n"));
+    }
+    const QStringList notes = slotsWith(records, QLatin1Char('E'), QStringLiteral("ST"));
+    ASSERT_FALSE(notes.filter(QStringLiteral("=+ROSO ART.13")).isEmpty())
+        << "the note is written over two slots: " << notes.join(u' ').toStdString();
+
     emptyYearDatabase();
-    reloadFile(nowPath, codazi);
-    for (const char *table : registries)
-        EXPECT_EQ(dump(QString::fromLatin1(table)), first.value(QString::fromLatin1(table)))
-            << table;
+    reloadFile(made, codazi);
+    const QList<QVariantMap> lines = txtest::rowsOf(DATABASE, QStringLiteral("QUADROST"));
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QVariantMap &line : lines)
+        EXPECT_EQ(line.value(QStringLiteral("ST_7")).toString(), note);
+    EXPECT_EQ(
+        DATABASE.scalar(QStringLiteral("SELECT SX_2 FROM QUADROSX WHERE SEQ = '001'")).toDouble(),
+        1234567.0);
+    const QString again = office.root() + QStringLiteral("/again.001");
+    QFile::remove(again);
+    ASSERT_TRUE(QFile::rename(writeFile(), again));
+    was = txtest::readTelematicFile(again);
+    const QStringList amounts = slotsWith(was, QLatin1Char('F'), QStringLiteral("SX"));
+    EXPECT_TRUE(amounts.contains(QStringLiteral("SX004001=1234567")))
+        << amounts.join(u' ').toStdString();
+
+    expectSameRowsFrom(again, {"QUADROST", "QUADROSX"});
+    now = txtest::readTelematicFile(writeFile());
+    const QStringList differ = compared(was, now);
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+}
+
+// A declaration read back from a file of send type 1 keeps each counter and mark in the three
+// fields of its family: written again as type 2 or 3, its record B announces the payees of its
+// records G and H and the sections of its records E and F.
+TEST_F(WrittenAgain, AReloadedDeclarationAnnouncesItsRecordsUnderEverySendType)
+{
+    const QString written = writeSampleFile([] {
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_2) "
+                                        "SELECT CODAZI, CFD, '001', 250.25 FROM FRONTESPIZIO"));
+        for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
+            setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
+                            cover.value(QStringLiteral("CFD")).toString());
+    });
+    codazi = DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
+    const QString kept = office.root() + QStringLiteral("/first.001");
+    QFile::remove(kept);
+    ASSERT_TRUE(QFile::rename(written, kept));
+    emptyYearDatabase();
+    reloadFile(kept, codazi);
+    // The payees a file's records carry: one module of records G or H each.
+    const auto modules = [](const QStringList &records, QChar type) {
+        QSet<QString> numbers;
+        for (const QString &r : ofType(records, type))
+            numbers.insert(txtest::field(r, 18, 8));
+        return int(numbers.size());
+    };
+    for (const int sendType : {2, 3}) {
+        const QString path = writeFile(sendType);
+        const QStringList records = txtest::readTelematicFile(path);
+        QFile::remove(path);
+        const QStringList b = ofType(records, QLatin1Char('B'));
+        ASSERT_EQ(b.size(), 1) << sendType;
+        EXPECT_EQ(txtest::field(b[0], 796, 1), QString::number(sendType));
+        const int employees = modules(records, QLatin1Char('G'));
+        const int selfEmployed = modules(records, QLatin1Char('H'));
+        ASSERT_GT(employees, 0);
+        ASSERT_GT(selfEmployed, 0);
+        EXPECT_EQ(txtest::field(b[0], 797, 8).toInt(), employees) << sendType;
+        if (sendType == 2) {
+            EXPECT_EQ(txtest::field(b[0], 805, 8).toInt(), selfEmployed);
+            continue;
+        }
+        ASSERT_FALSE(ofType(records, QLatin1Char('E')).isEmpty());
+        ASSERT_FALSE(ofType(records, QLatin1Char('F')).isEmpty());
+        EXPECT_EQ(txtest::field(b[0], 813, 1), QStringLiteral("1")) << "section ST";
+        EXPECT_EQ(txtest::field(b[0], 814, 1), QStringLiteral("1")) << "section SX";
+    }
 }
 
 } // namespace

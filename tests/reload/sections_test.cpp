@@ -168,8 +168,7 @@ TEST_F(Sections, SxCodesLandOnTheWritersFields)
     const std::pair<const char *, const char *> given[] = {
         {"SX035002", "1"},    {"SX001004", "      100,25"}, {"SX041002", "3"},
         {"SX041004", "4"},    {"SX005003", "12,5"},         {"SX034006", "6"},
-        {"SX004001", "1000"}, {"SX003001", "99"},           {"SX001005", "99"},
-        {"SX041007", "99"},   {"SX036002", "7,1"},
+        {"SX004001", "1000"}, {"SX036002", "7,1"},
     };
     for (const auto &[code, value] : given)
         stage(QStringLiteral("F"), QString::fromLatin1(code), QString::fromLatin1(value));
@@ -204,29 +203,6 @@ TEST_F(Sections, SxCodesLandOnTheWritersFields)
 
 // A code the section has no place for, or an amount that is not a number, refuses the whole
 // declaration: nothing of the load stays.
-// A column with a letter, which the intake takes from another producer's file, names no box of
-// either section: its value is kept nowhere, whatever number the column begins with.
-TEST_F(Sections, LetterColumnsAreKeptNowhere)
-{
-    const std::tuple<const char *, const char *, const char *> given[] = {
-        {"E", "ST002001", "012007"}, {"E", "ST0021A2", "032008"}, {"E", "ST002X01", "5"},
-        {"E", "ST0020A1", "7"},      {"E", "ST0021E2", "3"},      {"E", "ST002D02", "9"},
-        {"F", "SX005001", "100"},    {"F", "SX005A01", "9"},      {"F", "SX0051E2", "1"},
-    };
-    for (const auto &[type, code, value] : given)
-        stage(QString::fromLatin1(type), QString::fromLatin1(code), QString::fromLatin1(value));
-    load();
-    const QList<QVariantMap> got = lines();
-    ASSERT_EQ(got.size(), 1);
-    EXPECT_EQ(got[0].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200701"));
-    EXPECT_EQ(got[0].value(QStringLiteral("ST_2")).toDouble(), 0.0);
-    const QVariantMap sx =
-        txtest::rowsOf(DATABASE, QStringLiteral("QUADROSX"), QStringLiteral("SEQ = '002'"))
-            .value(0);
-    EXPECT_EQ(sx.value(QStringLiteral("SX_2")).toDouble(), 100.0);
-    EXPECT_EQ(sx.value(QStringLiteral("SX_1")).toDouble(), 0.0);
-}
-
 TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
 {
     struct Case
@@ -235,12 +211,22 @@ TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
         const char *type, *code, *value;
         const char *head;
     };
+    // A column with a letter, which the intake takes as the part of a box another producer's file
+    // splits, names no box of either section, whatever number it begins with; nor do the
+    // columns the writer never uses of lines SX1 and SX41, nor line 3.
     const Case cases[] = {
         {"SX row 38", "F", "SX038001", "1", "Errore N.:9 "},
+        {"SX row 3", "F", "SX003001", "99", "Errore N.:9 "},
+        {"SX1 column 5", "F", "SX001005", "99", "Errore N.:9 "},
+        {"SX41 column 7", "F", "SX041007", "99", "Errore N.:9 "},
         {"SX column 7 of a regional line", "F", "SX010007", "1", "Errore N.:9 "},
+        {"SX a letter column", "F", "SX005A01", "9", "Errore N.:9 "},
         {"SX amount with letters", "F", "SX005001", "1X", "Errore N.:13 "},
         {"ST amount with letters", "E", "ST002002", "1X", "Errore N.:13 "},
         {"ST column 13", "E", "ST002013", "1", "Errore N.:9 "},
+        {"ST column 0", "E", "ST002000", "1", "Errore N.:9 "},
+        {"ST a letter column", "E", "ST002A02", "032008", "Errore N.:9 "},
+        {"ST a letter column of the agent's row", "E", "ST001A02", "1", "Errore N.:9 "},
     };
     for (const Case &c : cases) {
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
@@ -261,7 +247,14 @@ TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
         } catch (const reload::LoadFailed &e) {
             EXPECT_EQ(e.title.toStdString(), "Caricamento dichiarazione") << c.name;
             EXPECT_TRUE(e.text.startsWith(QString::fromLatin1(c.head))) << e.text.toStdString();
-            EXPECT_TRUE(e.text.contains(QString::fromLatin1(c.code))) << e.text.toStdString();
+            // A code without a box is named with the record it came in.
+            const bool box = QByteArray(c.head) == "Errore N.:9 ";
+            EXPECT_TRUE(
+                e.text.contains((box ? QStringLiteral("record ") + QString::fromLatin1(c.type) +
+                                           QStringLiteral(", campo ")
+                                     : QStringLiteral("campo ")) +
+                                QString::fromLatin1(c.code)))
+                << e.text.toStdString();
             EXPECT_TRUE(e.text.endsWith(
                 QStringLiteral("Nessun dato della dichiarazione e' stato caricato")));
         }

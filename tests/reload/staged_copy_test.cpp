@@ -46,8 +46,10 @@ TelematicRecord certification(QChar type, const QString &cfd, int module, const 
 TelematicRecord section(QChar type, const QString &cfd, int lines)
 {
     TelematicRecord e(type, cfd);
+    const QString quadro =
+        type.toUpper() == QLatin1Char('F') ? QStringLiteral("SX") : QStringLiteral("ST");
     for (int line = 1; line <= lines; ++line)
-        e.slot(QStringLiteral("ST") + QStringLiteral("%1").arg(line, 3, 10, QLatin1Char('0')) +
+        e.slot(quadro + QStringLiteral("%1").arg(line, 3, 10, QLatin1Char('0')) +
                    QStringLiteral("002"),
                QStringLiteral("%1,00").arg(line).rightJustified(16));
     return e;

@@ -253,7 +253,9 @@ TEST_F(ReloadWindow, ThreeDiskettesMakeOneLoad)
 
 // A later diskette refused: nothing of the file is staged, listed or loadable, not even what the
 // earlier diskettes held (here a declaration cut at the end of the first), and the message says
-// so; the staging of the file read before stays as it was.
+// so; the staging of the file read before stays as it was. A diskette is refused for what it holds
+// as soon as it is read, and for what it would go on with once all are read: a diskette of
+// another run whose first record would continue the text of another declarant.
 TEST_F(ReloadWindow, ARefusedDisketteLeavesNothingOfItsFile)
 {
     writeFile(office->archive(), QStringLiteral("GIUSTO.001"),
@@ -263,42 +265,63 @@ TEST_F(ReloadWindow, ARefusedDisketteLeavesNothingOfItsFile)
     first.slot(QStringLiteral("DA001001"), PERSON)
         .slot(QStringLiteral("DA001002"), QStringLiteral("ROSSI"))
         .slot(QStringLiteral("DB001001"), QStringLiteral("1000"));
-    TelematicRecord second(QLatin1Char('G'), PERSON, 1, PERSON);
-    second.slot(QStringLiteral("DB002001"), QStringLiteral("20\r00"));
-    const QByteArray disks[2] = {txtest::telematicFile({coverOfPerson(), first}),
-                                 txtest::telematicFile({second})};
-    writeFile(diskette, name, disks[0]);
-    open();
-    readFile(QStringLiteral("GIUSTO.001"));
-    ASSERT_TRUE(shown("FrameDich"));
-    click(QStringLiteral("CmdSelPrec_0"));
-    ASSERT_EQ(stagedRows(), 1);
+    TelematicRecord damaged(QLatin1Char('G'), PERSON, 1, PERSON);
+    damaged.slot(QStringLiteral("DB002001"), QStringLiteral("20\r00"));
+    TelematicRecord another(QLatin1Char('G'), COMPANY, 1, PERSON);
+    another.slot(QStringLiteral("DB001001"), QStringLiteral("+000"));
+    struct Case
+    {
+        TelematicRecord second;
+        QList<int> answers; // after the first diskette
+        QString reason;
+    };
+    const Case cases[] = {
+        // More: yes; OK, disk 2 refused: OK.
+        {damaged,
+         {vbYes, vbOK, vbOK},
+         QStringLiteral("carattere non ammesso (codice 0D) nel campo 'DB002001'")},
+        // More: yes; OK, disk 2; more: no; the diskettes refused: OK.
+        {another,
+         {vbYes, vbOK, vbNo, vbOK},
+         QStringLiteral("il campo n. 1 ('DB001001') continua il testo con cui termina il floppy "
+                        "precedente, ma il record non prosegue la dichiarazione, il modulo e il "
+                        "percipiente di quel testo")},
+    };
+    for (const Case &c : cases) {
+        window.reset();
+        open();
+        writeFile(diskette, name, txtest::telematicFile({coverOfPerson(), first}));
+        readFile(QStringLiteral("GIUSTO.001"));
+        ASSERT_TRUE(shown("FrameDich"));
+        click(QStringLiteral("CmdSelPrec_0"));
+        ASSERT_EQ(stagedRows(), 1);
 
-    QComboBox *drives = find<QComboBox>(QStringLiteral("Drive1"));
-    drives->setCurrentIndex(drives->findText(QStringLiteral("A:"), Qt::MatchStartsWith));
-    DisketteHand hand(office->dialogs);
-    hand.change = [&] { writeFile(diskette, name, disks[1]); };
-    // Disk 1; more: yes; OK, disk 2 refused: OK.
-    for (int answer : {vbYes, vbOK, vbOK})
-        office->dialogs.answer(answer);
-    office->dialogs.clear();
-    readFile(name);
-    EXPECT_EQ(office->dialogs.pending(), 0);
-    ASSERT_EQ(office->dialogs.shown().size(), 3);
-    EXPECT_EQ(office->dialogs.last().text,
-              QStringLiteral("Il file MOD77007.001 (floppy n. 2) non e' un file telematico "
-                             "valido\r\rRecord n. 2: carattere non ammesso (codice 0D) nel campo "
-                             "'DB002001'\r\rNessun dato del file e' stato caricato, neanche dai "
-                             "floppy precedenti"));
-    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
-    EXPECT_TRUE(shown("FrameRichiesta"));
-    EXPECT_FALSE(shown("FrameDich")) << "nothing of the file is listed";
-    EXPECT_EQ(stagedRows(), 1) << "the file read before stays staged, nothing of this one";
-    EXPECT_EQ(
-        DATABASE
-            .scalar(QStringLiteral("SELECT count(*) FROM SUPPMAGNETICO WHERE CFD = ?"), {PERSON})
-            .toInt(),
-        0);
+        QComboBox *drives = find<QComboBox>(QStringLiteral("Drive1"));
+        drives->setCurrentIndex(drives->findText(QStringLiteral("A:"), Qt::MatchStartsWith));
+        DisketteHand hand(office->dialogs);
+        hand.change = [&] { writeFile(diskette, name, txtest::telematicFile({c.second})); };
+        for (int answer : c.answers)
+            office->dialogs.answer(answer);
+        office->dialogs.clear();
+        readFile(name);
+        EXPECT_EQ(office->dialogs.pending(), 0);
+        ASSERT_EQ(office->dialogs.shown().size(), c.answers.size());
+        EXPECT_EQ(office->dialogs.last().text,
+                  QStringLiteral("Il file MOD77007.001 (floppy n. 2) non e' un file telematico "
+                                 "valido\r\rRecord n. 2: ") +
+                      c.reason +
+                      QStringLiteral("\r\rNessun dato del file e' stato caricato, neanche dai "
+                                     "floppy precedenti"));
+        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+        EXPECT_TRUE(shown("FrameRichiesta"));
+        EXPECT_FALSE(shown("FrameDich")) << "nothing of the file is listed";
+        EXPECT_EQ(stagedRows(), 1) << "the file read before stays staged, nothing of this one";
+        EXPECT_EQ(DATABASE
+                      .scalar(QStringLiteral("SELECT count(*) FROM SUPPMAGNETICO WHERE CFD = ?"),
+                              {PERSON})
+                      .toInt(),
+                  0);
+    }
 }
 
 TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)

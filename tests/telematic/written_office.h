@@ -44,8 +44,9 @@ protected:
     }
 
     // Writes every part of the database's one declaration to a telematic file with the same
-    // choices each time; returns the file's path (outside the archive folder).
-    QString writeFile()
+    // choices each time, under send type 1 unless told; returns the file's path (outside the
+    // archive folder).
+    QString writeFile(int sendType = 1)
     {
         db::Recordset cover =
             DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
@@ -53,12 +54,12 @@ protected:
                                     cover.text(QStringLiteral("CFD")).leftJustified(16) +
                                     QStringLiteral(" SOCIETA");
         cover.close();
-        return writeDeclarations({declaration});
+        return writeDeclarations({declaration}, sendType);
     }
 
     // Writes every part of the declarations of the list's lines (code, fiscal code, name) to one
     // telematic file, staged in their order as the generation window stages them.
-    QString writeDeclarations(const QStringList &declarations)
+    QString writeDeclarations(const QStringList &declarations, int sendType = 1)
     {
         openKeyedTables();
         RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
@@ -67,8 +68,8 @@ protected:
         StagingHooks hooks;
         hooks.caption = QStringLiteral("txsend");
         for (qsizetype i = 0; i < declarations.size(); ++i)
-            stageDeclaration(int(i), declarations[i], PartChoices{true, true, true, true, true, 1},
-                             hooks);
+            stageDeclaration(int(i), declarations[i],
+                             PartChoices{true, true, true, true, true, sendType}, hooks);
         endStaging();
         const QString folder = office.root() + QStringLiteral("/invii/");
         QDir().mkpath(folder);

@@ -266,6 +266,134 @@ TEST_F(CheckPrintTest, APrintWhileAnotherRunOwnsTheWorkListIsRefused)
     EXPECT_EQ(office.dialogs.last().text, DONE);
 }
 
+const QString PRINT_IN_USE =
+    QStringLiteral("Attenzione !!!!\rL'archivio di appoggio delle certificazioni\r"
+                   "Risulta in uso da altro utente o da altro programma\r(generazione "
+                   "file per invio telematico o stampa certificazioni in corso)\rNon e' "
+                   "possibile stampare le certificazioni\rRipetere l'operazione al "
+                   "termine dell'elaborazione in corso");
+
+// The button's own checks need no work list: with another run holding it they say what they
+// say; a print they let through is refused before the tractor question is asked.
+TEST_F(CheckPrintTest, WithTheWorkListHeldTheChecksSpeakFirstAndNothingIsAsked)
+{
+    struct Case
+    {
+        const char *what;
+        bool companies;
+        int kind;
+        const QString message;
+    };
+    const Case cases[] = {
+        {"no form", true, 0,
+         QStringLiteral("ATTENZIONE !! Selezionare almeno un quadro da stampare")},
+        {"no company", false, 1,
+         QStringLiteral("ATTENZIONE !!! Nessuna dichiarazione selezionata. Impossibile Stampare")},
+        {"a tractor printer", true, 1, PRINT_IN_USE},
+    };
+    load();
+    rec.printer.setPaperBin(vbPRBNTractor);
+    db::PrintListOwner other;
+    ASSERT_TRUE(other.take(office.yearDatabase()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        click(QStringLiteral("cmddeseleztutti"));
+        if (c.companies)
+            click(QStringLiteral("cmdseltutti"));
+        if (c.kind != 0)
+            click(QStringLiteral("Option5_1"));
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        click(QStringLiteral("cmdstampa_0"));
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text, c.message);
+        EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    }
+    EXPECT_TRUE(rec.printer.jobs.isEmpty());
+}
+
+// A printer through which another workstation removes a certification of the list while the
+// form is totalled: the run reads the paper size before each certification it adds.
+class RemovedWhileTotalled : public RecordingPrinter
+{
+public:
+    std::function<void()> meanwhile;
+    int at = 0;
+    int paperSize() const override
+    {
+        if (++asked == at && meanwhile)
+            meanwhile();
+        return RecordingPrinter::paperSize();
+    }
+
+private:
+    mutable int asked = 0;
+};
+
+// The form goes without a certification that was listed and is gone when its turn comes (an
+// import of the office on another workstation replaces them): the print does not end as if every
+// listed certification had been totalled.
+TEST_F(CheckPrintTest, ACertificationGoneBeforeItIsTotalledEndsThePrintWithErrors)
+{
+    load();
+    RemovedWhileTotalled printer;
+    // Asked at the button, then before A and before B of the company's own list.
+    printer.at = 2;
+    printer.meanwhile = [this] {
+        db::Database other = db::Database::open(office.yearDatabase());
+        other.execute(QStringLiteral("DELETE FROM QUADROLDIP3 WHERE CFP = ? AND CFS = ?"),
+                      {B, CF_PERSON});
+        other.close();
+    };
+    setPrinter(&printer);
+    choose(1);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    setPrinter(&rec.printer);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Attenzione !!! Stampa terminata con errori: non tutte le "
+                             "certificazioni sono state totalizzate"));
+    EXPECT_EQ(office.dialogs.last().icon, vbExclamation);
+    // The company's form holds A alone; the agents' form is whole.
+    const QList<RecordingPrinter::Job> ended = printer.endedJobs();
+    ASSERT_EQ(ended.size(), 2);
+    EXPECT_EQ(textsAt(ended[0], 0, 10.55), QStringList{QStringLiteral("1000")});
+    EXPECT_EQ(textsAt(ended[1], 0, 10.55), QStringList{QStringLiteral("10")});
+}
+
+// A payee without a type is neither a payee nor an heir to the walk: its certifications are not
+// totalled, and the print names them before it ends.
+TEST_F(CheckPrintTest, CertificationsOfAPayeeWithoutATypeAreNamed)
+{
+    const QString untyped = QStringLiteral("NNNNNN00N00N000N");
+    DATABASE = db::Database::open(office.yearDatabase());
+    addPayee(QStringLiteral("001"), untyped);
+    addPayee(QStringLiteral("102"), untyped);
+    // No type at all, as a payee stored without one holds it.
+    DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_11 = NULL WHERE CFP = ?"),
+                     {untyped});
+    addEmployee(QStringLiteral("001"), CF_PERSON, CF_PERSON, untyped, {{"LDIP1_1", 50000}});
+    addEmployee(QStringLiteral("102"), CF_PERSON, AGENT2, untyped, {{"LDIP1_1", 60000}});
+    DATABASE.close();
+    load();
+    office.dialogs.answer(vbOK);
+    print(1);
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    const QString line = QStringLiteral("001 ") + CF_PERSON + QStringLiteral(" Lav.Dip. ") +
+                         untyped + QStringLiteral(" tipo percettore mancante");
+    EXPECT_EQ(office.dialogs.shown()[0].text,
+              QStringLiteral("Attenzione !!!\r\rLe seguenti certificazioni non sono state "
+                             "totalizzate:\r\r") +
+                  line + u'\r' + line + u'\r');
+    EXPECT_EQ(office.dialogs.shown()[0].icon, vbExclamation);
+    EXPECT_EQ(office.dialogs.last().text, DONE);
+    // The forms total what they totalled before.
+    ASSERT_EQ(rec.printer.jobs.size(), 2);
+    EXPECT_EQ(textsAt(rec.printer.jobs[0], 0, 10.55), QStringList{QStringLiteral("800")});
+    EXPECT_EQ(textsAt(rec.printer.jobs[1], 0, 10.55), QStringList{QStringLiteral("10")});
+}
+
 TEST_F(CheckPrintTest, TheProgressShowsTheModuleTotalledAndTheWorkTableKeepsTheAgentsList)
 {
     struct Case

@@ -126,3 +126,54 @@ TEST_F(CheckListTest, AFiscalCodeWithAQuoteIsAValueNotSql)
 }
 
 } // namespace
+
+// The walk of payees passes over a payee without a type (neither a payee nor an heir), an heir
+// whose deceased payee is not there and a payee missing from the registry: their certifications
+// are not totalled, and each is named with the reason, as the certifications' print names them.
+TEST_F(CheckListTest, CertificationsTheWalkDoesNotReachAreNamedWithTheReason)
+{
+    const QString untyped = QStringLiteral("NNNNNN00N00N000N");
+    const QString orphan = QStringLiteral("OOOOOO00O00O000O");
+    const QString unknown = QStringLiteral("UUUUUU00U00U000U");
+    addPayee(QStringLiteral("001"), untyped);
+    addPayee(QStringLiteral("101"), untyped);
+    // No type at all, as a payee stored without one holds it.
+    DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_11 = NULL WHERE CFP = ?"),
+                     {untyped});
+    addPayee(QStringLiteral("102"), orphan, QStringLiteral("E"), unknown);
+    addEmployee(QStringLiteral("001"), CF_PERSON, CF_PERSON, untyped);
+    addEmployee(QStringLiteral("001"), CF_PERSON, CF_PERSON, unknown);
+    addEmployee(QStringLiteral("101"), CF_PERSON, AGENT1, untyped);
+    addEmployee(QStringLiteral("102"), CF_PERSON, AGENT2, orphan);
+    const QString head = QStringLiteral("001 ") + CF_PERSON + QStringLiteral(" Lav.Dip. ");
+
+    const worklist::Result mine = ownEmployees(QStringLiteral("001"), CF_PERSON);
+    EXPECT_EQ(mine.entries.size(), 6) << "as without them";
+    EXPECT_EQ(mine.modules, 4);
+    EXPECT_EQ(mine.leftOut,
+              (QStringList{head + untyped + QStringLiteral(" tipo percettore mancante"),
+                           head + unknown + QStringLiteral(" percettore non in anagrafica")}));
+    const worklist::Result agents = agentsEmployees(QStringLiteral("001"), CF_PERSON);
+    EXPECT_EQ(agents.entries.size(), 4);
+    EXPECT_EQ(agents.leftOut,
+              (QStringList{head + untyped + QStringLiteral(" tipo percettore mancante"),
+                           head + orphan + QStringLiteral(" erede senza percettore deceduto")}));
+}
+
+// A certification under the declarant's company code that carries another fiscal code as CFS is
+// in no owner's walk: the declarant's lists name it, of either kind.
+TEST_F(CheckListTest, CertificationsOfAnotherCfsUnderTheDeclarantsCodeAreNamed)
+{
+    const QString other = QStringLiteral("55555555555     ");
+    addEmployee(QStringLiteral("001"), CF_PERSON, other, B);
+    addSelfEmployed(QStringLiteral("001"), CF_PERSON, other, A);
+    const QString reason = QStringLiteral(" codice fiscale sostituto 55555555555 diverso dal "
+                                          "dichiarante");
+    const QString head = QStringLiteral("001 ") + CF_PERSON;
+    const worklist::Result employees = ownEmployees(QStringLiteral("001"), CF_PERSON);
+    EXPECT_EQ(employees.entries.size(), 6) << "as without it";
+    EXPECT_EQ(employees.leftOut, QStringList{head + QStringLiteral(" Lav.Dip. ") + B + reason});
+    EXPECT_EQ(ownSelfEmployed(QStringLiteral("001"), CF_PERSON).leftOut,
+              QStringList{head + QStringLiteral(" Lav.Aut. ") + A + reason});
+    EXPECT_TRUE(agentsEmployees(QStringLiteral("001"), CF_PERSON).leftOut.isEmpty());
+}

@@ -116,9 +116,20 @@ TEST_F(FieldMapSheets, NotesStandAtTheirTwipsInTheirFonts)
         {1, 3, "INPS 2", 0, 9072, 567, 20, true},
         {1, 4, "P446", 1, 10035, 5046, 9, false},
         {1, 4, "UT      = GESTITO MANUALMENTE DALL'UTENTE", 0, 567, 15479, 9, false},
-        {2, 0, "UT", 2, 4195, 7770, 9, false}, // row 13.705, at its box from column 7.3
+        {2, 0, "UT", 2, 4139, 7770, 9, false}, // row 13.705, column 7.3
         {2, 0, "M024", 0, 9553, 5499, 9, false},
-        {3, 0, "N028", 0, 4195, 7784, 8, true}, // row 13.73, at its box from column 7.3
+        {2, 0, "M004", 0, 2211, 3458, 9, false}, // column 3.9, row 6.1
+        {2, 0, "M005", 0, 2835, 4139, 9, false}, // column 5, in its size
+        {2, 0, "M014", 0, 5103, 6180, 9, false}, // column 9
+        {2, 0, "UT", 0, 2211, 7767, 9, false},   // column 3.9
+        {3, 0, "N028", 0, 4139, 7784, 8, true},  // row 13.73, column 7.3
+        {3, 0, "UT", 1, 4139, 5074, 8, true},    // row 8.95, column 7.3
+        {3, 0, "UT", 4, 8221, 5074, 8, true},    // column 14.5
+        {3, 0, "N017", 0, 9525, 7784, 8, true},  // column 16.8, in its size
+        {1, 0, "X062", 0, 8278, 7342, 9, false}, // column 14.6
+        {1, 0, "X346", 0, 8278, 7796, 9, false},
+        {1, 0, "X100", 0, 4365, 13012, 9, false}, // column 7.7
+        {1, 0, "X101", 0, 4932, 13012, 9, false}, // column 8.7
         {3, 0, "Importi a debito", 0, 9157, 4536, 6, true},
         {3, 0, "UT      = GESTITO MANUALMENTE DALL'UTENTE", 0, 567, 15365, 10, true},
         {4, 0, "GESTITO DA UTENTE", 0, 2835, 7371, 36, true},
@@ -145,69 +156,132 @@ TEST_F(FieldMapSheets, NotesStandAtTheirTwipsInTheirFonts)
                            QStringLiteral("cosi composte:")}));
 }
 
-// Over the boxes the build draws: the legend clear of every box; a mark (a field's code, "UT")
-// within the one box of its line it begins in, set smaller when it is longer than the room before
-// the next box.
-TEST_F(FieldMapSheets, TheLegendAndEveryMarkKeepToTheirPlaceAmongTheBoxes)
+// Every note of every sheet, walked along its sheet's table: printed at its row and column in
+// twips, in the font the table is in at that point. No note is moved or set smaller to suit the
+// boxes of the page image under it.
+TEST_F(FieldMapSheets, EveryNoteStandsAtItsRowAndColumnInItsTablesFont)
 {
     printAll();
     const QList<RecordingPrinter::Job> jobs = rec.printer.endedJobs();
     ASSERT_EQ(jobs.size(), fieldmap::FORMS);
-    static const QRegularExpression mark(QStringLiteral("^(UT|ST|CALCOLO|[A-Z][0-9]{3})$"));
+    QStringList faults;
+    int walked = 0;
+    for (int f = 0; f < fieldmap::FORMS; ++f) {
+        const fieldmap::Mapping &m = fieldmap::mapping(fieldmap::Form(f));
+        ASSERT_EQ(jobs[f].pages.size(), qsizetype(m.sheets.size()));
+        for (std::size_t s = 0; s < m.sheets.size(); ++s) {
+            const QList<Item> printed = texts(jobs[f].pages[qsizetype(s)]);
+            double size = m.notesSize;
+            bool bold = m.notesBold, underline = false;
+            qsizetype at = 1; // after the title line
+            for (const fieldmap::Note &n : m.sheets[s].notes) {
+                if (n.isFont) {
+                    size = n.size > 0 ? n.size : size;
+                    bold = n.bold >= 0 ? n.bold == 1 : bold;
+                    underline = n.underline >= 0 ? n.underline == 1 : underline;
+                    continue;
+                }
+                ASSERT_LT(at, printed.size());
+                const Item &item = printed[at++];
+                ++walked;
+                Item expected;
+                expected.x = cmToTwips(n.column);
+                expected.y = cmToTwips(n.row);
+                expected.text = QString::fromUtf8(n.text);
+                expected.fontName = QStringLiteral("Courier New");
+                expected.fontSize = size;
+                expected.bold = bold;
+                expected.underline = underline;
+                const auto said = [](const Item &i) {
+                    return QStringLiteral("\"%1\" at %2, %3 in %4 %5%6%7")
+                        .arg(i.text)
+                        .arg(i.x)
+                        .arg(i.y)
+                        .arg(i.fontName)
+                        .arg(i.fontSize)
+                        .arg(i.bold ? QStringLiteral(" bold") : QString())
+                        .arg(i.underline ? QStringLiteral(" underlined") : QString());
+                };
+                if (said(item) != said(expected))
+                    faults << QStringLiteral("form %1 sheet %2: %3, not %4")
+                                  .arg(f)
+                                  .arg(s + 1)
+                                  .arg(said(item), said(expected));
+            }
+            // Then the legend and nothing else.
+            EXPECT_EQ(printed.size(), at + qsizetype(fieldmap::legend().size()))
+                << "form " << f << " sheet " << s + 1;
+        }
+    }
+    EXPECT_EQ(walked, 56 + 45 + 86 + 93 + 124 + 12 + 74 + 38 + 81 + 1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The boxes the build draws on the page images, under the sheets as printed: every mark (a field's
+// code, "UT", "ST", "CALCOLO") inside a box and over no other; the legend clear of every box; no
+// two boxes over each other.
+TEST_F(FieldMapSheets, EveryMarkStandsInABoxOfItsPageImageAndTheLegendInNone)
+{
+    printAll();
+    const QList<RecordingPrinter::Job> jobs = rec.printer.endedJobs();
+    ASSERT_EQ(jobs.size(), fieldmap::FORMS);
     const auto cm = [](double twips) { return twips / 567; };
     QStringList faults;
-    QMap<QString, double> sizes; // of employee page 1
+    int marks = 0;
     for (int f = 0; f < fieldmap::FORMS; ++f) {
         const auto sheets = fieldmap::mapping(fieldmap::Form(f)).sheets;
         ASSERT_EQ(jobs[f].pages.size(), qsizetype(sheets.size()));
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             const int image = sheets[s].image;
+            const layout::Page &page = layout::pages()[std::size_t(image)];
             const std::vector<QRectF> boxes =
-                pageimage::layoutPage(layout::pages()[std::size_t(image)],
-                                      fieldmap::textAreas(image))
+                pageimage::layoutPage(page, fieldmap::textAreas(image), fieldmap::markAreas(image))
                     .boxes;
-            for (const Item &item : jobs[f].pages[qsizetype(s)].items) {
-                if (item.kind != Item::Text)
-                    continue;
-                const QString text = item.text.trimmed();
+            for (std::size_t a = 0; a < boxes.size(); ++a)
+                for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                    if (boxes[a].intersects(boxes[b]))
+                        faults << QStringLiteral("boxes over each other on %1 at %2, %3")
+                                      .arg(QString::fromLatin1(page.file))
+                                      .arg(boxes[b].top())
+                                      .arg(boxes[b].left());
+            for (const Item &item : texts(jobs[f].pages[qsizetype(s)])) {
                 const QRectF area(cm(item.x), cm(item.y),
-                                  layout::courierWidth(double(text.size()), item.fontSize),
+                                  layout::courierWidth(double(item.text.size()), item.fontSize),
                                   layout::courierHeight(item.fontSize));
-                const QString where =
-                    QStringLiteral("%1 on %2 at %3, %4")
-                        .arg(text, QString::fromLatin1(layout::pages()[std::size_t(image)].file))
-                        .arg(area.top())
-                        .arg(area.left());
+                const QString where = QStringLiteral("%1 on %2 at %3, %4")
+                                          .arg(item.text, QString::fromLatin1(page.file))
+                                          .arg(area.top())
+                                          .arg(area.left());
                 const bool legend =
                     std::find(fieldmap::legend().cbegin(), fieldmap::legend().cend(), item.text) !=
                     fieldmap::legend().cend();
-                if (!legend && !mark.match(text).hasMatch())
+                if (legend) {
+                    for (const QRectF &box : boxes)
+                        if (box.intersects(area))
+                            faults << where + QStringLiteral(": a box under the legend");
                     continue;
-                if (f == fieldmap::EMPLOYEE && s == 0)
-                    sizes[text] = item.fontSize;
-                // A mark is weighed against the boxes of its line (one written above a box, as
-                // a second code for it, is not in that box's line); the legend against all.
-                std::vector<QRectF> crossed;
-                for (const QRectF &box : boxes) {
-                    const bool inLine =
-                        box.top() < area.center().y() && box.bottom() > area.center().y();
-                    if ((legend || inLine) &&
-                        box.intersects(area.adjusted(0.01, 0.01, -0.01, -0.01)))
-                        crossed.push_back(box);
                 }
-                if (legend ? !crossed.empty()
-                           : crossed.size() > 1 ||
-                                 (crossed.size() == 1 && crossed[0].left() > area.left()))
-                    faults << where;
+                if (!fieldmap::marksABox(item.text))
+                    continue;
+                ++marks;
+                // What of the mark must lie in its box: its characters, less the head and the foot
+                // of the line, which capitals and digits leave empty, and what runs past the
+                // image's right edge.
+                QRectF ink = area.adjusted(0.01, 0.02, -0.01, -0.06);
+                ink.setRight(std::min(ink.right(), pageimage::RIGHT_LIMIT_CM));
+                const auto holding = std::count_if(
+                    boxes.begin(), boxes.end(), [&](const QRectF &b) { return b.contains(ink); });
+                const auto crossed = std::count_if(
+                    boxes.begin(), boxes.end(), [&](const QRectF &b) { return b.intersects(ink); });
+                if (holding != 1 || crossed != 1)
+                    faults
+                        << where +
+                               QStringLiteral(": in %1 boxes, over %2").arg(holding).arg(crossed);
             }
         }
     }
+    EXPECT_EQ(marks, 56 + 34 + 86 + 93 + 123 + 11 + 72 + 38 + 26);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    // Codes longer than the room before the next box are set smaller; the others keep size 9.
-    for (const char *code : {"P005", "X100", "X101"})
-        EXPECT_LT(sizes.value(QString::fromLatin1(code)), 9) << code;
-    for (const char *code : {"P004", "X062", "X346", "X114", "X115"})
-        EXPECT_EQ(sizes.value(QString::fromLatin1(code)), 9) << code;
 }
 
 TEST_F(FieldMapSheets, NoPrinterIsToldOncePerFormAndNothingIsPrinted)
