@@ -40,4 +40,20 @@ inline const QString SELF_EMPLOYMENT_CERTIFICATIONS =
 inline const QString AGENTS =
     QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS");
 
+// The rows under the declarant's company code and fiscal code that belong to some other fiscal
+// code (CFS): no owner's walk reaches them, so the runs name them rather than pass over them.
+// Bound with the company code and the declarant's fiscal code, which is also the CFS it skips.
+inline const QString OTHER_CFS_EMPLOYEE_CERTIFICATIONS =
+    QStringLiteral("SELECT CFS, CFP FROM QUADROLDIP1 WHERE CODAZI = ?1 AND CFD = ?2 AND "
+                   "(CFS IS NULL OR CFS <> ?2) ORDER BY CFS, CFP, SEQ");
+inline const QString OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS =
+    QStringLiteral("SELECT CFS, CFP FROM QUADROLAUT WHERE CODAZI = ?1 AND CFD = ?2 AND "
+                   "(CFS IS NULL OR CFS <> ?2) ORDER BY CFS, CFP, SEQ");
+// Why such a row is left out, with its CFS.
+inline QString otherCfsReason(const QString &cfs)
+{
+    return QStringLiteral("codice fiscale sostituto ") + cfs.trimmed() +
+           QStringLiteral(" diverso dal dichiarante");
+}
+
 } // namespace worklistsql

@@ -1,6 +1,7 @@
 #include "cascades.h"
 
 #include "common.h"
+#include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "ui/kit.h"
 #include "vb.h"
@@ -44,8 +45,7 @@ struct Agent
     QString cfs;
 };
 
-// The withholding agents presented by a declaration, in registry order (the self-employment
-// count depends on it).
+// The withholding agents presented by a declaration.
 QList<Agent> agentsOf(db::Database &database, const QString &codazi)
 {
     QList<Agent> agents;
@@ -154,83 +154,14 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
     return true;
 }
 
-namespace {
-
-// The registered payees of a company code that have a first employee-certification row with the
-// given keys; cfs empty means any CFS. The rows' payee codes are gathered once rather than looked
-// up payee by payee; codes match without regard to case, as the tables compare them.
-int payeesWithCertification(db::Database &database, const QString &codazi, const QString &cfd,
-                            const QString *cfs)
-{
-    const QVariant count =
-        cfs ? database.scalar(QStringLiteral("SELECT count(*) FROM PERCETTORI WHERE CODAZI = ?1 "
-                                             "AND CFP IN (SELECT CFP FROM QUADROLDIP1 WHERE "
-                                             "CODAZI = ?1 AND CFD = ?2 AND CFS = ?3)"),
-                              {codazi, cfd, *cfs})
-            : database.scalar(QStringLiteral("SELECT count(*) FROM PERCETTORI WHERE CODAZI = ?1 "
-                                             "AND CFP IN (SELECT CFP FROM QUADROLDIP1 WHERE "
-                                             "CODAZI = ?1 AND CFD = ?2)"),
-                              {codazi, cfd});
-    return count.toInt();
-}
-
-// Counts the changes of payee code along the self-employment rows of (codazi, cfd), sorted by
-// payee, against `last`, which the caller carries from one walk to the next. Payee codes compare
-// without regard to case, as the table sorts and matches them.
-int payeeChanges(db::Database &database, const QString &codazi, const QString &cfd, QString &last)
-{
-    int count = 0;
-    db::Recordset rows = database.openQuery(
-        QStringLiteral("SELECT CFP FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? ORDER BY CFP"),
-        {codazi, cfd});
-    for (; !rows.eof(); rows.moveNext()) {
-        const QString cfp = rows.text(QStringLiteral("CFP"));
-        if (cfp.compare(last, Qt::CaseInsensitive) != 0) {
-            last = cfp;
-            ++count;
-        }
-    }
-    rows.close();
-    return count;
-}
-
-} // namespace
-
-int countEmployeeCertifications(db::Database &database, const QString &codazi, const QString &cfd)
-{
-    const QString code = companyKey(codazi);
-    const QString cf = fiscalKey(cfd);
-    // One transaction, so that the count sees one state of the tables.
-    db::Transaction transaction(database);
-    int count = payeesWithCertification(database, code, cf, nullptr);
-    for (const Agent &agent : agentsOf(database, code))
-        count += payeesWithCertification(database, agent.codazi, cf, &agent.cfs);
-    transaction.commit();
-    return count;
-}
-
-int countSelfEmploymentCertifications(db::Database &database, const QString &codazi,
-                                      const QString &cfd)
-{
-    const QString code = companyKey(codazi);
-    const QString cf = fiscalKey(cfd);
-    db::Transaction transaction(database);
-    QString last;
-    int count = payeeChanges(database, code, cf, last);
-    // The agents' walk starts afresh once and then carries its last payee from agent to agent.
-    QString agentsLast;
-    for (const Agent &agent : agentsOf(database, code))
-        count += payeeChanges(database, agent.codazi, cf, agentsLast);
-    transaction.commit();
-    return count;
-}
-
 int countCertifications(db::Database &database, CounterFamily family, const QString &codazi,
                         const QString &cfd)
 {
-    return family == EmployeeCertifications
-               ? countEmployeeCertifications(database, codazi, cfd)
-               : countSelfEmploymentCertifications(database, codazi, cfd);
+    return int(payeecount::payees(database,
+                                  family == EmployeeCertifications
+                                      ? payeecount::Family::Employee
+                                      : payeecount::Family::SelfEmployment,
+                                  companyKey(codazi), fiscalKey(cfd)));
 }
 
 QString cascadeErrorText(const std::exception &error)

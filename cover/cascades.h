@@ -67,16 +67,8 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
 // The two counter families of page 3.
 enum CounterFamily : int { EmployeeCertifications = 0, SelfEmploymentCertifications = 1 };
 
-// Employee family: the payees registered under the declaration's company code that have a
-// QUADROLDIP1 row of (codazi, cfd, payee), any CFS, plus for each attached agent the payees
-// registered under the agent's company code that have one of (agent's CODAZI, cfd, agent's CFS,
-// payee). A payee with several certifications counts once; an unregistered one nothing.
-int countEmployeeCertifications(db::Database &database, const QString &codazi, const QString &cfd);
-// Self-employment family: the changes of payee code along the QUADROLAUT rows of (codazi, cfd)
-// sorted by payee, plus the changes along the rows of (agent's CODAZI, cfd) of each attached
-// agent in turn (registry order), the last payee carrying over from one agent to the next.
-int countSelfEmploymentCertifications(db::Database &database, const QString &codazi,
-                                      const QString &cfd);
+// The family's count of payees for the declaration (codazi, cfd) as every program counts it: the
+// modules the telematic writer opens for them (payee_counts.h).
 int countCertifications(db::Database &database, CounterFamily family, const QString &codazi,
                         const QString &cfd);
 

@@ -229,25 +229,4 @@ int importEmployeeCertifications(db::Database &database, EmployeeCertificationFi
     return count;
 }
 
-void recountEmployeeCounters(db::Database &database, const QString &codazi, const QString &cfd)
-{
-    // A payee counts once however many certifications it has; an agent's payees count under
-    // the agent's codes and the declarant's fiscal code.
-    const QVariant own = database.scalar(
-        QStringLiteral("SELECT count(*) FROM PERCETTORI P WHERE P.CODAZI = ? AND EXISTS "
-                       "(SELECT 1 FROM QUADROLDIP1 Q WHERE Q.CODAZI = P.CODAZI AND Q.CFD = ? "
-                       "AND Q.CFP = P.CFP)"),
-        {codazi, cfd});
-    const QVariant agents = database.scalar(
-        QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI A JOIN PERCETTORI P "
-                       "ON P.CODAZI = A.CODAZI WHERE A.ASOST_10 = ? AND EXISTS "
-                       "(SELECT 1 FROM QUADROLDIP1 Q WHERE Q.CODAZI = A.CODAZI AND Q.CFD = ? "
-                       "AND Q.CFS = A.CFS AND Q.CFP = P.CFP)"),
-        {codazi, cfd});
-    const qint64 count = own.toLongLong() + agents.toLongLong();
-    database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_64 = ?, FR_71 = ? "
-                                    "WHERE CODAZI = ? AND CFD = ?"),
-                     {count, count, count, codazi, cfd});
-}
-
 } // namespace payroll

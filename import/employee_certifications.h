@@ -47,9 +47,4 @@ int importEmployeeCertifications(db::Database &database, EmployeeCertificationFi
                                  const std::function<void()> &stored = {},
                                  const std::array<ExportRecords, 4> *kept = nullptr);
 
-// Recounts FR_43, FR_64 and FR_71 of one declaration: its payees with a certification under its
-// company code and fiscal code, and, for each agent it presents, the agent's payees with a
-// certification under the agent's codes and the declarant's fiscal code.
-void recountEmployeeCounters(db::Database &database, const QString &codazi, const QString &cfd);
-
 } // namespace payroll

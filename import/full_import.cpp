@@ -1,5 +1,6 @@
 #include "full_import.h"
 
+#include "payee_counts.h"
 #include "section_flags.h"
 
 #include "export_set.h"
@@ -227,8 +228,8 @@ void FullImport::run(ImportListener &l)
     // and certifications that no record carries.
     forEachCoverPage([this](const QString &codazi, const QString &cfd) {
         setSectionFlags(database, codazi, cfd);
-        recountEmployeeCounters(database, codazi, cfd);
-        recountSelfEmploymentCounters(database, codazi, cfd);
+        payeecount::recount(database, payeecount::Family::Employee, codazi, cfd);
+        payeecount::recount(database, payeecount::Family::SelfEmployment, codazi, cfd);
     });
     transaction.commit();
     read = stored;
@@ -445,41 +446,6 @@ void FullImport::ACQLAVAUT()
         SWESITO = 1;
     }
     endStep(5);
-}
-
-void recountSelfEmploymentCounters(db::Database &database, const QString &codazi,
-                                   const QString &cfd)
-{
-    // Agents are taken in fiscal-code order, the order the telematic file lists them in, so the
-    // count does not depend on the order in which their rows happen to be stored.
-    qint64 count = database
-                       .scalar(QStringLiteral("SELECT count(DISTINCT CFP) FROM QUADROLAUT "
-                                              "WHERE CODAZI = ? AND CFD = ?"),
-                               {codazi, cfd})
-                       .toLongLong();
-    QString previous;
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? "
-                       "ORDER BY CFS, CODAZI"),
-        {codazi});
-    for (; !agents.eof(); agents.moveNext()) {
-        db::Recordset rows = database.openQuery(
-            QStringLiteral("SELECT CFP FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? AND CFS = ? "
-                           "ORDER BY CFP"),
-            {agents.text(QStringLiteral("CODAZI")), cfd, agents.text(QStringLiteral("CFS"))});
-        for (; !rows.eof(); rows.moveNext()) {
-            const QString cfp = rows.text(QStringLiteral("CFP"));
-            if (cfp != previous) {
-                previous = cfp;
-                ++count;
-            }
-        }
-        rows.close();
-    }
-    agents.close();
-    database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = ?, FR_65 = ?, FR_73 = ? "
-                                    "WHERE CODAZI = ? AND CFD = ?"),
-                     {count, count, count, codazi, cfd});
 }
 
 void FullImport::ACQQUADST()

@@ -119,13 +119,6 @@ private:
     ImportListener *listener = nullptr;
 };
 
-// Recounts FR_44, FR_65 and FR_73 of one declaration: the payees of its self-employment
-// certifications once each, then those of the agents it presents, counted as the payee changes
-// along each agent's certifications in payee order, the comparison running on from one agent to
-// the next.
-void recountSelfEmploymentCounters(db::Database &database, const QString &codazi,
-                                   const QString &cfd);
-
 // Every heir of the employee payee registry (PERC_11 "E") marks the payee it names in PERC_13,
 // in its own company, as deceased (PERC_11 "X").
 void markDeceasedPayees(db::Database &database);

@@ -5,6 +5,7 @@
 #include "sql_text.h"
 
 #include "common.h"
+#include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "section_flags.h"
 #include "vb.h"
@@ -378,7 +379,7 @@ void SelectiveImport::ACQLAVDIP()
                                      return key.codazi == codaziSel && key.cfd == cfdDich &&
                                             key.cfs == cfsSost && chosen.contains(key.cfp);
                                  });
-    recountEmployeeCounters(database, codaziDich, cfdDich);
+    payeecount::recount(database, payeecount::Family::Employee, codaziDich, cfdDich);
 }
 
 void SelectiveImport::ACQLAVAUT()
@@ -403,7 +404,7 @@ void SelectiveImport::ACQLAVAUT()
             insert.run(values);
         }
     }
-    recountSelfEmploymentCounters(database, codaziDich, cfdDich);
+    payeecount::recount(database, payeecount::Family::SelfEmployment, codaziDich, cfdDich);
 }
 
 void SelectiveImport::ACQQUADST()

@@ -74,10 +74,16 @@ QString pickLine(const Entry &e, const QString &names)
 }
 
 QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
-                    const QString &cfp, const char *reason)
+                    const QString &cfp, const QString &reason)
 {
     return codazi + u' ' + fit(vb::Trim(cfd), 16) + u' ' + kind + u' ' + fit(vb::Trim(cfp), 16) +
-           u' ' + QString::fromLatin1(reason);
+           u' ' + reason;
+}
+
+QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
+                    const QString &cfp, const char *reason)
+{
+    return leftOutLine(codazi, cfd, kind, cfp, QString::fromLatin1(reason));
 }
 
 class EmployeeList
@@ -181,11 +187,26 @@ QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const Q
     return lines;
 }
 
+QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bool employee)
+{
+    QStringList lines;
+    db::Recordset rows = DATABASE.openQuery(employee ? OTHER_CFS_EMPLOYEE_CERTIFICATIONS
+                                                     : OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS,
+                                            {codazi, cfd});
+    for (; !rows.eof(); rows.moveNext())
+        lines << leftOutLine(codazi, cfd, employee ? EMPLOYEE : SELF_EMPLOYED,
+                             rows.text(QStringLiteral("CFP")),
+                             otherCfsReason(rows.text(QStringLiteral("CFS"))));
+    rows.close();
+    return lines;
+}
+
 Result employee(const QString &codazi, const QString &cfd)
 {
     EmployeeList list(codazi, cfd);
     for (const Owner &owner : owners(codazi, cfd))
         list.payees(owner);
+    list.result.leftOut << otherCfsCertifications(codazi, cfd, true);
     return list.result;
 }
 
@@ -218,6 +239,7 @@ Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking
         }
         rs.close();
     }
+    result.leftOut << otherCfsCertifications(codazi, cfd, false);
     return result;
 }
 

@@ -55,6 +55,11 @@ void openTables(bool withAgents);
 QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const QString &ownerCodazi,
                               const QString &ownerCfs, const QList<Entry> &listed);
 
+// The certifications of the declaration `codazi`/`cfd` under its company code that carry a CFS
+// other than the declarant's (employee or self-employment ones): no owner's walk reaches them.
+// One line each naming the declaration, the payee and the CFS.
+QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bool employee);
+
 // The box that names the certifications left out, when there are any, under `heading`.
 void reportLeftOut(
     const QStringList &leftOut, const QString &caption,

@@ -5,10 +5,10 @@
 
 #include "employee.h"
 
-#include "cascades.h"
 #include "load.h"
 #include "load_statements.h"
 #include "masks.h"
+#include "payee_counts.h"
 #include "record_g_maps.h"
 #include "reload_values.h"
 #include "vb.h"
@@ -667,10 +667,10 @@ public:
                            code.toString(), value);
         }
         VERIFICA_LAVDIP();
-        // The counter is the payees the declaration now has, as the cover page counts them:
+        // The counter is the payees the declaration now has, as every program counts them:
         // appended certifications of payees already stored must not count twice or be lost.
-        context.NPERCETTORI =
-            cover::countEmployeeCertifications(database, context.CODAZICARICO, context.CFDCARICO);
+        context.NPERCETTORI = payeecount::payees(database, payeecount::Family::Employee,
+                                                 context.CODAZICARICO, context.CFDCARICO);
         if (context.NPERCETTORI != 0)
             AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("LDIP"));
     }

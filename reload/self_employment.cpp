@@ -1,10 +1,10 @@
 // The loader of the self-employment certifications: the staged slots of records H turned back
 // into payees of PERCPARCELLE and rows of QUADROLAUT through the writer's maps of record H.
 
-#include "cascades.h"
 #include "declaration_list.h"
 #include "load.h"
 #include "load_statements.h"
+#include "payee_counts.h"
 #include "record_h_maps.h"
 #include "reload_values.h"
 #include "vb.h"
@@ -190,8 +190,8 @@ public:
         if (open)
             close();
         // The cover page counts payees as the suite counts them everywhere.
-        context.NPERCETTORI = cover::countSelfEmploymentCertifications(
-            database, context.CODAZICARICO, context.CFDCARICO);
+        context.NPERCETTORI = payeecount::payees(database, payeecount::Family::SelfEmployment,
+                                                 context.CODAZICARICO, context.CFDCARICO);
         if (context.NPERCETTORI != 0)
             AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("LAUT"));
     }

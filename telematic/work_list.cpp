@@ -205,6 +205,17 @@ void recordUnlisted(const ListWriter &list, const Owner &owner, const OwnerCerti
     }
 }
 
+// The declaration's rows under its company code that carry some other CFS: no owner's walk lists
+// them, so they are named rather than passed over.
+void recordOtherCfs(const QString &kind, const QString &sql, const QString &c, const QString &d)
+{
+    db::Recordset rows = DATABASE.openQuery(sql, {c, d});
+    for (; !rows.eof(); rows.moveNext())
+        recordLeftOut(kind, rows.text(QStringLiteral("CFP")),
+                      otherCfsReason(rows.text(QStringLiteral("CFS"))));
+    rows.close();
+}
+
 } // namespace
 
 void recordLeftOut(const QString &kind, const QString &cfp, const QString &reason)
@@ -232,6 +243,7 @@ void listEmployeeCertifications()
         listOwner(list, *heirs, *payees, all.at(i), read.at(i));
     for (int i = 0; i < all.size(); ++i)
         recordUnlisted(list, all.at(i), read.at(i));
+    recordOtherCfs(EMPLOYEE, OTHER_CFS_EMPLOYEE_CERTIFICATIONS, c, d);
 }
 
 void listSelfEmploymentCertifications()
@@ -244,6 +256,7 @@ void listSelfEmploymentCertifications()
     for (const Owner &owner : all)
         readCertifications(*statements.certifications, owner, d,
                            [&list](const Certification &c) { list.add(c); });
+    recordOtherCfs(SELF_EMPLOYED, OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS, c, d);
 }
 
 void reportLeftOut(const QString &caption)

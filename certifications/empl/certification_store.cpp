@@ -1,6 +1,7 @@
 #include "certification_store.h"
 
 #include "masks.h"
+#include "payee_counts.h"
 #include "shared/archive_rows.h"
 #include "shared/cover_counters.h"
 #include "vb.h"
@@ -9,17 +10,20 @@ namespace empl {
 
 namespace {
 
-constexpr std::array<const char *, 3> COUNTERS = {"FR_43", "FR_64", "FR_71"};
-
 QString lastOf(const QString &zeros, const QString &text)
 {
     return vb::Right(zeros + text, int(zeros.size()));
 }
 
-qlonglong certificationsOfPayee(db::Database &database, const CertificationKey &key)
+// The declaration's count of payees follows the rows the telematic file will carry, read from the
+// table inside the caller's transaction: another workstation may have changed them since the
+// window listed them.
+void recountPayees(db::Database &database, const Declarant &declarant,
+                   const std::function<void()> &counting)
 {
-    return certif::certificationsOfPayee(database, QStringLiteral("QUADROLDIP1"), key.codazi,
-                                         key.cfd, key.cfs, key.cfp);
+    if (counting)
+        counting();
+    payeecount::recount(database, payeecount::Family::Employee, declarant.codazi, declarant.cfd);
 }
 
 db::Recordset table(db::Database &database, int t)
@@ -82,8 +86,8 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
     db::Transaction transaction(database);
     archive::requireDeclaration(database, declarant.codazi, declarant.cfd);
     certif::requireEmployeePayee(database, key.codazi, key.cfp);
-    const bool firstOfPayee = key.seq == 0 && certificationsOfPayee(database, key) == 0;
     qlonglong seq = key.seq;
+    bool added = false;
     for (int t = 1; t <= 4; ++t) {
         db::Recordset rs = table(database, t);
         db::PendingEditGuard guard(rs);
@@ -91,6 +95,7 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
         if (t == 1 && seq != 0 && rs.noMatch())
             certif::certificationGone();
         if (rs.noMatch()) {
+            added = true;
             rs.addNew();
             rs.setValue(QStringLiteral("CODAZI"), key.codazi);
             rs.setValue(QStringLiteral("CFD"), key.cfd);
@@ -108,11 +113,9 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
         rs.update();
         rs.close();
     }
-    if (firstOfPayee) {
-        if (counting)
-            counting();
-        certif::changeCounters(database, declarant.codazi, declarant.cfd, COUNTERS, +1);
-    }
+    // A new certification, or a part added to one that lacked it, may give the file a module.
+    if (added)
+        recountPayees(database, declarant, counting);
     transaction.commit();
     return seq;
 }
@@ -122,24 +125,18 @@ void deleteCertification(db::Database &database, const CertificationKey &key,
 {
     db::Transaction transaction(database);
     bool removed = false;
-    bool counted = false; // the payee was counted through this certification's first part
     for (int t = 1; t <= 4; ++t) {
         db::Recordset rs = table(database, t);
         rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
         if (!rs.noMatch()) {
             rs.deleteRecord();
             removed = true;
-            counted = counted || t == 1;
         }
         rs.close();
     }
     if (!removed)
         certif::certificationGone();
-    if (counted && certificationsOfPayee(database, key) == 0) {
-        if (counting)
-            counting();
-        certif::changeCounters(database, declarant.codazi, declarant.cfd, COUNTERS, -1);
-    }
+    recountPayees(database, declarant, counting);
     transaction.commit();
 }
 

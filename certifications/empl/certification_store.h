@@ -2,7 +2,8 @@
 
 // Writing and deleting a certification's four rows, with the cover page's counter of payees
 // that have employee certifications, each in one transaction: a failure leaves the database as
-// it was and is raised to the caller.
+// it was and is raised to the caller. The counter is counted again from the tables inside that
+// transaction, as every program counts it (payee_counts.h).
 
 #include "certification_fields.h"
 #include "db/database.h"
@@ -29,17 +30,16 @@ struct Declarant
 };
 
 // Adds the certification (seq 0) or updates its four rows, a part found missing being added;
-// a payee's first certification raises the declarant's counters by one (`counting` runs just
-// before, for the window's progress line). Returns the SEQ. A
+// when a row was added the declarant's counters are counted again (`counting` runs just before,
+// for the window's progress line). Returns the SEQ. A
 // certification whose declaration or payee is no longer in the archive, and an update of one no
 // longer there, are refused with error 3021 and nothing written.
 qlonglong storeCertification(db::Database &database, const CertificationKey &key,
                              const CertificationValues &values, const Declarant &declarant,
                              const std::function<void()> &counting = {});
 
-// Deletes the four rows; the payee's last certification lowers the declarant's counters by one
-// (`counting` runs just before). A certification no longer in the archive is refused with error
-// 3021 and nothing changed.
+// Deletes the four rows and counts the declarant's counters again (`counting` runs just before).
+// A certification no longer in the archive is refused with error 3021 and nothing changed.
 void deleteCertification(db::Database &database, const CertificationKey &key,
                          const Declarant &declarant, const std::function<void()> &counting = {});
 

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "masks.h"
+#include "payee_counts.h"
 #include "shared/archive_rows.h"
 #include "vb.h"
 
@@ -17,18 +18,23 @@ db::Recordset keyedTable(db::Database &database, const QString &table)
     return rs;
 }
 
-} // namespace
-
-void changePayeeCount(db::Database &database, const DeclarationKey &declaration, int step)
+// The count of payees follows the table, read inside the caller's transaction: another
+// workstation may have stored or deleted the same payee's certifications since the window
+// listed them.
+void recountPayees(db::Database &database, const DeclarationKey &declaration,
+                   const std::function<void()> &counting)
 {
-    certif::changeCounters(database, declaration.codazi, declaration.cfd,
-                           {"FR_44", "FR_65", "FR_73"}, step);
+    if (counting)
+        counting();
+    payeecount::recount(database, payeecount::Family::SelfEmployment, declaration.codazi,
+                        declaration.cfd);
 }
+
+} // namespace
 
 qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,
                              const CertificationKey &key, const CertificationEntry &entry,
-                             bool firstOfPayee, const std::function<void()> &counting,
-                             db::Recordset *loaded)
+                             const std::function<void()> &counting, db::Recordset *loaded)
 {
     db::Transaction transaction(database);
     archive::requireDeclaration(database, declaration.codazi, declaration.cfd);
@@ -41,7 +47,8 @@ qlonglong storeCertification(db::Database &database, const DeclarationKey &decla
     // A stored certification that has gone is not written again as a new one.
     if (rs.noMatch() && key.seq != 0)
         certif::certificationGone();
-    if (rs.noMatch()) {
+    const bool adding = rs.noMatch();
+    if (adding) {
         rs.addNew();
         rs.setValue(QStringLiteral("CODAZI"), key.codazi);
         rs.setValue(QStringLiteral("CFD"), key.cfd);
@@ -60,11 +67,8 @@ qlonglong storeCertification(db::Database &database, const DeclarationKey &decla
                 rs.setValue(QStringLiteral("LAUT_%1").arg(n), amountValue(text));
         const qlonglong seq = rs.value(QStringLiteral("SEQ")).toLongLong();
         rs.update();
-        if (firstOfPayee) {
-            if (counting)
-                counting();
-            changePayeeCount(database, declaration, +1);
-        }
+        if (adding)
+            recountPayees(database, declaration, counting);
         transaction.commit();
         return seq;
     } catch (...) {
@@ -84,14 +88,7 @@ void deleteCertification(db::Database &database, const DeclarationKey &declarati
         certif::certificationGone();
     rs.deleteRecord();
     rs.close();
-    // The table, not the window's list, says whether the payee has certifications left: another
-    // workstation may have added or deleted one since the list was made.
-    if (certif::certificationsOfPayee(database, QStringLiteral("QUADROLAUT"), key.codazi, key.cfd,
-                                      key.cfs, key.cfp) == 0) {
-        if (counting)
-            counting();
-        changePayeeCount(database, declaration, -1);
-    }
+    recountPayees(database, declaration, counting);
     transaction.commit();
 }
 

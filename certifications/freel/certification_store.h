@@ -55,26 +55,23 @@ bool isAmountField(int n);
 using certif::amountValue;
 using certif::counterValue;
 
-// Stores the certification: a new row when none has its key, the same row otherwise. When it is
-// the payee's first certification the payee is counted on the cover page (FR_44, FR_65, FR_73);
-// `counting` runs just before, for the window's progress line. Returns the SEQ of the row.
+// Stores the certification: a new row when none has its key, the same row otherwise. A new row
+// has the cover page's count of payees (FR_44, FR_65, FR_73) counted again from the tables inside
+// the same transaction (payee_counts.h); `counting` runs just before, for the window's progress
+// line. Returns the SEQ of the row.
 // `loaded`, when given, is the table (index CHIAVE) through which the page read the
 // certification: storing through it refuses to write over a change another program made since.
 // A certification whose declaration or payee is no longer in the archive, and a stored one
 // (seq not 0) that is itself no longer there, are refused with error 3021 and nothing written.
 qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,
                              const CertificationKey &key, const CertificationEntry &entry,
-                             bool firstOfPayee, const std::function<void()> &counting = {},
+                             const std::function<void()> &counting = {},
                              db::Recordset *loaded = nullptr);
 
-// Deletes the certification. When it was the payee's last one under its company, declarant and
-// agent, the payee leaves the count of the cover page; `counting` runs just before. A
-// certification no longer in the archive is refused with error 3021 and nothing changed.
+// Deletes the certification and counts the cover page's payees again; `counting` runs just
+// before. A certification no longer in the archive is refused with error 3021 and nothing
+// changed.
 void deleteCertification(db::Database &database, const DeclarationKey &declaration,
                          const CertificationKey &key, const std::function<void()> &counting = {});
-
-// Moves the count of payees of the cover page by step, never below zero; a declaration that has
-// gone is left alone.
-void changePayeeCount(db::Database &database, const DeclarationKey &declaration, int step);
 
 } // namespace freel

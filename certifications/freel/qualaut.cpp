@@ -994,10 +994,8 @@ void QUALAUT::storeCertification()
     for (int n = 1; n <= 22; ++n)
         if (isAmountField(n))
             entry.amounts[n] = Text1.at(n)->text();
-    // The payee's first certification: the list holds the banner alone until it is stored.
-    const bool first = SWNUOVO == 1 && List3->count() + (SEQSELEZ == 0 ? 1 : 0) == 2;
     const qlonglong seq = freel::storeCertification(
-        DATABASE, declarationKey(), certificationKey(), entry, first,
+        DATABASE, declarationKey(), certificationKey(), entry,
         [this] {
             kit::showProgress(Label3[4],
                               QStringLiteral("Attendere...ricalcolo n.certificati in corso"));

@@ -24,15 +24,4 @@ void certificationGone()
     archive::rowGone(QStringLiteral("La certificazione"));
 }
 
-qlonglong certificationsOfPayee(db::Database &database, const QString &table, const QString &codazi,
-                                const QString &cfd, const QString &cfs, const QString &cfp)
-{
-    // The table's name is one of the program's own, never the user's.
-    return database
-        .scalar(QStringLiteral("SELECT count(*) FROM ") + table +
-                    QStringLiteral(" WHERE CODAZI = ? AND CFD = ? AND CFS = ? AND CFP = ?"),
-                {codazi, cfd, cfs, cfp})
-        .toLongLong();
-}
-
 } // namespace certif

@@ -23,9 +23,4 @@ void requireSelfEmployedPayee(db::Database &database, const QString &cfp);
 // The certification on screen is no longer in its table.
 [[noreturn]] void certificationGone();
 
-// The payee's certifications under one company, declarant and agent, in the table that counts
-// them (QUADROLDIP1 or QUADROLAUT).
-qlonglong certificationsOfPayee(db::Database &database, const QString &table, const QString &codazi,
-                                const QString &cfd, const QString &cfs, const QString &cfp);
-
 } // namespace certif

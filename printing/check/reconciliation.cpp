@@ -363,6 +363,7 @@ worklist::Result ownEmployees(const QString &codazi, const QString &cfd)
 {
     worklist::Result list;
     employees(list, codazi, codazi, cfd, cfd, true);
+    list.leftOut << worklist::otherCfsCertifications(codazi, cfd, true);
     return list;
 }
 
@@ -379,6 +380,7 @@ worklist::Result ownSelfEmployed(const QString &codazi, const QString &cfd)
 {
     worklist::Result list;
     selfEmployed(list, codazi, cfd, cfd);
+    list.leftOut << worklist::otherCfsCertifications(codazi, cfd, false);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #include "payees/payee_cascades.h"
 
+#include "payee_counts.h"
 #include "vb.h"
 
 namespace registries {
@@ -71,27 +72,6 @@ bool changePayeeCode(db::Database &database, const PayeeCompany &company, const 
     return true;
 }
 
-qint64 countCertifiedPayees(db::Database &database, const QString &declarantCodazi,
-                            const QString &cfd)
-{
-    const QString codazi = companyKey(declarantCodazi);
-    const QString declarant = fiscalKey(cfd);
-    // The declarant's own payees are matched without regard to the company fiscal code, an
-    // agent's with the agent's.
-    const QVariant own = database.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM PERCETTORI P WHERE P.CODAZI = ? AND EXISTS "
-                       "(SELECT 1 FROM QUADROLDIP1 Q WHERE Q.CODAZI = P.CODAZI AND Q.CFD = ? "
-                       "AND Q.CFP = P.CFP)"),
-        {codazi, declarant});
-    const QVariant agents = database.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM ANAGSOSTITUTI A JOIN PERCETTORI P "
-                       "ON P.CODAZI = A.CODAZI WHERE A.ASOST_10 = ? AND EXISTS "
-                       "(SELECT 1 FROM QUADROLDIP1 Q WHERE Q.CODAZI = A.CODAZI AND Q.CFD = ? "
-                       "AND Q.CFS = A.CFS AND Q.CFP = P.CFP)"),
-        {codazi, declarant});
-    return own.toLongLong() + agents.toLongLong();
-}
-
 PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, const QString &cfp,
                           const QString &declarantCodazi, const std::function<void()> &recounting)
 {
@@ -130,11 +110,8 @@ PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, c
     // agent's: the three that hold this number are kept equal.
     if (recounting)
         recounting();
-    result.counted = countCertifiedPayees(database, declarantCodazi, cfd);
-    database.execute(
-        QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_64 = ?, FR_71 = ? "
-                       "WHERE CODAZI = ? AND CFD = ?"),
-        {result.counted, result.counted, result.counted, companyKey(declarantCodazi), cfd});
+    result.counted = payeecount::recount(database, payeecount::Family::Employee,
+                                         companyKey(declarantCodazi), cfd);
     transaction.commit();
     return result;
 }

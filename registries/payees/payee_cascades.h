@@ -34,11 +34,6 @@ QStringList heirsDeletedWith(db::Database &database, const QString &codazi, cons
 bool changePayeeCode(db::Database &database, const PayeeCompany &company, const QString &oldCfp,
                      const QString &newCfp);
 
-// Payees of a declaration with at least one employee-income certification: the declarant's own
-// payees and those of the agents it presents, each counted once.
-qint64 countCertifiedPayees(db::Database &database, const QString &declarantCodazi,
-                            const QString &cfd);
-
 struct PayeeDeletion
 {
     bool found = false;

@@ -108,8 +108,8 @@ void addAgent(const QString &code, const QString &cfs, const QString &declaratio
 void addPayee(const QString &code, const QString &cfp)
 {
     DATABASE.execute(
-        QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1) VALUES (?, ?, ?)"),
-        {code, cfp, QStringLiteral("COGNOME")});
+        QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_11) VALUES (?, ?, ?, ?)"),
+        {code, cfp, QStringLiteral("COGNOME"), QStringLiteral("D")});
 }
 
 void addFreelance(const QString &cfp)
@@ -470,7 +470,7 @@ TEST_F(CascadeTest, AFaultHalfWayLeavesEverythingAsBefore)
 
 struct RecountRow
 {
-    enum Kind { Agent, Payee, Employee, SelfEmployed } kind;
+    enum Kind { Agent, Payee, Freelance, Employee, SelfEmployed } kind;
     QString code, cfd, cfs, cfp;
 };
 
@@ -481,7 +481,8 @@ struct RecountCase
     int employee, selfEmployed;
 };
 
-TEST(CertificationRecount, CountsPayeesAsTheCoverPageWantsThem)
+// The counts are the modules the telematic writer opens for the declaration's rows.
+TEST(CertificationRecount, CountsPayeesAsTheTelematicFileCarriesThem)
 {
     using R = RecountRow;
     const QString other = fiscalKey(QStringLiteral("ALTROCODICE00000"));
@@ -494,15 +495,25 @@ TEST(CertificationRecount, CountsPayeesAsTheCoverPageWantsThem)
           {R::Employee, A_CODE, A_CF, A_CF, payee(1)}},
          1,
          0},
-        {"one payee under the declarant and under an agent counts twice",
+        {"one payee under the declarant and then under an agent is one module",
          {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
           {R::Payee, A_CODE, {}, {}, payee(1)},
           {R::Payee, AG1_CODE, {}, {}, payee(1)},
           {R::Employee, A_CODE, A_CF, A_CF, payee(1)},
           {R::Employee, AG1_CODE, A_CF, AG1_CF, payee(1)}},
-         2,
+         1,
          0},
-        {"what the employee count leaves out, and the declarant's row of any CFS",
+        {"a payee under the declarant and under an agent, another payee between them",
+         {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
+          {R::Payee, A_CODE, {}, {}, payee(1)},
+          {R::Payee, A_CODE, {}, {}, payee(2)},
+          {R::Payee, AG1_CODE, {}, {}, payee(1)},
+          {R::Employee, A_CODE, A_CF, A_CF, payee(1)},
+          {R::Employee, A_CODE, A_CF, A_CF, payee(2)},
+          {R::Employee, AG1_CODE, A_CF, AG1_CF, payee(1)}},
+         3,
+         0},
+        {"what the employee count leaves out, the declarant's row of another CFS included",
          {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
           // a certification whose payee is not registered
           {R::Employee, A_CODE, A_CF, A_CF, payee(9)},
@@ -514,10 +525,10 @@ TEST(CertificationRecount, CountsPayeesAsTheCoverPageWantsThem)
           // a certification of another declarant under the same company code
           {R::Payee, A_CODE, {}, {}, payee(3)},
           {R::Employee, A_CODE, B_CF, B_CF, payee(3)},
-          // the declarant's row with a CFS of its own counts
+          // the declarant's row with another CFS is in no list of the writer
           {R::Payee, A_CODE, {}, {}, payee(4)},
           {R::Employee, A_CODE, A_CF, other, payee(4)}},
-         1,
+         0,
          0},
         {"codes that differ only in case match, a payee counting once however written",
          {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
@@ -529,8 +540,11 @@ TEST(CertificationRecount, CountsPayeesAsTheCoverPageWantsThem)
           {R::Employee, AG1_CODE, A_CF, AG1_CF, payee(2)}},
          2,
          0},
-        {"a self-employed payee of the declarant and of an agent counts twice",
+        {"a self-employed payee of the declarant and of an agent, another between them",
          {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
+          {R::Freelance, {}, {}, {}, payee(3)},
+          {R::Freelance, {}, {}, {}, payee(4)},
+          {R::Freelance, {}, {}, {}, payee(7)},
           {R::SelfEmployed, A_CODE, A_CF, A_CF, payee(3)},
           {R::SelfEmployed, A_CODE, A_CF, A_CF, payee(3)},
           {R::SelfEmployed, A_CODE, A_CF, A_CF, payee(4)},
@@ -540,16 +554,27 @@ TEST(CertificationRecount, CountsPayeesAsTheCoverPageWantsThem)
          0,
          3},
         {"the last payee of one agent and the first of the next count once",
-         {{R::Agent, AG1_CODE, {}, AG1_CF, {}},
-          {R::Agent, AG2_CODE, {}, AG2_CF, {}},
+         {{R::Agent, AG2_CODE, {}, AG2_CF, {}},
+          {R::Agent, AG1_CODE, {}, AG1_CF, {}},
+          {R::Freelance, {}, {}, {}, payee(5)},
+          {R::Freelance, {}, {}, {}, payee(6)},
+          {R::Freelance, {}, {}, {}, payee(7)},
+          {R::Freelance, {}, {}, {}, payee(8)},
           {R::SelfEmployed, AG1_CODE, A_CF, AG1_CF, payee(6)},
           {R::SelfEmployed, AG1_CODE, A_CF, AG1_CF, payee(5)},
           {R::SelfEmployed, AG2_CODE, A_CF, AG2_CF, payee(7)},
           {R::SelfEmployed, AG2_CODE, A_CF, AG2_CF, payee(6)},
-          // the CFS of the self-employment rows is not tested
+          // the agents in order of fiscal code, whatever order they were registered in; a row
+          // under an agent's company with another CFS is in no list of the writer
           {R::SelfEmployed, AG2_CODE, A_CF, other, payee(8)}},
          0,
-         4},
+         3},
+        {"a self-employed payee the registry lacks is written nowhere",
+         {{R::Freelance, {}, {}, {}, payee(1)},
+          {R::SelfEmployed, A_CODE, A_CF, A_CF, payee(1)},
+          {R::SelfEmployed, A_CODE, A_CF, A_CF, payee(2)}},
+         0,
+         1},
     };
     for (const RecountCase &c : cases) {
         txtest::TempArchive office;
@@ -563,6 +588,9 @@ TEST(CertificationRecount, CountsPayeesAsTheCoverPageWantsThem)
             case R::Payee:
                 addPayee(r.code, r.cfp);
                 break;
+            case R::Freelance:
+                addFreelance(r.cfp);
+                break;
             case R::Employee:
                 addEmployeeCertification(r.code, r.cfd, r.cfs, r.cfp);
                 break;
@@ -571,8 +599,12 @@ TEST(CertificationRecount, CountsPayeesAsTheCoverPageWantsThem)
                 break;
             }
         }
-        EXPECT_EQ(cover::countEmployeeCertifications(DATABASE, A_CODE, A_CF), c.employee) << c.name;
-        EXPECT_EQ(cover::countSelfEmploymentCertifications(DATABASE, A_CODE, A_CF), c.selfEmployed)
+        EXPECT_EQ(cover::countCertifications(DATABASE, cover::EmployeeCertifications, A_CODE, A_CF),
+                  c.employee)
+            << c.name;
+        EXPECT_EQ(
+            cover::countCertifications(DATABASE, cover::SelfEmploymentCertifications, A_CODE, A_CF),
+            c.selfEmployed)
             << c.name;
         CHIUDIDATABASE();
     }
@@ -609,7 +641,8 @@ TEST_F(RecountPageTest, YesWritesTheCountIntoTheFamilysThreeBoxes)
         QStringList events;
     };
     // A: payees 1 and 2 of the declarant, payee 1 of the first agent, payee 5 of the second;
-    // self-employed 4 and 6 of the declarant, then 4 (first agent) and 3 (second agent).
+    // self-employed 4 and 6 of the declarant, then 4 (first agent) and 3 (second agent), of whom
+    // the registry lacks 4: the telematic file carries 6 and 3.
     const QList<Case> cases{
         {cover::EmployeeCertifications,
          QStringLiteral("N.Comunic.certif. lav.dip.  ed assim."),
@@ -618,8 +651,8 @@ TEST_F(RecountPageTest, YesWritesTheCountIntoTheFamilysThreeBoxes)
           QStringLiteral("Label3 hidden")}},
         {cover::SelfEmploymentCertifications,
          QStringLiteral("N.Comunic.certif. lav.autonomo"),
-         {QStringLiteral("Label3 shown"), QStringLiteral("Text1(44)=4"),
-          QStringLiteral("Text1(65)=4"), QStringLiteral("Text1(73)=4"),
+         {QStringLiteral("Label3 shown"), QStringLiteral("Text1(44)=2"),
+          QStringLiteral("Text1(65)=2"), QStringLiteral("Text1(73)=2"),
           QStringLiteral("Label3 hidden")}},
     };
     for (const Case &c : cases) {

@@ -5,6 +5,7 @@
 #include "import_fixture.h"
 
 #include "common.h"
+#include "payee_counts.h"
 #include "tests/support/temp_archive.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,7 @@ TEST_F(EmployeeCertificationTest, OnlyTheAcceptedCertificationsAreStored)
     EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROLDIP4").toInt(), 2);
 }
 
+// The counter the import writes is the number of modules the telematic file carries.
 TEST_F(EmployeeCertificationTest, TheCounterCountsPayeesOnceAndAgentsUnderTheirOwnCodes)
 {
     const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
@@ -146,18 +148,26 @@ TEST_F(EmployeeCertificationTest, TheCounterCountsPayeesOnceAndAgentsUnderTheirO
                                       {"001", PAYEE_D},
                                       {"005", PAYEE_A},
                                       {"005", PAYEE_H}})
-        DATABASE.execute("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES (?, ?)",
+        DATABASE.execute("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_11) VALUES (?, ?, 'D')",
                          {codazi, key16(cfp)});
-    // A three times; B under the agent's fiscal code but the declarant's company code; D without
-    // certifications; the agent's A, and its H under another declarant.
+    // A three times; B under the agent's fiscal code but the declarant's company code, which no
+    // list of the writer takes; D without certifications; the agent's A, which continues the
+    // module of the declarant's A; the agent's H under another declarant.
     const QVariantList certs[] = {
         {"001", cfd, cfd, key16(PAYEE_A)}, {"001", cfd, cfd, key16(PAYEE_A)},
         {"001", cfd, cfd, key16(PAYEE_A)}, {"001", cfd, cfs, key16(PAYEE_B)},
         {"005", cfd, cfs, key16(PAYEE_A)}, {"005", key16("99999999999"), cfs, key16(PAYEE_H)}};
-    for (const QVariantList &k : certs)
+    for (const QVariantList &k : certs) {
         DATABASE.execute("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)", k);
-    recountEmployeeCounters(DATABASE, "001", cfd);
+        const QVariant seq = DATABASE.scalar("SELECT max(SEQ) FROM QUADROLDIP1");
+        for (int part = 2; part <= 4; ++part)
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                            "VALUES (?, ?, ?, ?, ?)")
+                                 .arg(part),
+                             QVariantList(k) << seq);
+    }
+    payeecount::recount(DATABASE, payeecount::Family::Employee, "001", cfd);
     const auto fr = rowsOf(DATABASE, "FRONTESPIZIO").value(0);
     for (const char *f : {"FR_43", "FR_64", "FR_71"})
-        EXPECT_EQ(fr.value(f).toString(), "3") << f;
+        EXPECT_EQ(fr.value(f).toString(), "1") << f;
 }

@@ -159,6 +159,31 @@ TEST_F(ExportSetTest, RecordsOfCompaniesTheCoverPagesDoNotCarryRefuseTheSet)
     }
 }
 
+// A certification under a declarant's company code belongs to the declarant or to an agent it
+// presents: one of anybody else would be sent and printed by no run, yet stored.
+TEST_F(ExportSetTest, CertificationsOfNobodyUnderTheDeclarantsCodeRefuseTheSet)
+{
+    const QString nobody = QStringLiteral("55555555555");
+    importSample();
+    writeSampleExport(office.archive());
+    writeExportFile(
+        office.archive(), PARCELLE,
+        {fee("001", CFD_001, CFD_001, FREE_P, 1), fee("001", CFD_001, nobody, FREE_Q, 2)});
+    writeCertifications(office.archive(), {certification("001", CFD_001, CFD_001, PAYEE_A, 1),
+                                           certification("001", CFD_001, nobody, PAYEE_A, 2)});
+    const QString tail = QStringLiteral(" con codice fiscale dichiarante 01234567890 e codice "
+                                        "fiscale sostituto 55555555555, che non e' ne' il "
+                                        "dichiarante ne' un suo sostituto nel file SOSTITUT.T07.");
+    expectRefused({QStringLiteral("Il file PARCELLE.T07 contiene al record 2 la ditta 001") + tail,
+                   QStringLiteral("Il file QUADIP1.T07 contiene al record 2 la ditta 001") + tail});
+
+    // The fiscal code of an agent the declaration presents is the agent's.
+    writeSampleExport(office.archive());
+    writeExportFile(office.archive(), PARCELLE, {fee("001", CFD_001, CFS_005, FREE_P, 1)});
+    writeCertifications(office.archive(), {certification("001", CFD_001, CFS_005, PAYEE_A, 1)});
+    EXPECT_EQ(FullImport(DATABASE, office.archive()).problems(), QStringList());
+}
+
 TEST_F(ExportSetTest, AFieldThatCannotBeReadRefusesTheSetNamingFileRecordFieldAndValue)
 {
     struct Case

@@ -637,7 +637,8 @@ TEST_F(FullImportTest, SelfEmploymentCountersFollowThePayeeChangesOfEachAgent)
     };
     const Case cases[] = {
         {"declarant only", {}, 2},
-        {"an agent sharing B", {{"B", "C"}}, 4},
+        // The declarant's last payee is the agent's first: one module for the two.
+        {"an agent sharing B", {{"B", "C"}}, 3},
         {"two agents meeting on C", {{"A", "C"}, {"C", "D"}}, 5},
         {"two agents apart", {{"A", "C"}, {"B", "C"}}, 6},
     };
@@ -656,6 +657,9 @@ TEST_F(FullImportTest, SelfEmploymentCountersFollowThePayeeChangesOfEachAgent)
         writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "A")});
         writeExportFile(office.archive(), SOSTITUT, agents);
         writeExportFile(office.archive(), PARCELLE, fees);
+        writeExportFile(
+            office.archive(), ANAGPARC,
+            {freelance("A", "a"), freelance("B", "b"), freelance("C", "c"), freelance("D", "d")});
         runImport();
         EXPECT_EQ(cover("001", CFD_001).value("FR_44").toInt(), c.expected);
         EXPECT_EQ(cover("001", CFD_001).value("FR_73").toInt(), c.expected);

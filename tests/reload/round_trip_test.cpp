@@ -1,7 +1,6 @@
 // The whole way round: the sample office written to a telematic file by the suite's own writer,
 // read back into an empty year database, compared field by field with what was written.
 
-#include "cascades.h"
 #include "codepage.h"
 #include "database_access.h"
 #include "declaration_list.h"
@@ -13,6 +12,7 @@
 #include "load.h"
 #include "load_listed.h"
 #include "office_generator.h"
+#include "payee_counts.h"
 #include "record_g_maps.h"
 #include "reload_values.h"
 #include "section_flags.h"
@@ -240,7 +240,8 @@ void completeForeign()
     const QString cfd = cover.value(QStringLiteral("CFD")).toString();
     DATABASE.execute(
         QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = ? WHERE CODAZI = ? AND CFD = ?"),
-        {cover::countSelfEmploymentCertifications(DATABASE, codazi, cfd), codazi, cfd});
+        {payeecount::payees(DATABASE, payeecount::Family::SelfEmployment, codazi, cfd), codazi,
+         cfd});
 }
 
 // The agents' company codes by fiscal code.
@@ -446,8 +447,9 @@ void recountEmployeePayees()
     cover.close();
     DATABASE.execute(
         QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
-        {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()), key[0],
-         key[1]});
+        {payeecount::payees(DATABASE, payeecount::Family::Employee, key[0].toString(),
+                            key[1].toString()),
+         key[0], key[1]});
 }
 
 // The sample completed: an heir of the deceased with a certification naming it, and a payee
@@ -525,9 +527,9 @@ TEST_F(RoundTrip, EmployeeCertificationsComeBack)
     const QMap<QString, QString> sourceAgents = agentCodes();
     const QList<QVariantMap> cover = txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"));
     ASSERT_EQ(cover.size(), 1);
-    const int sourceCount = cover::countEmployeeCertifications(
-        DATABASE, cover[0].value(QStringLiteral("CODAZI")).toString(),
-        cover[0].value(QStringLiteral("CFD")).toString());
+    const int sourceCount = payeecount::payees(DATABASE, payeecount::Family::Employee,
+                                               cover[0].value(QStringLiteral("CODAZI")).toString(),
+                                               cover[0].value(QStringLiteral("CFD")).toString());
     const QString copy = office.root() + QStringLiteral("/source.mdb");
     closeTables();
     CHIUDIDATABASE();
@@ -848,7 +850,8 @@ TEST_F(WrittenAgain, APayeeOfTheDeclarantAndOfAnAgentKeepsEveryCertification)
         const QVariantList key{QStringLiteral("001"), txtest::CFD_001.leftJustified(16)};
         DATABASE.execute(
             QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
-            {cover::countEmployeeCertifications(DATABASE, key[0].toString(), key[1].toString()),
+            {payeecount::payees(DATABASE, payeecount::Family::Employee, key[0].toString(),
+                                key[1].toString()),
              key[0], key[1]});
     });
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();

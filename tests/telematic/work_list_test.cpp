@@ -113,13 +113,40 @@ TEST_F(WorkList, OneReadPerCompanyListsAsPayeeByPayee)
     EXPECT_EQ(expected.size(), 11);
     EXPECT_EQ(listed(), expected);
     // Those the list could not take, each once, in the order of their payees' codes.
+    EXPECT_EQ(
+        CERTIFICATIESCLUSI,
+        (QStringList{"001 " + cf16(CFD) + " Lav.Dip. " + cf16("NNNNNN70A01H501U") +
+                         " tipo percettore mancante",
+                     "001 " + cf16(CFD) + " Lav.Dip. " + cf16("OOOOOO70A01H501U") +
+                         " erede senza percettore deceduto",
+                     "001 " + cf16(CFD) + " Lav.Dip. " + cf16("ZZZZZZ70A01H501U") +
+                         " percettore non in anagrafica",
+                     // Under the declarant's company code with the agent's code: no
+                     // owner's walk reaches it.
+                     "001 " + cf16(CFD) + " Lav.Dip. " + cf16("BBBBBB70A01H501U") +
+                         " codice fiscale sostituto " + AGENT_CFS + " diverso dal dichiarante"}));
+}
+
+// A self-employment certification under the declarant's company code whose CFS is neither the
+// declarant's nor an agent's is named, not passed over.
+TEST_F(WorkList, SelfEmploymentRowsOfAnotherCfsUnderTheDeclarantsCodeAreNamed)
+{
+    addRow("ANAGSOSTITUTI",
+           {{"CODAZI", "005"}, {"CFS", cf16(AGENT_CFS)}, {"ASOST_10", "001"}, {"ASOST_11", "0"}});
+    for (const auto &[codazi, cfs] :
+         {std::pair{"001", CFD}, std::pair{"001", QString("55555555555")},
+          std::pair{"005", AGENT_CFS}})
+        addRow("QUADROLAUT", {{"CODAZI", codazi},
+                              {"CFD", cf16(CFD)},
+                              {"CFS", cf16(cfs)},
+                              {"CFP", cf16("FFFFFF70A01H501U")}});
+    CODAZICORRENTE = "001";
+    CFDCORRENTE = cf16(CFD);
+    ESTRAILAVAUT();
+    EXPECT_EQ(listed().size(), 2);
     EXPECT_EQ(CERTIFICATIESCLUSI,
-              (QStringList{"001 " + cf16(CFD) + " Lav.Dip. " + cf16("NNNNNN70A01H501U") +
-                               " tipo percettore mancante",
-                           "001 " + cf16(CFD) + " Lav.Dip. " + cf16("OOOOOO70A01H501U") +
-                               " erede senza percettore deceduto",
-                           "001 " + cf16(CFD) + " Lav.Dip. " + cf16("ZZZZZZ70A01H501U") +
-                               " percettore non in anagrafica"}));
+              QStringList{"001 " + cf16(CFD) + " Lav.Aut. " + cf16("FFFFFF70A01H501U") +
+                          " codice fiscale sostituto 55555555555 diverso dal dichiarante"});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "branch_merge.h"
 
-#include "cascades.h"
+#include "payee_counts.h"
 
 #include "db/database.h"
 #include "db/recordset.h"
@@ -214,14 +214,8 @@ void moveAgentSections(db::Database &database, const QString &agentCodazi, const
 
 void recountCounters(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    const qlonglong employees = cover::countEmployeeCertifications(database, codazi, cfd);
-    database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_64 = ?, FR_71 = ? "
-                                    "WHERE CODAZI = ? AND CFD = ?"),
-                     {employees, employees, employees, codazi, cfd});
-    const qlonglong selfEmployed = cover::countSelfEmploymentCertifications(database, codazi, cfd);
-    database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = ?, FR_65 = ?, FR_73 = ? "
-                                    "WHERE CODAZI = ? AND CFD = ?"),
-                     {selfEmployed, selfEmployed, selfEmployed, codazi, cfd});
+    payeecount::recount(database, payeecount::Family::Employee, codazi, cfd);
+    payeecount::recount(database, payeecount::Family::SelfEmployment, codazi, cfd);
 }
 
 QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,

@@ -17,10 +17,12 @@ namespace {
 class EntryTest : public EmplTest
 {
 protected:
-    // A new certification of NERI, who has none.
+    // A new certification of NERI, who has none. He is given a payee type, so that the telematic
+    // file carries him and the cover page counts him.
     void openNew()
     {
         seedOffice();
+        DATABASE.execute("UPDATE PERCETTORI SET PERC_11 = 'D' WHERE CFP = ?", {NERI});
         open();
         chooseCompany("001 ");
         choosePayee("001 " + NERI);

@@ -327,11 +327,11 @@ TEST_F(StoreTest, ADeletionThatRemovesNoRowChangesNoCounter)
         EXPECT_EQ(counters(), "1/1/1");
         EXPECT_EQ(rows("QUADROLDIP1", key.seq), 1);
     }
-    // Parts of a certification whose first part is gone are removed, and the payee, who was no
-    // longer counted through it, moves no counter.
+    // Parts of a certification whose first part is gone are removed, and the counter follows the
+    // table: the payee has no certification left that the telematic file would carry.
     DATABASE.execute("DELETE FROM QUADROLDIP1");
     empl::deleteCertification(DATABASE, key, declarant);
     for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
         EXPECT_EQ(rows(t, key.seq), 0) << t;
-    EXPECT_EQ(counters(), "1/1/1");
+    EXPECT_EQ(counters(), "0/0/0");
 }

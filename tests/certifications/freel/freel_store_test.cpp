@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(FreelStoreTest, ANewCertificationIsStoredAsTypedAndCountsItsPayeeOnlyWhenFirst)
+TEST_F(FreelStoreTest, ANewCertificationIsStoredAsTypedAndCountsItsPayeeOnce)
 {
     freel::CertificationEntry entry;
     entry.reason = QStringLiteral("A");
@@ -63,7 +63,7 @@ TEST_F(FreelStoreTest, ANewCertificationIsStoredAsTypedAndCountsItsPayeeOnlyWhen
     entry.amounts = {
         {4, QStringLiteral("1.234,50")}, {7, QStringLiteral("abc")}, {14, QStringLiteral("99")}};
     bool counted = false;
-    const qlonglong seq = freel::storeCertification(DATABASE, declaration(), key(NERI), entry, true,
+    const qlonglong seq = freel::storeCertification(DATABASE, declaration(), key(NERI), entry,
                                                     [&] { counted = true; });
     EXPECT_TRUE(counted);
     EXPECT_EQ(counters(), QStringList(3, QStringLiteral("3")));
@@ -80,12 +80,14 @@ TEST_F(FreelStoreTest, ANewCertificationIsStoredAsTypedAndCountsItsPayeeOnlyWhen
     EXPECT_TRUE(stored.value(QStringLiteral("LAUT_14")).isNull())
         << "the printed flag is no amount of the page";
 
-    // A second one of the same payee, and an update of the first, leave the count alone.
+    // A second one of the same payee is counted again and leaves the count as it was; an update
+    // of the first does not count at all.
+    freel::storeCertification(DATABASE, declaration(), key(NERI), entry);
+    EXPECT_EQ(counter(), 3);
     counted = false;
-    freel::storeCertification(DATABASE, declaration(), key(NERI), entry, false,
-                              [&] { counted = true; });
     entry.amounts = {{4, QStringLiteral("5")}};
-    EXPECT_EQ(freel::storeCertification(DATABASE, declaration(), key(NERI, seq), entry, false),
+    EXPECT_EQ(freel::storeCertification(DATABASE, declaration(), key(NERI, seq), entry,
+                                        [&] { counted = true; }),
               seq);
     EXPECT_FALSE(counted);
     EXPECT_EQ(rows(NERI), 2);
@@ -116,12 +118,21 @@ TEST_F(FreelStoreTest, DeletingMovesTheCountOnlyForThePayeesLastCertification)
     }
 }
 
-TEST_F(FreelStoreTest, TheCountNeverGoesBelowZeroAndAMissingCoverPageIsLeftAlone)
+// The count is taken from the table, not moved from the stored one: a counter out of step with
+// the certifications (another workstation, another program) is right again after a change.
+TEST_F(FreelStoreTest, ACounterOutOfStepIsRightAgainAfterAStoreOrADeletion)
 {
-    DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = '0'"));
-    freel::changePayeeCount(DATABASE, declaration(), -1);
-    EXPECT_EQ(counters().first(), QStringLiteral("0"));
-    EXPECT_NO_THROW(freel::changePayeeCount(DATABASE, {QStringLiteral("009"), CFD_001}, +1));
+    freel::CertificationEntry entry;
+    DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_44 = '0', FR_65 = '9'"));
+    freel::deleteCertification(DATABASE, declaration(), key(ROSSI, firstSeq(ROSSI)));
+    EXPECT_EQ(counters(), QStringList(3, QStringLiteral("2")));
+    // Another workstation stored the payee's first certification: storing a second one here
+    // counts the payee once.
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
+        {QStringLiteral("001"), CFD_001, CFD_001, NERI});
+    freel::storeCertification(DATABASE, declaration(), key(NERI), entry);
+    EXPECT_EQ(counters(), QStringList(3, QStringLiteral("3")));
 }
 
 TEST_F(FreelStoreTest, ANewCertificationNeedsItsDeclarationAndPayee)
@@ -145,7 +156,7 @@ TEST_F(FreelStoreTest, ANewCertificationNeedsItsDeclarationAndPayee)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
         try {
-            freel::storeCertification(DATABASE, c.declaration, key(c.cfp), entry, true);
+            freel::storeCertification(DATABASE, c.declaration, key(c.cfp), entry);
             ADD_FAILURE() << "stored";
         } catch (const db::DbError &e) {
             EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
@@ -195,7 +206,7 @@ TEST_F(FreelStoreTest, AStoredCertificationIsWrittenOnlyWhileItAndItsOwnersExist
         const qlonglong before =
             DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toLongLong();
         try {
-            freel::storeCertification(DATABASE, declaration(), key(ROSSI, seq), entry, false);
+            freel::storeCertification(DATABASE, declaration(), key(ROSSI, seq), entry);
             ADD_FAILURE() << "stored";
         } catch (const db::DbError &e) {
             EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
@@ -228,8 +239,7 @@ TEST_F(FreelStoreTest, ACounterThatCannotBeWrittenLeavesTheCertificationUnwritte
                                     "SELECT RAISE(ABORT, 'locked'); END"));
     freel::CertificationEntry entry;
     entry.amounts = {{4, QStringLiteral("10")}};
-    EXPECT_THROW(freel::storeCertification(DATABASE, declaration(), key(NERI), entry, true),
-                 db::DbError);
+    EXPECT_THROW(freel::storeCertification(DATABASE, declaration(), key(NERI), entry), db::DbError);
     EXPECT_EQ(rows(NERI), 0);
     // One of two leaves the count alone; the last one must move it.
     freel::deleteCertification(DATABASE, declaration(), key(ROSSI, firstSeq(ROSSI)));

@@ -159,3 +159,21 @@ TEST_F(CheckListTest, CertificationsTheWalkDoesNotReachAreNamedWithTheReason)
               (QStringList{head + untyped + QStringLiteral(" tipo percettore mancante"),
                            head + orphan + QStringLiteral(" erede senza percettore deceduto")}));
 }
+
+// A certification under the declarant's company code that carries another fiscal code as CFS is
+// in no owner's walk: the declarant's lists name it, of either kind.
+TEST_F(CheckListTest, CertificationsOfAnotherCfsUnderTheDeclarantsCodeAreNamed)
+{
+    const QString other = QStringLiteral("55555555555     ");
+    addEmployee(QStringLiteral("001"), CF_PERSON, other, B);
+    addSelfEmployed(QStringLiteral("001"), CF_PERSON, other, A);
+    const QString reason = QStringLiteral(" codice fiscale sostituto 55555555555 diverso dal "
+                                          "dichiarante");
+    const QString head = QStringLiteral("001 ") + CF_PERSON;
+    const worklist::Result employees = ownEmployees(QStringLiteral("001"), CF_PERSON);
+    EXPECT_EQ(employees.entries.size(), 6) << "as without it";
+    EXPECT_EQ(employees.leftOut, QStringList{head + QStringLiteral(" Lav.Dip. ") + B + reason});
+    EXPECT_EQ(ownSelfEmployed(QStringLiteral("001"), CF_PERSON).leftOut,
+              QStringList{head + QStringLiteral(" Lav.Aut. ") + A + reason});
+    EXPECT_TRUE(agentsEmployees(QStringLiteral("001"), CF_PERSON).leftOut.isEmpty());
+}

@@ -2,6 +2,7 @@
 // heirs, each as one whole: an unrelated payee or declaration stays whole, and a fault half-way
 // leaves the database as it was.
 
+#include "payee_counts.h"
 #include "payees/payee_cascades.h"
 #include "payees_fixture.h"
 
@@ -574,8 +575,10 @@ TEST_F(PayeeCascadeTest, TheCountCountsPayeesNotCertifications)
 {
     CHIUDIDATABASE();
     db::Database db = db::Database::open(office->yearDatabase());
-    EXPECT_EQ(registries::countCertifiedPayees(db, QStringLiteral("1"), CFD_001.trimmed()), 6);
-    EXPECT_EQ(registries::countCertifiedPayees(db, QStringLiteral("002"), CFD_002), 1);
+    EXPECT_EQ(payeecount::payees(db, payeecount::Family::Employee, QStringLiteral("001"), CFD_001),
+              6);
+    EXPECT_EQ(payeecount::payees(db, payeecount::Family::Employee, QStringLiteral("002"), CFD_002),
+              1);
     db.close();
 }
 

@@ -1,9 +1,9 @@
 #include "branch/branch_merge.h"
-#include "cascades.h"
 
 #include "common.h"
 #include "db/database.h"
 #include "db/db_error.h"
+#include "payee_counts.h"
 #include "staged_sections.h"
 #include "tests/support/temp_archive.h"
 
@@ -46,7 +46,8 @@ protected:
     }
     void payee(const QString &codazi, const QString &cfp)
     {
-        exec(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES (?, ?)"), {codazi, cfp});
+        exec(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_11) VALUES (?, ?, 'D')"),
+             {codazi, cfp});
     }
     // One employee certification: its four rows share the SEQ of QUADROLDIP1.
     void employee(const QString &codazi, const QString &cfd, const QString &cfs, const QString &cfp)
@@ -65,6 +66,7 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
              {codazi, cfd, cfs, cfp});
+        exec(QStringLiteral("INSERT OR IGNORE INTO PERCPARCELLE (CFP) VALUES (?)"), {cfp});
     }
     void stLine(const QString &codazi, const QString &cfd, const QString &cfs)
     {
@@ -315,6 +317,7 @@ struct CountCase
     int selfEmployed;
 };
 
+// The counters are the modules the telematic file carries for the rows.
 TEST_F(BranchMerge, CountersFollowTheRegisteredPayeesAndTheChangesOfCode)
 {
     const QString A = ABS.codazi, D = ABS.cfd;
@@ -322,7 +325,8 @@ TEST_F(BranchMerge, CountersFollowTheRegisteredPayeesAndTheChangesOfCode)
     agent(QStringLiteral("AG1"), QStringLiteral("S1              "), A);
     agent(QStringLiteral("AG2"), QStringLiteral("S2              "), A);
     // Three certifications of one payee count 1; a payee without any counts 0; an unregistered
-    // payee's certification counts 0; the same code under the company and an agent counts 2.
+    // payee's certification counts 0; the same code under the company and then under an agent
+    // is the same module.
     payee(A, QStringLiteral("P1"));
     payee(A, QStringLiteral("P0"));
     for (int i = 0; i < 3; ++i)
@@ -333,20 +337,25 @@ TEST_F(BranchMerge, CountersFollowTheRegisteredPayeesAndTheChangesOfCode)
     // The agent's row under another CFS does not count.
     payee(QStringLiteral("AG2"), QStringLiteral("P2"));
     employee(QStringLiteral("AG2"), D, QStringLiteral("WRONG           "), QStringLiteral("P2"));
-    // Self-employed: F1 own and under AG1 (2); AG1 ends on F9 and AG2 starts on F9 (1 more).
+    // Self-employed: F1 own and then first under AG1 (1); AG1 ends on F9 and AG2 starts on F9
+    // (1 more); a row of AG2 under another CFS is in no list of the writer.
     selfEmployed(A, D, D, QStringLiteral("F1"));
     selfEmployed(A, D, D, QStringLiteral("F1"));
-    selfEmployed(QStringLiteral("AG1"), D, QStringLiteral("X"), QStringLiteral("F1"));
-    selfEmployed(QStringLiteral("AG1"), D, QStringLiteral("X"), QStringLiteral("F9"));
-    selfEmployed(QStringLiteral("AG2"), D, QStringLiteral("Y"), QStringLiteral("F9"));
-    EXPECT_EQ(cover::countEmployeeCertifications(database, A, D), 2);
-    EXPECT_EQ(cover::countSelfEmploymentCertifications(database, A, D), 3);
+    selfEmployed(QStringLiteral("AG1"), D, QStringLiteral("S1              "),
+                 QStringLiteral("F1"));
+    selfEmployed(QStringLiteral("AG1"), D, QStringLiteral("S1              "),
+                 QStringLiteral("F9"));
+    selfEmployed(QStringLiteral("AG2"), D, QStringLiteral("S2              "),
+                 QStringLiteral("F9"));
+    selfEmployed(QStringLiteral("AG2"), D, QStringLiteral("Y"), QStringLiteral("F5"));
+    EXPECT_EQ(payeecount::payees(database, payeecount::Family::Employee, A, D), 1);
+    EXPECT_EQ(payeecount::payees(database, payeecount::Family::SelfEmployment, A, D), 2);
     recountCounters(database, A, D);
     EXPECT_EQ(scalar(QStringLiteral("SELECT FR_43 || FR_64 || FR_71 || FR_44 || FR_65 || FR_73 "
                                     "FROM FRONTESPIZIO WHERE CODAZI = ?"),
                      {A})
                   .toString(),
-              QStringLiteral("222333"));
+              QStringLiteral("111222"));
 }
 
 // The merge re-codes a branch's payees by company code and files rows under the absorbing code:

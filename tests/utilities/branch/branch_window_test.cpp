@@ -42,10 +42,14 @@ protected:
         cover("002", "RSSMRA70E21F205F", "ROSSI", "MARIO", "M");
         cover("0'3", "BR'NCH2         ", "D'ANGELO SRL", "", "");
         cover("009", "OTHER           ", "ALTRA SRL", "", "");
-        DATABASE.execute(
-            QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES ('002', 'P1')"));
-        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP) VALUES "
-                                        "('002', 'RSSMRA70E21F205F', 'RSSMRA70E21F205F', 'P1')"));
+        DATABASE.execute(QStringLiteral(
+            "INSERT INTO PERCETTORI (CODAZI, CFP, PERC_11) VALUES ('002', 'P1', 'D')"));
+        // A whole certification, its four parts: the telematic file carries it, so it counts.
+        for (int part = 1; part <= 4; ++part)
+            DATABASE.execute(
+                QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) VALUES "
+                               "('002', 'RSSMRA70E21F205F', 'RSSMRA70E21F205F', 'P1', 1)")
+                    .arg(part));
         CHIUDIDATABASE();
         resetSharedState();
     }

@@ -1,0 +1,194 @@
+#include "payee_counts.h"
+
+#include "db/prepared.h"
+#include "db/recordset.h"
+#include "work_list_queries.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+namespace payeecount {
+
+namespace {
+
+using namespace worklistsql;
+
+struct Owner
+{
+    QString codazi;
+    QString cfs;
+};
+
+// The declarant, then the agents it presents, as the writer's lists visit them.
+QList<Owner> owners(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    QList<Owner> list{{codazi, cfd}};
+    db::Recordset agents = database.openQuery(AGENTS, {codazi});
+    for (; !agents.eof(); agents.moveNext())
+        list.append({agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
+    agents.close();
+    return list;
+}
+
+// Counts the modules along the payee codes the writer meets, one owner after the other: a module
+// opens at every change of code, and the last code carries over to the next owner.
+class Modules
+{
+public:
+    void meet(const QString &cfp)
+    {
+        if (cfp != current) {
+            current = cfp;
+            ++count;
+        }
+    }
+    qlonglong count = 0;
+
+private:
+    QString current;
+};
+
+// The payees of an owner that have an employee certification the writer can write whole: its
+// four rows under one key.
+const QString WRITTEN_EMPLOYEE_PAYEES = [] {
+    QString sql = QStringLiteral("SELECT DISTINCT Q.CFP FROM QUADROLDIP1 Q WHERE Q.CODAZI = ? AND "
+                                 "Q.CFD = ? AND Q.CFS = ?");
+    for (int part = 2; part <= 4; ++part)
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM QUADROLDIP%1 R WHERE R.CODAZI = Q.CODAZI "
+                              "AND R.CFD = Q.CFD AND R.CFS = Q.CFS AND R.CFP = Q.CFP AND "
+                              "R.SEQ = Q.SEQ)")
+                   .arg(part);
+    return sql;
+}();
+
+// The registered payee of each self-employment certification, in the order of the writer's list;
+// Null for a payee the registry lacks, which the writer passes over.
+const QString SELF_EMPLOYED_PAYEES =
+    QStringLiteral("SELECT P.CFP FROM QUADROLAUT Q LEFT JOIN PERCPARCELLE P ON P.CFP = Q.CFP "
+                   "WHERE Q.CODAZI = ? AND Q.CFD = ? AND Q.CFS = ? ORDER BY Q.CFP, Q.SEQ");
+
+void employeeOwner(db::Database &database, const Owner &owner, const QString &cfd, Modules &modules)
+{
+    QSet<QString> written;
+    {
+        db::Prepared rows(database, WRITTEN_EMPLOYEE_PAYEES);
+        rows.bind(1, owner.codazi);
+        rows.bind(2, cfd);
+        rows.bind(3, owner.cfs);
+        while (rows.next())
+            written.insert(db::foldedNoCase(db::textOf(rows.value(0))));
+    }
+    if (written.isEmpty())
+        return;
+    // Each heir comes right after the payee it names as deceased.
+    QHash<QString, QStringList> heirsOf;
+    {
+        db::Prepared heirs(database, QStringLiteral("SELECT CFP, PERC_13") + OWNER_HEIRS_FROM);
+        heirs.bind(1, owner.codazi);
+        while (heirs.next()) {
+            const QVariant deceased = heirs.value(1);
+            if (!deceased.isNull())
+                heirsOf[db::foldedNoCase(deceased.toString())] << db::textOf(heirs.value(0));
+        }
+    }
+    auto meet = [&](const QString &cfp) {
+        if (written.contains(db::foldedNoCase(cfp)))
+            modules.meet(cfp);
+    };
+    db::Prepared payees(database, QStringLiteral("SELECT CFP") + PAYEES_FROM);
+    payees.bind(1, owner.codazi);
+    while (payees.next()) {
+        const QString payee = db::textOf(payees.value(0));
+        meet(payee);
+        for (const QString &heir : heirsOf.value(db::foldedNoCase(payee)))
+            meet(heir);
+    }
+}
+
+void selfEmploymentOwner(db::Database &database, const Owner &owner, const QString &cfd,
+                         Modules &modules)
+{
+    db::Prepared rows(database, SELF_EMPLOYED_PAYEES);
+    rows.bind(1, owner.codazi);
+    rows.bind(2, cfd);
+    rows.bind(3, owner.cfs);
+    while (rows.next()) {
+        const QVariant payee = rows.value(0);
+        if (!payee.isNull())
+            modules.meet(db::textOf(payee));
+    }
+}
+
+// Whether a stored counter holds the count: as a number, or as its digits ("5", "00000005").
+bool holds(const QVariant &stored, qlonglong count)
+{
+    if (stored.isNull() || !stored.isValid())
+        return false;
+    if (stored.typeId() != QMetaType::QString)
+        return stored.toDouble() == double(count);
+    const QString text = stored.toString();
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    return text.toLongLong() == count;
+}
+
+} // namespace
+
+const std::array<const char *, 3> &counters(Family family)
+{
+    return family == Family::Employee ? EMPLOYEE_COUNTERS : SELF_EMPLOYMENT_COUNTERS;
+}
+
+qlonglong payees(db::Database &database, Family family, const QString &codazi, const QString &cfd)
+{
+    // One transaction, so that the count sees one state of the tables.
+    db::Transaction transaction(database);
+    Modules modules;
+    for (const Owner &owner : owners(database, codazi, cfd)) {
+        if (family == Family::Employee)
+            employeeOwner(database, owner, cfd, modules);
+        else
+            selfEmploymentOwner(database, owner, cfd, modules);
+    }
+    transaction.commit();
+    return modules.count;
+}
+
+qlonglong recount(db::Database &database, Family family, const QString &codazi, const QString &cfd)
+{
+    db::Transaction transaction(database);
+    const qlonglong count = payees(database, family, codazi, cfd);
+    const auto &fields = counters(family);
+    const QString names =
+        QStringLiteral("%1, %2, %3")
+            .arg(QLatin1String(fields[0]), QLatin1String(fields[1]), QLatin1String(fields[2]));
+    // A counter that holds the count already keeps the form it was stored in (the cover page
+    // stores "00000005").
+    bool same = false;
+    {
+        db::Prepared stored(database, QStringLiteral("SELECT %1 FROM FRONTESPIZIO WHERE "
+                                                     "CODAZI = ? AND CFD = ?")
+                                          .arg(names));
+        stored.bind(1, codazi);
+        stored.bind(2, cfd);
+        if (stored.next()) {
+            same = true;
+            for (int i = 0; i < 3; ++i)
+                same = same && holds(stored.value(i), count);
+        }
+    }
+    if (!same)
+        database.execute(
+            QStringLiteral("UPDATE FRONTESPIZIO SET %1 = ?, %2 = ?, %3 = ? WHERE "
+                           "CODAZI = ? AND CFD = ?")
+                .arg(QLatin1String(fields[0]), QLatin1String(fields[1]), QLatin1String(fields[2])),
+            {count, count, count, codazi, cfd});
+    transaction.commit();
+    return count;
+}
+
+} // namespace payeecount

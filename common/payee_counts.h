@@ -1,0 +1,40 @@
+#pragma once
+
+// The cover page's counts of payees with certifications, FR_43 (FR_64, FR_71) for the employee
+// family and FR_44 (FR_65, FR_73) for the self-employment family. Record B announces them and
+// records G and H carry the payees, one module each, so every program that sets a counter counts
+// here: the count is the number of modules the telematic writer opens for the same rows.
+//
+// The walk is the writer's: the declarant's certifications, then each agent the declaration
+// presents in order of fiscal code, through the work lists' own queries (work_list_queries.h).
+// A module opens when the payee's code, as the registry holds it, differs from the one before,
+// so one payee next to itself across two owners (the declarant's last payee is an agent's first)
+// is one module. What the writer passes over is not counted: a payee without a type or an heir
+// whose deceased payee is missing (the list never takes them), an employee certification that
+// lacks one of its four rows, a self-employment certification whose payee is not registered, and
+// rows of the declaration under an owner the walk does not visit.
+
+#include "db/database.h"
+
+#include <QString>
+#include <array>
+
+namespace payeecount {
+
+enum class Family { Employee, SelfEmployment };
+
+// The three counters of a family, which always hold the same number.
+inline constexpr std::array<const char *, 3> EMPLOYEE_COUNTERS = {"FR_43", "FR_64", "FR_71"};
+inline constexpr std::array<const char *, 3> SELF_EMPLOYMENT_COUNTERS = {"FR_44", "FR_65", "FR_73"};
+const std::array<const char *, 3> &counters(Family family);
+
+// The payees of the declaration (codazi, cfd), keys in their stored form, that the writer gives a
+// module of records G (Employee) or H (SelfEmployment). Reads one state of the tables.
+qlonglong payees(db::Database &database, Family family, const QString &codazi, const QString &cfd);
+
+// Counts the family and writes the count, as a number, into its three counters on the cover page
+// (codazi, cfd); a declaration without a cover page gets nothing. Runs inside the caller's
+// transaction when there is one. Returns the count.
+qlonglong recount(db::Database &database, Family family, const QString &codazi, const QString &cfd);
+
+} // namespace payeecount

@@ -1,0 +1,389 @@
+// The counters of payees with certifications on the cover page (FR_43, FR_64, FR_71 and FR_44,
+// FR_65, FR_73), as each program that sets them leaves them, against the modules the telematic
+// writer opens for the same rows: the full import, the cover page's recount, the branch merge's,
+// the certification programs' stores and deletions, the deletion of a payee and the reload. Record
+// B announces the counters, so it must announce what records G and H carry.
+
+#include "branch/branch_merge.h"
+#include "cascades.h"
+#include "declaration_list.h"
+#include "empl/certification_store.h"
+#include "freel/certification_store.h"
+#include "intake.h"
+#include "load.h"
+#include "payees/payee_cascades.h"
+#include "written_office.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <functional>
+
+namespace {
+
+using namespace txtest;
+
+const QString X = QStringLiteral("99999999999"); // agent 002: last in order of fiscal code
+const QString Y = QStringLiteral("11111111111"); // agent 003: first
+const QString Z = QStringLiteral("55555555555"); // nobody of the declaration
+const QString P1 = QStringLiteral("AAAAAA80A01H501A");
+const QString P2 = QStringLiteral("BBBBBB80A01H501B");
+const QString P3 = QStringLiteral("CCCCCC80A01H501C");
+const QString P4 = QStringLiteral("DDDDDD80A01H501D");
+const QString P9 = QStringLiteral("ZZZZZZ80A01H501Z"); // in no registry
+
+// A certification of both kinds, or of one, for the declaration 001 of CFD_001.
+ExportRecord feeOf(const QString &codazi, const QString &cfs, const QString &cfp)
+{
+    return fee(codazi, CFD_001, cfs, cfp, 100);
+}
+
+Certification certificationOf(const QString &codazi, const QString &cfs, const QString &cfp)
+{
+    return certification(codazi, CFD_001, cfs, cfp, 1000);
+}
+
+ExportRecord payeeOf(const QString &codazi, const QString &cfp,
+                     const QString &type = QStringLiteral("D"), const QString &deceased = {})
+{
+    return payee(codazi, cfp, QStringLiteral("cognome"), type, deceased);
+}
+
+// The owner and payee of the certifications a store deletes and adds again.
+struct Owned
+{
+    QString codazi, cfs, cfp;
+};
+
+struct Case
+{
+    const char *what;
+    QList<ExportRecord> agents, payees, freelances, fees;
+    QList<Certification> certifications;
+    // Rows no import brings, added after it.
+    std::function<void()> beyondImport;
+    int employeeModules, selfEmploymentModules;
+    Owned employee, selfEmployed;
+};
+
+struct Counts
+{
+    int employee = 0, selfEmployed = 0;
+    bool operator==(const Counts &o) const
+    {
+        return employee == o.employee && selfEmployed == o.selfEmployed;
+    }
+};
+
+void PrintTo(const Counts &c, std::ostream *os)
+{
+    *os << "G " << c.employee << ", H " << c.selfEmployed;
+}
+
+class PayeeCounters : public WrittenOffice
+{
+protected:
+    static QString cfd() { return key16(CFD_001); }
+
+    void importCase(const Case &c)
+    {
+        emptyYearDatabase();
+        const QString folder = office.archive();
+        writeExportFile(folder, payroll::FRONTE, {coverPage("001", CFD_001, "DITTA")});
+        writeExportFile(folder, payroll::SOSTITUT, c.agents);
+        writeExportFile(folder, payroll::ANAGPERC, c.payees);
+        writeExportFile(folder, payroll::ANAGPARC, c.freelances);
+        writeCertifications(folder, c.certifications);
+        writeExportFile(folder, payroll::PARCELLE, c.fees);
+        writeExportFile(folder, payroll::QUADST, {});
+        payroll::FullImport import(DATABASE, folder);
+        ASSERT_EQ(import.problems(), QStringList());
+        payroll::ImportListener quiet;
+        import.run(quiet);
+    }
+
+    // The modules of records G and H the writer stages for the declaration.
+    Counts written()
+    {
+        openKeyedTables();
+        PartChoices parts;
+        parts.employee = parts.selfEmployed = true;
+        stage(parts);
+        QSet<QString> g, h;
+        for (const QString &r : staged()) {
+            if (r.startsWith(QLatin1Char('G')))
+                g.insert(field(r, 18, 8));
+            else if (r.startsWith(QLatin1Char('H')))
+                h.insert(field(r, 18, 8));
+        }
+        return {int(g.size()), int(h.size())};
+    }
+
+    // What record B announces, sent as an ordinary return with both certification parts.
+    Counts announced()
+    {
+        openKeyedTables();
+        stage(PartChoices{true, true, true, false, false, 1});
+        for (const QString &r : staged())
+            if (r.startsWith(QLatin1Char('B')))
+                return {field(r, 797, 8).toInt(), field(r, 805, 8).toInt()};
+        ADD_FAILURE() << "no record B";
+        return {};
+    }
+
+    // The counters of the cover page; unless `firstOnly`, each family's three fields must agree.
+    static Counts counters(bool firstOnly = false)
+    {
+        const QVariantMap cover = rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).value(0);
+        auto family = [&](const char *first, const char *second, const char *third) {
+            const QString value = cover.value(QLatin1String(first)).toString();
+            if (!firstOnly) {
+                EXPECT_EQ(cover.value(QLatin1String(second)).toString(), value) << second;
+                EXPECT_EQ(cover.value(QLatin1String(third)).toString(), value) << third;
+            }
+            return value.toInt();
+        };
+        return {family("FR_43", "FR_64", "FR_71"), family("FR_44", "FR_65", "FR_73")};
+    }
+
+    static qlonglong lastSeq(const QString &table, const Owned &o)
+    {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT max(SEQ) FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
+                                   "CFS = ? AND CFP = ?")
+                        .arg(table),
+                    {o.codazi, cfd(), key16(o.cfs), key16(o.cfp)})
+            .toLongLong();
+    }
+
+    // The stores and deletions of txempl, txfreel and the payee registry, each followed by the
+    // writer.
+    void storeAndDelete(const Case &c)
+    {
+        const empl::Declarant declarant{QStringLiteral("001"), cfd()};
+        if (!c.employee.cfp.isEmpty()) {
+            const Owned &o = c.employee;
+            empl::CertificationKey key{o.codazi, cfd(), key16(o.cfs), key16(o.cfp),
+                                       lastSeq(QStringLiteral("QUADROLDIP1"), o)};
+            empl::deleteCertification(DATABASE, key, declarant);
+            EXPECT_EQ(counters().employee, written().employee) << "txempl, deletion";
+            key.seq = 0;
+            empl::CertificationValues values;
+            values[1][QStringLiteral("LDIP1_1")] = 1000.0;
+            empl::storeCertification(DATABASE, key, values, declarant);
+            EXPECT_EQ(counters().employee, written().employee) << "txempl, store";
+        }
+        if (!c.selfEmployed.cfp.isEmpty()) {
+            const Owned &o = c.selfEmployed;
+            const freel::DeclarationKey declaration{QStringLiteral("001"), cfd()};
+            freel::CertificationKey key{o.codazi, cfd(), key16(o.cfs), key16(o.cfp),
+                                        lastSeq(QStringLiteral("QUADROLAUT"), o)};
+            freel::deleteCertification(DATABASE, declaration, key);
+            EXPECT_EQ(counters().selfEmployed, written().selfEmployed) << "txfreel, deletion";
+            key.seq = 0;
+            freel::CertificationEntry entry;
+            entry.reason = QStringLiteral("A");
+            entry.year = QStringLiteral("2006");
+            entry.amounts = {{4, QStringLiteral("100")}};
+            freel::storeCertification(DATABASE, declaration, key, entry);
+            EXPECT_EQ(counters().selfEmployed, written().selfEmployed) << "txfreel, store";
+        }
+        EXPECT_EQ(announced(), written()) << "record B after the stores";
+    }
+
+    // The payee of the stores deleted from the registry, its certifications with it.
+    void deletePayee(const Case &c)
+    {
+        const Owned &o = c.employee;
+        if (o.cfp.isEmpty())
+            return;
+        registries::deletePayee(DATABASE, {o.codazi, cfd(), key16(o.cfs)}, o.cfp,
+                                QStringLiteral("001"));
+        EXPECT_EQ(counters().employee, written().employee) << "payee deleted";
+    }
+
+    // The declaration written to a telematic file and read back into an empty year database.
+    void reloadWritten()
+    {
+        QDir(office.root() + QStringLiteral("/invii")).removeRecursively();
+        const QString path = writeFile();
+        emptyYearDatabase();
+        reload::IntakeState state = reload::beginLoad(DATABASE);
+        reload::stageFiles(DATABASE, {reload::readChecked(path)}, state, true);
+        const QList<reload::ListedDeclaration> listed =
+            reload::listDeclarations(DATABASE, state.staged.get());
+        ASSERT_EQ(listed.size(), 1);
+        reload::LoadContext context;
+        context.intake = state.staged;
+        context.CODAZICARICO = QStringLiteral("001");
+        context.CFDCARICO = reload::lineFiscalCode(listed[0].line);
+        context.listLine = listed[0].line;
+        context.rows = listed[0].rows;
+        reload::RICARICAMOD770(DATABASE, context);
+    }
+};
+
+TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
+{
+    const QList<Case> cases{
+        {"nothing", {}, {}, {}, {}, {}, {}, 0, 0, {}, {}},
+        {"agents in order of fiscal code, whatever order they were registered in",
+         {agent("002", X, "001"), agent("003", Y, "001")},
+         {payeeOf("002", P1), payeeOf("002", P3), payeeOf("003", P3), payeeOf("003", P4)},
+         {freelance(P1, "uno"), freelance(P3, "tre"), freelance(P4, "quattro")},
+         {feeOf("002", X, P1), feeOf("002", X, P3), feeOf("003", Y, P3), feeOf("003", Y, P4)},
+         {certificationOf("002", X, P1), certificationOf("002", X, P3),
+          certificationOf("003", Y, P3), certificationOf("003", Y, P4)},
+         {},
+         // 003's P3 P4, then 002's P1 P3
+         4,
+         4,
+         {"002", X, P1},
+         {"002", X, P1}},
+        {"a row under an agent's company code with another CFS",
+         {agent("002", X, "001")},
+         {payeeOf("002", P1), payeeOf("002", P2)},
+         {freelance(P1, "uno"), freelance(P2, "due")},
+         {feeOf("002", X, P1), feeOf("002", Z, P2)},
+         {certificationOf("002", X, P1), certificationOf("002", Z, P2)},
+         {},
+         1,
+         1,
+         {"002", X, P1},
+         {"002", X, P1}},
+        {"an agent whose certifications carry a CFS other than its registry's",
+         {agent("002", X, "001")},
+         {payeeOf("002", P1)},
+         {freelance(P1, "uno")},
+         {feeOf("002", Z, P1)},
+         {certificationOf("002", Z, P1)},
+         {},
+         0,
+         0,
+         {"002", Z, P1},
+         {"002", Z, P1}},
+        {"rows under the declarant's company code of a CFS that is nobody's",
+         {},
+         {payeeOf("001", P1), payeeOf("001", P2)},
+         {freelance(P1, "uno"), freelance(P2, "due")},
+         {feeOf("001", CFD_001, P1)},
+         {certificationOf("001", CFD_001, P1)},
+         [] {
+             // What the import now refuses, stored before it did.
+             for (int part = 1; part <= 4; ++part)
+                 DATABASE.execute(
+                     QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                    "VALUES ('001', ?, ?, ?, 900)")
+                         .arg(part),
+                     {key16(CFD_001), key16(Z), key16(P2)});
+             DATABASE.execute(
+                 QStringLiteral(
+                     "INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES ('001', ?, ?, ?)"),
+                 {key16(CFD_001), key16(Z), key16(P2)});
+         },
+         1,
+         1,
+         {"001", CFD_001, P1},
+         {"001", CFD_001, P1}},
+        {"a declarant's payee certified under an agent's fiscal code as well",
+         {agent("002", X, "001")},
+         {payeeOf("001", P1)},
+         {freelance(P1, "uno")},
+         {feeOf("001", CFD_001, P1), feeOf("001", X, P1)},
+         {certificationOf("001", CFD_001, P1), certificationOf("001", X, P1)},
+         {},
+         1,
+         1,
+         {"001", X, P1},
+         {"001", X, P1}},
+        {"the declarant's last payee is the agent's first: one module",
+         {agent("002", X, "001")},
+         {payeeOf("001", P1), payeeOf("001", P2), payeeOf("002", P2), payeeOf("002", P3)},
+         {freelance(P1, "uno"), freelance(P2, "due"), freelance(P3, "tre")},
+         {feeOf("001", CFD_001, P1), feeOf("001", CFD_001, P2), feeOf("002", X, P2),
+          feeOf("002", X, P3)},
+         {certificationOf("001", CFD_001, P1), certificationOf("001", CFD_001, P2),
+          certificationOf("002", X, P2), certificationOf("002", X, P3)},
+         {},
+         3,
+         3,
+         {"002", X, P3},
+         {"002", X, P3}},
+        {"one agent's last payee is the next one's first",
+         {agent("002", X, "001"), agent("003", Y, "001")},
+         {payeeOf("003", P1), payeeOf("003", P2), payeeOf("002", P2), payeeOf("002", P3)},
+         {freelance(P1, "uno"), freelance(P2, "due"), freelance(P3, "tre")},
+         {feeOf("002", X, P2), feeOf("002", X, P3), feeOf("003", Y, P1), feeOf("003", Y, P2)},
+         {certificationOf("002", X, P2), certificationOf("002", X, P3),
+          certificationOf("003", Y, P1), certificationOf("003", Y, P2)},
+         {},
+         3,
+         3,
+         {"003", Y, P2},
+         {"003", Y, P2}},
+        {"payees the file leaves out: no type, an heir without its deceased, a part missing, "
+         "a self-employed payee the registry lacks",
+         {},
+         {payeeOf("001", P1), payeeOf("001", P2), payeeOf("001", P3, "E", P9), payeeOf("001", P4)},
+         {freelance(P1, "uno")},
+         {feeOf("001", CFD_001, P1), feeOf("001", CFD_001, P2)},
+         {certificationOf("001", CFD_001, P1), certificationOf("001", CFD_001, P2),
+          certificationOf("001", CFD_001, P3), certificationOf("001", CFD_001, P4)},
+         [] {
+             DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_11 = NULL WHERE CFP = ?"),
+                              {key16(P2)});
+             DATABASE.execute(QStringLiteral("DELETE FROM QUADROLDIP4 WHERE CFP = ?"), {key16(P4)});
+         },
+         1,
+         1,
+         {"001", CFD_001, P1},
+         {"001", CFD_001, P1}},
+        {"an heir right after its deceased payee",
+         {},
+         {payeeOf("001", P1, "E", P2), payeeOf("001", P2), payeeOf("001", P3)},
+         {},
+         {},
+         {certificationOf("001", CFD_001, P1), certificationOf("001", CFD_001, P2),
+          certificationOf("001", CFD_001, P3)},
+         {},
+         // P2, its heir P1, P3
+         3,
+         0,
+         {"001", CFD_001, P3},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        importCase(c);
+        if (HasFatalFailure())
+            return;
+        const Counts expected{c.employeeModules, c.selfEmploymentModules};
+        if (!c.beyondImport) {
+            EXPECT_EQ(written(), expected) << "the writer";
+            EXPECT_EQ(counters(), expected) << "the import";
+        } else {
+            c.beyondImport();
+            EXPECT_EQ(written(), expected) << "the writer";
+        }
+        EXPECT_EQ((Counts{cover::countCertifications(DATABASE, cover::EmployeeCertifications, "001",
+                                                     CFD_001),
+                          cover::countCertifications(DATABASE, cover::SelfEmploymentCertifications,
+                                                     "001", CFD_001)}),
+                  expected)
+            << "the cover page's recount";
+        branch::recountCounters(DATABASE, QStringLiteral("001"), cfd());
+        EXPECT_EQ(counters(), expected) << "the branch merge";
+        EXPECT_EQ(announced(), expected) << "record B";
+        storeAndDelete(c);
+        deletePayee(c);
+
+        const Counts before = written();
+        reloadWritten();
+        // The reload's own count goes into the first field of each family.
+        EXPECT_EQ(counters(true), before) << "the reload";
+        EXPECT_EQ(written(), before) << "the reloaded rows written again";
+        EXPECT_EQ(announced(), before) << "record B of the reloaded declaration";
+    }
+}
+
+} // namespace
