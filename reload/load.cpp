@@ -2,6 +2,7 @@
 
 #include "declaration_list.h"
 #include "load_statements.h"
+#include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "record_b_layout.h"
 #include "reload_values.h"
@@ -215,8 +216,8 @@ QString fieldName(const char *field)
 // out again under any send type announcing what its records carry.
 using Family = std::array<const char *, 3>;
 constexpr Family FAMILIES[] = {
-    {"FR_43", "FR_64", "FR_71"}, // payees with employee certifications
-    {"FR_44", "FR_65", "FR_73"}, // payees with self-employment certifications
+    payeecount::EMPLOYEE_COUNTERS,
+    payeecount::SELF_EMPLOYMENT_COUNTERS,
     {"FR_45", "FR_66", "FR_74"}, // section ST present
     {"FR_46", "FR_67", "FR_75"}, // section SX present
 };
