@@ -196,7 +196,8 @@ QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bo
     for (; !rows.eof(); rows.moveNext())
         lines << leftOutLine(codazi, cfd, employee ? EMPLOYEE : SELF_EMPLOYED,
                              rows.text(QStringLiteral("CFP")),
-                             otherCfsReason(rows.text(QStringLiteral("CFS"))));
+                             otherCfsReason(codazi, rows.text(QStringLiteral("CODAZI")),
+                                            rows.text(QStringLiteral("CFS"))));
     rows.close();
     return lines;
 }
