@@ -61,6 +61,10 @@ QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const Q
 // declaration, the payee and the CFS.
 QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bool employee);
 
+// The section ST lines of the declaration, under its company code or an agent's, that no walk
+// reaches for the same reason: one line each naming the declaration, the period and the CFS.
+QStringList otherCfsSectionStLines(const QString &codazi, const QString &cfd);
+
 // The box that names the certifications left out, when there are any, under `heading`.
 void reportLeftOut(
     const QStringList &leftOut, const QString &caption,

@@ -211,7 +211,7 @@ void recordOtherCfs(const QString &kind, const QString &sql, const QString &c, c
 {
     db::Recordset rows = DATABASE.openQuery(sql, {c, d});
     for (; !rows.eof(); rows.moveNext())
-        recordLeftOut(kind, rows.text(QStringLiteral("CFP")),
+        recordLeftOut(kind, rows.text(QStringLiteral("ITEM")),
                       otherCfsReason(c, rows.text(QStringLiteral("CODAZI")),
                                      rows.text(QStringLiteral("CFS"))));
     rows.close();
@@ -258,6 +258,11 @@ void listSelfEmploymentCertifications()
         readCertifications(*statements.certifications, owner, d,
                            [&list](const Certification &c) { list.add(c); });
     recordOtherCfs(SELF_EMPLOYED, OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS, c, d);
+}
+
+void recordUnreachedSectionStLines()
+{
+    recordOtherCfs(SECTION_ST, OTHER_CFS_SECTION_ST_LINES, CODAZICORRENTE, CFDCORRENTE);
 }
 
 void reportLeftOut(const QString &caption)

@@ -17,6 +17,11 @@ void listEmployeeCertifications();
 // CERTIFICATIESCLUSI.
 void listSelfEmploymentCertifications();
 
+// The section ST lines of the declaration under its company code or an agent's with another CFS,
+// which no walk of records E reaches, recorded in CERTIFICATIESCLUSI under kind "Quadro ST" with
+// their period.
+void recordUnreachedSectionStLines();
+
 // Records a certification left out of the file: kind "Lav.Dip." or "Lav.Aut.".
 void recordLeftOut(const QString &kind, const QString &cfp, const QString &reason);
 
