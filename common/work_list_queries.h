@@ -40,20 +40,35 @@ inline const QString SELF_EMPLOYMENT_CERTIFICATIONS =
 inline const QString AGENTS =
     QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS");
 
-// The rows under the declarant's company code and fiscal code that belong to some other fiscal
-// code (CFS): no owner's walk reaches them, so the runs name them rather than pass over them.
-// Bound with the company code and the declarant's fiscal code, which is also the CFS it skips.
-inline const QString OTHER_CFS_EMPLOYEE_CERTIFICATIONS =
-    QStringLiteral("SELECT CFS, CFP FROM QUADROLDIP1 WHERE CODAZI = ?1 AND CFD = ?2 AND "
-                   "(CFS IS NULL OR CFS <> ?2) ORDER BY CFS, CFP, SEQ");
-inline const QString OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS =
-    QStringLiteral("SELECT CFS, CFP FROM QUADROLAUT WHERE CODAZI = ?1 AND CFD = ?2 AND "
-                   "(CFS IS NULL OR CFS <> ?2) ORDER BY CFS, CFP, SEQ");
-// Why such a row is left out, with its CFS.
-inline QString otherCfsReason(const QString &cfs)
+// The rows of a declaration that no owner's walk reaches: under the declarant's company code with
+// a CFS other than the declarant's, or under the company code of an agent the declaration presents
+// with a CFS other than that agent's. The runs name them rather than pass over them. Bound with
+// the declarant's company code and fiscal code; each row gives its CODAZI, CFS and, as ITEM, the
+// column that names it (the payee of a certification, the period of a section ST line).
+inline QString unreachedRows(const char *table, const char *item)
 {
+    return QStringLiteral(
+               "SELECT Q.CODAZI AS CODAZI, Q.CFS AS CFS, Q.%2 AS ITEM FROM %1 Q WHERE Q.CFD = ?2 "
+               "AND (Q.CODAZI = ?1 OR Q.CODAZI IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE "
+               "ASOST_10 = ?1)) AND NOT (Q.CODAZI = ?1 AND Q.CFS IS NOT NULL AND Q.CFS = ?2) AND "
+               "NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI A WHERE A.ASOST_10 = ?1 AND "
+               "A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS) ORDER BY Q.CODAZI, Q.CFS, Q.%2, Q.SEQ")
+        .arg(QLatin1String(table), QLatin1String(item));
+}
+inline const QString OTHER_CFS_EMPLOYEE_CERTIFICATIONS = unreachedRows("QUADROLDIP1", "CFP");
+inline const QString OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS = unreachedRows("QUADROLAUT", "CFP");
+inline const QString OTHER_CFS_SECTION_ST_LINES = unreachedRows("QUADROST", "ST_1");
+// How a left-out section ST line names its kind; its period stands where a payee would.
+inline const QString SECTION_ST = QStringLiteral("Quadro ST");
+// Why such a row is left out, with its CFS: it is not the declarant's (a row under the
+// declarant's code, `codazi`) or not the agent's whose company code the row carries.
+inline QString otherCfsReason(const QString &codazi, const QString &rowCodazi, const QString &cfs)
+{
+    const QString owner = rowCodazi == codazi
+                              ? QStringLiteral("dal dichiarante")
+                              : QStringLiteral("da quello del sostituto ") + rowCodazi;
     return QStringLiteral("codice fiscale sostituto ") + cfs.trimmed() +
-           QStringLiteral(" diverso dal dichiarante");
+           QStringLiteral(" diverso ") + owner;
 }
 
 } // namespace worklistsql

@@ -59,6 +59,7 @@ QStringList foreignCompanies(const CompanyFiles &files)
     QSet<std::pair<QString, QString>> declarations; // their (code, fiscal code) pairs
     QHash<QString, QSet<QString>> presentedBy;      // agent code -> codes presenting it
     QHash<QString, QSet<QString>> agentCodesOf;     // presenting code -> its agents' CFS
+    QHash<QString, QSet<QString>> cfsOfAgent;       // agent code -> its CFS
     for (qint64 i = 0; i < files.fronte.size(); ++i) {
         const QString codazi = keyText(files.fronte, "CODAZI", i);
         codes.insert(codazi);
@@ -88,6 +89,8 @@ QStringList foreignCompanies(const CompanyFiles &files)
                                   .arg(keyText(files.sostitut, "CODAZI", i), by));
         presentedBy[keyText(files.sostitut, "CODAZI", i)].insert(by);
         agentCodesOf[by].insert(keyText(files.sostitut, "CFS", i).toUpper());
+        cfsOfAgent[keyText(files.sostitut, "CODAZI", i)].insert(
+            keyText(files.sostitut, "CFS", i).toUpper());
         return QString();
     });
     walk(files.anagperc, [&](qint64 i) {
@@ -115,29 +118,37 @@ QStringList foreignCompanies(const CompanyFiles &files)
     declarationRow(files.parcelle);
     declarationRow(files.quadst);
     declarationRow(files.quadip1);
-    // A certification under a declarant's own company code belongs to the declarant or to one of
-    // the agents it presents: the telematic file and the prints take no other, so its payee would
-    // be in neither.
-    auto ownerOfCertification = [&](const ExportRecords &f) {
+    // A certification or section ST line under a declarant's own company code belongs to the
+    // declarant or to one of the agents it presents, and one under an agent's company code to
+    // that agent: the telematic file and the prints take no other, so it would be in neither.
+    auto ownerOfRow = [&](const ExportRecords &f) {
         walk(f, [&](qint64 i) {
             const QString codazi = keyText(f, "CODAZI", i);
             const QString cfd = keyText(f, "CFD", i);
             const QString cfs = keyText(f, "CFS", i);
-            if (!declarations.contains({codazi, cfd}) ||
-                cfs.compare(cfd, Qt::CaseInsensitive) == 0 ||
-                agentCodesOf.value(codazi).contains(cfs.toUpper()))
-                return QString();
+            QString owner;
+            if (declarations.contains({codazi, cfd})) {
+                if (cfs.compare(cfd, Qt::CaseInsensitive) == 0 ||
+                    agentCodesOf.value(codazi).contains(cfs.toUpper()))
+                    return QString();
+                owner = QStringLiteral("ne' il dichiarante ne' un suo sostituto");
+            } else {
+                const auto agentCfs = cfsOfAgent.constFind(codazi);
+                if (agentCfs == cfsOfAgent.constEnd() || agentCfs->contains(cfs.toUpper()))
+                    return QString();
+                owner = QStringLiteral("quello del sostituto ") + codazi;
+            }
             return QStringLiteral("Il file %1 contiene al record %2 la ditta %3 con codice "
                                   "fiscale dichiarante %4 e codice fiscale sostituto %5, che non "
-                                  "e' ne' il dichiarante ne' un suo sostituto nel file "
-                                  "SOSTITUT.T07.")
+                                  "e' %6 nel file SOSTITUT.T07.")
                 .arg(QString::fromLatin1(f.layout().fileName))
                 .arg(i + 1)
-                .arg(codazi, vb::Trim(cfd), vb::Trim(cfs));
+                .arg(codazi, vb::Trim(cfd), vb::Trim(cfs), owner);
         });
     };
-    ownerOfCertification(files.parcelle);
-    ownerOfCertification(files.quadip1);
+    ownerOfRow(files.parcelle);
+    ownerOfRow(files.quadst);
+    ownerOfRow(files.quadip1);
     return found;
 }
 

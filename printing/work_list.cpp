@@ -187,18 +187,34 @@ QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const Q
     return lines;
 }
 
-QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bool employee)
+namespace {
+
+QStringList otherCfsRows(const QString &codazi, const QString &cfd, const QString &sql,
+                         const QString &kind)
 {
     QStringList lines;
-    db::Recordset rows = DATABASE.openQuery(employee ? OTHER_CFS_EMPLOYEE_CERTIFICATIONS
-                                                     : OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS,
-                                            {codazi, cfd});
+    db::Recordset rows = DATABASE.openQuery(sql, {codazi, cfd});
     for (; !rows.eof(); rows.moveNext())
-        lines << leftOutLine(codazi, cfd, employee ? EMPLOYEE : SELF_EMPLOYED,
-                             rows.text(QStringLiteral("CFP")),
-                             otherCfsReason(rows.text(QStringLiteral("CFS"))));
+        lines << leftOutLine(codazi, cfd, kind, rows.text(QStringLiteral("ITEM")),
+                             otherCfsReason(codazi, rows.text(QStringLiteral("CODAZI")),
+                                            rows.text(QStringLiteral("CFS"))));
     rows.close();
     return lines;
+}
+
+} // namespace
+
+QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bool employee)
+{
+    return otherCfsRows(codazi, cfd,
+                        employee ? OTHER_CFS_EMPLOYEE_CERTIFICATIONS
+                                 : OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS,
+                        employee ? EMPLOYEE : SELF_EMPLOYED);
+}
+
+QStringList otherCfsSectionStLines(const QString &codazi, const QString &cfd)
+{
+    return otherCfsRows(codazi, cfd, OTHER_CFS_SECTION_ST_LINES, SECTION_ST);
 }
 
 Result employee(const QString &codazi, const QString &cfd)

@@ -56,9 +56,14 @@ QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const Q
                               const QString &ownerCfs, const QList<Entry> &listed);
 
 // The certifications of the declaration `codazi`/`cfd` under its company code that carry a CFS
-// other than the declarant's (employee or self-employment ones): no owner's walk reaches them.
-// One line each naming the declaration, the payee and the CFS.
+// other than the declarant's, or under an agent's company code with a CFS other than the agent's
+// (employee or self-employment ones): no owner's walk reaches them. One line each naming the
+// declaration, the payee and the CFS.
 QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bool employee);
+
+// The section ST lines of the declaration, under its company code or an agent's, that no walk
+// reaches for the same reason: one line each naming the declaration, the period and the CFS.
+QStringList otherCfsSectionStLines(const QString &codazi, const QString &cfd);
 
 // The box that names the certifications left out, when there are any, under `heading`.
 void reportLeftOut(

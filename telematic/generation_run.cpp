@@ -6,6 +6,7 @@
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
+#include "work_list.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
         }
         RSSQL2.close();
         CHIUDIRECORD();
+        recordUnreachedSectionStLines();
     }
 
     if (parts.sectionSx) {

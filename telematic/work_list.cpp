@@ -205,14 +205,15 @@ void recordUnlisted(const ListWriter &list, const Owner &owner, const OwnerCerti
     }
 }
 
-// The declaration's rows under its company code that carry some other CFS: no owner's walk lists
-// them, so they are named rather than passed over.
+// The declaration's rows under its company code or an agent's that carry some other CFS: no
+// owner's walk lists them, so they are named rather than passed over.
 void recordOtherCfs(const QString &kind, const QString &sql, const QString &c, const QString &d)
 {
     db::Recordset rows = DATABASE.openQuery(sql, {c, d});
     for (; !rows.eof(); rows.moveNext())
-        recordLeftOut(kind, rows.text(QStringLiteral("CFP")),
-                      otherCfsReason(rows.text(QStringLiteral("CFS"))));
+        recordLeftOut(kind, rows.text(QStringLiteral("ITEM")),
+                      otherCfsReason(c, rows.text(QStringLiteral("CODAZI")),
+                                     rows.text(QStringLiteral("CFS"))));
     rows.close();
 }
 
@@ -257,6 +258,11 @@ void listSelfEmploymentCertifications()
         readCertifications(*statements.certifications, owner, d,
                            [&list](const Certification &c) { list.add(c); });
     recordOtherCfs(SELF_EMPLOYED, OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS, c, d);
+}
+
+void recordUnreachedSectionStLines()
+{
+    recordOtherCfs(SECTION_ST, OTHER_CFS_SECTION_ST_LINES, CODAZICORRENTE, CFDCORRENTE);
 }
 
 void reportLeftOut(const QString &caption)

@@ -8,13 +8,19 @@
 // The employee certifications: the declarant's payees by fiscal code, each followed by its heirs,
 // then the payees of each withholding agent of the declaration, agent by agent. Certifications of
 // the declaration that the list cannot take (heir without a deceased payee, payee without a type
-// or missing from the registry, a row under the declarant's company code with another CFS) are
-// recorded in CERTIFICATIESCLUSI.
+// or missing from the registry, a row under the declarant's company code or an agent's with
+// another CFS) are recorded in CERTIFICATIESCLUSI.
 void listEmployeeCertifications();
 
 // The self-employment certifications: the declarant's, then each agent's, by payee. Rows under
-// the declarant's company code with another CFS are recorded in CERTIFICATIESCLUSI.
+// the declarant's company code or an agent's with another CFS are recorded in
+// CERTIFICATIESCLUSI.
 void listSelfEmploymentCertifications();
+
+// The section ST lines of the declaration under its company code or an agent's with another CFS,
+// which no walk of records E reaches, recorded in CERTIFICATIESCLUSI under kind "Quadro ST" with
+// their period.
+void recordUnreachedSectionStLines();
 
 // Records a certification left out of the file: kind "Lav.Dip." or "Lav.Aut.".
 void recordLeftOut(const QString &kind, const QString &cfp, const QString &reason);

@@ -916,6 +916,7 @@ bool STPLASER::printSectionSt(const QString &codazi, const QString &cfd)
         RSSQL1.close();
     }
     RSSQL2.close();
+    leftOut << worklist::otherCfsSectionStLines(codazi, cfd);
     return going;
 }
 

@@ -1,5 +1,6 @@
 #include "agents/agent_cascades.h"
 
+#include "payee_counts.h"
 #include "section_flags.h"
 #include "vb.h"
 
@@ -42,12 +43,13 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     const QString fiscal = fiscalKey(fiscalCode);
     db::Transaction transaction(database);
     // The declaration that presents the agent, named by the agent's row while it is there: its
-    // section ST flags count the agent's lines, which go with it.
+    // section ST flags and its payee counters count the agent's rows, which go with it.
     QStringList presentingCfd;
     const QString presenting = companyKey(
         database
-            .scalar(QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
-                    {code, fiscal})
+            .scalar(
+                QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+                {code, fiscal})
             .toString());
     db::Recordset covers = database.openQuery(
         QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ?"), {presenting});
@@ -61,8 +63,11 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
                      {code, fiscal});
-    for (const QString &cfd : presentingCfd)
+    for (const QString &cfd : presentingCfd) {
         setSectionStFlags(database, presenting, cfd);
+        payeecount::recount(database, payeecount::Family::Employee, presenting, cfd);
+        payeecount::recount(database, payeecount::Family::SelfEmployment, presenting, cfd);
+    }
     transaction.commit();
 }
 

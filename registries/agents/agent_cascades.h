@@ -16,8 +16,8 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
                            const QString &newFiscalCode);
 
 // Deletes an agent with its certifications and section ST lines and every employee payee of its
-// company code, its own row last, and sets the section ST flags of the declaration that presents
-// it from the lines left. One transaction, as above.
+// company code, its own row last, and sets the section ST flags and the payee counters of the
+// declaration that presents it from the rows left. One transaction, as above.
 void deleteAgent(db::Database &database, const QString &companyCode, const QString &fiscalCode);
 
 } // namespace registries

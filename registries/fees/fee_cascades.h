@@ -16,8 +16,9 @@ namespace registries {
 // changed, when the payee's row is not there (another workstation deleted it meanwhile).
 bool changeFeePayeeCode(db::Database &database, const QString &oldCode, const QString &newCode);
 
-// Deletes a payee's certifications of every declaration and its row. False, with nothing
-// deleted, when the payee's row is not there.
+// Deletes a payee's certifications of every declaration and its row, and recounts the
+// self-employed payees of each declaration that held one of them. False, with nothing deleted,
+// when the payee's row is not there.
 bool deleteFeePayee(db::Database &database, const QString &code);
 
 } // namespace registries

@@ -50,6 +50,20 @@ ExportRecord payeeOf(const QString &codazi, const QString &cfp,
 }
 
 // The owner and payee of the certifications a store deletes and adds again.
+// A certification of each family under a company code with a CFS no walk reaches: what the
+// import refuses, stored before it did.
+void storeUnreached(const QString &codazi, const QString &cfs, const QString &cfp)
+{
+    for (int part = 1; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                        "VALUES (?, ?, ?, ?, 900)")
+                             .arg(part),
+                         {codazi, key16(CFD_001), key16(cfs), key16(cfp)});
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
+        {codazi, key16(CFD_001), key16(cfs), key16(cfp)});
+}
+
 struct Owned
 {
     QString codazi, cfs, cfp;
@@ -244,9 +258,9 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
          {agent("002", X, "001")},
          {payeeOf("002", P1), payeeOf("002", P2)},
          {freelance(P1, "uno"), freelance(P2, "due")},
-         {feeOf("002", X, P1), feeOf("002", Z, P2)},
-         {certificationOf("002", X, P1), certificationOf("002", Z, P2)},
-         {},
+         {feeOf("002", X, P1)},
+         {certificationOf("002", X, P1)},
+         [] { storeUnreached(QStringLiteral("002"), Z, P2); },
          1,
          1,
          {"002", X, P1},
@@ -255,9 +269,9 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
          {agent("002", X, "001")},
          {payeeOf("002", P1)},
          {freelance(P1, "uno")},
-         {feeOf("002", Z, P1)},
-         {certificationOf("002", Z, P1)},
          {},
+         {},
+         [] { storeUnreached(QStringLiteral("002"), Z, P1); },
          0,
          0,
          {"002", Z, P1},
@@ -268,19 +282,7 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
          {freelance(P1, "uno"), freelance(P2, "due")},
          {feeOf("001", CFD_001, P1)},
          {certificationOf("001", CFD_001, P1)},
-         [] {
-             // What the import now refuses, stored before it did.
-             for (int part = 1; part <= 4; ++part)
-                 DATABASE.execute(
-                     QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
-                                    "VALUES ('001', ?, ?, ?, 900)")
-                         .arg(part),
-                     {key16(CFD_001), key16(Z), key16(P2)});
-             DATABASE.execute(
-                 QStringLiteral(
-                     "INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES ('001', ?, ?, ?)"),
-                 {key16(CFD_001), key16(Z), key16(P2)});
-         },
+         [] { storeUnreached(QStringLiteral("001"), Z, P2); },
          1,
          1,
          {"001", CFD_001, P1},

@@ -184,6 +184,34 @@ TEST_F(ExportSetTest, CertificationsOfNobodyUnderTheDeclarantsCodeRefuseTheSet)
     EXPECT_EQ(FullImport(DATABASE, office.archive()).problems(), QStringList());
 }
 
+// A row under an agent's company code belongs to that agent, and a section ST line follows the
+// same owners as a certification: one of anybody else would be sent and printed by no run.
+TEST_F(ExportSetTest, RowsOfNobodyUnderAnAgentsCodeOrInSectionStRefuseTheSet)
+{
+    const QString nobody = QStringLiteral("55555555555");
+    importSample();
+    writeSampleExport(office.archive());
+    writeExportFile(
+        office.archive(), PARCELLE,
+        {fee("005", CFD_001, CFS_005, FREE_P, 1), fee("005", CFD_001, CFD_001, FREE_Q, 2)});
+    writeCertifications(office.archive(), {certification("005", CFD_001, nobody, PAYEE_B, 1)});
+    writeExportFile(office.archive(), QUADST,
+                    {stLine("001", CFD_001, CFD_001, "200601", 1),
+                     stLine("001", CFD_001, nobody, "200602", 2)});
+    const QString head = QStringLiteral(" con codice fiscale dichiarante 01234567890 e codice "
+                                        "fiscale sostituto ");
+    expectRefused(
+        {QStringLiteral("Il file PARCELLE.T07 contiene al record 2 la ditta 005") + head +
+             QStringLiteral("01234567890, che non e' quello del sostituto 005 nel file "
+                            "SOSTITUT.T07."),
+         QStringLiteral("Il file QUADST.T07 contiene al record 2 la ditta 001") + head +
+             QStringLiteral("55555555555, che non e' ne' il dichiarante ne' un suo sostituto nel "
+                            "file SOSTITUT.T07."),
+         QStringLiteral("Il file QUADIP1.T07 contiene al record 1 la ditta 005") + head +
+             QStringLiteral("55555555555, che non e' quello del sostituto 005 nel file "
+                            "SOSTITUT.T07.")});
+}
+
 TEST_F(ExportSetTest, AFieldThatCannotBeReadRefusesTheSetNamingFileRecordFieldAndValue)
 {
     struct Case

@@ -188,34 +188,45 @@ TEST_F(CertificationsTest, EmployeeWorkListFollowsPayeesHeirsAndAgentsInBothMode
     sameRows(workTable());
 }
 
-// Rows under the declarant's company code that carry another fiscal code as CFS are in no
-// owner's walk: the list names them as it names the payees it cannot take.
-TEST_F(CertificationsTest, RowsUnderTheDeclarantsCodeOfAnotherCfsAreNamed)
+// Rows under the declarant's company code that carry another fiscal code as CFS, and rows under
+// an agent's company code that carry another fiscal code than the agent's, are in no owner's
+// walk: the list names them as it names the payees it cannot take.
+TEST_F(CertificationsTest, RowsUnderTheDeclarantsOrAnAgentsCodeOfAnotherCfsAreNamed)
 {
     const QString other = QStringLiteral("55555555555     ");
     open();
     addPayee(QStringLiteral("001"), A, QStringLiteral("D"));
+    addPayee(QStringLiteral("101"), A, QStringLiteral("D"));
     addParcel(P, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES (?, ?, ?)"),
+        {QStringLiteral("101"), AGENT, QStringLiteral("001")});
     addEmployee(QStringLiteral("001"), CF_PERSON, A);
     addEmployee(QStringLiteral("001"), other, A);
+    addEmployee(QStringLiteral("101"), other, A);
     addSelfEmployed(QStringLiteral("001"), CF_PERSON, P);
     addSelfEmployed(QStringLiteral("001"), other, P);
+    addSelfEmployed(QStringLiteral("101"), other, P);
     const QString reason = QStringLiteral(" codice fiscale sostituto 55555555555 diverso dal "
                                           "dichiarante");
+    const QString agentReason = QStringLiteral(" codice fiscale sostituto 55555555555 diverso da "
+                                               "quello del sostituto 101");
     chooseSingle();
     office.dialogs.answer(vbOK);
     click(QStringLiteral("Option4_0"));
     ASSERT_EQ(office.dialogs.shown().size(), 1);
-    EXPECT_TRUE(office.dialogs.last().text.contains(
-        QStringLiteral("001 RSSMRA70A01H501U Lav.Dip. ") + A + reason))
-        << office.dialogs.last().text.toStdString();
+    for (const QString &why : {reason, agentReason})
+        EXPECT_TRUE(office.dialogs.last().text.contains(
+            QStringLiteral("001 RSSMRA70A01H501U Lav.Dip. ") + A + why))
+            << office.dialogs.last().text.toStdString();
     EXPECT_EQ(lines(QStringLiteral("List4")).size(), 1);
     office.dialogs.answer(vbOK);
     click(QStringLiteral("Option4_1"));
     ASSERT_EQ(office.dialogs.shown().size(), 2);
-    EXPECT_TRUE(office.dialogs.last().text.contains(
-        QStringLiteral("001 RSSMRA70A01H501U Lav.Aut. ") + P + reason))
-        << office.dialogs.last().text.toStdString();
+    for (const QString &why : {reason, agentReason})
+        EXPECT_TRUE(office.dialogs.last().text.contains(
+            QStringLiteral("001 RSSMRA70A01H501U Lav.Aut. ") + P + why))
+            << office.dialogs.last().text.toStdString();
     EXPECT_EQ(lines(QStringLiteral("List4")).size(), 1);
 }
 

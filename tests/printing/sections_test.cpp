@@ -160,6 +160,34 @@ TEST_F(SectionsTest, EachPartyWithLinesIsAJobAndTheModulesRunOnAcrossThem)
     EXPECT_EQ(atRow(ended()[0].pages[1], 6.1).size(), 6);
 }
 
+// A line under the declarant's company code with another CFS than the declarant's, or under an
+// agent's code with another CFS than the agent's, is on no party's pages: the run names it.
+TEST_F(SectionsTest, LinesOfAnotherCfsAreNamedRatherThanPassedOver)
+{
+    open();
+    addSt(QStringLiteral("001"), CF_PERSON);
+    addAgent(QStringLiteral("101"), AGENT1, QStringLiteral("0"));
+    addSt(QStringLiteral("101"), AGENT1);
+    addSt(QStringLiteral("001"), QStringLiteral("55555555555"), {QStringLiteral("200603")});
+    addSt(QStringLiteral("101"), AGENT2, {QStringLiteral("200604")});
+    office.dialogs.answer(vbOK);
+    office.dialogs.answer(vbOK);
+    printSections({3}, false);
+    EXPECT_EQ(ended().size(), 2) << "the declarant's line and the agent's, as without them";
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    const QString box = office.dialogs.shown()[0].text;
+    const QString head = QStringLiteral("001 ") + CF_PERSON + QStringLiteral(" Quadro ST ");
+    EXPECT_TRUE(box.contains(head + QStringLiteral("200603").leftJustified(16) +
+                             QStringLiteral(" codice fiscale sostituto 55555555555 diverso dal "
+                                            "dichiarante")))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(head + QStringLiteral("200604").leftJustified(16) +
+                             QStringLiteral(" codice fiscale sostituto ") + AGENT2 +
+                             QStringLiteral(" diverso da quello del sostituto 101")))
+        << box.toStdString();
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
+}
+
 TEST_F(SectionsTest, TheProgressLabelCountsEveryModuleOfTheDeclaration)
 {
     open();

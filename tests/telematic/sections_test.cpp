@@ -110,6 +110,24 @@ TEST_F(SectionSt, ModulesOfTwelveLinesAcrossTheDeclarantAndItsAgents)
     EXPECT_EQ(MODULIAZIENDA.value(0), "NNNSN");
 }
 
+// A line under the declarant's company code with another CFS than the declarant's, or under an
+// agent's code with another CFS than the agent's, is in no record E: the run names it.
+TEST_F(SectionSt, LinesOfAnotherCfsAreNamedRatherThanPassedOver)
+{
+    agent("005", AGENT_CFS, "0");
+    stLine("001", CFD, 1, 10, 10);
+    stLine("005", AGENT_CFS, 2, 20, 20);
+    stLine("001", "55555555555", 3, 30, 30);
+    stLine("005", CFD, 4, 40, 40);
+    stage(only(&PartChoices::sectionSt));
+    EXPECT_EQ(modules(staged()).size(), 2) << "the declarant's line and the agent's";
+    const QString head = "001 " + cf16(CFD) + " Quadro ST " + QString("2006%1").leftJustified(16);
+    EXPECT_EQ(CERTIFICATIESCLUSI,
+              (QStringList{head.arg("03") +
+                               " codice fiscale sostituto 55555555555 diverso dal dichiarante",
+                           head.arg("04") + " codice fiscale sostituto " + CFD +
+                               " diverso da quello del sostituto 005"}));
+}
 TEST_F(SectionSt, LinesBelowOneEuroInTruncatedModeAndNot)
 {
     struct Case

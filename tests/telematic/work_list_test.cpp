@@ -128,25 +128,34 @@ TEST_F(WorkList, OneReadPerCompanyListsAsPayeeByPayee)
 }
 
 // A self-employment certification under the declarant's company code whose CFS is neither the
-// declarant's nor an agent's is named, not passed over.
-TEST_F(WorkList, SelfEmploymentRowsOfAnotherCfsUnderTheDeclarantsCodeAreNamed)
+// declarant's nor an agent's, or under an agent's company code with a CFS other than the agent's,
+// is named, not passed over; rows of another declaration under the agent's code are not this
+// declaration's.
+TEST_F(WorkList, SelfEmploymentRowsOfAnotherCfsUnderTheDeclarantsOrAnAgentsCodeAreNamed)
 {
     addRow("ANAGSOSTITUTI",
            {{"CODAZI", "005"}, {"CFS", cf16(AGENT_CFS)}, {"ASOST_10", "001"}, {"ASOST_11", "0"}});
-    for (const auto &[codazi, cfs] :
-         {std::pair{"001", CFD}, std::pair{"001", QString("55555555555")},
-          std::pair{"005", AGENT_CFS}})
+    const QString otherDeclarant = QStringLiteral("RSSMRA70A01H501U");
+    for (const auto &[codazi, cfd, cfs] :
+         {std::tuple{"001", CFD, CFD}, std::tuple{"001", CFD, QString("55555555555")},
+          std::tuple{"005", CFD, AGENT_CFS}, std::tuple{"005", CFD, QString("66666666666")},
+          std::tuple{"005", CFD, CFD}, std::tuple{"005", otherDeclarant, QString("77777777777")}})
         addRow("QUADROLAUT", {{"CODAZI", codazi},
-                              {"CFD", cf16(CFD)},
+                              {"CFD", cf16(cfd)},
                               {"CFS", cf16(cfs)},
                               {"CFP", cf16("FFFFFF70A01H501U")}});
     CODAZICORRENTE = "001";
     CFDCORRENTE = cf16(CFD);
     ESTRAILAVAUT();
     EXPECT_EQ(listed().size(), 2);
-    EXPECT_EQ(CERTIFICATIESCLUSI,
-              QStringList{"001 " + cf16(CFD) + " Lav.Aut. " + cf16("FFFFFF70A01H501U") +
-                          " codice fiscale sostituto 55555555555 diverso dal dichiarante"});
+    const QString head = "001 " + cf16(CFD) + " Lav.Aut. " + cf16("FFFFFF70A01H501U");
+    EXPECT_EQ(
+        CERTIFICATIESCLUSI,
+        (QStringList{head + " codice fiscale sostituto 55555555555 diverso dal dichiarante",
+                     head + " codice fiscale sostituto " + CFD +
+                         " diverso da quello del sostituto 005",
+                     head + " codice fiscale sostituto 66666666666 diverso da quello del sostituto "
+                            "005"}));
 }
 
 } // namespace

@@ -160,20 +160,33 @@ TEST_F(CheckListTest, CertificationsTheWalkDoesNotReachAreNamedWithTheReason)
                            head + orphan + QStringLiteral(" erede senza percettore deceduto")}));
 }
 
-// A certification under the declarant's company code that carries another fiscal code as CFS is
-// in no owner's walk: the declarant's lists name it, of either kind.
+// A certification under the declarant's company code that carries another fiscal code as CFS, or
+// under an agent's company code with a CFS other than the agent's, is in no owner's walk: the
+// declarant's lists name it, of either kind.
 TEST_F(CheckListTest, CertificationsOfAnotherCfsUnderTheDeclarantsCodeAreNamed)
 {
     const QString other = QStringLiteral("55555555555     ");
     addEmployee(QStringLiteral("001"), CF_PERSON, other, B);
     addSelfEmployed(QStringLiteral("001"), CF_PERSON, other, A);
+    // Under agent 101's code: the other agent's fiscal code, and the declarant's.
+    addEmployee(QStringLiteral("101"), CF_PERSON, AGENT2, B);
+    addSelfEmployed(QStringLiteral("101"), CF_PERSON, CF_PERSON, A);
     const QString reason = QStringLiteral(" codice fiscale sostituto 55555555555 diverso dal "
                                           "dichiarante");
     const QString head = QStringLiteral("001 ") + CF_PERSON;
     const worklist::Result employees = ownEmployees(QStringLiteral("001"), CF_PERSON);
     EXPECT_EQ(employees.entries.size(), 6) << "as without it";
-    EXPECT_EQ(employees.leftOut, QStringList{head + QStringLiteral(" Lav.Dip. ") + B + reason});
+    EXPECT_EQ(employees.leftOut,
+              (QStringList{head + QStringLiteral(" Lav.Dip. ") + B + reason,
+                           head + QStringLiteral(" Lav.Dip. ") + B +
+                               QStringLiteral(" codice fiscale sostituto AGENTEB000000002 "
+                                              "diverso da quello del sostituto 101")}));
     EXPECT_EQ(ownSelfEmployed(QStringLiteral("001"), CF_PERSON).leftOut,
-              QStringList{head + QStringLiteral(" Lav.Aut. ") + A + reason});
+              (QStringList{head + QStringLiteral(" Lav.Aut. ") + A + reason,
+                           head + QStringLiteral(" Lav.Aut. ") + A +
+                               QStringLiteral(" codice fiscale sostituto ") + CF_PERSON +
+                               QStringLiteral(" diverso da quello del sostituto 101")}));
+    EXPECT_EQ(agentsEmployees(QStringLiteral("001"), CF_PERSON).entries.size(), 4)
+        << "as without it";
     EXPECT_TRUE(agentsEmployees(QStringLiteral("001"), CF_PERSON).leftOut.isEmpty());
 }

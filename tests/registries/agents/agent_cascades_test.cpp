@@ -76,6 +76,9 @@ TEST_F(AgentsTest, FiscalCodeChangeMovesExactlyTheAgentsRowsOfItsDeclarant)
 TEST_F(AgentsTest, DeletionRemovesExactlyTheAgentsRowsAndThePayeesOfItsCode)
 {
     seedOffice();
+    // The seeded payees have no type and no registry row: no count changes, so with the counters
+    // in line the cover pages stay as they are.
+    countersInLine();
     const auto before = snapshot();
     {
         db::Database db = db::Database::open(office->yearDatabase());
@@ -137,6 +140,42 @@ TEST_F(AgentsTest, DeletionSetsThePresentingDeclarationsSectionStFlags)
     }
 }
 
+// Record B announces the payees its records G and H carry, so the presenting declaration's counters
+// follow the rows the deletion leaves; the other declaration's stay as they were.
+TEST_F(AgentsTest, DeletionRecountsThePresentingDeclarationsPayees)
+{
+    seedOffice();
+    {
+        db::Database db = db::Database::open(office->yearDatabase());
+        // Payees the writer lists: typed employee payees, registered self-employed payees.
+        db.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_11 = 'D'"));
+        db.execute(QStringLiteral("INSERT INTO PERCPARCELLE (CFP) SELECT DISTINCT CFP FROM "
+                                  "QUADROLAUT"));
+        db.close();
+    }
+    countersInLine();
+    const auto counters = [](db::Database &db, const QString &code) {
+        QStringList values;
+        for (const char *f : {"FR_43", "FR_64", "FR_71", "FR_44", "FR_65", "FR_73"})
+            values << db.scalar(QStringLiteral("SELECT %1 FROM FRONTESPIZIO WHERE CODAZI = ?")
+                                    .arg(QLatin1String(f)),
+                                {code})
+                          .toString();
+        return values.join(QLatin1Char('/'));
+    };
+    db::Database db = db::Database::open(office->yearDatabase());
+    // 001: its own payee, two of agent 010, one of agent 011; 002: one of agent 020.
+    ASSERT_EQ(counters(db, QStringLiteral("001")), "4/4/4/4/4/4");
+    ASSERT_EQ(counters(db, QStringLiteral("002")), "1/1/1/1/1/1");
+    registries::deleteAgent(db, QStringLiteral("010"), cfsBeta);
+    EXPECT_EQ(counters(db, QStringLiteral("001")), "2/2/2/2/2/2");
+    for (auto family : {payeecount::Family::Employee, payeecount::Family::SelfEmployment})
+        EXPECT_EQ(payeecount::payees(db, family, QStringLiteral("001"), pad16(cfdAlfa)), 2);
+    EXPECT_EQ(counters(db, QStringLiteral("002")), "1/1/1/1/1/1")
+        << "the agent's rows under 002's fiscal code were never 002's";
+    db.close();
+}
+
 // A fault part way through: a trigger refuses a write after some tables were already changed.
 struct Fault
 {
@@ -156,6 +195,10 @@ const Fault faults[] = {
      false},
     {"deletion refused at the agent's row",
      "CREATE TRIGGER fault BEFORE DELETE ON ANAGSOSTITUTI BEGIN SELECT RAISE(ABORT, 'disk'); END",
+     false},
+    {"deletion refused at the payee counters",
+     "CREATE TRIGGER fault BEFORE UPDATE OF FR_43 ON FRONTESPIZIO BEGIN SELECT RAISE(ABORT, "
+     "'disk'); END",
      false},
 };
 
@@ -371,6 +414,7 @@ TEST_F(AgentCodeChangeTest, AFailedChangeIsReportedAndChangesNothing)
 TEST_F(AgentsTest, DeletionThroughTheWindow)
 {
     seedOffice();
+    countersInLine();
     open();
     const auto before = snapshot();
     const QString line = lines()[lineStarting(QStringLiteral("010 "))];

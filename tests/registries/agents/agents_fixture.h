@@ -7,6 +7,7 @@
 #include "agents/anagsost.h"
 #include "checks.h"
 #include "common.h"
+#include "payee_counts.h"
 #include "registry_window.h"
 #include "section_flags.h"
 #include "tests/support/list_driver.h"
@@ -209,6 +210,18 @@ protected:
         setSectionStFlags(DATABASE, QStringLiteral("001"), pad16(cfdAlfa));
         setSectionStFlags(DATABASE, QStringLiteral("002"), pad16(cfdRossi));
         CHIUDIDATABASE();
+    }
+
+    // The payee counters of both declarations as a recount leaves them (a deletion of an agent
+    // recounts its presenting declaration).
+    void countersInLine()
+    {
+        db::Database db = db::Database::open(office->yearDatabase());
+        for (const auto &[code, cfd] : {std::pair{QStringLiteral("001"), cfdAlfa},
+                                        std::pair{QStringLiteral("002"), cfdRossi}})
+            for (auto family : {payeecount::Family::Employee, payeecount::Family::SelfEmployment})
+                payeecount::recount(db, family, code, pad16(cfd));
+        db.close();
     }
 
     void open()

@@ -560,15 +560,29 @@ TEST_F(CodeChangeTest, AHostileCodeIsChangedAndDeletedAsAnyOther)
     EXPECT_EQ(storedCodes(), (QStringList{padded(bianchiCode), padded(rossiCode)}));
 }
 
-TEST_F(FeesWindowTest, DeletionRemovesThePayeeFromEveryDeclarationAndLeavesTheCountersAlone)
+// Record B of each declaration that held one of the payee's certifications announces the payees
+// its records H carry once the payee is gone; a declaration that held none keeps its counters.
+TEST_F(FeesWindowTest, DeletionRemovesThePayeeFromEveryDeclarationAndRecountsThem)
 {
-    seed({rossi, bianchi, alfa}, mixedCertifications());
+    seed({rossi, bianchi, alfa},
+         mixedCertifications() +
+             QList<Certification>{{QStringLiteral("003"), alfaVat, alfaVat, alfaVat}});
     office->openYearDatabase();
-    insert(QStringLiteral("FRONTESPIZIO"),
-           {QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("FR_44"),
-            QStringLiteral("FR_65"), QStringLiteral("FR_73")},
-           {QStringLiteral("001"), padded(declarant), QStringLiteral("00000002"),
-            QStringLiteral("00000002"), QStringLiteral("00000002")});
+    const auto cover = [](const QString &codazi, const QString &cfd, const char *count) {
+        const QString n = QString::fromLatin1(count);
+        insert(QStringLiteral("FRONTESPIZIO"),
+               {QStringLiteral("CODAZI"), QStringLiteral("CFD"), QStringLiteral("FR_44"),
+                QStringLiteral("FR_65"), QStringLiteral("FR_73")},
+               {codazi, padded(cfd), n, n, n});
+    };
+    // 001 presents agent 004: Rossi and Bianchi under each; 002 holds both; 003 holds neither,
+    // and its counters, as stale as they are, are none of the deletion's business.
+    cover(QStringLiteral("001"), declarant, "00000002");
+    cover(QStringLiteral("002"), otherDeclarant, "00000002");
+    cover(QStringLiteral("003"), alfaVat, "00000007");
+    insert(QStringLiteral("ANAGSOSTITUTI"),
+           {QStringLiteral("CODAZI"), QStringLiteral("CFS"), QStringLiteral("ASOST_10")},
+           {QStringLiteral("004"), padded(agent), QStringLiteral("001")});
     CHIUDIDATABASE();
     open();
     const QStringList before = certifications();
@@ -600,12 +614,14 @@ TEST_F(FeesWindowTest, DeletionRemovesThePayeeFromEveryDeclarationAndLeavesTheCo
     EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Cancellazione effettuata"));
     EXPECT_EQ(office->dialogs.last().icon, vbInformation);
     EXPECT_EQ(certifications(), without(before, padded(rossiCode)));
-    EXPECT_EQ(certifications().size(), 3) << "Bianchi's certifications stay whole";
+    EXPECT_EQ(certifications().size(), 4) << "the certifications of Bianchi and Alfa stay whole";
     EXPECT_EQ(storedCodes(), (QStringList{padded(alfaVat), padded(bianchiCode)}));
     EXPECT_EQ(stored(bianchiCode), bianchiRow);
-    EXPECT_EQ(column(QStringLiteral("FRONTESPIZIO"), "FR_44"), QStringList{"00000002"});
-    EXPECT_EQ(column(QStringLiteral("FRONTESPIZIO"), "FR_65"), QStringList{"00000002"});
-    EXPECT_EQ(column(QStringLiteral("FRONTESPIZIO"), "FR_73"), QStringList{"00000002"});
+    // 001: Bianchi, the declarant's last payee and its agent's first, one module; 002: Bianchi.
+    for (const char *field : {"FR_44", "FR_65", "FR_73"})
+        EXPECT_EQ(column(QStringLiteral("FRONTESPIZIO"), field),
+                  (QStringList{"00000007", "1", "1"}))
+            << field;
     EXPECT_EQ(lines().size(), 3);
     EXPECT_EQ(lineStarting(bianchiCode), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
