@@ -11,7 +11,6 @@
 #include "tests/support/unreadable_file.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -66,10 +65,7 @@ protected:
     {
         return DATABASE.scalar(sql, params).toLongLong();
     }
-    QStringList exportFiles() const
-    {
-        return QDir(office.archive()).entryList({"*.T07", "*.t07"}, QDir::Files);
-    }
+    QStringList exportFiles() const { return txtest::exportFiles(office.archive()); }
 
     TempArchive office;
     std::unique_ptr<ACQUISIZSEL> window;
