@@ -87,10 +87,11 @@ QStringList foreignCompanies(const CompanyFiles &files)
             return notCarried(files.sostitut, i,
                               QStringLiteral("il sostituto %1 della ditta %2")
                                   .arg(keyText(files.sostitut, "CODAZI", i), by));
-        presentedBy[keyText(files.sostitut, "CODAZI", i)].insert(by);
-        agentCodesOf[by].insert(keyText(files.sostitut, "CFS", i).toUpper());
-        cfsOfAgent[keyText(files.sostitut, "CODAZI", i)].insert(
-            keyText(files.sostitut, "CFS", i).toUpper());
+        const QString agent = keyText(files.sostitut, "CODAZI", i);
+        const QString cfs = keyText(files.sostitut, "CFS", i);
+        presentedBy[agent].insert(by);
+        agentCodesOf[by].insert(cfs);
+        cfsOfAgent[agent].insert(cfs);
         return QString();
     });
     walk(files.anagperc, [&](qint64 i) {
@@ -121,6 +122,7 @@ QStringList foreignCompanies(const CompanyFiles &files)
     // A certification or section ST line under a declarant's own company code belongs to the
     // declarant or to one of the agents it presents, and one under an agent's company code to
     // that agent: the telematic file and the prints take no other, so it would be in neither.
+    // The records are read upper-cased, so fiscal codes compare as they are.
     auto ownerOfRow = [&](const ExportRecords &f) {
         walk(f, [&](qint64 i) {
             const QString codazi = keyText(f, "CODAZI", i);
@@ -128,13 +130,12 @@ QStringList foreignCompanies(const CompanyFiles &files)
             const QString cfs = keyText(f, "CFS", i);
             QString owner;
             if (declarations.contains({codazi, cfd})) {
-                if (cfs.compare(cfd, Qt::CaseInsensitive) == 0 ||
-                    agentCodesOf.value(codazi).contains(cfs.toUpper()))
+                if (cfs == cfd || agentCodesOf.value(codazi).contains(cfs))
                     return QString();
                 owner = QStringLiteral("ne' il dichiarante ne' un suo sostituto");
             } else {
                 const auto agentCfs = cfsOfAgent.constFind(codazi);
-                if (agentCfs == cfsOfAgent.constEnd() || agentCfs->contains(cfs.toUpper()))
+                if (agentCfs == cfsOfAgent.constEnd() || agentCfs->contains(cfs))
                     return QString();
                 owner = QStringLiteral("quello del sostituto ") + codazi;
             }

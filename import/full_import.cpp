@@ -177,12 +177,8 @@ void FullImport::run(ImportListener &l)
         FullImport &import;
         ~Release()
         {
-            for (ExportRecords *r :
-                 {&import.keptFronte, &import.keptSostitut, &import.keptAnagperc,
-                  &import.keptAnagparc, &import.keptParcelle, &import.keptQuadst})
-                r->clear();
-            for (ExportRecords &r : import.keptCertifications)
-                r.clear();
+            for (const Read &r : import.readFiles())
+                r.kept->clear();
         }
     } release{*this};
     // The user may have been asked about missing files meanwhile: what is read is each file as

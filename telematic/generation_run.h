@@ -21,6 +21,8 @@ struct PartChoices
     {
         return {sendType, employee, selfEmployed, sectionSt, sectionSx};
     }
+    // Records G or H: the run fills the certifications' work list.
+    bool listsCertifications() const { return employee || selfEmployed; }
 };
 
 struct StagingHooks

@@ -1013,9 +1013,16 @@ int SUPMAGNE::selectedSendType() const
     return 0;
 }
 
-bool SUPMAGNE::listsCertifications() const
+PartChoices SUPMAGNE::tickedParts() const
 {
-    return Check1[1]->value() == 1 || Check1[2]->value() == 1;
+    PartChoices parts;
+    parts.cover = Check1[0]->value() == 1;
+    parts.employee = Check1[1]->value() == 1;
+    parts.selfEmployed = Check1[2]->value() == 1;
+    parts.sectionSt = Check1[3]->value() == 1;
+    parts.sectionSx = Check1[4]->value() == 1;
+    parts.sendType = selectedSendType();
+    return parts;
 }
 
 bool SUPMAGNE::producerCodeConfirmed()
@@ -1155,6 +1162,7 @@ void SUPMAGNE::cmdgenera_Click()
     SWGENERATO = 0;
     if (!runChecks())
         return;
+    const PartChoices parts = tickedParts();
     // The staging table is this run's from the first row staged to the last line written, and
     // the certifications' work list too when the run lists certifications; a program that holds
     // either is told before any question of the run is asked.
@@ -1162,18 +1170,10 @@ void SUPMAGNE::cmdgenera_Click()
     db::PrintListOwner workList;
     const QString refused = QStringLiteral("Non e' possibile generare i file per invio telematico");
     if (!takeStagingOrSay(owner, caption(), refused) ||
-        (listsCertifications() && !takePrintListOrSay(workList, caption(), refused)))
+        (parts.listsCertifications() && !takePrintListOrSay(workList, caption(), refused)))
         return;
     if (!producerCodeConfirmed())
         return;
-
-    PartChoices parts;
-    parts.cover = Check1[0]->value() == 1;
-    parts.employee = Check1[1]->value() == 1;
-    parts.selfEmployed = Check1[2]->value() == 1;
-    parts.sectionSt = Check1[3]->value() == 1;
-    parts.sectionSx = Check1[4]->value() == 1;
-    parts.sendType = selectedSendType();
 
     QStringList lines;
     for (int i = 0; i < List2->count(); ++i)
@@ -1288,13 +1288,7 @@ void SUPMAGNE::cmdcalcfloppy_Click()
     }
 
     // Exactly the parts ticked: the count never adds the cover page the run adds for sending.
-    PartChoices parts;
-    parts.cover = Check1[0]->value() == 1;
-    parts.employee = Check1[1]->value() == 1;
-    parts.selfEmployed = Check1[2]->value() == 1;
-    parts.sectionSt = Check1[3]->value() == 1;
-    parts.sectionSx = Check1[4]->value() == 1;
-    parts.sendType = selectedSendType();
+    const PartChoices parts = tickedParts();
     QStringList lines;
     for (int i = 0; i < List2->count(); ++i)
         lines << List2->item(i)->text();
@@ -1304,7 +1298,7 @@ void SUPMAGNE::cmdcalcfloppy_Click()
     const QString refused =
         QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari");
     if (!takeStagingOrSay(owner, caption(), refused) ||
-        (listsCertifications() && !takePrintListOrSay(workList, caption(), refused)))
+        (parts.listsCertifications() && !takePrintListOrSay(workList, caption(), refused)))
         return;
     std::optional<kit::BusyCursor> busy(std::in_place);
     bool counted = false;

@@ -20,6 +20,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
+struct PartChoices;
 
 class SUPMAGNE : public TaskWindow
 {
@@ -76,8 +77,8 @@ private:
     int driveIndex(const QString &drive) const; // the drive list's line of "A:" or "B:"
     QString declarationLine() const;            // the current row of RSFRONTESPIZIO as a list line
     bool runChecks();
-    // Records G or H ticked: the run fills the certifications' work list.
-    bool listsCertifications() const;
+    // The parts ticked and the send type chosen, as a run or a count takes them.
+    PartChoices tickedParts() const;
     // Yes to writing files with the producer's fiscal code still at its default, or no need to ask.
     bool producerCodeConfirmed();
     void printSummary();

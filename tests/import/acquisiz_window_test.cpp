@@ -51,7 +51,7 @@ protected:
     }
     QStringList exportFiles() const
     {
-        QStringList files = QDir(office.archive()).entryList({"*.T07", "*.t07"}, QDir::Files);
+        QStringList files = txtest::exportFiles(office.archive());
         files.sort();
         return files;
     }

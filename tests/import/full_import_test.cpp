@@ -7,7 +7,6 @@
 #include "common.h"
 #include "tests/support/temp_archive.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -48,10 +47,7 @@ protected:
         return DATABASE.scalar("SELECT count(*) FROM " + table + " WHERE " + where, params)
             .toLongLong();
     }
-    QStringList exportFiles() const
-    {
-        return QDir(office.archive()).entryList({"*.T07", "*.t07"}, QDir::Files);
-    }
+    QStringList exportFiles() const { return txtest::exportFiles(office.archive()); }
 
     TempArchive office;
     Recorder recorder;

@@ -2,6 +2,7 @@
 
 #include "db/recordset.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace txtest {
@@ -129,6 +130,11 @@ void writeLongerSectionSt(const QString &folder)
                     {stLine("001", CFD_001, CFD_001, "200601", 1200),
                      stLine("005", CFD_001, CFS_005, "200602", 300),
                      stLine("001", CFD_001, CFD_001, "200603", 700)});
+}
+
+QStringList exportFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.T07"), QStringLiteral("*.t07")}, QDir::Files);
 }
 
 QStringList dumpTables(db::Database &database)

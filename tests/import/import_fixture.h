@@ -47,6 +47,8 @@ void writeCertifications(const QString &folder, const QList<Certification> &cert
 void writeSampleExport(const QString &folder);
 // QUADST.T07 of the sample written again longer: its two lines and a third after them.
 void writeLongerSectionSt(const QString &folder);
+// The export files in the folder, whatever the case of their names, by name.
+QStringList exportFiles(const QString &folder);
 
 // Every row of the tables an import writes, as sortable text without the numbers the database
 // gives (SEQ), so that two databases can be compared row for row.

@@ -8,9 +8,9 @@
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
+#include "tests/support/unreadable_file.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -21,10 +21,6 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace txtest;
 using platform::vbCritical;
@@ -69,10 +65,7 @@ protected:
     {
         return DATABASE.scalar(sql, params).toLongLong();
     }
-    QStringList exportFiles() const
-    {
-        return QDir(office.archive()).entryList({"*.T07", "*.t07"}, QDir::Files);
-    }
+    QStringList exportFiles() const { return txtest::exportFiles(office.archive()); }
 
     TempArchive office;
     std::unique_ptr<ACQUISIZSEL> window;
@@ -85,12 +78,7 @@ void makeUnreadable(const QString &path)
     QFile::setPermissions(path, {});
     if (geteuid() != 0)
         return;
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
-        data[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
-    ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
+    ASSERT_TRUE(readByPermissions());
 }
 
 } // namespace

@@ -211,23 +211,27 @@ TEST_F(CertificationsTest, RowsUnderTheDeclarantsOrAnAgentsCodeOfAnotherCfsAreNa
                                           "dichiarante");
     const QString agentReason = QStringLiteral(" codice fiscale sostituto 55555555555 diverso da "
                                                "quello del sostituto 101");
+    struct Kind
+    {
+        const char *option;
+        QString named; // the declaration, the kind and the payee
+    };
+    const Kind kinds[] = {
+        {"Option4_0", QStringLiteral("001 RSSMRA70A01H501U Lav.Dip. ") + A},
+        {"Option4_1", QStringLiteral("001 RSSMRA70A01H501U Lav.Aut. ") + P},
+    };
     chooseSingle();
-    office.dialogs.answer(vbOK);
-    click(QStringLiteral("Option4_0"));
-    ASSERT_EQ(office.dialogs.shown().size(), 1);
-    for (const QString &why : {reason, agentReason})
-        EXPECT_TRUE(office.dialogs.last().text.contains(
-            QStringLiteral("001 RSSMRA70A01H501U Lav.Dip. ") + A + why))
-            << office.dialogs.last().text.toStdString();
-    EXPECT_EQ(lines(QStringLiteral("List4")).size(), 1);
-    office.dialogs.answer(vbOK);
-    click(QStringLiteral("Option4_1"));
-    ASSERT_EQ(office.dialogs.shown().size(), 2);
-    for (const QString &why : {reason, agentReason})
-        EXPECT_TRUE(office.dialogs.last().text.contains(
-            QStringLiteral("001 RSSMRA70A01H501U Lav.Aut. ") + P + why))
-            << office.dialogs.last().text.toStdString();
-    EXPECT_EQ(lines(QStringLiteral("List4")).size(), 1);
+    qsizetype shown = 0;
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.option);
+        office.dialogs.answer(vbOK);
+        click(QLatin1String(k.option));
+        ASSERT_EQ(office.dialogs.shown().size(), ++shown);
+        for (const QString &why : {reason, agentReason})
+            EXPECT_TRUE(office.dialogs.last().text.contains(k.named + why))
+                << office.dialogs.last().text.toStdString();
+        EXPECT_EQ(lines(QStringLiteral("List4")).size(), 1);
+    }
 }
 
 TEST_F(CertificationsTest, ChoosingAKindNeedsADeclarationAndTheBoxPicksEveryLine)

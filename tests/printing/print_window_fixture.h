@@ -25,6 +25,19 @@ inline const QString CF_PERSON = QStringLiteral("RSSMRA70A01H501U");
 inline const QString CF_COMPANY = QStringLiteral("01234567890     ");
 inline const QString CF_OTHER = QStringLiteral("VRDLGU60B02F205X");
 
+// The box that refuses a run while another run holds the certifications' work list, ending with
+// what the run cannot do.
+inline QString printListInUse(const QString &refused)
+{
+    return QStringLiteral("Attenzione !!!!\rL'archivio di appoggio delle certificazioni\rRisulta "
+                          "in uso da altro utente o da altro programma\r(generazione file per "
+                          "invio telematico o stampa certificazioni in corso)\r") +
+           refused +
+           QStringLiteral("\rRipetere l'operazione al termine dell'elaborazione in corso");
+}
+inline const QString PRINT_IN_USE =
+    printListInUse(QStringLiteral("Non e' possibile stampare le certificazioni"));
+
 inline void insertCover(const QString &codazi, const QString &cfd, const QString &name,
                         const QString &firstName = {}, const QString &sex = {})
 {

@@ -26,17 +26,6 @@ const QString P = QStringLiteral("PPPPPP00P00P000P");
 const QString Q = QStringLiteral("QQQQQQ00Q00Q000Q");
 const QString R = QStringLiteral("RRRRRR00R00R000R");
 
-QString inUse(const QString &refused)
-{
-    return QStringLiteral("Attenzione !!!!\rL'archivio di appoggio delle certificazioni\rRisulta "
-                          "in uso da altro utente o da altro programma\r(generazione file per "
-                          "invio telematico o stampa certificazioni in corso)\r") +
-           refused +
-           QStringLiteral("\rRipetere l'operazione al termine dell'elaborazione in corso");
-}
-
-const QString PRINT_IN_USE = inUse(QStringLiteral("Non e' possibile stampare le certificazioni"));
-
 // A printer that stops the run at the end of its first job until the test resumes it.
 class PauseAfterFirstJob : public RecordingPrinter
 {
@@ -212,7 +201,8 @@ TEST_F(WorkListRuns, ATelematicRunWhileAPrintRunsIsRefusedAndThePrintIsWhole)
         QTest::mouseClick(generate, Qt::LeftButton, {}, generate->rect().center());
         ASSERT_EQ(office.dialogs.shown().size(), 1);
         EXPECT_EQ(office.dialogs.last().text,
-                  inUse(QStringLiteral("Non e' possibile generare i file per invio telematico")));
+                  printListInUse(
+                      QStringLiteral("Non e' possibile generare i file per invio telematico")));
         EXPECT_EQ(office.dialogs.last().icon, vbCritical);
         EXPECT_EQ(QDir(office.archive()).entryList({QStringLiteral("MOD77007.*")}), QStringList());
     }
@@ -234,9 +224,9 @@ TEST_F(WorkListRuns, OnlyRunsThatListCertificationsWaitForTheWorkList)
         QString message;
     };
     const QString countRefused =
-        inUse(QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari"));
+        printListInUse(QStringLiteral("Non e' possibile calcolare il numero dei floppy necessari"));
     const QString runRefused =
-        inUse(QStringLiteral("Non e' possibile generare i file per invio telematico"));
+        printListInUse(QStringLiteral("Non e' possibile generare i file per invio telematico"));
     const Case cases[] = {
         {"cover pages written", "cmdgenera_0", 0, QString()},
         {"cover pages counted", "cmdcalcfloppy", 0,

@@ -249,12 +249,7 @@ TEST_F(CheckPrintTest, APrintWhileAnotherRunOwnsTheWorkListIsRefused)
     ASSERT_TRUE(other.take(office.yearDatabase()));
     print(1);
     ASSERT_EQ(office.dialogs.shown().size(), 1);
-    EXPECT_EQ(office.dialogs.last().text,
-              QStringLiteral("Attenzione !!!!\rL'archivio di appoggio delle certificazioni\r"
-                             "Risulta in uso da altro utente o da altro programma\r(generazione "
-                             "file per invio telematico o stampa certificazioni in corso)\rNon e' "
-                             "possibile stampare le certificazioni\rRipetere l'operazione al "
-                             "termine dell'elaborazione in corso"));
+    EXPECT_EQ(office.dialogs.last().text, printtest::PRINT_IN_USE);
     EXPECT_EQ(office.dialogs.last().icon, vbCritical);
     EXPECT_TRUE(rec.printer.jobs.isEmpty());
 
@@ -265,13 +260,6 @@ TEST_F(CheckPrintTest, APrintWhileAnotherRunOwnsTheWorkListIsRefused)
     EXPECT_EQ(rec.printer.jobs.size(), 2);
     EXPECT_EQ(office.dialogs.last().text, DONE);
 }
-
-const QString PRINT_IN_USE =
-    QStringLiteral("Attenzione !!!!\rL'archivio di appoggio delle certificazioni\r"
-                   "Risulta in uso da altro utente o da altro programma\r(generazione "
-                   "file per invio telematico o stampa certificazioni in corso)\rNon e' "
-                   "possibile stampare le certificazioni\rRipetere l'operazione al "
-                   "termine dell'elaborazione in corso");
 
 // The button's own checks need no work list: with another run holding it they say what they
 // say; a print they let through is refused before the tractor question is asked.
@@ -289,7 +277,7 @@ TEST_F(CheckPrintTest, WithTheWorkListHeldTheChecksSpeakFirstAndNothingIsAsked)
          QStringLiteral("ATTENZIONE !! Selezionare almeno un quadro da stampare")},
         {"no company", false, 1,
          QStringLiteral("ATTENZIONE !!! Nessuna dichiarazione selezionata. Impossibile Stampare")},
-        {"a tractor printer", true, 1, PRINT_IN_USE},
+        {"a tractor printer", true, 1, printtest::PRINT_IN_USE},
     };
     load();
     rec.printer.setPaperBin(vbPRBNTractor);
