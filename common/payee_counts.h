@@ -36,5 +36,7 @@ qlonglong payees(db::Database &database, Family family, const QString &codazi, c
 // (codazi, cfd); a declaration without a cover page gets nothing. Runs inside the caller's
 // transaction when there is one. Returns the count.
 qlonglong recount(db::Database &database, Family family, const QString &codazi, const QString &cfd);
+// Both families, over one reading of the declaration's owners.
+void recountBoth(db::Database &database, const QString &codazi, const QString &cfd);
 
 } // namespace payeecount
