@@ -45,6 +45,15 @@ protected:
                                         "SELECT RAISE(ABORT, 'locked'); END"));
     }
 
+    // The last message says the store or the deletion (`what`) changed nothing, with the reason.
+    void expectNothingChanged(const QString &what)
+    {
+        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+        EXPECT_TRUE(office->dialogs.last().text.startsWith(
+            what + QStringLiteral(" NON effettuata: nessun dato e' stato modificato\r\r")))
+            << office->dialogs.last().text.toStdString();
+    }
+
     void expectCounters(const QString &value)
     {
         for (const char *f : {"FR_44", "FR_65", "FR_73"})
@@ -269,10 +278,7 @@ TEST_F(FreelRecordTest, AFailedCounterWriteStoresNothing)
     office->dialogs.answer(vbOK);
     click(QStringLiteral("cmdmemorizza"));
     ASSERT_EQ(office->dialogs.shown().size(), 1);
-    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
-    EXPECT_TRUE(office->dialogs.last().text.startsWith(
-        QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato modificato\r\r")))
-        << office->dialogs.last().text.toStdString();
+    expectNothingChanged(QStringLiteral("Memorizzazione"));
     EXPECT_EQ(certifications(QStringLiteral("001"), NERI), 0);
     expectCounters(QStringLiteral("00000002"));
     EXPECT_EQ(list(QStringLiteral("List3"))->count(), 1);
@@ -297,10 +303,7 @@ TEST_F(FreelRecordTest, AFailedDeletionKeepsTheCertificationAndSaysSo)
     office->dialogs.answer(vbOK);
     click(QStringLiteral("Cmdcancella"));
     ASSERT_EQ(office->dialogs.shown().size(), 2);
-    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
-    EXPECT_TRUE(office->dialogs.last().text.startsWith(
-        QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato\r\r")))
-        << office->dialogs.last().text.toStdString();
+    expectNothingChanged(QStringLiteral("Cancellazione"));
     EXPECT_EQ(certifications(QStringLiteral("005"), BIANCHI), 1);
     EXPECT_EQ(l3->count(), 2);
     expectCounters(QStringLiteral("00000002"));
