@@ -2,7 +2,8 @@
 
 // The reads behind the certification work table, which the telematic run and the printing run
 // both fill in the same order: payees (heirs after their deceased payee), their certifications,
-// and the agents a declaration presents. One text each, so the two runs cannot drift apart.
+// and the agents a declaration presents. One text each, and one walk of the owners and their
+// payees, so that the two runs and the count of payees (payee_counts.h) cannot drift apart.
 
 #include <QList>
 #include <QString>
