@@ -4,7 +4,6 @@
 #include "db/recordset.h"
 #include "work_list_queries.h"
 
-#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -13,23 +12,6 @@ namespace payeecount {
 namespace {
 
 using namespace worklistsql;
-
-struct Owner
-{
-    QString codazi;
-    QString cfs;
-};
-
-// The declarant, then the agents it presents, as the writer's lists visit them.
-QList<Owner> owners(db::Database &database, const QString &codazi, const QString &cfd)
-{
-    QList<Owner> list{{codazi, cfd}};
-    db::Recordset agents = database.openQuery(AGENTS, {codazi});
-    for (; !agents.eof(); agents.moveNext())
-        list.append({agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
-    agents.close();
-    return list;
-}
 
 // Counts the modules along the payee codes the writer meets, one owner after the other: a module
 // opens at every change of code, and the last code carries over to the next owner.
@@ -68,56 +50,54 @@ const QString SELF_EMPLOYED_PAYEES =
     QStringLiteral("SELECT P.CFP FROM QUADROLAUT Q LEFT JOIN PERCPARCELLE P ON P.CFP = Q.CFP "
                    "WHERE Q.CODAZI = ? AND Q.CFD = ? AND Q.CFS = ? ORDER BY Q.CFP, Q.SEQ");
 
-void employeeOwner(db::Database &database, const Owner &owner, const QString &cfd, Modules &modules)
+// The modules of the employee certifications of the owners, one after the other.
+qlonglong employeeModules(db::Database &database, const QList<Owner> &owners, const QString &cfd)
 {
-    QSet<QString> written;
-    {
-        db::Prepared rows(database, WRITTEN_EMPLOYEE_PAYEES);
+    db::Prepared rows(database, WRITTEN_EMPLOYEE_PAYEES);
+    db::Prepared payees(database, PAYEE_CODES);
+    db::Prepared heirs(database, HEIR_CODES);
+    Modules modules;
+    for (const Owner &owner : owners) {
+        QSet<QString> written;
         rows.bind(1, owner.codazi);
         rows.bind(2, cfd);
         rows.bind(3, owner.cfs);
         while (rows.next())
             written.insert(db::foldedNoCase(db::textOf(rows.value(0))));
+        if (written.isEmpty())
+            continue;
+        walkPayees(payees, heirs, owner.codazi, [&](const QString &cfp) {
+            if (written.contains(db::foldedNoCase(cfp)))
+                modules.meet(cfp);
+        });
     }
-    if (written.isEmpty())
-        return;
-    // Each heir comes right after the payee it names as deceased.
-    QHash<QString, QStringList> heirsOf;
-    {
-        db::Prepared heirs(database, QStringLiteral("SELECT CFP, PERC_13") + OWNER_HEIRS_FROM);
-        heirs.bind(1, owner.codazi);
-        while (heirs.next()) {
-            const QVariant deceased = heirs.value(1);
-            if (!deceased.isNull())
-                heirsOf[db::foldedNoCase(deceased.toString())] << db::textOf(heirs.value(0));
-        }
-    }
-    auto meet = [&](const QString &cfp) {
-        if (written.contains(db::foldedNoCase(cfp)))
-            modules.meet(cfp);
-    };
-    db::Prepared payees(database, QStringLiteral("SELECT CFP") + PAYEES_FROM);
-    payees.bind(1, owner.codazi);
-    while (payees.next()) {
-        const QString payee = db::textOf(payees.value(0));
-        meet(payee);
-        for (const QString &heir : heirsOf.value(db::foldedNoCase(payee)))
-            meet(heir);
-    }
+    return modules.count;
 }
 
-void selfEmploymentOwner(db::Database &database, const Owner &owner, const QString &cfd,
-                         Modules &modules)
+// The modules of the self-employment certifications of the owners, one after the other.
+qlonglong selfEmploymentModules(db::Database &database, const QList<Owner> &owners,
+                                const QString &cfd)
 {
     db::Prepared rows(database, SELF_EMPLOYED_PAYEES);
-    rows.bind(1, owner.codazi);
-    rows.bind(2, cfd);
-    rows.bind(3, owner.cfs);
-    while (rows.next()) {
-        const QVariant payee = rows.value(0);
-        if (!payee.isNull())
-            modules.meet(db::textOf(payee));
+    Modules modules;
+    for (const Owner &owner : owners) {
+        rows.bind(1, owner.codazi);
+        rows.bind(2, cfd);
+        rows.bind(3, owner.cfs);
+        while (rows.next()) {
+            const QVariant payee = rows.value(0);
+            if (!payee.isNull())
+                modules.meet(db::textOf(payee));
+        }
     }
+    return modules.count;
+}
+
+qlonglong countModules(db::Database &database, Family family, const QList<Owner> &owners,
+                       const QString &cfd)
+{
+    return family == Family::Employee ? employeeModules(database, owners, cfd)
+                                      : selfEmploymentModules(database, owners, cfd);
 }
 
 // Whether a stored counter holds the count: as a number, or as its digits ("5", "00000005").
@@ -136,32 +116,10 @@ bool holds(const QVariant &stored, qlonglong count)
     return text.toLongLong() == count;
 }
 
-} // namespace
-
-const std::array<const char *, 3> &counters(Family family)
+// Writes the count into the family's three counters of the cover page (codazi, cfd).
+void store(db::Database &database, Family family, const QString &codazi, const QString &cfd,
+           qlonglong count)
 {
-    return family == Family::Employee ? EMPLOYEE_COUNTERS : SELF_EMPLOYMENT_COUNTERS;
-}
-
-qlonglong payees(db::Database &database, Family family, const QString &codazi, const QString &cfd)
-{
-    // One transaction, so that the count sees one state of the tables.
-    db::Transaction transaction(database);
-    Modules modules;
-    for (const Owner &owner : owners(database, codazi, cfd)) {
-        if (family == Family::Employee)
-            employeeOwner(database, owner, cfd, modules);
-        else
-            selfEmploymentOwner(database, owner, cfd, modules);
-    }
-    transaction.commit();
-    return modules.count;
-}
-
-qlonglong recount(db::Database &database, Family family, const QString &codazi, const QString &cfd)
-{
-    db::Transaction transaction(database);
-    const qlonglong count = payees(database, family, codazi, cfd);
     const auto &fields = counters(family);
     const QString names =
         QStringLiteral("%1, %2, %3")
@@ -187,8 +145,40 @@ qlonglong recount(db::Database &database, Family family, const QString &codazi, 
                            "CODAZI = ? AND CFD = ?")
                 .arg(QLatin1String(fields[0]), QLatin1String(fields[1]), QLatin1String(fields[2])),
             {count, count, count, codazi, cfd});
+}
+
+} // namespace
+
+const std::array<const char *, 3> &counters(Family family)
+{
+    return family == Family::Employee ? EMPLOYEE_COUNTERS : SELF_EMPLOYMENT_COUNTERS;
+}
+
+qlonglong payees(db::Database &database, Family family, const QString &codazi, const QString &cfd)
+{
+    // One transaction, so that the count sees one state of the tables.
+    db::Transaction transaction(database);
+    const qlonglong count = countModules(database, family, owners(database, codazi, cfd), cfd);
     transaction.commit();
     return count;
+}
+
+qlonglong recount(db::Database &database, Family family, const QString &codazi, const QString &cfd)
+{
+    db::Transaction transaction(database);
+    const qlonglong count = countModules(database, family, owners(database, codazi, cfd), cfd);
+    store(database, family, codazi, cfd, count);
+    transaction.commit();
+    return count;
+}
+
+void recountBoth(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    db::Transaction transaction(database);
+    const QList<Owner> list = owners(database, codazi, cfd);
+    for (Family family : {Family::Employee, Family::SelfEmployment})
+        store(database, family, codazi, cfd, countModules(database, family, list, cfd));
+    transaction.commit();
 }
 
 } // namespace payeecount

@@ -6,13 +6,13 @@
 // here: the count is the number of modules the telematic writer opens for the same rows.
 //
 // The walk is the writer's: the declarant's certifications, then each agent the declaration
-// presents in order of fiscal code, through the work lists' own queries (work_list_queries.h).
-// A module opens when the payee's code, as the registry holds it, differs from the one before,
-// so one payee next to itself across two owners (the declarant's last payee is an agent's first)
-// is one module. What the writer passes over is not counted: a payee without a type or an heir
-// whose deceased payee is missing (the list never takes them), an employee certification that
-// lacks one of its four rows, a self-employment certification whose payee is not registered, and
-// rows of the declaration under an owner the walk does not visit.
+// presents in order of fiscal code, through the work lists' own queries and walk
+// (work_list_queries.h). A module opens when the payee's code, as the registry holds it, differs
+// from the one before, so one payee next to itself across two owners (the declarant's last payee is
+// an agent's first) is one module. What the writer passes over is not counted: a payee without a
+// type or an heir whose deceased payee is missing (the list never takes them), an employee
+// certification that lacks one of its four rows, a self-employment certification whose payee is not
+// registered, and rows of the declaration under an owner the walk does not visit.
 
 #include "db/database.h"
 
@@ -36,5 +36,7 @@ qlonglong payees(db::Database &database, Family family, const QString &codazi, c
 // (codazi, cfd); a declaration without a cover page gets nothing. Runs inside the caller's
 // transaction when there is one. Returns the count.
 qlonglong recount(db::Database &database, Family family, const QString &codazi, const QString &cfd);
+// Both families, over one reading of the declaration's owners.
+void recountBoth(db::Database &database, const QString &codazi, const QString &cfd);
 
 } // namespace payeecount

@@ -2,9 +2,17 @@
 
 // The reads behind the certification work table, which the telematic run and the printing run
 // both fill in the same order: payees (heirs after their deceased payee), their certifications,
-// and the agents a declaration presents. One text each, so the two runs cannot drift apart.
+// and the agents a declaration presents. One text each, and one walk of the owners and their
+// payees, so that the two runs and the count of payees (payee_counts.h) cannot drift apart.
 
+#include <QList>
 #include <QString>
+#include <functional>
+
+namespace db {
+class Database;
+class Prepared;
+} // namespace db
 
 namespace worklistsql {
 
@@ -39,6 +47,26 @@ inline const QString SELF_EMPLOYMENT_CERTIFICATIONS =
     QStringLiteral("SELECT *") + SELF_EMPLOYMENT_CERTIFICATIONS_FROM;
 inline const QString AGENTS =
     QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS");
+
+// Whose certifications a list takes, one after the other: the declarant (its company code and
+// fiscal code), then each agent it presents.
+struct Owner
+{
+    QString codazi;
+    QString cfs;
+};
+// The declarant (codazi, cfd), then its agents in order of fiscal code.
+QList<Owner> owners(db::Database &database, const QString &codazi, const QString &cfd);
+
+// The reads of walkPayees, which a run prepares once and walks for each owner.
+inline const QString PAYEE_CODES = QStringLiteral("SELECT CFP") + PAYEES_FROM;
+inline const QString HEIR_CODES = QStringLiteral("SELECT CFP, PERC_13") + OWNER_HEIRS_FROM;
+// The payees of a company (codazi) in the order of the employee list: each payee that is not an
+// heir, followed by the heirs that name it as their deceased payee (codes compared without
+// regard to case); an heir whose deceased payee is missing is met nowhere. `payees` and `heirs`
+// are statements of PAYEE_CODES and HEIR_CODES; `meet` gets each code as stored.
+void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi,
+                const std::function<void(const QString &cfp)> &meet);
 
 // The rows of a declaration that no owner's walk reaches: under the declarant's company code with
 // a CFS other than the declarant's, or under the company code of an agent the declaration presents

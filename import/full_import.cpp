@@ -224,8 +224,7 @@ void FullImport::run(ImportListener &l)
     // and certifications that no record carries.
     forEachCoverPage([this](const QString &codazi, const QString &cfd) {
         setSectionFlags(database, codazi, cfd);
-        payeecount::recount(database, payeecount::Family::Employee, codazi, cfd);
-        payeecount::recount(database, payeecount::Family::SelfEmployment, codazi, cfd);
+        payeecount::recountBoth(database, codazi, cfd);
     });
     transaction.commit();
     read = stored;

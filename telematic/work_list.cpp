@@ -15,23 +15,6 @@ namespace {
 
 using namespace worklistsql;
 
-struct Owner
-{
-    QString codazi;
-    QString cfs;
-};
-
-// The declarant, then its agents in order of fiscal code.
-QList<Owner> owners(const QString &c, const QString &d)
-{
-    QList<Owner> list{{c, d}};
-    RSSQL4 = DATABASE.openQuery(AGENTS, {c});
-    for (; !RSSQL4.eof(); RSSQL4.moveNext())
-        list.append({RSSQL4.text(QStringLiteral("CODAZI")), RSSQL4.text(QStringLiteral("CFS"))});
-    RSSQL4.close();
-    return list;
-}
-
 // A certification as the list takes it: its key and its printed flag, read once per owner.
 struct Certification
 {
@@ -162,20 +145,8 @@ void addCertifications(ListWriter &list, const OwnerCertifications &read, const 
 void listOwner(ListWriter &list, db::Prepared &heirs, db::Prepared &payees, const Owner &owner,
                const OwnerCertifications &read)
 {
-    QHash<QString, QStringList> heirsOf;
-    heirs.bind(1, owner.codazi);
-    while (heirs.next()) {
-        const QVariant deceased = heirs.value(1);
-        if (!deceased.isNull())
-            heirsOf[db::foldedNoCase(deceased.toString())] << db::textOf(heirs.value(0));
-    }
-    payees.bind(1, owner.codazi);
-    while (payees.next()) {
-        const QString payee = db::textOf(payees.value(0));
-        addCertifications(list, read, payee);
-        for (const QString &heir : heirsOf.value(db::foldedNoCase(payee)))
-            addCertifications(list, read, heir);
-    }
+    walkPayees(payees, heirs, owner.codazi,
+               [&](const QString &cfp) { addCertifications(list, read, cfp); });
 }
 
 // Why the list could not take a certification of this owner's payee.
@@ -232,13 +203,13 @@ void listEmployeeCertifications()
 {
     const QString c = CODAZICORRENTE;
     const QString d = CFDCORRENTE;
-    const QList<Owner> all = owners(c, d);
+    const QList<Owner> all = owners(DATABASE, c, d);
     ListStatements statements(OWNER_EMPLOYEE_CERTIFICATIONS_FROM, "LDIP1_57");
     QList<OwnerCertifications> read;
     for (const Owner &owner : all)
         read.append(readOwner(*statements.certifications, owner, d));
-    Statement heirs(QStringLiteral("SELECT CFP, PERC_13") + OWNER_HEIRS_FROM);
-    Statement payees(QStringLiteral("SELECT CFP") + PAYEES_FROM);
+    Statement heirs(HEIR_CODES);
+    Statement payees(PAYEE_CODES);
     ListWriter list(*statements.insert);
     for (int i = 0; i < all.size(); ++i)
         listOwner(list, *heirs, *payees, all.at(i), read.at(i));
@@ -251,7 +222,7 @@ void listSelfEmploymentCertifications()
 {
     const QString c = CODAZICORRENTE;
     const QString d = CFDCORRENTE;
-    const QList<Owner> all = owners(c, d);
+    const QList<Owner> all = owners(DATABASE, c, d);
     ListStatements statements(SELF_EMPLOYMENT_CERTIFICATIONS_FROM, "LAUT_14");
     ListWriter list(*statements.insert);
     for (const Owner &owner : all)

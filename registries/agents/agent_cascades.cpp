@@ -65,8 +65,7 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
                      {code, fiscal});
     for (const QString &cfd : presentingCfd) {
         setSectionStFlags(database, presenting, cfd);
-        payeecount::recount(database, payeecount::Family::Employee, presenting, cfd);
-        payeecount::recount(database, payeecount::Family::SelfEmployment, presenting, cfd);
+        payeecount::recountBoth(database, presenting, cfd);
     }
     transaction.commit();
 }

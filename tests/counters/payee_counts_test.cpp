@@ -49,7 +49,6 @@ ExportRecord payeeOf(const QString &codazi, const QString &cfp,
     return payee(codazi, cfp, QStringLiteral("cognome"), type, deceased);
 }
 
-// The owner and payee of the certifications a store deletes and adds again.
 // A certification of each family under a company code with a CFS no walk reaches: what the
 // import refuses, stored before it did.
 void storeUnreached(const QString &codazi, const QString &cfs, const QString &cfp)
@@ -64,6 +63,7 @@ void storeUnreached(const QString &codazi, const QString &cfs, const QString &cf
         {codazi, key16(CFD_001), key16(cfs), key16(cfp)});
 }
 
+// The owner and payee of the certifications a store deletes and adds again.
 struct Owned
 {
     QString codazi, cfs, cfp;

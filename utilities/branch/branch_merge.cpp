@@ -214,8 +214,7 @@ void moveAgentSections(db::Database &database, const QString &agentCodazi, const
 
 void recountCounters(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    payeecount::recount(database, payeecount::Family::Employee, codazi, cfd);
-    payeecount::recount(database, payeecount::Family::SelfEmployment, codazi, cfd);
+    payeecount::recountBoth(database, codazi, cfd);
 }
 
 QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,

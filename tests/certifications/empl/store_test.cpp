@@ -2,6 +2,7 @@
 // under one SEQ, the cover page's counter of payees, and a failure that leaves nothing behind.
 #include "empl/certification_store.h"
 #include "empl_fixture.h"
+#include "tests/support/row_gone.h"
 
 using namespace empltest;
 using empl::StoreRule;
@@ -246,13 +247,8 @@ TEST_F(StoreTest, NewCertificationNeedsItsDeclarationAndPayee)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
-        try {
-            empl::storeCertification(DATABASE, c.key, sample(1), c.declarant);
-            ADD_FAILURE() << "stored";
-        } catch (const db::DbError &e) {
-            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
-            EXPECT_EQ(e.description(), c.description);
-        }
+        expectRowGone([&] { empl::storeCertification(DATABASE, c.key, sample(1), c.declarant); },
+                      c.description);
         for (const char *t : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
             EXPECT_EQ(DATABASE.scalar(QString("SELECT count(*) FROM %1").arg(t)).toInt(), 0) << t;
         EXPECT_EQ(counters(), "00000000/00000000/00000000");
@@ -294,13 +290,8 @@ TEST_F(StoreTest, AStoredCertificationIsWrittenOnlyWhileItAndItsOwnersExist)
         for (const QString &sql : c.deletions)
             DATABASE.execute(sql);
         const QStringList before = dump();
-        try {
-            empl::storeCertification(DATABASE, key, sample(2), declarant);
-            ADD_FAILURE() << "stored";
-        } catch (const db::DbError &e) {
-            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
-            EXPECT_EQ(e.description(), c.description);
-        }
+        expectRowGone([&] { empl::storeCertification(DATABASE, key, sample(2), declarant); },
+                      c.description);
         EXPECT_EQ(dump(), before);
     }
 }
@@ -317,13 +308,8 @@ TEST_F(StoreTest, ADeletionThatRemovesNoRowChangesNoCounter)
         {"001", CFD_001, CFD_001, ROSSI, key.seq + 1},
     };
     for (const empl::CertificationKey &k : others) {
-        try {
-            empl::deleteCertification(DATABASE, k, declarant);
-            ADD_FAILURE() << "deleted";
-        } catch (const db::DbError &e) {
-            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
-            EXPECT_EQ(e.description(), "La certificazione non esiste piu' in archivio");
-        }
+        expectRowGone([&] { empl::deleteCertification(DATABASE, k, declarant); },
+                      "La certificazione non esiste piu' in archivio");
         EXPECT_EQ(counters(), "1/1/1");
         EXPECT_EQ(rows("QUADROLDIP1", key.seq), 1);
     }

@@ -26,6 +26,34 @@ protected:
         ASSERT_EQ(label(QStringLiteral("LabCertifDip")), QStringLiteral("NUOVA"));
     }
 
+    // Chooses the line `below` the company's own on the declaration list, the payee and its first
+    // certification; returns the certification list.
+    QListWidget *chooseCertification(const QString &company, int below, const QString &cfp)
+    {
+        QListWidget *l1 = list(QStringLiteral("List1"));
+        doubleClickLine(l1, lineStarting(l1, company + QLatin1Char(' ')) + below);
+        choosePayee(company, cfp);
+        QListWidget *l3 = list(QStringLiteral("List3"));
+        clickLine(l3, 1);
+        return l3;
+    }
+
+    // Every later write of the cover page fails, as on a locked or full disk.
+    static void refuseCoverPageWrites()
+    {
+        DATABASE.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FRONTESPIZIO BEGIN "
+                                        "SELECT RAISE(ABORT, 'locked'); END"));
+    }
+
+    // The last message says the store or the deletion (`what`) changed nothing, with the reason.
+    void expectNothingChanged(const QString &what)
+    {
+        EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+        EXPECT_TRUE(office->dialogs.last().text.startsWith(
+            what + QStringLiteral(" NON effettuata: nessun dato e' stato modificato\r\r")))
+            << office->dialogs.last().text.toStdString();
+    }
+
     void expectCounters(const QString &value)
     {
         for (const char *f : {"FR_44", "FR_65", "FR_73"})
@@ -215,12 +243,7 @@ TEST_F(FreelRecordTest, DeletionsKeepTheCounterInStep)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QListWidget *l1 = list(QStringLiteral("List1"));
-        doubleClickLine(l1, lineStarting(l1, QString::fromLatin1(c.company) + QLatin1Char(' ')) +
-                                c.below);
-        choosePayee(QString::fromLatin1(c.company), c.cfp);
-        QListWidget *l3 = list(QStringLiteral("List3"));
-        clickLine(l3, 1);
+        QListWidget *l3 = chooseCertification(QString::fromLatin1(c.company), c.below, c.cfp);
         office->dialogs.clear();
         office->dialogs.answer(c.answer);
         if (c.answer == vbYes)
@@ -251,15 +274,11 @@ TEST_F(FreelRecordTest, AFailedCounterWriteStoresNothing)
 {
     startNew(QStringLiteral("001"), NERI);
     type(4, QStringLiteral("10"));
-    DATABASE.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FRONTESPIZIO BEGIN "
-                                    "SELECT RAISE(ABORT, 'locked'); END"));
+    refuseCoverPageWrites();
     office->dialogs.answer(vbOK);
     click(QStringLiteral("cmdmemorizza"));
     ASSERT_EQ(office->dialogs.shown().size(), 1);
-    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
-    EXPECT_TRUE(office->dialogs.last().text.startsWith(
-        QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato modificato\r\r")))
-        << office->dialogs.last().text.toStdString();
+    expectNothingChanged(QStringLiteral("Memorizzazione"));
     EXPECT_EQ(certifications(QStringLiteral("001"), NERI), 0);
     expectCounters(QStringLiteral("00000002"));
     EXPECT_EQ(list(QStringLiteral("List3"))->count(), 1);
@@ -277,22 +296,14 @@ TEST_F(FreelRecordTest, AFailedCounterWriteStoresNothing)
 // A deletion the counter cannot follow deletes nothing, and says so the way every window does.
 TEST_F(FreelRecordTest, AFailedDeletionKeepsTheCertificationAndSaysSo)
 {
-    QListWidget *l1 = list(QStringLiteral("List1"));
-    doubleClickLine(l1, lineStarting(l1, QStringLiteral("005 ")) + 1);
-    choosePayee(QStringLiteral("005"), BIANCHI);
-    QListWidget *l3 = list(QStringLiteral("List3"));
-    clickLine(l3, 1);
-    DATABASE.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON FRONTESPIZIO BEGIN "
-                                    "SELECT RAISE(ABORT, 'locked'); END"));
+    QListWidget *l3 = chooseCertification(QStringLiteral("005"), 1, BIANCHI);
+    refuseCoverPageWrites();
     office->dialogs.clear();
     office->dialogs.answer(vbYes);
     office->dialogs.answer(vbOK);
     click(QStringLiteral("Cmdcancella"));
     ASSERT_EQ(office->dialogs.shown().size(), 2);
-    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
-    EXPECT_TRUE(office->dialogs.last().text.startsWith(
-        QStringLiteral("Cancellazione NON effettuata: nessun dato e' stato modificato\r\r")))
-        << office->dialogs.last().text.toStdString();
+    expectNothingChanged(QStringLiteral("Cancellazione"));
     EXPECT_EQ(certifications(QStringLiteral("005"), BIANCHI), 1);
     EXPECT_EQ(l3->count(), 2);
     expectCounters(QStringLiteral("00000002"));
@@ -379,11 +390,7 @@ TEST_F(FreelRecordTest, AStoreWhoseArchiveRowsWentIsRefused)
 // deleted anything, the count of payees stays, and the lists show what the archive holds.
 TEST_F(FreelRecordTest, DeletingACertificationAlreadyGoneChangesNoCounter)
 {
-    QListWidget *l1 = list(QStringLiteral("List1"));
-    doubleClickLine(l1, lineStarting(l1, QStringLiteral("005 ")) + 1);
-    choosePayee(QStringLiteral("005"), BIANCHI);
-    QListWidget *l3 = list(QStringLiteral("List3"));
-    clickLine(l3, 1);
+    QListWidget *l3 = chooseCertification(QStringLiteral("005"), 1, BIANCHI);
     office->runElsewhere(QStringLiteral("DELETE FROM QUADROLAUT WHERE CFP = ?"), {BIANCHI});
     office->dialogs.clear();
     office->dialogs.answer(vbYes);

@@ -6,6 +6,7 @@
 #include "db/db_error.h"
 #include "db/recordset.h"
 #include "freel/certification_store.h"
+#include "tests/support/row_gone.h"
 
 namespace txtest {
 namespace {
@@ -155,13 +156,9 @@ TEST_F(FreelStoreTest, ANewCertificationNeedsItsDeclarationAndPayee)
     entry.amounts = {{4, QStringLiteral("10")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
-        try {
-            freel::storeCertification(DATABASE, c.declaration, key(c.cfp), entry);
-            ADD_FAILURE() << "stored";
-        } catch (const db::DbError &e) {
-            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
-            EXPECT_EQ(e.description(), QString::fromLatin1(c.description));
-        }
+        expectRowGone(
+            [&] { freel::storeCertification(DATABASE, c.declaration, key(c.cfp), entry); },
+            QString::fromLatin1(c.description));
         EXPECT_EQ(rows(c.cfp), 0);
         EXPECT_EQ(counter(), 2);
     }
@@ -205,13 +202,9 @@ TEST_F(FreelStoreTest, AStoredCertificationIsWrittenOnlyWhileItAndItsOwnersExist
             DATABASE.execute(sql);
         const qlonglong before =
             DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toLongLong();
-        try {
-            freel::storeCertification(DATABASE, declaration(), key(ROSSI, seq), entry);
-            ADD_FAILURE() << "stored";
-        } catch (const db::DbError &e) {
-            EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
-            EXPECT_EQ(e.description(), QString::fromLatin1(c.description));
-        }
+        expectRowGone(
+            [&] { freel::storeCertification(DATABASE, declaration(), key(ROSSI, seq), entry); },
+            QString::fromLatin1(c.description));
         EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT")).toLongLong(),
                   before);
         EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT max(SEQ) FROM QUADROLAUT")).toLongLong(),
@@ -222,13 +215,9 @@ TEST_F(FreelStoreTest, AStoredCertificationIsWrittenOnlyWhileItAndItsOwnersExist
 // A deletion that finds no row is refused, and the count of payees stays.
 TEST_F(FreelStoreTest, ADeletionThatRemovesNoRowChangesNoCounter)
 {
-    try {
-        freel::deleteCertification(DATABASE, declaration(), key(NERI, firstSeq(ROSSI)));
-        ADD_FAILURE() << "deleted";
-    } catch (const db::DbError &e) {
-        EXPECT_EQ(e.number(), db::ErrNoCurrentRecord);
-        EXPECT_EQ(e.description(), QStringLiteral("La certificazione non esiste piu' in archivio"));
-    }
+    expectRowGone(
+        [&] { freel::deleteCertification(DATABASE, declaration(), key(NERI, firstSeq(ROSSI))); },
+        QStringLiteral("La certificazione non esiste piu' in archivio"));
     EXPECT_EQ(counter(), 2);
     EXPECT_EQ(rows(ROSSI), 2);
 }

@@ -1,0 +1,40 @@
+#include "work_list_queries.h"
+
+#include "db/prepared.h"
+#include "db/recordset.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace worklistsql {
+
+QList<Owner> owners(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    QList<Owner> list{{codazi, cfd}};
+    db::Recordset agents = database.openQuery(AGENTS, {codazi});
+    for (; !agents.eof(); agents.moveNext())
+        list.append({agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
+    agents.close();
+    return list;
+}
+
+void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi,
+                const std::function<void(const QString &cfp)> &meet)
+{
+    QHash<QString, QStringList> heirsOf;
+    heirs.bind(1, codazi);
+    while (heirs.next()) {
+        const QVariant deceased = heirs.value(1);
+        if (!deceased.isNull())
+            heirsOf[db::foldedNoCase(deceased.toString())] << db::textOf(heirs.value(0));
+    }
+    payees.bind(1, codazi);
+    while (payees.next()) {
+        const QString payee = db::textOf(payees.value(0));
+        meet(payee);
+        for (const QString &heir : heirsOf.value(db::foldedNoCase(payee)))
+            meet(heir);
+    }
+}
+
+} // namespace worklistsql
