@@ -452,6 +452,15 @@ void recountEmployeePayees()
          key[0], key[1]});
 }
 
+// The section flags of every declaration set from its section rows, as the section windows set
+// them after a change.
+void setEverySectionFlags()
+{
+    for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
+        setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
+                        cover.value(QStringLiteral("CFD")).toString());
+}
+
 // The sample completed: an heir of the deceased with a certification naming it, and a payee
 // with six certifications that carry INPDAP amounts.
 void completeEmployees()
@@ -750,9 +759,7 @@ TEST_F(WrittenAgain, AGeneratedOfficeComesBackWhole)
         "UPDATE QUADROLDIP2 SET LDIP2_71 = (SELECT PERC_13 FROM PERCETTORI p WHERE "
         "p.CODAZI = QUADROLDIP2.CODAZI AND p.CFP = QUADROLDIP2.CFP) WHERE CFP IN (SELECT CFP "
         "FROM PERCETTORI WHERE PERC_11 = 'E')"));
-    for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
-        setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
-                        cover.value(QStringLiteral("CFD")).toString());
+    setEverySectionFlags();
     const auto declarations = [] {
         QStringList lines;
         db::Recordset cover = DATABASE.openQuery(
@@ -764,6 +771,49 @@ TEST_F(WrittenAgain, AGeneratedOfficeComesBackWhole)
         cover.close();
         return lines;
     };
+    // What the office holds of each kind, row by row: each declaration and agent, each payee with
+    // its kind and, for an heir, its deceased (the deceased's row is linked back to its heir on
+    // the way), each certification of either family, each section ST line with its note, and
+    // each row of section SX that holds a value (the reload stores the section's 31 rows; their
+    // values, whole euros in the file, are compared there).
+    const auto held = [] {
+        static const char *const KINDS[] = {
+            "SELECT 'declaration ' || CODAZI || ' ' || CFD FROM FRONTESPIZIO",
+            "SELECT 'agent ' || CODAZI || ' ' || CFS || ' ' || ASOST_10 FROM ANAGSOSTITUTI",
+            "SELECT 'payee ' || CODAZI || ' ' || CFP || ' ' || PERC_11 || ' ' || "
+            "CASE PERC_11 WHEN 'E' THEN PERC_13 ELSE '' END || ' ' || PERC_7 FROM PERCETTORI",
+            "SELECT 'self-employed ' || CFP FROM PERCPARCELLE",
+            "SELECT 'DB ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP || ' ' || LDIP1_1 "
+            "FROM QUADROLDIP1",
+            "SELECT 'DB2 ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP || ' ' || "
+            "ifnull(LDIP2_71, '') FROM QUADROLDIP2",
+            "SELECT 'DC ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP FROM QUADROLDIP3",
+            "SELECT 'DD ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP FROM QUADROLDIP4",
+            "SELECT 'AU ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP || ' ' || LAUT_4 "
+            "FROM QUADROLAUT",
+            "SELECT 'ST ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || ST_1 || ' ' || "
+            "ifnull(ST_7, '') FROM QUADROST",
+        };
+        QStringList rows;
+        for (const char *kind : KINDS) {
+            db::Prepared found(DATABASE, QString::fromLatin1(kind));
+            while (found.next())
+                rows << found.text(0);
+        }
+        db::Recordset sx = DATABASE.openQuery(QStringLiteral("SELECT * FROM QUADROSX"));
+        for (; !sx.eof(); sx.moveNext())
+            if (sectionSxRowSum(sx) != 0)
+                rows << QStringLiteral("SX ") + sx.text("CODAZI") + u' ' + sx.text("CFD") + u' ' +
+                            sx.text("SEQ");
+        sx.close();
+        rows.sort();
+        return rows;
+    };
+    const QStringList before = held();
+    EXPECT_EQ(
+        before.filter(QRegularExpression(QStringLiteral("^payee \\S+ \\S+ E \\S+ Z$"))).size(),
+        size.companies)
+        << "an heir of each company, linked to its deceased";
     const QStringList written = declarations();
     ASSERT_EQ(written.size(), size.companies);
     const QString kept = office.root() + QStringLiteral("/first.001");
@@ -781,6 +831,19 @@ TEST_F(WrittenAgain, AGeneratedOfficeComesBackWhole)
 
     const QStringList differ = compared(was, now);
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    const QStringList after = held();
+    QStringList missing, extra;
+    for (const QString &row : before)
+        if (!after.contains(row))
+            missing << row;
+    for (const QString &row : after)
+        if (!before.contains(row))
+            extra << row;
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
+        << "missing:\n"
+        << missing.join(u'\n').toStdString() << "\nextra:\n"
+        << extra.join(u'\n').toStdString();
     for (const QChar type : QStringLiteral("BEFGH"))
         EXPECT_FALSE(ofType(was, type).isEmpty())
             << "the office writes records " << QString(type).toStdString();
@@ -1038,9 +1101,7 @@ TEST_F(WrittenAgain, ValuesContinuedInTheSectionsComeBackWhole)
         DATABASE.execute(
             QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, SX_11) "
                            "SELECT CODAZI, CFD, '001', 1500, 1234567, 99 FROM FRONTESPIZIO"));
-        for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
-            setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
-                            cover.value(QStringLiteral("CFD")).toString());
+        setEverySectionFlags();
     });
     codazi = DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
     // The amount of line SX4, column 1, as another producer may write it: zero-filled to more
@@ -1099,9 +1160,7 @@ TEST_F(WrittenAgain, AReloadedDeclarationAnnouncesItsRecordsUnderEverySendType)
     const QString written = writeSampleFile([] {
         DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_2) "
                                         "SELECT CODAZI, CFD, '001', 250.25 FROM FRONTESPIZIO"));
-        for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
-            setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
-                            cover.value(QStringLiteral("CFD")).toString());
+        setEverySectionFlags();
     });
     codazi = DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
     const QString kept = office.root() + QStringLiteral("/first.001");
