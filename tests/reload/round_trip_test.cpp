@@ -281,6 +281,23 @@ QStringList dump(const QString &table, const QMap<QString, QString> &renumber = 
     return out;
 }
 
+// The rows of `was` that `now` lacks and those it has besides, as a message; empty when each
+// holds the rows of the other.
+QString missingAndExtra(const QStringList &was, const QStringList &now)
+{
+    QStringList missing, extra;
+    for (const QString &r : was)
+        if (!now.contains(r))
+            missing << r;
+    for (const QString &r : now)
+        if (!was.contains(r))
+            extra << r;
+    if (missing.isEmpty() && extra.isEmpty())
+        return {};
+    return QStringLiteral("missing:\n") + missing.join(u'\n') + QStringLiteral("\nextra:\n") +
+           extra.join(u'\n');
+}
+
 TEST_F(RoundTrip, SectionsAndSelfEmploymentComeBack)
 {
     const QString path = writeSampleFile(completeForeign);
@@ -314,19 +331,9 @@ TEST_F(RoundTrip, SectionsAndSelfEmploymentComeBack)
     ASSERT_TRUE(QFile::copy(copy, office.yearDatabase()));
     office.openYearDatabase();
     for (const char *table : tables) {
-        const QStringList was = dump(QString::fromLatin1(table), renumber, true);
-        const QStringList now = back.value(QString::fromLatin1(table));
-        QStringList missing, extra;
-        for (const QString &r : was)
-            if (!now.contains(r))
-                missing << r;
-        for (const QString &r : now)
-            if (!was.contains(r))
-                extra << r;
-        EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
-            << table << "\nmissing:\n"
-            << missing.join(QLatin1Char('\n')).toStdString() << "\nextra:\n"
-            << extra.join(QLatin1Char('\n')).toStdString();
+        const QString differ = missingAndExtra(dump(QString::fromLatin1(table), renumber, true),
+                                               back.value(QString::fromLatin1(table)));
+        EXPECT_TRUE(differ.isEmpty()) << table << "\n" << differ.toStdString();
     }
     // The counters: payees of self-employment counted as the cover page counts them, and the
     // marks of the sections the file carries.
@@ -832,18 +839,9 @@ TEST_F(WrittenAgain, AGeneratedOfficeComesBackWhole)
     const QStringList differ = compared(was, now);
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
     const QStringList after = held();
-    QStringList missing, extra;
-    for (const QString &row : before)
-        if (!after.contains(row))
-            missing << row;
-    for (const QString &row : after)
-        if (!before.contains(row))
-            extra << row;
     EXPECT_EQ(after.size(), before.size());
-    EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
-        << "missing:\n"
-        << missing.join(u'\n').toStdString() << "\nextra:\n"
-        << extra.join(u'\n').toStdString();
+    const QString rowsDiffer = missingAndExtra(before, after);
+    EXPECT_TRUE(rowsDiffer.isEmpty()) << rowsDiffer.toStdString();
     for (const QChar type : QStringLiteral("BEFGH"))
         EXPECT_FALSE(ofType(was, type).isEmpty())
             << "the office writes records " << QString(type).toStdString();
