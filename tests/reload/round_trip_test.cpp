@@ -908,12 +908,7 @@ TEST_F(WrittenAgain, APayeeOfTheDeclarantAndOfAnAgentKeepsEveryCertification)
                           {{QStringLiteral("CODAZI"), QStringLiteral("006")},
                            {QStringLiteral("CFS"), agent},
                            {QStringLiteral("LDIP1_1"), 777.0}});
-        const QVariantList key{QStringLiteral("001"), txtest::CFD_001.leftJustified(16)};
-        DATABASE.execute(
-            QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
-            {payeecount::payees(DATABASE, payeecount::Family::Employee, key[0].toString(),
-                                key[1].toString()),
-             key[0], key[1]});
+        recountEmployeePayees();
     });
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
     // One module for the payee, its payee data once, the agent's certification in it.
