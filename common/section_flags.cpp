@@ -18,7 +18,7 @@ double amountOf(const db::Recordset &row, const char *field)
     return v.toDouble();
 }
 
-void setFlags(db::Database &database, const char *const (&fields)[3], bool present,
+void setFlags(db::Database &database, const std::array<const char *, 3> &fields, bool present,
               const QString &codazi, const QString &cfd)
 {
     const QString flag = present ? QStringLiteral("1") : QStringLiteral("0");
@@ -75,14 +75,12 @@ bool sectionSxPresent(db::Database &database, const QString &codazi, const QStri
 
 void setSectionStFlags(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    static const char *const FIELDS[3] = {"FR_45", "FR_66", "FR_74"};
-    setFlags(database, FIELDS, sectionStPresent(database, codazi, cfd), codazi, cfd);
+    setFlags(database, SECTION_ST_FLAGS, sectionStPresent(database, codazi, cfd), codazi, cfd);
 }
 
 void setSectionSxFlags(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    static const char *const FIELDS[3] = {"FR_46", "FR_67", "FR_75"};
-    setFlags(database, FIELDS, sectionSxPresent(database, codazi, cfd), codazi, cfd);
+    setFlags(database, SECTION_SX_FLAGS, sectionSxPresent(database, codazi, cfd), codazi, cfd);
 }
 
 void setSectionFlags(db::Database &database, const QString &codazi, const QString &cfd)

@@ -7,11 +7,17 @@
 // transaction, if any, and change nothing but the flags.
 
 #include <QString>
+#include <array>
 
 namespace db {
 class Database;
 class Recordset;
 } // namespace db
+
+// The three flags of each section, one for each send type whose record B carries it: every
+// program keeps them alike.
+inline constexpr std::array<const char *, 3> SECTION_ST_FLAGS = {"FR_45", "FR_66", "FR_74"};
+inline constexpr std::array<const char *, 3> SECTION_SX_FLAGS = {"FR_46", "FR_67", "FR_75"};
 
 // True when section ST has a line the telematic file carries for the declaration: a line of the
 // declarant itself (company code, declarant, agent = declarant) or of one of its agents (the

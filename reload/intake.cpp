@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -145,7 +144,6 @@ public:
     void beginFile(const QByteArray &bytes)
     {
         ++diskette;
-        opensDiskette = diskette > 1;
         if (!copy)
             return;
         copy->files.append(bytes);
@@ -172,7 +170,6 @@ public:
             s.ULTIMOTIPO = type;
             lastCode.clear();
         }
-        const auto opened = qScopeGuard([this] { opensDiskette = false; });
         if (type == QLatin1Char('A') || type == QLatin1Char('Z'))
             return;
         s.SWRECORDLETTI = 1;
@@ -247,7 +244,8 @@ private:
         const QStringView code = slot.left(8);
         bool continued = slot.at(8) == QLatin1Char('+') && code == lastCode;
         if (continued && k == 0 && module != previousModule) {
-            if (opensDiskette)
+            // The first record of a later diskette: its record A, at the start, is passed over.
+            if (diskette > 1 && recordStart == RECORD_BYTES)
                 throw FramingError(
                     int(recordStart / RECORD_BYTES) + 1,
                     QStringLiteral("il campo n. 1 ('%1') continua il testo con cui termina il "
@@ -475,9 +473,8 @@ private:
     // The header of the record being read and of the one before it (type, declarant, module
     // number, payee).
     QString module, previousModule;
-    // The diskette being read (1 for the first) and whether its first record is still to come.
+    // The diskette being read, 1 for the first.
     int diskette = 0;
-    bool opensDiskette = false;
 };
 
 // The bytes that no value may hold: the payroll import's rule for the characters of a field.

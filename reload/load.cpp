@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "record_b_layout.h"
 #include "reload_values.h"
+#include "section_flags.h"
 #include "staged_copy.h"
 #include "vb.h"
 
@@ -215,21 +216,17 @@ QString fieldName(const char *field)
 // type whose record B carries it, and every program keeps the three alike: so a declaration goes
 // out again under any send type announcing what its records carry.
 using Family = std::array<const char *, 3>;
-constexpr Family FAMILIES[] = {
-    payeecount::EMPLOYEE_COUNTERS,
-    payeecount::SELF_EMPLOYMENT_COUNTERS,
-    {"FR_45", "FR_66", "FR_74"}, // section ST present
-    {"FR_46", "FR_67", "FR_75"}, // section SX present
-};
-enum { EMPLOYEE_FAMILY, SELF_EMPLOYED_FAMILY, ST_FAMILY, SX_FAMILY };
+constexpr const Family *FAMILIES[] = {&payeecount::EMPLOYEE_COUNTERS,
+                                      &payeecount::SELF_EMPLOYMENT_COUNTERS, &SECTION_ST_FLAGS,
+                                      &SECTION_SX_FLAGS};
 
 // The family a field of the cover page belongs to, or none.
 const Family *familyOf(const QString &field)
 {
-    for (const Family &family : FAMILIES)
-        for (const char *member : family)
+    for (const Family *family : FAMILIES)
+        for (const char *member : *family)
             if (field == QLatin1String(member))
-                return &family;
+                return family;
     return nullptr;
 }
 
@@ -355,23 +352,14 @@ void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,
                           const QString &TIPOAGG)
 {
     if (TIPOAGG == QLatin1String("LAUT"))
-        setCoverCounters(database, context, std::nullopt, context.NPERCETTORI);
+        setFamily(database, context, payeecount::SELF_EMPLOYMENT_COUNTERS,
+                  asNumber(context.NPERCETTORI));
     else if (TIPOAGG == QLatin1String("LDIP"))
-        setCoverCounters(database, context, context.NPERCETTORI, std::nullopt);
+        setFamily(database, context, payeecount::EMPLOYEE_COUNTERS, asNumber(context.NPERCETTORI));
     else if (TIPOAGG == QLatin1String("ST"))
-        setFamily(database, context, FAMILIES[ST_FAMILY], QStringLiteral("1"));
+        setFamily(database, context, SECTION_ST_FLAGS, QStringLiteral("1"));
     else if (TIPOAGG == QLatin1String("SX"))
-        setFamily(database, context, FAMILIES[SX_FAMILY], QStringLiteral("1"));
-}
-
-void setCoverCounters(db::Database &database, const LoadContext &context,
-                      std::optional<double> employeePayees,
-                      std::optional<double> selfEmployedPayees)
-{
-    if (employeePayees)
-        setFamily(database, context, FAMILIES[EMPLOYEE_FAMILY], asNumber(*employeePayees));
-    if (selfEmployedPayees)
-        setFamily(database, context, FAMILIES[SELF_EMPLOYED_FAMILY], asNumber(*selfEmployedPayees));
+        setFamily(database, context, SECTION_SX_FLAGS, QStringLiteral("1"));
 }
 
 namespace {

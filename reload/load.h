@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 
 namespace reload {
@@ -97,13 +96,6 @@ void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString
 // "SX"; each into the three fields of its family, one for each send type.
 void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,
                           const QString &TIPOAGG);
-
-// Sets the payee counters of the declaration's cover page, each count given into the three fields
-// of its family (FR_43, FR_64, FR_71 and FR_44, FR_65, FR_73); a family without a count is left
-// as it is.
-void setCoverCounters(db::Database &database, const LoadContext &context,
-                      std::optional<double> employeePayees,
-                      std::optional<double> selfEmployedPayees);
 
 // The section loaders, each on the staged rows of its record type for the declarant.
 void RICARICAQUADROST(db::Database &database, LoadContext &context);

@@ -281,6 +281,23 @@ QStringList dump(const QString &table, const QMap<QString, QString> &renumber = 
     return out;
 }
 
+// The rows of `was` that `now` lacks and those it has besides, as a message; empty when each
+// holds the rows of the other.
+QString missingAndExtra(const QStringList &was, const QStringList &now)
+{
+    QStringList missing, extra;
+    for (const QString &r : was)
+        if (!now.contains(r))
+            missing << r;
+    for (const QString &r : now)
+        if (!was.contains(r))
+            extra << r;
+    if (missing.isEmpty() && extra.isEmpty())
+        return {};
+    return QStringLiteral("missing:\n") + missing.join(u'\n') + QStringLiteral("\nextra:\n") +
+           extra.join(u'\n');
+}
+
 TEST_F(RoundTrip, SectionsAndSelfEmploymentComeBack)
 {
     const QString path = writeSampleFile(completeForeign);
@@ -314,19 +331,9 @@ TEST_F(RoundTrip, SectionsAndSelfEmploymentComeBack)
     ASSERT_TRUE(QFile::copy(copy, office.yearDatabase()));
     office.openYearDatabase();
     for (const char *table : tables) {
-        const QStringList was = dump(QString::fromLatin1(table), renumber, true);
-        const QStringList now = back.value(QString::fromLatin1(table));
-        QStringList missing, extra;
-        for (const QString &r : was)
-            if (!now.contains(r))
-                missing << r;
-        for (const QString &r : now)
-            if (!was.contains(r))
-                extra << r;
-        EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
-            << table << "\nmissing:\n"
-            << missing.join(QLatin1Char('\n')).toStdString() << "\nextra:\n"
-            << extra.join(QLatin1Char('\n')).toStdString();
+        const QString differ = missingAndExtra(dump(QString::fromLatin1(table), renumber, true),
+                                               back.value(QString::fromLatin1(table)));
+        EXPECT_TRUE(differ.isEmpty()) << table << "\n" << differ.toStdString();
     }
     // The counters: payees of self-employment counted as the cover page counts them, and the
     // marks of the sections the file carries.
@@ -450,6 +457,15 @@ void recountEmployeePayees()
         {payeecount::payees(DATABASE, payeecount::Family::Employee, key[0].toString(),
                             key[1].toString()),
          key[0], key[1]});
+}
+
+// The section flags of every declaration set from its section rows, as the section windows set
+// them after a change.
+void setEverySectionFlags()
+{
+    for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
+        setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
+                        cover.value(QStringLiteral("CFD")).toString());
 }
 
 // The sample completed: an heir of the deceased with a certification naming it, and a payee
@@ -750,9 +766,7 @@ TEST_F(WrittenAgain, AGeneratedOfficeComesBackWhole)
         "UPDATE QUADROLDIP2 SET LDIP2_71 = (SELECT PERC_13 FROM PERCETTORI p WHERE "
         "p.CODAZI = QUADROLDIP2.CODAZI AND p.CFP = QUADROLDIP2.CFP) WHERE CFP IN (SELECT CFP "
         "FROM PERCETTORI WHERE PERC_11 = 'E')"));
-    for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
-        setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
-                        cover.value(QStringLiteral("CFD")).toString());
+    setEverySectionFlags();
     const auto declarations = [] {
         QStringList lines;
         db::Recordset cover = DATABASE.openQuery(
@@ -764,6 +778,49 @@ TEST_F(WrittenAgain, AGeneratedOfficeComesBackWhole)
         cover.close();
         return lines;
     };
+    // What the office holds of each kind, row by row: each declaration and agent, each payee with
+    // its kind and, for an heir, its deceased (the deceased's row is linked back to its heir on
+    // the way), each certification of either family, each section ST line with its note, and
+    // each row of section SX that holds a value (the reload stores the section's 31 rows; their
+    // values, whole euros in the file, are compared there).
+    const auto held = [] {
+        static const char *const KINDS[] = {
+            "SELECT 'declaration ' || CODAZI || ' ' || CFD FROM FRONTESPIZIO",
+            "SELECT 'agent ' || CODAZI || ' ' || CFS || ' ' || ASOST_10 FROM ANAGSOSTITUTI",
+            "SELECT 'payee ' || CODAZI || ' ' || CFP || ' ' || PERC_11 || ' ' || "
+            "CASE PERC_11 WHEN 'E' THEN PERC_13 ELSE '' END || ' ' || PERC_7 FROM PERCETTORI",
+            "SELECT 'self-employed ' || CFP FROM PERCPARCELLE",
+            "SELECT 'DB ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP || ' ' || LDIP1_1 "
+            "FROM QUADROLDIP1",
+            "SELECT 'DB2 ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP || ' ' || "
+            "ifnull(LDIP2_71, '') FROM QUADROLDIP2",
+            "SELECT 'DC ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP FROM QUADROLDIP3",
+            "SELECT 'DD ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP FROM QUADROLDIP4",
+            "SELECT 'AU ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || CFP || ' ' || LAUT_4 "
+            "FROM QUADROLAUT",
+            "SELECT 'ST ' || CODAZI || ' ' || CFD || ' ' || CFS || ' ' || ST_1 || ' ' || "
+            "ifnull(ST_7, '') FROM QUADROST",
+        };
+        QStringList rows;
+        for (const char *kind : KINDS) {
+            db::Prepared found(DATABASE, QString::fromLatin1(kind));
+            while (found.next())
+                rows << found.text(0);
+        }
+        db::Recordset sx = DATABASE.openQuery(QStringLiteral("SELECT * FROM QUADROSX"));
+        for (; !sx.eof(); sx.moveNext())
+            if (sectionSxRowSum(sx) != 0)
+                rows << QStringLiteral("SX ") + sx.text("CODAZI") + u' ' + sx.text("CFD") + u' ' +
+                            sx.text("SEQ");
+        sx.close();
+        rows.sort();
+        return rows;
+    };
+    const QStringList before = held();
+    EXPECT_EQ(
+        before.filter(QRegularExpression(QStringLiteral("^payee \\S+ \\S+ E \\S+ Z$"))).size(),
+        size.companies)
+        << "an heir of each company, linked to its deceased";
     const QStringList written = declarations();
     ASSERT_EQ(written.size(), size.companies);
     const QString kept = office.root() + QStringLiteral("/first.001");
@@ -781,6 +838,10 @@ TEST_F(WrittenAgain, AGeneratedOfficeComesBackWhole)
 
     const QStringList differ = compared(was, now);
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    const QStringList after = held();
+    EXPECT_EQ(after.size(), before.size());
+    const QString rowsDiffer = missingAndExtra(before, after);
+    EXPECT_TRUE(rowsDiffer.isEmpty()) << rowsDiffer.toStdString();
     for (const QChar type : QStringLiteral("BEFGH"))
         EXPECT_FALSE(ofType(was, type).isEmpty())
             << "the office writes records " << QString(type).toStdString();
@@ -847,12 +908,7 @@ TEST_F(WrittenAgain, APayeeOfTheDeclarantAndOfAnAgentKeepsEveryCertification)
                           {{QStringLiteral("CODAZI"), QStringLiteral("006")},
                            {QStringLiteral("CFS"), agent},
                            {QStringLiteral("LDIP1_1"), 777.0}});
-        const QVariantList key{QStringLiteral("001"), txtest::CFD_001.leftJustified(16)};
-        DATABASE.execute(
-            QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = ? WHERE CODAZI = ? AND CFD = ?"),
-            {payeecount::payees(DATABASE, payeecount::Family::Employee, key[0].toString(),
-                                key[1].toString()),
-             key[0], key[1]});
+        recountEmployeePayees();
     });
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
     // One module for the payee, its payee data once, the agent's certification in it.
@@ -1038,9 +1094,7 @@ TEST_F(WrittenAgain, ValuesContinuedInTheSectionsComeBackWhole)
         DATABASE.execute(
             QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, SX_11) "
                            "SELECT CODAZI, CFD, '001', 1500, 1234567, 99 FROM FRONTESPIZIO"));
-        for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
-            setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
-                            cover.value(QStringLiteral("CFD")).toString());
+        setEverySectionFlags();
     });
     codazi = DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
     // The amount of line SX4, column 1, as another producer may write it: zero-filled to more
@@ -1099,9 +1153,7 @@ TEST_F(WrittenAgain, AReloadedDeclarationAnnouncesItsRecordsUnderEverySendType)
     const QString written = writeSampleFile([] {
         DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_2) "
                                         "SELECT CODAZI, CFD, '001', 250.25 FROM FRONTESPIZIO"));
-        for (const QVariantMap &cover : txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")))
-            setSectionFlags(DATABASE, cover.value(QStringLiteral("CODAZI")).toString(),
-                            cover.value(QStringLiteral("CFD")).toString());
+        setEverySectionFlags();
     });
     codazi = DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
     const QString kept = office.root() + QStringLiteral("/first.001");

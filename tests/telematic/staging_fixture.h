@@ -63,10 +63,18 @@ protected:
     // Stages the declaration of `line` with the parts chosen.
     void stage(const PartChoices &parts, const QString &declaration = line())
     {
-        beginStaging(1);
+        stage(parts, QStringList{declaration});
+    }
+
+    // Stages the declarations of the lines, in their order, with the parts chosen, as the
+    // generation window stages them.
+    void stage(const PartChoices &parts, const QStringList &declarations)
+    {
+        beginStaging(int(declarations.size()));
         StagingHooks hooks;
         hooks.caption = QStringLiteral("txsend");
-        stageDeclaration(0, declaration, parts, hooks);
+        for (qsizetype i = 0; i < declarations.size(); ++i)
+            stageDeclaration(int(i), declarations[i], parts, hooks);
         endStaging();
     }
 

@@ -64,13 +64,7 @@ protected:
         openKeyedTables();
         RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
         RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
-        beginStaging(int(declarations.size()));
-        StagingHooks hooks;
-        hooks.caption = QStringLiteral("txsend");
-        for (qsizetype i = 0; i < declarations.size(); ++i)
-            stageDeclaration(int(i), declarations[i],
-                             PartChoices{true, true, true, true, true, sendType}, hooks);
-        endStaging();
+        stage(PartChoices{true, true, true, true, true, sendType}, declarations);
         const QString folder = office.root() + QStringLiteral("/invii/");
         QDir().mkpath(folder);
         DIRDESTINAZIONE = folder;
