@@ -1104,7 +1104,7 @@ void QUADROST::MEMORIZZADATI()
             {vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), vb::Left(CHIAVEDICHIARAZIONE, 16)});
         if (!RSFRONTESPIZIO.noMatch()) {
             RSFRONTESPIZIO.edit();
-            for (const char *flag : {"FR_45", "FR_66", "FR_74"})
+            for (const char *flag : SECTION_ST_FLAGS)
                 RSFRONTESPIZIO.setValue(QString::fromLatin1(flag), QStringLiteral("1"));
             RSFRONTESPIZIO.update();
         }

@@ -4,6 +4,7 @@
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "section_flags.h"
 #include "sx_control_list.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -891,7 +892,7 @@ bool QUADROSX::MEMORIZZADATI()
         if (!RSFRONTESPIZIO.noMatch()) {
             const QString flag = TOTALEQUADRO != 0 ? QStringLiteral("1") : QStringLiteral("0");
             RSFRONTESPIZIO.edit();
-            for (const char *field : {"FR_46", "FR_67", "FR_75"})
+            for (const char *field : SECTION_SX_FLAGS)
                 RSFRONTESPIZIO.setValue(QString::fromLatin1(field), flag);
             RSFRONTESPIZIO.update();
         }
