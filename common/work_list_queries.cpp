@@ -37,4 +37,21 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
     }
 }
 
+void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
+                   const QString &cfd,
+                   const std::function<void(const QString &item, const QString &reason)> &meet)
+{
+    db::Recordset rows = database.openQuery(sql, {codazi, cfd});
+    for (; !rows.eof(); rows.moveNext()) {
+        const QString rowCodazi = rows.text(QStringLiteral("CODAZI"));
+        const QString owner = rowCodazi == codazi
+                                  ? QStringLiteral("dal dichiarante")
+                                  : QStringLiteral("da quello del sostituto ") + rowCodazi;
+        meet(rows.text(QStringLiteral("ITEM")), QStringLiteral("codice fiscale sostituto ") +
+                                                    rows.text(QStringLiteral("CFS")).trimmed() +
+                                                    QStringLiteral(" diverso ") + owner);
+    }
+    rows.close();
+}
+
 } // namespace worklistsql

@@ -88,15 +88,11 @@ inline const QString OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS = unreachedRows("Q
 inline const QString OTHER_CFS_SECTION_ST_LINES = unreachedRows("QUADROST", "ST_1");
 // How a left-out section ST line names its kind; its period stands where a payee would.
 inline const QString SECTION_ST = QStringLiteral("Quadro ST");
-// Why such a row is left out, with its CFS: it is not the declarant's (a row under the
-// declarant's code, `codazi`) or not the agent's whose company code the row carries.
-inline QString otherCfsReason(const QString &codazi, const QString &rowCodazi, const QString &cfs)
-{
-    const QString owner = rowCodazi == codazi
-                              ? QStringLiteral("dal dichiarante")
-                              : QStringLiteral("da quello del sostituto ") + rowCodazi;
-    return QStringLiteral("codice fiscale sostituto ") + cfs.trimmed() +
-           QStringLiteral(" diverso ") + owner;
-}
+// Walks the rows of one of the queries above for the declaration (codazi, cfd): `meet` gets each
+// row's ITEM and why it is left out, with its CFS: not the declarant's (a row under the
+// declarant's code) or not the agent's whose company code the row carries.
+void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
+                   const QString &cfd,
+                   const std::function<void(const QString &item, const QString &reason)> &meet);
 
 } // namespace worklistsql

@@ -193,12 +193,9 @@ QStringList otherCfsRows(const QString &codazi, const QString &cfd, const QStrin
                          const QString &kind)
 {
     QStringList lines;
-    db::Recordset rows = DATABASE.openQuery(sql, {codazi, cfd});
-    for (; !rows.eof(); rows.moveNext())
-        lines << leftOutLine(codazi, cfd, kind, rows.text(QStringLiteral("ITEM")),
-                             otherCfsReason(codazi, rows.text(QStringLiteral("CODAZI")),
-                                            rows.text(QStringLiteral("CFS"))));
-    rows.close();
+    walkUnreached(DATABASE, sql, codazi, cfd, [&](const QString &item, const QString &reason) {
+        lines << leftOutLine(codazi, cfd, kind, item, reason);
+    });
     return lines;
 }
 

@@ -180,12 +180,9 @@ void recordUnlisted(const ListWriter &list, const Owner &owner, const OwnerCerti
 // owner's walk lists them, so they are named rather than passed over.
 void recordOtherCfs(const QString &kind, const QString &sql, const QString &c, const QString &d)
 {
-    db::Recordset rows = DATABASE.openQuery(sql, {c, d});
-    for (; !rows.eof(); rows.moveNext())
-        recordLeftOut(kind, rows.text(QStringLiteral("ITEM")),
-                      otherCfsReason(c, rows.text(QStringLiteral("CODAZI")),
-                                     rows.text(QStringLiteral("CFS"))));
-    rows.close();
+    walkUnreached(DATABASE, sql, c, d, [&kind](const QString &item, const QString &reason) {
+        recordLeftOut(kind, item, reason);
+    });
 }
 
 } // namespace
