@@ -15,21 +15,18 @@ namespace {
 
 using namespace worklistsql;
 
-struct Owner
+// An owner of the walk, and whether it is one of the declaration's agents (every owner but the
+// first), whose lines the lists lay out narrower.
+struct Owner : worklistsql::Owner
 {
-    QString codazi;
-    QString cfs;
     bool agent;
 };
 
 QList<Owner> owners(const QString &codazi, const QString &cfd)
 {
-    QList<Owner> list{{codazi, cfd, false}};
-    db::Recordset agents = DATABASE.openQuery(AGENTS, {codazi});
-    for (; !agents.eof(); agents.moveNext())
-        list.append(
-            {agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS")), true});
-    agents.close();
+    QList<Owner> list;
+    for (const worklistsql::Owner &owner : worklistsql::owners(DATABASE, codazi, cfd))
+        list.append({owner, !list.isEmpty()});
     return list;
 }
 
