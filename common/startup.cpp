@@ -170,7 +170,9 @@ void readFoldersOrEnd()
     FILESFONDO = tx::joinPath(DIRARCHIVI, QStringLiteral("SFONDOE.JPG"));
 }
 
-void endForMissingFile(const QString &path, const QString &title)
+namespace {
+
+[[noreturn]] void endForMissingFile(const QString &path, const QString &title)
 {
     MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Non esiste file ") + path + CR +
                QStringLiteral("Contattare la Veldorant servizi"),
@@ -178,13 +180,14 @@ void endForMissingFile(const QString &path, const QString &title)
     endProgram(0);
 }
 
+// True for a file that exists and that the program may not read.
 bool unreadableFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir() && !ESISTEFILE(path);
 }
 
-void endForUnreadableFile(const QString &path, const QString &title)
+[[noreturn]] void endForUnreadableFile(const QString &path, const QString &title)
 {
     MsgBox(QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("Il file ") + path +
                QStringLiteral(" esiste ma non e' possibile leggerlo") + CR +
@@ -193,6 +196,8 @@ void endForUnreadableFile(const QString &path, const QString &title)
            vbCritical + vbOKOnly, title);
     endProgram(0);
 }
+
+} // namespace
 
 void requireFile(const QString &path, const QString &title)
 {

@@ -27,12 +27,8 @@ bool createYearDatabase(const QString &templatePath, const QString &databasePath
                         QString *badTemplate = nullptr);
 
 // The steps the start-up variants share: the folders from the registry (ending the program when
-// the archive folder is not configured), and the messages that end it when a file it needs is
-// missing or is there but cannot be read (its permissions, say).
+// the archive folder is not configured), and the check of a file it needs, which ends it with the
+// message that fits when the file is missing or is there but cannot be read (its permissions,
+// say).
 void readFoldersOrEnd();
-[[noreturn]] void endForMissingFile(const QString &path, const QString &title);
-[[noreturn]] void endForUnreadableFile(const QString &path, const QString &title);
-// True for a file that exists and that the program may not read.
-bool unreadableFile(const QString &path);
-// Ends the program with the message that fits when the file is not there to be read.
 void requireFile(const QString &path, const QString &title);

@@ -1658,8 +1658,7 @@ void FRONTESPIZIO::onChooseLine(int row)
         box->setText(cover::chosenCode(*def, lines, row));
         SWVARIAZ = 1;
     }
-    hideLookup();
-    box->setFocus();
+    kit::closeLookUp(framecodif, box);
 }
 
 void FRONTESPIZIO::onHelp(int index)

@@ -518,9 +518,7 @@ void RegistryWindow::chooseLookUp(int row)
         else
             SWVARIAZ = 1;
     }
-    hideLookUp();
-    if (plan.choiceFocusesTarget)
-        lookUpTarget->setFocus();
+    kit::closeLookUp(Framecodif, plan.choiceFocusesTarget ? lookUpTarget : nullptr);
 }
 
 QString RegistryWindow::lookUpValue(int n, const QString &line) const

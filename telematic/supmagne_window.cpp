@@ -780,12 +780,10 @@ void SUPMAGNE::ListTabmin_DblClick(int row)
 void SUPMAGNE::leaveLookUp()
 {
     // The focus goes to the box the list fills, or to the list's button where that box takes no
-    // typing, before the list goes: left to itself it would pass on to the drive list, where the
-    // next arrow key would change the target drive.
-    QWidget *next = TIPOLISTA == 1 ? static_cast<QWidget *>(Text1[1])
-                                   : static_cast<QWidget *>(CMDAPRILIST[TIPOLISTA]);
-    next->setFocus();
-    hideLookUp();
+    // typing: left to itself it would pass on to the drive list, where the next arrow key would
+    // change the target drive.
+    kit::closeLookUp(Framecodif, TIPOLISTA == 1 ? static_cast<QWidget *>(Text1[1])
+                                                : static_cast<QWidget *>(CMDAPRILIST[TIPOLISTA]));
 }
 
 void SUPMAGNE::CMDHELP_Click(int index)

@@ -1817,18 +1817,15 @@ void QUALADIP::ListTabmin_DblClick(int row)
     while (row >= 0 && vb::Left(ListTabmin->item(row)->text(), lead).trimmed().isEmpty() &&
            vb::Left(ListTabmin->item(row)->text(), 1) == QLatin1String(" "))
         --row;
-    hidePopUp();
     // No code line at or above the chosen one: the box keeps what it holds.
-    if (row < 0) {
-        box->setFocus();
-        return;
+    if (row >= 0) {
+        const QString line = ListTabmin->item(row)->text();
+        SWVARIAZ = 1;
+        const bool municipality = l->source == Source::Comuni;
+        box->setText(vb::Trim(municipality ? vb::Right(line, box->maxLength())
+                                           : vb::Left(line, box->maxLength())));
     }
-    const QString line = ListTabmin->item(row)->text();
-    SWVARIAZ = 1;
-    const bool municipality = l->source == Source::Comuni;
-    box->setText(vb::Trim(municipality ? vb::Right(line, box->maxLength())
-                                       : vb::Left(line, box->maxLength())));
-    box->setFocus();
+    kit::closeLookUp(Framecodif, box);
 }
 
 // ---- the control list -------------------------------------------------------------------------

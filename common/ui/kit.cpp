@@ -382,6 +382,13 @@ void showLookUp(QWidget *frame, QListWidget *list)
     list->setFocus();
 }
 
+void closeLookUp(QWidget *frame, QWidget *next)
+{
+    if (next)
+        next->setFocus();
+    frame->hide();
+}
+
 int hiddenKeyAt(const QString &line)
 {
     constexpr int WIDE = 20;

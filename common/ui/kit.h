@@ -118,6 +118,11 @@ QListWidget *lookUpList(QWidget *parent, const QString &name, const Twips &at,
 // Shows a look-up pop-up over the controls it lies on and gives its list the focus, no line
 // selected.
 void showLookUp(QWidget *frame, QListWidget *list);
+// Hides a look-up pop-up after a choice, the focus going straight to `next` when one is given:
+// hidden with the focus in its list, the pop-up would hand it to the control after the list in
+// the tab order, whose own handlers (a check of a box being left, say) would run for nothing on
+// the way. With no `next` that control keeps it.
+void closeLookUp(QWidget *frame, QWidget *next);
 
 // Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a
 // line's key out of sight by setting it past the list's right edge, after a wide run of blanks;

@@ -134,6 +134,14 @@ constexpr FeeLookUp feeLookUps[] = {
     {4, 16, {1965, 1900, 4190, 8100}, " Eventi eccezionali", Source::Events, 1},
 };
 
+const FeeLookUp *feeLookUp(int button)
+{
+    for (const FeeLookUp &l : feeLookUps)
+        if (l.button == button)
+            return &l;
+    return nullptr;
+}
+
 // The hints of the selection page, under the insert and code-change frames.
 struct Hint
 {
@@ -691,10 +699,7 @@ void ANAGPARC::seekPageKey()
 RegistryWindow::LookUp ANAGPARC::lookUp(int n)
 {
     LookUp look;
-    const FeeLookUp *def = nullptr;
-    for (const FeeLookUp &l : feeLookUps)
-        if (l.button == n)
-            def = &l;
+    const FeeLookUp *def = feeLookUp(n);
     if (!def)
         return look;
     look.frame = def->frame;
@@ -737,7 +742,7 @@ RegistryWindow::LookUp ANAGPARC::lookUp(int n)
 QString ANAGPARC::lookUpValue(int n, const QString &line) const
 {
     // The foreign states keep their code at the end of the line, after the name.
-    if (n == 3)
+    if (const FeeLookUp *def = feeLookUp(n); def && def->source == Source::States)
         return vb::Trim(vb::Right(line, 3));
     return RegistryWindow::lookUpValue(n, line);
 }

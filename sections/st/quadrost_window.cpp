@@ -1280,6 +1280,5 @@ void QUADROST::onTakeCode(int row)
         }
         SWVARIAZ = 1;
     }
-    hideLookup();
-    box->setFocus();
+    kit::closeLookUp(framecodif, box);
 }

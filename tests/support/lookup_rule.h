@@ -11,8 +11,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QObject>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -20,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace txtest {
 
@@ -75,6 +78,27 @@ inline void endLookUp(QListWidget *list, LookUpGesture gesture, int row)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
+
+// Reports every widget that gets the focus while it lives.
+class FocusSpy : public QObject
+{
+public:
+    explicit FocusSpy(std::function<void(QObject *)> entered) : entered(std::move(entered))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            entered(watched);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *)> entered;
+};
 
 // Two known rows in each reference table a look-up lists, so that its first two lines are known.
 // The year database must be open.

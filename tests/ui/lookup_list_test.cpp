@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -85,6 +86,25 @@ TEST_F(LookUpList, ADoubleClickTakesItsLine)
 {
     txtest::doubleClickLine(list, 2);
     EXPECT_EQ(choices, QList<int>{2});
+}
+
+// Closing after a choice hands the focus to the box given, and to no control on the way.
+TEST_F(LookUpList, ClosingGivesTheFocusStraightToTheBoxGiven)
+{
+    auto *box = new QLineEdit(&window);
+    auto *after = new QLineEdit(&window); // follows the list in the tab order
+    QWidget::setTabOrder(list, after);
+    box->show();
+    after->show();
+    list->setFocus();
+    QStringList entered;
+    txtest::FocusSpy spy([&](QObject *widget) { entered << widget->objectName(); });
+    box->setObjectName(QStringLiteral("box"));
+    after->setObjectName(QStringLiteral("after"));
+    kit::closeLookUp(frame, box);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(entered.join(u' ').toStdString(), "box");
 }
 
 TEST_F(LookUpList, OpeningAgainForgetsTheLineChosenBefore)

@@ -25,5 +25,27 @@ TEST_F(FeesWindowTest, EveryLookUpTakesOnlyTheLineChosen)
         expectLookUpRule(window.get(), c);
 }
 
+// After a choice the focus goes straight to the box the code went to: the box that follows the
+// list in the tab order (the fiscal code) is neither entered nor left on the way, so none of its
+// checks runs.
+TEST_F(FeesWindowTest, AChoiceTakesTheFocusStraightToItsBox)
+{
+    seed({rossi});
+    open();
+    openPayee(rossiCode);
+    QStringList entered; // but the list, which gets the focus back with its window
+    FocusSpy spy([&](QObject *widget) {
+        if (widget != window->lookUpList())
+            entered << widget->objectName();
+    });
+    for (const LookUpGesture gesture : lookUpGestures) {
+        SCOPED_TRACE(gestureName(gesture));
+        click("CMDAPRILIST_0");
+        entered.clear();
+        endLookUp(window->lookUpList(), gesture, 1);
+        EXPECT_EQ(entered.join(u' ').toStdString(), "Text1_6");
+    }
+}
+
 } // namespace
 } // namespace txtest
