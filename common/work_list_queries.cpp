@@ -2,6 +2,7 @@
 
 #include "db/prepared.h"
 #include "db/recordset.h"
+#include "vb.h"
 
 #include <QHash>
 #include <QStringList>
@@ -26,13 +27,13 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
     while (heirs.next()) {
         const QVariant deceased = heirs.value(1);
         if (!deceased.isNull())
-            heirsOf[db::foldedNoCase(deceased.toString())] << db::textOf(heirs.value(0));
+            heirsOf[db::foldedNoCase(vb::Trim(deceased.toString()))] << db::textOf(heirs.value(0));
     }
     payees.bind(1, codazi);
     while (payees.next()) {
         const QString payee = db::textOf(payees.value(0));
         meet(payee);
-        for (const QString &heir : heirsOf.value(db::foldedNoCase(payee)))
+        for (const QString &heir : heirsOf.value(db::foldedNoCase(vb::Trim(payee))))
             meet(heir);
     }
 }

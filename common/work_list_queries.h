@@ -33,11 +33,16 @@ inline const QString OWNER_EMPLOYEE_CERTIFICATIONS_FROM =
 inline const QString SELF_EMPLOYMENT_CERTIFICATIONS_FROM =
     QStringLiteral(" FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY CFP, SEQ");
 
+// An heir's deceased payee (PERC_13) is the payee whose code is bound here: the entry window
+// stores it in the form of the payee keys, blank-padded, while older rows and other sources may
+// hold it as typed; the codes compare whatever their blanks and without regard to case.
+inline const QString NAMES_DECEASED = QStringLiteral("trim(PERC_13) = trim(?) COLLATE NOCASE");
+
 // Payees that are not heirs; a payee without a type is neither.
 inline const QString PAYEES = QStringLiteral("SELECT *") + PAYEES_FROM;
 inline const QString HEIRS =
-    QStringLiteral("SELECT * FROM PERCETTORI WHERE PERC_11 = 'E' AND CODAZI = ? AND PERC_13 = ? "
-                   "ORDER BY CODAZI, CFP");
+    QStringLiteral("SELECT * FROM PERCETTORI WHERE PERC_11 = 'E' AND CODAZI = ? AND ") +
+    NAMES_DECEASED + QStringLiteral(" ORDER BY CODAZI, CFP");
 inline const QString EMPLOYEE_CERTIFICATIONS =
     QStringLiteral("SELECT * FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? AND CFS = ? AND CFP = ? "
                    "ORDER BY CFP, SEQ");
@@ -62,9 +67,9 @@ QList<Owner> owners(db::Database &database, const QString &codazi, const QString
 inline const QString PAYEE_CODES = QStringLiteral("SELECT CFP") + PAYEES_FROM;
 inline const QString HEIR_CODES = QStringLiteral("SELECT CFP, PERC_13") + OWNER_HEIRS_FROM;
 // The payees of a company (codazi) in the order of the employee list: each payee that is not an
-// heir, followed by the heirs that name it as their deceased payee (codes compared without
-// regard to case); an heir whose deceased payee is missing is met nowhere. `payees` and `heirs`
-// are statements of PAYEE_CODES and HEIR_CODES; `meet` gets each code as stored.
+// heir, followed by the heirs that name it as their deceased payee (codes compared as
+// NAMES_DECEASED compares them); an heir whose deceased payee is missing is met nowhere. `payees`
+// and `heirs` are statements of PAYEE_CODES and HEIR_CODES; `meet` gets each code as stored.
 void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi,
                 const std::function<void(const QString &cfp)> &meet);
 

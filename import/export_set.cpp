@@ -55,11 +55,11 @@ QStringList caseClashes(const QString &folder)
 QStringList foreignCompanies(const CompanyFiles &files)
 {
     QStringList found;
-    QSet<QString> codes;                            // company codes of FRONTE.T07
-    QSet<std::pair<QString, QString>> declarations; // their (code, fiscal code) pairs
-    QHash<QString, QSet<QString>> presentedBy;      // agent code -> codes presenting it
-    QHash<QString, QSet<QString>> agentCodesOf;     // presenting code -> its agents' CFS
-    QHash<QString, QSet<QString>> cfsOfAgent;       // agent code -> its CFS
+    QSet<QString> codes;                              // company codes of FRONTE.T07
+    QSet<std::pair<QString, QString>> declarations;   // their (code, fiscal code) pairs
+    QHash<QString, QSet<QString>> presentedBy;        // agent code -> codes presenting it
+    QHash<QString, QHash<QString, QString>> agentsOf; // presenting code -> its agents' CFS -> code
+    QHash<QString, QSet<QString>> cfsOfAgent;         // agent code -> its CFS
     for (qint64 i = 0; i < files.fronte.size(); ++i) {
         const QString codazi = keyText(files.fronte, "CODAZI", i);
         codes.insert(codazi);
@@ -90,7 +90,7 @@ QStringList foreignCompanies(const CompanyFiles &files)
         const QString agent = keyText(files.sostitut, "CODAZI", i);
         const QString cfs = keyText(files.sostitut, "CFS", i);
         presentedBy[agent].insert(by);
-        agentCodesOf[by].insert(cfs);
+        agentsOf[by].insert(cfs, agent);
         cfsOfAgent[agent].insert(cfs);
         return QString();
     });
@@ -120,8 +120,9 @@ QStringList foreignCompanies(const CompanyFiles &files)
     declarationRow(files.quadst);
     declarationRow(files.quadip1);
     // A certification or section ST line under a declarant's own company code belongs to the
-    // declarant or to one of the agents it presents, and one under an agent's company code to
-    // that agent: the telematic file and the prints take no other, so it would be in neither.
+    // declarant, and one under an agent's company code to that agent: the telematic file and the
+    // prints take no other, so it would be in neither. An agent's row under the code of the
+    // declaration that presents it is refused as well, as it would be sent under nobody.
     // The records are read upper-cased, so fiscal codes compare as they are.
     auto ownerOfRow = [&](const ExportRecords &f) {
         walk(f, [&](qint64 i) {
@@ -130,18 +131,23 @@ QStringList foreignCompanies(const CompanyFiles &files)
             const QString cfs = keyText(f, "CFS", i);
             QString owner;
             if (declarations.contains({codazi, cfd})) {
-                if (cfs == cfd || agentCodesOf.value(codazi).contains(cfs))
+                if (cfs == cfd)
                     return QString();
-                owner = QStringLiteral("ne' il dichiarante ne' un suo sostituto");
+                const QString agent = agentsOf.value(codazi).value(cfs);
+                owner = agent.isEmpty()
+                            ? QStringLiteral("non e' ne' il dichiarante ne' un suo sostituto")
+                            : QStringLiteral("e' quello del sostituto %1, le cui righe vanno "
+                                             "sotto il suo codice ditta,")
+                                  .arg(agent);
             } else {
                 const auto agentCfs = cfsOfAgent.constFind(codazi);
                 if (agentCfs == cfsOfAgent.constEnd() || agentCfs->contains(cfs))
                     return QString();
-                owner = QStringLiteral("quello del sostituto ") + codazi;
+                owner = QStringLiteral("non e' quello del sostituto ") + codazi;
             }
             return QStringLiteral("Il file %1 contiene al record %2 la ditta %3 con codice "
-                                  "fiscale dichiarante %4 e codice fiscale sostituto %5, che non "
-                                  "e' %6 nel file SOSTITUT.T07.")
+                                  "fiscale dichiarante %4 e codice fiscale sostituto %5, che "
+                                  "%6 nel file SOSTITUT.T07.")
                 .arg(QString::fromLatin1(f.layout().fileName))
                 .arg(i + 1)
                 .arg(codazi, vb::Trim(cfd), vb::Trim(cfs), owner);

@@ -28,8 +28,8 @@ struct CompanyFiles
 // the fiscal code of a declaration that presents it (SOSTITUT.T07), an agent presented by a
 // company of FRONTE.T07. The cover-page step only replaces the declarations of FRONTE.T07, so
 // such rows would be added on top of those already stored. Also one for each certification or
-// section ST file holding a record under a declarant's company code whose CFS is neither the
-// declarant's nor that of an agent SOSTITUT.T07 gives the company, or under an agent's company
+// section ST file holding a record under a declarant's company code whose CFS is not the
+// declarant's (an agent's rows stand under the agent's own code), or under an agent's company
 // code whose CFS is not the agent's: no run would ever send or print it.
 QStringList foreignCompanies(const CompanyFiles &files);
 

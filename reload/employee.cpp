@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -298,6 +299,42 @@ const QString TABLES[] = {QString(), QStringLiteral("QUADROLDIP1"), QStringLiter
 QString quoted(const QString &name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The writer of each key of record G (quadro and column), from the writer's maps; none for a key
+// they do not hold. A key that one map writes as text and another otherwise counts as text.
+ValueWriter writerOfKey(const QString &key)
+{
+    static const QHash<QString, ValueWriter> writers = [] {
+        QHash<QString, ValueWriter> found;
+        const auto add = [&found](const char *quadro, const QString &column, ValueWriter writer) {
+            ValueWriter &at = found[QLatin1String(quadro) + column];
+            if (!at || !writesText(at))
+                at = writer;
+        };
+        const auto addMap = [&add](const char *quadro, std::span<const Column> map) {
+            for (const Column &c : map)
+                add(quadro, QString::fromLatin1(c.column), c.writer);
+        };
+        addMap("DA", record_g::PAYEE_BLOCK);
+        addMap("DA", record_g::CURRENT_DOMICILE);
+        addMap("DB", record_g::DB_FIRST_PART);
+        addMap("DB", record_g::DB_SECOND_PART);
+        for (const auto map : {std::span<const Column>(record_g::DC_SOCIAL_SECURITY),
+                               std::span<const Column>(record_g::DC_COLLABORATIONS),
+                               std::span<const Column>(record_g::DC_INPDAP),
+                               std::span<const Column>(record_g::DC_IPOST_INAIL),
+                               std::span<const Column>(record_g::DC_CLOSING)})
+            addMap("DC", map);
+        using record_g::Dd;
+        for (const record_g::DdColumn &c : record_g::DD_COLUMNS)
+            add("DD", QStringLiteral("%1").arg(c.column, 3, 10, QLatin1Char('0')),
+                c.kind == Dd::Text || c.kind == Dd::GroupText ? SCRIVICAMPOTESTO
+                : c.kind == Dd::TaxCode                       ? SCRIVICAMPOCF
+                                                              : SCRIVICAMPONUM);
+        return found;
+    }();
+    return writers.value(key);
 }
 
 } // namespace
@@ -662,11 +699,15 @@ public:
             key.reserve(5);
             key.append(code.left(2)).append(code.mid(5, 3));
             const QString value = vb::TrimView(record.mid(8)).toString();
+            if (record.size() > 8 && record.at(8) == u'+')
+                refuseStrayPlus(QStringLiteral("record G del percipiente ") + vb::Trim(row.cfp),
+                                record, writerOfKey(key));
             if (!gatherKey(gathered, key, value))
                 refuseCode(QStringLiteral("record G del percipiente ") + vb::Trim(row.cfp),
                            code.toString(), value);
         }
         VERIFICA_LAVDIP();
+        linkHeirs();
         // The counter is the payees the declaration now has, as every program counts them:
         // appended certifications of payees already stored must not count twice or be lost.
         context.NPERCETTORI = payeecount::payees(database, payeecount::Family::Employee,
@@ -804,19 +845,42 @@ private:
         const QString category =
             payeeValue(PAYEE_FIELDS[7], from.CERTDA[payeeElement(PAYEE_FIELDS[7])]);
         const QString CFDEFUNTO = vb::Trim(from.CERTDB2[163]);
-        // An heir is linked to the deceased its certification names when the company has that
-        // payee. One that names none, or a deceased the company lacks (a deceased without
-        // certifications of its own is not in the file), stays a payee of its own with its
-        // special category and its certifications as they are: as an heir of a payee that is
-        // not there it would be left out of every later file.
-        const bool heir = category == QLatin1String("Z") && !CFDEFUNTO.isEmpty() &&
-                          payeeKnown(vb::Left(CFDEFUNTO + vb::Space(16), 16));
-        insert.bind(pos++, heir ? QStringLiteral("E") : QStringLiteral("D"));
-        insert.bind(pos++, heir ? CFDEFUNTO : QString());
+        // The payee is stored as a payee of its own; whether it is the heir of the deceased it
+        // names is settled once the whole declaration is in (linkHeirs), as the deceased's module
+        // may come later in the file.
+        insert.bind(pos++, QStringLiteral("D"));
+        insert.bind(pos++, QString());
         insert.bind(pos++, context.CODAZICORRENTE);
         insert.execute();
-        if (heir)
-            SISTEMA_DEFUNTO(cfp, CFDEFUNTO);
+        if (category == QLatin1String("Z") && !CFDEFUNTO.isEmpty())
+            heirs.push_back({context.CODAZICORRENTE, cfp, CFDEFUNTO});
+    }
+
+    // An heir is linked to the deceased its certification names when the company has that payee
+    // once the declaration is loaded, wherever the deceased's module stands in the file. One
+    // whose deceased the company lacks (a deceased without certifications of its own is not in
+    // the file) stays a payee of its own with its special category and its certifications as
+    // they are: as an heir of a payee that is not there it would be left out of every later file.
+    void linkHeirs()
+    {
+        for (const Heir &h : heirs) {
+            const QString deceased = vb::Left(h.deceased + vb::Space(16), 16);
+            // A payee that names itself has no deceased to be linked to.
+            if (deceased.compare(vb::Left(vb::Trim(h.cfp) + vb::Space(16), 16),
+                                 Qt::CaseInsensitive) == 0)
+                continue;
+            if (!database
+                     .scalar(QStringLiteral("SELECT count(*) FROM PERCETTORI WHERE CODAZI = ? AND "
+                                            "CFP = ?"),
+                             {h.codazi, deceased})
+                     .toLongLong())
+                continue;
+            database.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_11 = ?, PERC_13 = ? WHERE "
+                                            "CODAZI = ? AND CFP = ?"),
+                             {QStringLiteral("E"), h.deceased, h.codazi, h.cfp});
+            SISTEMA_DEFUNTO(h.codazi, h.cfp, h.deceased);
+        }
+        heirs.clear();
     }
 
     void SCRIVI_LAVDIP(bool SWPERCETTORE, bool SWCERTIFICAZIONE)
@@ -883,14 +947,14 @@ private:
 
     // The deceased named on an heir's certification, under the heir's company only, is marked
     // as deceased and linked to the heir. No code, no deceased: nothing is marked.
-    void SISTEMA_DEFUNTO(const QString &CFEREDE, const QString &CFDEFUNTO)
+    void SISTEMA_DEFUNTO(const QString &codazi, const QString &CFEREDE, const QString &CFDEFUNTO)
     {
         if (CFDEFUNTO.isEmpty())
             return;
-        database.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_13 = ?, PERC_11 = ? WHERE "
-                                        "CFP = ? AND CODAZI = ?"),
-                         {CFEREDE, QStringLiteral("X"), vb::Left(CFDEFUNTO + vb::Space(16), 16),
-                          context.CODAZICORRENTE});
+        database.execute(
+            QStringLiteral("UPDATE PERCETTORI SET PERC_13 = ?, PERC_11 = ? WHERE "
+                           "CFP = ? AND CODAZI = ?"),
+            {CFEREDE, QStringLiteral("X"), vb::Left(CFDEFUNTO + vb::Space(16), 16), codazi});
     }
 
     db::Database &database;
@@ -899,6 +963,12 @@ private:
     // The certification that last carried payee values, and its payee's code.
     EmployeeCertification modulePayee;
     QString modulePayeeCode;
+    // The payees added in this load whose certification names a deceased, for linkHeirs.
+    struct Heir
+    {
+        QString codazi, cfp, deceased;
+    };
+    std::vector<Heir> heirs;
     LoadStatements &kept;
     QHash<QString, QSet<QString>> &realColumns;
     std::array<std::vector<signed char>, 5> &numeric;

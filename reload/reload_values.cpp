@@ -215,6 +215,17 @@ void refuseCode(const QString &record, const QString &code, const QString &value
                              vb::Trim(value) + QStringLiteral("'"));
 }
 
+bool writesText(ValueWriter writer)
+{
+    return writer == SCRIVICAMPOTESTO || writer == SCRIVICAMPOALFA || writer == SCRIVICAMPOCF;
+}
+
+void refuseStrayPlus(const QString &record, QStringView slot, ValueWriter writer)
+{
+    if (slot.size() > 8 && slot.at(8) == QLatin1Char('+') && writer && !writesText(writer))
+        refuseCode(record, slot.left(8).toString(), slot.mid(8).toString());
+}
+
 bool digitColumn(QStringView column)
 {
     return column.size() == 3 && std::all_of(column.begin(), column.end(), [](QChar c) {

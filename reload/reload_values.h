@@ -5,6 +5,7 @@
 // read.
 
 #include "load.h"
+#include "value_writers.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -58,6 +59,16 @@ double fileAmount(const QString &code, const QString &value);
 // in ("record E", "record G del percipiente ..."), the code and the value: no value of the file
 // is passed over while the load says it is done.
 [[noreturn]] void refuseCode(const QString &record, const QString &code, const QString &value);
+
+// Whether a writer puts a field's text into its slot as it stands, so that the value may begin
+// with a "+" of its own; the others write numbers, amounts, dates and flags, which never do.
+bool writesText(ValueWriter writer);
+
+// A slot (code, then value) whose value begins with "+" in a field the writer gives no text
+// refuses the declaration as a code without a box does: the writer repeats the code in every
+// continuation, so such a slot after one of another code is neither a continuation nor a value
+// it could have written, but damage.
+void refuseStrayPlus(const QString &record, QStringView slot, ValueWriter writer);
 
 // Whether a column of a code is a number written with its three digits, the form of every column
 // but the lettered parts of a box.

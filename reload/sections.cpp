@@ -114,7 +114,10 @@ public:
             }
             if (column < 1 || column > 12)
                 refuseCode(QStringLiteral("record E"), code, value);
-            if (const Column *c = stColumn(column); c && c->form == Form::Amount)
+            const Column *c = stColumn(column);
+            if (c)
+                refuseStrayPlus(QStringLiteral("record E"), slot, c->writer);
+            if (c && c->form == Form::Amount)
                 amountOf(code, value);
             elements[column] = vb::Trim(value);
             codes[column] = code;
@@ -292,6 +295,8 @@ void loadSectionSx(db::Database &database, LoadContext &context)
                 : std::nullopt;
         if (!place)
             refuseCode(QStringLiteral("record F"), code, value);
+        // Every box of the section is an amount or a flag, written as a number.
+        refuseStrayPlus(QStringLiteral("record F"), slot, SCRIVICAMPONUM);
         const QString field = QString::fromLatin1(place->field);
         RIGHISX[place->seq][field] =
             isFlag(field) ? QVariant(vb::Trim(value) != QLatin1String("0") ? QStringLiteral("1")

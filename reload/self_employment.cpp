@@ -57,19 +57,19 @@ QString fieldOf(const Column &c)
     return QString::fromLatin1(c.field ? c.field : c.condField);
 }
 
-// The field a column of record H fills: the writer's payee block (the payee's own code aside)
-// and certification read backwards; none for a column the writer does not use.
-QString fieldOfColumn(const QString &column)
+// The writer's row of a column of record H: its payee block (the payee's own code aside) and
+// certification read backwards; none for a column the writer does not use.
+const Column *columnOf(const QString &column)
 {
     if (column == QLatin1String("001"))
-        return {};
+        return nullptr;
     for (const Column &c : PAYEE_BLOCK)
         if (column == QLatin1String(c.column))
-            return fieldOf(c);
+            return &c;
     for (const Column &c : CERTIFICATION)
         if (column == QLatin1String(c.column))
-            return fieldOf(c);
-    return {};
+            return &c;
+    return nullptr;
 }
 
 const ReadBack *readBack(const QString &field)
@@ -176,11 +176,13 @@ public:
             }
             CFPCORRENTE = row.cfp;
             context.CFPLETTO = row.cfp;
-            const QString field = fieldOfColumn(code.mid(5, 3));
+            const Column *column = columnOf(code.mid(5, 3));
             const QString value = vb::Trim(vb::Mid(context.RECORDLETTO, 9));
-            if (field.isEmpty())
-                refuseCode(QStringLiteral("record H del percipiente ") + vb::Trim(row.cfp), code,
-                           value);
+            const QString record = QStringLiteral("record H del percipiente ") + vb::Trim(row.cfp);
+            if (!column)
+                refuseCode(record, code, value);
+            refuseStrayPlus(record, context.RECORDLETTO, column->writer);
+            const QString field = fieldOf(*column);
             const ReadBack *r = readBack(field);
             if (r && r->rule == ReadBack::Amount)
                 fileAmount(code, value);

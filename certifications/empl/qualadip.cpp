@@ -16,6 +16,7 @@
 #include "ui/entry_box.h"
 #include "ui/kit.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -807,9 +808,8 @@ void QUALADIP::LISTAPERCETTORI()
         if (found || all)
             List2->addItem(certif::payeeLine(pc, cfp, surname, name, found));
         db::Recordset heirs = DATABASE.openQuery(
-            QStringLiteral("SELECT * FROM PERCETTORI where PERC_11 = 'E' AND CODAZI = ? AND "
-                           "PERC_13 = ?") +
-                order,
+            QStringLiteral("SELECT * FROM PERCETTORI where PERC_11 = 'E' AND CODAZI = ? AND ") +
+                worklistsql::NAMES_DECEASED + order,
             {pc, cfp});
         while (!heirs.eof()) {
             const QString hcfp = heirs.text(QStringLiteral("CFP"));

@@ -9,6 +9,7 @@
 #include "ui/entry_box.h"
 #include "ui/kit.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -590,8 +591,8 @@ void ANAGPERC::LISTAPERCETTORI()
                        surname + QLatin1Char(' ') + name);
         RSSQL2 = DATABASE.openQuery(
             QStringLiteral("SELECT CODAZI,CFP,PERC_1,PERC_2 FROM PERCETTORI where PERC_11 = ? "
-                           "AND CODAZI = ? AND PERC_13 = ? order by ") +
-                order,
+                           "AND CODAZI = ? AND ") +
+                worklistsql::NAMES_DECEASED + QStringLiteral(" order by ") + order,
             {heirType, codazi, cfp});
         while (!RSSQL2.eof()) {
             const auto field = [](const char *f) {
@@ -913,9 +914,11 @@ void ANAGPERC::writeRecord()
     }
     for (int n = 1; n <= 18; ++n) {
         const QString text = Text1(n)->text();
+        // The deceased's code in the form of the payee's key it names, typed or chosen.
         rs.setValue(fieldName(n),
                     n == 4 ? vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2)
-                           : text);
+                    : n == 13 && !vb::Trim(text).isEmpty() ? fiscalKey(text)
+                                                           : text);
     }
     rs.update();
 }

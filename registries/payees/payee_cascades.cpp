@@ -2,6 +2,7 @@
 
 #include "payee_counts.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 namespace registries {
 
@@ -17,8 +18,8 @@ const char *const certificationTables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADRO
 QStringList payeeHeirs(db::Database &database, const QString &codazi, const QString &cfp)
 {
     db::Recordset rs = database.openQuery(
-        QStringLiteral("SELECT CFP FROM PERCETTORI WHERE PERC_11 = ? AND CODAZI = ? AND "
-                       "PERC_13 = ? ORDER BY CODAZI, CFP"),
+        QStringLiteral("SELECT CFP FROM PERCETTORI WHERE PERC_11 = ? AND CODAZI = ? AND ") +
+            worklistsql::NAMES_DECEASED + QStringLiteral(" ORDER BY CODAZI, CFP"),
         {heirType, companyKey(codazi), fiscalKey(cfp)});
     QStringList heirs;
     while (!rs.eof()) {
@@ -56,7 +57,8 @@ bool changePayeeCode(db::Database &database, const PayeeCompany &company, const 
                          {to, codazi, cfd, cfs, from});
     const QStringList heirs = payeeHeirs(database, codazi, from);
     database.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_13 = ? WHERE PERC_11 = ? AND "
-                                    "CODAZI = ? AND PERC_13 = ?"),
+                                    "CODAZI = ? AND ") +
+                         worklistsql::NAMES_DECEASED,
                      {to, heirType, codazi, from});
     for (const QString &heir : heirs)
         database.execute(QStringLiteral("UPDATE QUADROLDIP1 SET LDIP1_37 = ? WHERE CODAZI = ? "

@@ -177,11 +177,20 @@ TEST_F(ExportSetTest, CertificationsOfNobodyUnderTheDeclarantsCodeRefuseTheSet)
     expectRefused({QStringLiteral("Il file PARCELLE.T07 contiene al record 2 la ditta 001") + tail,
                    QStringLiteral("Il file QUADIP1.T07 contiene al record 2 la ditta 001") + tail});
 
-    // The fiscal code of an agent the declaration presents is the agent's.
+    // An agent's rows stand under the agent's own company code: under the declarant's, no walk
+    // reaches them either.
     writeSampleExport(office.archive());
     writeExportFile(office.archive(), PARCELLE, {fee("001", CFD_001, CFS_005, FREE_P, 1)});
     writeCertifications(office.archive(), {certification("001", CFD_001, CFS_005, PAYEE_A, 1)});
-    EXPECT_EQ(FullImport(DATABASE, office.archive()).problems(), QStringList());
+    writeExportFile(office.archive(), QUADST, {stLine("001", CFD_001, CFS_005, "200601", 1)});
+    const QString agents = QStringLiteral(" con codice fiscale dichiarante 01234567890 e codice "
+                                          "fiscale sostituto 09876543210, che e' quello del "
+                                          "sostituto 005, le cui righe vanno sotto il suo codice "
+                                          "ditta, nel file SOSTITUT.T07.");
+    expectRefused(
+        {QStringLiteral("Il file PARCELLE.T07 contiene al record 1 la ditta 001") + agents,
+         QStringLiteral("Il file QUADST.T07 contiene al record 1 la ditta 001") + agents,
+         QStringLiteral("Il file QUADIP1.T07 contiene al record 1 la ditta 001") + agents});
 }
 
 // A row under an agent's company code belongs to that agent, and a section ST line follows the

@@ -573,6 +573,51 @@ TEST_F(EmployeeLoad, AnHeirMarksTheDeceasedOfItsCompanyOnly)
     EXPECT_EQ(alone.value(QStringLiteral("PERC_7")).toString(), QStringLiteral("Z"));
 }
 
+// Whether a payee is the heir of the deceased its certification names is settled once the
+// declaration is in: another producer may write the heir's module before the deceased's, and the
+// two are linked all the same. A deceased that is not in the load leaves the heir a payee of its
+// own, whatever the order.
+TEST_F(EmployeeLoad, AnHeirIsLinkedToItsDeceasedWhicheverModuleComesFirst)
+{
+    const auto heirModule = [this] {
+        stage(HEIR, 1, QStringLiteral("DA001002"), QStringLiteral("VERDI"));
+        stage(HEIR, 1, QStringLiteral("DA001009"), QStringLiteral("Z"));
+        stage(HEIR, 1, QStringLiteral("DB001163"), P2);
+    };
+    const auto deceasedModule = [this] {
+        stage(P2, 1, QStringLiteral("DA001002"), QStringLiteral("BIANCHI"));
+        stage(P2, 1, QStringLiteral("DB001001"), QStringLiteral("100"));
+    };
+    const auto type = [](const QString &cfp) {
+        return txtest::rowsOf(DATABASE, QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ?"),
+                              {cfp})
+            .value(0);
+    };
+    for (const bool heirFirst : {true, false}) {
+        SCOPED_TRACE(heirFirst ? "heir first" : "deceased first");
+        emptyTables();
+        if (heirFirst) {
+            heirModule();
+            deceasedModule();
+        } else {
+            deceasedModule();
+            heirModule();
+        }
+        load();
+        EXPECT_EQ(type(HEIR).value(QStringLiteral("PERC_11")).toString(), QStringLiteral("E"));
+        EXPECT_EQ(type(HEIR).value(QStringLiteral("PERC_13")).toString(), P2);
+        EXPECT_EQ(type(P2).value(QStringLiteral("PERC_11")).toString(), QStringLiteral("X"));
+        EXPECT_EQ(type(P2).value(QStringLiteral("PERC_13")).toString(), HEIR);
+        // The deceased and its heir, each with a certification of its own.
+        EXPECT_EQ(counter(), QStringLiteral("2"));
+    }
+    emptyTables();
+    heirModule();
+    load();
+    EXPECT_EQ(type(HEIR).value(QStringLiteral("PERC_11")).toString(), QStringLiteral("D"));
+    EXPECT_EQ(type(HEIR).value(QStringLiteral("PERC_13")).toString(), QString());
+}
+
 // A payee's module carries the payee data in its first certification only: a certification of
 // the module under an agent that lacks the payee gives the agent the payee with those data; an
 // agent that has the payee keeps it as it is.

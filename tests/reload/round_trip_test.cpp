@@ -620,6 +620,19 @@ protected:
         return compared(was, now);
     }
 
+    // A file just written kept under `name` beside the archive, and loaded back under the
+    // declaration's company code into the emptied year database.
+    QString keptAndReloaded(const QString &written, const QString &name)
+    {
+        codazi = DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
+        const QString kept = office.root() + QLatin1Char('/') + name;
+        QFile::remove(kept);
+        EXPECT_TRUE(QFile::rename(written, kept));
+        emptyYearDatabase();
+        reloadFile(kept, codazi);
+        return kept;
+    }
+
     // What differs between the records B, E, F, G and H of two files.
     static QStringList compared(const QStringList &was, const QStringList &now)
     {
@@ -1083,6 +1096,73 @@ QString withSlots(const QString &record, const QString &code, const QList<txtest
     return out.leftJustified(1897, u' ', true) + QStringLiteral("A");
 }
 
+// The writer repeats the code in every continuation: a value beginning "+" after a slot of
+// another code is the value's own first character, which only a text can have. In a year, an
+// amount or a date it is damage, and refuses the declaration as a code without a box does,
+// naming the record, the payee and the code; what the database held stays as it was.
+TEST_F(WrittenAgain, APlusUnderAnotherCodeOfANumberRefusesTheDeclaration)
+{
+    const QString kept = keptAndReloaded(writeSampleFile([] {}), QStringLiteral("kept.001"));
+    const QStringList before = txtest::dumpTables(DATABASE);
+    ASSERT_FALSE(before.isEmpty());
+
+    struct Case
+    {
+        QChar type;
+        const char *column; // the code's column, whatever its row
+        const char *value;
+        const char *record; // how the refusal names the record
+    };
+    const Case cases[] = {
+        {u'H', "019", "+2006", "record H del percipiente "}, // the year
+        {u'H', "021", "+1000", "record H del percipiente "}, // an amount
+        {u'G', "001", "+1000", "record G del percipiente "}, // an amount of quadro DB
+        {u'E', "002", "+1000", "record E, campo "},          // an amount of section ST
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        QStringList records = txtest::readTelematicFile(kept);
+        QString code, payee;
+        for (QString &record : records) {
+            // A payee of its own code, as the refusal names it.
+            if (record.at(0) != c.type || !code.isEmpty() ||
+                (c.type != u'E' && record.mid(29, 16).trimmed().isEmpty()))
+                continue;
+            for (const txtest::Slot &slot : txtest::slotsOf(record)) {
+                if (slot.code.mid(5, 3) != QLatin1String(c.column) ||
+                    slot.code.mid(2, 3) == QLatin1String("000") ||
+                    (c.type == u'E' && slot.code.mid(2, 3) == QLatin1String("001")) ||
+                    (c.type == u'G' && !slot.code.startsWith(QLatin1String("DB"))))
+                    continue;
+                code = slot.code;
+                payee = record.mid(29, 16).trimmed();
+                record = withSlots(record, code, {{code, QString::fromLatin1(c.value)}});
+                break;
+            }
+        }
+        ASSERT_FALSE(code.isEmpty()) << "the sample writes column " << c.column;
+        const QString made = office.root() + QStringLiteral("/made.001");
+        {
+            QFile file(made);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (const QString &record : std::as_const(records))
+                file.write(codepage::encode(record) + QByteArrayLiteral("\r\n"));
+        }
+        try {
+            reloadFile(made, codazi);
+            ADD_FAILURE() << "loaded";
+        } catch (const reload::LoadFailed &e) {
+            const QString named =
+                QString::fromLatin1(c.record) +
+                (c.type == u'E' ? QString() : payee + QStringLiteral(", campo ")) + code +
+                QStringLiteral(" valore '") + QString::fromLatin1(c.value);
+            EXPECT_TRUE(e.text.contains(named)) << e.text.toStdString() << "\n"
+                                                << named.toStdString();
+        }
+        EXPECT_EQ(txtest::dumpTables(DATABASE), before);
+    }
+}
+
 // A note of section ST continued over two slots, and an amount of section SX (whole euros) that
 // another producer writes zero-filled over two slots, come back whole; written again and read back
 // again, the records and the rows are the same.
@@ -1155,12 +1235,7 @@ TEST_F(WrittenAgain, AReloadedDeclarationAnnouncesItsRecordsUnderEverySendType)
                                         "SELECT CODAZI, CFD, '001', 250.25 FROM FRONTESPIZIO"));
         setEverySectionFlags();
     });
-    codazi = DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).toString();
-    const QString kept = office.root() + QStringLiteral("/first.001");
-    QFile::remove(kept);
-    ASSERT_TRUE(QFile::rename(written, kept));
-    emptyYearDatabase();
-    reloadFile(kept, codazi);
+    const QString kept = keptAndReloaded(written, QStringLiteral("first.001"));
     // The payees a file's records carry: one module of records G or H each.
     const auto modules = [](const QStringList &records, QChar type) {
         QSet<QString> numbers;

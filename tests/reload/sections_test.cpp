@@ -227,6 +227,10 @@ TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
         {"ST column 0", "E", "ST002000", "1", "Errore N.:9 "},
         {"ST a letter column", "E", "ST002A02", "032008", "Errore N.:9 "},
         {"ST a letter column of the agent's row", "E", "ST001A02", "1", "Errore N.:9 "},
+        // A "+" after a slot of another code continues nothing, and no number begins with it.
+        {"SX amount beginning with +", "F", "SX005001", "+5", "Errore N.:9 "},
+        {"ST amount beginning with +", "E", "ST002002", "+5", "Errore N.:9 "},
+        {"ST period beginning with +", "E", "ST003001", "+12007", "Errore N.:9 "},
     };
     for (const Case &c : cases) {
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));

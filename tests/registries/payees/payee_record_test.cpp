@@ -1,8 +1,11 @@
 // The record page of a payee: its masks, its checks with their messages and marked boxes, the
 // store, the save question, and the insertion of a new payee.
 
+#include "db/prepared.h"
+#include "payee_counts.h"
 #include "payees_fixture.h"
 #include "tests/support/box_menu.h"
+#include "work_list_queries.h"
 
 using namespace platform;
 using registries::ANAGPERC;
@@ -161,12 +164,89 @@ TEST_F(PayeeRecordTest, AFormallyWrongDeceasedCodeIsAskedAbout)
         office->dialogs.answer(vbYes);
         click(QStringLiteral("cmdmemorizza"));
         EXPECT_EQ(SWESITO, 0);
-        EXPECT_EQ(field(QStringLiteral("001"), ROSSI, QStringLiteral("PERC_13")), c.code);
+        // Stored in the form of the payee keys it names.
+        EXPECT_EQ(field(QStringLiteral("001"), ROSSI, QStringLiteral("PERC_13")),
+                  c.code.leftJustified(16));
         EXPECT_EQ(field(QStringLiteral("001"), ROSSI, QStringLiteral("PERC_11")),
                   QStringLiteral("E"));
         type(11, QStringLiteral("D"));
         click(QStringLiteral("cmdmemorizza"));
     }
+}
+
+// The deceased's code typed rather than chosen from its list (a partita IVA of 11 digits) is
+// stored in the form of the payee keys: the heir stays under its deceased in the list, in the
+// count of payees and in the walk the telematic file and the prints take. An heir stored before
+// with the code as typed is found as well.
+TEST_F(PayeeRecordTest, AnHeirWhoseDeceasedCodeIsTypedStaysListedCountedAndWritten)
+{
+    seedOffice();
+    const QString company = QStringLiteral("12345678903");
+    const QString older = QStringLiteral("BNCNNA70A41H501X");
+    payee({QStringLiteral("001"),
+           company.leftJustified(16),
+           QStringLiteral("DITTA"),
+           QString(),
+           QStringLiteral("X"),
+           QString(),
+           {}});
+    payee({QStringLiteral("001"),
+           older,
+           QStringLiteral("BIANCO"),
+           QStringLiteral("ANNA"),
+           QStringLiteral("E"),
+           company,
+           {}});
+    for (const QString &cfp : {company.leftJustified(16), older, NERI})
+        certification(QStringLiteral("001"), CFD_001, CFD_001, cfp);
+    const auto counted = [this] {
+        db::Database db = db::Database::open(office->yearDatabase());
+        const qlonglong n =
+            payeecount::payees(db, payeecount::Family::Employee, QStringLiteral("001"), CFD_001);
+        db.close();
+        return n;
+    };
+    const auto walked = [this] {
+        db::Database db = db::Database::open(office->yearDatabase());
+        QStringList met;
+        {
+            db::Prepared payees(db, worklistsql::PAYEE_CODES);
+            db::Prepared heirs(db, worklistsql::HEIR_CODES);
+            worklistsql::walkPayees(payees, heirs, QStringLiteral("001"),
+                                    [&met](const QString &cfp) { met << cfp.trimmed(); });
+        }
+        db.close();
+        return met;
+    };
+    const qlonglong before = counted();
+    open();
+    chooseCompany(QStringLiteral("001"));
+    openPayee(QStringLiteral("001"), NERI);
+    type(11, QStringLiteral("E"));
+    type(13, company);
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+    EXPECT_EQ(field(QStringLiteral("001"), NERI, QStringLiteral("PERC_13")),
+              company.leftJustified(16));
+
+    click(QStringLiteral("cmdselprec_0"));
+    click(QStringLiteral("CmdListAziSost"));
+    chooseCompany(QStringLiteral("001"));
+    const QStringList listed = lines(list(2));
+    const qsizetype deceased = listed.indexOf(QStringLiteral("001 ") + company.leftJustified(16) +
+                                              QStringLiteral(" DITTA "));
+    ASSERT_GE(deceased, 0) << listed.join(u'\n').toStdString();
+    const QString note = QString(21, QLatin1Char(' ')) + QStringLiteral("EREDE DI DITTA ");
+    EXPECT_EQ(
+        listed.mid(deceased + 1, 4),
+        QStringList({QStringLiteral("001 ") + older + QStringLiteral(" BIANCO ANNA"), note,
+                     QStringLiteral("001 ") + NERI + QStringLiteral(" NERI GIUSEPPE"), note}));
+
+    EXPECT_EQ(counted(), before);
+    const QStringList met = walked();
+    const qsizetype at = met.indexOf(company);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(met.mid(at, 3), QStringList({company, older, NERI}));
 }
 
 TEST_F(PayeeRecordTest, StoreWritesTheRowAloneAsTheBoxesHoldIt)
