@@ -220,7 +220,7 @@ TEST_F(FieldMapSheets, EveryNoteStandsAtItsRowAndColumnInItsTablesFont)
 // The boxes the build draws on the page images, under the sheets as printed: every mark (a field's
 // code, "UT", "ST", "CALCOLO") inside a box and over no other; the legend clear of every box; no
 // two boxes over each other.
-TEST_F(FieldMapSheets, EveryMarkStandsInABoxOfItsPageImageWhereNoValueNeedsTheRoom)
+TEST_F(FieldMapSheets, EveryMarkStandsInABoxWhereNoValueNeedsTheRoomAndTheLegendInNone)
 {
     printAll();
     const QList<RecordingPrinter::Job> jobs = rec.printer.endedJobs();
