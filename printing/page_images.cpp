@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace pageimage {
 
@@ -109,71 +111,126 @@ private:
     std::vector<QRectF> taken;
 };
 
-QRectF boxOf(const Item &item, double column, int characters)
+// The room a box leaves around what it holds, a value or a mark, left, right, above and below.
+constexpr double MARGIN = 0.03;
+// The room between two boxes parted, or between a box and a value it gives way to.
+constexpr double GAP = 0.01;
+
+QRectF boxOf(const Item &item, double column, double characters, double points)
 {
-    const double height = layout::courierHeight(item.size);
-    const double width = layout::courierWidth(characters, item.size);
-    return {column - 0.03, item.row - 0.03, width + 0.06, height + 0.06};
+    const double height = layout::courierHeight(points);
+    const double width = layout::courierWidth(characters, points);
+    return {column - MARGIN, item.row - MARGIN, width + 2 * MARGIN, height + 2 * MARGIN};
 }
 
+// The boxes of an item: around each part of its value the print writes, at its widest and in the
+// size the print sets it in.
 std::vector<QRectF> boxesOf(const Item &item)
 {
     std::vector<QRectF> boxes;
     const std::vector<double> columns = layout::boxColumns(item);
     const bool dated = item.render == Render::DayMonthYear || item.render == Render::MonthYear;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        int characters = layout::widthInCharacters(item);
+        double characters = layout::widthInCharacters(item);
         if (dated)
             characters = c + 1 == columns.size() ? 4 : 2;
-        QRectF box = boxOf(item, columns[c], characters);
-        // A box as wide as its characters would reach into the next one: it ends before it, as
-        // its value, set smaller, does.
-        if (columns.size() == 1)
-            box.setRight(std::min(box.right(), item.col + layout::roomAfter(item) - 0.08));
-        boxes.push_back(box);
+        // A text longer than the room before the next box is set smaller by the print; amounts
+        // are not, they end at their box's edge whatever their length.
+        const bool fitted =
+            columns.size() == 1 && item.render != Render::Amount && item.render != Render::Rounded;
+        boxes.push_back(boxOf(item, columns[c], characters,
+                              fitted ? layout::fittedSize(item, characters) : item.size));
     }
     return boxes;
 }
 
-bool isMark(const QRectF &text, std::span<const QRectF> marks)
-{
-    return std::find(marks.begin(), marks.end(), text) != marks.end();
-}
-
 // A box whose lower edge would cross a text written just below it (the field map's legend) ends
-// above that text: its value is printed in its upper part, clear of it. A mark written over the
-// box is the box's own.
-QRectF endAbove(QRectF box, std::span<const QRectF> texts, std::span<const QRectF> marks)
+// above that text: its value is printed in its upper part, clear of it.
+QRectF endAbove(QRectF box, std::span<const QRectF> texts, const QRectF &held = {})
 {
     for (const QRectF &t : texts) {
-        if (t.intersects(box) && t.top() > box.center().y() && !isMark(t, marks))
+        if (t.intersects(box) && t.top() > box.center().y() && !held.contains(t))
             box.setBottom(std::min(box.bottom(), t.top() - 0.02));
     }
     return box;
 }
 
-// The room a box leaves around a mark written in it, as around a value.
-constexpr double MARK_MARGIN = 0.03;
+// A box of the image while it is shaped: the room its value takes, which field it belongs to, and
+// what of the field map's texts written over it it holds.
+struct Box
+{
+    QRectF rect;
+    QRectF value; // the value's widest text with its margins; null for a box of a mark alone
+    std::vector<std::size_t> fields; // of the page's items whose parts it holds; none for a mark's
+    const char *name = nullptr;      // of the field the value comes from (a date's parts share it)
+    QRectF held = {};
+    bool joined = false; // made one with another box of its field
+};
+
+QRectF unite(const QRectF &a, const QRectF &b)
+{
+    return a.isNull() ? b : b.isNull() ? a : a.united(b);
+}
+
 // How far left of a box a mark may begin and still be that box's.
 constexpr double MOST_LEFT_OF_BOX = 0.6;
 
-// The field map writes a mark (a field's code, "UT") over a box where the official page has one.
-// The boxes follow the marks: the box a mark begins in, or the next on its line when it begins
-// just left of one, grows to hold it; a mark with no box gets one of its own; a box that a mark
-// or another box's mark would cross gives way. Boxes end up apart, each holding its marks, and
-// never reach past the image's right edge or into the field map's other texts below them.
-void followMarks(std::vector<QRectF> &boxes, std::span<const QRectF> marks,
-                 std::span<const QRectF> texts)
+// Gives back what a grown box took of a rectangle it must keep clear of (another box's value, a
+// caption it does not hold): the box ends short of it on the side of `own` that faces it, the
+// side that leaves the box the largest; with no such side, the box keeps to `own`. Nothing of
+// `own` is given.
+QRectF giveWay(QRectF grown, const QRectF &own, const QRectF &other)
 {
-    if (marks.empty())
-        return;
-    // What each box must hold: the marks given to it.
-    std::vector<QRectF> held(boxes.size());
+    if (!grown.intersects(other))
+        return grown;
+    QRectF best;
+    // Edges that meet are apart, whatever the last digit of their sums.
+    const auto apart = [](const QRectF &a, const QRectF &b) {
+        const QRectF common = a.intersected(b);
+        return common.width() < 1e-9 || common.height() < 1e-9;
+    };
+    const auto consider = [&](QRectF r) {
+        if (r.width() > 0 && r.height() > 0 && r.contains(own) && apart(r, other) &&
+            (best.isNull() || r.width() * r.height() > best.width() * best.height()))
+            best = r;
+    };
+    QRectF r = grown;
+    r.setRight(std::max(own.right(), other.left() - GAP));
+    consider(r);
+    r = grown;
+    r.setLeft(std::min(own.left(), other.right() + GAP));
+    consider(r);
+    r = grown;
+    r.setBottom(std::max(own.bottom(), other.top() - GAP));
+    consider(r);
+    r = grown;
+    r.setTop(std::min(own.top(), other.bottom() + GAP));
+    consider(r);
+    return best.isNull() ? own : best;
+}
+
+// The field map writes a mark (a field's code, "UT") over a box where the official page has one,
+// and on some sheets a caption over a box or between boxes. The values the declaration print
+// writes come first: every box keeps the room its value takes. Within that, the boxes follow the
+// field map: the box a mark begins in, or the next on its line when it begins just left of one,
+// grows to hold it, and a box a caption lies over grows to hold the caption (the parts of one
+// field a caption spans become one box); a mark with no box gets one of its own where no value
+// is. A box grows only where it takes no room from another box's value nor runs into a caption
+// it does not hold; boxes that still meet are parted between what each holds. A mark that finds
+// no room stays where its table puts it, over a line if need be.
+void followFieldMap(std::vector<Box> &boxes, std::span<const QRectF> marks,
+                    std::span<const QRectF> captions)
+{
+    const auto takesValueRoom = [&](const QRectF &r) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const Box &b) {
+            return !b.value.isNull() && b.value.adjusted(-GAP, -GAP, GAP, GAP).intersects(r);
+        });
+    };
     for (const QRectF &mark : marks) {
         const double middle = mark.center().y();
         std::optional<std::size_t> home;
         for (std::size_t b = 0; b < boxes.size(); ++b) {
-            const QRectF &box = boxes[b];
+            const QRectF &box = boxes[b].rect;
             if (box.top() >= middle || box.bottom() <= middle)
                 continue;
             if (box.left() <= mark.left() + 0.001 && mark.left() < box.right()) {
@@ -181,25 +238,71 @@ void followMarks(std::vector<QRectF> &boxes, std::span<const QRectF> marks,
                 break;
             }
             if (box.left() > mark.left() && box.left() - mark.left() <= MOST_LEFT_OF_BOX &&
-                (!home || box.left() < boxes[*home].left()))
+                (!home || box.left() < boxes[*home].rect.left()))
                 home = b;
         }
         if (!home) {
+            if (takesValueRoom(mark.adjusted(-MARGIN, -MARGIN, MARGIN, MARGIN)))
+                continue;
             home = boxes.size();
-            boxes.push_back(mark);
-            held.emplace_back();
+            boxes.push_back({mark, {}, {}});
         }
-        held[*home] = held[*home].isNull() ? mark : held[*home].united(mark);
+        boxes[*home].held = unite(boxes[*home].held, mark);
     }
-    for (std::size_t b = 0; b < boxes.size(); ++b) {
-        if (!held[b].isNull())
-            boxes[b] = boxes[b].united(
-                held[b].adjusted(-MARK_MARGIN, -MARK_MARGIN, MARK_MARGIN, MARK_MARGIN));
-        boxes[b].setRight(std::min(boxes[b].right(), RIGHT_LIMIT_CM));
+    // The captions: held by the box (or the one field's boxes) they lie over, or else kept clear
+    // of.
+    std::vector<QRectF> clearOf;
+    for (const QRectF &caption : captions) {
+        std::vector<std::size_t> under;
+        for (std::size_t b = 0; b < boxes.size(); ++b)
+            if (!boxes[b].joined && boxes[b].rect.intersects(caption))
+                under.push_back(b);
+        if (under.empty()) {
+            clearOf.push_back(caption);
+            continue;
+        }
+        const std::size_t first = under.front();
+        const auto sameField = [&](std::size_t b) {
+            return boxes[b].name && boxes[first].name &&
+                   std::string_view(boxes[b].name) == boxes[first].name;
+        };
+        if (!std::all_of(under.begin(), under.end(), sameField))
+            continue; // over the boxes of several fields: nothing can hold it
+        for (const std::size_t b : under) {
+            if (b == first)
+                continue;
+            boxes[first].rect = boxes[first].rect.united(boxes[b].rect);
+            boxes[first].value = unite(boxes[first].value, boxes[b].value);
+            boxes[first].held = unite(boxes[first].held, boxes[b].held);
+            boxes[first].fields.insert(boxes[first].fields.end(), boxes[b].fields.begin(),
+                                       boxes[b].fields.end());
+            boxes[b].joined = true;
+        }
+        boxes[first].held = unite(boxes[first].held, caption);
     }
-    // Two boxes that meet are parted where the one's marks end and the other's begin, in the
-    // middle of the room between them, across the shorter way.
-    const auto part = [](double &lowEnd, double &highStart, double lowHeld, double highHeld) {
+    std::erase_if(boxes, [](const Box &b) { return b.joined; });
+
+    // Each box grows to hold what it was given, short of the other values and of the captions.
+    for (Box &box : boxes) {
+        if (box.held.isNull())
+            continue;
+        const QRectF own = box.value.isNull() ? box.rect : box.value;
+        QRectF grown = box.rect.united(box.held.adjusted(-MARGIN, -MARGIN, MARGIN, MARGIN));
+        grown.setRight(std::min(grown.right(), RIGHT_LIMIT_CM));
+        for (const Box &other : boxes)
+            if (&other != &box && !other.value.isNull())
+                grown = giveWay(grown, own, other.value);
+        for (const QRectF &caption : clearOf)
+            grown = giveWay(grown, own, caption);
+        box.rect = grown;
+    }
+
+    // Two boxes that still meet are parted across the way their values lie apart (or else the
+    // shorter way), where the one's marks end and the other's begin, in the middle of the room
+    // between them, never inside a value.
+    constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+    const auto part = [](double &lowEnd, double &highStart, double lowHeld, double highHeld,
+                         double lowValue, double highValue) {
         double cut = (lowEnd + highStart) / 2;
         if (!std::isnan(lowHeld))
             cut = std::max(cut, lowHeld);
@@ -207,36 +310,46 @@ void followMarks(std::vector<QRectF> &boxes, std::span<const QRectF> marks,
             cut = std::min(cut, highHeld);
         if (!std::isnan(lowHeld) && !std::isnan(highHeld) && lowHeld > highHeld)
             cut = (lowHeld + highHeld) / 2; // marks that meet themselves: part them in between
-        lowEnd = cut - 0.005;
-        highStart = cut + 0.005;
+        if (!std::isnan(lowValue))
+            cut = std::max(cut, lowValue + GAP / 2);
+        if (!std::isnan(highValue))
+            cut = std::min(cut, highValue - GAP / 2);
+        lowEnd = cut - GAP / 2;
+        highStart = cut + GAP / 2;
     };
-    constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+    const auto edge = [](const QRectF &r, double (QRectF::*side)() const) {
+        return r.isNull() ? NONE : (r.*side)();
+    };
     for (int pass = 0; pass < 4; ++pass) {
         bool parted = false;
         for (std::size_t a = 0; a < boxes.size(); ++a) {
             for (std::size_t b = a + 1; b < boxes.size(); ++b) {
-                if (!boxes[a].intersects(boxes[b]))
+                if (!boxes[a].rect.intersects(boxes[b].rect))
                     continue;
-                const QRectF common = boxes[a].intersected(boxes[b]);
-                const bool across = common.width() <= common.height();
-                const bool aFirst = across ? boxes[a].center().x() <= boxes[b].center().x()
-                                           : boxes[a].center().y() <= boxes[b].center().y();
-                QRectF &low = aFirst ? boxes[a] : boxes[b];
-                QRectF &high = aFirst ? boxes[b] : boxes[a];
-                const QRectF &lowHeld = aFirst ? held[a] : held[b];
-                const QRectF &highHeld = aFirst ? held[b] : held[a];
+                const QRectF &va = boxes[a].value, &vb = boxes[b].value;
+                const QRectF common = boxes[a].rect.intersected(boxes[b].rect);
+                bool across = common.width() <= common.height();
+                if (!va.isNull() && !vb.isNull())
+                    across = va.right() <= vb.left() || vb.right() <= va.left();
+                const bool aFirst = across
+                                        ? boxes[a].rect.center().x() <= boxes[b].rect.center().x()
+                                        : boxes[a].rect.center().y() <= boxes[b].rect.center().y();
+                Box &low = aFirst ? boxes[a] : boxes[b];
+                Box &high = aFirst ? boxes[b] : boxes[a];
                 if (across) {
-                    double lowEnd = low.right(), highStart = high.left();
-                    part(lowEnd, highStart, lowHeld.isNull() ? NONE : lowHeld.right(),
-                         highHeld.isNull() ? NONE : highHeld.left());
-                    low.setRight(std::min(low.right(), lowEnd));
-                    high.setLeft(std::max(high.left(), highStart));
+                    double lowEnd = low.rect.right(), highStart = high.rect.left();
+                    part(lowEnd, highStart, edge(low.held, &QRectF::right),
+                         edge(high.held, &QRectF::left), edge(low.value, &QRectF::right),
+                         edge(high.value, &QRectF::left));
+                    low.rect.setRight(std::min(low.rect.right(), lowEnd));
+                    high.rect.setLeft(std::max(high.rect.left(), highStart));
                 } else {
-                    double lowEnd = low.bottom(), highStart = high.top();
-                    part(lowEnd, highStart, lowHeld.isNull() ? NONE : lowHeld.bottom(),
-                         highHeld.isNull() ? NONE : highHeld.top());
-                    low.setBottom(std::min(low.bottom(), lowEnd));
-                    high.setTop(std::max(high.top(), highStart));
+                    double lowEnd = low.rect.bottom(), highStart = high.rect.top();
+                    part(lowEnd, highStart, edge(low.held, &QRectF::bottom),
+                         edge(high.held, &QRectF::top), edge(low.value, &QRectF::bottom),
+                         edge(high.value, &QRectF::top));
+                    low.rect.setBottom(std::min(low.rect.bottom(), lowEnd));
+                    high.rect.setTop(std::max(high.rect.top(), highStart));
                 }
                 parted = true;
             }
@@ -245,8 +358,8 @@ void followMarks(std::vector<QRectF> &boxes, std::span<const QRectF> marks,
             break;
     }
     // A grown box ends above the texts below it, as the others do.
-    for (QRectF &box : boxes)
-        box = endAbove(box, texts, marks);
+    for (Box &box : boxes)
+        box.rect = endAbove(box.rect, captions, box.held);
 }
 
 bool sameLine(const QRectF &a, const QRectF &b)
@@ -324,35 +437,48 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
         QString title;
         double top;
     };
-    // Every box first, so that the boxes can follow the marks written over them before any label
-    // looks for room; the headings printed on the page keep labels off them.
+    // Every box first, so that the boxes can follow the field map's texts written over them before
+    // any label looks for room; the headings printed on the page keep labels off them.
     struct Field
     {
         const layout::Group *group;
         const Item *item;
-        std::size_t first, count; // of art.boxes
-        QRectF heading;           // the printed heading just before, if any
+        QRectF heading; // the printed heading just before, if any
     };
+    // The field map's texts that mark no box: its captions, title, notes and legend.
+    std::vector<QRectF> captions;
+    std::copy_if(
+        keepClear.begin(), keepClear.end(), std::back_inserter(captions),
+        [&](const QRectF &t) { return std::find(marks.begin(), marks.end(), t) == marks.end(); });
     const std::vector<layout::Group> groups = layout::imageGroups(page);
     std::vector<Field> fields;
+    std::vector<Box> boxes;
     for (const layout::Group &group : groups) {
         QRectF heading;
         for (const Item &item : group.items) {
             if (item.render == Render::Literal && !layout::captionOf(item)) {
-                heading = boxOf(item, item.col, layout::widthInCharacters(item));
+                heading = boxOf(item, item.col, layout::widthInCharacters(item), item.size);
                 free.take(heading);
                 continue;
             }
-            const std::size_t first = art.boxes.size();
-            for (const QRectF &box : boxesOf(item))
-                art.boxes.push_back(endAbove(box, keepClear, marks));
-            fields.push_back({&group, &item, first, art.boxes.size() - first, heading});
+            for (const QRectF &box : boxesOf(item)) {
+                const QRectF r = endAbove(box, captions);
+                boxes.push_back({r, r, {fields.size()}, item.field});
+            }
+            fields.push_back({&group, &item, heading});
             heading = QRectF();
         }
     }
-    followMarks(art.boxes, marks, keepClear);
-    for (const QRectF &box : art.boxes)
-        free.take(box.adjusted(-0.02, -0.02, 0.02, 0.02));
+    followFieldMap(boxes, marks, captions);
+    // The room of each field: what its boxes take.
+    std::vector<QRectF> spans(fields.size());
+    for (const Box &box : boxes) {
+        art.boxes.push_back(box.rect);
+        art.values.push_back(box.value);
+        free.take(box.rect.adjusted(-0.02, -0.02, 0.02, 0.02));
+        for (const std::size_t f : box.fields)
+            spans[f] = unite(spans[f], box.rect);
+    }
 
     std::vector<Block> blocks;
     std::vector<Unit> units;
@@ -361,9 +487,7 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
         double top = 1e9;
         for (; f < fields.size() && fields[f].group == &group; ++f) {
             const Field &field = fields[f];
-            QRectF span;
-            for (std::size_t b = field.first; b < field.first + field.count; ++b)
-                span = span.isNull() ? art.boxes[b] : span.united(art.boxes[b]);
+            const QRectF &span = spans[f];
             top = std::min(top, span.top());
             const char *caption = layout::captionOf(*field.item);
             const QString words =
@@ -436,10 +560,13 @@ QImage drawArt(const Art &art, int dotsPerInch)
     gray.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
     gray.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
     gray.fill(Qt::white);
-    // From centimetres of the page to pixels of the image, which begins 0.1 cm in.
-    const auto at = [px](const QRectF &r) {
-        return QRectF((r.left() - LEFT_CM) * px, (r.top() - TOP_CM) * px, r.width() * px,
-                      r.height() * px);
+    // From centimetres of the page to pixels of the image, which begins 0.1 cm in. The print
+    // stretches the picture's whole pixels over WIDTH_CM x HEIGHT_CM: a centimetre is a shade
+    // more than px pixels, and a line drawn at px would drift off its place towards the far edges.
+    const double sx = gray.width() / WIDTH_CM, sy = gray.height() / HEIGHT_CM;
+    const auto at = [sx, sy](const QRectF &r) {
+        return QRectF((r.left() - LEFT_CM) * sx, (r.top() - TOP_CM) * sy, r.width() * sx,
+                      r.height() * sy);
     };
     {
         QPainter painter(&gray);
@@ -449,11 +576,11 @@ QImage drawArt(const Art &art, int dotsPerInch)
             painter.drawRect(at(box));
         const auto write = [&](const Text &t) {
             painter.setFont(labelFont(t.points, t.bold));
-            const double step = lineHeight(t.points) * px;
+            const double step = lineHeight(t.points) * sy;
             QRectF line = at(t.rect);
             line.setHeight(step);
             line.setRight((RIGHT_LIMIT_CM - LEFT_CM) *
-                          px); // drawn from the left, never cut by rounding
+                          sx); // drawn from the left, never cut by rounding
             for (const QString &text : t.lines) {
                 painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
                 line.translate(0, step);

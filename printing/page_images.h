@@ -33,15 +33,19 @@ struct Text
 struct Art
 {
     std::vector<QRectF> boxes;
+    // For each box, the room it keeps for the value the print writes in it (the widest value in
+    // its font, with its margins); null for the box of a mark alone.
+    std::vector<QRectF> values;
     std::vector<Text> labels; // one for each box (or run of boxes) of a field
     std::vector<Text> titles; // the page's and its blocks'
     QStringList cut;          // captions that had to be shortened to find room
 };
 
-// Lays out the page: boxes from the page's tables, then the titles and a label for each box where
-// it overlaps nothing, keeping clear of the given rectangles (the texts other printings write
-// over the image). Of those, `marks` name the boxes they stand in (the field map's codes): the
-// boxes follow them, each mark inside a box of its own line and crossing no other box.
+// Lays out the page: boxes from the page's tables, each around the values the print writes in it,
+// then the titles and a label for each box where it overlaps nothing, keeping clear of the given
+// rectangles (the texts other printings write over the image). Of those, `marks` name the boxes
+// they stand in (the field map's codes): a box grows to hold its marks, and the box a caption
+// lies over to hold the caption, where that takes no room from a value.
 Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear = {},
                std::span<const QRectF> marks = {});
 

@@ -250,12 +250,7 @@ double fittedSize(const Item &item, const Placed &placed)
     qsizetype length = placed.text.size();
     while (length > 0 && placed.text.at(length - 1) == u' ')
         --length;
-    // The next box's frame begins a little left of its column; a little space is left before it.
-    const double room = roomAfter(item) - 0.1;
-    const double width = courierWidth(double(length), item.size);
-    if (length == 0 || width <= room)
-        return item.size;
-    return std::floor(item.size * room / width * 10) / 10;
+    return layout::fittedSize(item, double(length));
 }
 
 void placeAll(std::span<const Item> items, const FieldReader &read,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 
 namespace layout {
 
@@ -1045,6 +1045,16 @@ double roomAfter(const Item &item)
     }();
     const auto it = rooms.find(&item);
     return it == rooms.end() ? PRINTABLE_WIDTH : it->second;
+}
+
+double fittedSize(const Item &item, double characters)
+{
+    // The next box's frame begins a little left of its column; a little space is left before it.
+    const double room = roomAfter(item) - 0.1;
+    const double width = courierWidth(characters, item.size);
+    if (characters <= 0 || width <= room)
+        return item.size;
+    return std::floor(item.size * room / width * 10) / 10;
 }
 
 int widthInCharacters(const Item &item)

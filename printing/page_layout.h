@@ -172,6 +172,10 @@ std::span<const Item> certification();
 // the right edge of the printable area, 20 cm): a value wider than that would run over the next
 // box. Items of no page's tables have the whole width of the sheet.
 double roomAfter(const Item &item);
+// The size, in points, at which `characters` characters of the item, printed at its column, end
+// before the next box of its line: the item's own size when they fit. The print sets a text that
+// long in it, and the page images draw the item's box around it.
+double fittedSize(const Item &item, double characters);
 
 // Courier New, the font of the values, sets every character 0.6 of its size wide and a line
 // 1.15 of its size high: the width and height, in centimetres, of `characters` characters at

@@ -220,7 +220,7 @@ TEST_F(FieldMapSheets, EveryNoteStandsAtItsRowAndColumnInItsTablesFont)
 // The boxes the build draws on the page images, under the sheets as printed: every mark (a field's
 // code, "UT", "ST", "CALCOLO") inside a box and over no other; the legend clear of every box; no
 // two boxes over each other.
-TEST_F(FieldMapSheets, EveryMarkStandsInABoxOfItsPageImageAndTheLegendInNone)
+TEST_F(FieldMapSheets, EveryMarkStandsInABoxWhereNoValueNeedsTheRoomAndTheLegendInNone)
 {
     printAll();
     const QList<RecordingPrinter::Job> jobs = rec.printer.endedJobs();
@@ -234,9 +234,9 @@ TEST_F(FieldMapSheets, EveryMarkStandsInABoxOfItsPageImageAndTheLegendInNone)
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             const int image = sheets[s].image;
             const layout::Page &page = layout::pages()[std::size_t(image)];
-            const std::vector<QRectF> boxes =
-                pageimage::layoutPage(page, fieldmap::textAreas(image), fieldmap::markAreas(image))
-                    .boxes;
+            const pageimage::Art art =
+                pageimage::layoutPage(page, fieldmap::textAreas(image), fieldmap::markAreas(image));
+            const std::vector<QRectF> &boxes = art.boxes;
             for (std::size_t a = 0; a < boxes.size(); ++a)
                 for (std::size_t b = a + 1; b < boxes.size(); ++b)
                     if (boxes[a].intersects(boxes[b]))
@@ -273,7 +273,14 @@ TEST_F(FieldMapSheets, EveryMarkStandsInABoxOfItsPageImageAndTheLegendInNone)
                     boxes.begin(), boxes.end(), [&](const QRectF &b) { return b.contains(ink); });
                 const auto crossed = std::count_if(
                     boxes.begin(), boxes.end(), [&](const QRectF &b) { return b.intersects(ink); });
-                if (holding != 1 || crossed != 1)
+                // A mark whose box would take room from the value printed in another box stays
+                // at its place, over that box's line.
+                bool crowded = false;
+                for (std::size_t b = 0; b < boxes.size(); ++b)
+                    crowded = crowded ||
+                              (art.values[b].intersects(area.adjusted(-0.03, -0.03, 0.03, 0.03)) &&
+                               !boxes[b].contains(area.topLeft()));
+                if ((holding != 1 || crossed != 1) && !crowded)
                     faults
                         << where +
                                QStringLiteral(": in %1 boxes, over %2").arg(holding).arg(crossed);
