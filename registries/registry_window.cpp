@@ -472,7 +472,7 @@ void RegistryWindow::hidesLookUpOnFocus(QWidget *control)
 
 void RegistryWindow::hideLookUp()
 {
-    Framecodif->hide();
+    kit::dismissLookUp(Framecodif, ListTabmin, lookUpTarget);
 }
 
 void RegistryWindow::openLookUp(int n)
@@ -518,7 +518,15 @@ void RegistryWindow::chooseLookUp(int row)
         else
             SWVARIAZ = 1;
     }
-    kit::closeLookUp(Framecodif, plan.choiceFocusesTarget ? lookUpTarget : nullptr);
+    leaveLookUp();
+}
+
+void RegistryWindow::leaveLookUp()
+{
+    // The box the look-up serves takes the focus, however the pop-up ended: hidden with the focus
+    // in its list, the pop-up would pass it on to whatever follows the list, where the next key
+    // would land unseen (the agents' list behind the insert frame, the sender type).
+    kit::closeLookUp(Framecodif, lookUpTarget);
 }
 
 QString RegistryWindow::lookUpValue(int n, const QString &line) const
@@ -531,7 +539,7 @@ bool RegistryWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ListTabmin && event->type() == QEvent::KeyPress) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            hideLookUp();
+            leaveLookUp();
             return true;
         }
     } else if (watched == Frmmoduli && event->type() == QEvent::MouseButtonPress) {

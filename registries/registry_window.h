@@ -71,8 +71,6 @@ struct RegistryDesign
     MoveModel moveModel = MoveModel::Table;
     // A code chosen into a box of the insert frame is not a change of the record page.
     bool choiceChangesOnlyOnRecordPage = false;
-    // After a choice the box that received the code takes the focus.
-    bool choiceFocusesTarget = false;
 
     // Names of the skeleton's own controls, for a registry whose window names them otherwise.
     const char *selectionPageName = "FrmSelezione";
@@ -264,6 +262,8 @@ private:
     void moveInList(bool next);
     void openLookUp(int n);
     void chooseLookUp(int row);
+    // Ends the pop-up, by a choice or without one.
+    void leaveLookUp();
     void backToList();
     void exitFromRecordPage();
     void exitFromSelectionPage();

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -118,6 +119,17 @@ QGroupBox *filled(QGroupBox *frame)
 {
     kit::paint(frame, kit::colour::black, BACK);
     return frame;
+}
+
+// Whether a click that reached a frame is the frame's own: a click that a frame within it let
+// pass (on its free area, a label, a disabled control) belongs to that frame alone.
+bool clickedOn(QGroupBox *frame, QMouseEvent *event)
+{
+    for (QWidget *w = frame->childAt(event->position().toPoint()); w && w != frame;
+         w = w->parentWidget())
+        if (qobject_cast<QGroupBox *>(w))
+            return false;
+    return true;
 }
 
 QString withoutFinalSlash(const QString &folder)
@@ -443,10 +455,21 @@ void SUPMAGNE::buildControls()
     connect(List4, &QListWidget::itemDoubleClicked, this, [this] { List4_DblClick(); });
     connect(cmdselprec, &QPushButton::clicked, this, [this] { cmdselprec_Click(); });
     connect(cmdcalcfloppy, &QPushButton::clicked, this, [this] { cmdcalcfloppy_Click(); });
-    for (QWidget *w : {static_cast<QWidget *>(List1), static_cast<QWidget *>(List2),
-                       static_cast<QWidget *>(cmdseltutti), static_cast<QWidget *>(cmddeseleztutti),
-                       static_cast<QWidget *>(cmdgenera), static_cast<QWidget *>(Cmdselquadri),
-                       static_cast<QWidget *>(Dir1->list()), static_cast<QWidget *>(Drive1)})
+    // The look-up list closes as soon as the user turns to anything else: the window coming
+    // back, the focus reaching one of these controls, a click on a frame.
+    installEventFilter(this);
+    QList<QWidget *> closers = {List1,     List2,        cmdseltutti,  cmddeseleztutti,
+                                cmdgenera, Cmdselquadri, Dir1->list(), Drive1};
+    for (QWidget *w : Check1)
+        closers << w;
+    for (QRadioButton *o : Option2) {
+        closers << o;
+        // A click on the option already chosen changes nothing and moves no focus, yet closes it.
+        connect(o, &QRadioButton::clicked, this, [this] { hideLookUp(); });
+    }
+    closers << FrameTutti << FrameElab << FrameListaFile << FrameSelezGenerali << FrameSelezioni
+            << Frametipoinvio << Frametroncatisino << Frameutili << Framecodif << Framedrive;
+    for (QWidget *w : closers)
         w->installEventFilter(this);
 }
 
@@ -457,8 +480,16 @@ bool SUPMAGNE::eventFilter(QObject *watched, QEvent *event)
             leaveLookUp();
             return true;
         }
+    } else if (watched == this) {
+        if (event->type() == QEvent::WindowActivate)
+            hideLookUp();
+    } else if (auto *frame = qobject_cast<QGroupBox *>(watched)) {
+        // Of the drive frame a double-click closes it, of every other frame a click.
+        const QEvent::Type closing =
+            frame == Framedrive ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
+        if (event->type() == closing && clickedOn(frame, static_cast<QMouseEvent *>(event)))
+            hideLookUp();
     } else if (watched != ListTabmin && event->type() == QEvent::FocusIn) {
-        // Turning to anything else closes the look-up list.
         hideLookUp();
     }
     return TaskWindow::eventFilter(watched, event);
@@ -684,7 +715,7 @@ void SUPMAGNE::Cmdselquadri_Click()
 void SUPMAGNE::hideLookUp()
 {
     if (Framecodif)
-        Framecodif->hide();
+        kit::dismissLookUp(Framecodif, ListTabmin, lookUpFocus());
 }
 
 void SUPMAGNE::CMDAPRILIST_Click(int index)
@@ -779,11 +810,16 @@ void SUPMAGNE::ListTabmin_DblClick(int row)
 
 void SUPMAGNE::leaveLookUp()
 {
-    // The focus goes to the box the list fills, or to the list's button where that box takes no
-    // typing: left to itself it would pass on to the drive list, where the next arrow key would
-    // change the target drive.
-    kit::closeLookUp(Framecodif, TIPOLISTA == 1 ? static_cast<QWidget *>(Text1[1])
-                                                : static_cast<QWidget *>(CMDAPRILIST[TIPOLISTA]));
+    kit::closeLookUp(Framecodif, lookUpFocus());
+}
+
+QWidget *SUPMAGNE::lookUpFocus() const
+{
+    // The box the list fills, or the list's button where that box takes no typing: left to
+    // itself the focus would pass on to the drive list, where the next arrow key would change the
+    // target drive.
+    return TIPOLISTA == 1 ? static_cast<QWidget *>(Text1[1])
+                          : static_cast<QWidget *>(CMDAPRILIST[TIPOLISTA]);
 }
 
 void SUPMAGNE::CMDHELP_Click(int index)

@@ -71,6 +71,8 @@ protected:
 private:
     void buildControls();
     void hideLookUp();
+    // Where the focus goes when the look-up list closes with the focus in it.
+    QWidget *lookUpFocus() const;
     void backToArchive();
     // Back to the archive folder without the drive list's own checks.
     void leaveDiskette();

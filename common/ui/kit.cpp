@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -354,6 +355,19 @@ protected:
         QListWidget::keyPressEvent(event);
     }
 
+    // A double-click below the last line of a short list points at no line: it is a choice of
+    // none, as Enter with no line selected, and the pop-up closes as after any choice. The item
+    // view would let it pass unseen and leave the pop-up open.
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid()) {
+            event->accept();
+            choose(-1);
+            return;
+        }
+        QListWidget::mouseDoubleClickEvent(event);
+    }
+
 private:
     void choice()
     {
@@ -387,6 +401,15 @@ void closeLookUp(QWidget *frame, QWidget *next)
     if (next)
         next->setFocus();
     frame->hide();
+}
+
+void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next)
+{
+    if (frame->isHidden())
+        return;
+    // The window's own focus: while the window is being activated the application's is not set
+    // yet.
+    closeLookUp(frame, list->window()->focusWidget() == list ? next : nullptr);
 }
 
 int hiddenKeyAt(const QString &line)

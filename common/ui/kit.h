@@ -111,8 +111,9 @@ QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
 // The list of a look-up pop-up, which behaves as the list box of the Windows version: it shows no
 // line selected when it opens, and none when its window gets the focus back; a click, the arrow
 // keys or a typed letter select a line. Enter or a double-click is a choice: choose(row) with the
-// selected line, or with -1 when none is selected, which takes nothing (the box keeps what it
-// holds) where the window has no rule of its own for it; the pop-up closes as after any choice.
+// selected line, or with -1 when none is selected or the double-click is below the last line,
+// which takes nothing (the box keeps what it holds) where the window has no rule of its own for
+// it; the pop-up closes as after any choice.
 QListWidget *lookUpList(QWidget *parent, const QString &name, const Twips &at,
                         const std::function<void(int row)> &choose);
 // Shows a look-up pop-up over the controls it lies on and gives its list the focus, no line
@@ -123,6 +124,10 @@ void showLookUp(QWidget *frame, QListWidget *list);
 // the tab order, whose own handlers (a check of a box being left, say) would run for nothing on
 // the way. With no `next` that control keeps it.
 void closeLookUp(QWidget *frame, QWidget *next);
+// Hides a look-up pop-up the user turned away from. With the focus still in its list (the window
+// came back, a click fell on a frame) the focus goes to `next`, as after a choice, rather than on
+// to whatever follows the list; otherwise the control the user turned to keeps it.
+void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 
 // Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a
 // line's key out of sight by setting it past the list's right edge, after a wide run of blanks;

@@ -52,7 +52,6 @@ const RegistryDesign agentDesign = {
     .dateBox = 4,
     .moveModel = MoveModel::Table,
     .choiceChangesOnlyOnRecordPage = true,
-    .choiceFocusesTarget = false,
 };
 
 enum class Kind { Text, Sex, Date, Province, LinkedCode, Event };

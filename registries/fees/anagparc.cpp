@@ -55,7 +55,6 @@ const RegistryDesign feeDesign = {
     .dateBox = 4,
     .moveModel = MoveModel::Table,
     .choiceChangesOnlyOnRecordPage = false,
-    .choiceFocusesTarget = true,
 };
 
 enum class Kind { Key, Text, Sex, Date, Province, Region, State, Heir };

@@ -54,7 +54,6 @@ const RegistryDesign payeeDesign = {
     .dateBox = 4,
     .moveModel = MoveModel::List,
     .choiceChangesOnlyOnRecordPage = false,
-    .choiceFocusesTarget = true,
     // The skeleton's selection page is the payee page; the declaration page comes before it.
     .selectionPageName = "FrmSelezione_1",
     .insertFrameName = "Frminserimento",

@@ -50,7 +50,6 @@ const RegistryDesign senderDesign = {
     .dateBox = 5,
     .moveModel = MoveModel::Table,
     .choiceChangesOnlyOnRecordPage = true,
-    .choiceFocusesTarget = false,
 };
 
 enum class Kind { Text, Sex, Date, Postcode, Province, FiscalCode };

@@ -56,7 +56,6 @@ const RegistryDesign payeeDesign = {
     .dateBox = 4,
     .moveModel = MoveModel::List,
     .choiceChangesOnlyOnRecordPage = false,
-    .choiceFocusesTarget = true,
 };
 
 // The same registry with a selection page before the list: the skeleton's controls take the

@@ -39,5 +39,37 @@ TEST_F(SenderWindowTest, EveryLookUpTakesOnlyTheLineChosen)
                                   "CMDAPRILIST_3", "CMDAPRILIST_4"}));
 }
 
+// However a province look-up ends, for each kind of sender, the focus is in the province box it
+// serves: the next key goes there and never to the sender type.
+TEST_F(SenderWindowTest, AnEndedLookUpLeavesTheFocusInItsBox)
+{
+    seed({naturalPerson, legalPerson, caf});
+    office->openYearDatabase();
+    twoRowsPerReferenceTable();
+    CHIUDIDATABASE();
+    open();
+    const std::pair<const char *, const char *> cases[] = {
+        {"CMDAPRILIST_0", "Text1_7"},  {"CMDAPRILIST_1", "Text1_9"},  {"CMDAPRILIST_2", "Text1_14"},
+        {"CMDAPRILIST_3", "Text1_18"}, {"CMDAPRILIST_4", "Text1_22"},
+    };
+    openSender(naturalPerson.code);
+    QStringList tried;
+    for (int sender = 0; sender < 3; ++sender) {
+        SCOPED_TRACE(testing::Message() << "sender type " << sender + 1);
+        for (const auto &[button, box] : cases) {
+            if (find<QPushButton>(QString::fromLatin1(button))->isEnabled()) {
+                expectFocusOnItsBox(window.get(), QString::fromLatin1(button),
+                                    QString::fromLatin1(box));
+                tried << QString::fromLatin1(button);
+            }
+        }
+        EXPECT_TRUE(find<QRadioButton>(QStringLiteral("Option1_%1").arg(sender))->isChecked());
+        SWVARIAZ = 0;
+        if (sender < 2)
+            click(QStringLiteral("CMDFORNSUCC"));
+    }
+    EXPECT_EQ(tried.size(), 5);
+}
+
 } // namespace
 } // namespace txtest

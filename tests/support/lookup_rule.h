@@ -1,9 +1,11 @@
 #pragma once
 
-// The rule every look-up pop-up of the suite keeps, tried the four ways a user ends one: Enter at
-// once, Enter after Down, Enter after the window lost the focus and got it back, and a
-// double-click. Only Down and the double-click choose a line; the other two find none selected,
-// and the box keeps what it held, unless the window has its own rule for a choice without a line.
+// The rule every look-up pop-up of the suite keeps, tried the ways a user ends one: Enter at
+// once, Enter after Down, Enter after the window lost the focus and got it back, a double-click on
+// a line, a double-click below the last line, and Escape. Only Down and the double-click on a line
+// choose one; Enter finds none selected and the double-click below the lines points at none, and
+// the box then keeps what it held, unless the window has its own rule for a choice without a line;
+// Escape chooses nothing.
 
 #include "db/database.h"
 #include "shared_state.h"
@@ -12,25 +14,36 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 
 namespace txtest {
 
-enum class LookUpGesture { EnterAtOnce, EnterAfterDown, EnterAfterRefocus, DoubleClick };
+enum class LookUpGesture {
+    EnterAtOnce,
+    EnterAfterDown,
+    EnterAfterRefocus,
+    DoubleClick,
+    DoubleClickBelowLines,
+    Escape
+};
 
 inline constexpr LookUpGesture lookUpGestures[] = {
-    LookUpGesture::EnterAtOnce, LookUpGesture::EnterAfterDown, LookUpGesture::EnterAfterRefocus,
-    LookUpGesture::DoubleClick};
+    LookUpGesture::EnterAtOnce,           LookUpGesture::EnterAfterDown,
+    LookUpGesture::EnterAfterRefocus,     LookUpGesture::DoubleClick,
+    LookUpGesture::DoubleClickBelowLines, LookUpGesture::Escape};
 
 inline const char *gestureName(LookUpGesture g)
 {
@@ -43,8 +56,29 @@ inline const char *gestureName(LookUpGesture g)
         return "Enter after the window lost and regained the focus";
     case LookUpGesture::DoubleClick:
         return "double-click";
+    case LookUpGesture::DoubleClickBelowLines:
+        return "double-click below the last line";
+    case LookUpGesture::Escape:
+        return "Escape";
     }
     return "";
+}
+
+// A gesture that takes a line.
+inline bool choosesLine(LookUpGesture g)
+{
+    return g == LookUpGesture::EnterAfterDown || g == LookUpGesture::DoubleClick;
+}
+
+// A point of the list below its last line, none when the lines fill it.
+inline std::optional<QPoint> belowLastLine(const QListWidget *list)
+{
+    const int height = list->viewport()->height();
+    const int bottom =
+        list->count() == 0 ? 0 : list->visualItemRect(list->item(list->count() - 1)).bottom();
+    if (bottom + 8 >= height)
+        return std::nullopt;
+    return QPoint(list->viewport()->width() / 2, (bottom + height) / 2);
 }
 
 // Another window takes the focus, then the window gets it back, as when the user turns to another
@@ -62,18 +96,35 @@ inline void turnAwayAndBack(QWidget *window)
 }
 
 // Ends the open pop-up of `list` by `gesture`; the double-click is on line `row`. The keys go where
-// the focus is, which must be the list.
-inline void endLookUp(QListWidget *list, LookUpGesture gesture, int row)
+// the focus is, which must be the list. A window that closes its pop-up when it gets the focus
+// back (`closedByRefocus`) gets no Enter after it.
+inline void endLookUp(QListWidget *list, LookUpGesture gesture, int row,
+                      bool closedByRefocus = false)
 {
     if (gesture == LookUpGesture::DoubleClick) {
         doubleClickLine(list, row);
         return;
     }
+    if (gesture == LookUpGesture::DoubleClickBelowLines) {
+        const std::optional<QPoint> at = belowLastLine(list);
+        ASSERT_TRUE(at) << "the lines fill the list";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, *at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, *at);
+        return;
+    }
     if (gesture == LookUpGesture::EnterAfterRefocus) {
         turnAwayAndBack(list->window());
+        if (closedByRefocus) {
+            EXPECT_FALSE(list->isVisible()) << "the pop-up stayed open";
+            return;
+        }
         EXPECT_EQ(list->currentRow(), -1) << "the list made a line current again";
     }
     ASSERT_EQ(QApplication::focusWidget(), list);
+    if (gesture == LookUpGesture::Escape) {
+        QTest::keyClick(list, Qt::Key_Escape);
+        return;
+    }
     if (gesture == LookUpGesture::EnterAfterDown)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -147,10 +198,13 @@ struct LookUpCase
     // What the box holds after a choice with no line selected, where the window has a rule of its
     // own for it; otherwise what it held.
     std::optional<QString> withoutLine = std::nullopt;
+    // The window closes the pop-up, choosing nothing, when it gets the focus back.
+    bool closedByRefocus = false;
 };
 
-// Tries the four gestures on one look-up of `window`. `open` clicks its button after whatever
-// the page needs first; by default the button is clicked as it stands.
+// Tries every gesture on one look-up of `window`. `open` clicks its button after whatever the page
+// needs first; by default the button is clicked as it stands. A double-click below the last line
+// is tried where the list leaves room for it.
 inline void expectLookUpRule(QWidget *window, const LookUpCase &c,
                              const std::function<void(QAbstractButton *)> &open = {})
 {
@@ -160,9 +214,12 @@ inline void expectLookUpRule(QWidget *window, const LookUpCase &c,
     ASSERT_TRUE(box && button && list) << c.button.toStdString();
     for (const LookUpGesture gesture : lookUpGestures) {
         SCOPED_TRACE(testing::Message() << c.button.toStdString() << ", " << gestureName(gesture));
-        // Each gesture on its own: a pop-up a failed case left open is closed first.
+        // Each gesture on its own: a pop-up a failed case left open is closed first, and the box
+        // the last case gave the focus is left before it is set, so that no check of its own on
+        // leaving rewrites what it holds.
         if (list->isVisible())
             QTest::keyClick(list, Qt::Key_Escape);
+        button->setFocus();
         box->setText(c.before);
         SWVARIAZ = 0;
         if (open)
@@ -171,16 +228,77 @@ inline void expectLookUpRule(QWidget *window, const LookUpCase &c,
             QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(list->isVisible());
         EXPECT_EQ(list->currentRow(), -1) << "a line is current before the user chose one";
-        endLookUp(list, gesture, c.line);
-        const bool chosen =
-            gesture == LookUpGesture::EnterAfterDown || gesture == LookUpGesture::DoubleClick;
+        if (gesture == LookUpGesture::DoubleClickBelowLines && !belowLastLine(list))
+            continue;
+        endLookUp(list, gesture, c.line, c.closedByRefocus);
+        const bool nothingChosen =
+            gesture == LookUpGesture::Escape ||
+            (gesture == LookUpGesture::EnterAfterRefocus && c.closedByRefocus);
         const QString expected = gesture == LookUpGesture::EnterAfterDown ? c.first
-                                 : gesture == LookUpGesture::DoubleClick
-                                     ? c.picked
-                                     : c.withoutLine.value_or(c.before);
+                                 : gesture == LookUpGesture::DoubleClick  ? c.picked
+                                 : nothingChosen                          ? c.before
+                                                 : c.withoutLine.value_or(c.before);
         EXPECT_EQ(box->text().toStdString(), expected.toStdString());
-        EXPECT_EQ(SWVARIAZ, chosen ? c.changed : 0);
+        EXPECT_EQ(SWVARIAZ, choosesLine(gesture) ? c.changed : 0);
         EXPECT_FALSE(list->isVisible());
+    }
+}
+
+// What a user sees of a window: the text of every box, the tick of every check box and option,
+// the current line of every list but the pop-up's, and which frames are shown.
+inline std::map<QString, QString> windowState(const QWidget *window)
+{
+    std::map<QString, QString> state;
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        QString value;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+            value = QStringLiteral("text ") + edit->text();
+        else if (const auto *b = qobject_cast<const QAbstractButton *>(w); b && b->isCheckable())
+            value = b->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear");
+        else if (const auto *l = qobject_cast<const QListWidget *>(w);
+                 l && l->objectName() != QLatin1String("ListTabmin"))
+            value = QStringLiteral("line %1").arg(l->currentRow());
+        else if (qobject_cast<const QGroupBox *>(w))
+            value = w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden");
+        else
+            continue;
+        QString key = w->objectName();
+        while (state.count(key))
+            key += QLatin1Char('\'');
+        state[key] = value;
+    }
+    return state;
+}
+
+// Ends the look-up of `button` each way a user can and checks that the focus goes to `box`, the
+// box it serves, and that the keys a user presses next (an arrow, a blank, Backspace) change
+// nothing in the window but that box.
+inline void expectFocusOnItsBox(QWidget *window, const QString &button, const QString &box)
+{
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("ListTabmin"));
+    auto *opener = window->findChild<QAbstractButton *>(button);
+    ASSERT_TRUE(list && opener) << button.toStdString();
+    for (const LookUpGesture gesture : lookUpGestures) {
+        SCOPED_TRACE(testing::Message() << button.toStdString() << ", " << gestureName(gesture));
+        if (list->isVisible())
+            QTest::keyClick(list, Qt::Key_Escape);
+        QTest::mouseClick(opener, Qt::LeftButton);
+        ASSERT_TRUE(list->isVisible());
+        if (gesture == LookUpGesture::DoubleClickBelowLines && !belowLastLine(list))
+            continue;
+        endLookUp(list, gesture, 0);
+        EXPECT_FALSE(list->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName().toStdString(), box.toStdString());
+        std::map<QString, QString> before = windowState(window);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Backspace})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        std::map<QString, QString> after = windowState(window);
+        before.erase(box);
+        after.erase(box);
+        EXPECT_EQ(after, before) << "a key pressed after the look-up changed another control";
+        EXPECT_EQ(QApplication::focusWidget(), focus);
     }
 }
 

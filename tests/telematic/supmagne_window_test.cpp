@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -767,7 +768,8 @@ TEST_F(SendWindow, EveryStateOfTheWindowShowsWhole)
 namespace {
 
 // Each look-up takes only a line the user chose; Enter in a list with no line chosen still
-// clears the sender or the presenting company, as the run then expects.
+// clears the sender or the presenting company, as the run then expects. The window coming back
+// closes the list without a choice.
 TEST_F(SendWindow, EveryLookUpTakesOnlyTheLineChosen)
 {
     office->openYearDatabase();
@@ -777,12 +779,96 @@ TEST_F(SendWindow, EveryLookUpTakesOnlyTheLineChosen)
     CHIUDIDATABASE();
     open();
     const txtest::LookUpCase cases[] = {
-        {"CMDAPRILIST_0", "Text1_0", "000", "005", 1, "007", 0, QString()},
-        {"CMDAPRILIST_1", "Text1_1", "07", "01", 2, "06", 0},
-        {"CMDAPRILIST_2", "Text1_2", "000", "001", 1, "002", 0, QString()},
+        {"CMDAPRILIST_0", "Text1_0", "000", "005", 1, "007", 0, QString(), true},
+        {"CMDAPRILIST_1", "Text1_1", "07", "01", 2, "06", 0, std::nullopt, true},
+        {"CMDAPRILIST_2", "Text1_2", "000", "001", 1, "002", 0, QString(), true},
     };
     for (const txtest::LookUpCase &c : cases)
         txtest::expectLookUpRule(window.get(), c);
+}
+
+// A point where a click lands on the frame itself, none of its controls.
+QPoint freePoint(QWidget *frame)
+{
+    QWidget *window = frame->window();
+    for (int y = 1; y < frame->height(); y += 2)
+        for (int x = 1; x < frame->width(); x += 2)
+            if (window->childAt(frame->mapTo(window, QPoint(x, y))) == frame)
+                return {x, y};
+    ADD_FAILURE() << "no free point on " << frame->objectName().toStdString();
+    return {};
+}
+
+// The look-up list closes as soon as the user turns to anything else. The focus is then on the
+// control turned to, or, where the user turned to none (the window coming back, a click on a
+// frame), with the list's button, as after a choice.
+TEST_F(SendWindow, TheLookUpClosesWhenTheUserTurnsElsewhere)
+{
+    open();
+    const auto focusOn = [this](const char *name) {
+        return [this, name] {
+            find<QWidget>(QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
+        };
+    };
+    const auto clickFrame = [this](const char *name) {
+        return [this, name] {
+            QWidget *frame = find<QWidget>(QString::fromLatin1(name));
+            QTest::mouseClick(frame, Qt::LeftButton, {}, freePoint(frame));
+        };
+    };
+    struct Closer
+    {
+        const char *event;
+        std::function<void()> act;
+        const char *focus;
+    };
+    const Closer closers[] = {
+        {"the window deactivated and activated again",
+         [this] { txtest::turnAwayAndBack(window.get()); }, "CMDAPRILIST_0"},
+        {"a click on the amounts option already chosen",
+         [this] { click(QStringLiteral("Option2_0")); }, "Option2_0"},
+        {"the focus to Option2_0", focusOn("Option2_0"), "Option2_0"},
+        {"the focus to Option2_1", focusOn("Option2_1"), "Option2_1"},
+        {"the focus to Check1_0", focusOn("Check1_0"), "Check1_0"},
+        {"the focus to Check1_1", focusOn("Check1_1"), "Check1_1"},
+        {"the focus to Check1_2", focusOn("Check1_2"), "Check1_2"},
+        {"the focus to Check1_3", focusOn("Check1_3"), "Check1_3"},
+        {"the focus to Check1_4", focusOn("Check1_4"), "Check1_4"},
+        {"the focus to List1", focusOn("List1"), "List1"},
+        {"the focus to List2", focusOn("List2"), "List2"},
+        {"the focus to cmdseltutti", focusOn("cmdseltutti"), "cmdseltutti"},
+        {"the focus to cmddeseleztutti", focusOn("cmddeseleztutti"), "cmddeseleztutti"},
+        {"the focus to cmdgenera_0", focusOn("cmdgenera_0"), "cmdgenera_0"},
+        {"the focus to Cmdselquadri", focusOn("Cmdselquadri"), "Cmdselquadri"},
+        {"the focus to Drive1", focusOn("Drive1"), "Drive1"},
+        {"a click on FrameTutti", clickFrame("FrameTutti"), "CMDAPRILIST_0"},
+        {"a click on FrameSelezGenerali", clickFrame("FrameSelezGenerali"), "CMDAPRILIST_0"},
+        {"a click on Frametroncatisino", clickFrame("Frametroncatisino"), "CMDAPRILIST_0"},
+        {"a click on Frametipoinvio", clickFrame("Frametipoinvio"), "CMDAPRILIST_0"},
+        {"a click on FrameSelezioni", clickFrame("FrameSelezioni"), "CMDAPRILIST_0"},
+        {"a click on Frameutili", clickFrame("Frameutili"), "CMDAPRILIST_0"},
+        {"a click on Framecodif", clickFrame("Framecodif"), "CMDAPRILIST_0"},
+        {"a double-click on Framedrive",
+         [this] {
+             QWidget *frame = find<QWidget>(QStringLiteral("Framedrive"));
+             QTest::mouseDClick(frame, Qt::LeftButton, {}, freePoint(frame));
+         },
+         "CMDAPRILIST_0"},
+    };
+    QWidget *popUp = find<QWidget>(QStringLiteral("Framecodif"));
+    for (const Closer &c : closers) {
+        SCOPED_TRACE(c.event);
+        if (popUp->isVisible())
+            QTest::keyClick(list("ListTabmin"), Qt::Key_Escape);
+        click(QStringLiteral("CMDAPRILIST_0"));
+        ASSERT_TRUE(popUp->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list("ListTabmin"));
+        c.act();
+        EXPECT_FALSE(popUp->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName().toStdString(), c.focus);
+    }
 }
 
 // After a choice, or Escape, the focus is where the user can go on from the list's box or

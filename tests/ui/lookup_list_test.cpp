@@ -88,6 +88,19 @@ TEST_F(LookUpList, ADoubleClickTakesItsLine)
     EXPECT_EQ(choices, QList<int>{2});
 }
 
+// Below the last line of a short list a double-click points at no line: it is a choice of none,
+// as Enter with no line selected, also after a line was selected.
+TEST_F(LookUpList, ADoubleClickBelowTheLinesTakesNone)
+{
+    const std::optional<QPoint> below = txtest::belowLastLine(list);
+    ASSERT_TRUE(below);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, *below);
+    key(Qt::Key_Down);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, *below);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, *below);
+    EXPECT_EQ(choices, (QList<int>{-1, -1}));
+}
+
 // Closing after a choice hands the focus to the box given, and to no control on the way.
 TEST_F(LookUpList, ClosingGivesTheFocusStraightToTheBoxGiven)
 {

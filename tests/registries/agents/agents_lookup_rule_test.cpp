@@ -30,5 +30,30 @@ TEST_F(AgentsTest, EveryLookUpTakesOnlyTheLineChosen)
     expectLookUpRule(window.get(), {"CMDAPRILIST_3", "TextAZICOL", "", "001", 1, "002", 0});
 }
 
+// However a look-up ends, the focus is in the box it serves, on the record page and in the insert
+// frame alike: the next key goes there, and neither the name box nor the list behind the frame
+// takes it.
+TEST_F(AgentsTest, AnEndedLookUpLeavesTheFocusInItsBox)
+{
+    seedOffice();
+    office->openYearDatabase();
+    twoRowsPerReferenceTable();
+    CHIUDIDATABASE();
+    open();
+    openAgent(agentBeta.code);
+    const std::pair<const char *, const char *> recordPage[] = {
+        {"CMDAPRILIST_0", "Text1_6"}, {"CMDAPRILIST_1", "Text1_8"}, {"CMDAPRILIST_4", "Text1_11"}};
+    for (const auto &[button, box] : recordPage)
+        expectFocusOnItsBox(window.get(), QString::fromLatin1(button), QString::fromLatin1(box));
+
+    SWVARIAZ = 0;
+    click(QStringLiteral("cmdselprec"));
+    doubleClickLine(0);
+    ASSERT_TRUE(entry(QStringLiteral("TextAZICOL"))->isVisible());
+    expectFocusOnItsBox(window.get(), QStringLiteral("CMDAPRILIST_3"),
+                        QStringLiteral("TextAZICOL"));
+    EXPECT_TRUE(window->insertFrame()->isVisible());
+}
+
 } // namespace
 } // namespace txtest

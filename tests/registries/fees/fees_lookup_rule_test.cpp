@@ -41,6 +41,11 @@ TEST_F(FeesWindowTest, AChoiceTakesTheFocusStraightToItsBox)
     for (const LookUpGesture gesture : lookUpGestures) {
         SCOPED_TRACE(gestureName(gesture));
         click("CMDAPRILIST_0");
+        if (gesture == LookUpGesture::DoubleClickBelowLines &&
+            !belowLastLine(window->lookUpList())) {
+            QTest::keyClick(window->lookUpList(), Qt::Key_Escape);
+            continue;
+        }
         entered.clear();
         endLookUp(window->lookUpList(), gesture, 1);
         EXPECT_EQ(entered.join(u' ').toStdString(), "Text1_6");
