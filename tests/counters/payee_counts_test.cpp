@@ -281,6 +281,12 @@ protected:
         QDir(office.root() + QStringLiteral("/invii")).removeRecursively();
         const QString path = writeFile();
         emptyYearDatabase();
+        reloadFile(path, QStringLiteral("001"));
+    }
+
+    // The one declaration of a telematic file loaded into the year database under a company code.
+    void reloadFile(const QString &path, const QString &codazi)
+    {
         reload::IntakeState state = reload::beginLoad(DATABASE);
         reload::stageFiles(DATABASE, {reload::readChecked(path)}, state, true);
         const QList<reload::ListedDeclaration> listed =
@@ -288,7 +294,7 @@ protected:
         ASSERT_EQ(listed.size(), 1);
         reload::LoadContext context;
         context.intake = state.staged;
-        context.CODAZICARICO = QStringLiteral("001");
+        context.CODAZICARICO = codazi;
         context.CFDCARICO = reload::lineFiscalCode(listed[0].line);
         context.listLine = listed[0].line;
         context.rows = listed[0].rows;
@@ -716,6 +722,46 @@ TEST_F(PayeeCounters, EveryEditThatChangesWhatTheFileCarriesRecounts)
              ASSERT_EQ(import.problems(), QStringList());
              payroll::ImportListener quiet;
              import.run(quiet);
+         }},
+        {"the reload of another declaration registers a self-employed payee this one holds "
+         "certifications of",
+         {"",
+          {},
+          {},
+          {freelance(P1, "uno")},
+          {feeOf("001", CFD_001, P1), feeOf("001", CFD_001, P2)},
+          {},
+          {},
+          0,
+          0,
+          {},
+          {}},
+         {0, 1},
+         {0, 2},
+         [&] {
+             // A file of declaration 009 with a certification of P2, written from rows that go
+             // again before the file is loaded.
+             const QString other = QStringLiteral("77777777777");
+             removeExportFiles();
+             writeExportFile(office.archive(), payroll::FRONTE, {coverPage("009", other, "ALTRA")});
+             writeExportFile(office.archive(), payroll::ANAGPARC, {freelance(P2, "due")});
+             writeExportFile(office.archive(), payroll::PARCELLE,
+                             {fee("009", other, other, P2, 50)});
+             {
+                 payroll::FullImport import(DATABASE, office.archive());
+                 payroll::ImportListener quiet;
+                 import.run(quiet);
+             }
+             QDir(office.root() + QStringLiteral("/invii")).removeRecursively();
+             const QString path = writeDeclarations({line(QStringLiteral("009"), other)});
+             for (const char *table : {"FRONTESPIZIO", "QUADROLAUT"})
+                 DATABASE.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = '009'")
+                                      .arg(QLatin1String(table)));
+             DATABASE.execute(QStringLiteral("DELETE FROM PERCPARCELLE WHERE CFP = ?"),
+                              {key16(P2)});
+             payeecount::recountBoth(DATABASE, QStringLiteral("001"), cfd());
+             ASSERT_EQ(counters(), (Counts{0, 1}));
+             reloadFile(path, QStringLiteral("009"));
          }},
     };
     for (const Edit &e : edits) {
