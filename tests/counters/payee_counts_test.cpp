@@ -45,6 +45,8 @@ const QString P2 = QStringLiteral("BBBBBB80A01H501B");
 const QString P3 = QStringLiteral("CCCCCC80A01H501C");
 const QString P4 = QStringLiteral("DDDDDD80A01H501D");
 const QString P9 = QStringLiteral("ZZZZZZ80A01H501Z"); // in no registry
+// The declarant of another declaration, 009.
+const QString OTHER = QStringLiteral("77777777777");
 // An agent's new fiscal code, after X in order of fiscal code.
 const QString W = QStringLiteral("ZZZZZZ70A01H501W");
 
@@ -113,6 +115,23 @@ Case twoAgents()
             4,
             {"002", X, P1},
             {"002", X, P1}};
+}
+
+// 001's certifications of a registered self-employed payee, P1, and of one the registry lacks,
+// P2, which the writer passes over.
+Case unregisteredFeePayee()
+{
+    return {"",
+            {},
+            {},
+            {freelance(P1, "uno")},
+            {feeOf("001", CFD_001, P1), feeOf("001", CFD_001, P2)},
+            {},
+            {},
+            0,
+            0,
+            {},
+            {}};
 }
 
 // Two payees of 001 with an employee certification each; the first has lost its type, so the
@@ -400,6 +419,20 @@ protected:
         }
     }
 
+    // The full import of a declaration 009 alone, with the self-employed payees and the
+    // certifications given.
+    void importOther(const QList<ExportRecord> &freelances, const QList<ExportRecord> &fees)
+    {
+        removeExportFiles();
+        writeExportFile(office.archive(), payroll::FRONTE, {coverPage("009", OTHER, "ALTRA")});
+        writeExportFile(office.archive(), payroll::ANAGPARC, freelances);
+        writeExportFile(office.archive(), payroll::PARCELLE, fees);
+        payroll::FullImport import(DATABASE, office.archive());
+        ASSERT_EQ(import.problems(), QStringList());
+        payroll::ImportListener quiet;
+        import.run(quiet);
+    }
+
     void importSelectively(payroll::Section section, const QString &cfp)
     {
         payroll::Selection s;
@@ -551,11 +584,12 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
     }
 }
 
-// Every edit that changes which payees the writer gives a module: an agent's or a payee's new
-// fiscal code, a payee typed or given its deceased payee, a self-employed payee registered, and
-// the imports' payee steps, whether or not their certification files are there. Each leaves the
-// three counters of each family equal to the modules the writer then writes, so that record B
-// announces what records G and H carry.
+// Every edit that changes which payees the writer gives a module: an agent's new fiscal code or
+// presenting declaration, a payee's new fiscal code, a payee typed or made an heir, a self-employed
+// payee registered by its registry, by an import or by the reload of another declaration, and the
+// imports' payee steps whether or not their certification files are there. Each leaves the three
+// counters of each family equal to the modules the writer then writes, so that record B announces
+// what records G and H carry.
 TEST_F(PayeeCounters, EveryEditThatChangesWhatTheFileCarriesRecounts)
 {
     const QString typed = PAYEE_A; // codes the registries' form checks take without a question
@@ -699,61 +733,23 @@ TEST_F(PayeeCounters, EveryEditThatChangesWhatTheFileCarriesRecounts)
          }},
         {"the full import of another declaration registers a self-employed payee this one "
          "holds certifications of",
-         {"",
-          {},
-          {},
-          {freelance(P1, "uno")},
-          {feeOf("001", CFD_001, P1), feeOf("001", CFD_001, P2)},
-          {},
-          {},
-          0,
-          0,
-          {},
-          {}},
+         unregisteredFeePayee(),
          {0, 1},
          {0, 2},
          [&] {
-             removeExportFiles();
-             writeExportFile(office.archive(), payroll::FRONTE,
-                             {coverPage("009", QStringLiteral("77777777777"), "ALTRA")});
-             writeExportFile(office.archive(), payroll::ANAGPARC,
-                             {freelance(P1, "uno"), freelance(P2, "due")});
-             payroll::FullImport import(DATABASE, office.archive());
-             ASSERT_EQ(import.problems(), QStringList());
-             payroll::ImportListener quiet;
-             import.run(quiet);
+             importOther({freelance(P1, "uno"), freelance(P2, "due")}, {});
          }},
         {"the reload of another declaration registers a self-employed payee this one holds "
          "certifications of",
-         {"",
-          {},
-          {},
-          {freelance(P1, "uno")},
-          {feeOf("001", CFD_001, P1), feeOf("001", CFD_001, P2)},
-          {},
-          {},
-          0,
-          0,
-          {},
-          {}},
+         unregisteredFeePayee(),
          {0, 1},
          {0, 2},
          [&] {
              // A file of declaration 009 with a certification of P2, written from rows that go
              // again before the file is loaded.
-             const QString other = QStringLiteral("77777777777");
-             removeExportFiles();
-             writeExportFile(office.archive(), payroll::FRONTE, {coverPage("009", other, "ALTRA")});
-             writeExportFile(office.archive(), payroll::ANAGPARC, {freelance(P2, "due")});
-             writeExportFile(office.archive(), payroll::PARCELLE,
-                             {fee("009", other, other, P2, 50)});
-             {
-                 payroll::FullImport import(DATABASE, office.archive());
-                 payroll::ImportListener quiet;
-                 import.run(quiet);
-             }
+             importOther({freelance(P2, "due")}, {fee("009", OTHER, OTHER, P2, 50)});
              QDir(office.root() + QStringLiteral("/invii")).removeRecursively();
-             const QString path = writeDeclarations({line(QStringLiteral("009"), other)});
+             const QString path = writeDeclarations({line(QStringLiteral("009"), OTHER)});
              for (const char *table : {"FRONTESPIZIO", "QUADROLAUT"})
                  DATABASE.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = '009'")
                                       .arg(QLatin1String(table)));
