@@ -7,6 +7,8 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
+
 namespace payeecount {
 
 namespace {
@@ -147,6 +149,32 @@ void store(db::Database &database, Family family, const QString &codazi, const Q
             {count, count, count, codazi, cfd});
 }
 
+// A payee code as the keys compare it, whatever its case or trailing blanks.
+QString keyForm(const QString &code)
+{
+    return db::foldedNoCase(code.trimmed());
+}
+
+// The heirs of the company's payees that name one of `payees` as their deceased payee.
+QSet<QString> heirsNaming(db::Database &database, const QString &codazi,
+                          const QSet<QString> &payees)
+{
+    db::Prepared heirs(database, HEIR_CODES);
+    heirs.bind(1, codazi);
+    QSet<QString> found;
+    while (heirs.next())
+        if (payees.contains(keyForm(db::textOf(heirs.value(1)))))
+            found.insert(keyForm(db::textOf(heirs.value(0))));
+    return found;
+}
+
+// The declaration that walks an owner's rows: its own cover page for the declarant's rows, the
+// presenting declaration's for an agent's.
+const QString OWNER_DECLARATIONS = QStringLiteral(
+    "SELECT F.CODAZI, F.CFD FROM FRONTESPIZIO F WHERE F.CFD = ?2 AND ((F.CODAZI = ?1 AND "
+    "F.CFD = ?3) OR EXISTS (SELECT 1 FROM ANAGSOSTITUTI A WHERE A.ASOST_10 = F.CODAZI AND "
+    "A.CODAZI = ?1 AND A.CFS = ?3))");
+
 } // namespace
 
 const std::array<const char *, 3> &counters(Family family)
@@ -179,6 +207,89 @@ void recountBoth(db::Database &database, const QString &codazi, const QString &c
     for (Family family : {Family::Employee, Family::SelfEmployment})
         store(database, family, codazi, cfd, countModules(database, family, list, cfd));
     transaction.commit();
+}
+
+QList<Declaration> holding(db::Database &database, Family family, const QStringList &payees,
+                           const QString &codazi)
+{
+    QSet<QString> wanted;
+    for (const QString &payee : payees)
+        if (!payee.trimmed().isEmpty())
+            wanted.insert(keyForm(payee));
+    if (wanted.isEmpty())
+        return {};
+    const bool employee = family == Family::Employee;
+    if (employee)
+        wanted.unite(heirsNaming(database, codazi, wanted));
+
+    // The owners of the certifications, each once.
+    QList<std::array<QString, 3>> owners;
+    {
+        QSet<QString> seen;
+        db::Prepared rows(database, employee ? QStringLiteral("SELECT DISTINCT CODAZI, CFD, CFS, "
+                                                              "CFP FROM QUADROLDIP1 WHERE "
+                                                              "CODAZI = ?")
+                                             : QStringLiteral("SELECT DISTINCT CODAZI, CFD, CFS, "
+                                                              "CFP FROM QUADROLAUT"));
+        if (employee)
+            rows.bind(1, codazi);
+        while (rows.next()) {
+            if (!wanted.contains(keyForm(db::textOf(rows.value(3)))))
+                continue;
+            const std::array<QString, 3> owner{db::textOf(rows.value(0)), db::textOf(rows.value(1)),
+                                               db::textOf(rows.value(2))};
+            const QString seenKey = db::foldedNoCase(owner[0] + QLatin1Char('|') + owner[1] +
+                                                     QLatin1Char('|') + owner[2]);
+            if (!seen.contains(seenKey)) {
+                seen.insert(seenKey);
+                owners.append(owner);
+            }
+        }
+    }
+    QList<Declaration> found;
+    db::Prepared declarations(database, OWNER_DECLARATIONS);
+    for (const auto &[ownerCodazi, cfd, cfs] : owners) {
+        declarations.bind(1, ownerCodazi);
+        declarations.bind(2, cfd);
+        declarations.bind(3, cfs);
+        while (declarations.next()) {
+            const Declaration d{db::textOf(declarations.value(0)),
+                                db::textOf(declarations.value(1))};
+            if (!found.contains(d))
+                found.append(d);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Declaration &a, const Declaration &b) {
+        return std::pair(a.codazi, a.cfd) < std::pair(b.codazi, b.cfd);
+    });
+    return found;
+}
+
+QList<Declaration> coverPages(db::Database &database, const QString &codazi)
+{
+    QList<Declaration> found;
+    db::Prepared covers(database, QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE "
+                                                 "CODAZI = ? ORDER BY CODAZI, CFD"));
+    covers.bind(1, codazi);
+    while (covers.next())
+        found.append({db::textOf(covers.value(0)), db::textOf(covers.value(1))});
+    return found;
+}
+
+void recountBoth(db::Database &database, const QList<Declaration> &declarations)
+{
+    for (const Declaration &d : declarations)
+        recountBoth(database, d.codazi, d.cfd);
+}
+
+void recountHolding(db::Database &database, Family family, const QStringList &payees,
+                    const QString &codazi, const QList<Declaration> &before)
+{
+    QList<Declaration> declarations = before;
+    for (const Declaration &d : holding(database, family, payees, codazi))
+        if (!declarations.contains(d))
+            declarations.append(d);
+    recountBoth(database, declarations);
 }
 
 } // namespace payeecount

@@ -16,7 +16,9 @@
 
 #include "db/database.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace payeecount {
@@ -38,5 +40,35 @@ qlonglong payees(db::Database &database, Family family, const QString &codazi, c
 qlonglong recount(db::Database &database, Family family, const QString &codazi, const QString &cfd);
 // Both families, over one reading of the declaration's owners.
 void recountBoth(db::Database &database, const QString &codazi, const QString &cfd);
+
+// A declaration by the key of its cover page.
+struct Declaration
+{
+    QString codazi;
+    QString cfd;
+    bool operator==(const Declaration &) const = default;
+};
+
+// The declarations whose walk reaches a certification of the family held by one of `payees`:
+// under the declarant's own company code and fiscal code, or under an agent it presents. An edit
+// of a payee changes what the writer gives these declarations, and only these. For the employee
+// family the payees are those of the company `codazi`, and the heirs that name one of them as
+// their deceased payee count with them, since the list puts them after it; the self-employed
+// payees are one registry, whatever company holds the certification. Codes are compared as the
+// keys are, whatever their case or trailing blanks. In order of company code and fiscal code.
+QList<Declaration> holding(db::Database &database, Family family, const QStringList &payees,
+                           const QString &codazi = {});
+
+// The cover pages under a company code: the declarations that walk the agents it presents.
+QList<Declaration> coverPages(db::Database &database, const QString &codazi);
+
+// Recounts both families of each declaration, inside the caller's transaction when there is one.
+void recountBoth(db::Database &database, const QList<Declaration> &declarations);
+
+// After an edit of payees: recounts both families of the declarations that hold them now (as
+// holding() finds them) and of those that held them before the edit (`before`, which the caller
+// read first when the edit moves certifications from one code to another).
+void recountHolding(db::Database &database, Family family, const QStringList &payees,
+                    const QString &codazi = {}, const QList<Declaration> &before = {});
 
 } // namespace payeecount

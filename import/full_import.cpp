@@ -209,6 +209,7 @@ void FullImport::run(ImportListener &l)
     for (const Read &r : readFiles())
         if (r.file->exists())
             stored.append({&r.file->layout(), r.file->path(), r.file->size(), r.kept->hash()});
+    registeredFeePayees.clear();
     db::Transaction transaction(database);
     ACQFRONTESPIZIO();
     ACQSOSTITUTI();
@@ -222,10 +223,19 @@ void FullImport::run(ImportListener &l)
     // refilled, its certifications are those the export brought, or none when their files were
     // missing. Values taken from the export as they stood would let record B announce sections
     // and certifications that no record carries.
-    forEachCoverPage([this](const QString &codazi, const QString &cfd) {
+    QList<payeecount::Declaration> imported;
+    forEachCoverPage([this, &imported](const QString &codazi, const QString &cfd) {
         setSectionFlags(database, codazi, cfd);
         payeecount::recountBoth(database, codazi, cfd);
+        imported.append({codazi, cfd});
     });
+    // The self-employed payees are one registry for every company: a payee the run registers is
+    // written from now on in every declaration that holds its certifications, those the run did
+    // not import included, and record B must announce it there too.
+    for (const payeecount::Declaration &d :
+         payeecount::holding(database, payeecount::Family::SelfEmployment, registeredFeePayees))
+        if (!imported.contains(d))
+            payeecount::recountBoth(database, d.codazi, d.cfd);
     transaction.commit();
     read = stored;
 }
@@ -413,6 +423,9 @@ void FullImport::ACQANAGPARC()
     if (!beginStep(3, anagparc.exists()))
         return;
     storeRegistry(ANAGPARC, keptAnagparc, anagparc, false);
+    const ExportRecords &records = recordsOf(keptAnagparc, anagparc);
+    for (qint64 i = 0; i < records.size(); ++i)
+        registeredFeePayees << records.text(i, 0);
     endStep(3);
 }
 

@@ -55,8 +55,9 @@ public:
     // again while the user was asked, and checks them again whole, as problems() does; a file
     // that came or went since the import was prepared refuses the run. Then runs the seven steps
     // in one transaction on what this check read, sets the section flags and recounts both
-    // counter families of every cover page of FRONTE.T07 from the rows stored. Throws ExportError
-    // or db::DbError on a fault, after the transaction has been rolled back.
+    // counter families of every cover page of FRONTE.T07 from the rows stored, and of every other
+    // declaration that holds certifications of a self-employed payee the run registered. Throws
+    // ExportError or db::DbError on a fault, after the transaction has been rolled back.
     void run(ImportListener &listener);
     StepStatus status(int step) const { return statuses[step]; }
 
@@ -115,6 +116,8 @@ private:
     mutable std::array<ExportRecords, 4> keptCertifications{
         ExportRecords(QUADIP1), ExportRecords(QUADIP2), ExportRecords(QUADIP3),
         ExportRecords(QUADIP4)};
+    // The self-employed payees the last run wrote into the shared registry.
+    QStringList registeredFeePayees;
     StepStatus statuses[STEP_COUNT];
     ImportListener *listener = nullptr;
 };

@@ -245,6 +245,7 @@ void SelectiveImport::run(const Selection &selection)
             payees << key;
     }
 
+    registered.clear();
     db::Transaction transaction(database);
     ACQFRONTESPIZIO();
     if (selection.agentChosen())
@@ -262,6 +263,17 @@ void SelectiveImport::run(const Selection &selection)
         ACQQUADST();
         break;
     }
+    // Record B announces the payees that records G and H carry. The chosen declaration's
+    // certifications of the payees were replaced, when their files were there; a payee written
+    // again may have a type, a deceased payee or, in the shared self-employed registry, a row it
+    // lacked, and so be written from now on in every declaration that holds its certifications,
+    // whether or not their files were there.
+    if (needsPayees(selection.section))
+        payeecount::recountHolding(database,
+                                   selection.section == Section::Employees
+                                       ? payeecount::Family::Employee
+                                       : payeecount::Family::SelfEmployment,
+                                   registered, codaziSel, {{codaziDich, cfdDich}});
     transaction.commit();
 }
 
@@ -332,6 +344,7 @@ void SelectiveImport::ACQANAGPERC()
             // Only the first record of the payee in its company counts.
             readFields(ANAGPERC, r, i + 1, values);
             upsert(update, insert, ANAGPERC, values);
+            registered << cfp;
             break;
         }
     }
@@ -354,6 +367,7 @@ void SelectiveImport::ACQANAGPARC()
             // Every record of the payee is written in turn: the last one is what the row keeps.
             readFields(ANAGPARC, r, i + 1, values);
             upsert(update, insert, ANAGPARC, values);
+            registered << cfp;
         }
 }
 
@@ -379,7 +393,6 @@ void SelectiveImport::ACQLAVDIP()
                                      return key.codazi == codaziSel && key.cfd == cfdDich &&
                                             key.cfs == cfsSost && chosen.contains(key.cfp);
                                  });
-    payeecount::recount(database, payeecount::Family::Employee, codaziDich, cfdDich);
 }
 
 void SelectiveImport::ACQLAVAUT()
@@ -404,7 +417,6 @@ void SelectiveImport::ACQLAVAUT()
             insert.run(values);
         }
     }
-    payeecount::recount(database, payeecount::Family::SelfEmployment, codaziDich, cfdDich);
 }
 
 void SelectiveImport::ACQQUADST()

@@ -57,7 +57,9 @@ public:
     // code); empty when they can be imported.
     QStringList problems(const Selection &selection) const;
 
-    // Imports the choice in one transaction. Throws ExportError (a refused choice or damaged
+    // Imports the choice in one transaction; for the two certification sections it then recounts
+    // both payee counter families of the chosen declaration and of every declaration holding
+    // certifications of the payees it wrote. Throws ExportError (a refused choice or damaged
     // files, before anything is written) or ExportError / db::DbError on a fault met while
     // writing, after the transaction has been rolled back.
     void run(const Selection &selection);
@@ -79,7 +81,8 @@ private:
 
     // The selection in the one form the keys of the export records are cut in.
     QString codaziSel, codaziDich, cfdDich, cfsSost;
-    QStringList payees; // each once, in list order
+    QStringList payees;     // each once, in list order
+    QStringList registered; // the payees the payee step wrote, in the run's order
     bool overwriteCoverPage = false;
 };
 

@@ -284,6 +284,7 @@ QString companyCodeHolder(db::Database &database, const QString &code)
 void RICARICAMOD770(db::Database &database, LoadContext &context)
 {
     context.notices.clear();
+    context.registeredFeePayees.clear();
     db::Transaction transaction(database);
     bool coverStep = true;
     // The rows are read afresh for every load, and let go with it.
@@ -296,6 +297,12 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         RICARICAQUADROSX(database, context);
         RICARICALAVAUT(database, context);
         RICARICALAVDIP(database, context);
+        // A self-employed payee the load registers is written from now on in every other
+        // declaration that holds its certifications: record B must announce it there too.
+        for (const payeecount::Declaration &d : payeecount::holding(
+                 database, payeecount::Family::SelfEmployment, context.registeredFeePayees))
+            if (d.codazi != context.CODAZICARICO || d.cfd != context.CFDCARICO)
+                payeecount::recountBoth(database, d.codazi, d.cfd);
         transaction.commit();
     } catch (const std::exception &e) {
         transaction.rollback();

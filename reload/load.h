@@ -48,6 +48,8 @@ struct LoadContext
     QString RECORDLETTO;
     int SWCARICATO = 0;
     double NPERCETTORI = 0;
+    // The self-employed payees the load added to the registry, which every company shares.
+    QStringList registeredFeePayees;
 
     // The declarant's staged rows, read once by the load for every loader.
     std::shared_ptr<const StagedRows> staged;

@@ -290,6 +290,7 @@ private:
                                        : &r == &rest ? QVariant(tail)
                                                      : valueOf(r));
                 insert.execute();
+                context.registeredFeePayees << key;
                 if (placeholder) {
                     foreignSurname = valueOf(PAYEE_READ_BACK[0]).toString();
                     foreignName = valueOf(PAYEE_READ_BACK[1]).toString();

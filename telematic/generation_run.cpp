@@ -7,6 +7,7 @@
 #include "telematic_state.h"
 #include "vb.h"
 #include "work_list.h"
+#include "work_list_queries.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void beginStaging(int declarations)
     NCAMPI = 0;
     CERTIFICATIESCLUSI.clear();
     DICHIARAZIONIESCLUSE.clear();
+    CONTATORIDIFFORMI.clear();
     IMPORTOECCEDENTE.clear();
     AZIENDAESCLUSA.assign(size_t(declarations), false);
     NRECORDAZIENDA.assign(size_t(declarations), 0);
@@ -78,11 +80,14 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
     if (hooks.declaration)
         hooks.declaration(vb::Trim(vb::Mid(line, 1, 21)), vb::Trim(vb::Mid(line, 22)));
 
+    std::vector<AnnouncedPayees> announced;
     if (parts.cover) {
         RSFRONTESPIZIO.seek({c, d});
         step(QStringLiteral("Generazione record Frontespizio in corso"));
-        if (!RSFRONTESPIZIO.noMatch())
+        if (!RSFRONTESPIZIO.noMatch()) {
             FRONTESPIZIO(parts.recordB(), hooks.caption);
+            announced = announcedPayees(parts.recordB());
+        }
     }
 
     if (parts.sectionSt) {
@@ -129,16 +134,19 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
         RSSQL1.close();
     }
 
+    qint64 employeeModules = 0, selfEmploymentModules = 0;
     if (parts.employee) {
         step(QStringLiteral("Generazione record Quadro Lavoro Dip. in corso"));
         ESTRAILAVDIP();
         LAVDIPENDENTE();
+        employeeModules = qint64(PROGRESSIVOMODULO);
     }
 
     if (parts.selfEmployed) {
         step(QStringLiteral("Generazione record Quadro Lavoro Aut. in corso"));
         ESTRAILAVAUT();
         LAVAUTONOMO();
+        selfEmploymentModules = qint64(PROGRESSIVOMODULO);
     }
 
     // A cut amount would tell the tax authority a different figure: the declaration stays out of
@@ -149,5 +157,11 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
         NRECORDAZIENDA.at(size_t(index)) = 0;
         MODULIAZIENDA[index] = QStringLiteral("NNNNN");
         AZIENDAESCLUSA.at(size_t(index)) = true;
+        return;
     }
+    // A counter typed on the cover page, or kept from a reloaded file, goes out as it stands: the
+    // run names it when it is not the number of modules the file carries.
+    for (const AnnouncedPayees &a : announced)
+        recordCounterMismatch(a.employee ? worklistsql::EMPLOYEE : worklistsql::SELF_EMPLOYED,
+                              a.count, a.employee ? employeeModules : selfEmploymentModules);
 }

@@ -249,3 +249,14 @@ void FRONTESPIZIO(const RecordBChoices &choices, const QString &caption)
         report(e.number(), e.description());
     }
 }
+
+std::vector<AnnouncedPayees> announcedPayees(const RecordBChoices &choices)
+{
+    std::vector<AnnouncedPayees> announced;
+    for (const SendTypeCell &cell : SEND_TYPE_BLOCK)
+        if (cell.src == Src::Counter && cell.sendType == choices.sendType &&
+            boxTicked(cell.box, choices))
+            announced.push_back(
+                {cell.box == Box::E, qint64(vb::Val(RECORDB.mid(cell.pos - 1, cell.len)))});
+    return announced;
+}

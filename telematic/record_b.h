@@ -5,6 +5,7 @@
 // first row.
 
 #include <QString>
+#include <vector>
 
 // What record B reads of the window: the send type (1 to 4, 0 when none is chosen) and the module
 // boxes of employee certifications, self-employment certifications, section ST and section SX.
@@ -30,3 +31,13 @@ void FRONTESPIZIO(const RecordBChoices &choices, const QString &caption);
 
 // The build alone, without staging and without the error report (it throws what it meets).
 void buildRecordB(const RecordBChoices &choices);
+
+// A number of payees that record B, as built last, announces: of the employee family (records G)
+// or of the self-employment family (records H), one for each family whose box is ticked under the
+// send type.
+struct AnnouncedPayees
+{
+    bool employee;
+    qint64 count;
+};
+std::vector<AnnouncedPayees> announcedPayees(const RecordBChoices &choices);

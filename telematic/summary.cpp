@@ -116,6 +116,9 @@ private:
                                "campo):"),
                 DICHIARAZIONIESCLUSE);
         listing(QStringLiteral("Certificazioni non inserite nei file:"), CERTIFICATIESCLUSI);
+        listing(QStringLiteral("Numero percipienti diverso dai moduli scritti (ricalcolare dal "
+                               "frontespizio):"),
+                CONTATORIDIFFORMI);
     }
 
     void listing(const QString &heading, const QStringList &entries)

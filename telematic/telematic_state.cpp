@@ -34,6 +34,7 @@ QString IMPORTOECCEDENTE;
 QString CAPTIONSUPMAGNE;
 QStringList CERTIFICATIESCLUSI;
 QStringList DICHIARAZIONIESCLUSE;
+QStringList CONTATORIDIFFORMI;
 std::vector<bool> AZIENDAESCLUSA;
 
 QString RECORDA;
@@ -83,6 +84,7 @@ void resetTelematicState()
     CAPTIONSUPMAGNE.clear();
     CERTIFICATIESCLUSI.clear();
     DICHIARAZIONIESCLUSE.clear();
+    CONTATORIDIFFORMI.clear();
     AZIENDAESCLUSA.clear();
     RECORDA.clear();
     RECORDZ.clear();

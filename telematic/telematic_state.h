@@ -46,6 +46,10 @@ extern QStringList CERTIFICATIESCLUSI;
 // The declarations the run left out whole because an amount does not fit its field: one line per
 // amount (declaration, kind, payee, field code, amount), for the same message and summary.
 extern QStringList DICHIARAZIONIESCLUSE;
+// The declarations whose record B announces a number of payees other than the modules of records G
+// or H the run wrote for them: one line per counter (declaration, kind, the two numbers), for the
+// printed summary. The records stay as written; the office recounts on the cover page.
+extern QStringList CONTATORIDIFFORMI;
 // By position in the run: the declaration was left out so, and has no staged rows.
 extern std::vector<bool> AZIENDAESCLUSA;
 

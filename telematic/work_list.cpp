@@ -196,6 +196,17 @@ void recordLeftOut(const QString &kind, const QString &cfp, const QString &reaso
                               QStringLiteral(" ") + reason);
 }
 
+void recordCounterMismatch(const QString &kind, qint64 announced, qint64 written)
+{
+    if (announced == written)
+        return;
+    CONTATORIDIFFORMI.append(
+        CODAZICORRENTE + QStringLiteral(" ") +
+        vb::Trim(CFDCORRENTE).leftJustified(16, QLatin1Char(' ')) + QStringLiteral(" ") + kind +
+        QStringLiteral(" percipienti ") + QString::number(announced) +
+        QStringLiteral(" diverso dai moduli scritti ") + QString::number(written));
+}
+
 void listEmployeeCertifications()
 {
     const QString c = CODAZICORRENTE;

@@ -25,6 +25,11 @@ void recordUnreachedSectionStLines();
 // Records a certification left out of the file: kind "Lav.Dip." or "Lav.Aut.".
 void recordLeftOut(const QString &kind, const QString &cfp, const QString &reason);
 
+// Records in CONTATORIDIFFORMI that record B of the current declaration announces `announced`
+// payees of the kind ("Lav.Dip." or "Lav.Aut.") while the run wrote `written` modules for it;
+// nothing when the two agree.
+void recordCounterMismatch(const QString &kind, qint64 announced, qint64 written);
+
 // The reasons a certification is left out.
 inline constexpr const char *REASON_ORPHAN_HEIR = "erede senza percettore deceduto";
 inline constexpr const char *REASON_NO_TYPE = "tipo percettore mancante";

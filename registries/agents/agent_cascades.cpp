@@ -4,8 +4,6 @@
 #include "section_flags.h"
 #include "vb.h"
 
-#include <QStringList>
-
 namespace registries {
 
 namespace {
@@ -14,6 +12,21 @@ namespace {
 // cascades visit them.
 constexpr const char *agentTables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
                                        "QUADROLDIP4", "QUADROLAUT",  "QUADROST"};
+
+// The cover pages of the company that presents the agent (its ASOST_10), read from the agent's
+// row while it stands under the code it has.
+QList<payeecount::Declaration> presentingDeclarations(db::Database &database,
+                                                      const QString &companyCode,
+                                                      const QString &fiscalCode)
+{
+    const QString presenting = companyKey(
+        database
+            .scalar(
+                QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+                {companyCode, fiscalCode})
+            .toString());
+    return payeecount::coverPages(database, presenting);
+}
 
 } // namespace
 
@@ -26,6 +39,8 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
     const QString newCode = fiscalKey(newFiscalCode);
     const QString declarant = fiscalKey(declarantFiscalCode);
     db::Transaction transaction(database);
+    const QList<payeecount::Declaration> presenting =
+        presentingDeclarations(database, code, oldCode);
     for (const char *table : agentTables)
         database.execute(QStringLiteral("UPDATE %1 SET CFS = ? WHERE CODAZI = ? AND CFD = ? AND "
                                         "CFS = ?")
@@ -34,6 +49,10 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
     database.execute(
         QStringLiteral("UPDATE ANAGSOSTITUTI SET CFS = ? WHERE CODAZI = ? AND CFS = ?"),
         {newCode, code, oldCode});
+    // The writer walks the agents in order of fiscal code, and the payees of one agent next to
+    // another's may share a module: the new code can move the agent among the others. Record B
+    // must announce what records G and H carry, so the counters follow.
+    payeecount::recountBoth(database, presenting);
     transaction.commit();
 }
 
@@ -44,18 +63,8 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     db::Transaction transaction(database);
     // The declaration that presents the agent, named by the agent's row while it is there: its
     // section ST flags and its payee counters count the agent's rows, which go with it.
-    QStringList presentingCfd;
-    const QString presenting = companyKey(
-        database
-            .scalar(
-                QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
-                {code, fiscal})
-            .toString());
-    db::Recordset covers = database.openQuery(
-        QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ?"), {presenting});
-    for (; !covers.eof(); covers.moveNext())
-        presentingCfd << covers.text(QStringLiteral("CFD"));
-    covers.close();
+    const QList<payeecount::Declaration> presenting =
+        presentingDeclarations(database, code, fiscal);
     for (const char *table : agentTables)
         database.execute(
             QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFS = ?").arg(QLatin1String(table)),
@@ -63,10 +72,9 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
                      {code, fiscal});
-    for (const QString &cfd : presentingCfd) {
-        setSectionStFlags(database, presenting, cfd);
-        payeecount::recountBoth(database, presenting, cfd);
-    }
+    for (const payeecount::Declaration &d : presenting)
+        setSectionStFlags(database, d.codazi, d.cfd);
+    payeecount::recountBoth(database, presenting);
     transaction.commit();
 }
 

@@ -9,7 +9,8 @@ namespace registries {
 
 // Gives an agent a new fiscal code: its employee-income certifications, self-employment
 // certifications and section ST lines filed under its company code, the presenting declarant's
-// fiscal code and its old code, then its own row. One transaction: an error part way through
+// fiscal code and its old code, then its own row, and recounts both payee counter families of
+// the declarations the agent's company presents. One transaction: an error part way through
 // leaves every table as it was, and is passed on to the caller.
 void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
                            const QString &oldFiscalCode, const QString &declarantFiscalCode,

@@ -4,6 +4,7 @@
 #include "checks.h"
 #include "common.h"
 #include "masks.h"
+#include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "registry_rules.h"
 #include "ui/entry_box.h"
@@ -568,14 +569,20 @@ void ANAGSOST::CONTROLLOCAMPI()
 void ANAGSOST::writeRecord()
 {
     db::Recordset &rs = RSANAGSOSTITUTI;
+    // The row and the counters it changes are stored together, or neither is.
+    db::Transaction transaction(DATABASE);
     rs.seek({companyKey(CODAZISOSTITUTO), fiscalKey(CFSOSTITUTO)});
     db::PendingEditGuard guard(rs);
+    // The company codes whose declarations walk the agent's rows: the one that presented it before
+    // the store, if any.
+    QStringList presenting;
     if (rs.noMatch()) {
         // The key in the one form every seek of the table uses.
         rs.addNew();
         rs.setValue(QStringLiteral("CODAZI"), companyKey(CODAZISOSTITUTO));
         rs.setValue(QStringLiteral("CFS"), fiscalKey(CFSOSTITUTO));
     } else {
+        presenting << companyKey(rs.text(QStringLiteral("ASOST_10")));
         rs.edit();
     }
     for (const AgentBox &b : agentBoxes) {
@@ -588,6 +595,15 @@ void ANAGSOST::writeRecord()
         rs.setValue(fieldName(b.n), value);
     }
     rs.update();
+    // The writer gives the agent's payees modules in the declaration that presents it: an agent
+    // registered, or presented by another declaration, changes what record B must announce there.
+    const QString presentedBy = companyKey(Text1(10)->text());
+    if (!presenting.contains(presentedBy)) {
+        presenting << presentedBy;
+        for (const QString &code : std::as_const(presenting))
+            payeecount::recountBoth(DATABASE, payeecount::coverPages(DATABASE, code));
+    }
+    transaction.commit();
 }
 
 void ANAGSOST::afterStore()

@@ -4,6 +4,7 @@
 #include "common.h"
 #include "fees/fee_cascades.h"
 #include "masks.h"
+#include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -632,8 +633,11 @@ void ANAGPARC::writeRecord()
 {
     db::Recordset &rs = RSPERCPARCELLE;
     const QString key = fiscalKey(CFPSELEZ);
+    // The row and the counters it changes are stored together, or neither is.
+    db::Transaction transaction(DATABASE);
     rs.seek({key});
     db::PendingEditGuard guard(rs);
+    const bool registering = rs.noMatch();
     if (rs.noMatch()) {
         rs.addNew();
         // Written in the padded form every seek of the table uses, whatever was typed.
@@ -667,6 +671,11 @@ void ANAGPARC::writeRecord()
         rs.setValue(fieldName(n), value);
     }
     rs.update();
+    // The writer passes over a certification whose payee the registry lacks: once registered, the
+    // payee is written in every declaration that holds one, and record B announces it there.
+    if (registering)
+        payeecount::recountHolding(DATABASE, payeecount::Family::SelfEmployment, {key});
+    transaction.commit();
 }
 
 void ANAGPARC::afterStore()

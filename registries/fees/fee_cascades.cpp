@@ -2,9 +2,6 @@
 
 #include "payee_counts.h"
 
-#include <QList>
-#include <utility>
-
 namespace registries {
 
 namespace {
@@ -17,25 +14,6 @@ bool payeeExists(db::Database &database, const QString &code)
                .toInt() > 0;
 }
 
-// The declarations that hold a certification of the payee, as the telematic writer reaches it:
-// under the declarant's own company code and fiscal code, or under an agent the declaration
-// presents, by the agent's company code and fiscal code.
-QList<std::pair<QString, QString>> declarationsHolding(db::Database &database, const QString &code)
-{
-    QList<std::pair<QString, QString>> found;
-    db::Recordset rs = database.openQuery(
-        QStringLiteral("SELECT F.CODAZI, F.CFD FROM FRONTESPIZIO F WHERE EXISTS (SELECT 1 FROM "
-                       "QUADROLAUT Q WHERE Q.CFP = ? AND Q.CFD = F.CFD AND ((Q.CODAZI = F.CODAZI "
-                       "AND Q.CFS = F.CFD) OR EXISTS (SELECT 1 FROM ANAGSOSTITUTI A WHERE "
-                       "A.ASOST_10 = F.CODAZI AND A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS))) "
-                       "ORDER BY F.CODAZI, F.CFD"),
-        {code});
-    for (; !rs.eof(); rs.moveNext())
-        found.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
-    rs.close();
-    return found;
-}
-
 } // namespace
 
 bool changeFeePayeeCode(db::Database &database, const QString &oldCode, const QString &newCode)
@@ -43,10 +21,17 @@ bool changeFeePayeeCode(db::Database &database, const QString &oldCode, const QS
     db::Transaction transaction(database);
     if (!payeeExists(database, oldCode))
         return false;
+    const auto family = payeecount::Family::SelfEmployment;
+    const QList<payeecount::Declaration> before =
+        payeecount::holding(database, family, {oldCode, newCode});
     database.execute(QStringLiteral("UPDATE QUADROLAUT SET CFP = ? WHERE CFP = ?"),
                      {newCode, oldCode});
     database.execute(QStringLiteral("UPDATE PERCPARCELLE SET CFP = ? WHERE CFP = ?"),
                      {newCode, fiscalKey(oldCode)});
+    // The writer lists a declaration's certifications by payee code, and a payee met twice in a
+    // row, across two owners, is one module: the new code can change which payees meet. A
+    // certification under the new code that no payee had is now written as well.
+    payeecount::recountHolding(database, family, {oldCode, newCode}, {}, before);
     transaction.commit();
     return true;
 }
@@ -56,12 +41,13 @@ bool deleteFeePayee(db::Database &database, const QString &code)
     db::Transaction transaction(database);
     if (!payeeExists(database, code))
         return false;
-    const auto declarations = declarationsHolding(database, code);
+    const auto declarations =
+        payeecount::holding(database, payeecount::Family::SelfEmployment, {code});
     database.execute(QStringLiteral("DELETE FROM QUADROLAUT WHERE CFP = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM PERCPARCELLE WHERE CFP = ?"), {fiscalKey(code)});
     // Record B of each of them announces the self-employed payees its records H carry.
-    for (const auto &[codazi, cfd] : declarations)
-        payeecount::recount(database, payeecount::Family::SelfEmployment, codazi, cfd);
+    for (const payeecount::Declaration &d : declarations)
+        payeecount::recount(database, payeecount::Family::SelfEmployment, d.codazi, d.cfd);
     transaction.commit();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "checks.h"
 #include "common.h"
 #include "masks.h"
+#include "payee_counts.h"
 #include "payees/payee_cascades.h"
 #include "platform/dialogs.h"
 #include "registry_rules.h"
@@ -901,14 +902,23 @@ void ANAGPERC::writeRecord()
     const QString codazi = companyKey(CODAZISELEZ);
     const QString cfp = fiscalKey(CFPSELEZ);
     storingNew = SWNUOVO == 1;
+    // The row and the counters it changes are stored together, or neither is.
+    db::Transaction transaction(DATABASE);
     rs.seek({codazi, cfp});
     db::PendingEditGuard guard(rs);
+    // The type and the deceased payee place the payee in the writer's list, or leave it out.
+    const int walked[] = {11, 13};
+    bool placeChanged = rs.noMatch();
     if (rs.noMatch()) {
         rs.addNew();
         // The key in the one form every seek of the table uses.
         rs.setValue(QStringLiteral("CODAZI"), codazi);
         rs.setValue(QStringLiteral("CFP"), cfp);
     } else {
+        for (int n : walked) {
+            const QVariant stored = rs.value(fieldName(n));
+            placeChanged = placeChanged || stored.isNull() || stored.toString() != Text1(n)->text();
+        }
         rs.edit();
     }
     for (int n = 1; n <= 18; ++n) {
@@ -920,6 +930,11 @@ void ANAGPERC::writeRecord()
                                                            : text);
     }
     rs.update();
+    // Record B announces the payees that records G carry: a payee typed, or an heir given its
+    // deceased payee, is written from now on, in the declarations that hold its certifications.
+    if (placeChanged)
+        payeecount::recountHolding(DATABASE, payeecount::Family::Employee, {cfp}, codazi);
+    transaction.commit();
 }
 
 void ANAGPERC::afterStore()

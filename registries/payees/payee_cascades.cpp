@@ -50,6 +50,10 @@ bool changePayeeCode(db::Database &database, const PayeeCompany &company, const 
     const QString to = fiscalKey(newCfp);
 
     db::Transaction transaction(database);
+    // What the writer gives the declarations that hold the payee's certifications, or its heirs',
+    // under either code: the new code gives the payee and its heirs another place in the list.
+    const QList<payeecount::Declaration> before =
+        payeecount::holding(database, payeecount::Family::Employee, {from, to}, codazi);
     for (const char *table : certificationTables)
         database.execute(QStringLiteral("UPDATE %1 SET CFP = ? WHERE CODAZI = ? AND CFD = ? AND "
                                         "CFS = ? AND CFP = ?")
@@ -70,6 +74,7 @@ bool changePayeeCode(db::Database &database, const PayeeCompany &company, const 
                                         "CFP = ?"),
                          {to, codazi, from}) == 0)
         return false;
+    payeecount::recountHolding(database, payeecount::Family::Employee, {from, to}, codazi, before);
     transaction.commit();
     return true;
 }

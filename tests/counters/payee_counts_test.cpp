@@ -1,21 +1,35 @@
 // The counters of payees with certifications on the cover page (FR_43, FR_64, FR_71 and FR_44,
 // FR_65, FR_73), as each program that sets them leaves them, against the modules the telematic
 // writer opens for the same rows: the full import, the cover page's recount, the branch merge's,
-// the certification programs' stores and deletions, the deletion of a payee and the reload. Record
-// B announces the counters, so it must announce what records G and H carry.
+// the certification programs' stores and deletions, the deletion of a payee and the reload, and
+// every edit that changes which payees the writer gives a module. Record B announces the counters,
+// so it must announce what records G and H carry.
 
+#include "agents/agent_cascades.h"
+#include "agents/anagsost.h"
 #include "branch/branch_merge.h"
 #include "cascades.h"
 #include "declaration_list.h"
 #include "empl/certification_store.h"
+#include "fees/anagparc.h"
+#include "fees/fee_cascades.h"
 #include "freel/certification_store.h"
 #include "intake.h"
 #include "load.h"
+#include "payee_counts.h"
+#include "payees/anagperc.h"
 #include "payees/payee_cascades.h"
+#include "selective_import.h"
+#include "tests/support/list_driver.h"
+#include "ui/entry_box.h"
 #include "written_office.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
 
 #include <functional>
 
@@ -31,6 +45,10 @@ const QString P2 = QStringLiteral("BBBBBB80A01H501B");
 const QString P3 = QStringLiteral("CCCCCC80A01H501C");
 const QString P4 = QStringLiteral("DDDDDD80A01H501D");
 const QString P9 = QStringLiteral("ZZZZZZ80A01H501Z"); // in no registry
+// The declarant of another declaration, 009.
+const QString OTHER = QStringLiteral("77777777777");
+// An agent's new fiscal code, after X in order of fiscal code.
+const QString W = QStringLiteral("ZZZZZZ70A01H501W");
 
 // A certification of both kinds, or of one, for the declaration 001 of CFD_001.
 ExportRecord feeOf(const QString &codazi, const QString &cfs, const QString &cfp)
@@ -79,6 +97,63 @@ struct Case
     int employeeModules, selfEmploymentModules;
     Owned employee, selfEmployed;
 };
+
+// Two agents of 001 registered in the order opposite to that of their fiscal codes, one payee
+// of each family certified by both.
+Case twoAgents()
+{
+    return {"agents in order of fiscal code, whatever order they were registered in",
+            {agent("002", X, "001"), agent("003", Y, "001")},
+            {payeeOf("002", P1), payeeOf("002", P3), payeeOf("003", P3), payeeOf("003", P4)},
+            {freelance(P1, "uno"), freelance(P3, "tre"), freelance(P4, "quattro")},
+            {feeOf("002", X, P1), feeOf("002", X, P3), feeOf("003", Y, P3), feeOf("003", Y, P4)},
+            {certificationOf("002", X, P1), certificationOf("002", X, P3),
+             certificationOf("003", Y, P3), certificationOf("003", Y, P4)},
+            {},
+            // 003's P3 P4, then 002's P1 P3
+            4,
+            4,
+            {"002", X, P1},
+            {"002", X, P1}};
+}
+
+// 001's certifications of a registered self-employed payee, P1, and of one the registry lacks,
+// P2, which the writer passes over.
+Case unregisteredFeePayee()
+{
+    return {"",
+            {},
+            {},
+            {freelance(P1, "uno")},
+            {feeOf("001", CFD_001, P1), feeOf("001", CFD_001, P2)},
+            {},
+            {},
+            0,
+            0,
+            {},
+            {}};
+}
+
+// Two payees of 001 with an employee certification each; the first has lost its type, so the
+// writer passes over it.
+Case untypedPayee(const QString &untyped, const QString &other)
+{
+    return {"",
+            {},
+            {payeeOf("001", untyped), payeeOf("001", other)},
+            {},
+            {},
+            {certificationOf("001", CFD_001, untyped), certificationOf("001", CFD_001, other)},
+            [untyped] {
+                DATABASE.execute(
+                    QStringLiteral("UPDATE PERCETTORI SET PERC_11 = NULL WHERE CFP = ?"),
+                    {key16(untyped)});
+            },
+            0,
+            0,
+            {},
+            {}};
+}
 
 struct Counts
 {
@@ -145,10 +220,13 @@ protected:
         return {};
     }
 
-    // The counters of the cover page; unless `firstOnly`, each family's three fields must agree.
+    // The counters of the cover page of 001; unless `firstOnly`, each family's three fields must
+    // agree.
     static Counts counters(bool firstOnly = false)
     {
-        const QVariantMap cover = rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).value(0);
+        const QVariantMap cover = rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"),
+                                         QStringLiteral("CODAZI = ?"), {QStringLiteral("001")})
+                                      .value(0);
         auto family = [&](const char *first, const char *second, const char *third) {
             const QString value = cover.value(QLatin1String(first)).toString();
             if (!firstOnly) {
@@ -222,6 +300,12 @@ protected:
         QDir(office.root() + QStringLiteral("/invii")).removeRecursively();
         const QString path = writeFile();
         emptyYearDatabase();
+        reloadFile(path, QStringLiteral("001"));
+    }
+
+    // The one declaration of a telematic file loaded into the year database under a company code.
+    void reloadFile(const QString &path, const QString &codazi)
+    {
         reload::IntakeState state = reload::beginLoad(DATABASE);
         reload::stageFiles(DATABASE, {reload::readChecked(path)}, state, true);
         const QList<reload::ListedDeclaration> listed =
@@ -229,11 +313,135 @@ protected:
         ASSERT_EQ(listed.size(), 1);
         reload::LoadContext context;
         context.intake = state.staged;
-        context.CODAZICARICO = QStringLiteral("001");
+        context.CODAZICARICO = codazi;
         context.CFDCARICO = reload::lineFiscalCode(listed[0].line);
         context.listLine = listed[0].line;
         context.rows = listed[0].rows;
         reload::RICARICAMOD770(DATABASE, context);
+    }
+
+    // A registry window opened on the office's year database as its program opens it.
+    template <class Window> std::unique_ptr<Window> openWindow()
+    {
+        closeTables();
+        CHIUDIDATABASE();
+        auto window = std::make_unique<Window>();
+        window->load();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+
+    template <class T> static T *child(QWidget *window, const QString &name)
+    {
+        T *w = window->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+    static void click(QWidget *window, const QString &name)
+    {
+        QTest::mouseClick(child<QPushButton>(window, name), Qt::LeftButton);
+    }
+
+    // Types into a box of the record page after emptying it, as a user does.
+    static void type(QWidget *window, int n, const QString &text)
+    {
+        EntryBox *box = child<EntryBox>(window, QStringLiteral("Text1_%1").arg(n));
+        box->setFocus();
+        for (int i = 0; i < 2; ++i) {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(box, text);
+    }
+
+    // The payee of 001 opened in the employee payee registry, completed with the type and
+    // deceased payee given, and stored.
+    void storePayee(const QString &cfp, const QString &payeeType, const QString &deceased = {})
+    {
+        std::map<int, QString> typed{{3, QStringLiteral("M")},
+                                     {5, QStringLiteral("MILANO")},
+                                     {6, QStringLiteral("MI")},
+                                     {11, payeeType}};
+        if (!deceased.isEmpty())
+            typed[13] = deceased;
+        auto window = openWindow<registries::ANAGPERC>();
+        auto *companies = child<QListWidget>(window.get(), QStringLiteral("List1"));
+        doubleClickLine(companies, lineStarting(companies, QStringLiteral("001 ")));
+        auto *payees = child<QListWidget>(window.get(), QStringLiteral("List2"));
+        doubleClickLine(payees, lineStarting(payees, QStringLiteral("001 ") + cfp));
+        for (const auto &[n, text] : typed)
+            type(window.get(), n, text);
+        click(window.get(), QStringLiteral("cmdmemorizza"));
+        EXPECT_EQ(SWESITO, 0) << "stored";
+    }
+
+    // An agent opened in the agent registry, given its presenting company and the address the
+    // store asks for, and stored.
+    void storeAgent(const QString &codazi, const QString &presentedBy)
+    {
+        auto window = openWindow<registries::ANAGSOST>();
+        auto *agents = child<QListWidget>(window.get(), QStringLiteral("List1"));
+        doubleClickLine(agents, lineStarting(agents, codazi + QLatin1Char(' ')));
+        type(window.get(), 7, QStringLiteral("MILANO"));
+        type(window.get(), 8, QStringLiteral("MI"));
+        type(window.get(), 9, QStringLiteral("VIA ROMA 1"));
+        // The number mask of the box keeps a full box as it is: the code is set as a look-up
+        // sets it.
+        child<EntryBox>(window.get(), QStringLiteral("Text1_10"))->setText(presentedBy);
+        click(window.get(), QStringLiteral("cmdmemorizza"));
+        EXPECT_EQ(SWESITO, 0) << "stored";
+    }
+
+    // A new self-employed payee registered through the insertion and stored.
+    void registerFeePayee(const QString &cfp)
+    {
+        auto window = openWindow<registries::ANAGPARC>();
+        auto *payees = child<QListWidget>(window.get(), QStringLiteral("List1"));
+        doubleClickLine(payees, 0);
+        QTest::keyClicks(child<EntryBox>(window.get(), QStringLiteral("TEXTCF")), cfp);
+        QTest::keyClicks(child<EntryBox>(window.get(), QStringLiteral("TextCOGNO")),
+                         QStringLiteral("NUOVO"));
+        click(window.get(), QStringLiteral("CmdInserimento_0"));
+        click(window.get(), QStringLiteral("cmdmemorizza"));
+        EXPECT_EQ(SWESITO, 0) << "stored";
+    }
+
+    // The export files of the archive folder deleted, those named or every one.
+    void removeExportFiles(const QStringList &names = {})
+    {
+        for (const QString &name : exportFiles(office.archive())) {
+            if (names.isEmpty() || names.contains(name, Qt::CaseInsensitive)) {
+                ASSERT_TRUE(QFile::remove(office.archive() + QLatin1Char('/') + name))
+                    << name.toStdString();
+            }
+        }
+    }
+
+    // The full import of a declaration 009 alone, with the self-employed payees and the
+    // certifications given.
+    void importOther(const QList<ExportRecord> &freelances, const QList<ExportRecord> &fees)
+    {
+        removeExportFiles();
+        writeExportFile(office.archive(), payroll::FRONTE, {coverPage("009", OTHER, "ALTRA")});
+        writeExportFile(office.archive(), payroll::ANAGPARC, freelances);
+        writeExportFile(office.archive(), payroll::PARCELLE, fees);
+        payroll::FullImport import(DATABASE, office.archive());
+        ASSERT_EQ(import.problems(), QStringList());
+        payroll::ImportListener quiet;
+        import.run(quiet);
+    }
+
+    void importSelectively(payroll::Section section, const QString &cfp)
+    {
+        payroll::Selection s;
+        s.CODAZISEL = s.CODAZIDICH = s.CODAZISOST = QStringLiteral("001");
+        s.CFDDICH = s.CFSSOST = cfd();
+        s.COGNODENDICH = s.COGNODENSOST = QStringLiteral("DITTA");
+        s.section = section;
+        s.payees = {cfp};
+        payroll::SelectiveImport(DATABASE, office.archive()).run(s);
     }
 };
 
@@ -241,19 +449,7 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
 {
     const QList<Case> cases{
         {"nothing", {}, {}, {}, {}, {}, {}, 0, 0, {}, {}},
-        {"agents in order of fiscal code, whatever order they were registered in",
-         {agent("002", X, "001"), agent("003", Y, "001")},
-         {payeeOf("002", P1), payeeOf("002", P3), payeeOf("003", P3), payeeOf("003", P4)},
-         {freelance(P1, "uno"), freelance(P3, "tre"), freelance(P4, "quattro")},
-         {feeOf("002", X, P1), feeOf("002", X, P3), feeOf("003", Y, P3), feeOf("003", Y, P4)},
-         {certificationOf("002", X, P1), certificationOf("002", X, P3),
-          certificationOf("003", Y, P3), certificationOf("003", Y, P4)},
-         {},
-         // 003's P3 P4, then 002's P1 P3
-         4,
-         4,
-         {"002", X, P1},
-         {"002", X, P1}},
+        twoAgents(),
         {"a row under an agent's company code with another CFS",
          {agent("002", X, "001")},
          {payeeOf("002", P1), payeeOf("002", P2)},
@@ -385,6 +581,202 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
         EXPECT_EQ(counters(true), before) << "the reload";
         EXPECT_EQ(written(), before) << "the reloaded rows written again";
         EXPECT_EQ(announced(), before) << "record B of the reloaded declaration";
+    }
+}
+
+// Every edit that changes which payees the writer gives a module: an agent's new fiscal code or
+// presenting declaration, a payee's new fiscal code, a payee typed or made an heir, a self-employed
+// payee registered by its registry, by an import or by the reload of another declaration, and the
+// imports' payee steps whether or not their certification files are there. Each leaves the three
+// counters of each family equal to the modules the writer then writes, so that record B announces
+// what records G and H carry.
+TEST_F(PayeeCounters, EveryEditThatChangesWhatTheFileCarriesRecounts)
+{
+    const QString typed = PAYEE_A; // codes the registries' form checks take without a question
+    const QString heir = PAYEE_B;
+    const QString registered = PAYEE_A;
+    struct Edit
+    {
+        const char *what;
+        Case rows;
+        Counts before, after;
+        std::function<void()> edit;
+    };
+    const QList<Edit> edits{
+        {"an agent's new fiscal code puts it after the other agent: 003's last payee is 002's "
+         "first",
+         twoAgents(),
+         {4, 4},
+         {3, 3},
+         [&] {
+             registries::changeAgentFiscalCode(DATABASE, QStringLiteral("003"), Y, CFD_001, W);
+         }},
+        {"an agent presented by another declaration is moved to this one",
+         {"",
+          {agent("002", X, "001")},
+          {payeeOf("001", P1), payeeOf("002", P2)},
+          {freelance(P1, "uno"), freelance(P2, "due")},
+          {feeOf("001", CFD_001, P1), feeOf("002", X, P2)},
+          {certificationOf("001", CFD_001, P1), certificationOf("002", X, P2)},
+          [&] {
+              DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES "
+                                              "('009', ?)"),
+                               {cfd()});
+              DATABASE.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = '009'"));
+              payeecount::recountBoth(DATABASE, QStringLiteral("009"), cfd());
+          },
+          0,
+          0,
+          {},
+          {}},
+         {1, 1},
+         {2, 2},
+         [&] {
+             storeAgent(QStringLiteral("002"), QStringLiteral("001"));
+             for (const char *counter : {"FR_43", "FR_64", "FR_71", "FR_44", "FR_65", "FR_73"})
+                 EXPECT_EQ(DATABASE
+                               .scalar(QStringLiteral("SELECT %1 FROM FRONTESPIZIO WHERE "
+                                                      "CODAZI = '009'")
+                                           .arg(QLatin1String(counter)))
+                               .toInt(),
+                           0)
+                     << counter << ": the declaration the agent left";
+         }},
+        {"an employee payee's new code puts it after the payee it shares with the agent",
+         {"",
+          {agent("002", X, "001")},
+          {payeeOf("001", P1), payeeOf("001", P3), payeeOf("002", P3)},
+          {},
+          {},
+          {certificationOf("001", CFD_001, P1), certificationOf("001", CFD_001, P3),
+           certificationOf("002", X, P3)},
+          {},
+          0,
+          0,
+          {},
+          {}},
+         {2, 0},
+         {3, 0},
+         [&] {
+             registries::changePayeeCode(DATABASE, {QStringLiteral("001"), cfd(), cfd()}, P1, P4);
+         }},
+        {"a self-employed payee's new code puts it after the payee it shares with the agent",
+         {"",
+          {agent("002", X, "001")},
+          {},
+          {freelance(P1, "uno"), freelance(P3, "tre")},
+          {feeOf("001", CFD_001, P1), feeOf("001", CFD_001, P3), feeOf("002", X, P3)},
+          {},
+          {},
+          0,
+          0,
+          {},
+          {}},
+         {0, 2},
+         {0, 3},
+         [&] { registries::changeFeePayeeCode(DATABASE, key16(P1), key16(P4)); }},
+        {"the payee registry's store gives a payee its type",
+         untypedPayee(typed, P2),
+         {1, 0},
+         {2, 0},
+         [&] { storePayee(typed, QStringLiteral("D")); }},
+        {"the payee registry's store makes a payee the heir of another",
+         untypedPayee(heir, typed),
+         {1, 0},
+         {2, 0},
+         [&] { storePayee(heir, QStringLiteral("E"), typed); }},
+        {"the self-employed payee registry registers a payee whose certification an agent holds",
+         {"",
+          {agent("002", X, "001")},
+          {},
+          {freelance(P1, "uno")},
+          {feeOf("001", CFD_001, P1), feeOf("002", X, registered)},
+          {},
+          {},
+          0,
+          0,
+          {},
+          {}},
+         {0, 1},
+         {0, 2},
+         [&] { registerFeePayee(registered); }},
+        {"a selective import of payees types a payee, the certification files absent",
+         untypedPayee(P1, P2),
+         {1, 0},
+         {2, 0},
+         [&] {
+             removeExportFiles({QStringLiteral("QUADIP1.T07"), QStringLiteral("QUADIP2.T07"),
+                                QStringLiteral("QUADIP3.T07"), QStringLiteral("QUADIP4.T07")});
+             importSelectively(payroll::Section::Employees, P1);
+         }},
+        {"a selective import of self-employed payees registers one an agent's certification "
+         "names, the fees file absent",
+         {"",
+          {agent("002", X, "001")},
+          {},
+          {freelance(P1, "uno"), freelance(P2, "due")},
+          {feeOf("001", CFD_001, P1), feeOf("002", X, P2)},
+          {},
+          [] {
+              DATABASE.execute(QStringLiteral("DELETE FROM PERCPARCELLE WHERE CFP = ?"),
+                               {key16(P2)});
+          },
+          0,
+          0,
+          {},
+          {}},
+         {0, 1},
+         {0, 2},
+         [&] {
+             removeExportFiles({QStringLiteral("PARCELLE.T07")});
+             importSelectively(payroll::Section::SelfEmployed, P2);
+         }},
+        {"the full import of another declaration registers a self-employed payee this one "
+         "holds certifications of",
+         unregisteredFeePayee(),
+         {0, 1},
+         {0, 2},
+         [&] {
+             importOther({freelance(P1, "uno"), freelance(P2, "due")}, {});
+         }},
+        {"the reload of another declaration registers a self-employed payee this one holds "
+         "certifications of",
+         unregisteredFeePayee(),
+         {0, 1},
+         {0, 2},
+         [&] {
+             // A file of declaration 009 with a certification of P2, written from rows that go
+             // again before the file is loaded.
+             importOther({freelance(P2, "due")}, {fee("009", OTHER, OTHER, P2, 50)});
+             QDir(office.root() + QStringLiteral("/invii")).removeRecursively();
+             const QString path = writeDeclarations({line(QStringLiteral("009"), OTHER)});
+             for (const char *table : {"FRONTESPIZIO", "QUADROLAUT"})
+                 DATABASE.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = '009'")
+                                      .arg(QLatin1String(table)));
+             DATABASE.execute(QStringLiteral("DELETE FROM PERCPARCELLE WHERE CFP = ?"),
+                              {key16(P2)});
+             payeecount::recountBoth(DATABASE, QStringLiteral("001"), cfd());
+             ASSERT_EQ(counters(), (Counts{0, 1}));
+             reloadFile(path, QStringLiteral("009"));
+         }},
+    };
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(e.what);
+        importCase(e.rows);
+        if (HasFatalFailure())
+            return;
+        if (e.rows.beyondImport)
+            e.rows.beyondImport();
+        payeecount::recountBoth(DATABASE, QStringLiteral("001"), cfd());
+        ASSERT_EQ(written(), e.before) << "the writer before the edit";
+        ASSERT_EQ(counters(), e.before);
+        e.edit();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(written(), e.after) << "the writer after the edit";
+        EXPECT_EQ(counters(), e.after) << "the counters after the edit";
+        EXPECT_EQ(announced(), e.after) << "record B";
+        EXPECT_EQ(office.dialogs.pending(), 0);
     }
 }
 

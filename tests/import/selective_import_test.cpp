@@ -3,6 +3,7 @@
 // run changes nothing, and a damaged or refused choice leaves the database as it was.
 #include "full_import.h"
 #include "import_fixture.h"
+#include "payee_counts.h"
 #include "selective_import.h"
 #include "selective_lists.h"
 #include "staged_sections.h"
@@ -239,14 +240,20 @@ TEST_F(SelectiveImportTest, AChoiceReplacesItsOwnRowsAndNothingElse)
     }
 }
 
-TEST_F(SelectiveImportTest, CountersAreRecountedForTheChosenDeclarationOnly)
+// Both families of the chosen declaration follow its rows, as record B announces both; 002, which
+// holds no certification of the chosen company's payees, keeps its counters.
+TEST_F(SelectiveImportTest, BothFamiliesAreRecountedForTheChosenDeclarationOnly)
 {
     importBaseThenExportAgain();
     DATABASE.execute("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_44 = ?", {"99", "99"});
     runSelective(declarant001(Section::Employees, {PAYEE_A}));
     EXPECT_EQ(value("SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = '001'"), "3");
-    EXPECT_EQ(value("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '001'"), "99");
+    EXPECT_EQ(value("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '001'"),
+              QString::number(payeecount::payees(DATABASE, payeecount::Family::SelfEmployment,
+                                                 "001", key16(CFD_001))));
+    EXPECT_NE(value("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '001'"), "99");
     EXPECT_EQ(value("SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = '002'"), "99");
+    EXPECT_EQ(value("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '002'"), "99");
 }
 
 TEST_F(SelectiveImportTest, TheCoverPageIsAddedWhenMissingAndOverwrittenOnlyOnRequest)

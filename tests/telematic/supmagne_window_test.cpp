@@ -598,6 +598,25 @@ TEST_F(SendWindow, FileListShowsAndDeletesTheTelematicFiles)
 
 namespace {
 
+// One employee certification of the person's declaration 001, its four rows, for the payee, with
+// an amount in the field named.
+void addPersonCertification(const QString &cfp, const char *field = "LDIP1_1",
+                            double amount = 1000.0)
+{
+    txtest::addRow(QStringLiteral("QUADROLDIP1"), {{"CODAZI", "001"},
+                                                   {"CFD", cf16(PERSON)},
+                                                   {"CFS", cf16(PERSON)},
+                                                   {"CFP", cf16(cfp)},
+                                                   {field, amount}});
+    const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT max(SEQ) FROM QUADROLDIP1"));
+    for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        txtest::addRow(QString::fromLatin1(table), {{"CODAZI", "001"},
+                                                    {"CFD", cf16(PERSON)},
+                                                    {"CFS", cf16(PERSON)},
+                                                    {"CFP", cf16(cfp)},
+                                                    {"SEQ", seq}});
+}
+
 TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
 {
     office->openYearDatabase();
@@ -609,20 +628,8 @@ TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
                                                   {"CFP", cf16(orphan)},
                                                   {"PERC_11", "E"},
                                                   {"PERC_13", cf16(QStringLiteral("NESSUNO"))}});
-    for (const QString &cfp : {payee, orphan}) {
-        txtest::addRow(QStringLiteral("QUADROLDIP1"), {{"CODAZI", "001"},
-                                                       {"CFD", cf16(PERSON)},
-                                                       {"CFS", cf16(PERSON)},
-                                                       {"CFP", cf16(cfp)},
-                                                       {"LDIP1_1", 1000.0}});
-        const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT max(SEQ) FROM QUADROLDIP1"));
-        for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
-            txtest::addRow(QString::fromLatin1(table), {{"CODAZI", "001"},
-                                                        {"CFD", cf16(PERSON)},
-                                                        {"CFS", cf16(PERSON)},
-                                                        {"CFP", cf16(cfp)},
-                                                        {"SEQ", seq}});
-    }
+    for (const QString &cfp : {payee, orphan})
+        addPersonCertification(cfp);
     CHIUDIDATABASE();
 
     open();
@@ -652,23 +659,52 @@ TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
     EXPECT_EQ(lines.value(heading + 1), leftOut);
 }
 
+// Record B announces the counters as the cover page holds them: one typed, or carried from
+// elsewhere, that is not the number of modules the run wrote is named in the printed summary, in
+// the style of the certifications left out, and goes into the file as it stands.
+TEST_F(SendWindow, ACounterOtherThanTheModulesWrittenIsNamedInTheSummary)
+{
+    office->openYearDatabase();
+    const QString payee = QStringLiteral("BNCLGU75B02F205X");
+    txtest::addRow(QStringLiteral("PERCETTORI"),
+                   {{"CODAZI", "001"}, {"CFP", cf16(payee)}, {"PERC_11", "D"}, {"PERC_1", "B"}});
+    addPersonCertification(payee);
+    CHIUDIDATABASE();
+
+    open();
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("Option3_1"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1) << "nothing left out: only the closing message";
+
+    // 001 announces 3 employee payees (FR_43) and its file carries one; 002 announces none and
+    // carries none, and the self-employed payees agree for both.
+    const QStringList lines = printer.endedJobs().value(0).lines();
+    const qsizetype heading = lines.indexOf(
+        QStringLiteral("Numero percipienti diverso dai moduli scritti (ricalcolare dal "
+                       "frontespizio):"));
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(lines.value(heading + 1),
+              QStringLiteral("001 ") + PERSON +
+                  QStringLiteral(" Lav.Dip. percipienti 3 diverso dai moduli scritti 1"));
+    EXPECT_EQ(lines.value(heading + 2), QString(80, QLatin1Char('-')));
+
+    bool found = false;
+    for (const QString &r : txtest::readTelematicFile(file(1)))
+        if (field(r, 1, 17) == QStringLiteral("B") + cf16(PERSON)) {
+            found = true;
+            EXPECT_EQ(field(r, 797, 8), QStringLiteral("00000003")) << "as the cover page holds it";
+        }
+    EXPECT_TRUE(found);
+}
+
 // Declaration 001 with one certification whose amount is one digit too wide for its field.
 void addWideCertification(const QString &payee)
 {
     txtest::addRow(QStringLiteral("PERCETTORI"),
                    {{"CODAZI", "001"}, {"CFP", cf16(payee)}, {"PERC_11", "D"}, {"PERC_1", "B"}});
-    txtest::addRow(QStringLiteral("QUADROLDIP1"), {{"CODAZI", "001"},
-                                                   {"CFD", cf16(PERSON)},
-                                                   {"CFS", cf16(PERSON)},
-                                                   {"CFP", cf16(payee)},
-                                                   {"LDIP1_40", 12345678901234.5}});
-    const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT max(SEQ) FROM QUADROLDIP1"));
-    for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
-        txtest::addRow(QString::fromLatin1(table), {{"CODAZI", "001"},
-                                                    {"CFD", cf16(PERSON)},
-                                                    {"CFS", cf16(PERSON)},
-                                                    {"CFP", cf16(payee)},
-                                                    {"SEQ", seq}});
+    addPersonCertification(payee, "LDIP1_40", 12345678901234.5);
 }
 
 // A declaration left out for an amount too wide for its field is named after staging and in the

@@ -1,6 +1,7 @@
 #include "prev/recovery_window.h"
 
 #include "common.h"
+#include "payee_counts.h"
 #include "ui/check_box.h"
 #include "ui/kit.h"
 #include "vb.h"
@@ -78,6 +79,13 @@ RECPARC::RECPARC(QWidget *parent) : RecoveryWindow(payeeDesign, parent)
                 guarded([this, i] { orderClicked(i); });
         });
     }
+}
+
+void RECPARC::afterCopying(const QStringList &storedKeys)
+{
+    // The registry is one for every company: a payee copied from last year is written from now on
+    // in every declaration that holds its certifications, and record B must announce it there.
+    payeecount::recountHolding(DATABASE, payeecount::Family::SelfEmployment, storedKeys);
 }
 
 void RECPARC::afterTables()

@@ -397,6 +397,7 @@ void RecoveryWindow::copyRun()
         // The rows of a run are added all or nothing: a failure half-way leaves this year's
         // registry as it was before the run.
         db::Transaction transaction(DATABASE);
+        QStringList copied;
         for (int i = 0; i < List1->count(); ++i) {
             QListWidgetItem *line = List1->item(i);
             if (!line->isSelected())
@@ -421,12 +422,14 @@ void RecoveryWindow::copyRun()
                     year.cancelUpdate();
                     throw;
                 }
+                copied << storedKey(key);
                 raise(Label9);
             } else {
                 List2->addItem(notCopiedLine(key, RS770AAPREC));
                 raise(Label10);
             }
         }
+        afterCopying(copied);
         transaction.commit();
     } catch (const std::exception &e) {
         // Nothing of the run was kept: the window goes back to waiting with the counters as

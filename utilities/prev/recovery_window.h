@@ -84,6 +84,8 @@ protected:
     // The row in hand and the line of a row not copied, from last year's row.
     virtual QString rowInHand(const db::Recordset &rs) const = 0;
     virtual QString notCopiedLine(const QString &key, const db::Recordset &rs) const = 0;
+    // Called inside the run's transaction once its rows are added, with their stored keys.
+    virtual void afterCopying(const QStringList & /*storedKeys*/) {}
 
     void closeTables() override;
     void checkClicked();
@@ -148,6 +150,7 @@ protected:
     QString storedKey(const QString &key) const override;
     QString rowInHand(const db::Recordset &rs) const override;
     QString notCopiedLine(const QString &key, const db::Recordset &rs) const override;
+    void afterCopying(const QStringList &storedKeys) override;
 
 private:
     void orderClicked(int index);

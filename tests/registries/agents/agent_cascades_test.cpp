@@ -46,6 +46,9 @@ std::map<QString, QStringList> without(std::map<QString, QStringList> all, const
 TEST_F(AgentsTest, FiscalCodeChangeMovesExactlyTheAgentsRowsOfItsDeclarant)
 {
     seedOffice();
+    // The change recounts the presenting declaration's payees; the seeded payees have no type and
+    // no registry row, so with the counters in line the cover pages stay as they are.
+    countersInLine();
     const auto before = snapshot();
     const QString newCode = rightCf(QStringLiteral("BNCLCU80A01H501"));
     {

@@ -50,6 +50,17 @@ protected:
         return rows;
     }
 
+    // The snapshot rows as a change of code leaves them on the cover page of 001: it recounts the
+    // declaration, whose counters the fixture holds at 9, into the payees the telematic file
+    // carries: ROSSI, VERDI and his two heirs, and the agent's BIANCHI and ROSSI.
+    static QStringList recounted(QStringList rows)
+    {
+        const QString cover = QStringLiteral("001|") + CFD_001 + QLatin1Char('|');
+        rows.replaceInStrings(cover + QStringLiteral("00000009|00000009|00000009"),
+                              cover + QStringLiteral("6|6|6"));
+        return rows;
+    }
+
     void injectFault(const QString &trigger)
     {
         db::Database db = db::Database::open(office->yearDatabase());
@@ -99,8 +110,9 @@ TEST_F(PayeeCascadeTest, ChangingADeceasedCodeCarriesItIntoCertificationsHeirsAn
                       .toString(),
                   NEW_VERDI);
     }
-    // Nothing else moved.
-    EXPECT_EQ(without(snapshot(), {VERDI, NEW_VERDI}), without(before, {VERDI, NEW_VERDI}));
+    // Nothing else moved but the counters of the declaration.
+    EXPECT_EQ(without(snapshot(), {VERDI, NEW_VERDI}),
+              without(recounted(before), {VERDI, NEW_VERDI}));
 
     EXPECT_FALSE(window->codeChangeFrame()->isVisible());
     EXPECT_TRUE(list(2)->isEnabled());
@@ -294,7 +306,8 @@ TEST_F(PayeeCascadeTest, AnAgentsPayeeChangesOnlyUnderTheAgent)
         rows.removeIf([](const QString &r) { return r.startsWith(QStringLiteral("005|")); });
         return rows;
     };
-    EXPECT_EQ(agentRows(after), agentRows(before));
+    EXPECT_EQ(agentRows(after), agentRows(recounted(before)))
+        << "the agent's rows, and the counters of the declaration that presents it";
 }
 
 TEST_F(PayeeCascadeTest, AnHeirNoteLineChangesTheHeirAboveAndAQuoteIsJustACharacter)

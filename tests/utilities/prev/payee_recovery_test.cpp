@@ -109,4 +109,35 @@ TEST_F(PayeeRecovery, CopiesTheMissingPayeesUnderTheirPaddedCodeAndPrintsThoseAl
     }
 }
 
+// This year's declaration 001 holds a certification of a payee the registry lacks, which the
+// telematic file leaves out: once the payee is copied from last year the file carries it, and the
+// declaration's self-employment counters follow, as record B announces them.
+TEST_F(PayeeRecovery, APayeeCopiedForACertificationAlreadyStoredIsCounted)
+{
+    makePrevious(TABLE, {company});
+    const QString cfd = QStringLiteral("11111111111     ");
+    makeYear(QStringLiteral("QUADROLAUT"),
+             {{{QStringLiteral("CODAZI"), QStringLiteral("001")},
+               {QStringLiteral("CFD"), cfd},
+               {QStringLiteral("CFS"), cfd},
+               {KEY, QStringLiteral("01234567897     ")}}},
+             QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_44, FR_65, FR_73) VALUES "
+                            "('001', '11111111111     ', 0, 0, 0)"));
+
+    const ChildResult result = runInChild(
+        [&] {
+            open<utilities::RECPARC>();
+            selectStarting({QStringLiteral("0123")});
+            click(QStringLiteral("CmdImporta"));
+        },
+        {vbOK});
+    EXPECT_TRUE(result.ended);
+
+    const auto covers =
+        readRows(office->yearDatabase(), QStringLiteral("FRONTESPIZIO"), QStringLiteral("CODAZI"));
+    for (const char *counter : {"FR_44", "FR_65", "FR_73"})
+        EXPECT_EQ(covers.at(QStringLiteral("001")).at(QLatin1String(counter)), QStringLiteral("1"))
+            << counter;
+}
+
 } // namespace
