@@ -6,14 +6,25 @@
 namespace txtest {
 namespace {
 
-TEST_F(AgentsTest, EveryLookUpTakesOnlyTheLineChosen)
+// The window open on an agent, with two rows in every reference table so that each look-up has a
+// line to choose and one left over.
+class AgentsLookUpTest : public AgentsTest
 {
-    seedOffice();
-    office->openYearDatabase();
-    twoRowsPerReferenceTable();
-    CHIUDIDATABASE();
-    open();
-    openAgent(agentBeta.code);
+protected:
+    void openAgentBetaOverShortTables()
+    {
+        seedOffice();
+        office->openYearDatabase();
+        twoRowsPerReferenceTable();
+        CHIUDIDATABASE();
+        open();
+        openAgent(agentBeta.code);
+    }
+};
+
+TEST_F(AgentsLookUpTest, EveryLookUpTakesOnlyTheLineChosen)
+{
+    openAgentBetaOverShortTables();
     const LookUpCase recordPage[] = {
         {"CMDAPRILIST_0", "Text1_6", "MI", "AG", 1, "AL"},
         {"CMDAPRILIST_1", "Text1_8", "MI", "AG", 1, "AL"},
@@ -33,14 +44,9 @@ TEST_F(AgentsTest, EveryLookUpTakesOnlyTheLineChosen)
 // However a look-up ends, the focus is in the box it serves, on the record page and in the insert
 // frame alike: the next key goes there, and neither the name box nor the list behind the frame
 // takes it.
-TEST_F(AgentsTest, AnEndedLookUpLeavesTheFocusInItsBox)
+TEST_F(AgentsLookUpTest, AnEndedLookUpLeavesTheFocusInItsBox)
 {
-    seedOffice();
-    office->openYearDatabase();
-    twoRowsPerReferenceTable();
-    CHIUDIDATABASE();
-    open();
-    openAgent(agentBeta.code);
+    openAgentBetaOverShortTables();
     const std::pair<const char *, const char *> recordPage[] = {
         {"CMDAPRILIST_0", "Text1_6"}, {"CMDAPRILIST_1", "Text1_8"}, {"CMDAPRILIST_4", "Text1_11"}};
     for (const auto &[button, box] : recordPage)
