@@ -149,12 +149,6 @@ void store(db::Database &database, Family family, const QString &codazi, const Q
             {count, count, count, codazi, cfd});
 }
 
-// A payee code as the keys compare it, whatever its case or trailing blanks.
-QString keyForm(const QString &code)
-{
-    return db::foldedNoCase(code.trimmed());
-}
-
 // The heirs of the company's payees that name one of `payees` as their deceased payee.
 QSet<QString> heirsNaming(db::Database &database, const QString &codazi,
                           const QSet<QString> &payees)
@@ -163,8 +157,8 @@ QSet<QString> heirsNaming(db::Database &database, const QString &codazi,
     heirs.bind(1, codazi);
     QSet<QString> found;
     while (heirs.next())
-        if (payees.contains(keyForm(db::textOf(heirs.value(1)))))
-            found.insert(keyForm(db::textOf(heirs.value(0))));
+        if (payees.contains(codeKey(db::textOf(heirs.value(1)))))
+            found.insert(codeKey(db::textOf(heirs.value(0))));
     return found;
 }
 
@@ -215,7 +209,7 @@ QList<Declaration> holding(db::Database &database, Family family, const QStringL
     QSet<QString> wanted;
     for (const QString &payee : payees)
         if (!payee.trimmed().isEmpty())
-            wanted.insert(keyForm(payee));
+            wanted.insert(codeKey(payee));
     if (wanted.isEmpty())
         return {};
     const bool employee = family == Family::Employee;
@@ -234,7 +228,7 @@ QList<Declaration> holding(db::Database &database, Family family, const QStringL
         if (employee)
             rows.bind(1, codazi);
         while (rows.next()) {
-            if (!wanted.contains(keyForm(db::textOf(rows.value(3)))))
+            if (!wanted.contains(codeKey(db::textOf(rows.value(3)))))
                 continue;
             const std::array<QString, 3> owner{db::textOf(rows.value(0)), db::textOf(rows.value(1)),
                                                db::textOf(rows.value(2))};
@@ -283,13 +277,11 @@ void recountBoth(db::Database &database, const QList<Declaration> &declarations)
 }
 
 void recountHolding(db::Database &database, Family family, const QStringList &payees,
-                    const QString &codazi, const QList<Declaration> &before)
+                    const QString &codazi, const QList<Declaration> &recounted)
 {
-    QList<Declaration> declarations = before;
     for (const Declaration &d : holding(database, family, payees, codazi))
-        if (!declarations.contains(d))
-            declarations.append(d);
-    recountBoth(database, declarations);
+        if (!recounted.contains(d))
+            recountBoth(database, d.codazi, d.cfd);
 }
 
 } // namespace payeecount

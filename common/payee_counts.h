@@ -65,10 +65,9 @@ QList<Declaration> coverPages(db::Database &database, const QString &codazi);
 // Recounts both families of each declaration, inside the caller's transaction when there is one.
 void recountBoth(db::Database &database, const QList<Declaration> &declarations);
 
-// After an edit of payees: recounts both families of the declarations that hold them now (as
-// holding() finds them) and of those that held them before the edit (`before`, which the caller
-// read first when the edit moves certifications from one code to another).
+// After an edit of payees: recounts both families of the declarations that hold them (as
+// holding() finds them), but for those the caller has `recounted` already.
 void recountHolding(db::Database &database, Family family, const QStringList &payees,
-                    const QString &codazi = {}, const QList<Declaration> &before = {});
+                    const QString &codazi = {}, const QList<Declaration> &recounted = {});
 
 } // namespace payeecount

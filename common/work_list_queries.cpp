@@ -19,6 +19,31 @@ QList<Owner> owners(db::Database &database, const QString &codazi, const QString
     return list;
 }
 
+namespace {
+
+QString fit(const QString &text, int width)
+{
+    return text.leftJustified(width, u' ', true);
+}
+
+} // namespace
+
+QString declarationHead(const QString &codazi, const QString &cfd, const QString &kind)
+{
+    return codazi + u' ' + fit(vb::Trim(cfd), 16) + u' ' + kind;
+}
+
+QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
+                    const QString &item, const QString &reason)
+{
+    return declarationHead(codazi, cfd, kind) + u' ' + fit(vb::Trim(item), 16) + u' ' + reason;
+}
+
+QString codeKey(const QString &code)
+{
+    return db::foldedNoCase(vb::Trim(code));
+}
+
 void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi,
                 const std::function<void(const QString &cfp)> &meet)
 {
@@ -27,13 +52,13 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
     while (heirs.next()) {
         const QVariant deceased = heirs.value(1);
         if (!deceased.isNull())
-            heirsOf[db::foldedNoCase(vb::Trim(deceased.toString()))] << db::textOf(heirs.value(0));
+            heirsOf[codeKey(deceased.toString())] << db::textOf(heirs.value(0));
     }
     payees.bind(1, codazi);
     while (payees.next()) {
         const QString payee = db::textOf(payees.value(0));
         meet(payee);
-        for (const QString &heir : heirsOf.value(db::foldedNoCase(vb::Trim(payee))))
+        for (const QString &heir : heirsOf.value(codeKey(payee)))
             meet(heir);
     }
 }

@@ -20,6 +20,14 @@ namespace worklistsql {
 inline const QString EMPLOYEE = QStringLiteral("Lav.Dip.");
 inline const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
 
+// The head of a line of the lists of what a run leaves out or finds amiss, the same in the
+// telematic run's summary and in the prints: the declaration (company code, the declarant's
+// fiscal code in 16 columns) and the kind.
+QString declarationHead(const QString &codazi, const QString &cfd, const QString &kind);
+// A row left out: the head, what the row names (a payee's code, a period) in 16 columns and why.
+QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
+                    const QString &item, const QString &reason);
+
 // The tails of the reads: a run that needs only a few columns selects them over the same rows in
 // the same order.
 inline const QString PAYEES_FROM =
@@ -37,6 +45,8 @@ inline const QString SELF_EMPLOYMENT_CERTIFICATIONS_FROM =
 // stores it in the form of the payee keys, blank-padded, while older rows and other sources may
 // hold it as typed; the codes compare whatever their blanks and without regard to case.
 inline const QString NAMES_DECEASED = QStringLiteral("trim(PERC_13) = trim(?) COLLATE NOCASE");
+// A payee code as NAMES_DECEASED compares it, for a run that matches codes itself.
+QString codeKey(const QString &code);
 
 // Payees that are not heirs; a payee without a type is neither.
 inline const QString PAYEES = QStringLiteral("SELECT *") + PAYEES_FROM;

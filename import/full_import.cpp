@@ -232,10 +232,8 @@ void FullImport::run(ImportListener &l)
     // The self-employed payees are one registry for every company: a payee the run registers is
     // written from now on in every declaration that holds its certifications, those the run did
     // not import included, and record B must announce it there too.
-    for (const payeecount::Declaration &d :
-         payeecount::holding(database, payeecount::Family::SelfEmployment, registeredFeePayees))
-        if (!imported.contains(d))
-            payeecount::recountBoth(database, d.codazi, d.cfd);
+    payeecount::recountHolding(database, payeecount::Family::SelfEmployment, registeredFeePayees,
+                               {}, imported);
     transaction.commit();
     read = stored;
 }

@@ -268,12 +268,14 @@ void SelectiveImport::run(const Selection &selection)
     // again may have a type, a deceased payee or, in the shared self-employed registry, a row it
     // lacked, and so be written from now on in every declaration that holds its certifications,
     // whether or not their files were there.
-    if (needsPayees(selection.section))
+    if (needsPayees(selection.section)) {
+        payeecount::recountBoth(database, codaziDich, cfdDich);
         payeecount::recountHolding(database,
                                    selection.section == Section::Employees
                                        ? payeecount::Family::Employee
                                        : payeecount::Family::SelfEmployment,
                                    registered, codaziSel, {{codaziDich, cfdDich}});
+    }
     transaction.commit();
 }
 

@@ -336,21 +336,18 @@ void followFieldMap(std::vector<Box> &boxes, std::span<const QRectF> marks,
                                         : boxes[a].rect.center().y() <= boxes[b].rect.center().y();
                 Box &low = aFirst ? boxes[a] : boxes[b];
                 Box &high = aFirst ? boxes[b] : boxes[a];
-                if (across) {
-                    double lowEnd = low.rect.right(), highStart = high.rect.left();
-                    part(lowEnd, highStart, edge(low.held, &QRectF::right),
-                         edge(high.held, &QRectF::left), edge(low.value, &QRectF::right),
-                         edge(high.value, &QRectF::left));
-                    low.rect.setRight(std::min(low.rect.right(), lowEnd));
-                    high.rect.setLeft(std::max(high.rect.left(), highStart));
-                } else {
-                    double lowEnd = low.rect.bottom(), highStart = high.rect.top();
-                    part(lowEnd, highStart, edge(low.held, &QRectF::bottom),
-                         edge(high.held, &QRectF::top), edge(low.value, &QRectF::bottom),
-                         edge(high.value, &QRectF::top));
-                    low.rect.setBottom(std::min(low.rect.bottom(), lowEnd));
-                    high.rect.setTop(std::max(high.rect.top(), highStart));
-                }
+                // The sides that face each other: the low box's end and the high box's start.
+                using Side = double (QRectF::*)() const;
+                using SetSide = void (QRectF::*)(qreal);
+                const Side end = across ? &QRectF::right : &QRectF::bottom;
+                const Side start = across ? &QRectF::left : &QRectF::top;
+                const SetSide setEnd = across ? &QRectF::setRight : &QRectF::setBottom;
+                const SetSide setStart = across ? &QRectF::setLeft : &QRectF::setTop;
+                double lowEnd = (low.rect.*end)(), highStart = (high.rect.*start)();
+                part(lowEnd, highStart, edge(low.held, end), edge(high.held, start),
+                     edge(low.value, end), edge(high.value, start));
+                (low.rect.*setEnd)(std::min((low.rect.*end)(), lowEnd));
+                (high.rect.*setStart)(std::max((high.rect.*start)(), highStart));
                 parted = true;
             }
         }

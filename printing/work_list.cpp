@@ -70,19 +70,6 @@ QString pickLine(const Entry &e, const QString &names)
     return line;
 }
 
-QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
-                    const QString &cfp, const QString &reason)
-{
-    return codazi + u' ' + fit(vb::Trim(cfd), 16) + u' ' + kind + u' ' + fit(vb::Trim(cfp), 16) +
-           u' ' + reason;
-}
-
-QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
-                    const QString &cfp, const char *reason)
-{
-    return leftOutLine(codazi, cfd, kind, cfp, QString::fromLatin1(reason));
-}
-
 class EmployeeList
 {
 public:

@@ -299,10 +299,9 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         RICARICALAVDIP(database, context);
         // A self-employed payee the load registers is written from now on in every other
         // declaration that holds its certifications: record B must announce it there too.
-        for (const payeecount::Declaration &d : payeecount::holding(
-                 database, payeecount::Family::SelfEmployment, context.registeredFeePayees))
-            if (d.codazi != context.CODAZICARICO || d.cfd != context.CFDCARICO)
-                payeecount::recountBoth(database, d.codazi, d.cfd);
+        payeecount::recountHolding(database, payeecount::Family::SelfEmployment,
+                                   context.registeredFeePayees, {},
+                                   {{context.CODAZICARICO, context.CFDCARICO}});
         transaction.commit();
     } catch (const std::exception &e) {
         transaction.rollback();

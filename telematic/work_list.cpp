@@ -189,22 +189,17 @@ void recordOtherCfs(const QString &kind, const QString &sql, const QString &c, c
 
 void recordLeftOut(const QString &kind, const QString &cfp, const QString &reason)
 {
-    CERTIFICATIESCLUSI.append(CODAZICORRENTE + QStringLiteral(" ") +
-                              vb::Trim(CFDCORRENTE).leftJustified(16, QLatin1Char(' ')) +
-                              QStringLiteral(" ") + kind + QStringLiteral(" ") +
-                              vb::Trim(cfp).leftJustified(16, QLatin1Char(' ')) +
-                              QStringLiteral(" ") + reason);
+    CERTIFICATIESCLUSI.append(leftOutLine(CODAZICORRENTE, CFDCORRENTE, kind, cfp, reason));
 }
 
 void recordCounterMismatch(const QString &kind, qint64 announced, qint64 written)
 {
     if (announced == written)
         return;
-    CONTATORIDIFFORMI.append(
-        CODAZICORRENTE + QStringLiteral(" ") +
-        vb::Trim(CFDCORRENTE).leftJustified(16, QLatin1Char(' ')) + QStringLiteral(" ") + kind +
-        QStringLiteral(" percipienti ") + QString::number(announced) +
-        QStringLiteral(" diverso dai moduli scritti ") + QString::number(written));
+    CONTATORIDIFFORMI.append(declarationHead(CODAZICORRENTE, CFDCORRENTE, kind) +
+                             QStringLiteral(" percipienti ") + QString::number(announced) +
+                             QStringLiteral(" diverso dai moduli scritti ") +
+                             QString::number(written));
 }
 
 void listEmployeeCertifications()

@@ -31,7 +31,8 @@ bool changeFeePayeeCode(db::Database &database, const QString &oldCode, const QS
     // The writer lists a declaration's certifications by payee code, and a payee met twice in a
     // row, across two owners, is one module: the new code can change which payees meet. A
     // certification under the new code that no payee had is now written as well.
-    payeecount::recountHolding(database, family, {oldCode, newCode}, {}, before);
+    // Either code is held by the same declarations before and after.
+    payeecount::recountBoth(database, before);
     transaction.commit();
     return true;
 }

@@ -906,8 +906,17 @@ void ANAGPERC::writeRecord()
     db::Transaction transaction(DATABASE);
     rs.seek({codazi, cfp});
     db::PendingEditGuard guard(rs);
+    // What a box stores: the birth date as yyyymmdd, the deceased's code in the form of the
+    // payee's key it names, typed or chosen.
+    const auto storedValue = [this](int n) {
+        const QString text = Text1(n)->text();
+        if (n == 4)
+            return vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2);
+        if (n == 13 && !vb::Trim(text).isEmpty())
+            return fiscalKey(text);
+        return text;
+    };
     // The type and the deceased payee place the payee in the writer's list, or leave it out.
-    const int walked[] = {11, 13};
     bool placeChanged = rs.noMatch();
     if (rs.noMatch()) {
         rs.addNew();
@@ -915,20 +924,14 @@ void ANAGPERC::writeRecord()
         rs.setValue(QStringLiteral("CODAZI"), codazi);
         rs.setValue(QStringLiteral("CFP"), cfp);
     } else {
-        for (int n : walked) {
+        for (int n : {11, 13}) {
             const QVariant stored = rs.value(fieldName(n));
-            placeChanged = placeChanged || stored.isNull() || stored.toString() != Text1(n)->text();
+            placeChanged = placeChanged || stored.isNull() || stored.toString() != storedValue(n);
         }
         rs.edit();
     }
-    for (int n = 1; n <= 18; ++n) {
-        const QString text = Text1(n)->text();
-        // The deceased's code in the form of the payee's key it names, typed or chosen.
-        rs.setValue(fieldName(n),
-                    n == 4 ? vb::Mid(text, 7, 4) + vb::Mid(text, 4, 2) + vb::Mid(text, 1, 2)
-                    : n == 13 && !vb::Trim(text).isEmpty() ? fiscalKey(text)
-                                                           : text);
-    }
+    for (int n = 1; n <= 18; ++n)
+        rs.setValue(fieldName(n), storedValue(n));
     rs.update();
     // Record B announces the payees that records G carry: a payee typed, or an heir given its
     // deceased payee, is written from now on, in the declarations that hold its certifications.

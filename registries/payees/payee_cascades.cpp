@@ -74,7 +74,9 @@ bool changePayeeCode(db::Database &database, const PayeeCompany &company, const 
                                         "CFP = ?"),
                          {to, codazi, from}) == 0)
         return false;
-    payeecount::recountHolding(database, payeecount::Family::Employee, {from, to}, codazi, before);
+    // Either code, and the heirs that name either, are held by the same declarations before and
+    // after.
+    payeecount::recountBoth(database, before);
     transaction.commit();
     return true;
 }
