@@ -366,7 +366,7 @@ bool QUALAUT::eventFilter(QObject *watched, QEvent *event)
     if (watched == ListTabmin && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
-            hidePopUp();
+            leavePopUp();
             return true;
         }
     } else if (watched == Frmmoduli0 && event->type() == QEvent::MouseButtonPress) {
@@ -1118,7 +1118,13 @@ void QUALAUT::ListTabmin_DblClick(int row)
         SWVARIAZ = 1;
         Text1.at(1)->setText(ListTabmin->item(row)->text().left(1));
     }
-    hidePopUp();
+    leavePopUp();
+}
+
+void QUALAUT::leavePopUp()
+{
+    // The reason box the list serves takes the focus straight from the list, however it ended.
+    kit::closeLookUp(Framecodif, Text1.at(1));
 }
 
 void QUALAUT::Text1_KeyPress(int index, int &keyAscii)

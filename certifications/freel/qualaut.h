@@ -103,6 +103,8 @@ private:
     void Text1_GotFocus(int index);
     void Text1_LostFocus(int index);
     void hidePopUp();
+    // Ends the pop-up, by a choice or by Esc, with the focus in the box it serves.
+    void leavePopUp();
 
     template <class F> void guarded(F &&f);
 
