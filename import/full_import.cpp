@@ -229,9 +229,10 @@ void FullImport::run(ImportListener &l)
         payeecount::recountBoth(database, codazi, cfd);
         imported.append({codazi, cfd});
     });
-    // The self-employed payees are one registry for every company: a payee the run registers is
+    // The self-employed payees are one registry for every company: a payee the run adds is
     // written from now on in every declaration that holds its certifications, those the run did
-    // not import included, and record B must announce it there too.
+    // not import included, and record B must announce it there too. Every other declaration the
+    // run did not import stays as it was.
     payeecount::recountHolding(database, payeecount::Family::SelfEmployment, registeredFeePayees,
                                {}, imported);
     transaction.commit();
@@ -362,7 +363,7 @@ void FullImport::ACQFRONTESPIZIO()
 // key; otherwise one is added. `needsCode`: records without a fiscal code (second field) are
 // passed over.
 void FullImport::storeRegistry(const ExportLayout &layout, ExportRecords &kept,
-                               const ExportFile &file, bool needsCode)
+                               const ExportFile &file, bool needsCode, QStringList *added)
 {
     PreparedStatement insert(database, insertSql(layout));
     PreparedStatement update(database, updateSql(layout));
@@ -374,8 +375,11 @@ void FullImport::storeRegistry(const ExportLayout &layout, ExportRecords &kept,
             continue;
         updateParams(layout, values, params);
         update.run(params);
-        if (update.changedRows() == 0)
+        if (update.changedRows() == 0) {
             insert.run(values);
+            if (added)
+                *added << values[0].toString();
+        }
         SWESITO = 1;
     }
 }
@@ -420,10 +424,9 @@ void FullImport::ACQANAGPARC()
 {
     if (!beginStep(3, anagparc.exists()))
         return;
-    storeRegistry(ANAGPARC, keptAnagparc, anagparc, false);
-    const ExportRecords &records = recordsOf(keptAnagparc, anagparc);
-    for (qint64 i = 0; i < records.size(); ++i)
-        registeredFeePayees << records.text(i, 0);
+    // The writer asks of the registry only whether it holds a payee: a payee already there, its
+    // fields overwritten, changes nothing another declaration carries.
+    storeRegistry(ANAGPARC, keptAnagparc, anagparc, false, &registeredFeePayees);
     endStep(3);
 }
 
