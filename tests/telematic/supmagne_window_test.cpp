@@ -118,6 +118,16 @@ public:
     {
         return DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt();
     }
+    // Every declaration written for export, `boxes` message boxes answered OK on the way.
+    void writeEverything(int boxes)
+    {
+        open();
+        click(QStringLiteral("cmdseltutti"));
+        click(QStringLiteral("Option3_1"));
+        for (int i = 0; i < boxes; ++i)
+            office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+    }
     bool yellow(int n) const
     {
         return box(n)->palette().color(QPalette::Base) == QColor(Qt::yellow);
@@ -632,12 +642,7 @@ TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
         addPersonCertification(cfp);
     CHIUDIDATABASE();
 
-    open();
-    click(QStringLiteral("cmdseltutti"));
-    click(QStringLiteral("Option3_1"));
-    office->dialogs.answer(vbOK);
-    office->dialogs.answer(vbOK);
-    click(QStringLiteral("cmdgenera_0"));
+    writeEverything(2);
 
     const QString leftOut = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") +
                             orphan + QStringLiteral(" erede senza percettore deceduto");
@@ -700,12 +705,7 @@ TEST_F(SendWindow, AMovedAgentsRowsLeftUnderTheDeclarationItLeftAreNamed)
     ASSERT_EQ(stored(), 3);
     CHIUDIDATABASE();
 
-    open();
-    click(QStringLiteral("cmdseltutti"));
-    click(QStringLiteral("Option3_1"));
-    office->dialogs.answer(vbOK);
-    office->dialogs.answer(vbOK);
-    click(QStringLiteral("cmdgenera_0"));
+    writeEverything(2);
 
     const QString head = QStringLiteral("002 ") + COMPANY + QStringLiteral("      ");
     const QString why = QStringLiteral(" sostituto ") + agent +
@@ -740,11 +740,7 @@ TEST_F(SendWindow, ACounterOtherThanTheModulesWrittenIsNamedInTheSummary)
     addPersonCertification(payee);
     CHIUDIDATABASE();
 
-    open();
-    click(QStringLiteral("cmdseltutti"));
-    click(QStringLiteral("Option3_1"));
-    office->dialogs.answer(vbOK);
-    click(QStringLiteral("cmdgenera_0"));
+    writeEverything(1);
     ASSERT_EQ(office->dialogs.shown().size(), 1) << "nothing left out: only the closing message";
 
     // 001 announces 3 employee payees (FR_43) and its file carries one; 002 announces none and
@@ -785,12 +781,7 @@ TEST_F(SendWindow, ADeclarationWithAnAmountTooWideIsNamedAndLeftOut)
     addWideCertification(payee);
     CHIUDIDATABASE();
 
-    open();
-    click(QStringLiteral("cmdseltutti"));
-    click(QStringLiteral("Option3_1"));
-    office->dialogs.answer(vbOK);
-    office->dialogs.answer(vbOK);
-    click(QStringLiteral("cmdgenera_0"));
+    writeEverything(2);
 
     const QString named = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") + payee +
                           QStringLiteral(" campo DB001050 importo 12345678901234 troppo lungo");
