@@ -295,16 +295,17 @@ void refreshWalked(db::Database &database, const QList<Declaration> &declaration
     transaction.commit();
 }
 
-QList<Declaration> agentMoved(db::Database &database, const QString &before, const QString &after)
+QList<Declaration> agentMoved(db::Database &database, const QString &before, const QString &after,
+                              const QList<Declaration> &done)
 {
     if (before == after)
         return {};
     QList<Declaration> declarations;
-    if (!before.isEmpty())
-        declarations = coverPages(database, before);
-    for (const Declaration &d : coverPages(database, after))
-        if (!declarations.contains(d))
-            declarations.append(d);
+    for (const QString &code : {before, after})
+        if (!code.isEmpty())
+            for (const Declaration &d : coverPages(database, code))
+                if (!declarations.contains(d) && !done.contains(d))
+                    declarations.append(d);
     refreshWalked(database, declarations);
     return declarations;
 }

@@ -78,8 +78,10 @@ void refreshWalked(db::Database &database, const QList<Declaration> &declaration
 
 // An agent registered, or moved from the company code that presented it (`before`, its stored
 // ASOST_10; empty for an agent the registry lacked) to the one that presents it now (`after`): the
-// cover pages under both codes are refreshed, the one the agent left as well as the one it joins.
-// Nothing when the code is the same. Returns the declarations refreshed.
-QList<Declaration> agentMoved(db::Database &database, const QString &before, const QString &after);
+// cover pages under both codes are refreshed, the one the agent left as well as the one it joins,
+// but for those the caller has brought up to date already (`done`). Nothing when the code is the
+// same. Returns the declarations refreshed.
+QList<Declaration> agentMoved(db::Database &database, const QString &before, const QString &after,
+                              const QList<Declaration> &done = {});
 
 } // namespace payeecount

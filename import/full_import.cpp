@@ -210,6 +210,7 @@ void FullImport::run(ImportListener &l)
         if (r.file->exists())
             stored.append({&r.file->layout(), r.file->path(), r.file->size(), r.kept->hash()});
     registeredFeePayees.clear();
+    movedAgents.clear();
     db::Transaction transaction(database);
     ACQFRONTESPIZIO();
     ACQSOSTITUTI();
@@ -233,6 +234,11 @@ void FullImport::run(ImportListener &l)
     // written from now on in every declaration that holds its certifications, those the run did
     // not import included, and record B must announce it there too. Every other declaration the
     // run did not import stays as it was.
+    // An agent the export has presented by another company code leaves its rows under the fiscal
+    // code of the declaration it left, and its rows under the new one's come into that walk: both
+    // declarations announce other payees and sections from now on, imported by the run or not.
+    for (const auto &[presentedBefore, presentedAfter] : std::as_const(movedAgents))
+        imported << payeecount::agentMoved(database, presentedBefore, presentedAfter, imported);
     payeecount::recountHolding(database, payeecount::Family::SelfEmployment, registeredFeePayees,
                                {}, imported);
     transaction.commit();
@@ -384,11 +390,35 @@ void FullImport::storeRegistry(const ExportLayout &layout, ExportRecords &kept,
     }
 }
 
+namespace {
+
+// The company code that presents each registered agent (its ASOST_10), by company code and fiscal
+// code of the agent.
+QMap<QString, QString> presentingCodes(db::Database &database)
+{
+    QMap<QString, QString> codes;
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS, ASOST_10 FROM ANAGSOSTITUTI ORDER BY CODAZI, CFS"));
+    for (; !agents.eof(); agents.moveNext())
+        codes.insert(agents.text(QStringLiteral("CODAZI")) + QLatin1Char('|') +
+                         agents.text(QStringLiteral("CFS")),
+                     agents.text(QStringLiteral("ASOST_10")));
+    agents.close();
+    return codes;
+}
+
+} // namespace
+
 void FullImport::ACQSOSTITUTI()
 {
     if (!beginStep(1, sostitut.exists()))
         return;
+    const QMap<QString, QString> before = presentingCodes(database);
     storeRegistry(SOSTITUT, keptSostitut, sostitut, false);
+    const QMap<QString, QString> after = presentingCodes(database);
+    for (auto a = after.cbegin(); a != after.cend(); ++a)
+        if (before.value(a.key()) != a.value())
+            movedAgents.append({before.value(a.key()), a.value()});
     endStep(1);
 }
 

@@ -120,6 +120,9 @@ private:
         ExportRecords(QUADIP4)};
     // The self-employed payees the last run added to the shared registry.
     QStringList registeredFeePayees;
+    // The agents the last run registered or moved to another presenting company code: the code
+    // that presented each before (empty for a new agent) and the one that does now.
+    QList<QPair<QString, QString>> movedAgents;
     StepStatus statuses[STEP_COUNT];
     ImportListener *listener = nullptr;
 };

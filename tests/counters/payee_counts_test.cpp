@@ -806,8 +806,9 @@ TEST_F(PayeeCounters, EveryEditThatChangesWhatTheFileCarriesRecounts)
 // presented it before 001 did and still holds its rows of then (P3 of both families and a section
 // ST line). The agent's rows under 001's fiscal code stay there, reached by no walk: both
 // declarations announce what the writer then writes for them, whichever section the run imports,
-// and so they do when the agent registry's store moves the agent.
-TEST_F(PayeeCounters, AnAgentASelectiveRunMovesLeavesBothDeclarationsAnnouncingWhatTheyCarry)
+// and so they do when the agent registry's store moves the agent, and when the full import of 001
+// moved it away from 004 in the first place.
+TEST_F(PayeeCounters, AnAgentMovedByAnImportOrItsRegistryLeavesBothDeclarationsAnnouncingWhatTheyCarry)
 {
     struct Written
     {
@@ -877,10 +878,8 @@ TEST_F(PayeeCounters, AnAgentASelectiveRunMovesLeavesBothDeclarationsAnnouncingW
         if (HasFatalFailure())
             return;
         check(QStringLiteral("001"), left, {{3, 3}, true});
-        // 004 as a program that keeps it in step leaves it: the agent's rows under its fiscal code
-        // are no longer its walk's.
-        payeecount::recountBoth(DATABASE, QStringLiteral("004"), key16(CFD_004));
-        setSectionFlags(DATABASE, QStringLiteral("004"), key16(CFD_004));
+        // The full import of 001 moved the agent away from 004, which it did not import: the
+        // agent's rows under 004's fiscal code are no longer its walk's.
         check(QStringLiteral("004"), joined, {{0, 0}, false});
 
         if (!run.section) {
