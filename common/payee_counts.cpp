@@ -2,6 +2,7 @@
 
 #include "db/prepared.h"
 #include "db/recordset.h"
+#include "section_flags.h"
 #include "work_list_queries.h"
 
 #include <QList>
@@ -282,6 +283,31 @@ void recountHolding(db::Database &database, Family family, const QStringList &pa
     for (const Declaration &d : holding(database, family, payees, codazi))
         if (!recounted.contains(d))
             recountBoth(database, d.codazi, d.cfd);
+}
+
+void refreshWalked(db::Database &database, const QList<Declaration> &declarations)
+{
+    db::Transaction transaction(database);
+    for (const Declaration &d : declarations) {
+        setSectionStFlags(database, d.codazi, d.cfd);
+        recountBoth(database, d.codazi, d.cfd);
+    }
+    transaction.commit();
+}
+
+QList<Declaration> agentMoved(db::Database &database, const QString &before, const QString &after,
+                              const QList<Declaration> &done)
+{
+    if (before == after)
+        return {};
+    QList<Declaration> declarations;
+    for (const QString &code : {before, after})
+        if (!code.isEmpty())
+            for (const Declaration &d : coverPages(database, code))
+                if (!declarations.contains(d) && !done.contains(d))
+                    declarations.append(d);
+    refreshWalked(database, declarations);
+    return declarations;
 }
 
 } // namespace payeecount

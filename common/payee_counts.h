@@ -70,4 +70,18 @@ void recountBoth(db::Database &database, const QList<Declaration> &declarations)
 void recountHolding(db::Database &database, Family family, const QStringList &payees,
                     const QString &codazi = {}, const QList<Declaration> &recounted = {});
 
+// A change of which agents a declaration presents changes which rows its walk reaches: the payee
+// counters of both families and the section ST marks that record B announces are set from the rows
+// each declaration now reaches, inside the caller's transaction when there is one. Section SX is
+// the declaration's own, under its company code alone, and no agent changes it.
+void refreshWalked(db::Database &database, const QList<Declaration> &declarations);
+
+// An agent registered, or moved from the company code that presented it (`before`, its stored
+// ASOST_10; empty for an agent the registry lacked) to the one that presents it now (`after`): the
+// cover pages under both codes are refreshed, the one the agent left as well as the one it joins,
+// but for those the caller has brought up to date already (`done`). Nothing when the code is the
+// same. Returns the declarations refreshed.
+QList<Declaration> agentMoved(db::Database &database, const QString &before, const QString &after,
+                              const QList<Declaration> &done = {});
+
 } // namespace payeecount

@@ -69,12 +69,20 @@ void walkUnreached(db::Database &database, const QString &sql, const QString &co
 {
     db::Recordset rows = database.openQuery(sql, {codazi, cfd});
     for (; !rows.eof(); rows.moveNext()) {
+        const QString cfs = rows.text(QStringLiteral("CFS")).trimmed();
+        const QVariant movedTo = rows.value(QStringLiteral("MOVEDTO"));
+        if (!movedTo.isNull()) {
+            meet(rows.text(QStringLiteral("ITEM")),
+                 QStringLiteral("sostituto ") + cfs +
+                     QStringLiteral(" passato ad altra dichiarazione (ditta ") +
+                     movedTo.toString().trimmed() + QLatin1Char(')'));
+            continue;
+        }
         const QString rowCodazi = rows.text(QStringLiteral("CODAZI"));
         const QString owner = rowCodazi == codazi
                                   ? QStringLiteral("dal dichiarante")
                                   : QStringLiteral("da quello del sostituto ") + rowCodazi;
-        meet(rows.text(QStringLiteral("ITEM")), QStringLiteral("codice fiscale sostituto ") +
-                                                    rows.text(QStringLiteral("CFS")).trimmed() +
+        meet(rows.text(QStringLiteral("ITEM")), QStringLiteral("codice fiscale sostituto ") + cfs +
                                                     QStringLiteral(" diverso ") + owner);
     }
     rows.close();

@@ -85,17 +85,29 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
 
 // The rows of a declaration that no owner's walk reaches: under the declarant's company code with
 // a CFS other than the declarant's, or under the company code of an agent the declaration presents
-// with a CFS other than that agent's. The runs name them rather than pass over them. Bound with
-// the declarant's company code and fiscal code; each row gives its CODAZI, CFS and, as ITEM, the
-// column that names it (the payee of a certification, the period of a section ST line).
+// with a CFS other than that agent's; and the rows an agent left under the declarant's fiscal code
+// when another company code came to present it, which no declaration's walk reaches while none
+// under that code has this fiscal code. The runs name them rather than pass over them; nothing
+// deletes them, since they may be wanted back. Bound with the declarant's company code and fiscal
+// code; each row gives its CODAZI, CFS, as ITEM the column that names it (the payee of a
+// certification, the period of a section ST line) and, for a moved agent's row, as MOVEDTO the
+// company code that presents the agent now.
 inline QString unreachedRows(const char *table, const char *item)
 {
     return QStringLiteral(
-               "SELECT Q.CODAZI AS CODAZI, Q.CFS AS CFS, Q.%2 AS ITEM FROM %1 Q WHERE Q.CFD = ?2 "
-               "AND (Q.CODAZI = ?1 OR Q.CODAZI IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE "
-               "ASOST_10 = ?1)) AND NOT (Q.CODAZI = ?1 AND Q.CFS IS NOT NULL AND Q.CFS = ?2) AND "
-               "NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI A WHERE A.ASOST_10 = ?1 AND "
-               "A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS) ORDER BY Q.CODAZI, Q.CFS, Q.%2, Q.SEQ")
+               // Under the declarant's or an agent's company code, with nobody's CFS.
+               "SELECT Q.CODAZI AS CODAZI, Q.CFS AS CFS, Q.%2 AS ITEM, NULL AS MOVEDTO, "
+               "Q.SEQ AS SEQ FROM %1 Q WHERE Q.CFD = ?2 AND (Q.CODAZI = ?1 OR Q.CODAZI IN "
+               "(SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?1)) AND NOT (Q.CODAZI = ?1 "
+               "AND Q.CFS IS NOT NULL AND Q.CFS = ?2) AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI "
+               "A WHERE A.ASOST_10 = ?1 AND A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS) "
+               // An agent's, presented now under a code with no cover page of this fiscal code.
+               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, A.ASOST_10, Q.SEQ FROM %1 Q JOIN "
+               "ANAGSOSTITUTI A ON A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS WHERE Q.CFD = ?2 AND "
+               "A.ASOST_10 <> ?1 AND Q.CODAZI <> ?1 AND Q.CODAZI NOT IN (SELECT CODAZI FROM "
+               "ANAGSOSTITUTI WHERE ASOST_10 = ?1) AND NOT EXISTS (SELECT 1 FROM FRONTESPIZIO F "
+               "WHERE F.CFD = Q.CFD AND (F.CODAZI = A.ASOST_10 OR (F.CODAZI = Q.CODAZI AND "
+               "Q.CFS = Q.CFD))) ORDER BY CODAZI, CFS, ITEM, SEQ")
         .arg(QLatin1String(table), QLatin1String(item));
 }
 inline const QString OTHER_CFS_EMPLOYEE_CERTIFICATIONS = unreachedRows("QUADROLDIP1", "CFP");
@@ -105,7 +117,8 @@ inline const QString OTHER_CFS_SECTION_ST_LINES = unreachedRows("QUADROST", "ST_
 inline const QString SECTION_ST = QStringLiteral("Quadro ST");
 // Walks the rows of one of the queries above for the declaration (codazi, cfd): `meet` gets each
 // row's ITEM and why it is left out, with its CFS: not the declarant's (a row under the
-// declarant's code) or not the agent's whose company code the row carries.
+// declarant's code), not the agent's whose company code the row carries, or an agent's that
+// another declaration presents now.
 void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
                    const QString &cfd,
                    const std::function<void(const QString &item, const QString &reason)> &meet);

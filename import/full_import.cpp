@@ -210,6 +210,7 @@ void FullImport::run(ImportListener &l)
         if (r.file->exists())
             stored.append({&r.file->layout(), r.file->path(), r.file->size(), r.kept->hash()});
     registeredFeePayees.clear();
+    movedAgents.clear();
     db::Transaction transaction(database);
     ACQFRONTESPIZIO();
     ACQSOSTITUTI();
@@ -229,9 +230,15 @@ void FullImport::run(ImportListener &l)
         payeecount::recountBoth(database, codazi, cfd);
         imported.append({codazi, cfd});
     });
-    // The self-employed payees are one registry for every company: a payee the run registers is
+    // The self-employed payees are one registry for every company: a payee the run adds is
     // written from now on in every declaration that holds its certifications, those the run did
-    // not import included, and record B must announce it there too.
+    // not import included, and record B must announce it there too. Every other declaration the
+    // run did not import stays as it was.
+    // An agent the export has presented by another company code leaves its rows under the fiscal
+    // code of the declaration it left, and its rows under the new one's come into that walk: both
+    // declarations announce other payees and sections from now on, imported by the run or not.
+    for (const auto &[presentedBefore, presentedAfter] : std::as_const(movedAgents))
+        imported << payeecount::agentMoved(database, presentedBefore, presentedAfter, imported);
     payeecount::recountHolding(database, payeecount::Family::SelfEmployment, registeredFeePayees,
                                {}, imported);
     transaction.commit();
@@ -362,7 +369,7 @@ void FullImport::ACQFRONTESPIZIO()
 // key; otherwise one is added. `needsCode`: records without a fiscal code (second field) are
 // passed over.
 void FullImport::storeRegistry(const ExportLayout &layout, ExportRecords &kept,
-                               const ExportFile &file, bool needsCode)
+                               const ExportFile &file, bool needsCode, QStringList *added)
 {
     PreparedStatement insert(database, insertSql(layout));
     PreparedStatement update(database, updateSql(layout));
@@ -374,17 +381,44 @@ void FullImport::storeRegistry(const ExportLayout &layout, ExportRecords &kept,
             continue;
         updateParams(layout, values, params);
         update.run(params);
-        if (update.changedRows() == 0)
+        if (update.changedRows() == 0) {
             insert.run(values);
+            if (added)
+                *added << values[0].toString();
+        }
         SWESITO = 1;
     }
 }
+
+namespace {
+
+// The company code that presents each registered agent (its ASOST_10), by company code and fiscal
+// code of the agent.
+QMap<QString, QString> presentingCodes(db::Database &database)
+{
+    QMap<QString, QString> codes;
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS, ASOST_10 FROM ANAGSOSTITUTI ORDER BY CODAZI, CFS"));
+    for (; !agents.eof(); agents.moveNext())
+        codes.insert(agents.text(QStringLiteral("CODAZI")) + QLatin1Char('|') +
+                         agents.text(QStringLiteral("CFS")),
+                     agents.text(QStringLiteral("ASOST_10")));
+    agents.close();
+    return codes;
+}
+
+} // namespace
 
 void FullImport::ACQSOSTITUTI()
 {
     if (!beginStep(1, sostitut.exists()))
         return;
+    const QMap<QString, QString> before = presentingCodes(database);
     storeRegistry(SOSTITUT, keptSostitut, sostitut, false);
+    const QMap<QString, QString> after = presentingCodes(database);
+    for (auto a = after.cbegin(); a != after.cend(); ++a)
+        if (before.value(a.key()) != a.value())
+            movedAgents.append({before.value(a.key()), a.value()});
     endStep(1);
 }
 
@@ -420,10 +454,9 @@ void FullImport::ACQANAGPARC()
 {
     if (!beginStep(3, anagparc.exists()))
         return;
-    storeRegistry(ANAGPARC, keptAnagparc, anagparc, false);
-    const ExportRecords &records = recordsOf(keptAnagparc, anagparc);
-    for (qint64 i = 0; i < records.size(); ++i)
-        registeredFeePayees << records.text(i, 0);
+    // The writer asks of the registry only whether it holds a payee: a payee already there, its
+    // fields overwritten, changes nothing another declaration carries.
+    storeRegistry(ANAGPARC, keptAnagparc, anagparc, false, &registeredFeePayees);
     endStep(3);
 }
 

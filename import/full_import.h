@@ -101,8 +101,10 @@ private:
     template <typename Fn> void forEachCoverPage(Fn fn);
     // The records of a file as the last check read them, read now when it has not.
     const ExportRecords &recordsOf(ExportRecords &kept, const ExportFile &file);
+    // Adds or overwrites a registry row for each record; the keys of the rows it added go into
+    // `added` when given.
     void storeRegistry(const ExportLayout &layout, ExportRecords &kept, const ExportFile &file,
-                       bool needsCode);
+                       bool needsCode, QStringList *added = nullptr);
 
     db::Database database;
     QString folder;
@@ -116,8 +118,11 @@ private:
     mutable std::array<ExportRecords, 4> keptCertifications{
         ExportRecords(QUADIP1), ExportRecords(QUADIP2), ExportRecords(QUADIP3),
         ExportRecords(QUADIP4)};
-    // The self-employed payees the last run wrote into the shared registry.
+    // The self-employed payees the last run added to the shared registry.
     QStringList registeredFeePayees;
+    // The agents the last run registered or moved to another presenting company code: the code
+    // that presented each before (empty for a new agent) and the one that does now.
+    QList<QPair<QString, QString>> movedAgents;
     StepStatus statuses[STEP_COUNT];
     ImportListener *listener = nullptr;
 };

@@ -84,13 +84,26 @@ QString fiscalCode(const QString &text)
     return fiscalCodeKey(upper);
 }
 
-// Adds the row, or overwrites every field but the key of the row already under the key.
-void upsert(PreparedStatement &update, PreparedStatement &insert, const ExportLayout &layout,
+// Adds the row, or overwrites every field but the key of the row already under the key. True
+// when the row was added.
+bool upsert(PreparedStatement &update, PreparedStatement &insert, const ExportLayout &layout,
             const QVariantList &values)
 {
     update.run(updateParams(layout, values));
-    if (update.changedRows() == 0)
-        insert.run(values);
+    if (update.changedRows() != 0)
+        return false;
+    insert.run(values);
+    return true;
+}
+
+// The company code that presents the agent (its ASOST_10); empty when the registry lacks it.
+QString presentingCode(db::Database &database, const QString &codazi, const QString &cfs)
+{
+    const QVariant code =
+        database.scalar(QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND "
+                                       "CFS = ?"),
+                        {codazi, cfs});
+    return code.isValid() && !code.isNull() ? code.toString() : QString();
 }
 
 bool coverPageStored(db::Database &database, const QString &codazi, const QString &cfd)
@@ -248,8 +261,13 @@ void SelectiveImport::run(const Selection &selection)
     registered.clear();
     db::Transaction transaction(database);
     ACQFRONTESPIZIO();
-    if (selection.agentChosen())
+    // The agent's row names the declaration that presents it: the export may name another one.
+    QString presentedBefore, presentedAfter;
+    if (selection.agentChosen()) {
+        presentedBefore = presentingCode(database, codaziSel, cfsSost);
         ACQSOSTITUTI();
+        presentedAfter = presentingCode(database, codaziSel, cfsSost);
+    }
     switch (selection.section) {
     case Section::Employees:
         ACQANAGPERC();
@@ -263,18 +281,27 @@ void SelectiveImport::run(const Selection &selection)
         ACQQUADST();
         break;
     }
+    // An agent now presented by another declaration leaves its rows under the fiscal code of the
+    // one it left, whose walk no longer reaches them, and brings the rows it has under the new
+    // one's: both announce other payees and sections from now on.
+    QList<payeecount::Declaration> recounted =
+        payeecount::agentMoved(database, presentedBefore, presentedAfter);
     // Record B announces the payees that records G and H carry. The chosen declaration's
     // certifications of the payees were replaced, when their files were there; a payee written
     // again may have a type, a deceased payee or, in the shared self-employed registry, a row it
     // lacked, and so be written from now on in every declaration that holds its certifications,
     // whether or not their files were there.
     if (needsPayees(selection.section)) {
-        payeecount::recountBoth(database, codaziDich, cfdDich);
+        const payeecount::Declaration chosen{codaziDich, cfdDich};
+        if (!recounted.contains(chosen)) {
+            payeecount::recountBoth(database, codaziDich, cfdDich);
+            recounted.append(chosen);
+        }
         payeecount::recountHolding(database,
                                    selection.section == Section::Employees
                                        ? payeecount::Family::Employee
                                        : payeecount::Family::SelfEmployment,
-                                   registered, codaziSel, {{codaziDich, cfdDich}});
+                                   registered, codaziSel, recounted);
     }
     transaction.commit();
 }
@@ -367,9 +394,11 @@ void SelectiveImport::ACQANAGPARC()
             if (keyOf(ANAGPARC, 0, r, i + 1) != cfp)
                 continue;
             // Every record of the payee is written in turn: the last one is what the row keeps.
+            // The writer asks of the registry only whether it holds the payee, so only a payee
+            // it lacked changes what other declarations carry.
             readFields(ANAGPARC, r, i + 1, values);
-            upsert(update, insert, ANAGPARC, values);
-            registered << cfp;
+            if (upsert(update, insert, ANAGPARC, values))
+                registered << cfp;
         }
 }
 

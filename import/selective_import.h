@@ -59,9 +59,11 @@ public:
 
     // Imports the choice in one transaction; for the two certification sections it then recounts
     // both payee counter families of the chosen declaration and of every declaration holding
-    // certifications of the payees it wrote. Throws ExportError (a refused choice or damaged
-    // files, before anything is written) or ExportError / db::DbError on a fault met while
-    // writing, after the transaction has been rolled back.
+    // certifications of the payees it wrote. An agent the run registers, or moves to another
+    // presenting declaration, has the counters and section marks of the declarations under the
+    // company code it left and the one it joins set from the rows their walks reach. Throws
+    // ExportError (a refused choice or damaged files, before anything is written) or ExportError /
+    // db::DbError on a fault met while writing, after the transaction has been rolled back.
     void run(const Selection &selection);
 
     // The importers, in the order of the run; they work on the selection given to run().
@@ -81,8 +83,10 @@ private:
 
     // The selection in the one form the keys of the export records are cut in.
     QString codaziSel, codaziDich, cfdDich, cfsSost;
-    QStringList payees;     // each once, in list order
-    QStringList registered; // the payees the payee step wrote, in the run's order
+    QStringList payees; // each once, in list order
+    // The employee payees the payee step wrote, or the self-employed payees it added to the
+    // registry, in the run's order.
+    QStringList registered;
     bool overwriteCoverPage = false;
 };
 

@@ -57,7 +57,8 @@ QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const Q
 
 // The certifications of the declaration `codazi`/`cfd` under its company code that carry a CFS
 // other than the declarant's, or under an agent's company code with a CFS other than the agent's
-// (employee or self-employment ones): no owner's walk reaches them. One line each naming the
+// (employee or self-employment ones), and those an agent left under its fiscal code when another
+// declaration came to present it: no owner's walk reaches them. One line each naming the
 // declaration, the payee and the CFS.
 QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bool employee);
 

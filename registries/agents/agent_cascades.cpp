@@ -1,7 +1,6 @@
 #include "agents/agent_cascades.h"
 
 #include "payee_counts.h"
-#include "section_flags.h"
 #include "vb.h"
 
 namespace registries {
@@ -72,9 +71,7 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
                      {code, fiscal});
-    for (const payeecount::Declaration &d : presenting)
-        setSectionStFlags(database, d.codazi, d.cfd);
-    payeecount::recountBoth(database, presenting);
+    payeecount::refreshWalked(database, presenting);
     transaction.commit();
 }
 

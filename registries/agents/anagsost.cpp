@@ -573,16 +573,15 @@ void ANAGSOST::writeRecord()
     db::Transaction transaction(DATABASE);
     rs.seek({companyKey(CODAZISOSTITUTO), fiscalKey(CFSOSTITUTO)});
     db::PendingEditGuard guard(rs);
-    // The company codes whose declarations walk the agent's rows: the one that presented it before
-    // the store, if any.
-    QStringList presenting;
+    // The company code whose declarations walked the agent's rows before the store, if any.
+    QString presenting;
     if (rs.noMatch()) {
         // The key in the one form every seek of the table uses.
         rs.addNew();
         rs.setValue(QStringLiteral("CODAZI"), companyKey(CODAZISOSTITUTO));
         rs.setValue(QStringLiteral("CFS"), fiscalKey(CFSOSTITUTO));
     } else {
-        presenting << companyKey(rs.text(QStringLiteral("ASOST_10")));
+        presenting = companyKey(rs.text(QStringLiteral("ASOST_10")));
         rs.edit();
     }
     for (const AgentBox &b : agentBoxes) {
@@ -595,14 +594,10 @@ void ANAGSOST::writeRecord()
         rs.setValue(fieldName(b.n), value);
     }
     rs.update();
-    // The writer gives the agent's payees modules in the declaration that presents it: an agent
-    // registered, or presented by another declaration, changes what record B must announce there.
-    const QString presentedBy = companyKey(Text1(10)->text());
-    if (!presenting.contains(presentedBy)) {
-        presenting << presentedBy;
-        for (const QString &code : std::as_const(presenting))
-            payeecount::recountBoth(DATABASE, payeecount::coverPages(DATABASE, code));
-    }
+    // The writer gives the agent's payees modules and its section ST lines a record E in the
+    // declaration that presents it: an agent registered, or presented by another declaration,
+    // changes what record B must announce there and in the declaration it left.
+    payeecount::agentMoved(DATABASE, presenting, companyKey(Text1(10)->text()));
     transaction.commit();
 }
 

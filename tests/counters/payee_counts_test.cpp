@@ -19,6 +19,7 @@
 #include "payee_counts.h"
 #include "payees/anagperc.h"
 #include "payees/payee_cascades.h"
+#include "section_flags.h"
 #include "selective_import.h"
 #include "tests/support/list_driver.h"
 #include "ui/entry_box.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -49,6 +51,8 @@ const QString P9 = QStringLiteral("ZZZZZZ80A01H501Z"); // in no registry
 const QString OTHER = QStringLiteral("77777777777");
 // An agent's new fiscal code, after X in order of fiscal code.
 const QString W = QStringLiteral("ZZZZZZ70A01H501W");
+// The declarant of declaration 004, which an agent of 001 may come to be presented by.
+const QString CFD_004 = QStringLiteral("44444444444");
 
 // A certification of both kinds, or of one, for the declaration 001 of CFD_001.
 ExportRecord feeOf(const QString &codazi, const QString &cfs, const QString &cfp)
@@ -177,14 +181,21 @@ protected:
     void importCase(const Case &c)
     {
         emptyYearDatabase();
+        importFiles(coverPage("001", CFD_001, "DITTA"), c);
+    }
+
+    // The full import of one cover page with the rows of the case and the section ST lines given.
+    void importFiles(const ExportRecord &cover, const Case &c,
+                     const QList<ExportRecord> &stLines = {})
+    {
         const QString folder = office.archive();
-        writeExportFile(folder, payroll::FRONTE, {coverPage("001", CFD_001, "DITTA")});
+        writeExportFile(folder, payroll::FRONTE, {cover});
         writeExportFile(folder, payroll::SOSTITUT, c.agents);
         writeExportFile(folder, payroll::ANAGPERC, c.payees);
         writeExportFile(folder, payroll::ANAGPARC, c.freelances);
         writeCertifications(folder, c.certifications);
         writeExportFile(folder, payroll::PARCELLE, c.fees);
-        writeExportFile(folder, payroll::QUADST, {});
+        writeExportFile(folder, payroll::QUADST, stLines);
         payroll::FullImport import(DATABASE, folder);
         ASSERT_EQ(import.problems(), QStringList());
         payroll::ImportListener quiet;
@@ -192,12 +203,12 @@ protected:
     }
 
     // The modules of records G and H the writer stages for the declaration.
-    Counts written()
+    Counts written(const QString &declaration = line())
     {
         openKeyedTables();
         PartChoices parts;
         parts.employee = parts.selfEmployed = true;
-        stage(parts);
+        stage(parts, declaration);
         QSet<QString> g, h;
         for (const QString &r : staged()) {
             if (r.startsWith(QLatin1Char('G')))
@@ -208,11 +219,22 @@ protected:
         return {int(g.size()), int(h.size())};
     }
 
-    // What record B announces, sent as an ordinary return with both certification parts.
-    Counts announced()
+    // Whether the writer stages a record E for the declaration.
+    bool writesSectionSt(const QString &declaration)
     {
         openKeyedTables();
-        stage(PartChoices{true, true, true, false, false, 1});
+        stage(only(&PartChoices::sectionSt), declaration);
+        for (const QString &r : staged())
+            if (r.startsWith(QLatin1Char('E')))
+                return true;
+        return false;
+    }
+
+    // What record B announces, sent as an ordinary return with both certification parts.
+    Counts announced(const QString &declaration = line())
+    {
+        openKeyedTables();
+        stage(PartChoices{true, true, true, false, false, 1}, declaration);
         for (const QString &r : staged())
             if (r.startsWith(QLatin1Char('B')))
                 return {field(r, 797, 8).toInt(), field(r, 805, 8).toInt()};
@@ -220,13 +242,13 @@ protected:
         return {};
     }
 
-    // The counters of the cover page of 001; unless `firstOnly`, each family's three fields must
-    // agree.
-    static Counts counters(bool firstOnly = false)
+    // The counters of the cover page of 001, or of `codazi`; unless `firstOnly`, each family's
+    // three fields must agree.
+    static Counts counters(bool firstOnly = false, const QString &codazi = QStringLiteral("001"))
     {
-        const QVariantMap cover = rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"),
-                                         QStringLiteral("CODAZI = ?"), {QStringLiteral("001")})
-                                      .value(0);
+        const QVariantMap cover =
+            rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"), QStringLiteral("CODAZI = ?"), {codazi})
+                .value(0);
         auto family = [&](const char *first, const char *second, const char *third) {
             const QString value = cover.value(QLatin1String(first)).toString();
             if (!firstOnly) {
@@ -777,6 +799,177 @@ TEST_F(PayeeCounters, EveryEditThatChangesWhatTheFileCarriesRecounts)
         EXPECT_EQ(counters(), e.after) << "the counters after the edit";
         EXPECT_EQ(announced(), e.after) << "record B";
         EXPECT_EQ(office.dialogs.pending(), 0);
+    }
+}
+
+// A selective run whose agent file has agent 002 of 001 presented by 004, the declaration that
+// presented it before 001 did and still holds its rows of then (P3 of both families and a section
+// ST line). The agent's rows under 001's fiscal code stay there, reached by no walk: both
+// declarations announce what the writer then writes for them, whichever section the run imports,
+// and so they do when the agent registry's store moves the agent, and when the full import of 001
+// moved it away from 004 in the first place.
+TEST_F(PayeeCounters, AnAgentMovedByAnImportOrItsRegistryLeavesBothDeclarationsAnnouncingWhatTheyCarry)
+{
+    struct Written
+    {
+        Counts modules;
+        bool sectionSt = false;
+    };
+    struct Run
+    {
+        std::optional<payroll::Section> section; // none: the agent registry's store
+        Written left, joined;                    // 001 and 004 after the run
+    };
+    const QList<Run> runs{
+        {payroll::Section::Employees, {{1, 1}, false}, {{2, 1}, true}},
+        {payroll::Section::SelfEmployed, {{1, 1}, false}, {{1, 2}, true}},
+        {payroll::Section::SectionST, {{1, 1}, false}, {{1, 1}, true}},
+        {std::nullopt, {{1, 1}, false}, {{1, 1}, true}},
+    };
+    const QString left = line(QStringLiteral("001"), CFD_001);
+    const QString joined = line(QStringLiteral("004"), CFD_004);
+    const auto check = [&](const QString &codazi, const QString &declaration,
+                           const Written &expected) {
+        SCOPED_TRACE(codazi.toStdString());
+        const Counts modules = written(declaration);
+        EXPECT_EQ(modules, expected.modules) << "the writer";
+        EXPECT_EQ(counters(false, codazi), modules) << "the counters";
+        EXPECT_EQ(announced(declaration), modules) << "record B";
+        const bool sectionSt = writesSectionSt(declaration);
+        EXPECT_EQ(sectionSt, expected.sectionSt) << "record E";
+        const QVariantMap cover =
+            rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"), QStringLiteral("CODAZI = ?"), {codazi})
+                .value(0);
+        for (const char *mark : SECTION_ST_FLAGS)
+            EXPECT_EQ(cover.value(QLatin1String(mark)).toString(),
+                      sectionSt ? QStringLiteral("1") : QStringLiteral("0"))
+                << mark;
+    };
+    for (const Run &run : runs) {
+        SCOPED_TRACE(run.section ? int(*run.section) : -1);
+        emptyYearDatabase();
+        importFiles(coverPage("004", CFD_004, "ALTRA"),
+                    {"",
+                     {agent("002", X, "004")},
+                     {payeeOf("002", P3)},
+                     {freelance(P3, "tre")},
+                     {fee("002", CFD_004, X, P3, 100)},
+                     {certification("002", CFD_004, X, P3, 1000)},
+                     {},
+                     0,
+                     0,
+                     {},
+                     {}},
+                    {stLine("002", CFD_004, X, "012007", 10)});
+        importFiles(coverPage("001", CFD_001, "DITTA"),
+                    {"",
+                     {agent("002", X, "001")},
+                     {payeeOf("001", P1), payeeOf("002", P2), payeeOf("002", P3)},
+                     {freelance(P1, "uno"), freelance(P2, "due"), freelance(P3, "tre")},
+                     {feeOf("001", CFD_001, P1), feeOf("002", X, P2), feeOf("002", X, P3)},
+                     {certificationOf("001", CFD_001, P1), certificationOf("002", X, P2),
+                      certificationOf("002", X, P3)},
+                     {},
+                     0,
+                     0,
+                     {},
+                     {}},
+                    {stLine("002", CFD_001, X, "012007", 10)});
+        if (HasFatalFailure())
+            return;
+        check(QStringLiteral("001"), left, {{3, 3}, true});
+        // The full import of 001 moved the agent away from 004, which it did not import: the
+        // agent's rows under 004's fiscal code are no longer its walk's.
+        check(QStringLiteral("004"), joined, {{0, 0}, false});
+
+        if (!run.section) {
+            storeAgent(QStringLiteral("002"), QStringLiteral("004"));
+            check(QStringLiteral("001"), left, run.left);
+            check(QStringLiteral("004"), joined, run.joined);
+            EXPECT_EQ(office.dialogs.pending(), 0);
+            continue;
+        }
+        removeExportFiles();
+        const QString folder = office.archive();
+        writeExportFile(folder, payroll::FRONTE, {coverPage("004", CFD_004, "ALTRA")});
+        writeExportFile(folder, payroll::SOSTITUT, {agent("002", X, "004")});
+        writeExportFile(folder, payroll::ANAGPERC, {payeeOf("002", P2)});
+        writeCertifications(folder, {certification("002", CFD_004, X, P2, 500)});
+        writeExportFile(folder, payroll::ANAGPARC, {freelance(P2, "due")});
+        writeExportFile(folder, payroll::PARCELLE, {fee("002", CFD_004, X, P2, 50)});
+        writeExportFile(folder, payroll::QUADST, {stLine("002", CFD_004, X, "022007", 5)});
+        payroll::Selection s;
+        s.CODAZISEL = s.CODAZISOST = QStringLiteral("002");
+        s.CODAZIDICH = QStringLiteral("004");
+        s.CFDDICH = key16(CFD_004);
+        s.CFSSOST = key16(X);
+        s.COGNODENDICH = QStringLiteral("ALTRA");
+        s.COGNODENSOST = QStringLiteral("FUSA SRL");
+        s.section = *run.section;
+        if (run.section != payroll::Section::SectionST)
+            s.payees = {P2};
+        payroll::SelectiveImport(DATABASE, folder).run(s);
+
+        check(QStringLiteral("001"), left, run.left);
+        check(QStringLiteral("004"), joined, run.joined);
+        EXPECT_EQ(office.dialogs.pending(), 0);
+    }
+}
+
+// A run that registers self-employed payees, the full import of another declaration or a selective
+// one: a payee it adds gives a module to 001, which holds a certification of it, and 001 is
+// recounted; a payee the registry held already changes nothing 001 carries, and 001's cover page
+// stays exactly as it was, counters typed on it included.
+TEST_F(PayeeCounters, ARunOfAnotherDeclarationTouchesThisOneOnlyForASelfEmployedPayeeItAdds)
+{
+    struct Run
+    {
+        const char *what;
+        QString payee;
+        bool selective;
+        bool recounted;
+    };
+    const QList<Run> runs{
+        {"full import, a payee already registered", P1, false, false},
+        {"selective import, a payee already registered", P1, true, false},
+        {"full import, a payee added", P2, false, true},
+        {"selective import, a payee added", P2, true, true},
+    };
+    for (const Run &run : runs) {
+        SCOPED_TRACE(run.what);
+        importCase(unregisteredFeePayee());
+        if (HasFatalFailure())
+            return;
+        DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = 7, FR_64 = 7, FR_71 = 7, "
+                                        "FR_44 = 5, FR_65 = 5, FR_73 = 5 WHERE CODAZI = '001'"));
+        const auto cover = [] {
+            return rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"), QStringLiteral("CODAZI = ?"),
+                          {QStringLiteral("001")});
+        };
+        const QList<QVariantMap> before = cover();
+        const QList<ExportRecord> freelances{freelance(run.payee, "nuovo")};
+        if (!run.selective) {
+            importOther(freelances, {});
+        } else {
+            removeExportFiles();
+            writeExportFile(office.archive(), payroll::FRONTE, {coverPage("009", OTHER, "ALTRA")});
+            writeExportFile(office.archive(), payroll::ANAGPARC, freelances);
+            payroll::Selection s;
+            s.CODAZISEL = s.CODAZIDICH = s.CODAZISOST = QStringLiteral("009");
+            s.CFDDICH = s.CFSSOST = key16(OTHER);
+            s.COGNODENDICH = s.COGNODENSOST = QStringLiteral("ALTRA");
+            s.section = payroll::Section::SelfEmployed;
+            s.payees = {run.payee};
+            payroll::SelectiveImport(DATABASE, office.archive()).run(s);
+        }
+        if (HasFatalFailure())
+            return;
+        if (run.recounted) {
+            EXPECT_EQ(written(), (Counts{0, 2})) << "the writer";
+            EXPECT_EQ(counters(), written()) << "the counters";
+        } else {
+            EXPECT_EQ(cover(), before) << "001 as it was";
+        }
     }
 }
 

@@ -118,6 +118,16 @@ public:
     {
         return DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt();
     }
+    // Every declaration written for export, `boxes` message boxes answered OK on the way.
+    void writeEverything(int boxes)
+    {
+        open();
+        click(QStringLiteral("cmdseltutti"));
+        click(QStringLiteral("Option3_1"));
+        for (int i = 0; i < boxes; ++i)
+            office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+    }
     bool yellow(int n) const
     {
         return box(n)->palette().color(QPalette::Base) == QColor(Qt::yellow);
@@ -632,12 +642,7 @@ TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
         addPersonCertification(cfp);
     CHIUDIDATABASE();
 
-    open();
-    click(QStringLiteral("cmdseltutti"));
-    click(QStringLiteral("Option3_1"));
-    office->dialogs.answer(vbOK);
-    office->dialogs.answer(vbOK);
-    click(QStringLiteral("cmdgenera_0"));
+    writeEverything(2);
 
     const QString leftOut = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") +
                             orphan + QStringLiteral(" erede senza percettore deceduto");
@@ -659,6 +664,70 @@ TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
     EXPECT_EQ(lines.value(heading + 1), leftOut);
 }
 
+// Agent 005 of the company, now presented by the person's declaration: its certifications and its
+// section ST line stay under the company's fiscal code, where no declaration's walk reaches them.
+// The run names each, saying what happened, and leaves them where they are.
+TEST_F(SendWindow, AMovedAgentsRowsLeftUnderTheDeclarationItLeftAreNamed)
+{
+    office->openYearDatabase();
+    const QString agent = QStringLiteral("09876543210");
+    const QString payee = QStringLiteral("BNCLGU75B02F205X");
+    txtest::addRow(
+        QStringLiteral("ANAGSOSTITUTI"),
+        {{"CODAZI", "005"}, {"CFS", cf16(agent)}, {"ASOST_1", "Beta"}, {"ASOST_10", "001"}});
+    txtest::addRow(QStringLiteral("PERCETTORI"),
+                   {{"CODAZI", "005"}, {"CFP", cf16(payee)}, {"PERC_11", "D"}, {"PERC_1", "B"}});
+    txtest::addRow(QStringLiteral("PERCPARCELLE"), {{"CFP", cf16(payee)}, {"APARC_1", "B"}});
+    const QMap<QString, QVariant> key{
+        {"CODAZI", "005"}, {"CFD", cf16(COMPANY)}, {"CFS", cf16(agent)}, {"CFP", cf16(payee)}};
+    for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"}) {
+        QMap<QString, QVariant> row = key;
+        row.insert(QStringLiteral("SEQ"), 7);
+        txtest::addRow(QString::fromLatin1(table), row);
+    }
+    QMap<QString, QVariant> fee = key;
+    fee.insert({{"LAUT_1", "A"}, {"LAUT_4", 100.0}});
+    txtest::addRow(QStringLiteral("QUADROLAUT"), fee);
+    txtest::addRow(QStringLiteral("QUADROST"), {{"CODAZI", "005"},
+                                                {"CFD", cf16(COMPANY)},
+                                                {"CFS", cf16(agent)},
+                                                {"ST_1", "012007"},
+                                                {"ST_2", 10.0}});
+    const auto stored = [] {
+        int rows = 0;
+        for (const char *table : {"QUADROLDIP1", "QUADROLAUT", "QUADROST"})
+            rows += DATABASE
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = '005'")
+                                    .arg(QLatin1String(table)))
+                        .toInt();
+        return rows;
+    };
+    ASSERT_EQ(stored(), 3);
+    CHIUDIDATABASE();
+
+    writeEverything(2);
+
+    const QString head = QStringLiteral("002 ") + COMPANY + QStringLiteral("      ");
+    const QString why = QStringLiteral(" sostituto ") + agent +
+                        QStringLiteral(" passato ad altra dichiarazione (ditta 001)");
+    const QStringList named{head + QStringLiteral("Lav.Aut. ") + payee + why,
+                            head + QStringLiteral("Lav.Dip. ") + payee + why,
+                            head + QStringLiteral("Quadro ST 012007          ") + why};
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    for (const QString &line : named)
+        EXPECT_TRUE(office->dialogs.shown().first().text.contains(line))
+            << office->dialogs.shown().first().text.toStdString();
+
+    const QStringList lines = printer.endedJobs().value(0).lines();
+    const qsizetype heading =
+        lines.indexOf(QStringLiteral("Certificazioni non inserite nei file:"));
+    ASSERT_GE(heading, 0);
+    QStringList printed = lines.mid(heading + 1, 3);
+    printed.sort();
+    EXPECT_EQ(printed, named);
+    EXPECT_EQ(stored(), 3) << "nothing deleted";
+}
+
 // Record B announces the counters as the cover page holds them: one typed, or carried from
 // elsewhere, that is not the number of modules the run wrote is named in the printed summary, in
 // the style of the certifications left out, and goes into the file as it stands.
@@ -671,11 +740,7 @@ TEST_F(SendWindow, ACounterOtherThanTheModulesWrittenIsNamedInTheSummary)
     addPersonCertification(payee);
     CHIUDIDATABASE();
 
-    open();
-    click(QStringLiteral("cmdseltutti"));
-    click(QStringLiteral("Option3_1"));
-    office->dialogs.answer(vbOK);
-    click(QStringLiteral("cmdgenera_0"));
+    writeEverything(1);
     ASSERT_EQ(office->dialogs.shown().size(), 1) << "nothing left out: only the closing message";
 
     // 001 announces 3 employee payees (FR_43) and its file carries one; 002 announces none and
@@ -716,12 +781,7 @@ TEST_F(SendWindow, ADeclarationWithAnAmountTooWideIsNamedAndLeftOut)
     addWideCertification(payee);
     CHIUDIDATABASE();
 
-    open();
-    click(QStringLiteral("cmdseltutti"));
-    click(QStringLiteral("Option3_1"));
-    office->dialogs.answer(vbOK);
-    office->dialogs.answer(vbOK);
-    click(QStringLiteral("cmdgenera_0"));
+    writeEverything(2);
 
     const QString named = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") + payee +
                           QStringLiteral(" campo DB001050 importo 12345678901234 troppo lungo");

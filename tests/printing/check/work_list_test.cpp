@@ -160,6 +160,24 @@ TEST_F(CheckListTest, CertificationsTheWalkDoesNotReachAreNamedWithTheReason)
                            head + orphan + QStringLiteral(" erede senza percettore deceduto")}));
 }
 
+// An agent of the company now presented by another declaration leaves its certifications under the
+// company's fiscal code, where no walk reaches them: the declarant's lists name them, saying what
+// happened.
+TEST_F(CheckListTest, AMovedAgentsCertificationsLeftUnderTheDeclarationItLeftAreNamed)
+{
+    const QString moved = QStringLiteral("AGENTEC000000003");
+    addAgent(QStringLiteral("103"), moved, QStringLiteral("009"));
+    addEmployee(QStringLiteral("103"), CF_PERSON, moved, A);
+    addSelfEmployed(QStringLiteral("103"), CF_PERSON, moved, B);
+    const QString head = QStringLiteral("001 ") + CF_PERSON;
+    const QString reason = QStringLiteral(" sostituto ") + moved +
+                           QStringLiteral(" passato ad altra dichiarazione (ditta 009)");
+    EXPECT_EQ(ownEmployees(QStringLiteral("001"), CF_PERSON).leftOut,
+              QStringList{head + QStringLiteral(" Lav.Dip. ") + A + reason});
+    EXPECT_EQ(ownSelfEmployed(QStringLiteral("001"), CF_PERSON).leftOut,
+              QStringList{head + QStringLiteral(" Lav.Aut. ") + B + reason});
+}
+
 // A certification under the declarant's company code that carries another fiscal code as CFS, or
 // under an agent's company code with a CFS other than the agent's, is in no owner's walk: the
 // declarant's lists name it, of either kind.
