@@ -834,7 +834,16 @@ void FRONTESPIZIO::showCoverPage()
 
 void FRONTESPIZIO::hideLookup()
 {
-    framecodif->hide();
+    // The box keeps the focus off a pop-up put away without a choice: the picker that opened it
+    // takes it back, where a key typed next opens the list again rather than landing in whatever
+    // control follows the list.
+    kit::dismissLookUp(framecodif, listTabmin, lookUpPicker());
+}
+
+QWidget *FRONTESPIZIO::lookUpPicker() const
+{
+    const auto picker = cmdApriList.find(LISTAATTIVA);
+    return picker == cmdApriList.end() ? nullptr : picker->second;
 }
 
 void FRONTESPIZIO::mark(QWidget *box)
@@ -1370,7 +1379,7 @@ bool FRONTESPIZIO::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress && watched == listTabmin) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
-            hideLookup();
+            kit::closeLookUp(framecodif, lookUpPicker());
             return true;
         }
     }
@@ -1642,7 +1651,7 @@ void FRONTESPIZIO::onOpenList(int index)
     }
     listTabmin->setGeometry(kit::pixelsX(50), kit::pixelsY(540), kit::pixelsX(def->width - 100),
                             kit::pixelsY(def->height - 600));
-    kit::showLookUp(framecodif, listTabmin);
+    kit::showLookUp(framecodif, listTabmin, Text1(def->box));
 }
 
 void FRONTESPIZIO::onChooseLine(int row)

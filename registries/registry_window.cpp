@@ -499,7 +499,7 @@ void RegistryWindow::openLookUp(int n)
     LabTabmin->setText(look.caption);
     lookUpCodeWidth = look.codeWidth;
     lookUpTarget = look.target;
-    kit::showLookUp(Framecodif, ListTabmin);
+    kit::showLookUp(Framecodif, ListTabmin, lookUpTarget);
 }
 
 void RegistryWindow::chooseLookUp(int row)

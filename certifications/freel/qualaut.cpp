@@ -1107,7 +1107,7 @@ void QUALAUT::CMDAPRILIST_Click(int index)
     const int left = (width - inner) / 2;
     kit::place(LabTabmin, {left, 240, inner, 300});
     kit::place(ListTabmin, {left, 540, inner, height - 600});
-    kit::showLookUp(Framecodif, ListTabmin);
+    kit::showLookUp(Framecodif, ListTabmin, Text1.at(1));
 }
 
 void QUALAUT::ListTabmin_DblClick(int row)
