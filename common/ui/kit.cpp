@@ -435,8 +435,13 @@ void showLookUp(QWidget *frame, QListWidget *list, QWidget *served)
 
 void closeLookUp(QWidget *frame, QWidget *next)
 {
-    if (withinReach(next))
+    if (withinReach(next)) {
+        // A button shows no caret: the style marks its focus only after a move by the keyboard,
+        // and the user is to see where the next key goes.
+        if (qobject_cast<QAbstractButton *>(next))
+            next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         next->setFocus();
+    }
     frame->hide();
 }
 

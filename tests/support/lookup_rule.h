@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
@@ -378,6 +379,14 @@ inline void expectPutAwayQuietly(QWidget *window, const LookUpCase &c, const QSt
         EXPECT_EQ(focused->objectName().toStdString(), focus.toStdString());
         EXPECT_EQ(box->text(), c.before);
         EXPECT_EQ(SWVARIAZ, 0);
+        // A button with the focus looks otherwise than without it.
+        if (qobject_cast<QAbstractButton *>(focused) && focused == button) {
+            const QImage focusedLook = button->grab().toImage();
+            box->setFocus();
+            const QImage plainLook = button->grab().toImage();
+            button->setFocus();
+            EXPECT_NE(focusedLook, plainLook) << "the focus shows no mark on its button";
+        }
         const std::map<QString, QString> before = windowState(window);
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_5})
             QTest::keyClick(QApplication::focusWidget(), key);
