@@ -204,6 +204,24 @@ struct LookUpCase
     bool closedByRefocus = false;
 };
 
+// Opens the look-up of `c` on its own: a pop-up a failed case left open is closed first, and the
+// box the last case gave the focus is left before it is set, so that no check of its own on leaving
+// rewrites what it holds. `open` clicks the button after whatever the page needs first; by default
+// the button is clicked as it stands.
+inline void openAfresh(QListWidget *list, QAbstractButton *button, QLineEdit *box,
+                       const LookUpCase &c, const std::function<void(QAbstractButton *)> &open)
+{
+    if (list->isVisible())
+        QTest::keyClick(list, Qt::Key_Escape);
+    button->setFocus();
+    box->setText(c.before);
+    SWVARIAZ = 0;
+    if (open)
+        open(button);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
 // Tries every gesture on one look-up of `window`. `open` clicks its button after whatever the page
 // needs first; by default the button is clicked as it stands. A double-click below the last line
 // is tried where the list leaves room for it.
@@ -216,18 +234,7 @@ inline void expectLookUpRule(QWidget *window, const LookUpCase &c,
     ASSERT_TRUE(box && button && list) << c.button.toStdString();
     for (const LookUpGesture gesture : lookUpGestures) {
         SCOPED_TRACE(testing::Message() << c.button.toStdString() << ", " << gestureName(gesture));
-        // Each gesture on its own: a pop-up a failed case left open is closed first, and the box
-        // the last case gave the focus is left before it is set, so that no check of its own on
-        // leaving rewrites what it holds.
-        if (list->isVisible())
-            QTest::keyClick(list, Qt::Key_Escape);
-        button->setFocus();
-        box->setText(c.before);
-        SWVARIAZ = 0;
-        if (open)
-            open(button);
-        else
-            QTest::mouseClick(button, Qt::LeftButton);
+        openAfresh(list, button, box, c, open);
         ASSERT_TRUE(list->isVisible());
         EXPECT_EQ(list->currentRow(), -1) << "a line is current before the user chose one";
         if (gesture == LookUpGesture::DoubleClickBelowLines && !belowLastLine(list))
@@ -355,15 +362,7 @@ inline void expectPutAwayQuietly(QWidget *window, const LookUpCase &c, const QSt
     for (const bool byClick : {false, true}) {
         SCOPED_TRACE(testing::Message() << c.button.toStdString() << ", "
                                         << (byClick ? "a click on the page" : "Escape"));
-        if (list->isVisible())
-            QTest::keyClick(list, Qt::Key_Escape);
-        button->setFocus();
-        box->setText(c.before);
-        SWVARIAZ = 0;
-        if (open)
-            open(button);
-        else
-            QTest::mouseClick(button, Qt::LeftButton);
+        openAfresh(list, button, box, c, open);
         ASSERT_TRUE(list->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), list);
         if (byClick) {
