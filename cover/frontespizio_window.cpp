@@ -834,9 +834,9 @@ void FRONTESPIZIO::showCoverPage()
 
 void FRONTESPIZIO::hideLookup()
 {
-    // The box keeps the focus off a pop-up put away without a choice: the picker that opened it
-    // takes it back, where a key typed next opens the list again rather than landing in whatever
-    // control follows the list.
+    // Put away from within its list (a click on a page), the pop-up hands the focus back to the
+    // picker that opened it, as Escape does: the box is not entered without a choice, and the next
+    // key does not land unseen in whatever control follows the list.
     kit::dismissLookUp(framecodif, listTabmin, lookUpPicker());
 }
 
