@@ -834,7 +834,16 @@ void FRONTESPIZIO::showCoverPage()
 
 void FRONTESPIZIO::hideLookup()
 {
-    framecodif->hide();
+    // Put away from within its list (a click on a page), the pop-up hands the focus back to the
+    // picker that opened it, as Escape does: the box is not entered without a choice, and the next
+    // key does not land unseen in whatever control follows the list.
+    kit::dismissLookUp(framecodif, listTabmin, lookUpPicker());
+}
+
+QWidget *FRONTESPIZIO::lookUpPicker() const
+{
+    const auto picker = cmdApriList.find(LISTAATTIVA);
+    return picker == cmdApriList.end() ? nullptr : picker->second;
 }
 
 void FRONTESPIZIO::mark(QWidget *box)
@@ -1370,7 +1379,7 @@ bool FRONTESPIZIO::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress && watched == listTabmin) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
-            hideLookup();
+            kit::closeLookUp(framecodif, lookUpPicker());
             return true;
         }
     }
@@ -1642,7 +1651,7 @@ void FRONTESPIZIO::onOpenList(int index)
     }
     listTabmin->setGeometry(kit::pixelsX(50), kit::pixelsY(540), kit::pixelsX(def->width - 100),
                             kit::pixelsY(def->height - 600));
-    kit::showLookUp(framecodif, listTabmin);
+    kit::showLookUp(framecodif, listTabmin, Text1(def->box));
 }
 
 void FRONTESPIZIO::onChooseLine(int row)

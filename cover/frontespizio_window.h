@@ -87,6 +87,8 @@ private:
     void showPage(int page, QWidget *focus);
     void showCoverPage(); // page 1 with the bar and the heading, the list hidden
     void hideLookup();
+    // The picker button of the list opened last.
+    QWidget *lookUpPicker() const;
     void mark(QWidget *box);
     void unmark(QWidget *box);
     void failBox(int box, int page, const QString &message);

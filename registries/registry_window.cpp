@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -328,8 +329,25 @@ void RegistryWindow::setMoveButtonsEnabled(bool enabled)
 
 void RegistryWindow::backToList()
 {
-    if (leaveRecordPage())
-        returnToSelection();
+    if (!leaveRecordPage())
+        return;
+    returnToSelection();
+    focusShownList(selectionPage());
+}
+
+void RegistryWindow::focusShownList(QWidget *page)
+{
+    for (QListWidget *list : page->findChildren<QListWidget *>())
+        if (list->isVisible() && list->isEnabled()) {
+            // An item view makes its first line current when it gets the focus; a list with no
+            // line chosen keeps none, so that the first arrow key lands on the first line.
+            const bool noLine = !list->currentIndex().isValid();
+            list->setFocus(Qt::OtherFocusReason);
+            if (noLine)
+                list->selectionModel()->setCurrentIndex(QModelIndex(),
+                                                        QItemSelectionModel::NoUpdate);
+            return;
+        }
 }
 
 void RegistryWindow::exitFromRecordPage()
@@ -499,7 +517,7 @@ void RegistryWindow::openLookUp(int n)
     LabTabmin->setText(look.caption);
     lookUpCodeWidth = look.codeWidth;
     lookUpTarget = look.target;
-    kit::showLookUp(Framecodif, ListTabmin);
+    kit::showLookUp(Framecodif, ListTabmin, lookUpTarget);
 }
 
 void RegistryWindow::chooseLookUp(int row)

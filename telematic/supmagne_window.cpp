@@ -774,7 +774,7 @@ void SUPMAGNE::CMDAPRILIST_Click(int index)
     const char *const titles[3] = {" Anagrafica fornitore", " Tipo fornitore",
                                    " Lista dichiarazioni"};
     LabTabmin->setText(QString::fromLatin1(titles[index]));
-    kit::showLookUp(Framecodif, ListTabmin);
+    kit::showLookUp(Framecodif, ListTabmin, lookUpFocus());
 }
 
 void SUPMAGNE::ListTabmin_DblClick(int row)

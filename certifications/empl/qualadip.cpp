@@ -527,8 +527,7 @@ bool QUALADIP::eventFilter(QObject *watched, QEvent *event)
     if (watched == ListTabmin && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
-            ListTabmin->setFocus();
-            hidePopUp();
+            kit::closeLookUp(Framecodif, lookUpBox());
             return true;
         }
         return TaskWindow::eventFilter(watched, event);
@@ -544,7 +543,9 @@ bool QUALADIP::eventFilter(QObject *watched, QEvent *event)
 
 void QUALADIP::hidePopUp()
 {
-    Framecodif->hide();
+    // Put away from within its list (a click on the page), the pop-up hands the focus to the box
+    // it serves, as after a choice, not to whatever control follows the list.
+    kit::dismissLookUp(Framecodif, ListTabmin, lookUpBox());
 }
 
 EntryBox *QUALADIP::text(int table, int index) const
@@ -1768,6 +1769,12 @@ QWidget *QUALADIP::popUp() const
     return Framecodif;
 }
 
+EntryBox *QUALADIP::lookUpBox() const
+{
+    const LookUp *l = lookUp(lastLookUp);
+    return l ? text(l->table, l->box) : nullptr;
+}
+
 void QUALADIP::CMDAPRILIST_Click(int index)
 {
     const LookUp *l = lookUp(index);
@@ -1804,7 +1811,7 @@ void QUALADIP::CMDAPRILIST_Click(int index)
         break;
     }
     LabTabmin->setText(title);
-    kit::showLookUp(Framecodif, ListTabmin);
+    kit::showLookUp(Framecodif, ListTabmin, lookUpBox());
 }
 
 void QUALADIP::ListTabmin_DblClick(int row)
@@ -1812,7 +1819,7 @@ void QUALADIP::ListTabmin_DblClick(int row)
     const LookUp *l = lookUp(lastLookUp);
     if (!l)
         return;
-    EntryBox *box = text(l->table, l->box);
+    EntryBox *box = lookUpBox();
     const int lead = l->button == 0 || l->button == 38 ? 2 : 3;
     while (row >= 0 && vb::Left(ListTabmin->item(row)->text(), lead).trimmed().isEmpty() &&
            vb::Left(ListTabmin->item(row)->text(), 1) == QLatin1String(" "))

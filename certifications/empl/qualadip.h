@@ -77,6 +77,8 @@ private:
     void showPage(int pageIndex, bool forward);
     void hidePages();
     void hidePopUp();
+    // The box the list opened last fills.
+    EntryBox *lookUpBox() const;
     void handle(const std::function<void()> &handler);
 
     // Handlers.

@@ -1083,13 +1083,15 @@ void QUALAUT::Cmdcancella_Click()
 
 void QUALAUT::hidePopUp()
 {
-    Framecodif->hide();
+    // Put away from within its list (a click on the page), the pop-up hands the focus to the reason
+    // box, as after a choice, not to whatever control follows the list.
+    kit::dismissLookUp(Framecodif, ListTabmin, Text1.at(1));
 }
 
 void QUALAUT::CMDAPRILIST_Click(int index)
 {
     if (INDICELISTA == index && Framecodif->isVisible()) {
-        Framecodif->hide();
+        hidePopUp();
         return;
     }
     INDICELISTA = index;
@@ -1107,7 +1109,7 @@ void QUALAUT::CMDAPRILIST_Click(int index)
     const int left = (width - inner) / 2;
     kit::place(LabTabmin, {left, 240, inner, 300});
     kit::place(ListTabmin, {left, 540, inner, height - 600});
-    kit::showLookUp(Framecodif, ListTabmin);
+    kit::showLookUp(Framecodif, ListTabmin, Text1.at(1));
 }
 
 void QUALAUT::ListTabmin_DblClick(int row)

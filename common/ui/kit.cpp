@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -324,6 +325,12 @@ QListWidget *list(QWidget *parent, const QString &name, const Twips &at, const Q
 
 namespace {
 
+// Whether the user can see a control and work in it.
+bool withinReach(const QWidget *w)
+{
+    return w && w->isVisible() && w->isEnabled();
+}
+
 class LookUpList : public QListWidget
 {
 public:
@@ -333,7 +340,28 @@ public:
         connect(this, &QListWidget::itemDoubleClicked, this, [this] { choice(); });
     }
 
+    void serve(QWidget *frame, QWidget *box)
+    {
+        if (served)
+            served->removeEventFilter(this);
+        popUp = frame;
+        served = box;
+        if (box)
+            box->installEventFilter(this);
+    }
+
 protected:
+    // A frame or page put away takes its boxes out of sight with it, and their pop-up goes too:
+    // left open, it would write its choice where nobody sees it and mark a change nobody made.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == served &&
+            (event->type() == QEvent::Hide || event->type() == QEvent::EnabledChange) &&
+            !withinReach(served) && popUp)
+            popUp->hide();
+        return QListWidget::eventFilter(watched, event);
+    }
+
     // An item view makes its first line current when it gets the focus, so that the next arrow key
     // would pass over it and Enter could take a line nobody chose; the list box left the choice
     // to the user.
@@ -371,11 +399,18 @@ protected:
 private:
     void choice()
     {
+        if (served && !withinReach(served)) {
+            if (popUp)
+                popUp->hide();
+            return;
+        }
         QListWidgetItem *line = currentItem();
         choose(line && line->isSelected() ? row(line) : -1);
     }
 
     std::function<void(int)> choose;
+    QPointer<QWidget> popUp;
+    QPointer<QWidget> served;
 };
 
 } // namespace
@@ -386,8 +421,10 @@ QListWidget *lookUpList(QWidget *parent, const QString &name, const Twips &at,
     return fixedColumns(built(new LookUpList(parent, choose), name, at, courier()));
 }
 
-void showLookUp(QWidget *frame, QListWidget *list)
+void showLookUp(QWidget *frame, QListWidget *list, QWidget *served)
 {
+    if (auto *lookUp = dynamic_cast<LookUpList *>(list))
+        lookUp->serve(frame, served);
     list->clearSelection();
     list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     list->scrollToTop();
@@ -398,8 +435,13 @@ void showLookUp(QWidget *frame, QListWidget *list)
 
 void closeLookUp(QWidget *frame, QWidget *next)
 {
-    if (next)
+    if (withinReach(next)) {
+        // A button shows no caret: the style marks its focus only after a move by the keyboard,
+        // and the user is to see where the next key goes.
+        if (qobject_cast<QAbstractButton *>(next))
+            next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         next->setFocus();
+    }
     frame->hide();
 }
 

@@ -117,12 +117,16 @@ QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
 QListWidget *lookUpList(QWidget *parent, const QString &name, const Twips &at,
                         const std::function<void(int row)> &choose);
 // Shows a look-up pop-up over the controls it lies on and gives its list the focus, no line
-// selected.
-void showLookUp(QWidget *frame, QListWidget *list);
-// Hides a look-up pop-up after a choice, the focus going straight to `next` when one is given:
-// hidden with the focus in its list, the pop-up would hand it to the control after the list in
-// the tab order, whose own handlers (a check of a box being left, say) would run for nothing on
-// the way. With no `next` that control keeps it.
+// selected. `served` is the box its choice fills, or the control that stands for it. The pop-up
+// lives no longer than that box is on the screen and open to the user: when the box, or the frame
+// or page it lies on, is hidden or disabled, the pop-up closes, and a choice that would reach it
+// there takes nothing and closes the pop-up, so no key or code goes where the user cannot see it.
+void showLookUp(QWidget *frame, QListWidget *list, QWidget *served);
+// Hides a look-up pop-up after a choice, the focus going straight to `next` when one is given and
+// the user can reach it: hidden with the focus in its list, the pop-up would hand it to the
+// control after the list in the tab order, whose own handlers (a check of a box being left, say)
+// would run for nothing on the way. With no `next`, or one hidden or disabled, that control keeps
+// it. A button given the focus shows its focus mark.
 void closeLookUp(QWidget *frame, QWidget *next);
 // Hides a look-up pop-up the user turned away from. With the focus still in its list (the window
 // came back, a click fell on a frame) the focus goes to `next`, as after a choice, rather than on

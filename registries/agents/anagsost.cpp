@@ -710,6 +710,9 @@ void ANAGSOST::listDoubleClicked()
     PULISCICAMPI();
     CARICADATI();
     showRecordPage(false);
+    // As on a new agent's page: left on the list just hidden, the focus would take the first keys
+    // unseen.
+    Text1(1)->setFocus();
 }
 
 void ANAGSOST::openInsertion()

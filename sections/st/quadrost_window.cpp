@@ -506,7 +506,7 @@ bool QUADROST::eventFilter(QObject *watched, QEvent *event)
     if (watched == listTabmin && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
-            hideLookup();
+            kit::closeLookUp(framecodif, lookUpBox());
             return true;
         }
     } else if (watched != listTabmin && event->type() == QEvent::FocusIn) {
@@ -1233,8 +1233,15 @@ void QUADROST::onTextLostFocus(int n)
 
 void QUADROST::hideLookup()
 {
+    // Put away from within its list (a click on the page), the pop-up hands the focus to the box
+    // it serves, as after a choice, not to whatever control follows the list.
     if (framecodif)
-        framecodif->hide();
+        kit::dismissLookUp(framecodif, listTabmin, lookUpBox());
+}
+
+EntryBox *QUADROST::lookUpBox() const
+{
+    return text1.at(INDICELISTA == 0 ? 7 : 13);
 }
 
 void QUADROST::onApriList(int index)
@@ -1260,13 +1267,13 @@ void QUADROST::onApriList(int index)
         labTabmin->setText(QString::fromLatin1(row.heading));
         kit::place(labTabmin, (row.width - width) / 2, 240, width, 300);
         kit::place(listTabmin, (row.width - width) / 2, 540, width, row.height - 600);
-        kit::showLookUp(framecodif, listTabmin);
+        kit::showLookUp(framecodif, listTabmin, lookUpBox());
     });
 }
 
 void QUADROST::onTakeCode(int row)
 {
-    EntryBox *box = text1.at(INDICELISTA == 0 ? 7 : 13);
+    EntryBox *box = lookUpBox();
     if (row >= 0) {
         while (row > 0 && listTabmin->item(row)->text().startsWith(QStringLiteral("  ")))
             --row;

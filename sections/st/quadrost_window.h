@@ -90,6 +90,8 @@ private:
     bool saveStep(); // false: the leaving button does nothing more
     void returnToLineList();
     void hideLookup();
+    // The box the list opened last fills.
+    EntryBox *lookUpBox() const;
     bool seekSelectedLine(); // RSQUADROST on the line selected in List2
     int selectedSeq() const; // 0 for the banner
     void refuse(int box, const QString &message);

@@ -51,6 +51,8 @@ TEST_F(CoverWindowTest, EveryLookUpTakesOnlyTheLineChosen)
         for (const LookUpCase &c : cases) {
             if (control<QAbstractButton>(c.button)->isEnabled() && !tried.contains(c.button)) {
                 txtest::expectLookUpRule(window.get(), c, onItsPage);
+                // Put away without a choice, the list leaves the focus on its picker.
+                txtest::expectPutAwayQuietly(window.get(), c, c.button, onItsPage);
                 tried << c.button;
             }
         }

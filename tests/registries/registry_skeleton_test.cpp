@@ -301,5 +301,23 @@ TEST_F(SkeletonTest, ARecordBoxThePageDoesNotHaveIsAFaultNotANullBox)
     EXPECT_THROW(window->Text1(-1), std::out_of_range);
 }
 
+// The way back from a record page takes its button out of sight: the focus goes to the list shown,
+// where the next key moves its current line, rather than staying on the hidden button, where a
+// Space or Enter would press it unseen.
+TEST_F(SkeletonTest, BackOnTheListTheFocusIsInTheList)
+{
+    withCoverPage();
+    open({banner, payee1, heir, note, payee3});
+    window->openLine(1);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdselprec")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(window->selectionPage()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), window->List2);
+    const int row = window->List2->currentRow();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(window->List2->currentRow(), row + 1);
+    EXPECT_TRUE(window->selectionPage()->isVisible());
+}
+
 } // namespace
 } // namespace txtest

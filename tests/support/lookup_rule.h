@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace txtest {
@@ -202,6 +204,24 @@ struct LookUpCase
     bool closedByRefocus = false;
 };
 
+// Opens the look-up of `c` on its own: a pop-up a failed case left open is closed first, and the
+// box the last case gave the focus is left before it is set, so that no check of its own on leaving
+// rewrites what it holds. `open` clicks the button after whatever the page needs first; by default
+// the button is clicked as it stands.
+inline void openAfresh(QListWidget *list, QAbstractButton *button, QLineEdit *box,
+                       const LookUpCase &c, const std::function<void(QAbstractButton *)> &open)
+{
+    if (list->isVisible())
+        QTest::keyClick(list, Qt::Key_Escape);
+    button->setFocus();
+    box->setText(c.before);
+    SWVARIAZ = 0;
+    if (open)
+        open(button);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
 // Tries every gesture on one look-up of `window`. `open` clicks its button after whatever the page
 // needs first; by default the button is clicked as it stands. A double-click below the last line
 // is tried where the list leaves room for it.
@@ -214,18 +234,7 @@ inline void expectLookUpRule(QWidget *window, const LookUpCase &c,
     ASSERT_TRUE(box && button && list) << c.button.toStdString();
     for (const LookUpGesture gesture : lookUpGestures) {
         SCOPED_TRACE(testing::Message() << c.button.toStdString() << ", " << gestureName(gesture));
-        // Each gesture on its own: a pop-up a failed case left open is closed first, and the box
-        // the last case gave the focus is left before it is set, so that no check of its own on
-        // leaving rewrites what it holds.
-        if (list->isVisible())
-            QTest::keyClick(list, Qt::Key_Escape);
-        button->setFocus();
-        box->setText(c.before);
-        SWVARIAZ = 0;
-        if (open)
-            open(button);
-        else
-            QTest::mouseClick(button, Qt::LeftButton);
+        openAfresh(list, button, box, c, open);
         ASSERT_TRUE(list->isVisible());
         EXPECT_EQ(list->currentRow(), -1) << "a line is current before the user chose one";
         if (gesture == LookUpGesture::DoubleClickBelowLines && !belowLastLine(list))
@@ -300,6 +309,98 @@ inline void expectFocusOnItsBox(QWidget *window, const QString &button, const QS
         EXPECT_EQ(after, before) << "a key pressed after the look-up changed another control";
         EXPECT_EQ(QApplication::focusWidget(), focus);
     }
+}
+
+// The controls whose state differs between two readings of windowState, but `except`, each with
+// what it showed and shows.
+inline std::string changedControls(const std::map<QString, QString> &before,
+                                   const std::map<QString, QString> &after, const QString &except)
+{
+    std::string changed;
+    for (const auto &[name, value] : after) {
+        const auto was = before.find(name);
+        if (name != except && (was == before.end() || was->second != value))
+            changed += name.toStdString() + ": " +
+                       (was == before.end() ? std::string("-") : was->second.toStdString()) +
+                       " -> " + value.toStdString() + "; ";
+    }
+    return changed;
+}
+
+// A point of `page` that a click reaches the page itself at: on none of its controls, nor under an
+// open pop-up. None when the controls cover it.
+inline std::optional<QPoint> freePointOf(QWidget *page)
+{
+    auto *popUp = page->window()->findChild<QListWidget *>(QStringLiteral("ListTabmin"));
+    for (int y = page->height() - 6; y > 4; y -= 7) {
+        for (int x = page->width() - 6; x > 4; x -= 11) {
+            const QPoint at(x, y);
+            if (page->childAt(at))
+                continue;
+            if (popUp && popUp->isVisible() &&
+                popUp->parentWidget()->rect().contains(popUp->parentWidget()->mapFrom(
+                    page->window(), page->mapTo(page->window(), at))))
+                continue;
+            return at;
+        }
+    }
+    return std::nullopt;
+}
+
+// Puts the open look-up of `c.button` away without a choice, by Escape and by a click on the page
+// the button lies on, and checks that the focus goes to `focus` (the served box, or the picker
+// button), and that a blank and a digit typed next change no control of the window but the served
+// box, and the change mark only by typing there. `open` opens the look-up, as for
+// expectLookUpRule.
+inline void expectPutAwayQuietly(QWidget *window, const LookUpCase &c, const QString &focus,
+                                 const std::function<void(QAbstractButton *)> &open = {})
+{
+    auto *box = window->findChild<QLineEdit *>(c.box);
+    auto *button = window->findChild<QAbstractButton *>(c.button);
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("ListTabmin"));
+    ASSERT_TRUE(box && button && list) << c.button.toStdString();
+    for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.button.toStdString() << ", "
+                                        << (byClick ? "a click on the page" : "Escape"));
+        openAfresh(list, button, box, c, open);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        if (byClick) {
+            const std::optional<QPoint> at = freePointOf(button->parentWidget());
+            ASSERT_TRUE(at) << "no free point on the page";
+            QTest::mouseClick(button->parentWidget(), Qt::LeftButton, {}, *at);
+        } else {
+            QTest::keyClick(list, Qt::Key_Escape);
+        }
+        EXPECT_FALSE(list->isVisible());
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName().toStdString(), focus.toStdString());
+        EXPECT_EQ(box->text(), c.before);
+        EXPECT_EQ(SWVARIAZ, 0);
+        // A button with the focus looks otherwise than without it.
+        if (qobject_cast<QAbstractButton *>(focused) && focused == button) {
+            const QImage focusedLook = button->grab().toImage();
+            box->setFocus();
+            const QImage plainLook = button->grab().toImage();
+            button->setFocus();
+            EXPECT_NE(focusedLook, plainLook) << "the focus shows no mark on its button";
+        }
+        const std::map<QString, QString> before = windowState(window);
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_5})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        const std::map<QString, QString> after = windowState(window);
+        EXPECT_EQ(changedControls(before, after, c.box), "")
+            << "a key pressed after the look-up changed another control";
+        if (focus != c.box) {
+            EXPECT_EQ(SWVARIAZ, 0) << "a key pressed after the look-up marked a change";
+        }
+        // What was typed goes, before the box is left and checked.
+        box->setText(c.before);
+        SWVARIAZ = 0;
+    }
+    if (list->isVisible())
+        QTest::keyClick(list, Qt::Key_Escape);
 }
 
 } // namespace txtest

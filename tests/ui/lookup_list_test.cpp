@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class LookUpList : public ::testing::Test
@@ -19,6 +21,10 @@ protected:
     void SetUp() override
     {
         window.resize(kit::pixelsX(6000), kit::pixelsY(4000));
+        page = new QFrame(&window);
+        kit::place(page, 0, 3200, 6000, 700);
+        served = new QLineEdit(page);
+        served->setObjectName(QStringLiteral("served"));
         frame = new QFrame(&window);
         kit::place(frame, 100, 100, 5000, 3000);
         list = kit::lookUpList(frame, QStringLiteral("ListTabmin"), {50, 540, 4900, 2400},
@@ -28,13 +34,15 @@ protected:
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        kit::showLookUp(frame, list);
+        kit::showLookUp(frame, list, served);
         ASSERT_TRUE(list->hasFocus());
     }
 
     void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
 
     QWidget window;
+    QFrame *page = nullptr;
+    QLineEdit *served = nullptr;
     QFrame *frame = nullptr;
     QListWidget *list = nullptr;
     QList<int> choices;
@@ -120,11 +128,47 @@ TEST_F(LookUpList, ClosingGivesTheFocusStraightToTheBoxGiven)
     EXPECT_EQ(entered.join(u' ').toStdString(), "box");
 }
 
+// The pop-up goes when its box leaves the screen or is disabled, with the page it lies on or by
+// itself; a choice that would still reach the box takes nothing, and the box gets no focus.
+TEST_F(LookUpList, ThePopUpGoesWithItsBox)
+{
+    const std::function<void()> ways[] = {
+        [this] { page->hide(); },
+        [this] { served->hide(); },
+        [this] { served->setEnabled(false); },
+        [this] { page->setEnabled(false); },
+    };
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(i);
+        page->show();
+        page->setEnabled(true);
+        served->show();
+        served->setEnabled(true);
+        kit::showLookUp(frame, list, served);
+        ways[i]();
+        EXPECT_FALSE(frame->isVisible());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(choices.isEmpty());
+        kit::closeLookUp(frame, served);
+        EXPECT_FALSE(served->hasFocus());
+    }
+    // Back on the screen, the box takes the choice again.
+    page->show();
+    page->setEnabled(true);
+    served->show();
+    served->setEnabled(true);
+    kit::showLookUp(frame, list, served);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(choices, QList<int>{0});
+}
+
 TEST_F(LookUpList, OpeningAgainForgetsTheLineChosenBefore)
 {
     key(Qt::Key_Down);
     frame->hide();
-    kit::showLookUp(frame, list);
+    kit::showLookUp(frame, list, served);
     EXPECT_EQ(list->currentRow(), -1);
     EXPECT_TRUE(list->selectedItems().isEmpty());
 }

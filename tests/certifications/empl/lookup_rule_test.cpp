@@ -7,6 +7,8 @@ using namespace empltest;
 
 namespace {
 
+using txtest::LookUpCase;
+
 TEST_F(EmplTest, EveryLookUpTakesOnlyTheLineChosen)
 {
     seedOffice();
@@ -58,11 +60,15 @@ TEST_F(EmplTest, EveryLookUpTakesOnlyTheLineChosen)
             {"7", "8"}, {"1", "2"}, {"1", "2"}, {"01", "02"}, {"A001", "A004"}};
         const auto [first, second] = codes[r.kind];
         // Boxes start empty, so that leaving one after a choice has nothing to find fault with.
-        txtest::expectLookUpRule(window.get(),
-                                 {QString("CMDAPRILIST_%1").arg(r.button),
-                                  QString("Text%1_%2").arg(r.table).arg(r.box), "", first, 1,
-                                  second},
-                                 onItsPage);
+        const LookUpCase c{QString("CMDAPRILIST_%1").arg(r.button),
+                           QString("Text%1_%2").arg(r.table).arg(r.box),
+                           "",
+                           first,
+                           1,
+                           second};
+        txtest::expectLookUpRule(window.get(), c, onItsPage);
+        // Put away without a choice, the list leaves the focus in its box.
+        txtest::expectPutAwayQuietly(window.get(), c, c.box, onItsPage);
     }
 }
 

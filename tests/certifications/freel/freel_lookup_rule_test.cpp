@@ -13,7 +13,10 @@ TEST_F(FreelTest, TheLookUpTakesOnlyTheLineChosen)
     chooseCompany(QStringLiteral("001"));
     choosePayee(QStringLiteral("001"), ROSSI);
     openCertification(1);
-    expectLookUpRule(window.get(), {"CMDAPRILIST_0", "Text1_1", "Z", "A", 2, "B"});
+    const LookUpCase c{"CMDAPRILIST_0", "Text1_1", "Z", "A", 2, "B"};
+    expectLookUpRule(window.get(), c);
+    // Put away without a choice, the list leaves the focus in its box.
+    expectPutAwayQuietly(window.get(), c, c.box);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "agents_fixture.h"
 #include "tests/support/box_menu.h"
+#include "tests/support/lookup_rule.h"
 
 #include "platform/dialogs.h"
 #include "tests/support/child_process.h"
@@ -107,6 +108,22 @@ TEST_F(AgentsTest, OpeningAnAgentFillsTheHeaderAndTheBoxes)
     EXPECT_EQ(SWVARIAZ, 0);
     EXPECT_EQ(SWNUOVO, 0);
     EXPECT_EQ(window->CODAZISOSTITUTO, QStringLiteral("011"));
+}
+
+// An agent's page opens as a new agent's does, with the focus in the first box: the first key
+// typed goes there and nowhere else.
+TEST_F(AgentsTest, AnAgentsPageOpensWithTheFocusInItsFirstBox)
+{
+    seedOffice();
+    open();
+    openAgent(QStringLiteral("011"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+    const std::map<QString, QString> before = windowState(window.get());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    EXPECT_EQ(box(1)->text(), QStringLiteral("VERDIA"));
+    EXPECT_EQ(SWVARIAZ, 1);
+    EXPECT_EQ(changedControls(before, windowState(window.get()), QStringLiteral("Text1_1")), "");
 }
 
 TEST_F(AgentsTest, BoxMasksAndTheDateLeftWrong)

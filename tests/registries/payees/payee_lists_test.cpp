@@ -250,7 +250,7 @@ TEST_F(PayeeWindowTest, MovesWalkTheListPassingOverTheHeirNotes)
     EXPECT_EQ(office->dialogs.shown().size(), 1);
 }
 
-TEST_F(PayeeWindowTest, BackToThePayeesShowsTheListUnbuiltAndToTheDeclarationsRebuilt)
+TEST_F(PayeeWindowTest, BackToThePayeesShowsTheListUnbuiltAndToTheDeclarationsRebuiltWithTheFocus)
 {
     seedOffice();
     open();
@@ -262,6 +262,7 @@ TEST_F(PayeeWindowTest, BackToThePayeesShowsTheListUnbuiltAndToTheDeclarationsRe
               QStringLiteral("ROSSINI"));
     click(QStringLiteral("cmdselprec_0"));
     EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_1"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), list(2)) << "not the button gone with its page";
     EXPECT_TRUE(window->header()->isVisible());
     EXPECT_FALSE(window->recordPage()->isVisible());
     EXPECT_EQ(list(2)->item(payeeLine(QStringLiteral("001"), ROSSI))->text(),
@@ -274,6 +275,7 @@ TEST_F(PayeeWindowTest, BackToThePayeesShowsTheListUnbuiltAndToTheDeclarationsRe
     EXPECT_FALSE(window->header()->isVisible());
     EXPECT_FALSE(window->recordPage()->isVisible());
     EXPECT_EQ(list(1)->currentRow(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), list(1));
     chooseCompany(QStringLiteral("001"));
     EXPECT_EQ(list(2)->item(payeeLine(QStringLiteral("001"), ROSSI))->text(),
               QStringLiteral("001 ") + ROSSI + QStringLiteral(" ROSSINI MARIO"));

@@ -16,8 +16,11 @@ TEST_F(StWindowTest, EveryLookUpTakesOnlyTheLineChosen)
         {"CMDAPRILIST_0", "Text1_7", "", "A", 3, "B"},
         {"CMDAPRILIST_2", "Text1_13", "09", "01", 1, "02"},
     };
-    for (const txtest::LookUpCase &c : cases)
+    for (const txtest::LookUpCase &c : cases) {
         txtest::expectLookUpRule(window.get(), c);
+        // Put away without a choice, the list leaves the focus in its box.
+        txtest::expectPutAwayQuietly(window.get(), c, c.box);
+    }
 }
 
 } // namespace
