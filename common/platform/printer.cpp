@@ -672,7 +672,7 @@ public:
         for (int y = 0; y < picture.height(); ++y)
             memcpy(rows.data() + qsizetype(y) * bytesPerLine, picture.constScanLine(y),
                    size_t(bytesPerLine));
-        e.deflated = qCompress(rows).mid(4); // without Qt's length in front
+        e.deflated = qCompress(rows, 9).mid(4); // without Qt's length in front
         e.standIn = QImage(1, FIRST_HEIGHT + int(entries.size()), QImage::Format_Mono);
         e.standIn.setColorTable(blackWhite);
         e.standIn.fill(1);
