@@ -20,8 +20,8 @@ inline constexpr double LEFT_CM = 0.1, TOP_CM = 0.1, WIDTH_CM = 20, HEIGHT_CM = 
 // Nothing is drawn right of this: the printable area of the PDF printer is 20 cm wide, and the
 // image begins 0.1 cm in.
 inline constexpr double RIGHT_LIMIT_CM = 19.9;
-// The resolution the images are drawn at: enough for a caption's capitals of 5 points to take
-// 14 pixels, drawn as the letters they are.
+// The resolution the images are drawn at: a caption's capitals of 5 points take 14 pixels, enough
+// for their letters to keep their shapes on paper.
 inline constexpr int DOTS_PER_INCH = 300;
 // A box's line, centred on the box's edge: two pixels at that resolution.
 inline constexpr double LINE_CM = 2 * 2.54 / DOTS_PER_INCH;
@@ -43,8 +43,8 @@ struct Text
 struct Art
 {
     std::vector<QRectF> boxes;
-    // For each box, the room it keeps for the value the print writes in it (the widest value in
-    // its font, with its margins); null for the box of a mark alone.
+    // For each box, the room it keeps for the value the print writes in it (its ink at every
+    // length, with its margins); null for the box of a mark alone.
     std::vector<QRectF> values;
     std::vector<Text> labels; // one for each box (or run of boxes) of a field
     std::vector<Text> titles; // the page's and its blocks'

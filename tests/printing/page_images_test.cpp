@@ -1,7 +1,8 @@
 // The drawn page images: every box named in words, no word over a box or another word, no box
 // over another, nothing on the field map's texts, everything inside the printable area, line art
-// one bit a pixel; every value the declaration print writes inside its box, and no line through
-// a caption.
+// one bit a pixel; every value the declaration print writes inside its box, no line through a
+// caption, captions drawn large enough to read; on the printed page, paper between every value's
+// ink and the lines' ink.
 
 #include "fieldmap/mapping_sheets.h"
 #include "page_captions.h"
@@ -451,29 +452,17 @@ QVariant inkValue(const layout::Item &item, const QString &field, bool single, i
 QImage renderedImageArea(const QString &pdf, int page, int dpi, const QString &scratch)
 {
     const double inches = (platform::PDF_MARGIN_MM / 10 + LEFT_CM) / 2.54;
+    const QStringList arguments =
+        QStringLiteral("-r %1 -gray -aa no -aaVector no -f %2 -l %2 -x %3 -y %3 -W %4 -H %5")
+            .arg(dpi)
+            .arg(page)
+            .arg(qRound(inches * dpi))
+            .arg(qRound(WIDTH_CM / 2.54 * dpi))
+            .arg(qRound(HEIGHT_CM / 2.54 * dpi))
+            .split(u' ');
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"),
-                                              QString::number(dpi),
-                                              QStringLiteral("-gray"),
-                                              QStringLiteral("-aa"),
-                                              QStringLiteral("no"),
-                                              QStringLiteral("-aaVector"),
-                                              QStringLiteral("no"),
-                                              QStringLiteral("-f"),
-                                              QString::number(page),
-                                              QStringLiteral("-l"),
-                                              QString::number(page),
-                                              QStringLiteral("-x"),
-                                              QString::number(qRound(inches * dpi)),
-                                              QStringLiteral("-y"),
-                                              QString::number(qRound(inches * dpi)),
-                                              QStringLiteral("-W"),
-                                              QString::number(qRound(WIDTH_CM / 2.54 * dpi)),
-                                              QStringLiteral("-H"),
-                                              QString::number(qRound(HEIGHT_CM / 2.54 * dpi)),
-                                              QStringLiteral("-singlefile"),
-                                              pdf,
-                                              scratch});
+    render.start(QStringLiteral("pdftoppm"),
+                 arguments + QStringList{QStringLiteral("-singlefile"), pdf, scratch});
     if (!render.waitForFinished(120000) || render.exitCode() != 0)
         return {};
     return QImage(scratch + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
@@ -594,8 +583,8 @@ TEST_P(EveryPageImage, LeavesEveryValuesInkClearOfTheLinesOnThePrintedPage)
                 const QPointF cm =
                     QPointF(x + 0.5, y + 0.5) * 2.54 / LOOK_DPI + QPointF(LEFT_CM, TOP_CM);
                 QString named = QStringLiteral("a value at %1, %2")
-                                    .arg(cm.y(), 0, 'f', 2)
-                                    .arg(cm.x(), 0, 'f', 2);
+                                    .arg(cm.y(), 0, 'f', 1)
+                                    .arg(cm.x(), 0, 'f', 1);
                 // From the accents above its capitals to the foot of its descenders.
                 for (const auto &[text, rect] : where)
                     if (rect.adjusted(-0.02, -0.1, 0.02, 0.12).contains(cm))
