@@ -393,7 +393,7 @@ int main(int argc, char **argv)
     const OfficeRun one = runOffice(office, &reloaded, &printed, printedDeclarations);
     printRun("office", office, one);
     printReload(one, reloaded);
-    std::printf("  printing:        %7.2f s, %d pages, %.0f pages/s, %.1f KB a page (goal: 15 or "
+    std::printf("  printing:        %7.2f s, %d pages, %.0f pages/s, %.1f KB a page (goal: 60 or "
                 "less)%s\n",
                 printed.seconds, printed.pages, printed.pages / printed.seconds,
                 printed.pages > 0 ? double(printed.bytes) / printed.pages / 1024 : 0.0,

@@ -22,7 +22,7 @@ using layout::Render;
 
 constexpr double CM_PER_POINT = 2.54 / 72;
 // Label sizes, largest first; a caption takes the first size at which it fits.
-constexpr double LABEL_POINTS[] = {6, 5.5, 5, 4.5};
+constexpr double LABEL_POINTS[] = {6, 5.5, 5};
 constexpr double LINE_SPACING = 1.2;
 // The column left of the boxes, where the blocks' titles stand.
 constexpr double TITLE_LEFT = 0.2, TITLE_RIGHT = 3.65;
@@ -111,46 +111,95 @@ private:
     std::vector<QRectF> taken;
 };
 
-// The room a box leaves around what it holds, a value or a mark, left, right, above and below.
-constexpr double MARGIN = 0.03;
+// From the centre of a box's line to what the box holds, a value's ink or a mark, on every side:
+// the line's half width and the paper left clear, 0.035 cm. The picture's pixels and the print's
+// letters each fall a shade off their places on the page (up to a hundredth of a centimetre
+// between them): what is left is at least 0.02 cm between the value's ink and the line's.
+constexpr double MARGIN = LINE_CM / 2 + 0.035;
 // The room between two boxes parted, or between a box and a value it gives way to.
 constexpr double GAP = 0.01;
 
-QRectF boxOf(const Item &item, double column, double characters, double points)
+// Where the ink of `characters` characters of Courier New at `points` may lie, printed at
+// (row, column): from the column to the end of the last character's cell (capitals such as W
+// and A fill their cells), and from the row, where an accented capital reaches, down to the foot
+// of the lowest descender, or of a comma for an item that prints figures alone. The boxes of a
+// line keep one top whatever they hold.
+QRectF courierInk(double row, double column, double characters, double points, bool figures)
 {
-    const double height = layout::courierHeight(points);
-    const double width = layout::courierWidth(characters, points);
-    return {column - MARGIN, item.row - MARGIN, width + 2 * MARGIN, height + 2 * MARGIN};
+    constexpr double EM_CM = 2.54 / 72;
+    // The PDF printer sets a font in whole dots of its 1200 to the inch: 10 points come out as
+    // 167 dots, a shade more than 10 points, and a long text as much wider.
+    constexpr double DOTS_PER_POINT = 1200.0 / 72;
+    const double printed = std::max(points, std::round(points * DOTS_PER_POINT) / DOTS_PER_POINT);
+    return {column, row, layout::courierWidth(characters, printed),
+            (figures ? FIGURES_INK_DEPTH : COURIER_INK_DEPTH) * printed * EM_CM};
 }
 
-// The boxes of an item: around each part of its value the print writes, at its widest and in the
-// size the print sets it in.
+// Whether an item prints figures, signs and marks alone, never letters.
+bool printsFigures(const Item &item)
+{
+    switch (item.render) {
+    case Render::Amount:
+    case Render::Rounded:
+    case Render::Count:
+    case Render::Percent:
+    case Render::TwoDigits:
+    case Render::DayMonthYear:
+    case Render::MonthYear:
+    case Render::XWhen1:
+    case Render::EventCode:
+    case Render::BelowOne:
+    case Render::MonthBoxes:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QRectF boxOf(const QRectF &ink)
+{
+    return ink.adjusted(-MARGIN, -MARGIN, MARGIN, MARGIN);
+}
+
+// The boxes of an item: around each part of its value the print writes, at every length it can
+// have in the size the print sets that length in. A text the print sets smaller when it is long
+// prints at its full size when it is short: its box is as wide as the longest and as high as the
+// shortest.
 std::vector<QRectF> boxesOf(const Item &item)
 {
     std::vector<QRectF> boxes;
     const std::vector<double> columns = layout::boxColumns(item);
     const bool dated = item.render == Render::DayMonthYear || item.render == Render::MonthYear;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        double characters = layout::widthInCharacters(item);
+        int characters = layout::widthInCharacters(item);
         if (dated)
             characters = c + 1 == columns.size() ? 4 : 2;
-        // A text longer than the room before the next box is set smaller by the print; amounts
-        // are not, they end at their box's edge whatever their length.
+        // Amounts are not set smaller: they end at their box's edge whatever their length.
         const bool fitted =
             columns.size() == 1 && item.render != Render::Amount && item.render != Render::Rounded;
-        boxes.push_back(boxOf(item, columns[c], characters,
-                              fitted ? layout::fittedSize(item, characters) : item.size));
+        const bool figures = printsFigures(item);
+        QRectF ink = courierInk(item.row, columns[c], characters, item.size, figures);
+        if (fitted) {
+            ink = QRectF();
+            for (int length = 1; length <= characters; ++length)
+                ink = ink.united(courierInk(item.row, columns[c], length,
+                                            layout::fittedSize(item, length), figures));
+        }
+        boxes.push_back(boxOf(ink));
     }
     return boxes;
 }
 
 // A box whose lower edge would cross a text written just below it (the field map's legend) ends
-// above that text: its value is printed in its upper part, clear of it.
-QRectF endAbove(QRectF box, std::span<const QRectF> texts, const QRectF &held = {})
+// above that text, as far as the room of the value it holds allows: the value printed in it
+// comes first.
+QRectF endAbove(QRectF box, std::span<const QRectF> texts, const QRectF &held = {},
+                const QRectF &value = {})
 {
     for (const QRectF &t : texts) {
         if (t.intersects(box) && t.top() > box.center().y() && !held.contains(t))
-            box.setBottom(std::min(box.bottom(), t.top() - 0.02));
+            box.setBottom(std::max(std::min(box.bottom(), t.top() - 0.02),
+                                   value.isNull() ? box.top() : value.bottom()));
     }
     return box;
 }
@@ -356,7 +405,7 @@ void followFieldMap(std::vector<Box> &boxes, std::span<const QRectF> marks,
     }
     // A grown box ends above the texts below it, as the others do.
     for (Box &box : boxes)
-        box.rect = endAbove(box.rect, captions, box.held);
+        box.rect = endAbove(box.rect, captions, box.held, box.value);
 }
 
 bool sameLine(const QRectF &a, const QRectF &b)
@@ -364,31 +413,58 @@ bool sameLine(const QRectF &a, const QRectF &b)
     return std::abs(a.top() - b.top()) < 0.12;
 }
 
-// The label above its boxes, or else left of them, at the largest size that finds room.
+// The label above its boxes, or else left of them, at the largest size that finds room. A label
+// `reaching` is one that found no such room: it is centred above its boxes and may reach over the
+// near halves of its neighbours on the line, where their own labels left room.
 std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units, const Layout &free,
-                               const QString &caption)
+                               const QString &caption, bool reaching)
 {
     double right = RIGHT_LIMIT_CM, left = LEFT_CM + 0.1;
+    // The middles of the neighbours' boxes: a label centred on its box between them is nearer its
+    // own box than theirs.
+    double rightMiddle = RIGHT_LIMIT_CM, leftMiddle = LEFT_CM + 0.1;
     for (const Unit &other : units) {
         if (&other == &unit || !sameLine(other.span, unit.span))
             continue;
-        if (other.span.left() > unit.span.left())
+        if (other.span.left() > unit.span.left()) {
             right = std::min(right, other.span.left() - 0.08);
-        else if (other.span.right() <= unit.span.left() + 0.01)
+            rightMiddle = std::min(rightMiddle, other.span.center().x());
+        } else if (other.span.right() <= unit.span.left() + 0.01) {
             left = std::max(left, other.span.right() + 0.08);
+            leftMiddle = std::max(leftMiddle, other.span.center().x());
+        }
+    }
+    if (reaching) {
+        for (const double points : LABEL_POINTS) {
+            // In as few lines as find room: the words wrapped ever narrower.
+            QStringList tried;
+            for (double width = rightMiddle - leftMiddle; width > 0.2; width -= 0.05) {
+                const QStringList lines = wrap(caption, width, points, false);
+                if (lines.isEmpty() || lines.size() > 3)
+                    break;
+                if (lines == tried)
+                    continue;
+                tried = lines;
+                const double wide = widest(lines, points, false);
+                const double height = lines.size() * lineHeight(points);
+                const double from =
+                    std::clamp(unit.span.center().x() - wide / 2, leftMiddle, rightMiddle - wide);
+                const QRectF above(from, unit.span.top() - 0.02 - height, wide, height);
+                if (free.isFree(above))
+                    return Text{above, lines, points, false};
+            }
+        }
+        return std::nullopt;
     }
     for (const double points : LABEL_POINTS) {
-        for (int count = 1; count <= 3; ++count) {
-            const QStringList lines = wrap(caption, right - unit.span.left(), points, false);
-            if (lines.isEmpty() || lines.size() > count)
-                continue;
-            const double height = lines.size() * lineHeight(points);
-            const QRectF above(unit.span.left(), unit.span.top() - 0.02 - height,
-                               widest(lines, points, false), height);
-            if (free.isFree(above))
-                return Text{above, lines, points, false};
-            break;
-        }
+        const QStringList lines = wrap(caption, right - unit.span.left(), points, false);
+        if (lines.isEmpty() || lines.size() > 3)
+            continue;
+        const double height = lines.size() * lineHeight(points);
+        const QRectF above(unit.span.left(), unit.span.top() - 0.02 - height,
+                           widest(lines, points, false), height);
+        if (free.isFree(above))
+            return Text{above, lines, points, false};
     }
     for (const double points : LABEL_POINTS) {
         const double room = unit.span.left() - 0.12 - left;
@@ -454,13 +530,23 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
         QRectF heading;
         for (const Item &item : group.items) {
             if (item.render == Render::Literal && !layout::captionOf(item)) {
-                heading = boxOf(item, item.col, layout::widthInCharacters(item), item.size);
+                heading = boxOf(courierInk(item.row, item.col, layout::widthInCharacters(item),
+                                           item.size, false));
                 free.take(heading);
                 continue;
             }
             for (const QRectF &box : boxesOf(item)) {
-                const QRectF r = endAbove(box, captions);
-                boxes.push_back({r, r, {fields.size()}, item.field});
+                // A value printed on two lines, each of its own field, nearer than a box's height
+                // (a signature and its continuation): one box holds both.
+                if (!boxes.empty() && !fields.empty() && fields.back().group == &group &&
+                    boxes.back().fields.back() + 1 == fields.size() &&
+                    std::abs(boxes.back().rect.left() - box.left()) < 0.01 &&
+                    boxes.back().rect.intersects(box)) {
+                    boxes.back().rect = boxes.back().value = boxes.back().rect.united(box);
+                    boxes.back().fields.push_back(fields.size());
+                    continue;
+                }
+                boxes.push_back({box, box, {fields.size()}, item.field});
             }
             fields.push_back({&group, &item, heading});
             heading = QRectF();
@@ -489,12 +575,15 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
             const char *caption = layout::captionOf(*field.item);
             const QString words =
                 group.labelled && caption ? QString::fromUtf8(caption) : QString();
-            // The parts of one field printed side by side on a line share one label.
+            // The parts of one field printed side by side on a line share one label, and the line
+            // that continues another in its box takes that line's.
             if (!units.empty() && group.labelled && sameLine(units.back().span, span) &&
                 units.back().caption == words && span.left() - units.back().span.right() < 0.9) {
                 units.back().span = units.back().span.united(span);
                 continue;
             }
+            if (!units.empty() && units.back().span == span)
+                continue;
             units.push_back(
                 {span, words,
                  sameLine(field.heading, span) && field.heading.right() <= span.left()});
@@ -521,23 +610,39 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
         free.take(r);
         break;
     }
-    for (const Unit &unit : units) {
-        if (unit.caption.isEmpty())
-            continue;
-        std::optional<Text> label = placeLabel(unit, units, free, unit.caption);
-        // No room for the whole caption: its first words, as many as find room.
-        const QStringList all = unit.caption.split(u' ', Qt::SkipEmptyParts);
-        QStringList words = all;
+    // Every caption first where it finds room by its own boxes, then those left over the near
+    // halves of their neighbours; last, the first words of any still without room.
+    std::vector<const Unit *> waiting;
+    for (const Unit &unit : units)
+        if (!unit.caption.isEmpty())
+            waiting.push_back(&unit);
+    const auto put = [&](const Text &label) {
+        art.labels.push_back(label);
+        free.take(label.rect.adjusted(-0.04, -0.01, 0.04, 0.01));
+    };
+    for (const bool reaching : {false, true}) {
+        std::erase_if(waiting, [&](const Unit *unit) {
+            const std::optional<Text> label =
+                placeLabel(*unit, units, free, unit->caption, reaching);
+            if (label)
+                put(*label);
+            return label.has_value();
+        });
+    }
+    for (const Unit *unit : waiting) {
+        std::optional<Text> label;
+        QStringList words = unit->caption.split(u' ', Qt::SkipEmptyParts);
         while (!label && words.size() > 1) {
             words.removeLast();
-            label = placeLabel(unit, units, free, words.join(u' ') + u'.');
+            for (const bool reaching : {false, true})
+                if (!label)
+                    label = placeLabel(*unit, units, free, words.join(u' ') + u'.', reaching);
         }
-        if ((!label && !unit.named) || (label && words.size() < all.size()))
-            art.cut << unit.caption;
-        if (!label)
-            continue;
-        art.labels.push_back(*label);
-        free.take(label->rect.adjusted(-0.04, -0.01, 0.04, 0.01));
+        // A box a printed heading names needs no label of its own.
+        if (label || !unit->named)
+            art.cut << unit->caption;
+        if (label)
+            put(*label);
     }
     for (const Block &block : blocks) {
         if (const std::optional<Text> t = placeTitle(block.title, block.top - 0.3, free)) {
@@ -567,10 +672,20 @@ QImage drawArt(const Art &art, int dotsPerInch)
     };
     {
         QPainter painter(&gray);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(Qt::black, 1));
-        for (const QRectF &box : art.boxes)
-            painter.drawRect(at(box));
+        // Each line a band of whole pixels centred on the pixel edge nearest the box's edge, so
+        // that it lies where its box says, whatever the resolution.
+        const int thick = std::max(1, int(std::lround(LINE_CM * sx)));
+        const int before = thick / 2;
+        for (const QRectF &box : art.boxes) {
+            const QRectF r = at(box);
+            const int left = int(std::lround(r.left())), right = int(std::lround(r.right()));
+            const int top = int(std::lround(r.top())), bottom = int(std::lround(r.bottom()));
+            const int across = right - left + thick, down = bottom - top + thick;
+            painter.fillRect(QRect(left - before, top - before, across, thick), Qt::black);
+            painter.fillRect(QRect(left - before, bottom - before, across, thick), Qt::black);
+            painter.fillRect(QRect(left - before, top - before, thick, down), Qt::black);
+            painter.fillRect(QRect(right - before, top - before, thick, down), Qt::black);
+        }
         const auto write = [&](const Text &t) {
             painter.setFont(labelFont(t.points, t.bold));
             const double step = lineHeight(t.points) * sy;

@@ -20,6 +20,16 @@ inline constexpr double LEFT_CM = 0.1, TOP_CM = 0.1, WIDTH_CM = 20, HEIGHT_CM = 
 // Nothing is drawn right of this: the printable area of the PDF printer is 20 cm wide, and the
 // image begins 0.1 cm in.
 inline constexpr double RIGHT_LIMIT_CM = 19.9;
+// The resolution the images are drawn at: a caption's capitals of 5 points take 14 pixels, enough
+// for their letters to keep their shapes on paper.
+inline constexpr int DOTS_PER_INCH = 300;
+// A box's line, centred on the box's edge: two pixels at that resolution.
+inline constexpr double LINE_CM = 2 * 2.54 / DOTS_PER_INCH;
+// How far down from its row the ink of a line of Courier New may reach, in ems of its size: to
+// the foot of its lowest descender, 0.22 em below the baseline, which lies 0.83 em down.
+inline constexpr double COURIER_INK_DEPTH = 1.06;
+// The same for figures, signs and X alone: to the foot of a comma, 0.18 em below the baseline.
+inline constexpr double FIGURES_INK_DEPTH = 1.01;
 
 // A text of the image: its lines, the rectangle they take, their size in points.
 struct Text
@@ -33,8 +43,8 @@ struct Text
 struct Art
 {
     std::vector<QRectF> boxes;
-    // For each box, the room it keeps for the value the print writes in it (the widest value in
-    // its font, with its margins); null for the box of a mark alone.
+    // For each box, the room it keeps for the value the print writes in it (its ink at every
+    // length, with its margins); null for the box of a mark alone.
     std::vector<QRectF> values;
     std::vector<Text> labels; // one for each box (or run of boxes) of a field
     std::vector<Text> titles; // the page's and its blocks'
@@ -50,9 +60,10 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear = {},
                std::span<const QRectF> marks = {});
 
 // Draws the art as a picture of WIDTH_CM x HEIGHT_CM, black on white, one bit a pixel.
-QImage drawArt(const Art &art, int dotsPerInch = 120);
+QImage drawArt(const Art &art, int dotsPerInch = DOTS_PER_INCH);
 
 } // namespace pageimage
 
 QImage drawPageImage(const layout::Page &page, std::span<const QRectF> keepClear = {},
-                     std::span<const QRectF> marks = {}, int dotsPerInch = 120);
+                     std::span<const QRectF> marks = {},
+                     int dotsPerInch = pageimage::DOTS_PER_INCH);

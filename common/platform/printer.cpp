@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include "platform/dialogs.h"
+#include "platform/fax_image.h"
 #include "platform/instance.h"
 #include "platform/registry.h"
 #include "shared_state.h"
@@ -666,13 +667,9 @@ public:
         e.key = picture.cacheKey();
         e.width = picture.width();
         e.height = picture.height();
-        // The rows as the PDF writer stores them, compressed as it compresses them.
-        const int bytesPerLine = (picture.width() + 7) >> 3;
-        QByteArray rows(qsizetype(bytesPerLine) * picture.height(), Qt::Uninitialized);
-        for (int y = 0; y < picture.height(); ++y)
-            memcpy(rows.data() + qsizetype(y) * bytesPerLine, picture.constScanLine(y),
-                   size_t(bytesPerLine));
-        e.deflated = qCompress(rows).mid(4); // without Qt's length in front
+        // Coded as a fax machine codes a page, which packs line art tighter than the PDF
+        // writer's own compression.
+        e.coded = faxGroup4(picture);
         e.standIn = QImage(1, FIRST_HEIGHT + int(entries.size()), QImage::Format_Mono);
         e.standIn.setColorTable(blackWhite);
         e.standIn.fill(1);
@@ -693,7 +690,8 @@ public:
         QList<Splice> splices;
         static const QByteArray head = "\n/Subtype /Image\n/Width 1\n/Height ";
         static const QByteArray middle = "\n/BitsPerComponent 1\n/ColorSpace /DeviceGray\n/Length ";
-        static const QByteArray tail = " 0 R\n/Filter /FlateDecode\n>>\nstream\n";
+        static const QByteArray flate = "/Filter /FlateDecode";
+        static const QByteArray tail = " 0 R\n" + flate + "\n>>\nstream\n";
         int found = 0;
         for (qsizetype at = pdf.indexOf(head); at >= 0; at = pdf.indexOf(head, at + 1)) {
             qsizetype pos = at + head.size();
@@ -725,8 +723,13 @@ public:
             splices.append(
                 {sizeAt, at + head.size() + QByteArray::number(height).size(),
                  QByteArray::number(e.width) + "\n/Height " + QByteArray::number(e.height)});
-            splices.append({data, data + length, e.deflated});
-            splices.append({lengthAt, lengthEnd, QByteArray::number(e.deflated.size())});
+            const qsizetype filterAt = pos + tail.indexOf(flate);
+            splices.append({filterAt, filterAt + flate.size(),
+                            "/Filter /CCITTFaxDecode\n/DecodeParms << /K -1 /Columns " +
+                                QByteArray::number(e.width) + " /Rows " +
+                                QByteArray::number(e.height) + " >>"});
+            splices.append({data, data + length, e.coded});
+            splices.append({lengthAt, lengthEnd, QByteArray::number(e.coded.size())});
             ++found;
         }
         if (found != used.size())
@@ -809,7 +812,7 @@ private:
         qint64 key = 0;
         int width = 0, height = 0;
         QImage standIn;
-        QByteArray deflated;
+        QByteArray coded;
     };
     QList<Entry> entries;
 };

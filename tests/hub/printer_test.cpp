@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -467,6 +469,72 @@ TEST(PdfPrinter, EveryFileShowsItsPicturesWhole)
         }
     }
     EXPECT_TRUE(pdfsIn(folder).filter(QStringLiteral(".part")).isEmpty());
+}
+
+// A black and white picture is stored as a fax machine codes it: read back from the file, it is
+// the picture painted, dot for dot, whatever its runs (from one dot to longer than the longest
+// code), and whether a row repeats the one above, moves its edges a little or changes wholly.
+TEST(PdfPrinter, APictureComesBackDotForDot)
+{
+    txtest::TempArchive office;
+    const QString folder = usePrintingFolder(office);
+    QImage picture(3000, 400, QImage::Format_Mono);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    picture.fill(1);
+    std::uint32_t seed = 57;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int y = 0; y < picture.height(); ++y) {
+        const int kind = y < 20 ? y % 4 : int(next(4));
+        if (kind == 0 && y > 0) {
+            // The row above, its edges moved by up to four dots here and there.
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(
+                    x, y,
+                    picture.pixelIndex(std::clamp(x + int(next(9)) - 4, 0, picture.width() - 1),
+                                       y - 1));
+            continue;
+        }
+        // Runs of every length, short ones more often; a whole row of one colour now and then.
+        int x = 0;
+        uint colour = next(2);
+        while (x < picture.width()) {
+            const int length = kind == 1   ? int(next(8)) + 1
+                               : kind == 2 ? int(next(3000)) + 1
+                                           : int(next(200)) + 1;
+            for (int end = std::min(picture.width(), x + length); x < end; ++x)
+                picture.setPixel(x, y, colour);
+            colour ^= 1;
+        }
+    }
+    auto p = makePdfPrinter();
+    p->paintPicture(picture, 0, 0, cmToTwips(18), cmToTwips(2.4));
+    p->endDoc();
+    const QStringList files = pdfsIn(folder);
+    ASSERT_EQ(files.size(), 1);
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"),
+               {QStringLiteral("-list"), QDir(folder).filePath(files.first())});
+    ASSERT_TRUE(list.waitForFinished(60000)) << "pdfimages is installed by the set-up";
+    const QStringList rows =
+        QString::fromLatin1(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3) << qPrintable(rows.join(u'\n'));
+    EXPECT_EQ(rows[2].simplified().split(u' ').value(8), QStringLiteral("ccitt"))
+        << qPrintable(rows[2]);
+    const QString root = office.root() + QStringLiteral("/immagine");
+    QProcess extract;
+    extract.start(QStringLiteral("pdfimages"),
+                  {QStringLiteral("-png"), QDir(folder).filePath(files.first()), root});
+    ASSERT_TRUE(extract.waitForFinished(60000)) << "pdfimages is installed by the set-up";
+    const QImage back(root + QStringLiteral("-000.png"));
+    ASSERT_EQ(back.size(), picture.size());
+    int wrong = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            wrong += (qGray(back.pixel(x, y)) < 128) != (picture.pixelIndex(x, y) == 0);
+    EXPECT_EQ(wrong, 0);
 }
 
 // The PDF printer keeps its font between lines: every change of name, size or weight must still

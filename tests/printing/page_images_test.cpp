@@ -1,7 +1,8 @@
 // The drawn page images: every box named in words, no word over a box or another word, no box
 // over another, nothing on the field map's texts, everything inside the printable area, line art
-// one bit a pixel; every value the declaration print writes inside its box, and no line through
-// a caption.
+// one bit a pixel; every value the declaration print writes inside its box, no line through a
+// caption, captions drawn large enough to read; on the printed page, paper between every value's
+// ink and the lines' ink.
 
 #include "fieldmap/mapping_sheets.h"
 #include "page_captions.h"
@@ -11,11 +12,19 @@
 #include "platform/printer.h"
 #include "printing_fixture.h"
 
+#include "tests/support/temp_archive.h"
+
+#include <QDir>
 #include <QFontMetricsF>
+#include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 using namespace pageimage;
 
@@ -215,43 +224,71 @@ Written writtenAs(const platform::RecordingPrinter::Item &printed, const char *f
             QString::fromLatin1(field)};
 }
 
-// Every value part the print writes on a page's image at its widest, each item printed on its own
-// through the page tables' own printing, in its font (set smaller where the print sets it so).
-std::vector<Written> widestValues(const layout::Page &page)
+// What a field reads when the item prints: the value of `value`, given the item, the field and
+// whether the one box of a month line is wanted over its twelve.
+using ValueOf = std::function<QVariant(const layout::Item &, const QString &, bool single)>;
+
+// Prints every value of a page's image through the page tables' own printing, each item on its
+// own with the values `value` gives (a line's code after the amount of its line that lets it
+// print), and hands each item to `printed` once its values are on the printer. Items `value` reads
+// as nothing print nothing.
+void printValues(const layout::Page &page, const ValueOf &value,
+                 const std::function<void(const layout::Item &)> &printed = {})
 {
-    std::vector<Written> out;
     for (const layout::Group &group : layout::imageGroups(page)) {
         for (std::size_t i = 0; i < group.items.size(); ++i) {
             const layout::Item &item = group.items[i];
             if (item.render == layout::Render::Literal && !layout::captionOf(item))
                 continue; // a printed heading, no value
-            // A line's code prints after an amount of its line.
+            // A line's code prints after an amount of its line, in the same walk.
             std::size_t from = i;
             if (item.when == layout::When::Released)
                 while (from > 0 && !group.items[from].releases)
                     --from;
+            const std::span<const layout::Item> walked(&group.items[from], i - from + 1);
             for (const bool single : {false, true}) {
                 if (single && item.render != layout::Render::MonthBoxes)
                     continue;
-                printtest::RecordingScope rec;
-                for (std::size_t k = from; k <= i; ++k) {
-                    const layout::Item &printedItem = group.items[k];
-                    layout::printItems(
-                        std::span(&printedItem, 1),
-                        [&](const QString &field) {
-                            return widestValue(printedItem, field, single);
-                        },
-                        true, 1);
-                }
-                const auto &pages = rec.printer.current().pages;
-                EXPECT_FALSE(pages.isEmpty()) << item.field << " prints nothing";
-                for (const auto &page : pages)
-                    for (const auto &printed : page.items)
-                        if (printed.kind == platform::RecordingPrinter::Item::Text)
-                            out.push_back(writtenAs(printed, item.field));
+                layout::printItems(
+                    walked,
+                    [&](const QString &field) {
+                        // Each field as the item of the walk that reads it wants it.
+                        for (const layout::Item &reader : walked) {
+                            for (const char *name :
+                                 {reader.field, reader.field2, reader.field3, reader.whenField})
+                                if (name && field == QLatin1String(name))
+                                    return value(reader, field, single);
+                        }
+                        return QVariant();
+                    },
+                    true, 1);
+                if (printed)
+                    printed(item);
             }
         }
     }
+}
+
+// Every value part the print writes on a page's image at its widest, each item printed on its own
+// through the page tables' own printing, in its font (set smaller where the print sets it so).
+std::vector<Written> widestValues(const layout::Page &page)
+{
+    std::vector<Written> out;
+    printtest::RecordingScope rec;
+    qsizetype seen = 0;
+    printValues(
+        page,
+        [](const layout::Item &item, const QString &field, bool single) {
+            return widestValue(item, field, single);
+        },
+        [&](const layout::Item &item) {
+            QList<platform::RecordingPrinter::Item> texts;
+            for (const auto &page : rec.printer.current().pages)
+                texts << printtest::texts(page);
+            EXPECT_LT(seen, texts.size()) << item.field << " prints nothing";
+            for (; seen < texts.size(); ++seen)
+                out.push_back(writtenAs(texts[seen], item.field));
+        });
     return out;
 }
 
@@ -382,6 +419,233 @@ TEST_P(EveryPageImage, DrawsNoLineThroughACaption)
                           .arg(rect.left(), 0, 'f', 3)
                           .arg(black);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << captions.size() << "\n"
+                                  << faults.join(u'\n').toStdString();
+}
+
+// What a field reads for the look at the printed page: a text of `length` characters (its widest
+// when 0) made of the letters whose ink reaches furthest, W at both ends, which fills its cell,
+// and between them an accented capital and letters that descend; the widest value otherwise.
+QVariant inkValue(const layout::Item &item, const QString &field, bool single, int length)
+{
+    using layout::Render;
+    const QVariant widest = widestValue(item, field, single);
+    const bool text = item.render == Render::AsStored || item.render == Render::Trimmed ||
+                      item.render == Render::First || item.render == Render::TrimmedFirst ||
+                      item.render == Render::RightAligned || item.render == Render::CharBoxes ||
+                      item.render == Render::Joined;
+    if (!text || field != QLatin1String(item.field))
+        return widest;
+    const qsizetype widestLength = widest.toString().size();
+    const qsizetype n = length > 0 ? std::min<qsizetype>(length, widestLength) : widestLength;
+    static const QString between = QStringLiteral("\u00C0gQj\u00C9p");
+    QString value;
+    for (qsizetype i = 0; i < n; ++i)
+        value += i == 0 || i + 1 == n ? QChar(u'W') : between.at(i % between.size());
+    // A box left empty when its text reads as the number 0 gets a number in front.
+    if (item.skip == layout::Skip::WhenZero)
+        value[0] = u'8';
+    return value;
+}
+
+// The printed page, as pdftoppm draws it in grey, without smoothing, `dpi` dots to the inch:
+// the 20 x 28 cm the page images cover.
+QImage renderedImageArea(const QString &pdf, int page, int dpi, const QString &scratch)
+{
+    const double inches = (platform::PDF_MARGIN_MM / 10 + LEFT_CM) / 2.54;
+    const QStringList arguments =
+        QStringLiteral("-r %1 -gray -aa no -aaVector no -f %2 -l %2 -x %3 -y %3 -W %4 -H %5")
+            .arg(dpi)
+            .arg(page)
+            .arg(qRound(inches * dpi))
+            .arg(qRound(WIDTH_CM / 2.54 * dpi))
+            .arg(qRound(HEIGHT_CM / 2.54 * dpi))
+            .split(u' ');
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 arguments + QStringList{QStringLiteral("-singlefile"), pdf, scratch});
+    if (!render.waitForFinished(120000) || render.exitCode() != 0)
+        return {};
+    return QImage(scratch + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The resolution the printed pages are looked at: 0.02 cm is nearly five dots.
+constexpr int LOOK_DPI = 600;
+
+// The ink the box lines leave around every value, as printed. Every value of the page's image is
+// printed through the page tables' own printing over the image's lines alone (painted as the
+// print paints its page images), at its widest and, for a text, also at three characters, in
+// the glyphs whose ink reaches furthest; the pages are drawn by pdftoppm and no dot of a value's
+// ink may lie within 0.02 cm of a dot of a line's.
+TEST_P(EveryPageImage, LeavesEveryValuesInkClearOfTheLinesOnThePrintedPage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is installed by scripts/setup";
+    const int index = GetParam();
+    const layout::Page &page = layout::pages()[std::size_t(index)];
+    const Art art = layoutPage(page, fieldmap::textAreas(index), fieldmap::markAreas(index));
+    Art lines;
+    lines.boxes = art.boxes;
+    const QImage linesAlone = drawArt(lines);
+
+    txtest::TempArchive office;
+    const QString folder = office.root() + QStringLiteral("/stampe");
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    const std::array<int, 2> lengths{0, 3};
+    // Where each value was printed, for the report: its field and its texts' rectangles.
+    std::vector<std::pair<QString, QRectF>> where;
+    {
+        printtest::RecordingScope rec;
+        for (const int length : lengths) {
+            qsizetype seen = 0;
+            printValues(
+                page,
+                [&](const layout::Item &item, const QString &field, bool single) {
+                    return inkValue(item, field, single, length);
+                },
+                [&](const layout::Item &item) {
+                    const auto &pages = rec.printer.current().pages;
+                    const QList<platform::RecordingPrinter::Item> texts =
+                        printtest::texts(pages.back());
+                    for (; seen < texts.size(); ++seen) {
+                        const Written written = writtenAs(texts[seen], item.field);
+                        where.emplace_back(
+                            QStringLiteral("%1 \"%2\"").arg(written.field, written.text.trimmed()),
+                            written.ink);
+                    }
+                });
+            rec.printer.newPage();
+        }
+    }
+    {
+        const printtest::PdfScope pdf;
+        platform::printer().setJobName(QStringLiteral("immagine"));
+        STAMPAIMMAGINE(linesAlone, LEFT_CM, TOP_CM, WIDTH_CM, HEIGHT_CM);
+        for (const int length : lengths) {
+            platform::printer().newPage();
+            printValues(page, [&](const layout::Item &item, const QString &field, bool single) {
+                return inkValue(item, field, single, length);
+            });
+        }
+        platform::printer().endDoc();
+    }
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString file = QDir(folder).filePath(pdfs.first());
+    const QString scratch = office.root() + QStringLiteral("/pagina");
+    const QImage lineInk = renderedImageArea(file, 1, LOOK_DPI, scratch);
+    ASSERT_FALSE(lineInk.isNull());
+
+    // For every dot, how far along its row the nearest dot of a line's ink lies (255: far).
+    const int w = lineInk.width(), h = lineInk.height();
+    std::vector<uchar> across(std::size_t(w) * std::size_t(h), 255);
+    for (int y = 0; y < h; ++y) {
+        const uchar *row = lineInk.constScanLine(y);
+        uchar *out = &across[std::size_t(y) * std::size_t(w)];
+        int last = -1000;
+        for (int x = 0; x < w; ++x) {
+            if (row[x] < 128)
+                last = x;
+            out[x] = uchar(std::min(255, x - last));
+        }
+        last = 100000;
+        for (int x = w - 1; x >= 0; --x) {
+            if (row[x] < 128)
+                last = x;
+            out[x] = uchar(std::min<int>(out[x], std::min(255, last - x)));
+        }
+    }
+    // Two dots at a distance of d dots between their middles leave d - 1 dots of paper between
+    // them.
+    const double clear = 0.02 / 2.54 * LOOK_DPI;
+    const int reach = int(std::ceil(clear + 1));
+    // The least paper between each value's ink and a line's, of the values nearer than 0.02 cm.
+    QMap<QString, double> least;
+    int inked = 0;
+    for (std::size_t p = 0; p < lengths.size(); ++p) {
+        const QImage values = renderedImageArea(file, int(p) + 2, LOOK_DPI, scratch);
+        ASSERT_EQ(values.size(), lineInk.size());
+        for (int y = 0; y < h; ++y) {
+            const uchar *row = values.constScanLine(y);
+            for (int x = 0; x < w; ++x) {
+                if (row[x] >= 128)
+                    continue;
+                ++inked;
+                double nearest = 1e9;
+                for (int dy = -reach; dy <= reach; ++dy) {
+                    if (y + dy < 0 || y + dy >= h)
+                        continue;
+                    const int dx = across[std::size_t(y + dy) * std::size_t(w) + std::size_t(x)];
+                    nearest = std::min(nearest, std::hypot(double(dx), double(dy)));
+                }
+                if (nearest - 1 >= clear)
+                    continue;
+                // Named by the value printed there.
+                const QPointF cm =
+                    QPointF(x + 0.5, y + 0.5) * 2.54 / LOOK_DPI + QPointF(LEFT_CM, TOP_CM);
+                QString named = QStringLiteral("a value at %1, %2")
+                                    .arg(cm.y(), 0, 'f', 1)
+                                    .arg(cm.x(), 0, 'f', 1);
+                // From the accents above its capitals to the foot of its descenders.
+                for (const auto &[text, rect] : where)
+                    if (rect.adjusted(-0.02, -0.1, 0.02, 0.12).contains(cm))
+                        named = text;
+                const double paper = (nearest - 1) * 2.54 / LOOK_DPI;
+                if (!least.contains(named) || paper < least[named])
+                    least[named] = paper;
+            }
+        }
+    }
+    QStringList faults;
+    for (auto it = least.cbegin(); it != least.cend(); ++it)
+        faults << QStringLiteral("%1: %2 cm of paper to a line").arg(it.key()).arg(*it, 0, 'f', 3);
+    EXPECT_GT(inked, 0) << "the values were printed";
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " values\n"
+                                  << faults.join(u'\n').toStdString();
+}
+
+// The page images are read on paper: every caption and title is drawn with capitals at least 12
+// dots high in the picture the print paints (the page image the build installs, stretched over
+// 20 x 28 cm), so that its letters keep their shapes.
+TEST_P(EveryPageImage, DrawsItsCaptionsWithCapitalsTwelveDotsHigh)
+{
+    const int index = GetParam();
+    const layout::Page &page = layout::pages()[std::size_t(index)];
+    const QImage installed(QStringLiteral(TX_PROGRAMS_DIR "/MODULI770/") +
+                           QLatin1String(page.file));
+    ASSERT_FALSE(installed.isNull());
+    const double dotsPerCm = installed.width() / WIDTH_CM;
+    EXPECT_NEAR(installed.height() / dotsPerCm, HEIGHT_CM, 0.05);
+    const int dotsPerInch = qRound(dotsPerCm * 2.54);
+    const Art art = layoutPage(page, fieldmap::textAreas(index), fieldmap::markAreas(index));
+    std::vector<Text> texts = art.labels;
+    texts.insert(texts.end(), art.titles.begin(), art.titles.end());
+    ASSERT_FALSE(texts.empty());
+    // A capital drawn alone in each size and weight the page's words take, as the images draw
+    // their words: its height in dots.
+    QMap<std::pair<double, bool>, int> capital;
+    QStringList faults;
+    for (const Text &t : texts) {
+        const std::pair<double, bool> key(t.points, t.bold);
+        if (!capital.contains(key)) {
+            Art alone;
+            alone.labels.push_back({QRectF(5, 5, 2, 1), {QStringLiteral("H")}, t.points, t.bold});
+            const QImage drawn = drawArt(alone, dotsPerInch);
+            int top = drawn.height(), bottom = -1;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (drawn.pixelIndex(x, y) == 0) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            capital[key] = bottom - top + 1;
+        }
+        if (capital[key] < 12)
+            faults << QStringLiteral("\"%1\" in %2 points: capitals %3 dots high")
+                          .arg(t.lines.join(u' '))
+                          .arg(t.points)
+                          .arg(capital[key]);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << texts.size() << "\n"
                                   << faults.join(u'\n').toStdString();
 }
 

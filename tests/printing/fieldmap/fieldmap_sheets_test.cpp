@@ -218,8 +218,8 @@ TEST_F(FieldMapSheets, EveryNoteStandsAtItsRowAndColumnInItsTablesFont)
 }
 
 // The boxes the build draws on the page images, under the sheets as printed: every mark (a field's
-// code, "UT", "ST", "CALCOLO") inside a box and over no other; the legend clear of every box; no
-// two boxes over each other.
+// code, "UT", "ST", "CALCOLO") inside a box and over no other; the legend's letters clear of every
+// box; no two boxes over each other.
 TEST_F(FieldMapSheets, EveryMarkStandsInABoxWhereNoValueNeedsTheRoomAndTheLegendInNone)
 {
     printAll();
@@ -256,8 +256,14 @@ TEST_F(FieldMapSheets, EveryMarkStandsInABoxWhereNoValueNeedsTheRoomAndTheLegend
                     std::find(fieldmap::legend().cbegin(), fieldmap::legend().cend(), item.text) !=
                     fieldmap::legend().cend();
                 if (legend) {
+                    // Its capitals, from their tops to the line they stand on: a box that holds a
+                    // value printed just above may end in the head of the legend's line, which
+                    // they leave empty, for the value printed in it comes first.
+                    const double em = item.fontSize * 2.54 / 72;
+                    const QRectF letters =
+                        area.adjusted(0, 0.17 * em, 0, 0.84 * em - area.height());
                     for (const QRectF &box : boxes)
-                        if (box.intersects(area))
+                        if (box.intersects(letters))
                             faults << where + QStringLiteral(": a box under the legend");
                     continue;
                 }
