@@ -102,12 +102,15 @@ inline QString unreachedRows(const char *table, const char *item)
                "AND Q.CFS IS NOT NULL AND Q.CFS = ?2) AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI "
                "A WHERE A.ASOST_10 = ?1 AND A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS) "
                // An agent's, presented now under a code with no cover page of this fiscal code.
-               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, A.ASOST_10, Q.SEQ FROM %1 Q JOIN "
-               "ANAGSOSTITUTI A ON A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS WHERE Q.CFD = ?2 AND "
-               "A.ASOST_10 <> ?1 AND Q.CODAZI <> ?1 AND Q.CODAZI NOT IN (SELECT CODAZI FROM "
+               // The registry of agents leads, so that each agent's rows are sought by their
+               // key: a scan of the rows by fiscal code alone would be made for every
+               // declaration of the run.
+               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, A.ASOST_10, Q.SEQ FROM ANAGSOSTITUTI A "
+               "CROSS JOIN %1 Q WHERE Q.CODAZI = A.CODAZI AND Q.CFD = ?2 AND Q.CFS = A.CFS AND "
+               "A.ASOST_10 <> ?1 AND A.CODAZI <> ?1 AND A.CODAZI NOT IN (SELECT CODAZI FROM "
                "ANAGSOSTITUTI WHERE ASOST_10 = ?1) AND NOT EXISTS (SELECT 1 FROM FRONTESPIZIO F "
-               "WHERE F.CFD = Q.CFD AND (F.CODAZI = A.ASOST_10 OR (F.CODAZI = Q.CODAZI AND "
-               "Q.CFS = Q.CFD))) ORDER BY CODAZI, CFS, ITEM, SEQ")
+               "WHERE F.CFD = ?2 AND (F.CODAZI = A.ASOST_10 OR (F.CODAZI = A.CODAZI AND "
+               "A.CFS = ?2))) ORDER BY CODAZI, CFS, ITEM, SEQ")
         .arg(QLatin1String(table), QLatin1String(item));
 }
 inline const QString OTHER_CFS_EMPLOYEE_CERTIFICATIONS = unreachedRows("QUADROLDIP1", "CFP");
