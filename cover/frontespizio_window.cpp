@@ -813,6 +813,7 @@ void FRONTESPIZIO::RITORNASELEZDIC()
     frmInserimento->hide();
     hideLookup();
     frmSelezione->show();
+    kit::focusShownList(frmSelezione);
 }
 
 void FRONTESPIZIO::showPage(int page, QWidget *focus)

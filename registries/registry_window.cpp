@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -332,22 +331,7 @@ void RegistryWindow::backToList()
     if (!leaveRecordPage())
         return;
     returnToSelection();
-    focusShownList(selectionPage());
-}
-
-void RegistryWindow::focusShownList(QWidget *page)
-{
-    for (QListWidget *list : page->findChildren<QListWidget *>())
-        if (list->isVisible() && list->isEnabled()) {
-            // An item view makes its first line current when it gets the focus; a list with no
-            // line chosen keeps none, so that the first arrow key lands on the first line.
-            const bool noLine = !list->currentIndex().isValid();
-            list->setFocus(Qt::OtherFocusReason);
-            if (noLine)
-                list->selectionModel()->setCurrentIndex(QModelIndex(),
-                                                        QItemSelectionModel::NoUpdate);
-            return;
-        }
+    kit::focusShownList(selectionPage());
 }
 
 void RegistryWindow::exitFromRecordPage()

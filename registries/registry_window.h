@@ -238,9 +238,6 @@ protected:
     virtual void returnToSelection() { RITORNASELEZDIC(); }
     // The selection gives way to the record page.
     virtual void hideSelection();
-    // The focus goes to the list a page just shown offers to pick from: the button that led there
-    // went out of sight with its page, and the next key would go where nobody sees it.
-    static void focusShownList(QWidget *page);
 
     // The check made before leaving the record page: true to go on.
     bool leaveRecordPage();

@@ -1003,6 +1003,7 @@ void QUALADIP::cmdselprec_Click(int index)
         RITORNASELEZPERC();
     }
     IMPOSTATESTATADIC();
+    kit::focusShownList(FrmSelezione[index == 1 ? 0 : 1]);
 }
 
 void QUALADIP::CmdListAziSost_Click()
@@ -1016,6 +1017,7 @@ void QUALADIP::CmdListAziSost_Click()
         l->clear();
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
+    kit::focusShownList(FrmSelezione[0]);
 }
 
 // ---- pages ----------------------------------------------------------------------------------

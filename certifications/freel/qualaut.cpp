@@ -846,6 +846,7 @@ void QUALAUT::cmdselprec_Click(int index)
     if (index == 0) {
         RITORNASELEZPERC();
         IMPOSTATESTATADIC();
+        kit::focusShownList(FrmSelezione[1]);
         return;
     }
     Frmmoduli0->hide();
@@ -857,6 +858,7 @@ void QUALAUT::cmdselprec_Click(int index)
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
     IMPOSTATESTATADIC();
+    kit::focusShownList(FrmSelezione[0]);
 }
 
 void QUALAUT::CmdListAziSost_Click()
@@ -870,6 +872,7 @@ void QUALAUT::CmdListAziSost_Click()
     LabCFD->clear();
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
+    kit::focusShownList(FrmSelezione[0]);
 }
 
 void QUALAUT::cmdstlst_Click()

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -431,6 +432,20 @@ void showLookUp(QWidget *frame, QListWidget *list, QWidget *served)
     frame->show();
     frame->raise();
     list->setFocus();
+}
+
+void focusShownList(QWidget *page)
+{
+    for (QListWidget *list : page->findChildren<QListWidget *>()) {
+        if (!withinReach(list))
+            continue;
+        const QSignalBlocker quiet(list);
+        const bool noLine = !list->currentIndex().isValid();
+        list->setFocus(Qt::OtherFocusReason);
+        if (noLine)
+            list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
 }
 
 void closeLookUp(QWidget *frame, QWidget *next)

@@ -133,6 +133,12 @@ void closeLookUp(QWidget *frame, QWidget *next);
 // to whatever follows the list; otherwise the control the user turned to keeps it.
 void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 
+// Gives the focus to the first list in sight on a page just shown: the button that led there went
+// out of sight with its page, and the next key would go where nobody sees it. The list's current
+// line stays as it was; with none, none is made current (the item view would make its first line
+// current on the focus), and no handler of the list hears of the move.
+void focusShownList(QWidget *page);
+
 // Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a
 // line's key out of sight by setting it past the list's right edge, after a wide run of blanks;
 // the key is the text after the line's last run of at least 20 blanks that follows other text.

@@ -711,7 +711,7 @@ void ANAGPERC::backToDeclarations()
         label->setText(QString());
     LISTADICHIARAZIONI();
     FrmSelezione0->show();
-    focusShownList(FrmSelezione0);
+    kit::focusShownList(FrmSelezione0);
 }
 
 void ANAGPERC::declarationsFromRecordPage()

@@ -816,6 +816,7 @@ void QUADROST::onSelPrec(int index)
         list2->setEnabled(true);
         LISTADICHIARAZIONI();
         frmSelezione->show();
+        kit::focusShownList(frmSelezione);
     });
 }
 

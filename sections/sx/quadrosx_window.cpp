@@ -1001,6 +1001,7 @@ void QUADROSX::RITORNASELEZDIC()
     LISTADICHIARAZIONI();
     frmModuli->hide();
     frmTestata->hide();
+    kit::focusShownList(frmSelezione);
 }
 
 void QUADROSX::onAltraAzienda()

@@ -108,8 +108,10 @@ TEST_F(CoverNavigationTest, PreviousAndNextFollowTheKeyWhateverTheListOrder)
     EXPECT_EQ(heading(), QStringLiteral(" 002"));
     EXPECT_EQ(w().Text1(2)->text(), QStringLiteral("MARIO"));
 
-    // Opening from the list always shows page 1.
+    // Back on the list the keys go to the list, not to the button gone with its page; opening
+    // from the list always shows page 1.
     click(QStringLiteral("cmdselprec"));
+    EXPECT_EQ(QApplication::focusWidget(), control<QListWidget>(QStringLiteral("List1")));
     openDeclaration(QStringLiteral("001"));
 }
 

@@ -343,6 +343,7 @@ TEST_F(EntryTest, NewUserStoresACertificationSeesItListedAndDeletesIt)
     EXPECT_TRUE(find<QPushButton>("cmdcertifprec")->isEnabled());
 
     click("cmdselprec_0");
+    EXPECT_EQ(QApplication::focusWidget(), list("List2")) << "on the payees, not the hidden button";
     EXPECT_GE(lineStarting(list("List2"), "001 " + NERI), 0);
     EXPECT_TRUE(
         list("List2")->item(lineStarting(list("List2"), "001 " + NERI))->text().endsWith(" - S"));

@@ -197,6 +197,8 @@ TEST_F(SelectionTest, BackToTheListsKeepsTheSortAndSelectsNothing)
     click("CmdListAziSost");
     EXPECT_TRUE(shown("FrmSelezione_0"));
     EXPECT_FALSE(shown("Frmtestata"));
+    EXPECT_EQ(QApplication::focusWidget(), find<QListWidget>("List1"))
+        << "the keys go to the list shown, not to the button gone with its page";
     EXPECT_TRUE(find<QRadioButton>("Option3_1")->isChecked());
     EXPECT_EQ(list("List1")->currentRow(), -1);
 

@@ -161,6 +161,8 @@ TEST_F(FreelTest, CertificationListOpensCertificationsAndNavigates)
     // Back to the payees: no certification line selected, deletion disabled.
     click(QStringLiteral("cmdselprec_0"));
     EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_1"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), find<QListWidget>(QStringLiteral("List2")))
+        << "on the payees, not on the button gone with its page";
     EXPECT_FALSE(del->isEnabled());
     EXPECT_EQ(l3->count(), 3);
     EXPECT_FALSE(find<QLabel>(QStringLiteral("LabCertifDip"))->isVisible());
@@ -188,6 +190,7 @@ TEST_F(FreelTest, CancelOnTheSaveQuestionKeepsThePageAndItsChanges)
     office->dialogs.answer(vbYes);
     click(QStringLiteral("cmdselprec_1"));
     EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_0"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), find<QListWidget>(QStringLiteral("List1")));
     EXPECT_EQ(
         DATABASE.scalar(QStringLiteral("SELECT LAUT_4 FROM QUADROLAUT WHERE SEQ = 1")).toDouble(),
         5.0);

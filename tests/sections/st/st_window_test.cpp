@@ -72,6 +72,11 @@ TEST_F(StWindowTest, PresentingLineOpensTheAgentAboveWithItsOwnLines)
                                            QString::number(agentLine).rightJustified(8, u'0')}));
     EXPECT_FALSE(control(QStringLiteral("FrmSelezione_0"))->isVisible());
     EXPECT_FALSE(w().Text1(0)->isEnabled());
+
+    // Back on the declarations, the keys go to their list, not to the button gone with its page.
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdselprec_1")), Qt::LeftButton);
+    EXPECT_TRUE(control(QStringLiteral("FrmSelezione_0"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), control<QListWidget>(QStringLiteral("List1")));
 }
 
 TEST_F(StWindowTest, NewLineTypedAndStoredSetsTheSectionFlags)

@@ -59,6 +59,8 @@ TEST_F(SxWindowTest, OpeningCreatesTheThirtyOneRowsOnceAndShowsTheRegionalLines)
     EXPECT_EQ(list2->item(20)->text().mid(40), "022");
 
     click(QStringLiteral("cmdselprec_1")); // nothing changed: no question
+    EXPECT_EQ(QApplication::focusWidget(), control<QListWidget>(QStringLiteral("List1")))
+        << "the keys go to the list shown, not to the button gone with its page";
     openDeclaration(S001);
     EXPECT_EQ(sxRows(S001), 31);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROSX")).toInt(), 31);
