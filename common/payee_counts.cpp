@@ -277,12 +277,18 @@ void recountBoth(db::Database &database, const QList<Declaration> &declarations)
         recountBoth(database, d.codazi, d.cfd);
 }
 
+void recount(db::Database &database, Family family, const QList<Declaration> &declarations)
+{
+    for (const Declaration &d : declarations)
+        recount(database, family, d.codazi, d.cfd);
+}
+
 void recountHolding(db::Database &database, Family family, const QStringList &payees,
                     const QString &codazi, const QList<Declaration> &recounted)
 {
     for (const Declaration &d : holding(database, family, payees, codazi))
         if (!recounted.contains(d))
-            recountBoth(database, d.codazi, d.cfd);
+            recount(database, family, d.codazi, d.cfd);
 }
 
 void refreshWalked(db::Database &database, const QList<Declaration> &declarations)

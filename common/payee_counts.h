@@ -64,9 +64,12 @@ QList<Declaration> coverPages(db::Database &database, const QString &codazi);
 
 // Recounts both families of each declaration, inside the caller's transaction when there is one.
 void recountBoth(db::Database &database, const QList<Declaration> &declarations);
+// Recounts one family of each declaration: a payee of that family gives or takes modules of it
+// alone, and the other family's counters, typed on the cover page perhaps, stay as they are.
+void recount(db::Database &database, Family family, const QList<Declaration> &declarations);
 
-// After an edit of payees: recounts both families of the declarations that hold them (as
-// holding() finds them), but for those the caller has `recounted` already.
+// After an edit of payees of the family: recounts that family of the declarations that hold them
+// (as holding() finds them), but for those the caller has `recounted` already.
 void recountHolding(db::Database &database, Family family, const QStringList &payees,
                     const QString &codazi = {}, const QList<Declaration> &recounted = {});
 

@@ -63,6 +63,11 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
     }
 }
 
+bool presentedElsewhere(const QString &line)
+{
+    return line.contains(PRESENTED_ELSEWHERE + QStringLiteral(" (ditta "));
+}
+
 void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
                    const QString &cfd,
                    const std::function<void(const QString &item, const QString &reason)> &meet)
@@ -73,9 +78,8 @@ void walkUnreached(db::Database &database, const QString &sql, const QString &co
         const QVariant movedTo = rows.value(QStringLiteral("MOVEDTO"));
         if (!movedTo.isNull()) {
             meet(rows.text(QStringLiteral("ITEM")),
-                 QStringLiteral("sostituto ") + cfs +
-                     QStringLiteral(" passato ad altra dichiarazione (ditta ") +
-                     movedTo.toString().trimmed() + QLatin1Char(')'));
+                 QStringLiteral("sostituto ") + cfs + PRESENTED_ELSEWHERE +
+                     QStringLiteral(" (ditta ") + movedTo.toString().trimmed() + QLatin1Char(')'));
             continue;
         }
         const QString rowCodazi = rows.text(QStringLiteral("CODAZI"));

@@ -85,13 +85,16 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
 
 // The rows of a declaration that no owner's walk reaches: under the declarant's company code with
 // a CFS other than the declarant's, or under the company code of an agent the declaration presents
-// with a CFS other than that agent's; and the rows an agent left under the declarant's fiscal code
-// when another company code came to present it, which no declaration's walk reaches while none
-// under that code has this fiscal code. The runs name them rather than pass over them; nothing
-// deletes them, since they may be wanted back. Bound with the declarant's company code and fiscal
-// code; each row gives its CODAZI, CFS, as ITEM the column that names it (the payee of a
-// certification, the period of a section ST line) and, for a moved agent's row, as MOVEDTO the
-// company code that presents the agent now.
+// with a CFS other than that agent's; and the rows under the declarant's fiscal code of an agent
+// that another company code presents (moved there, or listed by the payroll export under both),
+// which no declaration's walk reaches while none under that code has this fiscal code. Such rows
+// are the agent's by its company code, whatever CFS they carry: a fiscal-code change of the agent
+// reaches only its rows under the declaration that presents it, and the rows it left must stay
+// named after it. The runs name them rather than pass over them; nothing deletes them, since they
+// may be wanted back. Bound with the declarant's company code and fiscal code; each row gives its
+// CODAZI, CFS, as ITEM the column that names it (the payee of a certification, the period of a
+// section ST line) and, for an agent presented elsewhere, as MOVEDTO the company code that
+// presents it.
 inline QString unreachedRows(const char *table, const char *item)
 {
     return QStringLiteral(
@@ -101,16 +104,16 @@ inline QString unreachedRows(const char *table, const char *item)
                "(SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?1)) AND NOT (Q.CODAZI = ?1 "
                "AND Q.CFS IS NOT NULL AND Q.CFS = ?2) AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI "
                "A WHERE A.ASOST_10 = ?1 AND A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS) "
-               // An agent's, presented now under a code with no cover page of this fiscal code.
+               // An agent's, presented under a code with no cover page of this fiscal code.
                // The registry of agents leads, so that each agent's rows are sought by their
                // key: a scan of the rows by fiscal code alone would be made for every
                // declaration of the run.
                "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, A.ASOST_10, Q.SEQ FROM ANAGSOSTITUTI A "
-               "CROSS JOIN %1 Q WHERE Q.CODAZI = A.CODAZI AND Q.CFD = ?2 AND Q.CFS = A.CFS AND "
+               "CROSS JOIN %1 Q WHERE Q.CODAZI = A.CODAZI AND Q.CFD = ?2 AND "
                "A.ASOST_10 <> ?1 AND A.CODAZI <> ?1 AND A.CODAZI NOT IN (SELECT CODAZI FROM "
                "ANAGSOSTITUTI WHERE ASOST_10 = ?1) AND NOT EXISTS (SELECT 1 FROM FRONTESPIZIO F "
                "WHERE F.CFD = ?2 AND (F.CODAZI = A.ASOST_10 OR (F.CODAZI = A.CODAZI AND "
-               "A.CFS = ?2))) ORDER BY CODAZI, CFS, ITEM, SEQ")
+               "Q.CFS = ?2))) ORDER BY CODAZI, CFS, ITEM, SEQ")
         .arg(QLatin1String(table), QLatin1String(item));
 }
 inline const QString OTHER_CFS_EMPLOYEE_CERTIFICATIONS = unreachedRows("QUADROLDIP1", "CFP");
@@ -118,10 +121,15 @@ inline const QString OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS = unreachedRows("Q
 inline const QString OTHER_CFS_SECTION_ST_LINES = unreachedRows("QUADROST", "ST_1");
 // How a left-out section ST line names its kind; its period stands where a payee would.
 inline const QString SECTION_ST = QStringLiteral("Quadro ST");
+// The words that name a row of an agent another declaration presents; whether the agent moved
+// there or the payroll export listed it under both, that is what holds.
+inline const QString PRESENTED_ELSEWHERE = QStringLiteral(" presentato da altra dichiarazione");
+// Whether a line of leftOutLine names such a row.
+bool presentedElsewhere(const QString &line);
 // Walks the rows of one of the queries above for the declaration (codazi, cfd): `meet` gets each
 // row's ITEM and why it is left out, with its CFS: not the declarant's (a row under the
 // declarant's code), not the agent's whose company code the row carries, or an agent's that
-// another declaration presents now.
+// another declaration presents (PRESENTED_ELSEWHERE).
 void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
                    const QString &cfd,
                    const std::function<void(const QString &item, const QString &reason)> &meet);

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace payroll {
 
@@ -309,7 +310,8 @@ const ExportRecords &FullImport::recordsOf(ExportRecords &kept, const ExportFile
     return kept;
 }
 
-void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd)
+void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
+                                   const QList<QPair<QString, QString>> &exported)
 {
     for (const char *table : DECLARATION_TABLES)
         database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
@@ -331,6 +333,17 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd)
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agentCode});
     }
     agents.close();
+    // An agent the export presents by this declaration may stand in the registry under another
+    // one, having been moved there by a selective run; its rows of before under this fiscal code
+    // stayed. The run brings them again with the agent, so they go as well, or the declaration
+    // would hold them twice. Its payees stay: they are the company's of the agent, whoever
+    // presents it, and the payee step overwrites those the export holds.
+    for (const auto &[agentCode, agentCfs] : exported)
+        for (const char *table : DECLARATION_TABLES)
+            database.execute(
+                QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND CFS = ?")
+                    .arg(QString::fromLatin1(table)),
+                {agentCode, cfd, agentCfs});
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
 }
 
@@ -340,6 +353,15 @@ void FullImport::ACQFRONTESPIZIO()
         return;
     PreparedStatement insert(database, insertSql(FRONTE));
     PreparedStatement update(database, updateSql(FRONTE));
+    // The agents the export presents, by the company code that presents them (ASOST_10).
+    QHash<QString, QList<QPair<QString, QString>>> exportedAgents;
+    if (sostitut.exists()) {
+        const ExportRecords &agents = recordsOf(keptSostitut, sostitut);
+        const int presentedBy = SOSTITUT.indexOf("ASOST_10");
+        for (qint64 i = 0; i < agents.size(); ++i)
+            exportedAgents[agents.text(i, presentedBy)].append(
+                {agents.text(i, 0), agents.text(i, 1)});
+    }
     const ExportRecords &records = recordsOf(keptFronte, fronte);
     FieldValues values, params;
     for (qint64 i = 0; i < records.size(); ++i) {
@@ -354,7 +376,7 @@ void FullImport::ACQFRONTESPIZIO()
                 .toLongLong() > 0;
         if (exists) {
             // The declaration is replaced: what the export brings again goes first.
-            deleteDeclaration(codazi, cfd);
+            deleteDeclaration(codazi, cfd, exportedAgents.value(codazi));
             updateParams(FRONTE, values, params);
             update.run(params);
         } else {

@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "telematic_state.h"
 #include "vb.h"
+#include "work_list.h"
 
 #include <QFileInfo>
 
@@ -115,13 +116,15 @@ private:
         listing(QStringLiteral("Dichiarazioni non inserite nei file (importo troppo lungo per il "
                                "campo):"),
                 DICHIARAZIONIESCLUSE);
-        listing(QStringLiteral("Certificazioni non inserite nei file:"), CERTIFICATIESCLUSI);
+        listing(QStringLiteral("Certificazioni non inserite nei file:"), CERTIFICATIESCLUSI,
+                presentedElsewhereAdvice(CERTIFICATIESCLUSI));
         listing(QStringLiteral("Numero percipienti diverso dai moduli scritti (ricalcolare dal "
                                "frontespizio):"),
                 CONTATORIDIFFORMI);
     }
 
-    void listing(const QString &heading, const QStringList &entries)
+    // The entries under their heading, then what to do about them (`advice`), if anything.
+    void listing(const QString &heading, const QStringList &entries, const QStringList &advice = {})
     {
         if (entries.isEmpty())
             return;
@@ -140,6 +143,18 @@ private:
             }
             p.print(line);
             ++lines;
+        }
+        if (!advice.isEmpty()) {
+            if (lines + 1 + advice.size() >= PAGE_LINES) {
+                p.newPage();
+                pageHeader();
+            }
+            p.print();
+            ++lines;
+            for (const QString &line : advice) {
+                p.print(line);
+                ++lines;
+            }
         }
         p.print(DASHES);
         ++lines;

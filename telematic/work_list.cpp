@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using namespace worklistsql;
@@ -264,13 +266,35 @@ void reportLeftOut(const QString &caption)
         text += block(QStringLiteral("Le seguenti certificazioni non sono state inserite nel file "
                                      "telematico:"),
                       CERTIFICATIESCLUSI);
-    if (CERTIFICATIESCLUSI.isEmpty())
-        text += QStringLiteral("Correggere gli importi indicati e ripetere la generazione");
-    else if (DICHIARAZIONIESCLUSE.isEmpty())
-        text += QStringLiteral("Completare le anagrafiche dei percettori e le certificazioni e "
-                               "ripetere la generazione");
-    else
-        text += QStringLiteral("Correggere gli importi indicati, completare le anagrafiche dei "
-                               "percettori e le certificazioni e ripetere la generazione");
+    // Rows an agent has under a declaration that no longer presents it are not incomplete: what
+    // to do about them is said apart.
+    const bool incomplete = !std::all_of(CERTIFICATIESCLUSI.cbegin(), CERTIFICATIESCLUSI.cend(),
+                                         worklistsql::presentedElsewhere);
+    QStringList advice;
+    if (!DICHIARAZIONIESCLUSE.isEmpty() && incomplete)
+        advice << QStringLiteral("Correggere gli importi indicati, completare le anagrafiche dei "
+                                 "percettori e le certificazioni e ripetere la generazione");
+    else if (!DICHIARAZIONIESCLUSE.isEmpty())
+        advice << QStringLiteral("Correggere gli importi indicati e ripetere la generazione");
+    else if (incomplete)
+        advice << QStringLiteral("Completare le anagrafiche dei percettori e le certificazioni e "
+                                 "ripetere la generazione");
+    const QStringList elsewhere = presentedElsewhereAdvice(CERTIFICATIESCLUSI);
+    if (!elsewhere.isEmpty())
+        advice << elsewhere.join(QLatin1Char(' '));
+    text += advice.join(platform::CR + platform::CR);
     platform::MsgBox(text, platform::vbInformation, caption);
+}
+
+QStringList presentedElsewhereAdvice(const QStringList &leftOut)
+{
+    if (std::none_of(leftOut.cbegin(), leftOut.cend(), worklistsql::presentedElsewhere))
+        return {};
+    return {QStringLiteral("Le righe di un sostituto presentato da altra dichiarazione restano "
+                           "in archivio"),
+            QStringLiteral("sotto questa, ma non sono inviate: se le appartengono, collegare di "
+                           "nuovo il"),
+            QStringLiteral("sostituto a questa dichiarazione (Cod. Azienda collegata "
+                           "nell'anagrafica"),
+            QStringLiteral("sostituti) e ripetere la generazione.")};
 }

@@ -37,5 +37,9 @@ inline constexpr const char *REASON_NO_PAYEE = "percettore non in anagrafica";
 inline constexpr const char *REASON_INCOMPLETE = "certificazione incompleta";
 inline constexpr const char *REASON_MISSING = "certificazione non trovata";
 
+// What the office can do about rows left out because another declaration presents their agent,
+// in lines that fit the printed summary; empty when `leftOut` names no such row.
+QStringList presentedElsewhereAdvice(const QStringList &leftOut);
+
 // Shows the certifications left out by the run, when there are any, under `caption`.
 void reportLeftOut(const QString &caption);

@@ -32,7 +32,7 @@ bool changeFeePayeeCode(db::Database &database, const QString &oldCode, const QS
     // row, across two owners, is one module: the new code can change which payees meet. A
     // certification under the new code that no payee had is now written as well.
     // Either code is held by the same declarations before and after.
-    payeecount::recountBoth(database, before);
+    payeecount::recount(database, family, before);
     transaction.commit();
     return true;
 }

@@ -12,8 +12,8 @@ namespace registries {
 // into all of them. Each runs as one transaction: a failure part way leaves every table as it was
 // and is passed on to the caller.
 
-// Gives a payee a new fiscal code: its certifications first, its row last; then recounts both
-// payee counter families of each declaration that holds a certification under either code. False,
+// Gives a payee a new fiscal code: its certifications first, its row last; then recounts the
+// self-employed payees of each declaration that holds a certification under either code. False,
 // with nothing changed, when the payee's row is not there (another workstation deleted it
 // meanwhile).
 bool changeFeePayeeCode(db::Database &database, const QString &oldCode, const QString &newCode);

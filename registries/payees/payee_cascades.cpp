@@ -76,7 +76,7 @@ bool changePayeeCode(db::Database &database, const PayeeCompany &company, const 
         return false;
     // Either code, and the heirs that name either, are held by the same declarations before and
     // after.
-    payeecount::recountBoth(database, before);
+    payeecount::recount(database, payeecount::Family::Employee, before);
     transaction.commit();
     return true;
 }

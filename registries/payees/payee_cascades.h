@@ -29,10 +29,10 @@ QStringList payeeHeirs(db::Database &database, const QString &codazi, const QStr
 QStringList heirsDeletedWith(db::Database &database, const QString &codazi, const QString &cfp);
 
 // Gives a payee a new fiscal code: its certifications of the company, its heirs' link to it and
-// the heirs' certifications' link, and last its own row; then recounts both payee counter
-// families of each declaration that holds a certification of the payee, under either code, or of
-// its heirs. One transaction: a failure half-way leaves everything as it was. False, with nothing
-// changed, when the payee's row is not there.
+// the heirs' certifications' link, and last its own row; then recounts the employee counters of
+// each declaration that holds a certification of the payee, under either code, or of its heirs. One
+// transaction: a failure half-way leaves everything as it was. False, with nothing changed, when
+// the payee's row is not there.
 bool changePayeeCode(db::Database &database, const PayeeCompany &company, const QString &oldCfp,
                      const QString &newCfp);
 

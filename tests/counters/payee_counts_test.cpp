@@ -455,6 +455,70 @@ protected:
         import.run(quiet);
     }
 
+    // Agent 010 of 001: two payees of each family certified and three section ST lines, imported
+    // with 001; declaration 002 imported before it, with nothing of its own.
+    static inline const QString AGENT_010 = QStringLiteral("10101010101");
+    static inline const QString CFD_002 = QStringLiteral("22222222222");
+    static Case agent010Of001()
+    {
+        return {"",
+                {agent("010", AGENT_010, "001")},
+                {payeeOf("010", P1), payeeOf("010", P2)},
+                {freelance(P1, "uno"), freelance(P2, "due")},
+                {feeOf("010", AGENT_010, P1), feeOf("010", AGENT_010, P2)},
+                {certificationOf("010", AGENT_010, P1), certificationOf("010", AGENT_010, P2)},
+                {},
+                0,
+                0,
+                {},
+                {}};
+    }
+    static QList<ExportRecord> agent010Lines()
+    {
+        QList<ExportRecord> lines;
+        for (const char *period : {"012006", "022006", "032006"})
+            lines << stLine("010", CFD_001, AGENT_010, QString::fromLatin1(period), 10);
+        return lines;
+    }
+    void importAgent010Of001()
+    {
+        emptyYearDatabase();
+        importFiles(coverPage("002", CFD_002, "ALTRA"), {});
+        importFiles(coverPage("001", CFD_001, "DITTA"), agent010Of001(), agent010Lines());
+    }
+
+    // A selective run of 002's section ST whose agent file presents 010 by 002.
+    void moveAgent010To002()
+    {
+        removeExportFiles();
+        const QString folder = office.archive();
+        writeExportFile(folder, payroll::FRONTE, {coverPage("002", CFD_002, "ALTRA")});
+        writeExportFile(folder, payroll::SOSTITUT, {agent("010", AGENT_010, "002")});
+        writeExportFile(folder, payroll::QUADST, {stLine("010", CFD_002, AGENT_010, "012006", 5)});
+        payroll::Selection s;
+        s.CODAZISEL = s.CODAZISOST = QStringLiteral("010");
+        s.CODAZIDICH = QStringLiteral("002");
+        s.CFDDICH = key16(CFD_002);
+        s.CFSSOST = key16(AGENT_010);
+        s.COGNODENDICH = QStringLiteral("ALTRA");
+        s.COGNODENSOST = QStringLiteral("FUSA SRL");
+        s.section = payroll::Section::SectionST;
+        payroll::SelectiveImport(DATABASE, folder).run(s);
+        ASSERT_EQ(DATABASE
+                      .scalar(QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = "
+                                             "'010'"))
+                      .toString(),
+                  QStringLiteral("002"));
+    }
+
+    // Every part of 001 staged as the run stages it.
+    QStringList file001()
+    {
+        openKeyedTables();
+        stage(PartChoices{true, true, true, true, true, 1}, line());
+        return staged();
+    }
+
     void importSelectively(payroll::Section section, const QString &cfp)
     {
         payroll::Selection s;
@@ -808,7 +872,8 @@ TEST_F(PayeeCounters, EveryEditThatChangesWhatTheFileCarriesRecounts)
 // declarations announce what the writer then writes for them, whichever section the run imports,
 // and so they do when the agent registry's store moves the agent, and when the full import of 001
 // moved it away from 004 in the first place.
-TEST_F(PayeeCounters, AnAgentMovedByAnImportOrItsRegistryLeavesBothDeclarationsAnnouncingWhatTheyCarry)
+TEST_F(PayeeCounters,
+       AnAgentMovedByAnImportOrItsRegistryLeavesBothDeclarationsAnnouncingWhatTheyCarry)
 {
     struct Written
     {
@@ -917,23 +982,26 @@ TEST_F(PayeeCounters, AnAgentMovedByAnImportOrItsRegistryLeavesBothDeclarationsA
 }
 
 // A run that registers self-employed payees, the full import of another declaration or a selective
-// one: a payee it adds gives a module to 001, which holds a certification of it, and 001 is
-// recounted; a payee the registry held already changes nothing 001 carries, and 001's cover page
-// stays exactly as it was, counters typed on it included.
+// one, or the registry's own insertion: a payee it adds gives a module to 001, which holds a
+// certification of it, and 001's self-employed family is recounted, its employee counters typed
+// on the cover page staying as they were; a payee the registry held already changes nothing 001
+// carries, and 001's cover page stays exactly as it was.
 TEST_F(PayeeCounters, ARunOfAnotherDeclarationTouchesThisOneOnlyForASelfEmployedPayeeItAdds)
 {
+    enum class By { FullImport, SelectiveImport, Registry };
     struct Run
     {
         const char *what;
         QString payee;
-        bool selective;
+        By by;
         bool recounted;
     };
     const QList<Run> runs{
-        {"full import, a payee already registered", P1, false, false},
-        {"selective import, a payee already registered", P1, true, false},
-        {"full import, a payee added", P2, false, true},
-        {"selective import, a payee added", P2, true, true},
+        {"full import, a payee already registered", P1, By::FullImport, false},
+        {"selective import, a payee already registered", P1, By::SelectiveImport, false},
+        {"full import, a payee added", P2, By::FullImport, true},
+        {"selective import, a payee added", P2, By::SelectiveImport, true},
+        {"the registry's insertion, a payee added", P2, By::Registry, true},
     };
     for (const Run &run : runs) {
         SCOPED_TRACE(run.what);
@@ -948,8 +1016,11 @@ TEST_F(PayeeCounters, ARunOfAnotherDeclarationTouchesThisOneOnlyForASelfEmployed
         };
         const QList<QVariantMap> before = cover();
         const QList<ExportRecord> freelances{freelance(run.payee, "nuovo")};
-        if (!run.selective) {
+        if (run.by == By::FullImport) {
             importOther(freelances, {});
+        } else if (run.by == By::Registry) {
+            office.dialogs.answer(platform::vbYes); // the code's form is not a person's
+            registerFeePayee(run.payee);
         } else {
             removeExportFiles();
             writeExportFile(office.archive(), payroll::FRONTE, {coverPage("009", OTHER, "ALTRA")});
@@ -966,11 +1037,165 @@ TEST_F(PayeeCounters, ARunOfAnotherDeclarationTouchesThisOneOnlyForASelfEmployed
             return;
         if (run.recounted) {
             EXPECT_EQ(written(), (Counts{0, 2})) << "the writer";
-            EXPECT_EQ(counters(), written()) << "the counters";
+            EXPECT_EQ(counters(), (Counts{7, 2}))
+                << "the self-employed family recounted, the employee one as typed";
         } else {
             EXPECT_EQ(cover(), before) << "001 as it was";
         }
     }
+}
+
+// A payee's new fiscal code gives or takes modules of its own family alone: the registry of that
+// family recounts it, and the other family's counters, typed on the cover page, stay as typed.
+TEST_F(PayeeCounters, APayeesNewCodeRecountsItsOwnFamilyAlone)
+{
+    struct Change
+    {
+        const char *what;
+        std::function<void()> change;
+        Counts after;
+    };
+    const QList<Change> changes{
+        {"an employee payee's new code",
+         [this] {
+             registries::changePayeeCode(DATABASE, {QStringLiteral("001"), cfd(), cfd()}, P1, P4);
+         },
+         {1, 5}},
+        {"a self-employed payee's new code",
+         [] { registries::changeFeePayeeCode(DATABASE, key16(P1), key16(P4)); },
+         {7, 1}},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        importCase({"",
+                    {},
+                    {payeeOf("001", P1)},
+                    {freelance(P1, "uno")},
+                    {feeOf("001", CFD_001, P1)},
+                    {certificationOf("001", CFD_001, P1)},
+                    {},
+                    0,
+                    0,
+                    {},
+                    {}});
+        if (HasFatalFailure())
+            return;
+        DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = 7, FR_64 = 7, FR_71 = 7, "
+                                        "FR_44 = 5, FR_65 = 5, FR_73 = 5 WHERE CODAZI = '001'"));
+        c.change();
+        EXPECT_EQ(counters(), c.after);
+        EXPECT_EQ(written(), (Counts{1, 1}));
+    }
+}
+
+// Agent 010 of 001 is moved to 002 by a selective run, its rows under 001's fiscal code staying
+// there, and the next import presents it by 001 again: a full import of 001, or a selective run of
+// 001 and the agent of each section. 001 then holds each of the agent's certifications, fees and
+// section ST lines once, and its file is the one it had before the agent left.
+TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
+{
+    struct WayBack
+    {
+        const char *what;
+        std::optional<payroll::Section> section; // none: the full import of 001
+    };
+    const WayBack ways[] = {
+        {"full import of 001", std::nullopt},
+        {"selective run, employees", payroll::Section::Employees},
+        {"selective run, self-employed", payroll::Section::SelfEmployed},
+        {"selective run, section ST", payroll::Section::SectionST},
+    };
+    const auto agentRows = [this](const char *table, const char *item) {
+        const QString sql =
+            QStringLiteral("SELECT %2 FROM %1 WHERE CODAZI = '010' AND CFD = ? ORDER BY %2")
+                .arg(QLatin1String(table), QLatin1String(item));
+        QStringList items;
+        db::Recordset rs = DATABASE.openQuery(sql, {cfd()});
+        for (; !rs.eof(); rs.moveNext())
+            items << rs.text(QLatin1String(item)).trimmed();
+        rs.close();
+        return items;
+    };
+    const QStringList payees{P1, P2};
+    const QStringList periods{QStringLiteral("012006"), QStringLiteral("022006"),
+                              QStringLiteral("032006")};
+    for (const WayBack &way : ways) {
+        SCOPED_TRACE(way.what);
+        importAgent010Of001();
+        if (HasFatalFailure())
+            return;
+        const QStringList before = file001();
+        moveAgent010To002();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(agentRows("QUADROST", "ST_1"), periods) << "left under 001";
+
+        removeExportFiles();
+        const QString folder = office.archive();
+        if (!way.section) {
+            importFiles(coverPage("001", CFD_001, "DITTA"), agent010Of001(), agent010Lines());
+        } else {
+            const Case c = agent010Of001();
+            writeExportFile(folder, payroll::FRONTE, {coverPage("001", CFD_001, "DITTA")});
+            writeExportFile(folder, payroll::SOSTITUT, c.agents);
+            writeExportFile(folder, payroll::ANAGPERC, c.payees);
+            writeCertifications(folder, c.certifications);
+            writeExportFile(folder, payroll::ANAGPARC, c.freelances);
+            writeExportFile(folder, payroll::PARCELLE, c.fees);
+            writeExportFile(folder, payroll::QUADST, agent010Lines());
+            payroll::Selection s;
+            s.CODAZISEL = s.CODAZISOST = QStringLiteral("010");
+            s.CODAZIDICH = QStringLiteral("001");
+            s.CFDDICH = cfd();
+            s.CFSSOST = key16(AGENT_010);
+            s.COGNODENDICH = QStringLiteral("DITTA");
+            s.COGNODENSOST = QStringLiteral("FUSA SRL");
+            s.section = *way.section;
+            if (way.section != payroll::Section::SectionST)
+                s.payees = payees;
+            payroll::SelectiveImport(DATABASE, folder).run(s);
+        }
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(agentRows("QUADROLDIP1", "CFP"), payees);
+        EXPECT_EQ(agentRows("QUADROLDIP4", "CFP"), payees);
+        EXPECT_EQ(agentRows("QUADROLAUT", "CFP"), payees);
+        EXPECT_EQ(agentRows("QUADROST", "ST_1"), periods);
+        EXPECT_EQ(file001(), before) << "each row once in the file, as before the agent left";
+        EXPECT_EQ(counters(), written());
+    }
+}
+
+// While agent 010 is presented by 002, a change of its fiscal code reaches its rows under 002 and
+// leaves those under 001's fiscal code with the old one: 001's run still names each of them, by
+// the agent's company code, with the declaration that presents it.
+TEST_F(PayeeCounters, AMovedAgentsRowsStayNamedAfterItsFiscalCodeChanges)
+{
+    importAgent010Of001();
+    if (HasFatalFailure())
+        return;
+    moveAgent010To002();
+    if (HasFatalFailure())
+        return;
+    registries::changeAgentFiscalCode(DATABASE, QStringLiteral("010"), AGENT_010, key16(CFD_002),
+                                      W);
+    const QString why = QStringLiteral(" sostituto ") + AGENT_010 +
+                        QStringLiteral(" presentato da altra dichiarazione (ditta 002)");
+    const QString head = QStringLiteral("001 ") + CFD_001 + QStringLiteral("      ");
+    QStringList expected;
+    for (const QString &p : {P1, P2}) {
+        expected << head + QStringLiteral("Lav.Dip. ") + p + why;
+        expected << head + QStringLiteral("Lav.Aut. ") + p + why;
+    }
+    for (const char *period : {"012006", "022006", "032006"})
+        expected << head + QStringLiteral("Quadro ST ") + QString::fromLatin1(period) +
+                        QStringLiteral("          ") + why;
+    expected.sort();
+    CERTIFICATIESCLUSI.clear();
+    file001();
+    QStringList named = CERTIFICATIESCLUSI;
+    named.sort();
+    EXPECT_EQ(named, expected);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
+#include "work_list.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -709,14 +710,19 @@ TEST_F(SendWindow, AMovedAgentsRowsLeftUnderTheDeclarationItLeftAreNamed)
 
     const QString head = QStringLiteral("002 ") + COMPANY + QStringLiteral("      ");
     const QString why = QStringLiteral(" sostituto ") + agent +
-                        QStringLiteral(" passato ad altra dichiarazione (ditta 001)");
+                        QStringLiteral(" presentato da altra dichiarazione (ditta 001)");
     const QStringList named{head + QStringLiteral("Lav.Aut. ") + payee + why,
                             head + QStringLiteral("Lav.Dip. ") + payee + why,
                             head + QStringLiteral("Quadro ST 012007          ") + why};
     ASSERT_EQ(office->dialogs.shown().size(), 2);
+    const QString box = office->dialogs.shown().first().text;
     for (const QString &line : named)
-        EXPECT_TRUE(office->dialogs.shown().first().text.contains(line))
-            << office->dialogs.shown().first().text.toStdString();
+        EXPECT_TRUE(box.contains(line)) << box.toStdString();
+    // The rows are not incomplete: the box says what to do about them, and only that.
+    const QStringList advice = presentedElsewhereAdvice(named);
+    ASSERT_EQ(advice.size(), 4);
+    EXPECT_TRUE(box.endsWith(platform::CR + advice.join(QLatin1Char(' ')))) << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("Completare"))) << box.toStdString();
 
     const QStringList lines = printer.endedJobs().value(0).lines();
     const qsizetype heading =
@@ -725,6 +731,9 @@ TEST_F(SendWindow, AMovedAgentsRowsLeftUnderTheDeclarationItLeftAreNamed)
     QStringList printed = lines.mid(heading + 1, 3);
     printed.sort();
     EXPECT_EQ(printed, named);
+    EXPECT_EQ(lines.mid(heading + 4, 6),
+              QStringList{QString()} + advice + QStringList{QString(80, QLatin1Char('-'))})
+        << "the advice under the lines, each within the summary's width";
     EXPECT_EQ(stored(), 3) << "nothing deleted";
 }
 

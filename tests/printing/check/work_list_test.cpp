@@ -171,7 +171,7 @@ TEST_F(CheckListTest, AMovedAgentsCertificationsLeftUnderTheDeclarationItLeftAre
     addSelfEmployed(QStringLiteral("103"), CF_PERSON, moved, B);
     const QString head = QStringLiteral("001 ") + CF_PERSON;
     const QString reason = QStringLiteral(" sostituto ") + moved +
-                           QStringLiteral(" passato ad altra dichiarazione (ditta 009)");
+                           QStringLiteral(" presentato da altra dichiarazione (ditta 009)");
     EXPECT_EQ(ownEmployees(QStringLiteral("001"), CF_PERSON).leftOut,
               QStringList{head + QStringLiteral(" Lav.Dip. ") + A + reason});
     EXPECT_EQ(ownSelfEmployed(QStringLiteral("001"), CF_PERSON).leftOut,
