@@ -13,6 +13,31 @@ namespace {
 
 const QString DASHES = QString(80, QLatin1Char('-'));
 constexpr int PAGE_LINES = 65;
+// Where a long entry of a listing goes on: under the kind, clear of the declaration's code and
+// fiscal code that head it.
+constexpr int CONTINUATION = 21;
+
+// An entry as printed: one line when it fits the width of the dashes, otherwise broken between
+// words over lines that go on indented, so that no reason runs off the sheet.
+QStringList fitted(const QString &entry)
+{
+    const int width = int(DASHES.size());
+    QStringList out;
+    QString rest = entry;
+    int room = width;
+    while (rest.size() > room) {
+        int cut = int(rest.lastIndexOf(QLatin1Char(' '), room));
+        if (cut <= 0)
+            cut = room;
+        out << rest.left(cut).trimmed();
+        rest = rest.mid(cut).trimmed();
+        room = width - CONTINUATION;
+    }
+    out << rest;
+    for (qsizetype i = 1; i < out.size(); ++i)
+        out[i] = QString(CONTINUATION, QLatin1Char(' ')) + out[i];
+    return out;
+}
 
 class SummaryPrint
 {
@@ -136,13 +161,16 @@ private:
         p.print(heading);
         p.setFontBold(false);
         ++lines;
-        for (const QString &line : entries) {
-            if (lines >= PAGE_LINES) {
+        for (const QString &entry : entries) {
+            const QStringList printed = fitted(entry);
+            if (lines + printed.size() > PAGE_LINES) {
                 p.newPage();
                 pageHeader();
             }
-            p.print(line);
-            ++lines;
+            for (const QString &line : printed) {
+                p.print(line);
+                ++lines;
+            }
         }
         if (!advice.isEmpty()) {
             if (lines + 1 + advice.size() >= PAGE_LINES) {

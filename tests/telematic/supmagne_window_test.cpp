@@ -41,6 +41,27 @@ namespace {
 using txtest::COMPANY;
 using txtest::PERSON;
 
+// The entries of a listing of the printed summary from line `from` to the blank or dashed line
+// that closes them, each as one text: an entry wider than the sheet's 80 columns goes on over lines
+// indented by 21, which are joined back. Every line must fit the sheet.
+QStringList printedEntries(const QStringList &lines, qsizetype from, qsizetype *end = nullptr)
+{
+    QStringList entries;
+    qsizetype at = from;
+    for (; at < lines.size() && !lines.at(at).isEmpty() &&
+           !lines.at(at).startsWith(QStringLiteral("-----"));
+         ++at) {
+        EXPECT_LE(lines.at(at).size(), 80) << lines.at(at).toStdString();
+        if (lines.at(at).startsWith(QString(21, QLatin1Char(' '))) && !entries.isEmpty())
+            entries.last() += QLatin1Char(' ') + lines.at(at).trimmed();
+        else
+            entries << lines.at(at);
+    }
+    if (end)
+        *end = at;
+    return entries;
+}
+
 class SendWindow : public txtest::SendOffice
 {
 public:
@@ -728,12 +749,13 @@ TEST_F(SendWindow, AMovedAgentsRowsLeftUnderTheDeclarationItLeftAreNamed)
     const qsizetype heading =
         lines.indexOf(QStringLiteral("Certificazioni non inserite nei file:"));
     ASSERT_GE(heading, 0);
-    QStringList printed = lines.mid(heading + 1, 3);
+    qsizetype end = 0;
+    QStringList printed = printedEntries(lines, heading + 1, &end);
     printed.sort();
     EXPECT_EQ(printed, named);
-    EXPECT_EQ(lines.mid(heading + 4, 6),
+    EXPECT_EQ(lines.mid(end, 6),
               QStringList{QString()} + advice + QStringList{QString(80, QLatin1Char('-'))})
-        << "the advice under the lines, each within the summary's width";
+        << "the advice under the rows, each line within the summary's width";
     EXPECT_EQ(stored(), 3) << "nothing deleted";
 }
 
@@ -807,7 +829,7 @@ TEST_F(SendWindow, ADeclarationWithAnAmountTooWideIsNamedAndLeftOut)
     const qsizetype heading = lines.indexOf(
         QStringLiteral("Dichiarazioni non inserite nei file (importo troppo lungo per il campo):"));
     ASSERT_GE(heading, 0);
-    EXPECT_EQ(lines.value(heading + 1), named);
+    EXPECT_EQ(printedEntries(lines, heading + 1).value(0), named);
     for (const QString &line : lines)
         EXPECT_FALSE(line.contains(PERSON) && line.contains(QStringLiteral("MOD77007")))
             << line.toStdString();
