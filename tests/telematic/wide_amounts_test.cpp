@@ -217,7 +217,11 @@ TEST_F(WideAmounts, NamedInTheMessageAndTheSummaryAndNeverListedUnderAFile)
     const qsizetype wide =
         lines.indexOf("Dichiarazioni non inserite nei file (importo troppo lungo per il campo):");
     ASSERT_GE(wide, 0);
-    EXPECT_EQ(lines.at(wide + 1), DICHIARAZIONIESCLUSE.first());
+    // Wider than the sheet: it goes on, indented, on the next line.
+    const QString entry = DICHIARAZIONIESCLUSE.first();
+    const qsizetype cut = entry.lastIndexOf(QLatin1Char(' '), 80);
+    EXPECT_EQ(lines.at(wide + 1), entry.left(cut));
+    EXPECT_EQ(lines.at(wide + 2), QString(21, QLatin1Char(' ')) + entry.mid(cut + 1));
     const qsizetype certifications = lines.indexOf("Certificazioni non inserite nei file:");
     ASSERT_GE(certifications, 0);
     EXPECT_EQ(lines.at(certifications + 1), CERTIFICATIESCLUSI.first());
