@@ -487,6 +487,25 @@ protected:
         importFiles(coverPage("001", CFD_001, "DITTA"), agent010Of001(), agent010Lines());
     }
 
+    // An agent of a declaration chosen in the selective import's window, with the section and
+    // the payees given.
+    static payroll::Selection agentChoice(const QString &agentCode, const QString &agentCfs,
+                                          const QString &declarant, const QString &declarantCfd,
+                                          const QString &declarantName, payroll::Section section,
+                                          const QStringList &payees = {})
+    {
+        payroll::Selection s;
+        s.CODAZISEL = s.CODAZISOST = agentCode;
+        s.CODAZIDICH = declarant;
+        s.CFDDICH = key16(declarantCfd);
+        s.CFSSOST = key16(agentCfs);
+        s.COGNODENDICH = declarantName;
+        s.COGNODENSOST = QStringLiteral("FUSA SRL");
+        s.section = section;
+        s.payees = payees;
+        return s;
+    }
+
     // A selective run of 002's section ST whose agent file presents 010 by 002.
     void moveAgent010To002()
     {
@@ -495,15 +514,9 @@ protected:
         writeExportFile(folder, payroll::FRONTE, {coverPage("002", CFD_002, "ALTRA")});
         writeExportFile(folder, payroll::SOSTITUT, {agent("010", AGENT_010, "002")});
         writeExportFile(folder, payroll::QUADST, {stLine("010", CFD_002, AGENT_010, "012006", 5)});
-        payroll::Selection s;
-        s.CODAZISEL = s.CODAZISOST = QStringLiteral("010");
-        s.CODAZIDICH = QStringLiteral("002");
-        s.CFDDICH = key16(CFD_002);
-        s.CFSSOST = key16(AGENT_010);
-        s.COGNODENDICH = QStringLiteral("ALTRA");
-        s.COGNODENSOST = QStringLiteral("FUSA SRL");
-        s.section = payroll::Section::SectionST;
-        payroll::SelectiveImport(DATABASE, folder).run(s);
+        payroll::SelectiveImport(DATABASE, folder)
+            .run(agentChoice(QStringLiteral("010"), AGENT_010, QStringLiteral("002"), CFD_002,
+                             QStringLiteral("ALTRA"), payroll::Section::SectionST));
         ASSERT_EQ(DATABASE
                       .scalar(QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = "
                                              "'010'"))
@@ -963,17 +976,11 @@ TEST_F(PayeeCounters,
         writeExportFile(folder, payroll::ANAGPARC, {freelance(P2, "due")});
         writeExportFile(folder, payroll::PARCELLE, {fee("002", CFD_004, X, P2, 50)});
         writeExportFile(folder, payroll::QUADST, {stLine("002", CFD_004, X, "022007", 5)});
-        payroll::Selection s;
-        s.CODAZISEL = s.CODAZISOST = QStringLiteral("002");
-        s.CODAZIDICH = QStringLiteral("004");
-        s.CFDDICH = key16(CFD_004);
-        s.CFSSOST = key16(X);
-        s.COGNODENDICH = QStringLiteral("ALTRA");
-        s.COGNODENSOST = QStringLiteral("FUSA SRL");
-        s.section = *run.section;
-        if (run.section != payroll::Section::SectionST)
-            s.payees = {P2};
-        payroll::SelectiveImport(DATABASE, folder).run(s);
+        payroll::SelectiveImport(DATABASE, folder)
+            .run(agentChoice(QStringLiteral("002"), X, QStringLiteral("004"), CFD_004,
+                             QStringLiteral("ALTRA"), *run.section,
+                             run.section != payroll::Section::SectionST ? QStringList{P2}
+                                                                        : QStringList{}));
 
         check(QStringLiteral("001"), left, run.left);
         check(QStringLiteral("004"), joined, run.joined);
@@ -1143,17 +1150,11 @@ TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
             writeExportFile(folder, payroll::ANAGPARC, c.freelances);
             writeExportFile(folder, payroll::PARCELLE, c.fees);
             writeExportFile(folder, payroll::QUADST, agent010Lines());
-            payroll::Selection s;
-            s.CODAZISEL = s.CODAZISOST = QStringLiteral("010");
-            s.CODAZIDICH = QStringLiteral("001");
-            s.CFDDICH = cfd();
-            s.CFSSOST = key16(AGENT_010);
-            s.COGNODENDICH = QStringLiteral("DITTA");
-            s.COGNODENSOST = QStringLiteral("FUSA SRL");
-            s.section = *way.section;
-            if (way.section != payroll::Section::SectionST)
-                s.payees = payees;
-            payroll::SelectiveImport(DATABASE, folder).run(s);
+            payroll::SelectiveImport(DATABASE, folder)
+                .run(agentChoice(QStringLiteral("010"), AGENT_010, QStringLiteral("001"), CFD_001,
+                                 QStringLiteral("DITTA"), *way.section,
+                                 way.section != payroll::Section::SectionST ? payees
+                                                                            : QStringList{}));
         }
         if (HasFatalFailure())
             return;
