@@ -71,8 +71,11 @@ RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
 
     FrmSelezione = makeFrame(central, plan.selectionPageName);
     FrmInserimento = makeFrame(FrmSelezione, plan.insertFrameName);
-    if (plan.hasCodeChangeFrame)
+    kit::focusListOnHide(FrmInserimento, FrmSelezione);
+    if (plan.hasCodeChangeFrame) {
         FrameCambiaCf = makeFrame(FrmSelezione, "FrameCambiaCf");
+        kit::focusListOnHide(FrameCambiaCf, FrmSelezione);
+    }
     if (plan.hasHeader)
         Frmtestata = makeFrame(central, "Frmtestata");
     Frmmoduli = makeFrame(central, "Frmmoduli_0");

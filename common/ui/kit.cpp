@@ -448,6 +448,42 @@ void focusShownList(QWidget *page)
     }
 }
 
+namespace {
+
+// Gives the focus to the list of a page when a frame laid over it is hidden with the focus inside.
+class ListTakesFocusOnHide : public QObject
+{
+public:
+    ListTakesFocusOnHide(QWidget *frame, QWidget *page) : QObject(frame), frame(frame), page(page)
+    {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Qt tells the frame it hides before it moves the focus on, so the focus is still where
+        // the user left it. A frame hidden along with its page is not hidden by itself.
+        if (watched == frame && event->type() == QEvent::Hide && frame->isHidden() && page) {
+            const QWidget *focus = frame->window()->focusWidget();
+            if (focus && (focus == frame || frame->isAncestorOf(focus)))
+                focusShownList(page);
+        }
+        return false;
+    }
+
+private:
+    QWidget *frame;
+    QPointer<QWidget> page;
+};
+
+} // namespace
+
+void focusListOnHide(QWidget *frame, QWidget *page)
+{
+    new ListTakesFocusOnHide(frame, page);
+}
+
 void closeLookUp(QWidget *frame, QWidget *next)
 {
     if (withinReach(next)) {

@@ -139,6 +139,15 @@ void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 // current on the focus), and no handler of the list hears of the move.
 void focusShownList(QWidget *page);
 
+// Makes `frame`, laid over `page` (an insert frame, a code-change frame), give the focus to the
+// list the page shows (focusShownList) whenever the program hides the frame while the focus is
+// inside it, on the frame's own button as often as not: left to Qt, the focus would pass on by the
+// tab order to a control the user never chose, the page's "Uscita" among them, where the next
+// Space would act unseen. The list must be in reach as the frame hides: a frame that disables it
+// while open enables it again before hiding. A frame that goes with its page (the page giving way
+// to another) is not hidden by itself: the focus is left to whoever shows the next page.
+void focusListOnHide(QWidget *frame, QWidget *page);
+
 // Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a
 // line's key out of sight by setting it past the list's right edge, after a wide run of blanks;
 // the key is the text after the line's last run of at least 20 blanks that follows other text.
