@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "ui/entry_box.h"
 #include "ui/task_window.h"
 #include "vb.h"
 
@@ -492,6 +493,9 @@ void closeLookUp(QWidget *frame, QWidget *next)
         if (qobject_cast<QAbstractButton *>(next))
             next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         next->setFocus();
+        // The user did not go into the box: the pop-up put him back there.
+        if (auto *box = qobject_cast<EntryBox *>(next))
+            box->setFocusedByLookUp();
     }
     frame->hide();
 }

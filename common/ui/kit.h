@@ -126,7 +126,9 @@ void showLookUp(QWidget *frame, QListWidget *list, QWidget *served);
 // the user can reach it: hidden with the focus in its list, the pop-up would hand it to the
 // control after the list in the tab order, whose own handlers (a check of a box being left, say)
 // would run for nothing on the way. With no `next`, or one hidden or disabled, that control keeps
-// it. A button given the focus shows its focus mark.
+// it. A button given the focus shows its focus mark. An entry box given the focus counts as not
+// entered by the user (EntryBox::focusedByLookUp) until he works in it or leaves it: the checks
+// and rewrites of a box being left are not his doing then.
 void closeLookUp(QWidget *frame, QWidget *next);
 // Hides a look-up pop-up the user turned away from. With the focus still in its list (the window
 // came back, a click fell on a frame) the focus goes to `next`, as after a choice, rather than on
