@@ -296,8 +296,9 @@ void FrameCambiaCf::CmdConfermaCF_Click()
 
 void FrameCambiaCf::CmdAnnullaCF_Click()
 {
-    hide();
+    // The list is enabled again before the frame hides, so that it can take the focus back.
     emit closed();
+    hide();
 }
 
 } // namespace cover

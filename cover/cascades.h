@@ -119,7 +119,8 @@ bool confirmCertificationRecount(CounterFamily family, const QString &codazi, co
 // The window connects:
 // - opened(): disable Cmdcancella, CmdCambia, List1 and Option2(0) to Option2(2);
 // - declarationChanged(): the change is done; run LISTADICHIARAZIONI;
-// - closed(): back to the list; enable those controls again.
+// - closed(): back to the list; enable those controls again. It comes just before the frame hides,
+//   so that the list is there to take the focus from it.
 class FrameCambiaCf : public QFrame
 {
     Q_OBJECT

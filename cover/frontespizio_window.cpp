@@ -238,6 +238,7 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
 
     frameCambiaCf = new cover::FrameCambiaCf(frmSelezione);
     frameCambiaCf->setObjectName(QStringLiteral("FrameCambiaCf"));
+    kit::focusListOnHide(frameCambiaCf, frmSelezione);
     label2_15 = frameCambiaCf->findChild<QLabel *>(QStringLiteral("Label2_15"));
     auto listControls = [this](bool enabled) {
         cmdCancella->setEnabled(enabled);

@@ -71,8 +71,11 @@ RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
 
     FrmSelezione = makeFrame(central, plan.selectionPageName);
     FrmInserimento = makeFrame(FrmSelezione, plan.insertFrameName);
-    if (plan.hasCodeChangeFrame)
+    kit::focusListOnHide(FrmInserimento, FrmSelezione);
+    if (plan.hasCodeChangeFrame) {
         FrameCambiaCf = makeFrame(FrmSelezione, "FrameCambiaCf");
+        kit::focusListOnHide(FrameCambiaCf, FrmSelezione);
+    }
     if (plan.hasHeader)
         Frmtestata = makeFrame(central, "Frmtestata");
     Frmmoduli = makeFrame(central, "Frmmoduli_0");
@@ -418,8 +421,10 @@ EntryBox *RegistryWindow::addRecordBox(int n, QWidget *parent, int maxLength)
         box->setSelStart(n == plan.dateBox ? 0 : int(box->text().size()));
         hideLookUp();
     });
-    connect(box, &EntryBox::LostFocus, this,
-            [this, n] { guarded([this, n] { recordBoxLeft(n); }); });
+    connect(box, &EntryBox::LostFocus, this, [this, box, n] {
+        if (!box->focusedByLookUp())
+            guarded([this, n] { recordBoxLeft(n); });
+    });
     recordBoxes.insert(n, box);
     return box;
 }
@@ -444,7 +449,11 @@ EntryBox *RegistryWindow::addCodeBox(QWidget *parent, const QString &name)
 {
     EntryBox *box = addFrameBox(parent, name, 3);
     box->setKeyPress([box](int &key) { key = MASCHERANUMERO(*box, key, 0, 0, 3, 0); });
-    connect(box, &EntryBox::LostFocus, this, [box] { box->setText(companyKey(box->text())); });
+    connect(box, &EntryBox::LostFocus, this, [box] {
+        // A box the user never entered stays as it is: an empty one is still missing, not "000".
+        if (!box->focusedByLookUp())
+            box->setText(companyKey(box->text()));
+    });
     return box;
 }
 

@@ -89,6 +89,7 @@ void EntryBox::typeText(const QString &text)
 
 int EntryBox::typeKey(int keyAscii)
 {
+    lookUpFocus = false;
     if (isReadOnly())
         return 0;
     int key = keyAscii;
@@ -153,6 +154,7 @@ void EntryBox::pasteFrom(QClipboard::Mode mode)
 
 void EntryBox::keyPressEvent(QKeyEvent *event)
 {
+    lookUpFocus = false;
     if (isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -227,6 +229,12 @@ void EntryBox::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
+void EntryBox::mousePressEvent(QMouseEvent *event)
+{
+    lookUpFocus = false;
+    QLineEdit::mousePressEvent(event);
+}
+
 void EntryBox::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton && !isReadOnly() &&
@@ -241,6 +249,7 @@ void EntryBox::mouseReleaseEvent(QMouseEvent *event)
 
 void EntryBox::contextMenuEvent(QContextMenuEvent *event)
 {
+    lookUpFocus = false;
     QMenu *menu = createStandardContextMenu();
     if (!menu)
         return;
@@ -295,6 +304,8 @@ void EntryBox::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     // Another window coming to the front (a message box among them) does not take the focus from
     // the box within its own window: the checks run on leaving a box must not fire then.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
         emit LostFocus();
+        lookUpFocus = false;
+    }
 }

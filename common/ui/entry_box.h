@@ -42,6 +42,14 @@ public:
     // Types a text as if keyed in: each character goes through the key-press handler.
     void typeText(const QString &text);
 
+    // The focus was put back in the box by a look-up pop-up that closed (kit::closeLookUp), and
+    // the user has not worked in the box since. He did not enter it, so what a window does to a
+    // box being left (padding a code, checking it) is not his doing. The mark goes with the
+    // user's first key, click or edit in the box, and once the focus has left it: LostFocus
+    // still sees it.
+    bool focusedByLookUp() const { return lookUpFocus; }
+    void setFocusedByLookUp() { lookUpFocus = true; }
+
 signals:
     void Change();
     void GotFocus();
@@ -50,6 +58,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -67,4 +76,5 @@ private:
     std::function<void(int &)> keyPress;
     int limit = 0;
     int beeps = 0;
+    bool lookUpFocus = false;
 };

@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "ui/entry_box.h"
 #include "ui/task_window.h"
 #include "vb.h"
 
@@ -448,6 +449,42 @@ void focusShownList(QWidget *page)
     }
 }
 
+namespace {
+
+// Gives the focus to the list of a page when a frame laid over it is hidden with the focus inside.
+class ListTakesFocusOnHide : public QObject
+{
+public:
+    ListTakesFocusOnHide(QWidget *frame, QWidget *page) : QObject(frame), frame(frame), page(page)
+    {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Qt tells the frame it hides before it moves the focus on, so the focus is still where
+        // the user left it. A frame hidden along with its page is not hidden by itself.
+        if (watched == frame && event->type() == QEvent::Hide && frame->isHidden() && page) {
+            const QWidget *focus = frame->window()->focusWidget();
+            if (focus && (focus == frame || frame->isAncestorOf(focus)))
+                focusShownList(page);
+        }
+        return false;
+    }
+
+private:
+    QWidget *frame;
+    QPointer<QWidget> page;
+};
+
+} // namespace
+
+void focusListOnHide(QWidget *frame, QWidget *page)
+{
+    new ListTakesFocusOnHide(frame, page);
+}
+
 void closeLookUp(QWidget *frame, QWidget *next)
 {
     if (withinReach(next)) {
@@ -456,6 +493,9 @@ void closeLookUp(QWidget *frame, QWidget *next)
         if (qobject_cast<QAbstractButton *>(next))
             next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         next->setFocus();
+        // The user did not go into the box: the pop-up put him back there.
+        if (auto *box = qobject_cast<EntryBox *>(next))
+            box->setFocusedByLookUp();
     }
     frame->hide();
 }

@@ -126,7 +126,9 @@ void showLookUp(QWidget *frame, QListWidget *list, QWidget *served);
 // the user can reach it: hidden with the focus in its list, the pop-up would hand it to the
 // control after the list in the tab order, whose own handlers (a check of a box being left, say)
 // would run for nothing on the way. With no `next`, or one hidden or disabled, that control keeps
-// it. A button given the focus shows its focus mark.
+// it. A button given the focus shows its focus mark. An entry box given the focus counts as not
+// entered by the user (EntryBox::focusedByLookUp) until he works in it or leaves it: the checks
+// and rewrites of a box being left are not his doing then.
 void closeLookUp(QWidget *frame, QWidget *next);
 // Hides a look-up pop-up the user turned away from. With the focus still in its list (the window
 // came back, a click fell on a frame) the focus goes to `next`, as after a choice, rather than on
@@ -138,6 +140,15 @@ void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 // line stays as it was; with none, none is made current (the item view would make its first line
 // current on the focus), and no handler of the list hears of the move.
 void focusShownList(QWidget *page);
+
+// Makes `frame`, laid over `page` (an insert frame, a code-change frame), give the focus to the
+// list the page shows (focusShownList) whenever the program hides the frame while the focus is
+// inside it, on the frame's own button as often as not: left to Qt, the focus would pass on by the
+// tab order to a control the user never chose, the page's "Uscita" among them, where the next
+// Space would act unseen. The list must be in reach as the frame hides: a frame that disables it
+// while open enables it again before hiding. A frame that goes with its page (the page giving way
+// to another) is not hidden by itself: the focus is left to whoever shows the next page.
+void focusListOnHide(QWidget *frame, QWidget *page);
 
 // Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a
 // line's key out of sight by setting it past the list's right edge, after a wide run of blanks;

@@ -850,8 +850,9 @@ void ANAGSOST::openCodeChange()
 
 void ANAGSOST::closeCodeChange()
 {
-    codeChangeFrame()->hide();
+    // The list first: the frame hands the focus to it as it hides.
     setSelectionEnabled(true);
+    codeChangeFrame()->hide();
 }
 
 void ANAGSOST::confirmCodeChange()

@@ -823,10 +823,11 @@ void ANAGPARC::openCodeChange()
 
 void ANAGPARC::closeCodeChange()
 {
-    codeChangeFrame()->hide();
+    // The list first: the frame hands the focus to it as it hides.
     for (QWidget *control :
          std::initializer_list<QWidget *>{Cmdcancella, CmdCambia, List1, Option1[0], Option1[1]})
         control->setEnabled(true);
+    codeChangeFrame()->hide();
 }
 
 void ANAGPARC::confirmCodeChange()

@@ -1148,10 +1148,11 @@ void ANAGPERC::openCodeChange()
 
 void ANAGPERC::closeCodeChange()
 {
-    codeChangeFrame()->hide();
+    // The list first: the frame hands the focus to it as it hides.
     for (QWidget *w :
          std::initializer_list<QWidget *>{Cmdcancella, CmdCambia, List2, Option1[0], Option1[1]})
         w->setEnabled(true);
+    codeChangeFrame()->hide();
 }
 
 void ANAGPERC::confirmCodeChange()

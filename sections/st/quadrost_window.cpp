@@ -798,6 +798,9 @@ void QUADROST::returnToLineList()
     DISABILITAFRMINS(false);
     PULISCICAMPI();
     list2->setEnabled(true);
+    // The button pressed closed with the line boxes, and Qt handed the focus on to the next
+    // button still enabled ("?"), where the next Space would open the help.
+    kit::focusShownList(frmModuli);
 }
 
 void QUADROST::onSelPrec(int index)
@@ -1132,13 +1135,7 @@ void QUADROST::MEMORIZZADATI()
     }
 
     SWVARIAZ = 0;
-    LISTAQUADROST();
-    if (SWNUOVO == 1)
-        SWNUOVO = 0;
-    DISABILITAFRMINS(false);
-    PULISCICAMPI();
-    list2->setEnabled(true);
-    list2->setFocus();
+    returnToLineList();
 }
 
 void QUADROST::onCancella()
