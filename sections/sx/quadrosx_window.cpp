@@ -614,6 +614,10 @@ void QUADROSX::ABILITAFRAMERIGHI()
 
 void QUADROSX::DISABILITAFRAMERIGHI()
 {
+    // The line's boxes and buttons go out of use: a focus among them would go where nobody sees
+    // it, so it goes to the list of lines, as on the other windows' way back to a list.
+    QWidget *focus = focusWidget();
+    const bool focusOnLine = focus && focus != list2 && frameRegioni->isAncestorOf(focus);
     for (auto &[n, box] : text1)
         box->setEnabled(true);
     for (auto &[n, check] : check1)
@@ -636,6 +640,8 @@ void QUADROSX::DISABILITAFRAMERIGHI()
     cmdTotali->setEnabled(true);
     label2_18->clear();
     frameImporti->setEnabled(false);
+    if (focusOnLine)
+        kit::focusShownList(frameRegioni);
     // The refusal of a line check belongs to the line: once the line is closed it no longer
     // holds back the storing of the page.
     SWESITO = 0;

@@ -1,6 +1,7 @@
 // Where the focus goes when a frame closes under the clerk's hands, in every program that lays a
 // frame over a list: the insert and fiscal-code change frames of the registries and of the cover
-// page, the line boxes of section ST, and the look-up of the agents' insert frame left with Esc.
+// page, the line boxes of sections ST and SX, and the look-up of the agents' insert frame left
+// with Esc.
 // The clerk keeps working from the keyboard: the next key must do what he expects where he sees
 // the focus, and nothing he never did may count as done.
 
@@ -12,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "sender/anagforn.h"
 #include "st/quadrost_window.h"
+#include "sx/quadrosx_window.h"
 #include "tests/support/child_process.h"
 #include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
@@ -31,7 +33,7 @@ namespace {
 
 using namespace txtest;
 
-enum class Program { Agents, Sender, Payees, Fees, Cover, SectionSt };
+enum class Program { Agents, Sender, Payees, Fees, Cover, SectionSt, SectionSx };
 
 // One thing the clerk does.
 struct Step
@@ -135,6 +137,12 @@ std::unique_ptr<QWidget> start(Program program)
     }
     case Program::SectionSt: {
         auto window = std::make_unique<QUADROST>();
+        window->Form_Load();
+        window->show();
+        return window;
+    }
+    case Program::SectionSx: {
+        auto window = std::make_unique<QUADROSX>();
         window->Form_Load();
         window->show();
         return window;
@@ -276,6 +284,14 @@ const FocusCase cases[] = {
      Program::SectionSt,
      {doubleClickLine("List1", "001 "), doubleClickLine("List2", BANNER)},
      {click("cmdselprec_0")},
+     "List2",
+     nullptr,
+     {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)},
+     nullptr},
+    {"txsheetsx, a line's amounts, Annulla inserimento/variazione rigo",
+     Program::SectionSx,
+     {doubleClickLine("List1", "001 "), doubleClickLine("List2", "SX6 ")},
+     {click("Cmdannulla")},
      "List2",
      nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)},
