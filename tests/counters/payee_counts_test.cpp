@@ -1199,4 +1199,50 @@ TEST_F(PayeeCounters, AMovedAgentsRowsStayNamedAfterItsFiscalCodeChanges)
     EXPECT_EQ(named, expected);
 }
 
+// The export lists agent 010 twice, presented by 001 and then by 002, with a section ST line under
+// each declaration. The later record wins: 002 presents the agent and its file carries its line;
+// 001's line of the agent is named, with the declaration that presents it, and never said to have
+// moved. The same export imported again holds each line once.
+TEST_F(PayeeCounters, AnAgentTheExportListsUnderTwoDeclarationsIsPresentedByTheLaterOne)
+{
+    emptyYearDatabase();
+    const QString folder = office.archive();
+    writeExportFile(folder, payroll::FRONTE,
+                    {coverPage("001", CFD_001, "DITTA"), coverPage("002", CFD_002, "ALTRA")});
+    writeExportFile(folder, payroll::SOSTITUT,
+                    {agent("010", AGENT_010, "001"), agent("010", AGENT_010, "002")});
+    writeExportFile(folder, payroll::QUADST,
+                    {stLine("010", CFD_001, AGENT_010, "012006", 10),
+                     stLine("010", CFD_002, AGENT_010, "022006", 20)});
+    const auto lines = [](const QString &declarant) {
+        return DATABASE
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE CODAZI = '010' AND CFD = ?"),
+                {key16(declarant)})
+            .toInt();
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        payroll::FullImport import(DATABASE, folder);
+        ASSERT_EQ(import.problems(), QStringList());
+        payroll::ImportListener quiet;
+        import.run(quiet);
+        EXPECT_EQ(lines(CFD_001), 1);
+        EXPECT_EQ(lines(CFD_002), 1);
+    }
+    EXPECT_EQ(
+        DATABASE.scalar(QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = '010'"))
+            .toString(),
+        QStringLiteral("002"));
+    EXPECT_TRUE(writesSectionSt(line(QStringLiteral("002"), CFD_002)));
+    EXPECT_FALSE(writesSectionSt(line()));
+    CERTIFICATIESCLUSI.clear();
+    file001();
+    EXPECT_EQ(CERTIFICATIESCLUSI,
+              QStringList{QStringLiteral("001 ") + CFD_001 +
+                          QStringLiteral("      Quadro ST 012006           sostituto ") +
+                          AGENT_010 +
+                          QStringLiteral(" presentato da altra dichiarazione (ditta 002)")});
+}
+
 } // namespace
