@@ -259,6 +259,7 @@ void FRONTESPIZIO::buildInsertFrame()
 {
     frmInserimento = new QFrame(frmSelezione);
     frmInserimento->setObjectName(QStringLiteral("FrmInserimento"));
+    kit::focusListOnHide(frmInserimento, frmSelezione);
     frmInserimento->setFrameShape(QFrame::Box);
     kit::paint(frmInserimento, Qt::black, WINDOW_COLOUR);
 

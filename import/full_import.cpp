@@ -320,16 +320,19 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
                      {codazi, cfd});
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {codazi});
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
-    for (; !agents.eof(); agents.moveNext()) {
-        const QString agentCode = agents.text(QStringLiteral("CODAZI"));
-        const QString agentCfs = agents.text(QStringLiteral("CFS"));
+    // An agent's rows under this declaration.
+    const auto deleteAgentRows = [&](const QString &agentCode, const QString &agentCfs) {
         for (const char *table : DECLARATION_TABLES)
             database.execute(
                 QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND CFS = ?")
                     .arg(QString::fromLatin1(table)),
                 {agentCode, cfd, agentCfs});
+    };
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
+    for (; !agents.eof(); agents.moveNext()) {
+        const QString agentCode = agents.text(QStringLiteral("CODAZI"));
+        deleteAgentRows(agentCode, agents.text(QStringLiteral("CFS")));
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agentCode});
     }
     agents.close();
@@ -339,11 +342,7 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     // would hold them twice. Its payees stay: they are the company's of the agent, whoever
     // presents it, and the payee step overwrites those the export holds.
     for (const auto &[agentCode, agentCfs] : exported)
-        for (const char *table : DECLARATION_TABLES)
-            database.execute(
-                QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND CFS = ?")
-                    .arg(QString::fromLatin1(table)),
-                {agentCode, cfd, agentCfs});
+        deleteAgentRows(agentCode, agentCfs);
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
 }
 

@@ -449,6 +449,12 @@ void focusShownList(QWidget *page)
     }
 }
 
+bool focusWithin(const QWidget *area)
+{
+    const QWidget *focus = area->window()->focusWidget();
+    return focus && (focus == area || area->isAncestorOf(focus));
+}
+
 namespace {
 
 // Gives the focus to the list of a page when a frame laid over it is hidden with the focus inside.
@@ -465,11 +471,9 @@ protected:
     {
         // Qt tells the frame it hides before it moves the focus on, so the focus is still where
         // the user left it. A frame hidden along with its page is not hidden by itself.
-        if (watched == frame && event->type() == QEvent::Hide && frame->isHidden() && page) {
-            const QWidget *focus = frame->window()->focusWidget();
-            if (focus && (focus == frame || frame->isAncestorOf(focus)))
-                focusShownList(page);
-        }
+        if (watched == frame && event->type() == QEvent::Hide && frame->isHidden() && page &&
+            focusWithin(frame))
+            focusShownList(page);
         return false;
     }
 

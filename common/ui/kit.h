@@ -141,6 +141,9 @@ void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 // current on the focus), and no handler of the list hears of the move.
 void focusShownList(QWidget *page);
 
+// Whether the focus of the window is on `area` or on a control inside it.
+bool focusWithin(const QWidget *area);
+
 // Makes `frame`, laid over `page` (an insert frame, a code-change frame), give the focus to the
 // list the page shows (focusShownList) whenever the program hides the frame while the focus is
 // inside it, on the frame's own button as often as not: left to Qt, the focus would pass on by the

@@ -616,8 +616,7 @@ void QUADROSX::DISABILITAFRAMERIGHI()
 {
     // The line's boxes and buttons go out of use: a focus among them would go where nobody sees
     // it, so it goes to the list of lines, as on the other windows' way back to a list.
-    QWidget *focus = focusWidget();
-    const bool focusOnLine = focus && focus != list2 && frameRegioni->isAncestorOf(focus);
+    const bool focusOnLine = kit::focusWithin(frameRegioni) && focusWidget() != list2;
     for (auto &[n, box] : text1)
         box->setEnabled(true);
     for (auto &[n, check] : check1)
