@@ -1104,13 +1104,15 @@ TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
     struct WayBack
     {
         const char *what;
-        std::optional<payroll::Section> section; // none: the full import of 001
+        std::optional<payroll::Section> section; // none: the full import of 001, or the registry
+        bool registry = false;                   // the agent registry's store
     };
     const WayBack ways[] = {
         {"full import of 001", std::nullopt},
         {"selective run, employees", payroll::Section::Employees},
         {"selective run, self-employed", payroll::Section::SelfEmployed},
         {"selective run, section ST", payroll::Section::SectionST},
+        {"the agent registry's store", std::nullopt, true},
     };
     const auto agentRows = [this](const char *table, const char *item) {
         const QString sql =
@@ -1139,7 +1141,9 @@ TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
 
         removeExportFiles();
         const QString folder = office.archive();
-        if (!way.section) {
+        if (way.registry) {
+            storeAgent(QStringLiteral("010"), QStringLiteral("001"));
+        } else if (!way.section) {
             importFiles(coverPage("001", CFD_001, "DITTA"), agent010Of001(), agent010Lines());
         } else {
             const Case c = agent010Of001();
@@ -1164,6 +1168,15 @@ TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
         EXPECT_EQ(agentRows("QUADROST", "ST_1"), periods);
         EXPECT_EQ(file001(), before) << "each row once in the file, as before the agent left";
         EXPECT_EQ(counters(), written());
+        // The line the move brought under 002 is carried by no file now, and 002's run names it.
+        CERTIFICATIESCLUSI.clear();
+        openKeyedTables();
+        stage(PartChoices{true, true, true, true, true, 1}, line(QStringLiteral("002"), CFD_002));
+        EXPECT_EQ(CERTIFICATIESCLUSI,
+                  QStringList{QStringLiteral("002 ") + CFD_002 +
+                              QStringLiteral("      Quadro ST 012006           sostituto ") +
+                              AGENT_010 +
+                              QStringLiteral(" presentato da altra dichiarazione (ditta 001)")});
     }
 }
 
