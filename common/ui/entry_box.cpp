@@ -154,9 +154,11 @@ void EntryBox::pasteFrom(QClipboard::Mode mode)
 
 void EntryBox::keyPressEvent(QKeyEvent *event)
 {
-    lookUpFocus = false;
+    // Only a key that types, edits or moves the caret is the user's work in the box (typeKey and
+    // the caret check below clear the look-up's mark): a modifier pressed on its own, as Shift
+    // before Shift+Tab, or a key the box does nothing with leaves the box as the look-up left it.
     if (isReadOnly()) {
-        QLineEdit::keyPressEvent(event);
+        moveCaret(event);
         return;
     }
     event->accept();
@@ -174,6 +176,7 @@ void EntryBox::keyPressEvent(QKeyEvent *event)
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
         return;
     if (selectDeletion(event)) {
+        lookUpFocus = false;
         deleteSelection();
         return;
     }
@@ -207,11 +210,21 @@ void EntryBox::keyPressEvent(QKeyEvent *event)
     // the text has gone round the handler: it is taken back.
     const QString before = QLineEdit::text();
     const int caret = cursorPosition();
-    QLineEdit::keyPressEvent(event);
+    moveCaret(event);
     if (QLineEdit::text() != before) {
         QLineEdit::setText(before);
         setCursorPosition(caret);
     }
+}
+
+void EntryBox::moveCaret(QKeyEvent *event)
+{
+    const int caret = cursorPosition();
+    const int anchor = selectionStart();
+    const int selected = selectionLength();
+    QLineEdit::keyPressEvent(event);
+    if (cursorPosition() != caret || selectionStart() != anchor || selectionLength() != selected)
+        lookUpFocus = false;
 }
 
 void EntryBox::inputMethodEvent(QInputMethodEvent *event)

@@ -45,8 +45,8 @@ public:
     // The focus was put back in the box by a look-up pop-up that closed (kit::closeLookUp), and
     // the user has not worked in the box since. He did not enter it, so what a window does to a
     // box being left (padding a code, checking it) is not his doing. The mark goes with the
-    // user's first key, click or edit in the box, and once the focus has left it: LostFocus
-    // still sees it.
+    // user's first key that types, edits or moves the caret, his first click in the box, and
+    // once the focus has left it: LostFocus still sees it. A modifier pressed alone keeps it.
     bool focusedByLookUp() const { return lookUpFocus; }
     void setFocusedByLookUp() { lookUpFocus = true; }
 
@@ -67,6 +67,9 @@ protected:
 private:
     // The key as the handler left it (0 when dropped).
     int typeKey(int keyAscii);
+    // QLineEdit's handling of a key that types nothing; a move of the caret or the selection is
+    // the user's work in the box.
+    void moveCaret(QKeyEvent *event);
     // Selects what a deletion key removes; false for any other key.
     bool selectDeletion(const QKeyEvent *event);
     void deleteSelection();

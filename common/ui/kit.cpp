@@ -435,18 +435,53 @@ void showLookUp(QWidget *frame, QListWidget *list, QWidget *served)
     list->setFocus();
 }
 
-void focusShownList(QWidget *page)
+void giveFocus(QListWidget *list, int line)
 {
-    for (QListWidget *list : page->findChildren<QListWidget *>()) {
-        if (!withinReach(list))
-            continue;
-        const QSignalBlocker quiet(list);
-        const bool noLine = !list->currentIndex().isValid();
-        list->setFocus(Qt::OtherFocusReason);
-        if (noLine)
-            list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    if (!withinReach(list))
+        return;
+    const QSignalBlocker quiet(list);
+    QItemSelectionModel *lines = list->selectionModel();
+    if (line >= 0 && line < list->count())
+        lines->setCurrentIndex(list->model()->index(line, 0), QItemSelectionModel::ClearAndSelect);
+    list->setFocus(Qt::OtherFocusReason);
+    // A list with no current line would show the clerk nothing where the next key goes; its first
+    // line becomes the current one, and chosen, so that what a button takes from the list is what
+    // the clerk sees marked.
+    if (!list->currentIndex().isValid() && list->count() > 0)
+        lines->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    if (list->currentIndex().isValid())
+        list->scrollTo(list->currentIndex());
+    list->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    list->viewport()->update();
+}
+
+void giveFocus(QWidget *next)
+{
+    if (auto *list = qobject_cast<QListWidget *>(next)) {
+        giveFocus(list, -1);
         return;
     }
+    if (!withinReach(next))
+        return;
+    // The style draws the focus mark of a button, tick box or option only once the window has seen
+    // a move by the keyboard; the clerk is to see where the next key goes.
+    next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    next->setFocus(Qt::OtherFocusReason);
+    next->update();
+}
+
+QListWidget *shownList(QWidget *page)
+{
+    for (QListWidget *list : page->findChildren<QListWidget *>()) {
+        if (withinReach(list))
+            return list;
+    }
+    return nullptr;
+}
+
+void focusShownList(QWidget *page)
+{
+    giveFocus(shownList(page));
 }
 
 bool focusWithin(const QWidget *area)
@@ -457,46 +492,92 @@ bool focusWithin(const QWidget *area)
 
 namespace {
 
-// Gives the focus to the list of a page when a frame laid over it is hidden with the focus inside.
-class ListTakesFocusOnHide : public QObject
+// The focus owed to a control not yet in sight: it goes there as the control shows, unless some
+// other control takes the focus first.
+class FocusAwaited : public QObject
 {
 public:
-    ListTakesFocusOnHide(QWidget *frame, QWidget *page) : QObject(frame), frame(frame), page(page)
+    explicit FocusAwaited(QWidget *next) : QObject(next), next(next)
     {
-        frame->installEventFilter(this);
+        next->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now)
+                deleteLater();
+        });
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Qt tells the frame it hides before it moves the focus on, so the focus is still where
-        // the user left it. A frame hidden along with its page is not hidden by itself.
-        if (watched == frame && event->type() == QEvent::Hide && frame->isHidden() && page &&
-            focusWithin(frame))
-            focusShownList(page);
+        if (watched == next &&
+            (event->type() == QEvent::Show || event->type() == QEvent::EnabledChange) &&
+            withinReach(next)) {
+            next->removeEventFilter(this);
+            if (!next->window()->focusWidget())
+                giveFocus(next);
+            deleteLater();
+        }
         return false;
     }
 
 private:
-    QWidget *frame;
-    QPointer<QWidget> page;
+    QWidget *next;
+};
+
+// Hands the focus on when a control holding it is hidden by the program.
+class FocusOnHide : public QObject
+{
+public:
+    FocusOnHide(QWidget *area, std::function<QWidget *()> next)
+        : QObject(area), area(area), next(std::move(next))
+    {
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Qt tells the area it hides before it moves the focus on, so the focus is still where
+        // the user left it. An area hidden along with its page is not hidden by itself.
+        if (watched != area || event->type() != QEvent::Hide || !area->isHidden() ||
+            !focusWithin(area))
+            return false;
+        QWidget *to = next ? next() : nullptr;
+        if (to && to != area && !area->isAncestorOf(to)) {
+            if (withinReach(to)) {
+                giveFocus(to);
+            } else {
+                // The control shows after the area hides: until then no control holds the focus,
+                // so no key goes where nobody sees it.
+                area->window()->focusWidget()->clearFocus();
+                new FocusAwaited(to);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *area;
+    std::function<QWidget *()> next;
 };
 
 } // namespace
 
+void focusOnHide(QWidget *area, std::function<QWidget *()> next)
+{
+    new FocusOnHide(area, std::move(next));
+}
+
 void focusListOnHide(QWidget *frame, QWidget *page)
 {
-    new ListTakesFocusOnHide(frame, page);
+    QPointer<QWidget> shown(page);
+    focusOnHide(frame, [shown]() -> QWidget * { return shown ? shownList(shown) : nullptr; });
 }
 
 void closeLookUp(QWidget *frame, QWidget *next)
 {
     if (withinReach(next)) {
-        // A button shows no caret: the style marks its focus only after a move by the keyboard,
-        // and the user is to see where the next key goes.
-        if (qobject_cast<QAbstractButton *>(next))
-            next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        next->setFocus();
+        giveFocus(next);
         // The user did not go into the box: the pop-up put him back there.
         if (auto *box = qobject_cast<EntryBox *>(next))
             box->setFocusedByLookUp();

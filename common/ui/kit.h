@@ -135,22 +135,48 @@ void closeLookUp(QWidget *frame, QWidget *next);
 // to whatever follows the list; otherwise the control the user turned to keeps it.
 void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 
-// Gives the focus to the first list in sight on a page just shown: the button that led there went
-// out of sight with its page, and the next key would go where nobody sees it. The list's current
-// line stays as it was; with none, none is made current (the item view would make its first line
-// current on the focus), and no handler of the list hears of the move.
+// ---- where the focus goes ----------------------------------------------------------------------
+//
+// A window that hides, disables or empties what holds the focus (a frame, a page, a list, a
+// button, an option) says where the focus goes: to the control the clerk works with next (the
+// page's first box, its list, the button that continues). Left to Qt, the focus would pass on by
+// the tab order to a control nobody chose, hidden or not, whose handlers would run for nothing and
+// where the next key would act unseen.
+
+// Gives the focus to `next`, a control in sight and open to the user, as the program's own move:
+// the control shows its focus mark (a button, a tick box or an option marks its focus only after a
+// move by the keyboard otherwise). A list shows which line is current: it keeps the one it has, or
+// makes its first current when it has none; no handler of the list hears of it. Does nothing when
+// `next` is null, hidden or disabled.
+void giveFocus(QWidget *next);
+// The same for a list, making `line` current (the line the clerk worked on); -1 keeps the current
+// line as giveFocus does.
+void giveFocus(QListWidget *list, int line);
+
+// The first list in sight on `page`, null when none is.
+QListWidget *shownList(QWidget *page);
+
+// Gives the focus to the first list in sight on a page just shown (giveFocus): the button that led
+// there went out of sight with its page.
 void focusShownList(QWidget *page);
 
 // Whether the focus of the window is on `area` or on a control inside it.
 bool focusWithin(const QWidget *area);
 
-// Makes `frame`, laid over `page` (an insert frame, a code-change frame), give the focus to the
-// list the page shows (focusShownList) whenever the program hides the frame while the focus is
-// inside it, on the frame's own button as often as not: left to Qt, the focus would pass on by the
-// tab order to a control the user never chose, the page's "Uscita" among them, where the next
-// Space would act unseen. The list must be in reach as the frame hides: a frame that disables it
-// while open enables it again before hiding. A frame that goes with its page (the page giving way
-// to another) is not hidden by itself: the focus is left to whoever shows the next page.
+// The one rule for a control the program hides while the focus is on it or inside it: `area` (a
+// frame, a page, a list, a button, an option) hidden by itself hands the focus to what `next`
+// gives at that moment, through giveFocus, before Qt would pass it on. When that control is not in
+// sight yet (the page it lies on shows after this one hides), the focus waits on no control until
+// it shows, unless the program gives the focus elsewhere first. An area that goes with the page
+// or frame it lies on is not hidden by itself: whoever hides that one says where the focus goes.
+// A program that disables or empties what holds the focus gives it on itself (giveFocus) first:
+// Qt moves the focus of a control being disabled before anyone hears of it.
+void focusOnHide(QWidget *area, std::function<QWidget *()> next);
+
+// Makes `frame`, laid over `page` (an insert frame, a code-change frame), hand the focus to the
+// list the page shows whenever the program hides it with the focus inside (focusOnHide). The list
+// must be in reach as the frame hides: a frame that disables it while open enables it again before
+// hiding.
 void focusListOnHide(QWidget *frame, QWidget *page);
 
 // Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a

@@ -1,0 +1,184 @@
+#include "focus_driver.h"
+
+#include "tests/support/child_process.h"
+#include "tests/support/list_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace txtest::focus {
+
+Step click(const char *control)
+{
+    return {Step::Click, control};
+}
+
+Step clickLine(const char *list, const char *start)
+{
+    return {Step::ClickLine, list, start};
+}
+
+Step doubleClickLine(const char *list, const char *start)
+{
+    return {Step::DoubleClickLine, list, start};
+}
+
+Step type(const char *box, const char *text)
+{
+    return {Step::Type, box, text};
+}
+
+Step press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    return {Step::Key, nullptr, nullptr, key, modifiers};
+}
+
+Step pressOn(const char *control, Qt::Key key)
+{
+    return {Step::KeyOn, control, nullptr, key};
+}
+
+namespace {
+
+template <class T> T *control(QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+std::string nameOf(const QWidget *w)
+{
+    return w ? w->objectName().toStdString() : std::string("(none)");
+}
+
+// The focus after a step: on a control in sight and open to the clerk, or on none at all while a
+// box of the program is up; never on something he cannot see.
+void expectFocusInSight(const char *after)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus)
+        EXPECT_TRUE(focus->isVisible() && focus->isEnabled())
+            << "after " << after << " the focus is on " << nameOf(focus) << ", out of sight";
+}
+
+void run(QWidget &window, const std::vector<Step> &steps)
+{
+    for (const Step &step : steps) {
+        switch (step.kind) {
+        case Step::Click: {
+            auto *button = control<QWidget>(window, step.control);
+            ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << step.control;
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+        case Step::ClickLine:
+        case Step::DoubleClickLine: {
+            auto *list = control<QListWidget>(window, step.control);
+            ASSERT_TRUE(list && list->isVisible()) << step.control;
+            const int row = lineStarting(list, QString::fromLatin1(step.text));
+            ASSERT_GE(row, 0);
+            if (step.kind == Step::ClickLine)
+                txtest::clickLine(list, row);
+            else
+                txtest::doubleClickLine(list, row);
+            break;
+        }
+        case Step::Type: {
+            auto *box = control<QWidget>(window, step.control);
+            ASSERT_TRUE(box && box->isVisible() && box->isEnabled()) << step.control;
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClicks(box, QString::fromLatin1(step.text));
+            break;
+        }
+        case Step::Key: {
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << "no control holds the focus";
+            QTest::keyClick(focus, step.key, step.modifiers);
+            break;
+        }
+        case Step::KeyOn: {
+            auto *target = control<QWidget>(window, step.control);
+            ASSERT_TRUE(target && target->isVisible()) << step.control;
+            QTest::keyClick(target, step.key, step.modifiers);
+            break;
+        }
+        }
+    }
+}
+
+void check(const FocusCase &row, QWidget &window)
+{
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no control holds the focus";
+    EXPECT_EQ(nameOf(focus), row.focus);
+    EXPECT_TRUE(focus->isVisible() && focus->isEnabled()) << nameOf(focus) << " is out of sight";
+    EXPECT_TRUE(focus->window() == &window) << nameOf(focus) << " is in another window";
+    // A list shows which line is current: the line worked on, or its first.
+    auto *list = qobject_cast<QListWidget *>(focus);
+    if (list && list->count() > 0) {
+        const QString expected =
+            row.current ? QString::fromLatin1(row.current) : list->item(0)->text();
+        ASSERT_NE(list->currentItem(), nullptr) << "no current line in " << nameOf(list);
+        EXPECT_TRUE(list->currentItem()->text().startsWith(expected))
+            << "current: " << list->currentItem()->text().toStdString();
+    }
+    EXPECT_TRUE(showsFocus(focus)) << nameOf(focus) << " shows no focus";
+}
+
+} // namespace
+
+bool showsFocus(QWidget *control)
+{
+    const QImage focused = control->grab().toImage();
+    control->clearFocus();
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus(Qt::OtherFocusReason);
+    return focused != unfocused;
+}
+
+void runCases(const std::vector<FocusCase> &cases, const std::function<void(TempArchive &)> &seed)
+{
+    for (const FocusCase &row : cases) {
+        SCOPED_TRACE(row.what);
+        TempArchive office;
+        seed(office);
+        const ChildResult r = runInChild(
+            [&row] {
+                std::unique_ptr<QWidget> window = row.start();
+                ASSERT_NE(window, nullptr);
+                QApplication::setActiveWindow(window.get());
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+                run(*window, row.reach);
+                run(*window, row.gesture);
+                check(row, *window);
+                for (const Step &step : row.next) {
+                    run(*window, {step});
+                    expectFocusInSight(step.control ? step.control : "a key");
+                }
+                EXPECT_TRUE(window->isVisible()) << "the window closed";
+                if (row.after)
+                    row.after(*window);
+            },
+            row.answers);
+        EXPECT_FALSE(r.ended) << "the program ended";
+        EXPECT_TRUE(r.returned);
+        EXPECT_TRUE(r.failures.isEmpty()) << r.failures.toStdString();
+        // Each box is told by the start of its text.
+        std::vector<std::string> shown;
+        for (const Box &box : r.boxes)
+            shown.push_back(box.text.toStdString());
+        bool same = shown.size() == row.boxes.size();
+        for (size_t i = 0; same && i < shown.size(); ++i)
+            same = shown[i].rfind(row.boxes[i], 0) == 0;
+        EXPECT_TRUE(same) << "boxes shown: " << ::testing::PrintToString(shown);
+    }
+}
+
+} // namespace txtest::focus

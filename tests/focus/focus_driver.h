@@ -1,0 +1,66 @@
+#pragma once
+
+// Driving a window from the keyboard and the mouse as the clerk does, to see where the focus goes
+// when the program hides, disables or empties what holds it. Each case starts a program's window
+// on a small office, reaches a state, makes the gesture that ends it and checks that the focus is
+// on a control in sight, open to the clerk and marked, then makes the clerk's next moves and
+// checks that they act on what is shown.
+
+#include "tests/support/temp_archive.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace txtest::focus {
+
+// One thing the clerk does.
+struct Step
+{
+    enum Kind { Click, ClickLine, DoubleClickLine, Type, Key, KeyOn } kind;
+    // The control clicked, typed into or pressed on, or the list whose line is clicked.
+    const char *control = nullptr;
+    // The start of the line clicked, or the text typed.
+    const char *text = nullptr;
+    // The key pressed (where the focus is, or on the control).
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+Step click(const char *control);
+Step clickLine(const char *list, const char *start);
+Step doubleClickLine(const char *list, const char *start);
+Step type(const char *box, const char *text);
+// A key pressed where the focus is.
+Step press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A key pressed on a control, wherever the focus is (a list's Space, say).
+Step pressOn(const char *control, Qt::Key key);
+
+struct FocusCase
+{
+    const char *what;
+    // The program's window, loaded as the program loads it and shown.
+    std::function<std::unique_ptr<QWidget>()> start;
+    std::vector<Step> reach;   // from the program's start to the state
+    std::vector<Step> gesture; // what ends it
+    const char *focus;         // the control that then holds the focus
+    // The start of the current line of a list that holds it; null: the list's first line, or
+    // none in an empty list.
+    const char *current;
+    std::vector<Step> next;            // what the clerk does next
+    std::vector<const char *> boxes{}; // the starts of the boxes shown, in order
+    QList<int> answers{};              // the answers to them
+    // A last look at the window after the next moves (what they changed), run in the child.
+    std::function<void(QWidget &)> after{};
+};
+
+// Whether the clerk can see where the focus is: the control looks otherwise with it than without.
+bool showsFocus(QWidget *control);
+
+// Runs every case in a child process of its own, on an office that `seed` fills.
+void runCases(const std::vector<FocusCase> &cases, const std::function<void(TempArchive &)> &seed);
+
+} // namespace txtest::focus
