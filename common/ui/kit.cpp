@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QStyledItemDelegate>
 #include <qdrawutil.h>
@@ -300,9 +301,12 @@ private:
     QAbstractItemView *view;
 };
 
+void markWholeListFocus(QListWidget *list);
+
 QListWidget *fixedColumns(QListWidget *l)
 {
     l->setItemDelegate(new HiddenKeyDelegate(l));
+    markWholeListFocus(l);
     // The list does not scroll sideways to what lies past its edge, as the Windows lists did not:
     // the keys set there by column stay out of sight.
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -435,21 +439,72 @@ void showLookUp(QWidget *frame, QListWidget *list, QWidget *served)
     list->setFocus();
 }
 
+namespace {
+
+// The focus mark of a list with no current line: the item view marks only a current line, and a
+// list rebuilt with no line chosen would hold the focus unseen. A dotted frame inside its edge
+// shows it until a line becomes current.
+class WholeListFocusMark : public QObject
+{
+public:
+    explicit WholeListFocusMark(QListWidget *list) : QObject(list), list(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != list->viewport() || event->type() != QEvent::Paint || painting)
+            return false;
+        // The list paints its lines first; the mark goes over them.
+        painting = true;
+        QCoreApplication::sendEvent(list->viewport(), event);
+        painting = false;
+        if (list->hasFocus() && !list->currentIndex().isValid()) {
+            QPainter painter(list->viewport());
+            QStyleOptionFocusRect mark;
+            mark.initFrom(list->viewport());
+            mark.rect = list->viewport()->rect().adjusted(1, 1, -1, -1);
+            mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+            mark.backgroundColor = list->palette().color(QPalette::Base);
+            list->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, list);
+        }
+        return true;
+    }
+
+private:
+    QListWidget *list;
+    bool painting = false;
+};
+
+void markWholeListFocus(QListWidget *list)
+{
+    static const char *const marked = "wholeListFocusMark";
+    if (list->property(marked).toBool())
+        return;
+    list->setProperty(marked, true);
+    new WholeListFocusMark(list);
+}
+
+} // namespace
+
 void giveFocus(QListWidget *list, int line)
 {
     if (!withinReach(list))
         return;
+    markWholeListFocus(list);
     const QSignalBlocker quiet(list);
     QItemSelectionModel *lines = list->selectionModel();
     if (line >= 0 && line < list->count())
         lines->setCurrentIndex(list->model()->index(line, 0), QItemSelectionModel::ClearAndSelect);
+    // The item view would make its first line current as it takes the focus, a choice nobody
+    // made: a list with no line chosen stays so, and marks its focus as a whole.
+    const bool noLine = !list->currentIndex().isValid();
     list->setFocus(Qt::OtherFocusReason);
-    // A list with no current line would show the clerk nothing where the next key goes; its first
-    // line becomes the current one, and chosen, so that what a button takes from the list is what
-    // the clerk sees marked.
-    if (!list->currentIndex().isValid() && list->count() > 0)
-        lines->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-    if (list->currentIndex().isValid())
+    if (noLine)
+        lines->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    else
         list->scrollTo(list->currentIndex());
     list->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     list->viewport()->update();

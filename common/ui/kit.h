@@ -145,12 +145,13 @@ void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 
 // Gives the focus to `next`, a control in sight and open to the user, as the program's own move:
 // the control shows its focus mark (a button, a tick box or an option marks its focus only after a
-// move by the keyboard otherwise). A list shows which line is current: it keeps the one it has, or
-// makes its first current when it has none; no handler of the list hears of it. Does nothing when
-// `next` is null, hidden or disabled.
+// move by the keyboard otherwise). A list keeps its current line, marked; one with no line chosen
+// makes none current (the item view would make its first line current, a choice nobody made) and
+// marks its focus as a whole. No handler of the list hears of it. Does nothing when `next` is
+// null, hidden or disabled.
 void giveFocus(QWidget *next);
-// The same for a list, making `line` current (the line the clerk worked on); -1 keeps the current
-// line as giveFocus does.
+// The same for a list, making `line` current and chosen (the line the clerk worked on); -1 keeps
+// the current line as giveFocus does.
 void giveFocus(QListWidget *list, int line);
 
 // The first list in sight on `page`, null when none is.

@@ -120,13 +120,15 @@ void check(const FocusCase &row, QWidget &window)
     EXPECT_EQ(nameOf(focus), row.focus);
     EXPECT_TRUE(focus->isVisible() && focus->isEnabled()) << nameOf(focus) << " is out of sight";
     EXPECT_TRUE(focus->window() == &window) << nameOf(focus) << " is in another window";
-    // A list shows which line is current: the line worked on, or its first.
+    // A list shows the line worked on as current; with no line chosen it has none, and marks
+    // its focus as a whole.
     auto *list = qobject_cast<QListWidget *>(focus);
-    if (list && list->count() > 0) {
-        const QString expected =
-            row.current ? QString::fromLatin1(row.current) : list->item(0)->text();
+    if (list && !row.current)
+        EXPECT_EQ(list->currentItem(), nullptr)
+            << "current: " << list->currentItem()->text().toStdString();
+    if (list && row.current) {
         ASSERT_NE(list->currentItem(), nullptr) << "no current line in " << nameOf(list);
-        EXPECT_TRUE(list->currentItem()->text().startsWith(expected))
+        EXPECT_TRUE(list->currentItem()->text().startsWith(QString::fromLatin1(row.current)))
             << "current: " << list->currentItem()->text().toStdString();
     }
     EXPECT_TRUE(showsFocus(focus)) << nameOf(focus) << " shows no focus";

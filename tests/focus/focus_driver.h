@@ -47,8 +47,8 @@ struct FocusCase
     std::vector<Step> reach;   // from the program's start to the state
     std::vector<Step> gesture; // what ends it
     const char *focus;         // the control that then holds the focus
-    // The start of the current line of a list that holds it; null: the list's first line, or
-    // none in an empty list.
+    // The start of the current line of a list that holds it (the line worked on); null: none,
+    // no line being chosen.
     const char *current;
     std::vector<Step> next;            // what the clerk does next
     std::vector<const char *> boxes{}; // the starts of the boxes shown, in order
