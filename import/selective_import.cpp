@@ -291,18 +291,18 @@ void SelectiveImport::run(const Selection &selection)
     // certifications of the payees were replaced, when their files were there; a payee written
     // again may have a type, a deceased payee or, in the shared self-employed registry, a row it
     // lacked, and so be written from now on in every declaration that holds its certifications,
-    // whether or not their files were there.
+    // whether or not their files were there. All of it is the section's own family: the other
+    // family's counters, typed on the cover page perhaps, stay as they are.
     if (needsPayees(selection.section)) {
+        const payeecount::Family family = selection.section == Section::Employees
+                                              ? payeecount::Family::Employee
+                                              : payeecount::Family::SelfEmployment;
         const payeecount::Declaration chosen{codaziDich, cfdDich};
         if (!recounted.contains(chosen)) {
-            payeecount::recountBoth(database, codaziDich, cfdDich);
+            payeecount::recount(database, family, codaziDich, cfdDich);
             recounted.append(chosen);
         }
-        payeecount::recountHolding(database,
-                                   selection.section == Section::Employees
-                                       ? payeecount::Family::Employee
-                                       : payeecount::Family::SelfEmployment,
-                                   registered, codaziSel, recounted);
+        payeecount::recountHolding(database, family, registered, codaziSel, recounted);
     }
     transaction.commit();
 }

@@ -58,12 +58,13 @@ public:
     QStringList problems(const Selection &selection) const;
 
     // Imports the choice in one transaction; for the two certification sections it then recounts
-    // both payee counter families of the chosen declaration and of every declaration holding
-    // certifications of the payees it wrote. An agent the run registers, or moves to another
-    // presenting declaration, has the counters and section marks of the declarations under the
-    // company code it left and the one it joins set from the rows their walks reach. Throws
-    // ExportError (a refused choice or damaged files, before anything is written) or ExportError /
-    // db::DbError on a fault met while writing, after the transaction has been rolled back.
+    // the section's payee counter family of the chosen declaration and of every declaration
+    // holding certifications of the payees it wrote. An agent the run registers, or moves to
+    // another presenting declaration, has both families and the section marks of the
+    // declarations under the company code it left and the one it joins set from the rows their
+    // walks reach. Throws ExportError (a refused choice or damaged files, before anything is
+    // written) or ExportError / db::DbError on a fault met while writing, after the transaction
+    // has been rolled back.
     void run(const Selection &selection);
 
     // The importers, in the order of the run; they work on the selection given to run().

@@ -1354,6 +1354,45 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
     }
 }
 
+// A selective run of one section with no agent moved recounts the chosen declaration's family of
+// that section alone: the other family's counters, typed on the cover page, stay as typed. The run
+// of section ST recounts neither.
+TEST_F(PayeeCounters, ASelectiveRunRecountsTheFamilyOfItsSectionAlone)
+{
+    struct Run
+    {
+        payroll::Section section;
+        Counts after;
+    };
+    const Run runs[] = {
+        {payroll::Section::Employees, {2, 8}},
+        {payroll::Section::SelfEmployed, {9, 1}},
+        {payroll::Section::SectionST, {9, 8}},
+    };
+    for (const Run &run : runs) {
+        SCOPED_TRACE(int(run.section));
+        importCase({"",
+                    {},
+                    {payeeOf("001", P1), payeeOf("001", P2)},
+                    {freelance(P1, "uno")},
+                    {feeOf("001", CFD_001, P1)},
+                    {certificationOf("001", CFD_001, P1), certificationOf("001", CFD_001, P2)},
+                    {},
+                    0,
+                    0,
+                    {},
+                    {}});
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(written(), (Counts{2, 1}));
+        DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = 9, FR_64 = 9, FR_71 = 9, "
+                                        "FR_44 = 8, FR_65 = 8, FR_73 = 8 WHERE CODAZI = '001'"));
+        importSelectively(run.section, P1);
+        EXPECT_EQ(counters(), run.after);
+        EXPECT_EQ(written(), (Counts{2, 1})) << "the run brings again what was there";
+    }
+}
+
 // The export lists agent 010 twice, presented by 001 and then by 002, with a section ST line under
 // each declaration. The later record wins: 002 presents the agent and its file carries its line;
 // 001's line of the agent is named, with the declaration that presents it, and never said to have
