@@ -90,11 +90,11 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
 // which no declaration's walk reaches while none under that code has this fiscal code. Such rows
 // are the agent's by its company code, whatever CFS they carry: a fiscal-code change of the agent
 // reaches only its rows under the declaration that presents it, and the rows it left must stay
-// named after it. The runs name them rather than pass over them; nothing deletes them, since they
-// may be wanted back. Bound with the declarant's company code and fiscal code; each row gives its
-// CODAZI, CFS, as ITEM the column that names it (the payee of a certification, the period of a
-// section ST line) and, for an agent presented elsewhere, as MOVEDTO the company code that
-// presents it.
+// named after it. The runs name them rather than pass over them, and delete none, since they may
+// be wanted back; an import that presents the agent by the declaration again replaces them. Bound
+// with the declarant's company code and fiscal code; each row gives its CODAZI, CFS, as ITEM the
+// column that names it (the payee of a certification, the period of a section ST line) and, for an
+// agent presented elsewhere, as MOVEDTO the company code that presents it.
 inline QString unreachedRows(const char *table, const char *item)
 {
     return QStringLiteral(

@@ -134,14 +134,16 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
             {code, cf});
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
 
+    // An agent's rows go by its company code, which is its alone, whatever CFS they carry: a
+    // change of its fiscal code made while another declaration presented it left its rows under
+    // this one with the old code.
     for (const Agent &agent : agentsOf(database, code)) {
         for (const SectionTable &table : SECTION_TABLES) {
             if (!table.hasCfs)
                 continue;
-            database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
-                                            "CFS = ?")
-                                 .arg(tableName(table)),
-                             {agent.codazi, cf, agent.cfs});
+            database.execute(
+                QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?").arg(tableName(table)),
+                {agent.codazi, cf});
         }
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agent.codazi});
     }

@@ -311,7 +311,7 @@ const ExportRecords &FullImport::recordsOf(ExportRecords &kept, const ExportFile
 }
 
 void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
-                                   const QList<QPair<QString, QString>> &exported)
+                                   const QStringList &exported)
 {
     for (const char *table : DECLARATION_TABLES)
         database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
@@ -320,19 +320,17 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
                      {codazi, cfd});
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {codazi});
-    // An agent's rows under this declaration.
-    const auto deleteAgentRows = [&](const QString &agentCode, const QString &agentCfs) {
-        for (const char *table : DECLARATION_TABLES)
-            database.execute(
-                QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND CFS = ?")
-                    .arg(QString::fromLatin1(table)),
-                {agentCode, cfd, agentCfs});
-    };
+    // An agent's rows under this declaration go by its company code, which is the agent's alone,
+    // whatever fiscal code they carry: a change of its fiscal code while another declaration
+    // presented it reached only its rows under that one, and those it had left here keep the old
+    // code. The declaration's new content is the export's, so none of them may stay beside it.
+    QStringList agentCodes;
     db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
+        QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
     for (; !agents.eof(); agents.moveNext()) {
         const QString agentCode = agents.text(QStringLiteral("CODAZI"));
-        deleteAgentRows(agentCode, agents.text(QStringLiteral("CFS")));
+        if (!agentCodes.contains(agentCode))
+            agentCodes << agentCode;
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agentCode});
     }
     agents.close();
@@ -341,8 +339,14 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     // stayed. The run brings them again with the agent, so they go as well, or the declaration
     // would hold them twice. Its payees stay: they are the company's of the agent, whoever
     // presents it, and the payee step overwrites those the export holds.
-    for (const auto &[agentCode, agentCfs] : exported)
-        deleteAgentRows(agentCode, agentCfs);
+    for (const QString &agentCode : exported)
+        if (!agentCodes.contains(agentCode))
+            agentCodes << agentCode;
+    for (const QString &agentCode : std::as_const(agentCodes))
+        for (const char *table : DECLARATION_TABLES)
+            database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
+                                 .arg(QString::fromLatin1(table)),
+                             {agentCode, cfd});
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
 }
 
@@ -352,14 +356,14 @@ void FullImport::ACQFRONTESPIZIO()
         return;
     PreparedStatement insert(database, insertSql(FRONTE));
     PreparedStatement update(database, updateSql(FRONTE));
-    // The agents the export presents, by the company code that presents them (ASOST_10).
-    QHash<QString, QList<QPair<QString, QString>>> exportedAgents;
+    // The company codes of the agents the export presents, by the company code that presents
+    // them (ASOST_10).
+    QHash<QString, QStringList> exportedAgents;
     if (sostitut.exists()) {
         const ExportRecords &agents = recordsOf(keptSostitut, sostitut);
         const int presentedBy = SOSTITUT.indexOf("ASOST_10");
         for (qint64 i = 0; i < agents.size(); ++i)
-            exportedAgents[agents.text(i, presentedBy)].append(
-                {agents.text(i, 0), agents.text(i, 1)});
+            exportedAgents[agents.text(i, presentedBy)].append(agents.text(i, 0));
     }
     const ExportRecords &records = recordsOf(keptFronte, fronte);
     FieldValues values, params;

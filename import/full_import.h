@@ -97,10 +97,9 @@ private:
     bool stillAsRead(const ReadFile &read) const;
     bool beginStep(int step, bool present);
     void endStep(int step);
-    // Deletes what the export brings again of a stored declaration. `exported`: the agents
-    // (company code, fiscal code) that SOSTITUT.T07 presents by its company code.
-    void deleteDeclaration(const QString &codazi, const QString &cfd,
-                           const QList<QPair<QString, QString>> &exported);
+    // Deletes what the export brings again of a stored declaration. `exported`: the company codes
+    // of the agents that SOSTITUT.T07 presents by its company code.
+    void deleteDeclaration(const QString &codazi, const QString &cfd, const QStringList &exported);
     template <typename Fn> void forEachCoverPage(Fn fn);
     // The records of a file as the last check read them, read now when it has not.
     const ExportRecords &recordsOf(ExportRecords &kept, const ExportFile &file);

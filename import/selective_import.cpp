@@ -250,6 +250,7 @@ void SelectiveImport::run(const Selection &selection)
     codaziDich = companyCode(selection.CODAZIDICH);
     cfdDich = fiscalCode(selection.CFDDICH);
     cfsSost = fiscalCode(selection.CFSSOST);
+    agentCompany = codaziSel != codaziDich;
     overwriteCoverPage = selection.overwriteCoverPage;
     payees.clear();
     for (const QString &cfp : selection.payees) {
@@ -290,20 +291,38 @@ void SelectiveImport::run(const Selection &selection)
     // certifications of the payees were replaced, when their files were there; a payee written
     // again may have a type, a deceased payee or, in the shared self-employed registry, a row it
     // lacked, and so be written from now on in every declaration that holds its certifications,
-    // whether or not their files were there.
+    // whether or not their files were there. All of it is the section's own family: the other
+    // family's counters, typed on the cover page perhaps, stay as they are.
     if (needsPayees(selection.section)) {
+        const payeecount::Family family = selection.section == Section::Employees
+                                              ? payeecount::Family::Employee
+                                              : payeecount::Family::SelfEmployment;
         const payeecount::Declaration chosen{codaziDich, cfdDich};
         if (!recounted.contains(chosen)) {
-            payeecount::recountBoth(database, codaziDich, cfdDich);
+            payeecount::recount(database, family, codaziDich, cfdDich);
             recounted.append(chosen);
         }
-        payeecount::recountHolding(database,
-                                   selection.section == Section::Employees
-                                       ? payeecount::Family::Employee
-                                       : payeecount::Family::SelfEmployment,
-                                   registered, codaziSel, recounted);
+        payeecount::recountHolding(database, family, registered, codaziSel, recounted);
     }
     transaction.commit();
+}
+
+QString SelectiveImport::deletion(const QString &table, bool byPayee) const
+{
+    QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ?").arg(table);
+    if (!agentCompany)
+        sql += QStringLiteral(" AND CFS = ?");
+    if (byPayee)
+        sql += QStringLiteral(" AND CFP = ?");
+    return sql;
+}
+
+QVariantList SelectiveImport::replacedKey() const
+{
+    QVariantList key{codaziSel, cfdDich};
+    if (!agentCompany)
+        key << cfsSost;
+    return key;
 }
 
 void SelectiveImport::ACQFRONTESPIZIO()
@@ -411,12 +430,9 @@ void SelectiveImport::ACQLAVDIP()
     static const char *const tables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
                                          "QUADROLDIP4"};
     for (const char *table : tables) {
-        PreparedStatement remove(
-            database, QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ? AND "
-                                     "CFS = ? AND CFP = ?")
-                          .arg(QString::fromLatin1(table)));
+        PreparedStatement remove(database, deletion(QString::fromLatin1(table), true));
         for (const QString &cfp : std::as_const(payees))
-            remove.run({codaziSel, cfdDich, cfsSost, cfp});
+            remove.run(replacedKey() << cfp);
     }
     const QSet<QString> chosen(payees.cbegin(), payees.cend());
     importEmployeeCertifications(database, *certifications,
@@ -430,14 +446,12 @@ void SelectiveImport::ACQLAVAUT()
 {
     if (!parcelle.exists())
         return;
-    PreparedStatement remove(database,
-                             QStringLiteral("DELETE FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? "
-                                            "AND CFS = ? AND CFP = ?"));
+    PreparedStatement remove(database, deletion(QStringLiteral("QUADROLAUT"), true));
     PreparedStatement insert(database, insertSql(PARCELLE));
     QVariantList values;
     const qint64 n = parcelle.recordCount();
     for (const QString &cfp : std::as_const(payees)) {
-        remove.run({codaziSel, cfdDich, cfsSost, cfp});
+        remove.run(replacedKey() << cfp);
         for (qint64 i = 0; i < n; ++i) {
             const QString r = parcelle.record(i);
             if (keyOf(PARCELLE, 0, r, i + 1) != codaziSel ||
@@ -454,9 +468,7 @@ void SelectiveImport::ACQQUADST()
 {
     if (!quadst.exists())
         return;
-    database.execute(
-        QStringLiteral("DELETE FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ?"),
-        {codaziSel, cfdDich, cfsSost});
+    database.execute(deletion(QStringLiteral("QUADROST"), false), replacedKey());
     PreparedStatement insert(database, insertSql(QUADST));
     QVariantList values;
     const qint64 n = quadst.recordCount();

@@ -58,12 +58,13 @@ public:
     QStringList problems(const Selection &selection) const;
 
     // Imports the choice in one transaction; for the two certification sections it then recounts
-    // both payee counter families of the chosen declaration and of every declaration holding
-    // certifications of the payees it wrote. An agent the run registers, or moves to another
-    // presenting declaration, has the counters and section marks of the declarations under the
-    // company code it left and the one it joins set from the rows their walks reach. Throws
-    // ExportError (a refused choice or damaged files, before anything is written) or ExportError /
-    // db::DbError on a fault met while writing, after the transaction has been rolled back.
+    // the section's payee counter family of the chosen declaration and of every declaration
+    // holding certifications of the payees it wrote. An agent the run registers, or moves to
+    // another presenting declaration, has both families and the section marks of the
+    // declarations under the company code it left and the one it joins set from the rows their
+    // walks reach. Throws ExportError (a refused choice or damaged files, before anything is
+    // written) or ExportError / db::DbError on a fault met while writing, after the transaction
+    // has been rolled back.
     void run(const Selection &selection);
 
     // The importers, in the order of the run; they work on the selection given to run().
@@ -76,6 +77,16 @@ public:
     void ACQQUADST();
 
 private:
+    // The statement that deletes what the run replaces in a table, and its bound key: the chosen
+    // company's rows under the declarant, of one payee when `byPayee` (whose code the caller
+    // binds after the key). Under the declarant's company code they are the rows of the chosen
+    // fiscal code, since rows there may carry an agent's; under an agent's own company code they
+    // are all its rows, whatever fiscal code they carry: a change of that code made while another
+    // declaration presented the agent reached only its rows under that one, and those it left
+    // here, brought again by the run, would stay beside the new ones under the old code.
+    QString deletion(const QString &table, bool byPayee) const;
+    QVariantList replacedKey() const;
+
     db::Database database;
     QString folder;
     ExportFile fronte, sostitut, anagperc, anagparc, parcelle, quadst;
@@ -83,7 +94,8 @@ private:
 
     // The selection in the one form the keys of the export records are cut in.
     QString codaziSel, codaziDich, cfdDich, cfsSost;
-    QStringList payees; // each once, in list order
+    bool agentCompany = false; // the chosen company code is an agent's, not the declarant's
+    QStringList payees;        // each once, in list order
     // The employee payees the payee step wrote, or the self-employed payees it added to the
     // registry, in the run's order.
     QStringList registered;

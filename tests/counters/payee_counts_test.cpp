@@ -23,6 +23,7 @@
 #include "selective_import.h"
 #include "tests/support/list_driver.h"
 #include "ui/entry_box.h"
+#include "work_list_queries.h"
 #include "written_office.h"
 
 #include <QApplication>
@@ -416,6 +417,20 @@ protected:
         EXPECT_EQ(SWESITO, 0) << "stored";
     }
 
+    // An agent's fiscal code corrected in the agent registry, as the clerk corrects it.
+    void correctAgentCode(const QString &codazi, const QString &corrected)
+    {
+        auto window = openWindow<registries::ANAGSOST>();
+        auto *agents = child<QListWidget>(window.get(), QStringLiteral("List1"));
+        clickLine(agents, lineStarting(agents, codazi + QLatin1Char(' ')));
+        click(window.get(), QStringLiteral("CmdCambia"));
+        QTest::keyClicks(child<EntryBox>(window.get(), QStringLiteral("Text2")), corrected);
+        office.dialogs.answer(platform::vbYes); // "Proseguo ???"
+        office.dialogs.answer(platform::vbOK);  // "Cambio codice fiscale eseguito !"
+        click(window.get(), QStringLiteral("CmdConfermaCF"));
+        EXPECT_EQ(office.dialogs.pending(), 0);
+    }
+
     // A new self-employed payee registered through the insertion and stored.
     void registerFeePayee(const QString &cfp)
     {
@@ -459,25 +474,26 @@ protected:
     // with 001; declaration 002 imported before it, with nothing of its own.
     static inline const QString AGENT_010 = QStringLiteral("10101010101");
     static inline const QString CFD_002 = QStringLiteral("22222222222");
-    static Case agent010Of001()
+    // The agent's rows carry the fiscal code given.
+    static Case agent010Of001(const QString &cfs = AGENT_010)
     {
         return {"",
-                {agent("010", AGENT_010, "001")},
+                {agent("010", cfs, "001")},
                 {payeeOf("010", P1), payeeOf("010", P2)},
                 {freelance(P1, "uno"), freelance(P2, "due")},
-                {feeOf("010", AGENT_010, P1), feeOf("010", AGENT_010, P2)},
-                {certificationOf("010", AGENT_010, P1), certificationOf("010", AGENT_010, P2)},
+                {feeOf("010", cfs, P1), feeOf("010", cfs, P2)},
+                {certificationOf("010", cfs, P1), certificationOf("010", cfs, P2)},
                 {},
                 0,
                 0,
                 {},
                 {}};
     }
-    static QList<ExportRecord> agent010Lines()
+    static QList<ExportRecord> agent010Lines(const QString &cfs = AGENT_010)
     {
         QList<ExportRecord> lines;
         for (const char *period : {"012006", "022006", "032006"})
-            lines << stLine("010", CFD_001, AGENT_010, QString::fromLatin1(period), 10);
+            lines << stLine("010", CFD_001, cfs, QString::fromLatin1(period), 10);
         return lines;
     }
     void importAgent010Of001()
@@ -522,6 +538,55 @@ protected:
                                              "'010'"))
                       .toString(),
                   QStringLiteral("002"));
+    }
+
+    // The next import presents agent 010, under the fiscal code given, by 001 again: the full
+    // import of 001, or a selective run of the agent of 001 for the section given, with both
+    // payees chosen.
+    void bringAgent010Back(std::optional<payroll::Section> section, const QString &cfs = AGENT_010)
+    {
+        removeExportFiles();
+        const Case c = agent010Of001(cfs);
+        if (!section) {
+            importFiles(coverPage("001", CFD_001, "DITTA"), c, agent010Lines(cfs));
+            return;
+        }
+        const QString folder = office.archive();
+        writeExportFile(folder, payroll::FRONTE, {coverPage("001", CFD_001, "DITTA")});
+        writeExportFile(folder, payroll::SOSTITUT, c.agents);
+        writeExportFile(folder, payroll::ANAGPERC, c.payees);
+        writeCertifications(folder, c.certifications);
+        writeExportFile(folder, payroll::ANAGPARC, c.freelances);
+        writeExportFile(folder, payroll::PARCELLE, c.fees);
+        writeExportFile(folder, payroll::QUADST, agent010Lines(cfs));
+        payroll::SelectiveImport(DATABASE, folder)
+            .run(agentChoice(QStringLiteral("010"), cfs, QStringLiteral("001"), CFD_001,
+                             QStringLiteral("DITTA"), *section,
+                             *section != payroll::Section::SectionST ? QStringList{P1, P2}
+                                                                     : QStringList{}));
+    }
+
+    // What the lists of the prints name of 001's rows that no walk reaches, in sorted order.
+    QStringList printedUnreached()
+    {
+        struct Query
+        {
+            const QString &sql, &kind;
+        };
+        const Query queries[] = {
+            {worklistsql::OTHER_CFS_EMPLOYEE_CERTIFICATIONS, worklistsql::EMPLOYEE},
+            {worklistsql::OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS, worklistsql::SELF_EMPLOYED},
+            {worklistsql::OTHER_CFS_SECTION_ST_LINES, worklistsql::SECTION_ST},
+        };
+        QStringList lines;
+        for (const Query &q : queries)
+            worklistsql::walkUnreached(DATABASE, q.sql, QStringLiteral("001"), cfd(),
+                                       [&](const QString &item, const QString &reason) {
+                                           lines << worklistsql::leftOutLine(
+                                               QStringLiteral("001"), cfd(), q.kind, item, reason);
+                                       });
+        lines.sort();
+        return lines;
     }
 
     // Every part of 001 staged as the run stages it.
@@ -1139,27 +1204,10 @@ TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
             return;
         EXPECT_EQ(agentRows("QUADROST", "ST_1"), periods) << "left under 001";
 
-        removeExportFiles();
-        const QString folder = office.archive();
-        if (way.registry) {
+        if (way.registry)
             storeAgent(QStringLiteral("010"), QStringLiteral("001"));
-        } else if (!way.section) {
-            importFiles(coverPage("001", CFD_001, "DITTA"), agent010Of001(), agent010Lines());
-        } else {
-            const Case c = agent010Of001();
-            writeExportFile(folder, payroll::FRONTE, {coverPage("001", CFD_001, "DITTA")});
-            writeExportFile(folder, payroll::SOSTITUT, c.agents);
-            writeExportFile(folder, payroll::ANAGPERC, c.payees);
-            writeCertifications(folder, c.certifications);
-            writeExportFile(folder, payroll::ANAGPARC, c.freelances);
-            writeExportFile(folder, payroll::PARCELLE, c.fees);
-            writeExportFile(folder, payroll::QUADST, agent010Lines());
-            payroll::SelectiveImport(DATABASE, folder)
-                .run(agentChoice(QStringLiteral("010"), AGENT_010, QStringLiteral("001"), CFD_001,
-                                 QStringLiteral("DITTA"), *way.section,
-                                 way.section != payroll::Section::SectionST ? payees
-                                                                            : QStringList{}));
-        }
+        else
+            bringAgent010Back(way.section);
         if (HasFatalFailure())
             return;
         EXPECT_EQ(agentRows("QUADROLDIP1", "CFP"), payees);
@@ -1210,6 +1258,139 @@ TEST_F(PayeeCounters, AMovedAgentsRowsStayNamedAfterItsFiscalCodeChanges)
     QStringList named = CERTIFICATIESCLUSI;
     named.sort();
     EXPECT_EQ(named, expected);
+}
+
+// While agent 010 is presented by 002, the clerk corrects its fiscal code in the agent registry,
+// which reaches its rows under 002 alone; then an import whose export carries the corrected code
+// presents the agent by 001 again. What the import brings replaces what the agent left under 001,
+// whatever code it carries: after the full import 001 holds each of the agent's rows once, all
+// under the corrected code, and no run names any of them. A selective run does so for the rows of
+// its section; the agent's other rows keep the old code, and are named for it, until an import
+// brings them too.
+TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnce)
+{
+    using payroll::Section;
+    const QString corrected = QStringLiteral("VRDLGU70C15F205J");
+    struct WayBack
+    {
+        const char *what;
+        std::optional<Section> section; // none: the full import of 001
+    };
+    const WayBack ways[] = {
+        {"full import of 001", std::nullopt},
+        {"selective run, employees", Section::Employees},
+        {"selective run, self-employed", Section::SelfEmployed},
+        {"selective run, section ST", Section::SectionST},
+    };
+    // The agent's rows under a declaration, each as the fiscal code it carries and what it names.
+    const auto agentRows = [](const char *table, const char *item, const QString &declarant) {
+        const QString sql = QStringLiteral("SELECT CFS, %2 FROM %1 WHERE CODAZI = '010' AND "
+                                           "CFD = ? ORDER BY CFS, %2")
+                                .arg(QLatin1String(table), QLatin1String(item));
+        QStringList rows;
+        db::Recordset rs = DATABASE.openQuery(sql, {key16(declarant)});
+        for (; !rs.eof(); rs.moveNext())
+            rows << rs.text(QStringLiteral("CFS")).trimmed() + QLatin1Char(' ') +
+                        rs.text(QLatin1String(item)).trimmed();
+        rs.close();
+        return rows;
+    };
+    struct Rows
+    {
+        const char *table, *item;
+        Section section;
+        QStringList items;
+        QString kind; // how a left-out row names its kind; none for a certification's other parts
+    };
+    const QList<Rows> agentsRows{
+        {"QUADROLDIP1", "CFP", Section::Employees, {P1, P2}, QStringLiteral("Lav.Dip. ")},
+        {"QUADROLDIP4", "CFP", Section::Employees, {P1, P2}, {}},
+        {"QUADROLAUT", "CFP", Section::SelfEmployed, {P1, P2}, QStringLiteral("Lav.Aut. ")},
+        {"QUADROST",
+         "ST_1",
+         Section::SectionST,
+         {QStringLiteral("012006"), QStringLiteral("022006"), QStringLiteral("032006")},
+         QStringLiteral("Quadro ST ")},
+    };
+    const QString head = QStringLiteral("001 ") + CFD_001 + QStringLiteral("      ");
+    const QString oldCode = QStringLiteral(" codice fiscale sostituto ") + AGENT_010 +
+                            QStringLiteral(" diverso da quello del sostituto 010");
+    for (const WayBack &way : ways) {
+        SCOPED_TRACE(way.what);
+        importAgent010Of001();
+        if (HasFatalFailure())
+            return;
+        moveAgent010To002();
+        if (HasFatalFailure())
+            return;
+        correctAgentCode(QStringLiteral("010"), corrected);
+        ASSERT_EQ(agentRows("QUADROST", "ST_1", CFD_002),
+                  QStringList{corrected + QStringLiteral(" 012006")})
+            << "the change reaches the agent's rows under 002";
+        ASSERT_EQ(agentRows("QUADROST", "ST_1", CFD_001).size(), 3) << "and leaves those under 001";
+
+        bringAgent010Back(way.section, corrected);
+        if (HasFatalFailure())
+            return;
+        QStringList named;
+        for (const Rows &r : agentsRows) {
+            const bool brought = !way.section || *way.section == r.section;
+            QStringList expected;
+            for (const QString &item : r.items) {
+                expected << (brought ? corrected : AGENT_010) + QLatin1Char(' ') + item;
+                if (!brought && !r.kind.isEmpty())
+                    named << head + r.kind + item.leftJustified(16) + oldCode;
+            }
+            EXPECT_EQ(agentRows(r.table, r.item, CFD_001), expected) << r.table;
+        }
+        named.sort();
+        CERTIFICATIESCLUSI.clear();
+        file001();
+        QStringList staged = CERTIFICATIESCLUSI;
+        staged.sort();
+        EXPECT_EQ(staged, named) << "what the telematic run names";
+        EXPECT_EQ(printedUnreached(), named) << "what the prints name";
+        EXPECT_EQ(counters(), written());
+    }
+}
+
+// A selective run of one section with no agent moved recounts the chosen declaration's family of
+// that section alone: the other family's counters, typed on the cover page, stay as typed. The run
+// of section ST recounts neither.
+TEST_F(PayeeCounters, ASelectiveRunRecountsTheFamilyOfItsSectionAlone)
+{
+    struct Run
+    {
+        payroll::Section section;
+        Counts after;
+    };
+    const Run runs[] = {
+        {payroll::Section::Employees, {2, 8}},
+        {payroll::Section::SelfEmployed, {9, 1}},
+        {payroll::Section::SectionST, {9, 8}},
+    };
+    for (const Run &run : runs) {
+        SCOPED_TRACE(int(run.section));
+        importCase({"",
+                    {},
+                    {payeeOf("001", P1), payeeOf("001", P2)},
+                    {freelance(P1, "uno")},
+                    {feeOf("001", CFD_001, P1)},
+                    {certificationOf("001", CFD_001, P1), certificationOf("001", CFD_001, P2)},
+                    {},
+                    0,
+                    0,
+                    {},
+                    {}});
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(written(), (Counts{2, 1}));
+        DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_43 = 9, FR_64 = 9, FR_71 = 9, "
+                                        "FR_44 = 8, FR_65 = 8, FR_73 = 8 WHERE CODAZI = '001'"));
+        importSelectively(run.section, P1);
+        EXPECT_EQ(counters(), run.after);
+        EXPECT_EQ(written(), (Counts{2, 1})) << "the run brings again what was there";
+    }
 }
 
 // The export lists agent 010 twice, presented by 001 and then by 002, with a section ST line under

@@ -387,6 +387,18 @@ TEST_F(CascadeTest, DeletionLeavesNothingOfTheDeclarationAndTheOtherWhole)
     EXPECT_EQ(dump(), otherOnly);
 }
 
+// Agent 101 was presented by another declaration when its fiscal code was changed, which reached
+// none of its rows under A: they keep the code of before, and go with A all the same.
+TEST_F(CascadeTest, DeletionTakesAnAgentsRowsWhateverFiscalCodeTheyCarry)
+{
+    const QString before = fiscalKey(QStringLiteral("10101010101"));
+    addEmployeeCertification(AG1_CODE, A_CF, before, payee(1));
+    addSelfEmploymentCertification(AG1_CODE, A_CF, before, payee(4));
+    addStLine(AG1_CODE, A_CF, before);
+    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
+    EXPECT_EQ(dump(), otherOnly);
+}
+
 TEST_F(CascadeTest, DeletionOfADeclarationThatIsNotThereDeletesNothing)
 {
     struct Case

@@ -3,7 +3,6 @@
 // run changes nothing, and a damaged or refused choice leaves the database as it was.
 #include "full_import.h"
 #include "import_fixture.h"
-#include "payee_counts.h"
 #include "selective_import.h"
 #include "selective_lists.h"
 #include "staged_sections.h"
@@ -240,18 +239,16 @@ TEST_F(SelectiveImportTest, AChoiceReplacesItsOwnRowsAndNothingElse)
     }
 }
 
-// Both families of the chosen declaration follow its rows, as record B announces both; 002, which
-// holds no certification of the chosen company's payees, keeps its counters.
-TEST_F(SelectiveImportTest, BothFamiliesAreRecountedForTheChosenDeclarationOnly)
+// The family of the section follows the chosen declaration's rows, and the other family's counters
+// stay as they were; 002, which holds no certification of the chosen company's payees, keeps its
+// counters.
+TEST_F(SelectiveImportTest, TheSectionsFamilyIsRecountedForTheChosenDeclarationOnly)
 {
     importBaseThenExportAgain();
     DATABASE.execute("UPDATE FRONTESPIZIO SET FR_43 = ?, FR_44 = ?", {"99", "99"});
     runSelective(declarant001(Section::Employees, {PAYEE_A}));
     EXPECT_EQ(value("SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = '001'"), "3");
-    EXPECT_EQ(value("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '001'"),
-              QString::number(payeecount::payees(DATABASE, payeecount::Family::SelfEmployment,
-                                                 "001", key16(CFD_001))));
-    EXPECT_NE(value("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '001'"), "99");
+    EXPECT_EQ(value("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '001'"), "99");
     EXPECT_EQ(value("SELECT FR_43 FROM FRONTESPIZIO WHERE CODAZI = '002'"), "99");
     EXPECT_EQ(value("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '002'"), "99");
 }
