@@ -123,6 +123,9 @@ void QUALADIP::build()
     buildHeader(central);
     buildPages(central);
     buildButtonBar(central);
+    // A declaration chosen with a double click puts away the list that holds the focus: the
+    // payee list takes it as it shows.
+    kit::focusOnHide(FrmSelezione[0], [this] { return List2; });
 }
 
 void QUALADIP::buildSelection(QWidget *central)
@@ -993,21 +996,27 @@ void QUALADIP::cmdselprec_Click(int index)
     }
     hidePages();
     if (index == 1) {
+        // The declaration or agent worked on, by its code and fiscal code.
+        const QString chosen = vb::Left(currentText(List1), 20);
         Frmbottoni->hide();
         Frmtestata->hide();
         for (QLabel *l : {LabCOGNODEN, LabAZI, LabCFD})
             l->clear();
         LISTADICHIARAZIONI();
         FrmSelezione[0]->show();
-    } else {
-        RITORNASELEZPERC();
+        IMPOSTATESTATADIC();
+        kit::giveFocus(List1, kit::rowStarting(List1, chosen));
+        return;
     }
+    RITORNASELEZPERC();
     IMPOSTATESTATADIC();
-    kit::focusShownList(FrmSelezione[index == 1 ? 0 : 1]);
+    kit::focusShownList(FrmSelezione[1]);
 }
 
 void QUALADIP::CmdListAziSost_Click()
 {
+    // The declaration or agent worked on, by its code and fiscal code.
+    const QString chosen = vb::Left(currentText(List1), 20);
     List2->clear();
     List3->clear();
     Cmdcancella->setEnabled(false);
@@ -1017,7 +1026,7 @@ void QUALADIP::CmdListAziSost_Click()
         l->clear();
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
-    kit::focusShownList(FrmSelezione[0]);
+    kit::giveFocus(List1, kit::rowStarting(List1, chosen));
 }
 
 // ---- pages ----------------------------------------------------------------------------------
@@ -1607,6 +1616,10 @@ void QUALADIP::Cmdcancella_Click()
     if (RISPOSTA != vbYes)
         return;
     SWVARIAZ = 0;
+    // The lists are rebuilt and the button disabled under the clerk's hands: the certification
+    // list takes the focus first, not the next button by the tab order ("Lista di controllo",
+    // whose Space would print).
+    kit::giveFocus(List3);
     kit::showProgress(Label3[3], QStringLiteral("Attendere...cancellazione in corso"));
     SEQSEL = double(certif::certificationSeq(line));
     {
@@ -1627,6 +1640,7 @@ void QUALADIP::Cmdcancella_Click()
                 LISTAPERCETTORI();
                 LISTACERTIFICAZIONI();
             }
+            kit::giveFocus(List3);
             return;
         }
         delete List3->takeItem(row);
@@ -1637,6 +1651,9 @@ void QUALADIP::Cmdcancella_Click()
         Label3[3]->hide();
         Label3[3]->repaint();
     }
+    // The rebuilt list shows its banner as the current line: no certification line is chosen,
+    // as the disabled button says.
+    kit::giveFocus(List3);
     MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation, windowTitle());
 }
 
@@ -1908,7 +1925,7 @@ void QUALADIP::printControlList()
     heading();
     const int count = List2->count();
     for (int row = 0; row < count; ++row) {
-        List2->setCurrentRow(row);
+        certif::clickLine(List2, row, [this] { List2_Click(); });
         const QString line = List2->item(row)->text();
         if (vb::Trim(vb::Left(line, 4)).isEmpty()) {
             p.print(vb::Space(21) +
@@ -1962,10 +1979,8 @@ void QUALADIP::backToPayeeList()
     Label3[1]->hide();
     Label3[2]->hide();
     // The key follows the first line, also when that line was already the current one.
-    if (List2->currentRow() == 0)
-        List2_Click();
-    else if (List2->count() > 0)
-        List2->setCurrentRow(0);
+    if (List2->count() > 0)
+        certif::clickLine(List2, 0, [this] { List2_Click(); });
     List2->show();
     List3->clear();
     Cmdcancella->setEnabled(false);

@@ -290,6 +290,9 @@ void QUALAUT::build()
                        static_cast<QWidget *>(cmduscita[0]), static_cast<QWidget *>(cmduscita[1]),
                        static_cast<QWidget *>(cmduscita[2]), static_cast<QWidget *>(cmdmemorizza)})
         w->installEventFilter(this);
+    // A declaration chosen with a double click puts away the list that holds the focus: the
+    // payee list takes it as it shows.
+    kit::focusOnHide(FrmSelezione[0], [this] { return List2; });
 }
 
 void QUALAUT::buildEntryPage()
@@ -345,6 +348,9 @@ void QUALAUT::buildEntryPage()
     kit::place(Check1_3, {2310, 1200, 255, 195});
     kit::label(page, {}, QStringLiteral("Anticipazione"), {2000, 660, 1100, 420}, kit::sans(7));
     connect(Check1_3, &CheckBox::Click, this, [] { SWVARIAZ = 1; });
+    // The tick box lies just above the look-up: the clerk who turns to it is done with the list,
+    // which would otherwise stay open over the boxes with no key to close it.
+    Check1_3->installEventFilter(this);
 
     Framecodif = kit::frame(page, QStringLiteral("Framecodif"), {}, {}, kit::sans());
     LabTabmin = kit::label(Framecodif, QStringLiteral("LabTabmin"), QString(), {},
@@ -372,7 +378,11 @@ bool QUALAUT::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == Frmmoduli0 && event->type() == QEvent::MouseButtonPress) {
         hidePopUp();
     } else if (event->type() == QEvent::FocusIn && watched != ListTabmin && watched != Frmmoduli0) {
+        const bool open = Framecodif->isVisible();
         hidePopUp();
+        // The control the clerk turned to from the list shows that it holds the focus now.
+        if (open)
+            kit::giveFocus(static_cast<QWidget *>(watched));
     }
     return TaskWindow::eventFilter(watched, event);
 }
@@ -670,10 +680,7 @@ void QUALAUT::Option2_Click(int index)
 
 void QUALAUT::selectPayeeLine(int row)
 {
-    if (List2->currentRow() == row)
-        guarded([&] { List2_Click(); });
-    else
-        List2->setCurrentRow(row);
+    certif::clickLine(List2, row, [this] { guarded([&] { List2_Click(); }); });
 }
 
 void QUALAUT::List2_Click()
@@ -849,6 +856,8 @@ void QUALAUT::cmdselprec_Click(int index)
         kit::focusShownList(FrmSelezione[1]);
         return;
     }
+    // The declaration or agent worked on, by its code and fiscal code.
+    const QString chosen = vb::Left(currentText(List1), 20);
     Frmmoduli0->hide();
     Frmbottoni->hide();
     Frmtestata->hide();
@@ -858,11 +867,13 @@ void QUALAUT::cmdselprec_Click(int index)
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
     IMPOSTATESTATADIC();
-    kit::focusShownList(FrmSelezione[0]);
+    kit::giveFocus(List1, kit::rowStarting(List1, chosen));
 }
 
 void QUALAUT::CmdListAziSost_Click()
 {
+    // The declaration or agent worked on, by its code and fiscal code.
+    const QString chosen = vb::Left(currentText(List1), 20);
     List2->clear();
     clearList3();
     FrmSelezione[1]->hide();
@@ -872,7 +883,7 @@ void QUALAUT::CmdListAziSost_Click()
     LabCFD->clear();
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
-    kit::focusShownList(FrmSelezione[0]);
+    kit::giveFocus(List1, kit::rowStarting(List1, chosen));
 }
 
 void QUALAUT::cmdstlst_Click()
@@ -1051,6 +1062,10 @@ void QUALAUT::Cmdcancella_Click()
     if (RISPOSTA != vbYes)
         return;
     SWVARIAZ = 0;
+    // The lists are rebuilt and the button disabled under the clerk's hands: the certification
+    // list takes the focus first, not the next button by the tab order ("Lista di controllo",
+    // whose Space would print).
+    kit::giveFocus(List3);
     Label3[3]->setText(QStringLiteral("Attendere...cancellazione in corso"));
     Label3[3]->show();
     paintNow(Label3[3]);
@@ -1069,6 +1084,7 @@ void QUALAUT::Cmdcancella_Click()
             LISTAPERCETTORI();
             LISTACERTIFICAZIONI();
         }
+        kit::giveFocus(List3);
         return;
     }
     delete List3->takeItem(position);
@@ -1079,6 +1095,9 @@ void QUALAUT::Cmdcancella_Click()
     LISTACERTIFICAZIONI();
     Label3[3]->hide();
     paintNow(Label3[3]);
+    // The rebuilt list shows its banner as the current line: no certification line is chosen,
+    // as the disabled button says.
+    kit::giveFocus(List3);
     MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation, windowTitle());
 }
 
@@ -1163,7 +1182,9 @@ void QUALAUT::Text1_LostFocus(int index)
     EntryBox *box = Text1.at(index);
     if (vb::Trim(box->text()).isEmpty())
         box->setText(QStringLiteral("0"));
-    box->setText(vb::Format(amountValue(box->text()), AMOUNT_PATTERN));
+    // The text is formatted as itself: one that reads as no number (a lone minus sign) stays as
+    // typed, for the clerk to finish, rather than turning into a zero he never typed.
+    box->setText(vb::Format(box->text(), AMOUNT_PATTERN));
 }
 
 // ---- The control list ------------------------------------------------------------------------

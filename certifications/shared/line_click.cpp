@@ -46,4 +46,12 @@ void onLineClick(QListWidget *list, const std::function<void()> &click)
                      });
 }
 
+void clickLine(QListWidget *list, int row, const std::function<void()> &click)
+{
+    if (list->currentRow() == row)
+        click();
+    else
+        list->setCurrentRow(row);
+}
+
 } // namespace certif

@@ -525,6 +525,15 @@ void giveFocus(QWidget *next)
     next->update();
 }
 
+int rowStarting(const QListWidget *list, const QString &start)
+{
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text().startsWith(start))
+            return row;
+    }
+    return -1;
+}
+
 QListWidget *shownList(QWidget *page)
 {
     for (QListWidget *list : page->findChildren<QListWidget *>()) {

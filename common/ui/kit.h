@@ -154,6 +154,10 @@ void giveFocus(QWidget *next);
 // the current line as giveFocus does.
 void giveFocus(QListWidget *list, int line);
 
+// The first line of `list` that begins with `start`, -1 when none does: the line a window finds
+// again by its key once it has rebuilt the list, to give the focus back to the line worked on.
+int rowStarting(const QListWidget *list, const QString &start);
+
 // The first list in sight on `page`, null when none is.
 QListWidget *shownList(QWidget *page);
 

@@ -23,6 +23,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using platform::CR;
 using platform::MsgBox;
 using platform::vbCritical;
@@ -241,6 +243,9 @@ QUADROST::QUADROST(QWidget *parent) : TaskWindow(vb::Trim(TITLE), parent)
     buildSelection(central);
     buildHeading(central);
     buildLines(central);
+    // A declaration chosen with a double click puts away the list that holds the focus: the
+    // lines of what was chosen take it as they show.
+    kit::focusOnHide(frmSelezione, [this] { return list2; });
 }
 
 EntryBox *QUADROST::Text1(int n) const
@@ -770,8 +775,9 @@ void QUADROST::onList2DoubleClick()
             SWNUOVO = 1;
         else if (seekSelectedLine()) // the row may have gone since the click
             CARICADATI();
-        list2->setEnabled(false);
+        // The boxes open, and the month takes the focus, before the list that holds it closes.
         DISABILITAFRMINS(true);
+        list2->setEnabled(false);
         text1.at(0)->setFocus();
     });
 }
@@ -791,16 +797,32 @@ bool QUADROST::saveStep()
     return SWESITO != 1;
 }
 
-void QUADROST::returnToLineList()
+int QUADROST::lineOfSeq(int seq, int formerRow) const
 {
+    if (seq == 0)
+        return 0;
+    for (int row = 1; row < list2->count(); ++row) {
+        if (vb::Right(list2->item(row)->text(), 8).toInt() == seq)
+            return row;
+    }
+    // The line is gone (deleted): the one that took its place.
+    return std::clamp(formerRow, 0, list2->count() - 1);
+}
+
+void QUADROST::returnToLineList(int seq)
+{
+    const int formerRow = list2->currentRow();
+    if (seq < 0)
+        seq = selectedSeq();
     LISTAQUADROST();
     SWNUOVO = 0;
+    list2->setEnabled(true);
+    // The line boxes and their buttons close under the clerk's hands: the list takes the focus
+    // before they do, on the line he worked on, so that no button Qt would choose by the tab order
+    // ("?", whose Space opens the help) gets it on the way.
+    kit::giveFocus(list2, lineOfSeq(seq, formerRow));
     DISABILITAFRMINS(false);
     PULISCICAMPI();
-    list2->setEnabled(true);
-    // The button pressed closed with the line boxes, and Qt handed the focus on to the next
-    // button still enabled ("?"), where the next Space would open the help.
-    kit::focusShownList(frmModuli);
 }
 
 void QUADROST::onSelPrec(int index)
@@ -817,9 +839,12 @@ void QUADROST::onSelPrec(int index)
         SWNUOVO = 0;
         DISABILITAFRMINS(false);
         list2->setEnabled(true);
+        // The declaration or agent worked on is found again in the rebuilt list.
+        const QString chosen =
+            list1->currentItem() ? vb::Left(list1->currentItem()->text(), 20) : QString();
         LISTADICHIARAZIONI();
         frmSelezione->show();
-        kit::focusShownList(frmSelezione);
+        kit::giveFocus(list1, kit::rowStarting(list1, chosen));
     });
 }
 
@@ -1054,6 +1079,7 @@ void QUADROST::MEMORIZZADATI()
         return;
 
     // The line and the section flags of its cover page go in together or not at all.
+    int stored = 0;
     db::Transaction transaction(DATABASE);
     try {
         requireOwners(DATABASE, CHIAVEDICHIARAZIONE, CODAZISELEZ, CFSSELEZ);
@@ -1114,6 +1140,8 @@ void QUADROST::MEMORIZZADATI()
         }
         RSQUADROST.update();
         transaction.commit();
+        RSQUADROST.moveToLastModified();
+        stored = int(RSQUADROST.number("SEQ"));
     } catch (const std::exception &e) {
         // Nothing was stored: the line stays on screen as typed, to be stored again.
         for (db::Recordset *rs : {&RSQUADROST, &RSFRONTESPIZIO}) {
@@ -1135,7 +1163,7 @@ void QUADROST::MEMORIZZADATI()
     }
 
     SWVARIAZ = 0;
-    returnToLineList();
+    returnToLineList(stored);
 }
 
 void QUADROST::onCancella()

@@ -88,7 +88,10 @@ private:
     void onTextLostFocus(int n);
 
     bool saveStep(); // false: the leaving button does nothing more
-    void returnToLineList();
+    // Back to the list of lines, the focus on the line with `seq` (-1: the line selected; gone:
+    // the one in its place).
+    void returnToLineList(int seq = -1);
+    int lineOfSeq(int seq, int formerRow) const;
     void hideLookup();
     // The box the list opened last fills.
     EntryBox *lookUpBox() const;

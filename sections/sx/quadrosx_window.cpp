@@ -53,6 +53,9 @@ QUADROSX::QUADROSX(QWidget *parent) : TaskWindow(TITOLO, parent)
     buildSelection(central);
     buildHeading(central);
     buildPage(central);
+    // A declaration chosen with a double click puts away the list that holds the focus: the first
+    // box of its page takes it.
+    kit::focusOnHide(frmSelezione, [this] { return Text1(1); });
     for (auto &row : VALORISX)
         row.fill(QString());
 }
@@ -591,12 +594,15 @@ void QUADROSX::onList2DoubleClick()
 void QUADROSX::ABILITAFRAMERIGHI()
 {
     frameImporti->setEnabled(true);
+    for (auto &[n, box] : text2)
+        box->setEnabled(true);
+    // The line's first box takes the focus before the list that holds it closes, so that Qt
+    // hands it to no box of the page by the tab order on the way.
+    Text2(12)->setFocus();
     for (auto &[n, box] : text1)
         box->setEnabled(false);
     for (auto &[n, check] : check1)
         check->setEnabled(false);
-    for (auto &[n, box] : text2)
-        box->setEnabled(true);
     for (auto &[n, heading] : testate3)
         kit::foreground(heading, NAVY);
     list2->setEnabled(false);
@@ -615,8 +621,11 @@ void QUADROSX::ABILITAFRAMERIGHI()
 void QUADROSX::DISABILITAFRAMERIGHI()
 {
     // The line's boxes and buttons go out of use: a focus among them would go where nobody sees
-    // it, so it goes to the list of lines, as on the other windows' way back to a list.
+    // it, so the list of lines takes it first, on the line worked on, before any of them closes.
     const bool focusOnLine = kit::focusWithin(frameRegioni) && focusWidget() != list2;
+    list2->setEnabled(true);
+    if (focusOnLine)
+        kit::giveFocus(list2, list2->currentRow());
     for (auto &[n, box] : text1)
         box->setEnabled(true);
     for (auto &[n, check] : check1)
@@ -626,9 +635,10 @@ void QUADROSX::DISABILITAFRAMERIGHI()
         box->setText(zero);
     for (auto &[n, heading] : testate3)
         kit::foreground(heading, DARK_GREY);
-    list2->setEnabled(true);
-    list2->clearSelection();
-    list2->setCurrentItem(nullptr);
+    if (!focusOnLine) {
+        list2->clearSelection();
+        list2->setCurrentItem(nullptr);
+    }
     cmdAnnulla->setEnabled(false);
     cmdConferma->setEnabled(false);
     cmdElimina->setEnabled(false);
@@ -1002,11 +1012,13 @@ void QUADROSX::onMemorizza()
 
 void QUADROSX::RITORNASELEZDIC()
 {
+    // The declaration worked on is found again in the rebuilt list.
+    const QString chosen = vb::Left(CODAZISELEZ, 3) + u' ' + CFDSELEZ;
     frmSelezione->show();
     LISTADICHIARAZIONI();
     frmModuli->hide();
     frmTestata->hide();
-    kit::focusShownList(frmSelezione);
+    kit::giveFocus(list1, kit::rowStarting(list1, chosen));
 }
 
 void QUADROSX::onAltraAzienda()

@@ -66,6 +66,27 @@ TEST_F(FreelEntryTest, AmountAndYearBoxesOnEnteringAndLeaving)
     EXPECT_EQ(box(8)->text().trimmed(), QStringLiteral("1"));
 }
 
+// Leaving an amount box formats its text as itself: a number shows with two decimals, and a text
+// that reads as no number yet (a minus sign typed alone) stays as the clerk typed it.
+TEST_F(FreelEntryTest, LeavingAnAmountBoxFormatsANumberAndKeepsAnythingElse)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"-", "-"}, {"12,5", "12,50"}, {"-3", "-3,00"}, {"1234567", "1234567,00"}, {"0", "0,00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        box(7)->setText(QString());
+        type(7, QString::fromLatin1(c.typed));
+        box(2)->setFocus();
+        EXPECT_EQ(box(7)->text().trimmed(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(FreelEntryTest, LookUpTakesTheCodeOfTheLineOrOfTheCodeLineAbove)
 {
     struct Case
