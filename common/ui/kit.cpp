@@ -441,14 +441,19 @@ void giveFocus(QListWidget *list, int line)
         return;
     const QSignalBlocker quiet(list);
     QItemSelectionModel *lines = list->selectionModel();
+    // In a list whose lines the clerk picks one by one, a picked line is a choice of his: the
+    // focus moves there without picking any.
+    const auto mark = list->selectionMode() == QAbstractItemView::MultiSelection
+                          ? QItemSelectionModel::NoUpdate
+                          : QItemSelectionModel::ClearAndSelect;
     if (line >= 0 && line < list->count())
-        lines->setCurrentIndex(list->model()->index(line, 0), QItemSelectionModel::ClearAndSelect);
+        lines->setCurrentIndex(list->model()->index(line, 0), mark);
     list->setFocus(Qt::OtherFocusReason);
     // A list with no current line would show the clerk nothing where the next key goes; its first
     // line becomes the current one, and chosen, so that what a button takes from the list is what
     // the clerk sees marked.
     if (!list->currentIndex().isValid() && list->count() > 0)
-        lines->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        lines->setCurrentIndex(list->model()->index(0, 0), mark);
     if (list->currentIndex().isValid())
         list->scrollTo(list->currentIndex());
     list->window()->setAttribute(Qt::WA_KeyboardFocusChange);

@@ -146,8 +146,9 @@ void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 // Gives the focus to `next`, a control in sight and open to the user, as the program's own move:
 // the control shows its focus mark (a button, a tick box or an option marks its focus only after a
 // move by the keyboard otherwise). A list shows which line is current: it keeps the one it has, or
-// makes its first current when it has none; no handler of the list hears of it. Does nothing when
-// `next` is null, hidden or disabled.
+// makes its first current when it has none; no handler of the list hears of it. A line made current
+// is also selected, but in a list whose lines are picked one by one (multi-selection). Does nothing
+// when `next` is null, hidden or disabled.
 void giveFocus(QWidget *next);
 // The same for a list, making `line` current (the line the clerk worked on); -1 keeps the current
 // line as giveFocus does.
