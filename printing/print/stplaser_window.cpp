@@ -448,26 +448,31 @@ void STPLASER::printerFailed(const PrinterError &e)
 
 void STPLASER::onOption2(int index)
 {
+    // The mode's frame shows and its list of declarations takes the focus before the choice
+    // goes: left on the hidden option, the next arrow key would choose the other mode unseen.
     if (index == 1) {
         list4->clear();
         ImpostaDefaultSing();
-        frameSelezione->hide();
         frameSingolo->show();
+        kit::giveFocus(list3);
     } else {
         ImpostaDefaultTutti();
-        frameSelezione->hide();
         frameTutti->show();
+        kit::giveFocus(list1);
     }
+    frameSelezione->hide();
     option1[0]->setChecked(true);
     showPrinter();
 }
 
 void STPLASER::onSelPrec(int index)
 {
-    (index == 1 ? frameSingolo : frameTutti)->hide();
     frameSelezione->show();
     for (QRadioButton *b : option2)
         clearOption(b);
+    // Back on the choice, the focus is on the mode just left, before its frame goes.
+    kit::giveFocus(option2[index == 1 ? 1 : 0]);
+    (index == 1 ? frameSingolo : frameTutti)->hide();
 }
 
 void STPLASER::onStampante()
