@@ -454,6 +454,13 @@ void STPLASER::onOption2(int index)
         list4->clear();
         ImpostaDefaultSing();
         frameSingolo->show();
+        // With no declaration chosen yet, the keys act on the first line, and none is chosen
+        // until the clerk moves or picks: choosing a kind then still asks for a declaration.
+        if (!list3->currentItem() && list3->count() > 0) {
+            const QSignalBlocker quiet(list3);
+            list3->selectionModel()->setCurrentIndex(list3->model()->index(0, 0),
+                                                     QItemSelectionModel::NoUpdate);
+        }
         kit::giveFocus(list3);
     } else {
         ImpostaDefaultTutti();
@@ -1146,8 +1153,16 @@ void STPLASER::STAMPASINGOLO()
 
 QString STPLASER::currentDeclaration() const
 {
-    const QListWidget *from = dadovetutti == 1 ? list3 : list2;
-    return from->currentItem() ? from->currentItem()->text() : QString();
+    if (dadovetutti == 1)
+        return chosenDeclaration();
+    return list2->currentItem() ? list2->currentItem()->text() : QString();
+}
+
+QString STPLASER::chosenDeclaration() const
+{
+    // The line the keys act on is the declaration once it is selected.
+    const QListWidgetItem *item = list3->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
 }
 
 void STPLASER::ESTRAILAVDIP()
@@ -1188,7 +1203,7 @@ void STPLASER::onOption4(int index)
     check2->setEnabled(false);
     check2->setChecked(false);
     check2->setText(QStringLiteral("Seleziona tutte le certificazioni"));
-    if (!list3->currentItem() || list3->currentItem()->text().isEmpty()) {
+    if (chosenDeclaration().isEmpty()) {
         MsgBox(QStringLiteral("Nessuna azienda selezionata"), vbInformation, caption());
         for (QRadioButton *b : option4)
             clearOption(b);
