@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <optional>
@@ -213,6 +214,7 @@ void ACQUISIZ::cmdconferma_Click()
         setStatus(row, QStringLiteral("Da Eseguire"), RED);
 
     QString failure;
+    QPointer<QWidget> pressed;
     try {
         payroll::FullImport import(DATABASE, DIRARCHIVI);
         if (!import.hasCoverPages()) {
@@ -250,6 +252,9 @@ void ACQUISIZ::cmdconferma_Click()
             return;
 
         APRITAB();
+        // Disabled for the run, the button that started it loses the focus to no control; it
+        // has it back when the run is over.
+        pressed = QApplication::focusWidget();
         FrmACQUISIZIONE->setEnabled(false);
         std::optional<kit::BusyCursor> busy(std::in_place);
         try {
@@ -307,5 +312,6 @@ void ACQUISIZ::cmdconferma_Click()
     Label3->hide();
     Label3->clear();
     FrmACQUISIZIONE->setEnabled(true);
+    kit::giveFocus(pressed);
     CHIUDITAB();
 }

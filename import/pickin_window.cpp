@@ -189,6 +189,14 @@ ACQUISIZSEL::ACQUISIZSEL(QWidget *parent) : TaskWindow(TITLE, parent)
     }
     connect(cmdconfselez, &QPushButton::clicked, this,
             [this] { kit::guard(windowTitle(), [&] { cmdconfselez_Click(); }); });
+
+    // Where the focus goes as a step gives way to the next: from the companies to the payees, or
+    // to the button that imports section ST, and back to the companies on the company worked on.
+    kit::focusOnHide(FrmACQUISIZIONE, [this]() -> QWidget * {
+        return chosenSection() == 2 ? static_cast<QWidget *>(cmdconferma[0]) : List2;
+    });
+    for (QGroupBox *step : {FrmAggiornaPerc, FrmAggiornaSt})
+        kit::focusOnHide(step, [this] { return List1; });
 }
 
 void ACQUISIZSEL::Form_Load()

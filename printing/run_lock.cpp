@@ -1,8 +1,11 @@
 #include "run_lock.h"
 
-#include <QCoreApplication>
+#include "ui/kit.h"
+
+#include <QApplication>
 
 PrintRunLock::PrintRunLock(std::initializer_list<QWidget *> controls)
+    : focus(QApplication::focusWidget())
 {
     for (QWidget *w : controls) {
         if (w && w->isEnabled()) {
@@ -20,4 +23,5 @@ PrintRunLock::~PrintRunLock()
         if (w)
             w->setEnabled(true);
     }
+    kit::giveFocus(focus);
 }

@@ -8,7 +8,9 @@
 
 // While a print run lasts its window takes no input: the controls given are disabled, and the
 // clicks and keys made meanwhile are dropped as the run ends, not handled once it is over. The
-// run repaints with processEvents(QEventLoop::ExcludeUserInputEvents).
+// run repaints with processEvents(QEventLoop::ExcludeUserInputEvents). The control that held the
+// focus as the run began (the button that started it) has it back at the end: disabled, it lost
+// it to no control at all.
 class PrintRunLock
 {
 public:
@@ -19,4 +21,5 @@ public:
 
 private:
     QList<QPointer<QWidget>> locked;
+    QPointer<QWidget> focus;
 };

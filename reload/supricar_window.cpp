@@ -17,11 +17,13 @@
 
 #include "database_access.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -190,6 +192,12 @@ void SUPRICAR::buildControls()
     connect(List2, &QListWidget::itemDoubleClicked, this, [this] { List2_DblClick(); });
     connect(Dir1, &DirListBox::Change, this, [this] { Dir1_Change(); });
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    // Where the focus goes as a frame gives way to the next: from the file request to the list of
+    // its declarations, back from the list to the file name, and from the load choice to the list
+    // on the declaration worked on.
+    kit::focusOnHide(FrameRichiesta, [this] { return List1; });
+    kit::focusOnHide(FrameDich, [this] { return Text1; });
+    kit::focusListOnHide(FrameSelezCaric, FrameDich);
     Text1->setKeyPress([](int &key) {
         if (key > 31)
             key = QChar(key).toUpper().unicode();
@@ -287,6 +295,9 @@ QString SUPRICAR::typedName() const
 bool SUPRICAR::readStep(const std::function<void()> &step, int earlier)
 {
     kit::BusyCursor busy;
+    // Disabled for the reading, the button that started it loses the focus to no control; it has
+    // it back when the reading is over.
+    const QPointer<QWidget> pressed = QApplication::focusWidget();
     FrameRichiesta->setEnabled(false);
     Label5->show();
     Label5->repaint();
@@ -303,6 +314,7 @@ bool SUPRICAR::readStep(const std::function<void()> &step, int earlier)
     Label5->hide();
     Label5->repaint();
     FrameRichiesta->setEnabled(true);
+    kit::giveFocus(pressed);
     return done;
 }
 
@@ -418,7 +430,7 @@ void SUPRICAR::List1_DblClick()
     FrameRichiesta->hide();
     FrameSelezCaric->show();
     FrameSelezCaric->raise();
-    Text2->setFocus();
+    kit::giveFocus(Text2);
     CmdSelPrec[0]->hide();
     Label11->hide();
     AZZERASELEZ();
@@ -569,7 +581,9 @@ void SUPRICAR::RICARICAMOD770()
             QListWidgetItem *line = List1->item(INDICELISTA);
             RIGACARICATA = vb::Mid(line->text(), 23);
             delete List1->takeItem(INDICELISTA);
-            List1->addItem(reload::PREFISSOACQUISITA + RIGACARICATA);
+            auto *loaded = new QListWidgetItem(reload::PREFISSOACQUISITA + RIGACARICATA, List1);
+            // The line worked on stays the current one, wherever the sorted list puts it.
+            List1->setCurrentItem(loaded);
         }
         Label14->hide();
         Label14->repaint();
@@ -594,7 +608,7 @@ void SUPRICAR::CmdSelPrec_Click(int index)
         FrameDich->hide();
         FrameSelezCaric->hide();
         Text1->setText(QString());
-        Text1->setFocus();
+        kit::giveFocus(Text1);
     } else {
         FrameDich->show();
         FrameSelezCaric->hide();

@@ -413,6 +413,8 @@ void SUPMAGNE::buildControls()
                                  QStringLiteral("Cancella tutti i file"), {3990, 3450, 1635, 795},
                                  kit::sans(8.25, true));
     FrameListaFile->hide();
+    // Back from the file list, the focus returns to the button that opened it.
+    kit::focusOnHide(FrameListaFile, [this] { return Cmdcancella[0]; });
     FrameTutti->hide();
 
     // Every handler runs to its end inside the event; what its work throws is reported here.
@@ -1011,9 +1013,13 @@ void SUPMAGNE::listfiledata()
                        name.leftJustified(12, QLatin1Char(' '), true) + date + QStringLiteral(" ") +
                        time);
     }
-    FrameTutti->setEnabled(false);
     FrameListaFile->show();
     FrameListaFile->raise();
+    // Opened from the choices, the list takes the focus before the choices are disabled under
+    // it; listed again in another order, the focus stays on the order option.
+    if (!kit::focusWithin(FrameListaFile))
+        kit::giveFocus(List4);
+    FrameTutti->setEnabled(false);
 }
 
 void SUPMAGNE::List4_DblClick()
@@ -1035,8 +1041,9 @@ void SUPMAGNE::List4_DblClick()
 
 void SUPMAGNE::cmdselprec_Click()
 {
-    FrameListaFile->hide();
+    // The choices are open again before the list goes, so the focus can return to them.
     FrameTutti->setEnabled(true);
+    FrameListaFile->hide();
 }
 
 int SUPMAGNE::selectedSendType() const

@@ -496,8 +496,13 @@ void giveFocus(QListWidget *list, int line)
     markWholeListFocus(list);
     const QSignalBlocker quiet(list);
     QItemSelectionModel *lines = list->selectionModel();
+    // In a list whose lines the clerk picks one by one, a picked line is a choice of his: the
+    // focus moves there without picking any.
+    const auto mark = list->selectionMode() == QAbstractItemView::MultiSelection
+                          ? QItemSelectionModel::NoUpdate
+                          : QItemSelectionModel::ClearAndSelect;
     if (line >= 0 && line < list->count())
-        lines->setCurrentIndex(list->model()->index(line, 0), QItemSelectionModel::ClearAndSelect);
+        lines->setCurrentIndex(list->model()->index(line, 0), mark);
     // The item view would make its first line current as it takes the focus, a choice nobody
     // made: a list with no line chosen stays so, and marks its focus as a whole.
     const bool noLine = !list->currentIndex().isValid();

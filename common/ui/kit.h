@@ -150,8 +150,9 @@ void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 // marks its focus as a whole. No handler of the list hears of it. Does nothing when `next` is
 // null, hidden or disabled.
 void giveFocus(QWidget *next);
-// The same for a list, making `line` current and chosen (the line the clerk worked on); -1 keeps
-// the current line as giveFocus does.
+// The same for a list, making `line` current (the line the clerk worked on), and chosen but in a
+// list whose lines are picked one by one (multi-selection); -1 keeps the current line as giveFocus
+// does.
 void giveFocus(QListWidget *list, int line);
 
 // The first line of `list` that begins with `start`, -1 when none does: the line a window finds

@@ -448,26 +448,38 @@ void STPLASER::printerFailed(const PrinterError &e)
 
 void STPLASER::onOption2(int index)
 {
+    // The mode's frame shows and its list of declarations takes the focus before the choice
+    // goes: left on the hidden option, the next arrow key would choose the other mode unseen.
     if (index == 1) {
         list4->clear();
         ImpostaDefaultSing();
-        frameSelezione->hide();
         frameSingolo->show();
+        // With no declaration chosen yet, the keys act on the first line, and none is chosen
+        // until the clerk moves or picks: choosing a kind then still asks for a declaration.
+        if (!list3->currentItem() && list3->count() > 0) {
+            const QSignalBlocker quiet(list3);
+            list3->selectionModel()->setCurrentIndex(list3->model()->index(0, 0),
+                                                     QItemSelectionModel::NoUpdate);
+        }
+        kit::giveFocus(list3);
     } else {
         ImpostaDefaultTutti();
-        frameSelezione->hide();
         frameTutti->show();
+        kit::giveFocus(list1);
     }
+    frameSelezione->hide();
     option1[0]->setChecked(true);
     showPrinter();
 }
 
 void STPLASER::onSelPrec(int index)
 {
-    (index == 1 ? frameSingolo : frameTutti)->hide();
     frameSelezione->show();
     for (QRadioButton *b : option2)
         clearOption(b);
+    // Back on the choice, the focus is on the mode just left, before its frame goes.
+    kit::giveFocus(option2[index == 1 ? 1 : 0]);
+    (index == 1 ? frameSingolo : frameTutti)->hide();
 }
 
 void STPLASER::onStampante()
@@ -1141,8 +1153,16 @@ void STPLASER::STAMPASINGOLO()
 
 QString STPLASER::currentDeclaration() const
 {
-    const QListWidget *from = dadovetutti == 1 ? list3 : list2;
-    return from->currentItem() ? from->currentItem()->text() : QString();
+    if (dadovetutti == 1)
+        return chosenDeclaration();
+    return list2->currentItem() ? list2->currentItem()->text() : QString();
+}
+
+QString STPLASER::chosenDeclaration() const
+{
+    // The line the keys act on is the declaration once it is selected.
+    const QListWidgetItem *item = list3->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
 }
 
 void STPLASER::ESTRAILAVDIP()
@@ -1183,7 +1203,7 @@ void STPLASER::onOption4(int index)
     check2->setEnabled(false);
     check2->setChecked(false);
     check2->setText(QStringLiteral("Seleziona tutte le certificazioni"));
-    if (!list3->currentItem() || list3->currentItem()->text().isEmpty()) {
+    if (chosenDeclaration().isEmpty()) {
         MsgBox(QStringLiteral("Nessuna azienda selezionata"), vbInformation, caption());
         for (QRadioButton *b : option4)
             clearOption(b);

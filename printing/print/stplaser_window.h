@@ -115,6 +115,8 @@ private:
     void setStep(const QString &text);
     // The line of the declaration the work list is made for (see dadovetutti).
     QString currentDeclaration() const;
+    // The declaration chosen in List3, empty when none is.
+    QString chosenDeclaration() const;
     QString declarationLine(const QString &codazi, const QString &cfd, const QString &name,
                             const QString &firstName, const QString &sex) const;
 

@@ -5,8 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -75,7 +77,12 @@ void run(QWidget &window, const std::vector<Step> &steps)
         case Step::Click: {
             auto *button = control<QWidget>(window, step.control);
             ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << step.control;
-            QTest::mouseClick(button, Qt::LeftButton);
+            // An option or tick box answers a click on its mark or caption, not on the blank
+            // width beyond a short caption.
+            const bool boxed =
+                qobject_cast<QRadioButton *>(button) || qobject_cast<QCheckBox *>(button);
+            QTest::mouseClick(button, Qt::LeftButton, {},
+                              boxed ? QPoint(8, button->height() / 2) : button->rect().center());
             break;
         }
         case Step::ClickLine:

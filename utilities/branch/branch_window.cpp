@@ -279,18 +279,30 @@ void FILIALI::dblClickList1()
         return;
     Conferma->show();
     cmdselprec->show();
-    List1->setEnabled(false);
     kit::guard(windowTitle(), [this] { LISTAFILIALI(); });
+    // The branches are chosen next, before the absorbing company's list is locked under the
+    // focus; with no branch to offer, the way back to another absorbing company.
+    kit::giveFocus(List2->count() > 0 ? static_cast<QWidget *>(List2) : cmdselprec);
+    List1->setEnabled(false);
     Label4->setText(HINT_BRANCHES);
 }
 
 void FILIALI::clickCmdselprec()
 {
+    // The absorbing company worked on, by its code and fiscal code: the list is read afresh.
+    const QString worked = List1->currentItem() ? List1->currentItem()->text().left(20) : QString();
     List2->clear();
-    Conferma->hide();
-    cmdselprec->hide();
     List1->setEnabled(true);
     kit::guard(windowTitle(), [this] { LISTADICHIARAZIONI(); });
+    // The next step is the choice of an absorbing company: the focus goes to its list, on the
+    // company worked on, before the buttons that may hold it go.
+    int line = -1;
+    for (int i = 0; i < List1->count() && !worked.isEmpty(); ++i)
+        if (List1->item(i)->text().startsWith(worked))
+            line = i;
+    kit::giveFocus(List1, line);
+    Conferma->hide();
+    cmdselprec->hide();
     Label4->setText(HINT_CHOOSE);
     Label3->setText(PURPOSE);
 }
