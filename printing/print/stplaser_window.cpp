@@ -454,13 +454,8 @@ void STPLASER::onOption2(int index)
         list4->clear();
         ImpostaDefaultSing();
         frameSingolo->show();
-        // With no declaration chosen yet, the keys act on the first line, and none is chosen
-        // until the clerk moves or picks: choosing a kind then still asks for a declaration.
-        if (!list3->currentItem() && list3->count() > 0) {
-            const QSignalBlocker quiet(list3);
-            list3->selectionModel()->setCurrentIndex(list3->model()->index(0, 0),
-                                                     QItemSelectionModel::NoUpdate);
-        }
+        // With no declaration chosen yet none is made current: choosing a kind then still asks
+        // for a declaration.
         kit::giveFocus(list3);
     } else {
         ImpostaDefaultTutti();
