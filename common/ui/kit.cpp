@@ -435,14 +435,33 @@ void showLookUp(QWidget *frame, QListWidget *list, QWidget *served)
     list->setFocus();
 }
 
+void keepLine(QListWidget *list, int line)
+{
+    if (!list || line < 0 || line >= list->count())
+        return;
+    const QSignalBlocker quiet(list);
+    list->selectionModel()->setCurrentIndex(list->model()->index(line, 0),
+                                            QItemSelectionModel::ClearAndSelect);
+}
+
+int lineStarting(const QListWidget *list, const QString &start)
+{
+    if (!list || start.isEmpty())
+        return -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().startsWith(start))
+            return i;
+    }
+    return -1;
+}
+
 void giveFocus(QListWidget *list, int line)
 {
     if (!withinReach(list))
         return;
+    keepLine(list, line);
     const QSignalBlocker quiet(list);
     QItemSelectionModel *lines = list->selectionModel();
-    if (line >= 0 && line < list->count())
-        lines->setCurrentIndex(list->model()->index(line, 0), QItemSelectionModel::ClearAndSelect);
     list->setFocus(Qt::OtherFocusReason);
     // A list with no current line would show the clerk nothing where the next key goes; its first
     // line becomes the current one, and chosen, so that what a button takes from the list is what

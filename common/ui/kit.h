@@ -152,6 +152,12 @@ void giveFocus(QWidget *next);
 // The same for a list, making `line` current (the line the clerk worked on); -1 keeps the current
 // line as giveFocus does.
 void giveFocus(QListWidget *list, int line);
+// Makes `line` the current line of a list, and chosen, with no handler of the list hearing of it,
+// so that the list shows it when it next takes the focus: a list rebuilt while a frame laid over it
+// holds it disabled comes back on the line the clerk worked on. -1 leaves the list as it is.
+void keepLine(QListWidget *list, int line);
+// The first line of a list that begins with `start`; -1 when none does or `start` is empty.
+int lineStarting(const QListWidget *list, const QString &start);
 
 // The first list in sight on `page`, null when none is.
 QListWidget *shownList(QWidget *page);
