@@ -298,24 +298,47 @@ void RegistryWindow::MEMORIZZADATI()
 void RegistryWindow::RITORNASELEZDIC()
 {
     buildList();
+    FrmInserimento->hide();
+    FrmSelezione->show();
+    // The list takes the focus before the page and its bar go, so that it passes through no
+    // control on the way.
+    focusLine(kit::shownList(FrmSelezione), pageLineStart());
     Frmmoduli->hide();
     Frmbottoni->hide();
     if (Frmtestata)
         Frmtestata->hide();
-    FrmInserimento->hide();
     hideLookUp();
-    FrmSelezione->show();
 }
 
-void RegistryWindow::showRecordPage(bool newKey)
+void RegistryWindow::showRecordPage(bool newKey, QWidget *first)
 {
     SWNUOVO = newKey ? 1 : 0;
     setMoveButtonsEnabled(!newKey);
-    hideSelection();
     Frmmoduli->show();
     Frmbottoni->show();
     if (Frmtestata)
         Frmtestata->show();
+    // The page's first box takes the focus before the selection goes, so that the focus passes
+    // through no hidden control on the way.
+    kit::giveFocus(first);
+    hideSelection();
+}
+
+void RegistryWindow::focusLine(QListWidget *list, const QString &start)
+{
+    if (!list)
+        return;
+    kit::giveFocus(list, kit::lineStarting(list, start));
+    if (focusWidget() == list)
+        lineMadeCurrent(list);
+}
+
+void RegistryWindow::rebuildWithFocus(QListWidget *list, const std::function<void()> &rebuild)
+{
+    if (QWidget *focus = focusWidget())
+        focus->clearFocus();
+    rebuild();
+    focusLine(list, QString());
 }
 
 void RegistryWindow::hideSelection()
@@ -334,7 +357,6 @@ void RegistryWindow::backToList()
     if (!leaveRecordPage())
         return;
     returnToSelection();
-    kit::focusShownList(selectionPage());
 }
 
 void RegistryWindow::exitFromRecordPage()
