@@ -251,8 +251,15 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
             [listControls] { listControls(false); });
     connect(frameCambiaCf, &cover::FrameCambiaCf::closed, this,
             [listControls] { listControls(true); });
-    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this,
-            [this] { guarded([this] { LISTADICHIARAZIONI(); }); });
+    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this, [this] {
+        guarded([this] {
+            LISTADICHIARAZIONI();
+            // The list comes back on the declaration under its new code.
+            kit::keepLine(
+                list1, kit::lineStarting(list1, cover::companyKey(frameCambiaCf->CODAZIATTUALE()) +
+                                                    u' ' + frameCambiaCf->NUOVOCF()));
+        });
+    });
 }
 
 void FRONTESPIZIO::buildInsertFrame()
@@ -808,31 +815,44 @@ void FRONTESPIZIO::MESSAGGIOVARIAZ()
 void FRONTESPIZIO::RITORNASELEZDIC()
 {
     LISTADICHIARAZIONI();
+    frmInserimento->hide();
+    frmSelezione->show();
+    // The list takes the focus, on the declaration worked on, before the pages and the bar go.
+    focusListLine(cover::companyKey(CODAZIATTUALE) + u' ' + cover::fiscalKey(CFDATTUALE));
     for (QGroupBox *page : pages)
         page->hide();
     frmBottoni->hide();
     frmTestata->hide();
-    frmInserimento->hide();
     hideLookup();
-    frmSelezione->show();
-    kit::focusShownList(frmSelezione);
+}
+
+void FRONTESPIZIO::focusListLine(const QString &start)
+{
+    kit::giveFocus(list1, kit::lineStarting(list1, start));
+    // The buttons that act on the chosen line follow the line the list now shows, as after a
+    // click on it.
+    if (focusWidget() == list1)
+        onListClick();
 }
 
 void FRONTESPIZIO::showPage(int page, QWidget *focus)
 {
-    for (int i = 0; i < 4; ++i)
-        pages[std::size_t(i)]->setVisible(i == page - 1);
-    if (focus)
-        focus->setFocus();
+    // The page shown takes the focus before the others go, so that it passes through no hidden
+    // box on the way; a tick box given it shows its mark.
+    pages[std::size_t(page - 1)]->show();
+    kit::giveFocus(focus);
+    for (int i = 0; i < 4; ++i) {
+        if (i != page - 1)
+            pages[std::size_t(i)]->hide();
+    }
 }
 
 void FRONTESPIZIO::showCoverPage()
 {
-    frmSelezione->hide();
-    showPage(1, nullptr);
     frmBottoni->show();
     frmTestata->show();
-    Check1(4)->setFocus();
+    showPage(1, Check1(4));
+    frmSelezione->hide();
 }
 
 void FRONTESPIZIO::hideLookup()
@@ -1104,8 +1124,8 @@ void FRONTESPIZIO::onInsertCommand(int index)
         SWNUOVO = 1;
         cmdFronPrec->setEnabled(false);
         cmdFronSuc->setEnabled(false);
-        frmInserimento->hide();
         showCoverPage();
+        frmInserimento->hide();
     } catch (const std::exception &e) {
         RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVE"));
         reportError(e);
@@ -1693,8 +1713,10 @@ void FRONTESPIZIO::cancellaDichiarazione()
 {
     QListWidgetItem *item = list1->currentItem();
     frmInserimento->hide();
-    cover::confirmDeclarationDeletion(item && list1->currentRow() >= 0 ? item->text() : QString(),
-                                      caption(), [this] { LISTADICHIARAZIONI(); });
+    if (cover::confirmDeclarationDeletion(item && list1->currentRow() >= 0 ? item->text()
+                                                                           : QString(),
+                                          caption(), [this] { LISTADICHIARAZIONI(); }))
+        focusListLine(QString());
 }
 
 void FRONTESPIZIO::calcolaCertificazioni(int index)
