@@ -178,7 +178,7 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", BANNER), type("TEXTAZI", "030"), type("TEXTCF", "00000010215"),
       type("TextCOGNO", "DELTA"), click("CMDAPRILIST_3")},
      {press(Qt::Key_Escape), press(Qt::Key_Backtab, Qt::ShiftModifier)},
-     "CMDAPRILIST_3",
+     "TextNOME",
      nullptr,
      {click("CmdInserimento_0")},
      {"Inserire Cod. Azienda collegata"},
