@@ -81,6 +81,11 @@ RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
     Frmmoduli = makeFrame(central, "Frmmoduli_0");
     Frmmoduli->installEventFilter(this);
     Frmbottoni = makeFrame(central, "Frmbottoni");
+    // The record page and its bar go with the focus on a button or in a box when the clerk goes
+    // back to a list: the list shown takes it as they go, out of sight already, so that no check of
+    // a box being left runs for a box the clerk is putting away.
+    for (QWidget *area : {static_cast<QWidget *>(Frmmoduli), static_cast<QWidget *>(Frmbottoni)})
+        kit::focusOnHide(area, [this]() -> QWidget * { return kit::shownList(central); });
 
     const TwipsRect &sel = plan.selectionPage;
     cmduscita1 =
@@ -300,14 +305,12 @@ void RegistryWindow::RITORNASELEZDIC()
     buildList();
     FrmInserimento->hide();
     FrmSelezione->show();
-    // The list takes the focus before the page and its bar go, so that it passes through no
-    // control on the way.
-    focusLine(kit::shownList(FrmSelezione), pageLineStart());
     Frmmoduli->hide();
     Frmbottoni->hide();
     if (Frmtestata)
         Frmtestata->hide();
     hideLookUp();
+    focusLine(kit::shownList(FrmSelezione), pageLineStart());
 }
 
 void RegistryWindow::showRecordPage(bool newKey, QWidget *first)

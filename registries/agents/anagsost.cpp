@@ -976,6 +976,8 @@ void ANAGSOST::deleteAgent()
         registries::deleteAgent(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO);
     } catch (const std::exception &e) {
         LISTASOSTITUTI();
+        // Nothing was deleted: the agent stays the chosen line.
+        kit::keepLine(List1, kit::lineStarting(List1, pageLineStart()));
         busy.reset();
         kit::reportNotRun(caption(), kit::notRun::deletion, e);
         return;

@@ -181,6 +181,9 @@ void ANAGPERC::buildDeclarationPage()
 {
     FrmSelezione0 = new QGroupBox(central);
     FrmSelezione0->setObjectName(QStringLiteral("FrmSelezione_0"));
+    // Back to the declarations from the payee list, the focus on one of its buttons goes to the
+    // declarations' list as the payee list goes.
+    kit::focusOnHide(selectionPage(), [this]() -> QWidget * { return kit::shownList(central); });
     QGroupBox *page = FrmSelezione0;
     kit::place(kit::label(page, QStringLiteral("Label1_0"),
                           QStringLiteral(" Gestione percettori Lavoro dipendente / Assimilati "),
@@ -711,31 +714,29 @@ void ANAGPERC::backToDeclarations()
         label->setText(QString());
     LISTADICHIARAZIONI();
     FrmSelezione0->show();
-    focusLine(List1, company);
     insertFrame()->hide();
     selectionPage()->hide();
     header()->hide();
+    recordPage()->hide();
+    buttonBar()->hide();
+    hideLookUp();
+    focusLine(List1, company);
 }
 
 void ANAGPERC::declarationsFromRecordPage()
 {
-    if (!leaveRecordPage())
-        return;
-    backToDeclarations();
-    recordPage()->hide();
-    buttonBar()->hide();
-    hideLookUp();
+    if (leaveRecordPage())
+        backToDeclarations();
 }
 
 void ANAGPERC::RITORNASELEZPERC()
 {
     insertFrame()->hide();
     selectionPage()->show();
-    // The payee list takes the focus, on the payee worked on, before the page and its bar go.
-    focusLine(List2, pageLineStart());
     recordPage()->hide();
     buttonBar()->hide();
     hideLookUp();
+    focusLine(List2, pageLineStart());
 }
 
 QString ANAGPERC::pageLineStart() const
