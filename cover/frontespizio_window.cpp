@@ -110,6 +110,13 @@ FRONTESPIZIO::FRONTESPIZIO(QWidget *parent)
     buildSelection(central);
     buildPages(central);
     buildBar(central);
+    // Back to the list, with the focus in a box of a page or on a button of the bar: the list takes
+    // it as they go, out of sight already, so that no check of a box being left runs for a page
+    // the clerk is putting away. A page that gives way to another keeps to its own focus rule.
+    for (QWidget *area : {static_cast<QWidget *>(pages[0]), static_cast<QWidget *>(pages[1]),
+                          static_cast<QWidget *>(pages[2]), static_cast<QWidget *>(pages[3]),
+                          static_cast<QWidget *>(frmBottoni)})
+        kit::focusOnHide(area, [this]() -> QWidget * { return kit::shownList(frmSelezione); });
     buildHeading(central);
     buildLookup(central);
     IMPOSTAFRAME();
@@ -817,13 +824,13 @@ void FRONTESPIZIO::RITORNASELEZDIC()
     LISTADICHIARAZIONI();
     frmInserimento->hide();
     frmSelezione->show();
-    // The list takes the focus, on the declaration worked on, before the pages and the bar go.
-    focusListLine(cover::companyKey(CODAZIATTUALE) + u' ' + cover::fiscalKey(CFDATTUALE));
     for (QGroupBox *page : pages)
         page->hide();
     frmBottoni->hide();
     frmTestata->hide();
     hideLookup();
+    // The list comes back on the declaration worked on.
+    focusListLine(cover::companyKey(CODAZIATTUALE) + u' ' + cover::fiscalKey(CFDATTUALE));
 }
 
 void FRONTESPIZIO::focusListLine(const QString &start)
@@ -837,14 +844,10 @@ void FRONTESPIZIO::focusListLine(const QString &start)
 
 void FRONTESPIZIO::showPage(int page, QWidget *focus)
 {
-    // The page shown takes the focus before the others go, so that it passes through no hidden
-    // box on the way; a tick box given it shows its mark.
-    pages[std::size_t(page - 1)]->show();
+    for (int i = 0; i < 4; ++i)
+        pages[std::size_t(i)]->setVisible(i == page - 1);
+    // A tick box given the focus shows its mark.
     kit::giveFocus(focus);
-    for (int i = 0; i < 4; ++i) {
-        if (i != page - 1)
-            pages[std::size_t(i)]->hide();
-    }
 }
 
 void FRONTESPIZIO::showCoverPage()
