@@ -159,10 +159,11 @@ bool FrameCambiaCf::openFor(const QString &listLine)
     label2_7->setText(QStringLiteral(" Rag.soc.:") + vb::Trim(vb::Mid(listLine, 21)));
     show();
     raise();
-    emit opened();
     text2->setText(QString());
     unmarkText2();
-    text2->setFocus();
+    // The new code's box first: the button pressed goes disabled with the list.
+    kit::giveFocus(text2);
+    emit opened();
     return true;
 }
 

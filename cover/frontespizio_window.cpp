@@ -110,6 +110,13 @@ FRONTESPIZIO::FRONTESPIZIO(QWidget *parent)
     buildSelection(central);
     buildPages(central);
     buildBar(central);
+    // Back to the list, with the focus in a box of a page or on a button of the bar: the list takes
+    // it as they go, out of sight already, so that no check of a box being left runs for a page
+    // the clerk is putting away. A page that gives way to another keeps to its own focus rule.
+    for (QWidget *area : {static_cast<QWidget *>(pages[0]), static_cast<QWidget *>(pages[1]),
+                          static_cast<QWidget *>(pages[2]), static_cast<QWidget *>(pages[3]),
+                          static_cast<QWidget *>(frmBottoni)})
+        kit::focusOnHide(area, [this]() -> QWidget * { return kit::shownList(frmSelezione); });
     buildHeading(central);
     buildLookup(central);
     IMPOSTAFRAME();
@@ -251,8 +258,15 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
             [listControls] { listControls(false); });
     connect(frameCambiaCf, &cover::FrameCambiaCf::closed, this,
             [listControls] { listControls(true); });
-    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this,
-            [this] { guarded([this] { LISTADICHIARAZIONI(); }); });
+    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this, [this] {
+        guarded([this] {
+            LISTADICHIARAZIONI();
+            // The list comes back on the declaration under its new code.
+            kit::keepLine(
+                list1, kit::rowStarting(list1, cover::companyKey(frameCambiaCf->CODAZIATTUALE()) +
+                                                    u' ' + frameCambiaCf->NUOVOCF()));
+        });
+    });
 }
 
 void FRONTESPIZIO::buildInsertFrame()
@@ -808,31 +822,40 @@ void FRONTESPIZIO::MESSAGGIOVARIAZ()
 void FRONTESPIZIO::RITORNASELEZDIC()
 {
     LISTADICHIARAZIONI();
+    frmInserimento->hide();
+    frmSelezione->show();
     for (QGroupBox *page : pages)
         page->hide();
     frmBottoni->hide();
     frmTestata->hide();
-    frmInserimento->hide();
     hideLookup();
-    frmSelezione->show();
-    kit::focusShownList(frmSelezione);
+    // The list comes back on the declaration worked on.
+    focusListLine(cover::companyKey(CODAZIATTUALE) + u' ' + cover::fiscalKey(CFDATTUALE));
+}
+
+void FRONTESPIZIO::focusListLine(const QString &start)
+{
+    kit::giveFocus(list1, kit::rowStarting(list1, start));
+    // The buttons that act on the chosen line follow the line the list now shows, as after a
+    // click on it.
+    if (focusWidget() == list1)
+        onListClick();
 }
 
 void FRONTESPIZIO::showPage(int page, QWidget *focus)
 {
     for (int i = 0; i < 4; ++i)
         pages[std::size_t(i)]->setVisible(i == page - 1);
-    if (focus)
-        focus->setFocus();
+    // A tick box given the focus shows its mark.
+    kit::giveFocus(focus);
 }
 
 void FRONTESPIZIO::showCoverPage()
 {
-    frmSelezione->hide();
-    showPage(1, nullptr);
     frmBottoni->show();
     frmTestata->show();
-    Check1(4)->setFocus();
+    showPage(1, Check1(4));
+    frmSelezione->hide();
 }
 
 void FRONTESPIZIO::hideLookup()
@@ -1104,8 +1127,8 @@ void FRONTESPIZIO::onInsertCommand(int index)
         SWNUOVO = 1;
         cmdFronPrec->setEnabled(false);
         cmdFronSuc->setEnabled(false);
-        frmInserimento->hide();
         showCoverPage();
+        frmInserimento->hide();
     } catch (const std::exception &e) {
         RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVE"));
         reportError(e);
@@ -1693,8 +1716,10 @@ void FRONTESPIZIO::cancellaDichiarazione()
 {
     QListWidgetItem *item = list1->currentItem();
     frmInserimento->hide();
-    cover::confirmDeclarationDeletion(item && list1->currentRow() >= 0 ? item->text() : QString(),
-                                      caption(), [this] { LISTADICHIARAZIONI(); });
+    if (cover::confirmDeclarationDeletion(item && list1->currentRow() >= 0 ? item->text()
+                                                                           : QString(),
+                                          caption(), [this] { LISTADICHIARAZIONI(); }))
+        focusListLine(QString());
 }
 
 void FRONTESPIZIO::calcolaCertificazioni(int index)

@@ -81,6 +81,11 @@ RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
     Frmmoduli = makeFrame(central, "Frmmoduli_0");
     Frmmoduli->installEventFilter(this);
     Frmbottoni = makeFrame(central, "Frmbottoni");
+    // The record page and its bar go with the focus on a button or in a box when the clerk goes
+    // back to a list: the list shown takes it as they go, out of sight already, so that no check of
+    // a box being left runs for a box the clerk is putting away.
+    for (QWidget *area : {static_cast<QWidget *>(Frmmoduli), static_cast<QWidget *>(Frmbottoni)})
+        kit::focusOnHide(area, [this]() -> QWidget * { return kit::shownList(central); });
 
     const TwipsRect &sel = plan.selectionPage;
     cmduscita1 =
@@ -298,24 +303,45 @@ void RegistryWindow::MEMORIZZADATI()
 void RegistryWindow::RITORNASELEZDIC()
 {
     buildList();
+    FrmInserimento->hide();
+    FrmSelezione->show();
     Frmmoduli->hide();
     Frmbottoni->hide();
     if (Frmtestata)
         Frmtestata->hide();
-    FrmInserimento->hide();
     hideLookUp();
-    FrmSelezione->show();
+    focusLine(kit::shownList(FrmSelezione), pageLineStart());
 }
 
-void RegistryWindow::showRecordPage(bool newKey)
+void RegistryWindow::showRecordPage(bool newKey, QWidget *first)
 {
     SWNUOVO = newKey ? 1 : 0;
     setMoveButtonsEnabled(!newKey);
-    hideSelection();
     Frmmoduli->show();
     Frmbottoni->show();
     if (Frmtestata)
         Frmtestata->show();
+    // The page's first box takes the focus before the selection goes, so that the focus passes
+    // through no hidden control on the way.
+    kit::giveFocus(first);
+    hideSelection();
+}
+
+void RegistryWindow::focusLine(QListWidget *list, const QString &start)
+{
+    if (!list)
+        return;
+    kit::giveFocus(list, kit::rowStarting(list, start));
+    if (focusWidget() == list)
+        lineMadeCurrent(list);
+}
+
+void RegistryWindow::rebuildWithFocus(QListWidget *list, const std::function<void()> &rebuild)
+{
+    if (QWidget *focus = focusWidget())
+        focus->clearFocus();
+    rebuild();
+    focusLine(list, QString());
 }
 
 void RegistryWindow::hideSelection()
@@ -334,7 +360,6 @@ void RegistryWindow::backToList()
     if (!leaveRecordPage())
         return;
     returnToSelection();
-    kit::focusShownList(selectionPage());
 }
 
 void RegistryWindow::exitFromRecordPage()

@@ -238,13 +238,27 @@ protected:
     virtual void returnToSelection() { RITORNASELEZDIC(); }
     // The selection gives way to the record page.
     virtual void hideSelection();
+    // The start of the list line of the record on the page, which the list shows as current when
+    // the clerk comes back to it; empty, or a line the list does not hold (a new key not stored),
+    // leaves it on its first line.
+    virtual QString pageLineStart() const { return {}; }
+    // The program made a line of `list` current: the buttons that act on the chosen line follow
+    // it, as after a click on it.
+    virtual void lineMadeCurrent(QListWidget *list) { Q_UNUSED(list) }
+    // Gives `list` the focus on the line that begins with `start` (its first line when none
+    // does), and lets the buttons follow it.
+    void focusLine(QListWidget *list, const QString &start);
+    // Builds a list again after a deletion, with the focus on it: the buttons that act on a line go
+    // disabled and the list out of sight while it is built, so no control holds the focus until
+    // the list is back.
+    void rebuildWithFocus(QListWidget *list, const std::function<void()> &rebuild);
 
     // The check made before leaving the record page: true to go on.
     bool leaveRecordPage();
-    // The selection page gives way to the record page, its button bar and header. A record
-    // opened from the list or reached by a move is stored already; a new key is not, and may not
-    // be left by a move until it is.
-    void showRecordPage(bool newKey);
+    // The selection page gives way to the record page, its button bar and header, with the focus
+    // on `first`, the box the page opens on. A record opened from the list or reached by a move is
+    // stored already; a new key is not, and may not be left by a move until it is.
+    void showRecordPage(bool newKey, QWidget *first = nullptr);
     void setMoveButtonsEnabled(bool enabled);
     void hideLookUp();
 

@@ -489,20 +489,27 @@ void markWholeListFocus(QListWidget *list)
 
 } // namespace
 
+void keepLine(QListWidget *list, int line)
+{
+    if (!list || line < 0 || line >= list->count())
+        return;
+    const QSignalBlocker quiet(list);
+    // In a list whose lines the clerk picks one by one, a picked line is a choice of his: the line
+    // becomes current without being picked.
+    const auto mark = list->selectionMode() == QAbstractItemView::MultiSelection
+                          ? QItemSelectionModel::NoUpdate
+                          : QItemSelectionModel::ClearAndSelect;
+    list->selectionModel()->setCurrentIndex(list->model()->index(line, 0), mark);
+}
+
 void giveFocus(QListWidget *list, int line)
 {
     if (!withinReach(list))
         return;
     markWholeListFocus(list);
+    keepLine(list, line);
     const QSignalBlocker quiet(list);
     QItemSelectionModel *lines = list->selectionModel();
-    // In a list whose lines the clerk picks one by one, a picked line is a choice of his: the
-    // focus moves there without picking any.
-    const auto mark = list->selectionMode() == QAbstractItemView::MultiSelection
-                          ? QItemSelectionModel::NoUpdate
-                          : QItemSelectionModel::ClearAndSelect;
-    if (line >= 0 && line < list->count())
-        lines->setCurrentIndex(list->model()->index(line, 0), mark);
     // The item view would make its first line current as it takes the focus, a choice nobody
     // made: a list with no line chosen stays so, and marks its focus as a whole.
     const bool noLine = !list->currentIndex().isValid();
@@ -532,6 +539,8 @@ void giveFocus(QWidget *next)
 
 int rowStarting(const QListWidget *list, const QString &start)
 {
+    if (!list || start.isEmpty())
+        return -1;
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->text().startsWith(start))
             return row;

@@ -154,9 +154,15 @@ void giveFocus(QWidget *next);
 // list whose lines are picked one by one (multi-selection); -1 keeps the current line as giveFocus
 // does.
 void giveFocus(QListWidget *list, int line);
+// Makes `line` the current line of a list, chosen as giveFocus chooses it, with no handler of the
+// list hearing of it, so that the list shows it when it next takes the focus: a list rebuilt while
+// a frame laid over it holds it disabled comes back on the line the clerk worked on. -1 leaves the
+// list as it is.
+void keepLine(QListWidget *list, int line);
 
-// The first line of `list` that begins with `start`, -1 when none does: the line a window finds
-// again by its key once it has rebuilt the list, to give the focus back to the line worked on.
+// The first line of `list` that begins with `start`, -1 when none does or `start` is empty: the
+// line a window finds again by its key once it has rebuilt the list, to give the focus back to the
+// line worked on.
 int rowStarting(const QListWidget *list, const QString &start);
 
 // The first list in sight on `page`, null when none is.

@@ -709,10 +709,7 @@ void ANAGSOST::listDoubleClicked()
     IMPOSTATESTATA();
     PULISCICAMPI();
     CARICADATI();
-    showRecordPage(false);
-    // As on a new agent's page: left on the list just hidden, the focus would take the first keys
-    // unseen.
-    Text1(1)->setFocus();
+    showRecordPage(false, Text1(1));
 }
 
 void ANAGSOST::openInsertion()
@@ -807,9 +804,8 @@ void ANAGSOST::confirmInsertion()
     Text1(10)->setText(vb::Trim(TextAZICOL->text()));
     CFSOSTITUTO = TEXTCF->text();
     CODAZISOSTITUTO = TEXTAZI->text();
-    showRecordPage(true);
+    showRecordPage(true, Text1(1));
     SWVARIAZ = 0;
-    Text1(1)->setFocus();
 }
 
 void ANAGSOST::setSelectionEnabled(bool enabled)
@@ -842,10 +838,11 @@ void ANAGSOST::openCodeChange()
     insertFrame()->hide();
     codeChangeFrame()->show();
     codeChangeFrame()->raise();
-    setSelectionEnabled(false);
     Text2->setText(QString());
     setBlackOnWhite(Text2);
-    Text2->setFocus();
+    // The new code's box first: the button pressed goes disabled with the list.
+    kit::giveFocus(Text2);
+    setSelectionEnabled(false);
 }
 
 void ANAGSOST::closeCodeChange()
@@ -909,6 +906,7 @@ void ANAGSOST::confirmCodeChange()
             busy.reset();
             kit::reportNotRun(caption(), kit::notRun::codeChange, e);
             LISTASOSTITUTI();
+            kit::keepLine(List1, kit::rowStarting(List1, pageLineStart()));
             closeCodeChange();
             return;
         }
@@ -919,10 +917,23 @@ void ANAGSOST::confirmCodeChange()
                    QStringLiteral("Nuovo codice fiscale ") + CFNUOVO,
                vbInformation + vbOKOnly, caption());
         LISTASOSTITUTI();
+        // The list comes back on the agent under its new code.
+        kit::keepLine(List1, kit::rowStarting(List1, CODAZISOSTITUTO + QLatin1Char(' ') + CFNUOVO));
     } else {
         SWVARIAZ = 0;
     }
     closeCodeChange();
+}
+
+QString ANAGSOST::pageLineStart() const
+{
+    return CODAZISOSTITUTO + QLatin1Char(' ') + fiscalKey(CFSOSTITUTO);
+}
+
+void ANAGSOST::lineMadeCurrent(QListWidget *list)
+{
+    if (list == List1)
+        listClicked();
 }
 
 void ANAGSOST::CAMBIACF()
@@ -964,11 +975,13 @@ void ANAGSOST::deleteAgent()
         registries::deleteAgent(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO);
     } catch (const std::exception &e) {
         LISTASOSTITUTI();
+        // Nothing was deleted: the agent stays the chosen line.
+        kit::keepLine(List1, kit::rowStarting(List1, pageLineStart()));
         busy.reset();
         kit::reportNotRun(caption(), kit::notRun::deletion, e);
         return;
     }
-    LISTASOSTITUTI();
+    rebuildWithFocus(List1, [this] { LISTASOSTITUTI(); });
     busy.reset();
     MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());
 }

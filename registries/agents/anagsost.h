@@ -45,6 +45,8 @@ protected:
     void takePageKey() override;
     void seekPageKey() override;
     LookUp lookUp(int n) override;
+    QString pageLineStart() const override;
+    void lineMadeCurrent(QListWidget *list) override;
 
 private:
     void buildSelectionPage();

@@ -492,8 +492,7 @@ void ANAGPARC::listDoubleClicked()
     IMPOSTATESTATA();
     PULISCICAMPI();
     CARICADATI();
-    showRecordPage(false);
-    Text1(1)->setFocus();
+    showRecordPage(false, Text1(1));
 }
 
 void ANAGPARC::clearPage()
@@ -794,9 +793,8 @@ void ANAGPARC::confirmInsertion()
     LabCF->setText(typed);
     Text1(0)->setText(typed);
     CFPSELEZ = typed;
+    showRecordPage(true, Text1(1));
     insertFrame()->hide();
-    showRecordPage(true);
-    Text1(1)->setFocus();
 }
 
 void ANAGPARC::openCodeChange()
@@ -814,11 +812,12 @@ void ANAGPARC::openCodeChange()
     changePayee->setText(QStringLiteral(" Percettore:") + vb::Trim(vb::Mid(line, 18)));
     insertFrame()->hide();
     codeChangeFrame()->show();
+    Text2->setText(QString());
+    // The new code's box first: the button pressed goes disabled with the list.
+    kit::giveFocus(Text2);
     for (QWidget *control :
          std::initializer_list<QWidget *>{Cmdcancella, CmdCambia, List1, Option1[0], Option1[1]})
         control->setEnabled(false);
-    Text2->setText(QString());
-    Text2->setFocus();
 }
 
 void ANAGPARC::closeCodeChange()
@@ -881,10 +880,23 @@ void ANAGPARC::confirmCodeChange()
                    QStringLiteral("Nuovo codice fiscale ") + CFPNUOVO,
                vbInformation + vbOKOnly, caption());
         LISTAPERCETTORI();
+        // The list comes back on the payee under the new code.
+        kit::keepLine(List1, kit::rowStarting(List1, CFPNUOVO + QLatin1Char(' ')));
     } else {
         SWVARIAZ = 0;
     }
     closeCodeChange();
+}
+
+QString ANAGPARC::pageLineStart() const
+{
+    return fiscalKey(CFPSELEZ) + QLatin1Char(' ');
+}
+
+void ANAGPARC::lineMadeCurrent(QListWidget *list)
+{
+    if (list == List1)
+        listClicked();
 }
 
 bool ANAGPARC::CAMBIACF()
@@ -934,7 +946,7 @@ void ANAGPARC::deletePayee()
     }
     busy.reset();
     SWVARIAZ = 0;
-    LISTAPERCETTORI();
+    rebuildWithFocus(List1, [this] { LISTAPERCETTORI(); });
     MsgBox(deleted ? QStringLiteral("Cancellazione effettuata")
                    : QStringLiteral("Nessun percettore trovato "),
            vbInformation + vbOKOnly, caption());

@@ -181,6 +181,9 @@ void ANAGPERC::buildDeclarationPage()
 {
     FrmSelezione0 = new QGroupBox(central);
     FrmSelezione0->setObjectName(QStringLiteral("FrmSelezione_0"));
+    // Back to the declarations from the payee list, the focus on one of its buttons goes to the
+    // declarations' list as the payee list goes.
+    kit::focusOnHide(selectionPage(), [this]() -> QWidget * { return kit::shownList(central); });
     QGroupBox *page = FrmSelezione0;
     kit::place(kit::label(page, QStringLiteral("Label1_0"),
                           QStringLiteral(" Gestione percettori Lavoro dipendente / Assimilati "),
@@ -653,9 +656,11 @@ void ANAGPERC::list1DoubleClicked()
     LISTAPERCETTORI();
     SWLISTAPERC = 1;
     IMPOSTATESTATADIC();
-    FrmSelezione0->hide();
     header()->show();
     selectionPage()->show();
+    // The payee list takes the focus before the declarations go, which held it.
+    focusLine(List2, QString());
+    FrmSelezione0->hide();
 }
 
 void ANAGPERC::list2Clicked()
@@ -693,10 +698,9 @@ void ANAGPERC::list2DoubleClicked()
     RSPERCETTORI.seek({companyKey(CODAZISELEZ), fiscalKey(CFPSELEZ)});
     if (RSPERCETTORI.noMatch())
         return;
-    showRecordPage(false);
     PULISCICAMPI();
     CARICADATI();
-    Text1(1)->setFocus();
+    showRecordPage(false, Text1(1));
 }
 
 void ANAGPERC::backToDeclarations()
@@ -704,33 +708,46 @@ void ANAGPERC::backToDeclarations()
     // A frame left open would act on the next company with this one's payee.
     if (!codeChangeFrame()->isHidden())
         closeCodeChange();
-    insertFrame()->hide();
-    selectionPage()->hide();
-    header()->hide();
+    // The declarations come back on the company worked on.
+    const QString company = vb::Left(companyLine(), 20);
     for (QLabel *label : {LabCOGNODEN, LabAZI, LabCFD})
         label->setText(QString());
     LISTADICHIARAZIONI();
     FrmSelezione0->show();
-    kit::focusShownList(FrmSelezione0);
+    insertFrame()->hide();
+    selectionPage()->hide();
+    header()->hide();
+    recordPage()->hide();
+    buttonBar()->hide();
+    hideLookUp();
+    focusLine(List1, company);
 }
 
 void ANAGPERC::declarationsFromRecordPage()
 {
-    if (!leaveRecordPage())
-        return;
-    recordPage()->hide();
-    buttonBar()->hide();
-    hideLookUp();
-    backToDeclarations();
+    if (leaveRecordPage())
+        backToDeclarations();
 }
 
 void ANAGPERC::RITORNASELEZPERC()
 {
+    insertFrame()->hide();
+    selectionPage()->show();
     recordPage()->hide();
     buttonBar()->hide();
-    insertFrame()->hide();
     hideLookUp();
-    selectionPage()->show();
+    focusLine(List2, pageLineStart());
+}
+
+QString ANAGPERC::pageLineStart() const
+{
+    return CODAZISELEZ + QLatin1Char(' ') + fiscalKey(CFPSELEZ);
+}
+
+void ANAGPERC::lineMadeCurrent(QListWidget *list)
+{
+    if (list == List2)
+        list2Clicked();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1110,10 +1127,9 @@ void ANAGPERC::confirmInsertion()
     Text1(1)->setText(TextCOGNO->text());
     Text1(2)->setText(TextNOME->text());
     Label1_3->setText(vb::Trim(TEXTCF->text()) + QLatin1Char(' '));
+    showRecordPage(true, Text1(1));
     insertFrame()->hide();
-    showRecordPage(true);
     SWVARIAZ = 0;
-    Text1(1)->setFocus();
 }
 
 void ANAGPERC::openCodeChange()
@@ -1139,11 +1155,12 @@ void ANAGPERC::openCodeChange()
     insertFrame()->hide();
     codeChangeFrame()->show();
     codeChangeFrame()->raise();
+    Text2->setText(QString());
+    // The new code's box first: the button pressed goes disabled with the list.
+    kit::giveFocus(Text2);
     for (QWidget *w :
          std::initializer_list<QWidget *>{Cmdcancella, CmdCambia, List2, Option1[0], Option1[1]})
         w->setEnabled(false);
-    Text2->setText(QString());
-    Text2->setFocus();
 }
 
 void ANAGPERC::closeCodeChange()
@@ -1198,6 +1215,9 @@ void ANAGPERC::confirmCodeChange()
             Label2_8->setText(
                 QStringLiteral("Attendere...riordino lista percettori per cambio codice fiscale"));
             LISTAPERCETTORI();
+            // The list comes back on the payee under the new code.
+            kit::keepLine(List2,
+                          kit::rowStarting(List2, CODAZISELEZ + QLatin1Char(' ') + CFPNUOVO));
         }
         Label2_15->hide();
         Label2_15->repaint();
@@ -1285,7 +1305,7 @@ void ANAGPERC::deletePayeeClicked()
             return;
         }
         NPERCCERTIFICATI = done.counted;
-        LISTAPERCETTORI();
+        rebuildWithFocus(List2, [this] { LISTAPERCETTORI(); });
         Label2_19->hide();
         Label2_19->repaint();
     }

@@ -63,6 +63,8 @@ protected:
     bool lookUpAllowed(int n) override;
     QString lookUpValue(int n, const QString &line) const override;
     void returnToSelection() override { RITORNASELEZPERC(); }
+    QString pageLineStart() const override;
+    void lineMadeCurrent(QListWidget *list) override;
     void framesPlaced() override;
 
 private:

@@ -619,9 +619,10 @@ void ANAGFORN::listDoubleClicked()
     RSANAFORNMAGNETICO.seek({companyKey(CODFORNCORRENTE)});
     if (RSANAFORNMAGNETICO.noMatch())
         return;
-    showRecordPage(false);
     PULISCICAMPI();
     CARICADATI();
+    // The page opens on the first box of the sender's type.
+    showRecordPage(false, Text1(blocks[std::max(selectedType(), 0)].first));
 }
 
 void ANAGFORN::textFornLeft()
@@ -646,11 +647,21 @@ void ANAGFORN::confirmInsertion()
         return;
     }
     CODFORNCORRENTE = TEXTFORN->text();
-    showRecordPage(true);
+    showRecordPage(true, Text1(25));
     enableBlock(0);
     // The heading names the code until the first store names the sender.
     label3_0->setText(QLatin1Char(' ') + CODFORNCORRENTE);
-    Text1(25)->setFocus();
+}
+
+QString ANAGFORN::pageLineStart() const
+{
+    return companyKey(CODFORNCORRENTE) + QLatin1Char(' ');
+}
+
+void ANAGFORN::lineMadeCurrent(QListWidget *list)
+{
+    if (list == List1)
+        listClicked();
 }
 
 void ANAGFORN::deleteSender()
@@ -680,7 +691,7 @@ void ANAGFORN::deleteSender()
     RSANAFORNMAGNETICO.seek({code});
     if (!RSANAFORNMAGNETICO.noMatch()) {
         RSANAFORNMAGNETICO.deleteRecord();
-        LISTAFORNITORI();
+        rebuildWithFocus(List1, [this] { LISTAFORNITORI(); });
         SWVARIAZ = 0;
         MsgBox(QStringLiteral("Cancellazione effettuata"), vbInformation + vbOKOnly, caption());
     }

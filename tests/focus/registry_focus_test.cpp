@@ -1,0 +1,292 @@
+// Where the focus goes in the cover page and the four registries when a page, a list or a button
+// goes from under the clerk's hands: a declaration or company chosen, a cover page opened or
+// confirmed, a page turned, a record page left for the list, a fiscal code changed, a row deleted.
+// The focus is to be on the control he works with next, marked, and a list he comes back to shows
+// the line he worked on.
+
+#include "agents/anagsost.h"
+#include "common.h"
+#include "fees/anagparc.h"
+#include "focus_driver.h"
+#include "frontespizio_window.h"
+#include "payees/anagperc.h"
+#include "platform/dialogs.h"
+#include "sender/anagforn.h"
+#include "tests/support/temp_archive.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace txtest;
+using namespace txtest::focus;
+using platform::vbOK;
+using platform::vbYes;
+
+// Every insertion banner begins with dashes, and no other line does.
+constexpr const char *BANNER = "-";
+
+QString pad16(const char *code)
+{
+    return QString::fromLatin1(code).leftJustified(16, u' ');
+}
+
+// A declaration (001) presenting an agent (010), with an employee payee of each, a self-employed
+// payee and a sender.
+void seedOffice(TempArchive &office)
+{
+    office.openYearDatabase();
+    const auto insert = [](const char *sql, const QVariantList &values) {
+        DATABASE.execute(QString::fromLatin1(sql), values);
+    };
+    insert("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)",
+           {QStringLiteral("001"), pad16("01234567897"), QStringLiteral("ALFA SRL")});
+    insert("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_10) VALUES (?, ?, ?, ?)",
+           {QStringLiteral("010"), pad16("12345678903"), QStringLiteral("BETA SRL"),
+            QStringLiteral("001")});
+    for (const char *company : {"001", "010"})
+        insert("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_2) VALUES (?, ?, ?, ?)",
+               {QString::fromLatin1(company), pad16("RSSMRA70E21F205F"), QStringLiteral("ROSSI"),
+                QStringLiteral("MARIO")});
+    insert("INSERT INTO PERCPARCELLE (CFP, APARC_1, APARC_2) VALUES (?, ?, ?)",
+           {pad16("VRDLGU60A01H501X"), QStringLiteral("VERDI"), QStringLiteral("LUIGI")});
+    insert("INSERT INTO ANAFORNMAGNETICO (CODFORNITORE, FORN_1, FORN_2) VALUES (?, ?, ?)",
+           {QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("ROSSI")});
+    CHIUDIDATABASE();
+}
+
+template <class Registry> std::unique_ptr<QWidget> registry()
+{
+    auto window = std::make_unique<Registry>();
+    window->load();
+    return window;
+}
+
+std::unique_ptr<QWidget> cover()
+{
+    auto window = std::make_unique<FRONTESPIZIO>();
+    window->Form_Load();
+    window->show();
+    return window;
+}
+
+const auto Agents = registry<registries::ANAGSOST>;
+const auto Sender = registry<registries::ANAGFORN>;
+const auto Payees = registry<registries::ANAGPERC>;
+const auto Fees = registry<registries::ANAGPARC>;
+
+// The keys that move through a list or a page: they must act where the clerk sees the focus.
+const std::vector<Step> LIST_KEYS = {press(Qt::Key_Down), press(Qt::Key_Space), press(Qt::Key_Tab)};
+
+// The tick box the clerk sees marked is still as the row left it: no key reached it unseen.
+std::function<void(QWidget &)> correctiveUnticked()
+{
+    return [](QWidget &window) {
+        auto *box = window.findChild<QCheckBox *>(QStringLiteral("Check1_4"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isChecked());
+    };
+}
+
+const std::vector<FocusCase> cases = {
+    // The cover page.
+    {"txcover, a declaration opened by a double click",
+     cover,
+     {},
+     {doubleClickLine("List1", "001 ")},
+     "Check1_4",
+     nullptr,
+     {press(Qt::Key_Tab)},
+     {},
+     {},
+     correctiveUnticked()},
+    {"txcover, Pagina successiva from page 4 back to page 1",
+     cover,
+     {doubleClickLine("List1", "001 "), click("cmdavanti"), click("cmdavanti"), click("cmdavanti")},
+     {click("cmdavanti")},
+     "Check1_4",
+     nullptr,
+     {press(Qt::Key_Tab)},
+     {},
+     {},
+     correctiveUnticked()},
+    {"txcover, Pagina precedente from page 2 to page 1",
+     cover,
+     {doubleClickLine("List1", "001 "), click("cmdavanti")},
+     {click("cmdindietro")},
+     "Check1_4",
+     nullptr,
+     {press(Qt::Key_Tab)},
+     {},
+     {},
+     correctiveUnticked()},
+    {"txcover, Altra dichiarazione",
+     cover,
+     {doubleClickLine("List1", "001 ")},
+     {click("cmdselprec")},
+     "List1",
+     "001 ",
+     LIST_KEYS},
+    {"txcover, fiscal-code change confirmed",
+     cover,
+     {clickLine("List1", "001 "), click("CmdCambia"), type("Text2", "05678901231")},
+     {click("CmdConfermaCF")},
+     "List1",
+     "001 05678901231",
+     LIST_KEYS,
+     {"Il codice fiscale della  dichiarazione selezionata", "Per la dicharazione"},
+     {vbYes, vbOK}},
+    {"txcover, a declaration deleted",
+     cover,
+     {clickLine("List1", "001 ")},
+     {click("Cmdcancella")},
+     "List1",
+     BANNER,
+     LIST_KEYS,
+     {"001 01234567897", "La dichiarazione selezionata sara' definitivamente",
+      "Cancellazione effettuata"},
+     {vbYes, vbYes, vbOK}},
+
+    // txagents.
+    {"txagents, Altra anagrafica",
+     Agents,
+     {doubleClickLine("List1", "010 ")},
+     {click("cmdselprec")},
+     "List1",
+     "010 ",
+     LIST_KEYS},
+    {"txagents, Altra anagrafica after a new agent is stored",
+     Agents,
+     {doubleClickLine("List1", BANNER), type("TEXTAZI", "030"), type("TEXTCF", "00000010215"),
+      type("TextCOGNO", "DELTA"), type("TextAZICOL", "001"), click("CmdInserimento_0"),
+      type("Text1_7", "MILANO"), type("Text1_8", "MI"), type("Text1_9", "VIA ROMA 1"),
+      click("cmdmemorizza")},
+     {click("cmdselprec")},
+     "List1",
+     "030 00000010215",
+     LIST_KEYS},
+    {"txagents, fiscal-code change confirmed",
+     Agents,
+     {clickLine("List1", "010 "), click("CmdCambia"), type("Text2", "02345678904")},
+     {click("CmdConfermaCF")},
+     "List1",
+     "010 02345678904",
+     LIST_KEYS,
+     {"Il codice fiscale del sostituto selezionato sara' cambiato", "Per il sostituto"},
+     {vbYes, vbOK}},
+    {"txagents, an agent deleted",
+     Agents,
+     {clickLine("List1", "010 ")},
+     {click("Cmdcancella")},
+     "List1",
+     BANNER,
+     LIST_KEYS,
+     {"010 12345678903", "Il sostituto selezionato sara' definitivamente",
+      "Cancellazione effettuata"},
+     {vbYes, vbYes, vbOK}},
+
+    // txsender.
+    {"txsender, Altra anagrafica",
+     Sender,
+     {doubleClickLine("List1", "001 ")},
+     {click("cmdselprec")},
+     "List1",
+     "001 ",
+     LIST_KEYS},
+    {"txsender, a sender deleted",
+     Sender,
+     {clickLine("List1", "001 ")},
+     {click("Cmdcancella")},
+     "List1",
+     BANNER,
+     LIST_KEYS,
+     {"001 ROSSI", "Il fornitore selezionato sara' definitivamente", "Cancellazione effettuata"},
+     {vbYes, vbYes, vbOK}},
+
+    // txpayees.
+    {"txpayees, a declaration chosen by a double click",
+     Payees,
+     {},
+     {doubleClickLine("List1", "001 ")},
+     "List2",
+     BANNER,
+     LIST_KEYS},
+    {"txpayees, an agent chosen by a double click",
+     Payees,
+     {},
+     {doubleClickLine("List1", "010 ")},
+     "List2",
+     BANNER,
+     LIST_KEYS},
+    {"txpayees, Lista Aziende/Sostituti",
+     Payees,
+     {doubleClickLine("List1", "010 ")},
+     {click("CmdListAziSost")},
+     "List1",
+     "010 ",
+     LIST_KEYS},
+    {"txpayees, Altra Azienda/Sostituto",
+     Payees,
+     {doubleClickLine("List1", "010 "), doubleClickLine("List2", "010 RSSMRA")},
+     {click("cmdselprec_1")},
+     "List1",
+     "010 ",
+     LIST_KEYS},
+    {"txpayees, fiscal-code change confirmed",
+     Payees,
+     {doubleClickLine("List1", "001 "), clickLine("List2", "001 RSSMRA"), click("CmdCambia"),
+      type("Text2", "04567890126")},
+     {click("CmdConfermaCF")},
+     "List2",
+     "001 04567890126",
+     LIST_KEYS,
+     {"Il codice fiscale del percettore selezionato sara' cambiato", "Per il percettore"},
+     {vbYes, vbOK}},
+    {"txpayees, a payee deleted",
+     Payees,
+     {doubleClickLine("List1", "001 "), clickLine("List2", "001 RSSMRA")},
+     {click("Cmdcancella")},
+     "List2",
+     BANNER,
+     LIST_KEYS,
+     {"001 RSSMRA70E21F205F", "Cancellazione effettuata"},
+     {vbYes, vbOK}},
+
+    // txfees.
+    {"txfees, Altra anagrafica",
+     Fees,
+     {doubleClickLine("List1", "VRDLGU60A01H501X")},
+     {click("cmdselprec")},
+     "List1",
+     "VRDLGU60A01H501X",
+     LIST_KEYS},
+    {"txfees, fiscal-code change confirmed",
+     Fees,
+     {clickLine("List1", "VRDLGU60A01H501X"), click("CmdCambia"), type("Text2", "03456789019")},
+     {click("CmdConfermaCF")},
+     "List1",
+     "03456789019",
+     LIST_KEYS,
+     {"Il codice fiscale del percettore selezionato sara' cambiato", "Per il percettore"},
+     {vbYes, vbOK}},
+    {"txfees, a payee deleted",
+     Fees,
+     {clickLine("List1", "VRDLGU60A01H501X")},
+     {click("Cmdcancella")},
+     "List1",
+     BANNER,
+     LIST_KEYS,
+     {"VRDLGU60A01H501X VERDI LUIGI", "Cancellazione effettuata"},
+     {vbYes, vbOK}},
+};
+
+TEST(RegistryFocusTest, APageOrListGoneFromUnderTheClerksHandsLeavesTheFocusWhereHeWorksNext)
+{
+    runCases(cases, seedOffice);
+}
+
+} // namespace
