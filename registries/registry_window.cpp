@@ -190,6 +190,9 @@ void RegistryWindow::load()
     SWESITO = 0;
     if (plan.databaseBeforeFrames)
         show();
+    // The registry opens on its list, where the clerk chooses what to work on; left to the order
+    // the controls were built in, the focus would open on "Uscita".
+    kit::focusShownList(selectionPage());
 }
 
 void RegistryWindow::APRITAB()

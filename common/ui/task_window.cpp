@@ -115,3 +115,11 @@ int askToSaveChanges(const QString &caption)
                       QStringLiteral("Salvare ?"),
                   vbQuestion + vbYesNoCancel, caption);
 }
+
+void TaskWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The clerk works from the keyboard: whatever holds the focus shows its mark from the start,
+    // not only after a first Tab, so that no key acts where he cannot see.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}

@@ -41,6 +41,7 @@ protected:
     virtual bool queryUnload() { return true; }
 
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *statusPanel1;
