@@ -4,6 +4,8 @@
 // printed, in which order, under which module number and with which ordinal within their payee,
 // with the line of the pick list that shows each one.
 
+#include "left_out.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,13 +68,8 @@ QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bo
 // reaches for the same reason: one line each naming the declaration, the period and the CFS.
 QStringList otherCfsSectionStLines(const QString &codazi, const QString &cfd);
 
-// The box that names the certifications left out, when there are any, under `heading`.
-void reportLeftOut(
-    const QStringList &leftOut, const QString &caption,
-    const QString &heading = QStringLiteral("Le seguenti certificazioni non sono state stampate:"));
-
-inline constexpr const char *REASON_ORPHAN_HEIR = "erede senza percettore deceduto";
-inline constexpr const char *REASON_NO_TYPE = "tipo percettore mancante";
-inline constexpr const char *REASON_NO_PAYEE = "percettore non in anagrafica";
+// The box that names the certifications and section ST lines left out, when there are any, with
+// what to do about them, in the words of `run` (the print or the reconciliation).
+void reportLeftOut(const QStringList &leftOut, const QString &caption, leftout::Run run);
 
 } // namespace worklist

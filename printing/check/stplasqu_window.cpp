@@ -460,9 +460,7 @@ void STPLASQU::onStampa()
     label7->clear();
     repaintNow(label7);
     ImpostaDefaultTutti();
-    worklist::reportLeftOut(
-        leftOut, caption(),
-        QStringLiteral("Le seguenti certificazioni non sono state totalizzate:"));
+    worklist::reportLeftOut(leftOut, caption(), leftout::Run::Total);
     if (certificationLost)
         MsgBox(QStringLiteral("Attenzione !!! Stampa terminata con errori: non tutte le "
                               "certificazioni sono state totalizzate"),
