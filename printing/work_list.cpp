@@ -193,11 +193,13 @@ QStringList otherCfsSectionStLines(const QString &codazi, const QString &cfd)
 
 Result employee(const QString &codazi, const QString &cfd)
 {
-    EmployeeList list(codazi, cfd);
-    for (const Owner &owner : owners(codazi, cfd))
-        list.payees(owner);
-    list.result.leftOut << otherCfsCertifications(codazi, cfd, true);
-    return list.result;
+    return inOneView([&] {
+        EmployeeList list(codazi, cfd);
+        for (const Owner &owner : owners(codazi, cfd))
+            list.payees(owner);
+        list.result.leftOut << otherCfsCertifications(codazi, cfd, true);
+        return list.result;
+    });
 }
 
 namespace {
@@ -240,7 +242,7 @@ Result selfEmploymentList(const QString &codazi, const QString &cfd, bool forPic
 
 Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking)
 {
-    return selfEmploymentList(codazi, cfd, forPicking);
+    return inOneView([&] { return selfEmploymentList(codazi, cfd, forPicking); });
 }
 
 void store(const Result &result)
