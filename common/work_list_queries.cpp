@@ -2,6 +2,7 @@
 
 #include "db/prepared.h"
 #include "db/recordset.h"
+#include "left_out.h"
 #include "vb.h"
 
 #include <QHash>
@@ -63,9 +64,20 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
     }
 }
 
-bool presentedElsewhere(const QString &line)
+QString unwalkedPayeeReason(db::Database &database, const QString &codazi, const QString &cfp)
 {
-    return line.contains(PRESENTED_ELSEWHERE + QStringLiteral(" (ditta "));
+    db::Recordset payee = database.openQuery(
+        QStringLiteral("SELECT PERC_11, PERC_13 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+        {codazi, cfp});
+    QString reason;
+    if (payee.eof())
+        reason = QString::fromLatin1(leftout::NO_PAYEE);
+    else if (vb::Trim(payee.text(QStringLiteral("PERC_11"))).isEmpty())
+        reason = QString::fromLatin1(leftout::NO_TYPE);
+    else
+        reason = leftout::orphanHeirReason(payee.text(QStringLiteral("PERC_13")));
+    payee.close();
+    return reason;
 }
 
 void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
@@ -74,20 +86,13 @@ void walkUnreached(db::Database &database, const QString &sql, const QString &co
 {
     db::Recordset rows = database.openQuery(sql, {codazi, cfd});
     for (; !rows.eof(); rows.moveNext()) {
-        const QString cfs = rows.text(QStringLiteral("CFS")).trimmed();
+        const QString cfs = rows.text(QStringLiteral("CFS"));
         const QVariant movedTo = rows.value(QStringLiteral("MOVEDTO"));
-        if (!movedTo.isNull()) {
-            meet(rows.text(QStringLiteral("ITEM")),
-                 QStringLiteral("sostituto ") + cfs + PRESENTED_ELSEWHERE +
-                     QStringLiteral(" (ditta ") + movedTo.toString().trimmed() + QLatin1Char(')'));
-            continue;
-        }
         const QString rowCodazi = rows.text(QStringLiteral("CODAZI"));
-        const QString owner = rowCodazi == codazi
-                                  ? QStringLiteral("dal dichiarante")
-                                  : QStringLiteral("da quello del sostituto ") + rowCodazi;
-        meet(rows.text(QStringLiteral("ITEM")), QStringLiteral("codice fiscale sostituto ") + cfs +
-                                                    QStringLiteral(" diverso ") + owner);
+        meet(rows.text(QStringLiteral("ITEM")),
+             !movedTo.isNull()
+                 ? leftout::presentedElsewhereReason(cfs, movedTo.toString())
+                 : leftout::otherCfsReason(cfs, rowCodazi == codazi ? QString() : rowCodazi));
     }
     rows.close();
 }

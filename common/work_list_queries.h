@@ -121,15 +121,15 @@ inline const QString OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS = unreachedRows("Q
 inline const QString OTHER_CFS_SECTION_ST_LINES = unreachedRows("QUADROST", "ST_1");
 // How a left-out section ST line names its kind; its period stands where a payee would.
 inline const QString SECTION_ST = QStringLiteral("Quadro ST");
-// The words that name a row of an agent another declaration presents; whether the agent moved
-// there or the payroll export listed it under both, that is what holds.
-inline const QString PRESENTED_ELSEWHERE = QStringLiteral(" presentato da altra dichiarazione");
-// Whether a line of leftOutLine names such a row.
-bool presentedElsewhere(const QString &line);
+// Why the employee list of a declaration could not take a certification of the payee `cfp` of
+// the company `codazi`, which no walk of its payees and heirs reached: the payee is missing from
+// the registry, has no type, or is an heir whose deceased payee is not there.
+QString unwalkedPayeeReason(db::Database &database, const QString &codazi, const QString &cfp);
+
 // Walks the rows of one of the queries above for the declaration (codazi, cfd): `meet` gets each
 // row's ITEM and why it is left out, with its CFS: not the declarant's (a row under the
 // declarant's code), not the agent's whose company code the row carries, or an agent's that
-// another declaration presents (PRESENTED_ELSEWHERE).
+// another declaration presents (the reasons of left_out.h).
 void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
                    const QString &cfd,
                    const std::function<void(const QString &item, const QString &reason)> &meet);

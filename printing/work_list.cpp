@@ -157,15 +157,8 @@ QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const Q
         if (taken.contains(all.value(QStringLiteral("SEQ")).toLongLong()))
             continue;
         const QString cfp = all.text(QStringLiteral("CFP"));
-        db::Recordset payee = DATABASE.openQuery(
-            QStringLiteral("SELECT PERC_11 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
-            {ownerCodazi, cfp});
-        const char *reason = payee.eof() ? REASON_NO_PAYEE
-                             : vb::Trim(payee.text(QStringLiteral("PERC_11"))).isEmpty()
-                                 ? REASON_NO_TYPE
-                                 : REASON_ORPHAN_HEIR;
-        payee.close();
-        lines << leftOutLine(codazi, cfd, EMPLOYEE, cfp, reason);
+        lines << leftOutLine(codazi, cfd, EMPLOYEE, cfp,
+                             unwalkedPayeeReason(DATABASE, ownerCodazi, cfp));
     }
     all.close();
     return lines;
@@ -200,14 +193,18 @@ QStringList otherCfsSectionStLines(const QString &codazi, const QString &cfd)
 
 Result employee(const QString &codazi, const QString &cfd)
 {
-    EmployeeList list(codazi, cfd);
-    for (const Owner &owner : owners(codazi, cfd))
-        list.payees(owner);
-    list.result.leftOut << otherCfsCertifications(codazi, cfd, true);
-    return list.result;
+    return inOneView([&] {
+        EmployeeList list(codazi, cfd);
+        for (const Owner &owner : owners(codazi, cfd))
+            list.payees(owner);
+        list.result.leftOut << otherCfsCertifications(codazi, cfd, true);
+        return list.result;
+    });
 }
 
-Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking)
+namespace {
+
+Result selfEmploymentList(const QString &codazi, const QString &cfd, bool forPicking)
 {
     Result result;
     for (const Owner &owner : owners(codazi, cfd)) {
@@ -230,7 +227,8 @@ Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking
                                                     payee.text(QStringLiteral("APARC_2"))),
                                                45, owner.agent, codazi));
             else if (forPicking)
-                result.leftOut << leftOutLine(codazi, cfd, SELF_EMPLOYED, e.cfp, REASON_NO_PAYEE);
+                result.leftOut << leftOutLine(codazi, cfd, SELF_EMPLOYED, e.cfp,
+                                              QString::fromLatin1(leftout::NO_PAYEE));
             payee.close();
             result.entries.append(e);
         }
@@ -238,6 +236,13 @@ Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking
     }
     result.leftOut << otherCfsCertifications(codazi, cfd, false);
     return result;
+}
+
+} // namespace
+
+Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking)
+{
+    return inOneView([&] { return selfEmploymentList(codazi, cfd, forPicking); });
 }
 
 void store(const Result &result)
@@ -253,18 +258,11 @@ void store(const Result &result)
     transaction.commit();
 }
 
-void reportLeftOut(const QStringList &leftOut, const QString &caption, const QString &heading)
+void reportLeftOut(const QStringList &leftOut, const QString &caption, leftout::Run run)
 {
-    if (leftOut.isEmpty())
-        return;
-    constexpr int SHOWN = 20;
-    QString text = QStringLiteral("Attenzione !!!") + platform::CR + platform::CR + heading +
-                   platform::CR + platform::CR;
-    for (int i = 0; i < leftOut.size() && i < SHOWN; ++i)
-        text += leftOut.at(i) + platform::CR;
-    if (leftOut.size() > SHOWN)
-        text += QStringLiteral("... e altre %1").arg(leftOut.size() - SHOWN) + platform::CR;
-    platform::MsgBox(text, platform::vbExclamation + platform::vbOKOnly, caption);
+    if (!leftOut.isEmpty())
+        platform::MsgBox(leftout::boxText(run, leftOut),
+                         platform::vbExclamation + platform::vbOKOnly, caption);
 }
 
 void openTables(bool withAgents)

@@ -4,6 +4,10 @@
 // printed, in which order, under which module number and with which ordinal within their payee,
 // with the line of the pick list that shows each one.
 
+#include "db/database.h"
+#include "left_out.h"
+#include "shared_state.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +17,18 @@
 inline const QString PRINT_REFUSED = QStringLiteral("Non e' possibile stampare le certificazioni");
 
 namespace worklist {
+
+// Reads what `read` reads from one view of the database: one transaction around all its reads,
+// as the telematic run stages inside one, so that no other program's commit falls between two of
+// them. An agent that a selective run moves meanwhile is then listed or named as left out, as the
+// database stood before the move or after it, never both nor neither.
+template <typename Read> auto inOneView(Read read) -> decltype(read())
+{
+    db::Transaction view(DATABASE);
+    auto lists = read();
+    view.commit();
+    return lists;
+}
 
 struct Entry
 {
@@ -33,11 +49,11 @@ struct Result
 
 // The employee certifications: the declarant's payees by fiscal code, each followed by its
 // heirs, then the payees of each agent of the declaration, agent by agent; a payee's
-// certifications in the order they were entered.
+// certifications in the order they were entered. Both lists are read from one view.
 Result employee(const QString &codazi, const QString &cfd);
 // The self-employment certifications: the declarant's, then each agent's. A certification whose
 // payee is missing from the registry has no pick-list line; when the list is for picking it is
-// reported as left out.
+// reported as left out. Both lists are read from one view.
 Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking);
 
 // Empties the work table and writes the entries, in one transaction.
@@ -66,13 +82,8 @@ QStringList otherCfsCertifications(const QString &codazi, const QString &cfd, bo
 // reaches for the same reason: one line each naming the declaration, the period and the CFS.
 QStringList otherCfsSectionStLines(const QString &codazi, const QString &cfd);
 
-// The box that names the certifications left out, when there are any, under `heading`.
-void reportLeftOut(
-    const QStringList &leftOut, const QString &caption,
-    const QString &heading = QStringLiteral("Le seguenti certificazioni non sono state stampate:"));
-
-inline constexpr const char *REASON_ORPHAN_HEIR = "erede senza percettore deceduto";
-inline constexpr const char *REASON_NO_TYPE = "tipo percettore mancante";
-inline constexpr const char *REASON_NO_PAYEE = "percettore non in anagrafica";
+// The box that names the certifications and section ST lines left out, when there are any, with
+// what to do about them, in the words of `run` (the print or the reconciliation).
+void reportLeftOut(const QStringList &leftOut, const QString &caption, leftout::Run run);
 
 } // namespace worklist

@@ -51,8 +51,11 @@ void markRefused(QWidget *box)
 
 bool isBlackOnYellow(const QWidget *box)
 {
-    return box->palette().color(QPalette::Base) == kit::vbColour(kit::colour::yellow) &&
-           box->palette().color(QPalette::Text) == kit::vbColour(kit::colour::black);
+    // The colours the window gave the box: a disabled box shows its text greyed.
+    return box->palette().color(QPalette::Active, QPalette::Base) ==
+               kit::vbColour(kit::colour::yellow) &&
+           box->palette().color(QPalette::Active, QPalette::Text) ==
+               kit::vbColour(kit::colour::black);
 }
 
 QString selectedLine(const QListWidget *list)

@@ -1,6 +1,7 @@
 #include "record_g.h"
 
 #include "column_map.h"
+#include "left_out.h"
 #include "record_engine.h"
 #include "record_g_maps.h"
 #include "shared_state.h"
@@ -73,9 +74,9 @@ void LAVDIPENDENTE()
         }
         RSPERCETTORI.seek({list.value("CODAZI"), list.value("CFP")});
         if (RSPERCETTORI.noMatch() || !complete) {
-            recordLeftOut(
-                QStringLiteral("Lav.Dip."), list.text("CFP"),
-                QString::fromLatin1(RSPERCETTORI.noMatch() ? REASON_NO_PAYEE : REASON_INCOMPLETE));
+            recordLeftOut(QStringLiteral("Lav.Dip."), list.text("CFP"),
+                          QString::fromLatin1(RSPERCETTORI.noMatch() ? leftout::NO_PAYEE
+                                                                     : leftout::INCOMPLETE));
             continue;
         }
         const QString cfp = RSPERCETTORI.text("CFP");

@@ -1,6 +1,7 @@
 #include "record_h.h"
 
 #include "column_map.h"
+#include "left_out.h"
 #include "record_engine.h"
 #include "record_h_maps.h"
 #include "shared_state.h"
@@ -70,7 +71,7 @@ void LAVAUTONOMO()
         if (RSQUADROLAUT.noMatch() || RSPERCPARCELLE.noMatch()) {
             recordLeftOut(
                 QStringLiteral("Lav.Aut."), list.text("CFP"),
-                QString::fromLatin1(RSQUADROLAUT.noMatch() ? REASON_MISSING : REASON_NO_PAYEE));
+                QString::fromLatin1(RSQUADROLAUT.noMatch() ? leftout::MISSING : leftout::NO_PAYEE));
             continue;
         }
         const QString cfp = RSPERCPARCELLE.text("CFP");

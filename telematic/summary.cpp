@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "file_writer.h"
+#include "left_out.h"
 #include "platform/printer.h"
 #include "telematic_state.h"
 #include "vb.h"
@@ -21,22 +22,7 @@ constexpr int CONTINUATION = 21;
 // words over lines that go on indented, so that no reason runs off the sheet.
 QStringList fitted(const QString &entry)
 {
-    const int width = int(DASHES.size());
-    QStringList out;
-    QString rest = entry;
-    int room = width;
-    while (rest.size() > room) {
-        int cut = int(rest.lastIndexOf(QLatin1Char(' '), room));
-        if (cut <= 0)
-            cut = room;
-        out << rest.left(cut).trimmed();
-        rest = rest.mid(cut).trimmed();
-        room = width - CONTINUATION;
-    }
-    out << rest;
-    for (qsizetype i = 1; i < out.size(); ++i)
-        out[i] = QString(CONTINUATION, QLatin1Char(' ')) + out[i];
-    return out;
+    return leftout::wrapped(entry, int(DASHES.size()), CONTINUATION);
 }
 
 class SummaryPrint
@@ -135,14 +121,21 @@ private:
         lines = 7;
     }
 
-    // What the run could not put into the files, so that the office completes or corrects it.
+    // What the run could not put into the files, so that the office completes or corrects it:
+    // each listing followed by what to do about its rows.
     void leftOut()
     {
+        using leftout::Run;
         listing(QStringLiteral("Dichiarazioni non inserite nei file (importo troppo lungo per il "
                                "campo):"),
-                DICHIARAZIONIESCLUSE);
-        listing(QStringLiteral("Certificazioni non inserite nei file:"), CERTIFICATIESCLUSI,
-                presentedElsewhereAdvice(CERTIFICATIESCLUSI));
+                DICHIARAZIONIESCLUSE, leftout::advice(Run::Send, {}, true));
+        QStringList certifications, stLines;
+        for (const QString &line : std::as_const(CERTIFICATIESCLUSI))
+            (leftout::sectionStLine(line) ? stLines : certifications) << line;
+        listing(QStringLiteral("Certificazioni non inserite nei file:"), certifications,
+                leftout::advice(Run::Send, certifications));
+        listing(QStringLiteral("Righe del quadro ST non inserite nei file:"), stLines,
+                leftout::advice(Run::Send, stLines));
         listing(QStringLiteral("Numero percipienti diverso dai moduli scritti (ricalcolare dal "
                                "frontespizio):"),
                 CONTATORIDIFFORMI);
@@ -172,14 +165,17 @@ private:
                 ++lines;
             }
         }
-        if (!advice.isEmpty()) {
-            if (lines + 1 + advice.size() >= PAGE_LINES) {
+        // Each step a paragraph of its own, after an empty line, broken between words within the
+        // width of the sheet.
+        for (const QString &step : advice) {
+            const QStringList printed = leftout::wrapped(step, int(DASHES.size()), 0);
+            if (lines + 1 + printed.size() >= PAGE_LINES) {
                 p.newPage();
                 pageHeader();
             }
             p.print();
             ++lines;
-            for (const QString &line : advice) {
+            for (const QString &line : printed) {
                 p.print(line);
                 ++lines;
             }

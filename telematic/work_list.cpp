@@ -2,6 +2,7 @@
 
 #include "db/prepared.h"
 #include "db/recordset.h"
+#include "left_out.h"
 #include "platform/dialogs.h"
 #include "record_engine.h"
 #include "shared_state.h"
@@ -10,8 +11,6 @@
 #include "work_list_queries.h"
 
 #include <QSet>
-
-#include <algorithm>
 
 namespace {
 
@@ -151,30 +150,13 @@ void listOwner(ListWriter &list, db::Prepared &heirs, db::Prepared &payees, cons
                [&](const QString &cfp) { addCertifications(list, read, cfp); });
 }
 
-// Why the list could not take a certification of this owner's payee.
-QString employeeReason(const QString &codazi, const QString &cfp)
-{
-    db::Recordset payee = DATABASE.openQuery(
-        QStringLiteral("SELECT PERC_11 FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
-        {codazi, cfp});
-    QString reason;
-    if (payee.eof())
-        reason = QString::fromLatin1(REASON_NO_PAYEE);
-    else if (payee.value(QStringLiteral("PERC_11")).isNull())
-        reason = QString::fromLatin1(REASON_NO_TYPE);
-    else
-        reason = QString::fromLatin1(REASON_ORPHAN_HEIR);
-    payee.close();
-    return reason;
-}
-
 void recordUnlisted(const ListWriter &list, const Owner &owner, const OwnerCertifications &read)
 {
     for (const Certification &c : read.all) {
         if (list.listed.contains(c.key))
             continue;
         const QString cfp = c.fields[3].isNull() ? QString() : c.fields[3].toString();
-        recordLeftOut(EMPLOYEE, cfp, employeeReason(owner.codazi, cfp));
+        recordLeftOut(EMPLOYEE, cfp, unwalkedPayeeReason(DATABASE, owner.codazi, cfp));
     }
 }
 
@@ -243,58 +225,8 @@ void recordUnreachedSectionStLines()
 
 void reportLeftOut(const QString &caption)
 {
-    if (CERTIFICATIESCLUSI.isEmpty() && DICHIARAZIONIESCLUSE.isEmpty())
-        return;
-    // The box shows the first lines of each list; the printed summary lists them all.
-    constexpr int SHOWN = 20;
-    auto block = [](const QString &heading, const QStringList &lines) {
-        QString text = heading + platform::CR + platform::CR;
-        for (int i = 0; i < lines.size() && i < SHOWN; ++i)
-            text += lines.at(i) + platform::CR;
-        if (lines.size() > SHOWN)
-            text += QStringLiteral("... e altre ") + QString::number(lines.size() - SHOWN) +
-                    QStringLiteral(" (vedere la stampa riepilogativa)") + platform::CR;
-        return text + platform::CR;
-    };
-    QString text = QStringLiteral("Attenzione !!!") + platform::CR + platform::CR;
-    if (!DICHIARAZIONIESCLUSE.isEmpty())
-        text += block(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file "
-                                     "telematico perche' un importo supera la lunghezza del "
-                                     "proprio campo:"),
-                      DICHIARAZIONIESCLUSE);
-    if (!CERTIFICATIESCLUSI.isEmpty())
-        text += block(QStringLiteral("Le seguenti certificazioni non sono state inserite nel file "
-                                     "telematico:"),
-                      CERTIFICATIESCLUSI);
-    // Rows an agent has under a declaration that no longer presents it are not incomplete: what
-    // to do about them is said apart.
-    const bool incomplete = !std::all_of(CERTIFICATIESCLUSI.cbegin(), CERTIFICATIESCLUSI.cend(),
-                                         worklistsql::presentedElsewhere);
-    QStringList advice;
-    if (!DICHIARAZIONIESCLUSE.isEmpty() && incomplete)
-        advice << QStringLiteral("Correggere gli importi indicati, completare le anagrafiche dei "
-                                 "percettori e le certificazioni e ripetere la generazione");
-    else if (!DICHIARAZIONIESCLUSE.isEmpty())
-        advice << QStringLiteral("Correggere gli importi indicati e ripetere la generazione");
-    else if (incomplete)
-        advice << QStringLiteral("Completare le anagrafiche dei percettori e le certificazioni e "
-                                 "ripetere la generazione");
-    const QStringList elsewhere = presentedElsewhereAdvice(CERTIFICATIESCLUSI);
-    if (!elsewhere.isEmpty())
-        advice << elsewhere.join(QLatin1Char(' '));
-    text += advice.join(platform::CR + platform::CR);
-    platform::MsgBox(text, platform::vbInformation, caption);
-}
-
-QStringList presentedElsewhereAdvice(const QStringList &leftOut)
-{
-    if (std::none_of(leftOut.cbegin(), leftOut.cend(), worklistsql::presentedElsewhere))
-        return {};
-    return {QStringLiteral("Le righe di un sostituto presentato da altra dichiarazione restano "
-                           "in archivio"),
-            QStringLiteral("sotto questa, ma non sono inviate: se le appartengono, collegare di "
-                           "nuovo il"),
-            QStringLiteral("sostituto a questa dichiarazione (Cod. Azienda collegata "
-                           "nell'anagrafica"),
-            QStringLiteral("sostituti) e ripetere la generazione.")};
+    const QString text =
+        leftout::boxText(leftout::Run::Send, CERTIFICATIESCLUSI, DICHIARAZIONIESCLUSE);
+    if (!text.isEmpty())
+        platform::MsgBox(text, platform::vbInformation, caption);
 }

@@ -30,16 +30,6 @@ void recordLeftOut(const QString &kind, const QString &cfp, const QString &reaso
 // nothing when the two agree.
 void recordCounterMismatch(const QString &kind, qint64 announced, qint64 written);
 
-// The reasons a certification is left out.
-inline constexpr const char *REASON_ORPHAN_HEIR = "erede senza percettore deceduto";
-inline constexpr const char *REASON_NO_TYPE = "tipo percettore mancante";
-inline constexpr const char *REASON_NO_PAYEE = "percettore non in anagrafica";
-inline constexpr const char *REASON_INCOMPLETE = "certificazione incompleta";
-inline constexpr const char *REASON_MISSING = "certificazione non trovata";
-
-// What the office can do about rows left out because another declaration presents their agent,
-// in lines that fit the printed summary; empty when `leftOut` names no such row.
-QStringList presentedElsewhereAdvice(const QStringList &leftOut);
-
-// Shows the certifications left out by the run, when there are any, under `caption`.
+// Shows what the run left out (the certifications and section ST lines, the declarations with an
+// amount too wide), when there is any, with what to do about it, under `caption`.
 void reportLeftOut(const QString &caption);

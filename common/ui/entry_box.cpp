@@ -1,5 +1,7 @@
 #include "entry_box.h"
 
+#include "ui/kit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -35,6 +37,31 @@ EntryBox::EntryBox(QWidget *parent) : QLineEdit(parent)
 {
     setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, &EntryBox::Change);
+    greyWhenDisabled();
+}
+
+void EntryBox::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    // The windows colour a box in every state at once (black on white, black on yellow).
+    if (event->type() == QEvent::PaletteChange)
+        greyWhenDisabled();
+}
+
+void EntryBox::greyWhenDisabled()
+{
+    QPalette p = palette();
+    const QColor text = kit::vbColour(kit::colour::darkGrey);
+    // A box the window has marked for the clerk (black on yellow) keeps its mark.
+    const QColor given = p.color(QPalette::Active, QPalette::Base);
+    const QColor ground =
+        given == kit::vbColour(kit::colour::white) ? kit::vbColour(kit::colour::grey) : given;
+    if (p.color(QPalette::Disabled, QPalette::Text) == text &&
+        p.color(QPalette::Disabled, QPalette::Base) == ground)
+        return;
+    p.setColor(QPalette::Disabled, QPalette::Text, text);
+    p.setColor(QPalette::Disabled, QPalette::Base, ground);
+    setPalette(p);
 }
 
 void EntryBox::setKeyPress(std::function<void(int &keyAscii)> handler)

@@ -21,6 +21,8 @@
 // typed as Backspace over what they remove (from the keyboard or the box's menu); undo and redo
 // are not offered; dropping text is off. Keys that edit nothing (arrows, Home, End, Tab, copy,
 // select all) keep QLineEdit's behaviour.
+// A disabled box looks disabled, grey text on a grey ground where the window gives it white, so
+// that nobody clicks it believing to type there; a box marked on another ground keeps it.
 class EntryBox : public QLineEdit, public TextBox
 {
     Q_OBJECT
@@ -56,6 +58,7 @@ signals:
     void LostFocus();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -65,6 +68,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Gives the palette's disabled group the look of a box that takes no input.
+    void greyWhenDisabled();
     // The key as the handler left it (0 when dropped).
     int typeKey(int keyAscii);
     // QLineEdit's handling of a key that types nothing; a move of the caret or the selection is

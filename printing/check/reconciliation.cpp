@@ -393,6 +393,20 @@ worklist::Result agentsSelfEmployed(const QString &codazi, const QString &cfd)
     return list;
 }
 
+Passes employeePasses(const QString &codazi, const QString &cfd)
+{
+    return worklist::inOneView([&] {
+        return Passes{ownEmployees(codazi, cfd), agentsEmployees(codazi, cfd)};
+    });
+}
+
+Passes selfEmployedPasses(const QString &codazi, const QString &cfd)
+{
+    return worklist::inOneView([&] {
+        return Passes{ownSelfEmployed(codazi, cfd), agentsSelfEmployed(codazi, cfd)};
+    });
+}
+
 void printEmployeePage1(const Totals &totals, const Head &head, int truncated)
 {
     pageFont(9);

@@ -63,6 +63,16 @@ worklist::Result agentsEmployees(const QString &codazi, const QString &cfd);
 worklist::Result ownSelfEmployed(const QString &codazi, const QString &cfd);
 worklist::Result agentsSelfEmployed(const QString &codazi, const QString &cfd);
 
+// A company's two lists of one kind, its own certifications and its agents', read from one view
+// of the database: an agent that another program moves to or from the company meanwhile is in
+// exactly one of them or named as left out, as the database stood before the move or after it.
+struct Passes
+{
+    worklist::Result own, agents;
+};
+Passes employeePasses(const QString &codazi, const QString &cfd);
+Passes selfEmployedPasses(const QString &codazi, const QString &cfd);
+
 // What the head of a form names: the modules totalled and the declarant's and agent's codes of
 // the last certification read.
 struct Head

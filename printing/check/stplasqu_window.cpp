@@ -460,9 +460,7 @@ void STPLASQU::onStampa()
     label7->clear();
     repaintNow(label7);
     ImpostaDefaultTutti();
-    worklist::reportLeftOut(
-        leftOut, caption(),
-        QStringLiteral("Le seguenti certificazioni non sono state totalizzate:"));
+    worklist::reportLeftOut(leftOut, caption(), leftout::Run::Total);
     if (certificationLost)
         MsgBox(QStringLiteral("Attenzione !!! Stampa terminata con errori: non tutte le "
                               "certificazioni sono state totalizzate"),
@@ -485,10 +483,11 @@ void STPLASQU::ESTRAILAVDIP()
     const QString line = list2->currentItem()->text();
     const QString codazi = vb::Mid(line, 1, 3), cfd = vb::Mid(line, 5, 16);
     formJob = jobName({codazi, QStringLiteral("quadratura_lavoro_dipendente")});
-    listPass(reconciliation::ownEmployees(codazi, cfd));
+    const reconciliation::Passes passes = reconciliation::employeePasses(codazi, cfd);
+    listPass(passes.own);
     STAMPAQUADLAVDIP();
     formJob = jobName({codazi, QStringLiteral("quadratura_lavoro_dipendente_sostituti")});
-    listPass(reconciliation::agentsEmployees(codazi, cfd));
+    listPass(passes.agents);
     STAMPAQUADLAVDIP();
 }
 
@@ -499,10 +498,11 @@ void STPLASQU::ESTRAILAVAUT()
     const QString line = list2->currentItem()->text();
     const QString codazi = vb::Mid(line, 1, 3), cfd = vb::Mid(line, 5, 16);
     formJob = jobName({codazi, QStringLiteral("quadratura_lavoro_autonomo")});
-    listPass(reconciliation::ownSelfEmployed(codazi, cfd));
+    const reconciliation::Passes passes = reconciliation::selfEmployedPasses(codazi, cfd);
+    listPass(passes.own);
     STAMPAQUADLAVAUT();
     formJob = jobName({codazi, QStringLiteral("quadratura_lavoro_autonomo_sostituti")});
-    listPass(reconciliation::agentsSelfEmployed(codazi, cfd));
+    listPass(passes.agents);
     STAMPAQUADLAVAUT();
 }
 

@@ -808,7 +808,7 @@ void STPLASER::STAMPATUTTI()
     label7[0]->clear();
     repaintNow(label7[0]);
     ImpostaDefaultTutti();
-    worklist::reportLeftOut(leftOut, caption());
+    worklist::reportLeftOut(leftOut, caption(), leftout::Run::Print);
     reportEnd();
 }
 
@@ -1227,7 +1227,7 @@ void STPLASER::onOption4(int index)
         }
     }
     check2->setEnabled(true);
-    worklist::reportLeftOut(leftOut, caption());
+    worklist::reportLeftOut(leftOut, caption(), leftout::Run::Print);
 }
 
 void STPLASER::onCheck2()

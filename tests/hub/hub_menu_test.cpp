@@ -4,6 +4,7 @@
 #include "mdi770.h"
 
 #include "common.h"
+#include "left_out.h"
 #include "tests/support/child_process.h"
 
 #include <QAction>
@@ -256,4 +257,19 @@ TEST_F(HubTest, ExitEndsTheHub)
         EXPECT_TRUE(result.boxes.isEmpty());
         EXPECT_FALSE(db::Database::inUse(office.yearDatabase()));
     }
+}
+
+// The programs tell the office what to do about the rows they leave out by naming the items of
+// this menu that start the programs to use: each is there as they name it, and can be chosen.
+TEST_F(HubTest, TheItemsTheAdviceOfTheProgramsNamesAreInTheMenu)
+{
+    MDI770 window;
+    window.load();
+    QStringList offered;
+    for (const QAction *action : window.findChildren<QAction *>())
+        if (action->isEnabled() && action->isVisible())
+            offered << action->text().remove(u'&');
+    for (const QString &item : leftout::menuItems())
+        EXPECT_TRUE(offered.contains(item)) << item.toStdString();
+    EXPECT_TRUE(office.dialogs.shown().isEmpty());
 }

@@ -185,6 +185,16 @@ TEST_F(SectionsTest, LinesOfAnotherCfsAreNamedRatherThanPassedOver)
                              QStringLiteral(" codice fiscale sostituto ") + AGENT2 +
                              QStringLiteral(" diverso da quello del sostituto 101")))
         << box.toStdString();
+    // Under a heading that says they are lines of section ST, then what clears them.
+    EXPECT_TRUE(box.contains(QStringLiteral("Le seguenti righe del quadro ST non sono state "
+                                            "stampate:\r\r") +
+                             head))
+        << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("certificazioni"))) << box.toStdString();
+    EXPECT_TRUE(box.section(QStringLiteral("\r\r"), -1)
+                    .startsWith(QStringLiteral("Codice fiscale sostituto diverso:")))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("'Importazione dati per mod.770/2007 da Vendaro'")));
     EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Stampa terminata"));
 }
 

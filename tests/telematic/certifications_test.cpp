@@ -162,10 +162,11 @@ TEST_F(Certifications, EmployeeListPutsHeirsAfterTheirDeceasedAndAgentsLast)
     for (; !printed.eof(); printed.moveNext())
         EXPECT_EQ(printed.text("stampato"), "N") << "no printed flag stored";
     // The list could not take two certifications: each is recorded with its payee and reason.
-    EXPECT_EQ(CERTIFICATIESCLUSI, (QStringList{"001 " + cf16(CFD) + " Lav.Dip. " + cf16(UNTYPED) +
-                                                   " tipo percettore mancante",
-                                               "001 " + cf16(CFD) + " Lav.Dip. " + cf16(ORPHAN) +
-                                                   " erede senza percettore deceduto"}));
+    EXPECT_EQ(CERTIFICATIESCLUSI,
+              (QStringList{"001 " + cf16(CFD) + " Lav.Dip. " + cf16(UNTYPED) +
+                               " tipo percettore mancante",
+                           "001 " + cf16(CFD) + " Lav.Dip. " + cf16(ORPHAN) +
+                               " erede senza percettore deceduto XXXXXXXXXXXXXXXX"}));
 }
 
 TEST_F(Certifications, OneModulePerPayeeWithItsCertificationsInRows)
@@ -388,13 +389,30 @@ TEST_F(Certifications, LeftOutCertificationsInTheMessageAndTheSummary)
     ASSERT_EQ(office.dialogs.shown().size(), 1);
     for (const QString &line : CERTIFICATIESCLUSI)
         EXPECT_TRUE(office.dialogs.last().text.contains(line)) << line.toStdString();
+    // What to do about each kind, once each, the payees' registry before the certification.
+    const QStringList paragraphs = office.dialogs.last().text.split(QStringLiteral("\r\r"));
+    ASSERT_GE(paragraphs.size(), 3);
+    const QStringList labels = {QStringLiteral("Tipo percettore mancante:"),
+                                QStringLiteral("Erede senza percettore deceduto:"),
+                                QStringLiteral("Certificazione incompleta:")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(paragraphs[paragraphs.size() - 3 + i].startsWith(labels[i]))
+            << paragraphs[paragraphs.size() - 3 + i].toStdString();
 
     platform::RecordingPrinter printer;
     STAMPARESOCONTO(printer, {});
     const QStringList lines = printer.endedJobs().value(0).lines();
     const qsizetype heading = lines.indexOf("Certificazioni non inserite nei file:");
     ASSERT_GE(heading, 0);
-    EXPECT_EQ(lines.mid(heading + 1, 3), CERTIFICATIESCLUSI);
+    // An entry wider than the sheet goes on over lines indented under its kind.
+    QStringList entries;
+    for (const QString &line : lines.mid(heading + 1, 4)) {
+        if (line.startsWith(QString(21, u' ')))
+            entries.last() += u' ' + line.trimmed();
+        else
+            entries << line;
+    }
+    EXPECT_EQ(entries.mid(0, 3), CERTIFICATIESCLUSI);
 }
 
 } // namespace

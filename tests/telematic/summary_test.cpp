@@ -129,6 +129,100 @@ TEST_F(Summary, LongPathsTakeTwoLinesAndPagesContinueTheirFile)
     EXPECT_TRUE(lines[continued + 4].startsWith(QStringLiteral("053 CF053")));
 }
 
+// What the run left out closes the list of files: each listing under its heading, the
+// certifications apart from the section ST lines, then one paragraph for each kind of row it holds,
+// saying what to do. Every line keeps to the 80 columns of the sheet, and a paragraph is never
+// split between two pages.
+TEST_F(Summary, LeftOutListingsEndWithTheirStepsWithinTheSheet)
+{
+    const QString head = QStringLiteral("001 RSSMRA80A01H501U ");
+    const QString moved = QStringLiteral(" sostituto 09876543210 presentato da altra "
+                                         "dichiarazione (ditta 002)");
+    const QString dashes(80, u'-');
+    // Each listing and the kinds of its paragraphs, in order.
+    const struct
+    {
+        const char *heading;
+        QStringList labels;
+    } listings[] = {
+        {"Dichiarazioni non inserite nei file (importo troppo lungo per il campo):",
+         {"Importo troppo lungo:"}},
+        {"Certificazioni non inserite nei file:",
+         {"Percettore lav.dip. non in anagrafica:", "Erede senza percettore deceduto:",
+          "Sostituto presentato da altra dichiarazione:"}},
+        {"Righe del quadro ST non inserite nei file:",
+         {"Codice fiscale sostituto diverso:", "Sostituto presentato da altra dichiarazione:"}},
+    };
+    QStringList labels;
+    for (const auto &l : listings)
+        labels << l.labels;
+    // The list of files longer by one declaration each time, so that the page ends at every line
+    // of what follows it.
+    for (int declarations = 30; declarations <= 56; ++declarations) {
+        SCOPED_TRACE(declarations);
+        NOMEFILEAZIENDA.clear();
+        for (int i = 1; i <= declarations; ++i)
+            NOMEFILEAZIENDA << entry(i, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                                     QStringLiteral("S S N S N"), 1);
+        DICHIARAZIONIESCLUSE = {head + QStringLiteral("Lav.Dip. BNCLGU75B02F205X campo DB001050 "
+                                                      "importo 12345678901234 troppo lungo")};
+        CERTIFICATIESCLUSI = {
+            head + QStringLiteral("Quadro ST 012007           codice fiscale sostituto "
+                                  "09876543210 diverso da quello del sostituto 101"),
+            head + QStringLiteral("Lav.Dip. BNCLGU75B02F205X percettore non in anagrafica"),
+            head + QStringLiteral("Lav.Dip. ZZZRFN70A01F205Q erede senza percettore deceduto "
+                                  "VRDGPP40C03L219Y"),
+            head + QStringLiteral("Lav.Aut. BNCLGU75B02F205X") + moved,
+            head + QStringLiteral("Quadro ST 022007          ") + moved,
+        };
+        platform::RecordingPrinter printer;
+        STAMPARESOCONTO(printer, {1, CAPTIONS});
+        ASSERT_EQ(printer.endedJobs().size(), 1);
+        const auto pages = printer.endedJobs()[0].pages;
+        // The lines of the pages without the header that opens each of them.
+        QStringList lines;
+        QList<int> pageOf;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList printed = pages[p].lines();
+            const bool header =
+                printed.size() > 7 &&
+                printed[1].startsWith(QStringLiteral("Lista riassuntiva dei file generati"));
+            for (const QString &line : printed.mid(header ? 7 : 0)) {
+                lines << line;
+                pageOf << p;
+            }
+        }
+        const qsizetype notes =
+            lines.indexOf(QStringLiteral("NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE"));
+        ASSERT_GT(notes, 0);
+        for (const QString &line : lines.mid(0, notes - 1))
+            EXPECT_LE(line.size(), 80) << line.toStdString();
+
+        qsizetype from = 0;
+        for (const auto &l : listings) {
+            SCOPED_TRACE(l.heading);
+            const qsizetype at = lines.indexOf(QLatin1String(l.heading), from);
+            ASSERT_GT(at, from);
+            QStringList opened;
+            qsizetype i = at + 1;
+            for (; i < lines.size() && lines.at(i) != dashes; ++i)
+                if (lines.at(i).isEmpty() && i + 1 < lines.size() &&
+                    !lines.at(i + 1).startsWith(dashes))
+                    opened << lines.at(i + 1).section(u':', 0, 0) + u':';
+            EXPECT_EQ(opened, l.labels);
+            from = i;
+        }
+        // A paragraph ends on the page where it begins.
+        for (qsizetype j = 0; j < lines.size(); ++j) {
+            if (!labels.contains(lines[j].section(u':', 0, 0) + u':'))
+                continue;
+            for (qsizetype k = j + 1; k < lines.size() && !lines[k].isEmpty() && lines[k] != dashes;
+                 ++k)
+                EXPECT_EQ(pageOf[k], pageOf[j]) << lines[j].toStdString();
+        }
+    }
+}
+
 TEST_F(Summary, NotesLines)
 {
     const QStringList notes = CARICANOTE();

@@ -5,6 +5,8 @@
 #include "database_access.h"
 #include "db/staging_owner.h"
 #include "floppy_writer.h"
+#include "full_import.h"
+#include "import_fixture.h"
 #include "platform/printer.h"
 #include "send_office.h"
 #include "supmagne_window.h"
@@ -149,6 +151,13 @@ public:
         for (int i = 0; i < boxes; ++i)
             office->dialogs.answer(vbOK);
         click(QStringLiteral("cmdgenera_0"));
+    }
+    // The telematic files of earlier runs, so that the next run writes the first number again.
+    void removeTelematicFiles() const
+    {
+        for (const QString &f :
+             QDir(office->archive()).entryList({QStringLiteral("MOD77007.*")}, QDir::Files))
+            QFile::remove(office->archive() + u'/' + f);
     }
     bool yellow(int n) const
     {
@@ -667,7 +676,7 @@ TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
     writeEverything(2);
 
     const QString leftOut = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") +
-                            orphan + QStringLiteral(" erede senza percettore deceduto");
+                            orphan + QStringLiteral(" erede senza percettore deceduto NESSUNO");
     ASSERT_EQ(office->dialogs.shown().size(), 2);
     EXPECT_TRUE(office->dialogs.shown().first().text.contains(leftOut));
     EXPECT_EQ(office->dialogs.shown().first().title, window->caption());
@@ -683,7 +692,7 @@ TEST_F(SendWindow, CertificationsLeftOutAreToldAndPrintedWithTheirPayee)
     const qsizetype heading =
         lines.indexOf(QStringLiteral("Certificazioni non inserite nei file:"));
     ASSERT_GE(heading, 0);
-    EXPECT_EQ(lines.value(heading + 1), leftOut);
+    EXPECT_EQ(printedEntries(lines, heading + 1).value(0), leftOut);
 }
 
 // Agent 005 of the company, now presented by the person's declaration: its certifications and its
@@ -739,23 +748,17 @@ TEST_F(SendWindow, AMovedAgentsRowsLeftUnderTheDeclarationItLeftAreNamed)
     const QString box = office->dialogs.shown().first().text;
     for (const QString &line : named)
         EXPECT_TRUE(box.contains(line)) << box.toStdString();
-    // The rows are not incomplete: the box says what to do about them, and only that.
-    const QStringList advice = presentedElsewhereAdvice(named);
-    ASSERT_EQ(advice.size(), 4);
-    EXPECT_TRUE(box.endsWith(platform::CR + advice.join(QLatin1Char(' ')))) << box.toStdString();
-    EXPECT_FALSE(box.contains(QStringLiteral("Completare"))) << box.toStdString();
 
     const QStringList lines = printer.endedJobs().value(0).lines();
-    const qsizetype heading =
-        lines.indexOf(QStringLiteral("Certificazioni non inserite nei file:"));
-    ASSERT_GE(heading, 0);
-    qsizetype end = 0;
-    QStringList printed = printedEntries(lines, heading + 1, &end);
+    QStringList printed;
+    for (const char *heading :
+         {"Certificazioni non inserite nei file:", "Righe del quadro ST non inserite nei file:"}) {
+        const qsizetype at = lines.indexOf(QLatin1String(heading));
+        ASSERT_GE(at, 0) << heading;
+        printed << printedEntries(lines, at + 1);
+    }
     printed.sort();
     EXPECT_EQ(printed, named);
-    EXPECT_EQ(lines.mid(end, 6),
-              QStringList{QString()} + advice + QStringList{QString(80, QLatin1Char('-'))})
-        << "the advice under the rows, each line within the summary's width";
     EXPECT_EQ(stored(), 3) << "nothing deleted";
 }
 
@@ -833,6 +836,323 @@ TEST_F(SendWindow, ADeclarationWithAnAmountTooWideIsNamedAndLeftOut)
     for (const QString &line : lines)
         EXPECT_FALSE(line.contains(PERSON) && line.contains(QStringLiteral("MOD77007")))
             << line.toStdString();
+}
+
+// What the run tells for each kind of row it leaves out: the row under a heading that says what it
+// is (a certification, a section ST line, a declaration), and one paragraph that names what the
+// office can do about that kind, and about no other kind, in the box and in the printed summary.
+struct LeftOutCase
+{
+    const char *kind;
+    std::function<void()> add; // the rows, added while the database is open
+    QStringList named;         // the lines the run names: certifications and section ST lines
+    QStringList tooWide;       // the lines of declarations left out for an amount too wide
+    QString label;             // the opening words of the paragraph, before its colon
+    QStringList steps;         // what the paragraph names for the office to do
+};
+
+const QString PAYEE = QStringLiteral("BNCLGU75B02F205X");
+const QString OLD_CFS = QStringLiteral("09876543210");
+const QString NEW_CFS = QStringLiteral("09876543219");
+
+QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
+                    const QString &item, const QString &reason)
+{
+    return codazi + u' ' + cf16(cfd) + u' ' + kind + u' ' + cf16(item) + u' ' + reason;
+}
+
+void addPayee(const QString &cfp, const QVariant &type, const QVariant &deceased = {})
+{
+    txtest::addRow(QStringLiteral("PERCETTORI"), {{"CODAZI", "001"},
+                                                  {"CFP", cf16(cfp)},
+                                                  {"PERC_1", "B"},
+                                                  {"PERC_11", type},
+                                                  {"PERC_13", deceased}});
+}
+
+void addCertificationRow(const QString &codazi, const QString &cfd, const QString &cfs)
+{
+    txtest::addRow(QStringLiteral("QUADROLDIP1"), {{"CODAZI", codazi},
+                                                   {"CFD", cf16(cfd)},
+                                                   {"CFS", cf16(cfs)},
+                                                   {"CFP", cf16(PAYEE)},
+                                                   {"LDIP1_1", 10.0}});
+}
+
+// An agent that the person's declaration 001 presents.
+void addAgentOf001(const QString &codazi, const QString &cfs)
+{
+    txtest::addRow(
+        QStringLiteral("ANAGSOSTITUTI"),
+        {{"CODAZI", codazi}, {"CFS", cf16(cfs)}, {"ASOST_1", "Beta"}, {"ASOST_10", "001"}});
+}
+
+void addSectionStLine(const QString &codazi, const QString &cfd, const QString &cfs)
+{
+    txtest::addRow(QStringLiteral("QUADROST"), {{"CODAZI", codazi},
+                                                {"CFD", cf16(cfd)},
+                                                {"CFS", cf16(cfs)},
+                                                {"ST_1", "012007"},
+                                                {"ST_2", 10.0}});
+}
+
+const QString PAYEES_ITEM =
+    QStringLiteral("'Percettori Lavoro dipendente / Assimilati /Assistenza fiscale'");
+const QString FULL_IMPORT = QStringLiteral("'Importazione dati per mod.770/2007 da Vendaro'");
+const QString SELECTIVE_IMPORT =
+    QStringLiteral("'Importazione Selettiva dati per mod.770/2007 da Vendaro'");
+
+QList<LeftOutCase> leftOutCases()
+{
+    const auto person = [](const char *kind, const QString &item, const QString &reason) {
+        return leftOutLine(QStringLiteral("001"), PERSON, QLatin1String(kind), item, reason);
+    };
+    const QString wideLine = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") +
+                             PAYEE +
+                             QStringLiteral(" campo DB001050 importo 12345678901234 troppo lungo");
+    const QString moved = QStringLiteral(" sostituto ") + OLD_CFS +
+                          QStringLiteral(" presentato da altra dichiarazione (ditta 001)");
+    const QString oldCode = QStringLiteral("codice fiscale sostituto ") + OLD_CFS +
+                            QStringLiteral(" diverso da quello del sostituto 101");
+    return {
+        {"employee payee missing from the registry",
+         [] { addPersonCertification(PAYEE); },
+         {person("Lav.Dip.", PAYEE, QStringLiteral("percettore non in anagrafica"))},
+         {},
+         QStringLiteral("Percettore lav.dip. non in anagrafica"),
+         {PAYEES_ITEM}},
+        {"payee without a type",
+         [] {
+             addPayee(PAYEE, QVariant());
+             addPersonCertification(PAYEE);
+         },
+         {person("Lav.Dip.", PAYEE, QStringLiteral("tipo percettore mancante"))},
+         {},
+         QStringLiteral("Tipo percettore mancante"),
+         {PAYEES_ITEM}},
+        {"heir whose deceased payee is missing",
+         [] {
+             addPayee(PAYEE, QStringLiteral("E"), cf16(QStringLiteral("VRDGPP40C03L219Y")));
+             addPersonCertification(PAYEE);
+         },
+         {person("Lav.Dip.", PAYEE,
+                 QStringLiteral("erede senza percettore deceduto VRDGPP40C03L219Y"))},
+         {},
+         QStringLiteral("Erede senza percettore deceduto"),
+         {PAYEES_ITEM, QStringLiteral("tipo X")}},
+        {"employee certification that lacks a part",
+         [] {
+             addPayee(PAYEE, QStringLiteral("D"));
+             addPersonCertification(PAYEE);
+             DATABASE.execute(QStringLiteral("DELETE FROM QUADROLDIP3"));
+         },
+         {person("Lav.Dip.", PAYEE, QStringLiteral("certificazione incompleta"))},
+         {},
+         QStringLiteral("Certificazione incompleta"),
+         {QStringLiteral("'Certificazioni Lavoro dipendente / Assimilati /Assistenza fiscale'"),
+          QStringLiteral("memorizzarla")}},
+        {"self-employed payee missing from the registry",
+         [] {
+             txtest::addRow(QStringLiteral("QUADROLAUT"), {{"CODAZI", "001"},
+                                                           {"CFD", cf16(PERSON)},
+                                                           {"CFS", cf16(PERSON)},
+                                                           {"CFP", cf16(PAYEE)},
+                                                           {"LAUT_1", "A"},
+                                                           {"LAUT_4", 100.0}});
+         },
+         {person("Lav.Aut.", PAYEE, QStringLiteral("percettore non in anagrafica"))},
+         {},
+         QStringLiteral("Percettore lav.aut. non in anagrafica"),
+         {QStringLiteral("'Percettori Lavoro autonomo / Provvigioni / Redditi diversi'")}},
+        {"row under the declarant's code with another fiscal code",
+         [] { addCertificationRow(QStringLiteral("001"), PERSON, OLD_CFS); },
+         {person("Lav.Dip.", PAYEE,
+                 QStringLiteral("codice fiscale sostituto ") + OLD_CFS +
+                     QStringLiteral(" diverso dal dichiarante"))},
+         {},
+         QStringLiteral("Codice fiscale sostituto diverso"),
+         {FULL_IMPORT}},
+        {"agent's rows under its fiscal code of before a correction",
+         [] {
+             addAgentOf001(QStringLiteral("101"), NEW_CFS);
+             addCertificationRow(QStringLiteral("101"), PERSON, OLD_CFS);
+             addSectionStLine(QStringLiteral("101"), PERSON, OLD_CFS);
+         },
+         {person("Lav.Dip.", PAYEE, oldCode),
+          person("Quadro ST", QStringLiteral("012007"), oldCode)},
+         {},
+         QStringLiteral("Codice fiscale sostituto diverso"),
+         {FULL_IMPORT}},
+        {"agent another declaration presents",
+         [] {
+             addAgentOf001(QStringLiteral("005"), OLD_CFS);
+             addCertificationRow(QStringLiteral("005"), COMPANY, OLD_CFS);
+             addSectionStLine(QStringLiteral("005"), COMPANY, OLD_CFS);
+         },
+         {QStringLiteral("002 ") + cf16(COMPANY) + QStringLiteral(" Lav.Dip. ") + PAYEE + moved,
+          QStringLiteral("002 ") + cf16(COMPANY) + QStringLiteral(" Quadro ST 012007          ") +
+              moved},
+         {},
+         QStringLiteral("Sostituto presentato da altra dichiarazione"),
+         {FULL_IMPORT, SELECTIVE_IMPORT}},
+        {"declaration with an amount too wide",
+         [] { addWideCertification(PAYEE); },
+         {},
+         {wideLine},
+         QStringLiteral("Importo troppo lungo"),
+         {QStringLiteral("correggere gli importi indicati")}},
+    };
+}
+
+TEST_F(SendWindow, EveryKindOfRowLeftOutIsToldWithAStepTheOfficeCanTake)
+{
+    const QStringList labels = [] {
+        QStringList all;
+        for (const LeftOutCase &c : leftOutCases())
+            all << c.label + u':';
+        all.removeDuplicates();
+        return all;
+    }();
+    const QString dashes(80, QLatin1Char('-'));
+    for (const LeftOutCase &c : leftOutCases()) {
+        SCOPED_TRACE(c.kind);
+        window.reset();
+        printer.jobs.clear();
+        office->dialogs.clear();
+        office->openYearDatabase();
+        for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4",
+                                  "QUADROLAUT", "QUADROST", "PERCETTORI", "ANAGSOSTITUTI"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        c.add();
+        CHIUDIDATABASE();
+        removeTelematicFiles();
+
+        writeEverything(2);
+
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        const QString box = office->dialogs.shown().first().text;
+        QStringList certifications, stLines;
+        for (const QString &line : c.named)
+            (line.contains(QStringLiteral(" Quadro ST ")) ? stLines : certifications) << line;
+        const auto block = [&box](const char *heading, const QStringList &lines) {
+            if (lines.isEmpty()) {
+                EXPECT_FALSE(box.contains(QLatin1String(heading))) << box.toStdString();
+                return;
+            }
+            EXPECT_TRUE(box.contains(QLatin1String(heading) + CR + CR + lines.join(CR) + CR))
+                << box.toStdString();
+        };
+        block("Le seguenti dichiarazioni non sono state inserite nel file telematico perche' un "
+              "importo supera la lunghezza del proprio campo:",
+              c.tooWide);
+        block("Le seguenti certificazioni non sono state inserite nel file telematico:",
+              certifications);
+        block("Le seguenti righe del quadro ST non sono state inserite nel file telematico:",
+              stLines);
+
+        // One paragraph says what to do, about this kind only, and names no disabled box.
+        const QStringList paragraphs = box.split(CR + CR);
+        const QString advice = paragraphs.last();
+        EXPECT_TRUE(advice.startsWith(c.label + u':')) << advice.toStdString();
+        for (const QString &step : c.steps)
+            EXPECT_TRUE(advice.contains(step)) << step.toStdString();
+        int told = 0;
+        for (const QString &p : paragraphs)
+            for (const QString &label : labels)
+                told += p.startsWith(label) ? 1 : 0;
+        EXPECT_EQ(told, 1) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("collegata"), Qt::CaseInsensitive));
+
+        // The summary: each listing under its heading, then the same paragraph in lines that
+        // keep to the sheet's 80 columns, broken between words.
+        const QStringList lines = printer.endedJobs().value(0).lines();
+        const auto listing = [&](const char *heading, const QStringList &named) {
+            const qsizetype at = lines.indexOf(QLatin1String(heading));
+            if (named.isEmpty()) {
+                EXPECT_LT(at, 0) << heading;
+                return;
+            }
+            ASSERT_GE(at, 0) << heading;
+            qsizetype end = 0;
+            EXPECT_EQ(printedEntries(lines, at + 1, &end), named);
+            ASSERT_EQ(lines.value(end), QString());
+            QStringList step;
+            qsizetype i = end + 1;
+            for (; i < lines.size() && !lines.at(i).isEmpty() && lines.at(i) != dashes; ++i) {
+                EXPECT_LE(lines.at(i).size(), 80) << lines.at(i).toStdString();
+                EXPECT_FALSE(lines.at(i).startsWith(u' ')) << lines.at(i).toStdString();
+                step << lines.at(i);
+            }
+            EXPECT_EQ(step.join(u' '), advice);
+            EXPECT_EQ(lines.value(i), dashes) << "one paragraph under the listing";
+        };
+        listing("Dichiarazioni non inserite nei file (importo troppo lungo per il campo):",
+                c.tooWide);
+        listing("Certificazioni non inserite nei file:", certifications);
+        listing("Righe del quadro ST non inserite nei file:", stLines);
+    }
+}
+
+// The steps told for rows that no window reaches are steps that clear them: the office follows the
+// advice with the payroll export of the declaration, and the next run names nothing.
+TEST_F(SendWindow, FollowingTheAdviceOnRowsNoWindowReachesClearsThem)
+{
+    struct Case
+    {
+        const char *kind;
+        std::function<void()> add;
+        QList<txtest::ExportRecord> covers, agents;
+    };
+    const Case cases[] = {
+        {"row under the declarant's code with another fiscal code",
+         [] { addCertificationRow(QStringLiteral("001"), PERSON, OLD_CFS); },
+         {txtest::coverPage(QStringLiteral("001"), PERSON, QStringLiteral("Rossi"))},
+         {}},
+        {"agent another declaration presents, brought back to the one that holds its rows",
+         [] {
+             addAgentOf001(QStringLiteral("005"), OLD_CFS);
+             addCertificationRow(QStringLiteral("005"), COMPANY, OLD_CFS);
+             addSectionStLine(QStringLiteral("005"), COMPANY, OLD_CFS);
+         },
+         {txtest::coverPage(QStringLiteral("002"), COMPANY, QStringLiteral("Alfa Srl"))},
+         {txtest::agent(QStringLiteral("005"), OLD_CFS, QStringLiteral("002"))}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        window.reset();
+        printer.jobs.clear();
+        office->dialogs.clear();
+        office->openYearDatabase();
+        for (const char *table : {"QUADROLDIP1", "QUADROST", "ANAGSOSTITUTI"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        c.add();
+        CHIUDIDATABASE();
+        removeTelematicFiles();
+        writeEverything(2);
+        ASSERT_EQ(office->dialogs.shown().size(), 2) << "the rows are named first";
+
+        // The full import of the declaration that holds the rows, as the advice says.
+        txtest::writeExportFile(office->archive(), payroll::FRONTE, c.covers);
+        if (!c.agents.isEmpty())
+            txtest::writeExportFile(office->archive(), payroll::SOSTITUT, c.agents);
+        office->openYearDatabase();
+        {
+            payroll::FullImport import(DATABASE, office->archive());
+            ASSERT_EQ(import.problems(), QStringList());
+            payroll::ImportListener quiet;
+            import.run(quiet);
+        }
+        CHIUDIDATABASE();
+
+        window.reset();
+        office->dialogs.clear();
+        removeTelematicFiles();
+        writeEverything(1);
+        ASSERT_EQ(office->dialogs.shown().size(), 1)
+            << office->dialogs.shown().first().text.toStdString();
+        EXPECT_TRUE(office->dialogs.shown().first().text.startsWith(QStringLiteral("Generazione")))
+            << office->dialogs.shown().first().text.toStdString();
+    }
 }
 
 // With nothing else chosen, the run writes no file and prints nothing.

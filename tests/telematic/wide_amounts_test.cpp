@@ -185,16 +185,22 @@ TEST_F(WideAmounts, NamedInTheMessageAndTheSummaryAndNeverListedUnderAFile)
     office.dialogs.answer(platform::vbOK);
     reportLeftOut(QStringLiteral("txsend"));
     const QString message = office.dialogs.last().text;
-    EXPECT_EQ(message,
-              QStringLiteral("Attenzione !!!\r\rLe seguenti dichiarazioni non sono state inserite "
-                             "nel file telematico perche' un importo supera la lunghezza del "
-                             "proprio campo:\r\r") +
-                  DICHIARAZIONIESCLUSE.first() +
-                  QStringLiteral("\r\rLe seguenti certificazioni non sono state inserite nel file "
-                                 "telematico:\r\r") +
-                  CERTIFICATIESCLUSI.first() +
-                  QStringLiteral("\r\rCorreggere gli importi indicati, completare le anagrafiche "
-                                 "dei percettori e le certificazioni e ripetere la generazione"));
+    const QString blocks =
+        QStringLiteral("Attenzione !!!\r\rLe seguenti dichiarazioni non sono state inserite "
+                       "nel file telematico perche' un importo supera la lunghezza del "
+                       "proprio campo:\r\r") +
+        DICHIARAZIONIESCLUSE.first() +
+        QStringLiteral("\r\rLe seguenti certificazioni non sono state inserite nel file "
+                       "telematico:\r\r") +
+        CERTIFICATIESCLUSI.first() + QStringLiteral("\r\r");
+    ASSERT_TRUE(message.startsWith(blocks)) << message.toStdString();
+    // One paragraph for each kind, saying what to do: the amounts, then the missing payee.
+    const QStringList advice = message.mid(blocks.size()).split(QStringLiteral("\r\r"));
+    ASSERT_EQ(advice.size(), 2) << message.toStdString();
+    EXPECT_EQ(advice[0], QStringLiteral("Importo troppo lungo: correggere gli importi indicati e "
+                                        "ripetere la generazione."));
+    EXPECT_TRUE(advice[1].startsWith(QStringLiteral("Percettore lav.dip. non in anagrafica:")))
+        << advice[1].toStdString();
 
     DIRDESTINAZIONE = office.archive() + QStringLiteral("/invii/");
     QDir().mkpath(DIRDESTINAZIONE);

@@ -118,7 +118,7 @@ TEST_F(WorkList, OneReadPerCompanyListsAsPayeeByPayee)
         (QStringList{"001 " + cf16(CFD) + " Lav.Dip. " + cf16("NNNNNN70A01H501U") +
                          " tipo percettore mancante",
                      "001 " + cf16(CFD) + " Lav.Dip. " + cf16("OOOOOO70A01H501U") +
-                         " erede senza percettore deceduto",
+                         " erede senza percettore deceduto XXXXXXXXXXXXXXXX",
                      "001 " + cf16(CFD) + " Lav.Dip. " + cf16("ZZZZZZ70A01H501U") +
                          " percettore non in anagrafica",
                      // Under the declarant's company code with the agent's code: no

@@ -370,10 +370,14 @@ TEST_F(CheckPrintTest, CertificationsOfAPayeeWithoutATypeAreNamed)
     ASSERT_EQ(office.dialogs.shown().size(), 2);
     const QString line = QStringLiteral("001 ") + CF_PERSON + QStringLiteral(" Lav.Dip. ") +
                          untyped + QStringLiteral(" tipo percettore mancante");
-    EXPECT_EQ(office.dialogs.shown()[0].text,
-              QStringLiteral("Attenzione !!!\r\rLe seguenti certificazioni non sono state "
-                             "totalizzate:\r\r") +
-                  line + u'\r' + line + u'\r');
+    const QString box = office.dialogs.shown()[0].text;
+    const QString rows = QStringLiteral("Attenzione !!!\r\rLe seguenti certificazioni non sono "
+                                        "state totalizzate:\r\r") +
+                         line + u'\r' + line + QStringLiteral("\r\r");
+    ASSERT_TRUE(box.startsWith(rows)) << box.toStdString();
+    // Then what to do: give the payee a type in its registry and print again.
+    EXPECT_TRUE(box.mid(rows.size()).startsWith(QStringLiteral("Tipo percettore mancante:")));
+    EXPECT_TRUE(box.endsWith(QStringLiteral("e ripetere la stampa."))) << box.toStdString();
     EXPECT_EQ(office.dialogs.shown()[0].icon, vbExclamation);
     EXPECT_EQ(office.dialogs.last().text, DONE);
     // The forms total what they totalled before.

@@ -157,7 +157,8 @@ TEST_F(CheckListTest, CertificationsTheWalkDoesNotReachAreNamedWithTheReason)
     EXPECT_EQ(agents.entries.size(), 4);
     EXPECT_EQ(agents.leftOut,
               (QStringList{head + untyped + QStringLiteral(" tipo percettore mancante"),
-                           head + orphan + QStringLiteral(" erede senza percettore deceduto")}));
+                           head + orphan + QStringLiteral(" erede senza percettore deceduto ") +
+                               unknown}));
 }
 
 // An agent of the company now presented by another declaration leaves its certifications under the

@@ -1,0 +1,231 @@
+#include "left_out.h"
+
+#include "constants.h"
+#include "platform/dialogs.h"
+
+#include <iterator>
+
+namespace leftout {
+
+namespace {
+
+const QString PRESENTED_ELSEWHERE = QStringLiteral(" presentato da altra dichiarazione (ditta ");
+const QString OTHER_CFS = QStringLiteral("codice fiscale sostituto ");
+const QString SECTION_ST = QStringLiteral("Quadro ST");
+const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
+// Where the kind stands in a left-out line: after the company code and the declarant's fiscal
+// code in 16 columns.
+constexpr int KIND_AT = 21;
+
+enum Item { PAYEES, FEES, EMPLOYEE_CERTIFICATIONS, FULL_IMPORT, SELECTIVE_IMPORT };
+
+// An item of the main menu, quoted as the steps name it.
+QString item(Item which)
+{
+    return u'\'' + menuItems().at(which) + u'\'';
+}
+
+// What the run does with the rows it takes, and doing it again.
+QString done(Run run)
+{
+    switch (run) {
+    case Run::Send:
+        return QStringLiteral("inserite nel file telematico");
+    case Run::Print:
+        return QStringLiteral("stampate");
+    case Run::Total:
+        break;
+    }
+    return QStringLiteral("totalizzate");
+}
+
+QString again(Run run)
+{
+    return run == Run::Send ? QStringLiteral("ripetere la generazione")
+                            : QStringLiteral("ripetere la stampa");
+}
+
+QString paragraph(Kind kind, Run run)
+{
+    switch (kind) {
+    case Kind::NoPayee:
+        return QStringLiteral("Percettore lav.dip. non in anagrafica: inserire il percettore "
+                              "nell'anagrafica della ditta o del sostituto della certificazione "
+                              "(") +
+               item(PAYEES) + QStringLiteral(") e ") + again(run) + u'.';
+    case Kind::NoSelfEmployedPayee:
+        return QStringLiteral("Percettore lav.aut. non in anagrafica: inserire il percettore "
+                              "nell'anagrafica ") +
+               item(FEES) + QStringLiteral(" e ") + again(run) + u'.';
+    case Kind::NoType:
+        return QStringLiteral("Tipo percettore mancante: indicare il tipo nell'anagrafica del "
+                              "percettore (") +
+               item(PAYEES) + QStringLiteral(") e ") + again(run) + u'.';
+    case Kind::OrphanHeir:
+        return QStringLiteral("Erede senza percettore deceduto: inserire il percettore deceduto "
+                              "indicato, di tipo X, nell'anagrafica della ditta o del sostituto "
+                              "dell'erede (") +
+               item(PAYEES) + QStringLiteral(") e ") + again(run) + u'.';
+    case Kind::Incomplete:
+        return QStringLiteral("Certificazione incompleta: aprire la certificazione (") +
+               item(EMPLOYEE_CERTIFICATIONS) +
+               QStringLiteral("), completare le pagine vuote, memorizzarla e ") + again(run) + u'.';
+    case Kind::Missing:
+        return QStringLiteral("Certificazione non trovata: e' stata cancellata durante "
+                              "l'elaborazione; ") +
+               again(run) + u'.';
+    case Kind::OtherCfs:
+        return QStringLiteral("Codice fiscale sostituto diverso: le righe registrate sotto un "
+                              "codice fiscale che non e' ne' quello del dichiarante ne' quello "
+                              "attuale del sostituto (per esempio quello di prima di una "
+                              "correzione) non sono raggiungibili da alcuna gestione. Le elimina "
+                              "l'importazione completa ") +
+               item(FULL_IMPORT) + QStringLiteral(" che sostituisce la dichiarazione; poi ") +
+               again(run) + u'.';
+    case Kind::PresentedElsewhere:
+        break;
+    }
+    return QStringLiteral("Sostituto presentato da altra dichiarazione: le sue righe restano in "
+                          "archivio sotto questa, ma non sono ") +
+           done(run) +
+           QStringLiteral(". Se le appartengono, importare di nuovo il sostituto presentato da "
+                          "questa dichiarazione (") +
+           item(FULL_IMPORT) + QStringLiteral(" o ") + item(SELECTIVE_IMPORT) +
+           QStringLiteral(") e ") + again(run) + QStringLiteral("; altrimenti non occorre altro.");
+}
+
+// The kinds in the order their steps are told.
+constexpr Kind KINDS[] = {Kind::NoPayee,    Kind::NoSelfEmployedPayee, Kind::NoType,
+                          Kind::OrphanHeir, Kind::Incomplete,          Kind::Missing,
+                          Kind::OtherCfs,   Kind::PresentedElsewhere};
+
+} // namespace
+
+QStringList menuItems()
+{
+    return {QStringLiteral("Percettori Lavoro dipendente / Assimilati /Assistenza fiscale"),
+            QStringLiteral("Percettori Lavoro autonomo / Provvigioni / Redditi diversi"),
+            QStringLiteral("Certificazioni Lavoro dipendente / Assimilati /Assistenza fiscale"),
+            QStringLiteral("Importazione dati per mod.") + tx::MODELLO +
+                QStringLiteral(" da Vendaro"),
+            QStringLiteral("Importazione Selettiva dati per mod.") + tx::MODELLO +
+                QStringLiteral(" da Vendaro")};
+}
+
+QString otherCfsReason(const QString &cfs, const QString &agentCodazi)
+{
+    return OTHER_CFS + cfs.trimmed() +
+           (agentCodazi.isEmpty()
+                ? QStringLiteral(" diverso dal dichiarante")
+                : QStringLiteral(" diverso da quello del sostituto ") + agentCodazi);
+}
+
+QString presentedElsewhereReason(const QString &cfs, const QString &presenter)
+{
+    return QStringLiteral("sostituto ") + cfs.trimmed() + PRESENTED_ELSEWHERE +
+           presenter.trimmed() + u')';
+}
+
+QString orphanHeirReason(const QString &deceased)
+{
+    const QString code = deceased.trimmed();
+    return QString::fromLatin1(ORPHAN_HEIR) +
+           (code.isEmpty() ? QString() : QLatin1Char(' ') + code);
+}
+
+Kind kindOf(const QString &line)
+{
+    if (line.contains(PRESENTED_ELSEWHERE))
+        return Kind::PresentedElsewhere;
+    if (line.contains(QLatin1Char(' ') + OTHER_CFS))
+        return Kind::OtherCfs;
+    if (line.contains(QLatin1String(ORPHAN_HEIR)))
+        return Kind::OrphanHeir;
+    if (line.contains(QLatin1String(NO_TYPE)))
+        return Kind::NoType;
+    if (line.contains(QLatin1String(INCOMPLETE)))
+        return Kind::Incomplete;
+    if (line.contains(QLatin1String(MISSING)))
+        return Kind::Missing;
+    return line.mid(KIND_AT).startsWith(SELF_EMPLOYED) ? Kind::NoSelfEmployedPayee : Kind::NoPayee;
+}
+
+bool sectionStLine(const QString &line)
+{
+    return line.mid(KIND_AT).startsWith(SECTION_ST);
+}
+
+QString heading(Run run, bool sectionSt)
+{
+    return (sectionSt ? QStringLiteral("Le seguenti righe del quadro ST non sono state ")
+                      : QStringLiteral("Le seguenti certificazioni non sono state ")) +
+           done(run) + u':';
+}
+
+QStringList advice(Run run, const QStringList &lines, bool tooWide)
+{
+    QStringList out;
+    if (tooWide)
+        out << QStringLiteral("Importo troppo lungo: correggere gli importi indicati e ") +
+                   again(run) + u'.';
+    bool present[std::size(KINDS)] = {};
+    for (const QString &line : lines)
+        present[int(kindOf(line))] = true;
+    for (Kind kind : KINDS)
+        if (present[int(kind)])
+            out << paragraph(kind, run);
+    return out;
+}
+
+QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
+{
+    using platform::CR;
+    if (lines.isEmpty() && tooWide.isEmpty())
+        return {};
+    // The box shows the first lines of each block; the telematic run's summary lists them all.
+    constexpr int SHOWN = 20;
+    const auto block = [run](const QString &title, const QStringList &rows) {
+        if (rows.isEmpty())
+            return QString();
+        QString text = title + CR + CR;
+        for (int i = 0; i < rows.size() && i < SHOWN; ++i)
+            text += rows.at(i) + CR;
+        if (rows.size() > SHOWN)
+            text += QStringLiteral("... e altre ") + QString::number(rows.size() - SHOWN) +
+                    (run == Run::Send ? QStringLiteral(" (vedere la stampa riepilogativa)")
+                                      : QString()) +
+                    CR;
+        return text + CR;
+    };
+    QStringList certifications, stLines;
+    for (const QString &line : lines)
+        (sectionStLine(line) ? stLines : certifications) << line;
+    return QStringLiteral("Attenzione !!!") + CR + CR +
+           block(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file "
+                                "telematico perche' un importo supera la lunghezza del proprio "
+                                "campo:"),
+                 tooWide) +
+           block(heading(run, false), certifications) + block(heading(run, true), stLines) +
+           advice(run, lines, !tooWide.isEmpty()).join(CR + CR);
+}
+
+QStringList wrapped(const QString &text, int width, int indent)
+{
+    QStringList out;
+    QString rest = text;
+    int room = width;
+    while (rest.size() > room) {
+        int cut = int(rest.lastIndexOf(u' ', room));
+        if (cut <= 0)
+            cut = room;
+        out << rest.left(cut).trimmed();
+        rest = rest.mid(cut).trimmed();
+        room = width - indent;
+    }
+    out << rest;
+    for (qsizetype i = 1; i < out.size(); ++i)
+        out[i] = QString(indent, u' ') + out[i];
+    return out;
+}
+
+} // namespace leftout

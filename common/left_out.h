@@ -1,0 +1,75 @@
+#pragma once
+
+// What a run could not take of a declaration, told in the same words by the telematic run (its
+// box and its printed summary), the declaration print and the reconciliation print: why each row
+// is left out, the headings over the rows, and for each kind of row the step the office can take
+// about it. A step names a program by its item of the main menu, never a box that a window keeps
+// disabled, so that the office can follow it as read.
+
+#include <QString>
+#include <QStringList>
+
+namespace leftout {
+
+// The items of the main menu that the steps name, in quotes, as the menu shows them.
+QStringList menuItems();
+
+// Why a certification is left out.
+inline constexpr const char *ORPHAN_HEIR = "erede senza percettore deceduto";
+inline constexpr const char *NO_TYPE = "tipo percettore mancante";
+inline constexpr const char *NO_PAYEE = "percettore non in anagrafica";
+inline constexpr const char *INCOMPLETE = "certificazione incompleta";
+inline constexpr const char *MISSING = "certificazione non trovata";
+
+// Why a row under the declaration's fiscal code is in no owner's walk: its CFS is neither the
+// declarant's (a row under the declarant's company code) nor that of the agent whose company code
+// it carries (`agentCodazi`; empty for the declarant's), as a row left under an agent's fiscal
+// code of before its correction is.
+QString otherCfsReason(const QString &cfs, const QString &agentCodazi);
+// Why an agent's row is left out when another declaration, `presenter`, presents the agent.
+QString presentedElsewhereReason(const QString &cfs, const QString &presenter);
+// An heir's reason, naming the deceased payee its registry row points to (empty when none), so
+// that the office knows which payee to add.
+QString orphanHeirReason(const QString &deceased);
+
+// The kinds of rows a run leaves out, each with its own step.
+enum class Kind {
+    NoPayee,             // an employee payee missing from its registry
+    NoSelfEmployedPayee, // a self-employed payee missing from its registry
+    NoType,              // an employee payee without a type
+    OrphanHeir,          // an heir whose deceased payee is not in the registry
+    Incomplete,          // an employee certification that lacks one of its four rows
+    Missing,             // a certification gone while the run wrote it
+    OtherCfs,            // under a fiscal code that is neither the declarant's nor the agent's
+    PresentedElsewhere,  // of an agent that another declaration presents
+};
+
+// The kind of a left-out line (as worklistsql::leftOutLine builds it).
+Kind kindOf(const QString &line);
+// Whether a left-out line names a section ST line rather than a certification.
+bool sectionStLine(const QString &line);
+
+// What the run does with the rows it takes, which the words follow.
+enum class Run {
+    Send,  // the telematic run puts them in the file
+    Print, // the declaration print prints them
+    Total, // the reconciliation print totals them
+};
+
+// The heading over the left-out certifications or section ST lines of a run's box.
+QString heading(Run run, bool sectionSt);
+
+// What to do, one paragraph for each kind of row among `lines`, in a fixed order, and first for
+// the declarations left out for an amount too wide (`tooWide`) when there are any.
+QStringList advice(Run run, const QStringList &lines, bool tooWide = false);
+
+// The text of the box that ends a run which left something out: the declarations left out for an
+// amount too wide, the certifications and the section ST lines, each under its heading, then what
+// to do about them. Empty when nothing was left out.
+QString boxText(Run run, const QStringList &lines, const QStringList &tooWide = {});
+
+// A text broken between words into lines of at most `width` characters, the lines after the
+// first led by `indent` blanks within that width; a word longer than a line is cut.
+QStringList wrapped(const QString &text, int width, int indent);
+
+} // namespace leftout

@@ -1,0 +1,183 @@
+// What the telematic run, the declaration print and the reconciliation print tell about the rows
+// they leave out: the headings over certifications and over section ST lines, and for each kind of
+// row one paragraph in the words of its run that names a step of the suite.
+
+#include "common/left_out.h"
+#include "common/work_list_queries.h"
+#include "platform/dialogs.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+using leftout::Kind;
+
+const QString CFD = QStringLiteral("RSSMRA80A01H501U");
+const QString PAYEE = QStringLiteral("BNCLGU75B02F205X");
+
+QString line(const QString &kind, const QString &reason)
+{
+    return worklistsql::leftOutLine(QStringLiteral("001"), CFD, kind, PAYEE, reason);
+}
+
+struct KindCase
+{
+    QString line;
+    Kind kind;
+    const char *label;
+};
+
+QList<KindCase> kindCases()
+{
+    const QString dip = worklistsql::EMPLOYEE, aut = worklistsql::SELF_EMPLOYED;
+    return {
+        {line(dip, QString::fromLatin1(leftout::NO_PAYEE)), Kind::NoPayee,
+         "Percettore lav.dip. non in anagrafica:"},
+        {line(aut, QString::fromLatin1(leftout::NO_PAYEE)), Kind::NoSelfEmployedPayee,
+         "Percettore lav.aut. non in anagrafica:"},
+        {line(dip, QString::fromLatin1(leftout::NO_TYPE)), Kind::NoType,
+         "Tipo percettore mancante:"},
+        {line(dip, leftout::orphanHeirReason(QStringLiteral("VRDGPP40C03L219Y"))), Kind::OrphanHeir,
+         "Erede senza percettore deceduto:"},
+        {line(dip, QString::fromLatin1(leftout::INCOMPLETE)), Kind::Incomplete,
+         "Certificazione incompleta:"},
+        {line(aut, QString::fromLatin1(leftout::MISSING)), Kind::Missing,
+         "Certificazione non trovata:"},
+        {line(dip, leftout::otherCfsReason(QStringLiteral("09876543210"), {})), Kind::OtherCfs,
+         "Codice fiscale sostituto diverso:"},
+        {line(worklistsql::SECTION_ST,
+              leftout::otherCfsReason(QStringLiteral("09876543210"), QStringLiteral("101"))),
+         Kind::OtherCfs, "Codice fiscale sostituto diverso:"},
+        {line(aut, leftout::presentedElsewhereReason(QStringLiteral("09876543210"),
+                                                     QStringLiteral("002"))),
+         Kind::PresentedElsewhere, "Sostituto presentato da altra dichiarazione:"},
+    };
+}
+
+// Each kind of row gets its own paragraph, and only that, whatever the run; the paragraph ends
+// by doing the run again, and names no box of the agents' page, where the link of an agent to its
+// declaration cannot be changed.
+TEST(LeftOut, EachKindOfRowGetsItsOwnStepInTheWordsOfItsRun)
+{
+    const struct
+    {
+        leftout::Run run;
+        const char *again;
+    } runs[] = {{leftout::Run::Send, "ripetere la generazione"},
+                {leftout::Run::Print, "ripetere la stampa"},
+                {leftout::Run::Total, "ripetere la stampa"}};
+    for (const auto &r : runs) {
+        for (const KindCase &c : kindCases()) {
+            SCOPED_TRACE(c.line.toStdString());
+            EXPECT_EQ(leftout::kindOf(c.line), c.kind);
+            const QStringList advice = leftout::advice(r.run, {c.line, c.line});
+            ASSERT_EQ(advice.size(), 1);
+            EXPECT_TRUE(advice[0].startsWith(QLatin1String(c.label))) << advice[0].toStdString();
+            EXPECT_TRUE(advice[0].contains(QLatin1String(r.again))) << advice[0].toStdString();
+            EXPECT_FALSE(advice[0].contains(QStringLiteral("collegat"), Qt::CaseInsensitive));
+        }
+    }
+    const QStringList all = [] {
+        QStringList lines;
+        for (const KindCase &c : kindCases())
+            lines << c.line;
+        return lines;
+    }();
+    EXPECT_EQ(leftout::advice(leftout::Run::Send, all, true).size(), 9)
+        << "amounts, then eight kinds";
+    EXPECT_TRUE(leftout::advice(leftout::Run::Send, all, true)
+                    .first()
+                    .startsWith(QStringLiteral("Importo troppo lungo:")));
+}
+
+// A step names a program by the item of the main menu that starts it, as the menu shows it (the
+// hub's tests see that each is there and enabled).
+TEST(LeftOut, StepsNameProgramsByTheirMenuItems)
+{
+    QStringList lines;
+    for (const KindCase &c : kindCases())
+        lines << c.line;
+    QSet<QString> named;
+    for (leftout::Run run : {leftout::Run::Send, leftout::Run::Print, leftout::Run::Total})
+        for (const QString &step : leftout::advice(run, lines, true)) {
+            const QStringList parts = step.split(u'\'');
+            // Apostrophes of the words ("e'", "l'anagrafica") stand beside letters; a quoted name
+            // opens after a blank or a bracket.
+            for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+                const QString before = parts[i - 1];
+                if (before.endsWith(u' ') || before.endsWith(u'(')) {
+                    named << parts[i];
+                    ++i;
+                }
+            }
+        }
+    const QStringList items = leftout::menuItems();
+    EXPECT_EQ(named, QSet<QString>(items.cbegin(), items.cend()));
+}
+
+// The box of a run: certifications and section ST lines each under a heading that names them, in
+// the run's words, then the steps.
+TEST(LeftOut, CertificationsAndSectionStLinesHaveHeadingsOfTheirOwn)
+{
+    const QString certification =
+        line(worklistsql::EMPLOYEE, QString::fromLatin1(leftout::NO_PAYEE));
+    const QString stLine = line(worklistsql::SECTION_ST,
+                                leftout::presentedElsewhereReason(PAYEE, QStringLiteral("005")));
+    EXPECT_FALSE(leftout::sectionStLine(certification));
+    EXPECT_TRUE(leftout::sectionStLine(stLine));
+    const QString cr = platform::CR;
+    const struct
+    {
+        leftout::Run run;
+        const char *done;
+    } runs[] = {{leftout::Run::Send, "inserite nel file telematico"},
+                {leftout::Run::Print, "stampate"},
+                {leftout::Run::Total, "totalizzate"}};
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.done);
+        const QString box = leftout::boxText(r.run, {stLine, certification});
+        const QStringList advice = leftout::advice(r.run, {stLine, certification});
+        EXPECT_EQ(box, QStringLiteral("Attenzione !!!") + cr + cr +
+                           QStringLiteral("Le seguenti certificazioni non sono state ") +
+                           QLatin1String(r.done) + u':' + cr + cr + certification + cr + cr +
+                           QStringLiteral("Le seguenti righe del quadro ST non sono state ") +
+                           QLatin1String(r.done) + u':' + cr + cr + stLine + cr + cr +
+                           advice.join(cr + cr));
+    }
+    EXPECT_EQ(leftout::boxText(leftout::Run::Print, {}), QString());
+}
+
+TEST(LeftOut, LongBlocksShowTheirFirstTwentyLines)
+{
+    QStringList lines;
+    for (int i = 0; i < 23; ++i)
+        lines << line(worklistsql::EMPLOYEE, QString::fromLatin1(leftout::NO_PAYEE));
+    const QString sent = leftout::boxText(leftout::Run::Send, lines);
+    EXPECT_TRUE(
+        sent.contains(QStringLiteral("\r... e altre 3 (vedere la stampa riepilogativa)\r")));
+    EXPECT_EQ(sent.count(lines[0]), 20);
+    EXPECT_TRUE(
+        leftout::boxText(leftout::Run::Print, lines).contains(QStringLiteral("\r... e altre 3\r")));
+}
+
+TEST(LeftOut, TextIsWrappedBetweenWordsWithinTheWidth)
+{
+    const struct
+    {
+        const char *text;
+        int width, indent;
+        QStringList lines;
+    } cases[] = {
+        {"uno due tre", 80, 0, {"uno due tre"}},
+        {"uno due tre quattro", 8, 0, {"uno due", "tre", "quattro"}},
+        {"uno due tre quattro", 10, 2, {"uno due", "  tre", "  quattro"}},
+        {"abcdefghijkl mn", 5, 0, {"abcde", "fghij", "kl mn"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(leftout::wrapped(QLatin1String(c.text), c.width, c.indent), c.lines);
+    }
+}
+
+} // namespace
