@@ -9,7 +9,6 @@
 #include "compatta_window.h"
 #include "empl/qualadip.h"
 #include "fees/anagparc.h"
-#include "fieldmap/frm_mappatura.h"
 #include "focus_driver.h"
 #include "freel/qualaut.h"
 #include "frontespizio_window.h"
@@ -45,8 +44,9 @@ QString pad16(const char *code)
 void seedOffice(TempArchive &office)
 {
     office.openYearDatabase();
-    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)"),
-                     {QStringLiteral("001"), pad16("01234567897"), QStringLiteral("ALFA SRL")});
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)"),
+        {QStringLiteral("001"), pad16("01234567897"), QStringLiteral("ALFA SRL")});
     CHIUDIDATABASE();
 }
 
@@ -68,50 +68,33 @@ template <class Window> std::unique_ptr<QWidget> formLoaded()
     return window;
 }
 
-struct Opening
-{
-    const char *program;
-    std::function<std::unique_ptr<QWidget>()> start;
+using namespace txtest::focus;
+
+// The lines a list opens on: the insertion banner, or the one declaration.
+constexpr const char *BANNER = "-";
+constexpr const char *FIRST = "001 ";
+
+// Each program opened on a small office: its first control shows its mark, and the next keys act
+// on what is shown. A registry opens on its list rather than on "Uscita", which Space would press.
+const std::vector<FocusCase> cases = {
+    {"txcover", formLoaded<FRONTESPIZIO>, {}, {}, "List1", BANNER, {press(Qt::Key_Tab)}},
+    {"txagents", loaded<registries::ANAGSOST>, {}, {}, "List1", BANNER, {press(Qt::Key_Down)}},
+    {"txsender", loaded<registries::ANAGFORN>, {}, {}, "List1", BANNER, {press(Qt::Key_Down)}},
+    {"txpayees", loaded<registries::ANAGPERC>, {}, {}, "List1", FIRST, {press(Qt::Key_Down)}},
+    {"txfees", loaded<registries::ANAGPARC>, {}, {}, "List1", BANNER, {press(Qt::Key_Down)}},
+    {"txempl", loaded<empl::QUALADIP>, {}, {}, "Option3_0", nullptr, {press(Qt::Key_Tab)}},
+    {"txfreel", loaded<freel::QUALAUT>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
+    {"txsheetst", formLoaded<QUADROST>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
+    {"txsheetsx", formLoaded<QUADROSX>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
+    {"txsend", loaded<SUPMAGNE>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
+    {"txfeedin", formLoaded<ACQUISIZ>, {}, {}, "cmduscita_1", nullptr, {press(Qt::Key_Tab)}},
+    {"txreload", loaded<SUPRICAR>, {}, {}, "Text1", nullptr, {press(Qt::Key_Tab)}},
+    {"txbranch", loaded<utilities::FILIALI>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
 };
 
-TEST(OpeningProbe, Probe)
+TEST(OpeningFocusTest, EachProgramOpensWithTheFocusMarkedOnAControlInSight)
 {
-    const Opening programs[] = {
-        {"txcover", formLoaded<FRONTESPIZIO>},
-        {"txagents", loaded<registries::ANAGSOST>},
-        {"txsender", loaded<registries::ANAGFORN>},
-        {"txpayees", loaded<registries::ANAGPERC>},
-        {"txfees", loaded<registries::ANAGPARC>},
-        {"txempl", loaded<empl::QUALADIP>},
-        {"txfreel", loaded<freel::QUALAUT>},
-        {"txsheetst", formLoaded<QUADROST>},
-        {"txsheetsx", formLoaded<QUADROSX>},
-        {"txsend", loaded<SUPMAGNE>},
-        {"txfeedin", formLoaded<ACQUISIZ>},
-        {"txpickin", formLoaded<ACQUISIZSEL>},
-        {"txprint", formLoaded<STPLASER>},
-        {"txprintchk", formLoaded<STPLASQU>},
-        {"txreload", loaded<SUPRICAR>},
-        {"txsendprev", loaded<utilities::RECMAGN>},
-        {"txfeesprev", loaded<utilities::RECPARC>},
-        {"txbranch", loaded<utilities::FILIALI>},
-        {"txfieldmap", formLoaded<fieldmap::FrmMappatura>},
-    };
-    for (const Opening &p : programs) {
-        TempArchive office;
-        seedOffice(office);
-        const ChildResult r = runInChild([&p] {
-            auto window = p.start();
-            QApplication::setActiveWindow(window.get());
-            QTest::qWaitForWindowActive(window.get());
-            QWidget *focus = QApplication::focusWidget();
-            fprintf(stderr, "PROBE %s focus=%s shows=%d\n", p.program,
-                    focus ? qPrintable(focus->objectName()) : "(none)",
-                    focus ? int(focus::showsFocus(focus)) : -1);
-            window->grab().save(QStringLiteral("/tmp/open_%1.png").arg(QString::fromLatin1(p.program)));
-        }, {1, 1, 1, 1});
-        fprintf(stderr, "PROBE %s boxes=%d\n", p.program, int(r.boxes.size()));
-    }
+    runCases(cases, seedOffice);
 }
 
 } // namespace
