@@ -24,18 +24,11 @@ namespace {
 using namespace txtest;
 using namespace txtest::focus;
 
-// Every insertion banner begins with dashes, and no other line does.
-constexpr const char *BANNER = "-";
 constexpr const char *CFD_001 = "01234567897";
 constexpr const char *CFS_010 = "12345678903";
 constexpr const char *ROSSI = "RSSMRA70E21F205F";
 constexpr const char *BIANCHI = "BNCGNN60C03F205D";
 constexpr const char *VERDI = "VRDLGU60A01H501X";
-
-QString pad16(const char *code)
-{
-    return QString::fromLatin1(code).leftJustified(16, u' ');
-}
 
 // Declarations 001 and 002; agent 010 presented by 001. Employee payees ROSSI (001, two
 // certifications) and BIANCHI (010); the self-employed payee VERDI with one certification of 001's
@@ -43,9 +36,6 @@ QString pad16(const char *code)
 void seedOffice(TempArchive &office)
 {
     office.openYearDatabase();
-    const auto insert = [](const char *sql, const QVariantList &values) {
-        DATABASE.execute(QString::fromLatin1(sql), values);
-    };
     const QString cfd = pad16(CFD_001);
     insert("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_43, FR_64, FR_71) VALUES (?, ?, ?, "
            "'1', '1', '1')",
@@ -81,21 +71,6 @@ void seedOffice(TempArchive &office)
                "?, 100, '1001', '20070116')",
                {QStringLiteral("001"), cfd, cfd, QString::fromLatin1(period)});
     CHIUDIDATABASE();
-}
-
-template <class Window> std::unique_ptr<QWidget> loaded()
-{
-    auto window = std::make_unique<Window>();
-    window->load();
-    return window;
-}
-
-template <class Window> std::unique_ptr<QWidget> formLoaded()
-{
-    auto window = std::make_unique<Window>();
-    window->Form_Load();
-    window->show();
-    return window;
 }
 
 const auto Employees = loaded<empl::QUALADIP>;

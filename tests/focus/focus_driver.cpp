@@ -1,5 +1,6 @@
 #include "focus_driver.h"
 
+#include "common.h"
 #include "tests/support/child_process.h"
 #include "tests/support/list_driver.h"
 
@@ -15,6 +16,16 @@
 #include <string>
 
 namespace txtest::focus {
+
+QString pad16(const char *code)
+{
+    return QString::fromLatin1(code).leftJustified(16, u' ');
+}
+
+void insert(const char *sql, const QVariantList &values)
+{
+    DATABASE.execute(QString::fromLatin1(sql), values);
+}
 
 Step click(const char *control)
 {
@@ -65,9 +76,10 @@ std::string nameOf(const QWidget *w)
 void expectFocusInSight(const char *after)
 {
     QWidget *focus = QApplication::focusWidget();
-    if (focus)
+    if (focus) {
         EXPECT_TRUE(focus->isVisible() && focus->isEnabled())
             << "after " << after << " the focus is on " << nameOf(focus) << ", out of sight";
+    }
 }
 
 void run(QWidget &window, const std::vector<Step> &steps)
@@ -130,9 +142,10 @@ void check(const FocusCase &row, QWidget &window)
     // A list shows the line worked on as current; with no line chosen it has none, and marks
     // its focus as a whole.
     auto *list = qobject_cast<QListWidget *>(focus);
-    if (list && !row.current)
+    if (list && !row.current) {
         EXPECT_EQ(list->currentItem(), nullptr)
             << "current: " << list->currentItem()->text().toStdString();
+    }
     if (list && row.current) {
         ASSERT_NE(list->currentItem(), nullptr) << "no current line in " << nameOf(list);
         EXPECT_TRUE(list->currentItem()->text().startsWith(QString::fromLatin1(row.current)))

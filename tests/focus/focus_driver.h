@@ -6,9 +6,11 @@
 // on a control in sight, open to the clerk and marked, then makes the clerk's next moves and
 // checks that they act on what is shown.
 
+#include "platform/printer.h"
 #include "tests/support/temp_archive.h"
 
 #include <QString>
+#include <QVariantList>
 #include <QWidget>
 
 #include <functional>
@@ -56,6 +58,34 @@ struct FocusCase
     // A last look at the window after the next moves (what they changed), run in the child.
     std::function<void(QWidget &)> after{};
 };
+
+// Every insertion banner of the lists begins with dashes, and no other line does.
+inline constexpr const char *BANNER = "-";
+
+// A fiscal code as the tables key it: blank-padded to 16.
+QString pad16(const char *code);
+// A row of the office the cases start on.
+void insert(const char *sql, const QVariantList &values);
+
+// A program's window loaded as its program loads it, and shown. The print programs print on a
+// recording printer: nothing leaves the machine.
+template <class Window> std::unique_ptr<QWidget> loaded()
+{
+    auto window = std::make_unique<Window>();
+    window->load();
+    window->show();
+    return window;
+}
+
+template <class Window> std::unique_ptr<QWidget> formLoaded()
+{
+    static platform::RecordingPrinter printer;
+    platform::setPrinter(&printer);
+    auto window = std::make_unique<Window>();
+    window->Form_Load();
+    window->show();
+    return window;
+}
 
 // Whether the clerk can see where the focus is: the control looks otherwise with it than without.
 bool showsFocus(QWidget *control);

@@ -26,24 +26,14 @@ namespace {
 using namespace txtest;
 using namespace txtest::focus;
 
-// Every insertion banner begins with dashes, and no other line does.
-constexpr const char *BANNER = "-";
 constexpr const char *PAYEE_CF = "RSSMRA70E21F205F";
 constexpr const char *FEE_PAYEE_CF = "VRDLGU60A01H501X";
-
-QString pad16(const char *code)
-{
-    return QString::fromLatin1(code).leftJustified(16, u' ');
-}
 
 // A declaration (001) with an agent it presents (010) and an employee payee, a self-employed
 // payee and a sender: one line for every list the frames lie over.
 void seedOffice(TempArchive &office)
 {
     office.openYearDatabase();
-    const auto insert = [](const char *sql, const QVariantList &values) {
-        DATABASE.execute(QString::fromLatin1(sql), values);
-    };
     insert("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)",
            {QStringLiteral("001"), pad16("01234567897"), QStringLiteral("ALFA SRL")});
     insert("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_10) VALUES (?, ?, ?, ?)",
@@ -59,26 +49,10 @@ void seedOffice(TempArchive &office)
     CHIUDIDATABASE();
 }
 
-// The program's window, loaded as the program loads it.
-template <class Registry> std::unique_ptr<QWidget> registry()
-{
-    auto window = std::make_unique<Registry>();
-    window->load();
-    return window;
-}
-
-template <class Window> std::unique_ptr<QWidget> formLoaded()
-{
-    auto window = std::make_unique<Window>();
-    window->Form_Load();
-    window->show();
-    return window;
-}
-
-const auto Agents = registry<registries::ANAGSOST>;
-const auto Sender = registry<registries::ANAGFORN>;
-const auto Payees = registry<registries::ANAGPERC>;
-const auto Fees = registry<registries::ANAGPARC>;
+const auto Agents = loaded<registries::ANAGSOST>;
+const auto Sender = loaded<registries::ANAGFORN>;
+const auto Payees = loaded<registries::ANAGPERC>;
+const auto Fees = loaded<registries::ANAGPARC>;
 const auto Cover = formLoaded<FRONTESPIZIO>;
 const auto SectionSt = formLoaded<QUADROST>;
 const auto SectionSx = formLoaded<QUADROSX>;

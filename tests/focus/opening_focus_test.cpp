@@ -35,11 +35,7 @@
 namespace {
 
 using namespace txtest;
-
-QString pad16(const char *code)
-{
-    return QString::fromLatin1(code).leftJustified(16, u' ');
-}
+using namespace txtest::focus;
 
 void seedOffice(TempArchive &office)
 {
@@ -50,28 +46,7 @@ void seedOffice(TempArchive &office)
     CHIUDIDATABASE();
 }
 
-template <class Window> std::unique_ptr<QWidget> loaded()
-{
-    auto window = std::make_unique<Window>();
-    window->load();
-    window->show();
-    return window;
-}
-
-template <class Window> std::unique_ptr<QWidget> formLoaded()
-{
-    static platform::RecordingPrinter printer;
-    platform::setPrinter(&printer);
-    auto window = std::make_unique<Window>();
-    window->Form_Load();
-    window->show();
-    return window;
-}
-
-using namespace txtest::focus;
-
-// The lines a list opens on: the insertion banner, or the one declaration.
-constexpr const char *BANNER = "-";
+// The line a list of declarations opens on, where it has no insertion banner.
 constexpr const char *FIRST = "001 ";
 
 // Each program opened on a small office: its first control shows its mark, and the next keys act

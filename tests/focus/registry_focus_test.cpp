@@ -27,22 +27,11 @@ using namespace txtest::focus;
 using platform::vbOK;
 using platform::vbYes;
 
-// Every insertion banner begins with dashes, and no other line does.
-constexpr const char *BANNER = "-";
-
-QString pad16(const char *code)
-{
-    return QString::fromLatin1(code).leftJustified(16, u' ');
-}
-
 // A declaration (001) presenting an agent (010), with an employee payee of each, a self-employed
 // payee and a sender.
 void seedOffice(TempArchive &office)
 {
     office.openYearDatabase();
-    const auto insert = [](const char *sql, const QVariantList &values) {
-        DATABASE.execute(QString::fromLatin1(sql), values);
-    };
     insert("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)",
            {QStringLiteral("001"), pad16("01234567897"), QStringLiteral("ALFA SRL")});
     insert("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_10) VALUES (?, ?, ?, ?)",
@@ -59,25 +48,11 @@ void seedOffice(TempArchive &office)
     CHIUDIDATABASE();
 }
 
-template <class Registry> std::unique_ptr<QWidget> registry()
-{
-    auto window = std::make_unique<Registry>();
-    window->load();
-    return window;
-}
-
-std::unique_ptr<QWidget> cover()
-{
-    auto window = std::make_unique<FRONTESPIZIO>();
-    window->Form_Load();
-    window->show();
-    return window;
-}
-
-const auto Agents = registry<registries::ANAGSOST>;
-const auto Sender = registry<registries::ANAGFORN>;
-const auto Payees = registry<registries::ANAGPERC>;
-const auto Fees = registry<registries::ANAGPARC>;
+const auto cover = formLoaded<FRONTESPIZIO>;
+const auto Agents = loaded<registries::ANAGSOST>;
+const auto Sender = loaded<registries::ANAGFORN>;
+const auto Payees = loaded<registries::ANAGPERC>;
+const auto Fees = loaded<registries::ANAGPARC>;
 
 // The keys that move through a list or a page: they must act where the clerk sees the focus.
 const std::vector<Step> LIST_KEYS = {press(Qt::Key_Down), press(Qt::Key_Space), press(Qt::Key_Tab)};

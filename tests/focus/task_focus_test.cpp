@@ -39,11 +39,6 @@ constexpr const char *RELOADED_CF = "RSSMRA80A01H501U";
 constexpr const char *TO_LOAD = "- Dic. da acquisire - RSSMRA80A01H501U";
 constexpr const char *LOADED = "- Dic. ACQUISITA    - RSSMRA80A01H501U";
 
-QString pad16(const char *code)
-{
-    return QString::fromLatin1(code).leftJustified(16, u' ');
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -78,30 +73,6 @@ void seedOffice(TempArchive &office)
     QDir().mkpath(target);
     for (const QString &file : images.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(images.filePath(file), target + u'/' + file));
-}
-
-// The print programs print on a recording printer: nothing leaves the machine.
-void recordPrints()
-{
-    static platform::RecordingPrinter printer;
-    platform::setPrinter(&printer);
-}
-
-template <class Window> std::unique_ptr<QWidget> loaded()
-{
-    auto window = std::make_unique<Window>();
-    window->load();
-    window->show();
-    return window;
-}
-
-template <class Window> std::unique_ptr<QWidget> formLoaded()
-{
-    recordPrints();
-    auto window = std::make_unique<Window>();
-    window->Form_Load();
-    window->show();
-    return window;
 }
 
 const auto Send = loaded<SUPMAGNE>;
