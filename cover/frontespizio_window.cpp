@@ -116,7 +116,7 @@ FRONTESPIZIO::FRONTESPIZIO(QWidget *parent)
     for (QWidget *area : {static_cast<QWidget *>(pages[0]), static_cast<QWidget *>(pages[1]),
                           static_cast<QWidget *>(pages[2]), static_cast<QWidget *>(pages[3]),
                           static_cast<QWidget *>(frmBottoni)})
-        kit::focusOnHide(area, [this]() -> QWidget * { return kit::shownList(frmSelezione); });
+        kit::focusListOnHide(area, frmSelezione);
     buildHeading(central);
     buildLookup(central);
     IMPOSTAFRAME();
@@ -262,9 +262,8 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
         guarded([this] {
             LISTADICHIARAZIONI();
             // The list comes back on the declaration under its new code.
-            kit::keepLine(
-                list1, kit::rowStarting(list1, cover::companyKey(frameCambiaCf->CODAZIATTUALE()) +
-                                                    u' ' + frameCambiaCf->NUOVOCF()));
+            kit::keepLine(list1, cover::companyKey(frameCambiaCf->CODAZIATTUALE()) + u' ' +
+                                     frameCambiaCf->NUOVOCF());
         });
     });
 }
@@ -835,7 +834,7 @@ void FRONTESPIZIO::RITORNASELEZDIC()
 
 void FRONTESPIZIO::focusListLine(const QString &start)
 {
-    kit::giveFocus(list1, kit::rowStarting(list1, start));
+    kit::giveFocusOnLine(list1, start);
     // The buttons that act on the chosen line follow the line the list now shows, as after a
     // click on it.
     if (focusWidget() == list1)

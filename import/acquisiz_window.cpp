@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include <optional>
@@ -214,7 +213,8 @@ void ACQUISIZ::cmdconferma_Click()
         setStatus(row, QStringLiteral("Da Eseguire"), RED);
 
     QString failure;
-    QPointer<QWidget> pressed;
+    // Disabled for the run, the button that started it has the focus back when it is over.
+    std::optional<kit::FocusKept> pressed;
     try {
         payroll::FullImport import(DATABASE, DIRARCHIVI);
         if (!import.hasCoverPages()) {
@@ -252,9 +252,7 @@ void ACQUISIZ::cmdconferma_Click()
             return;
 
         APRITAB();
-        // Disabled for the run, the button that started it loses the focus to no control; it
-        // has it back when the run is over.
-        pressed = QApplication::focusWidget();
+        pressed.emplace();
         FrmACQUISIZIONE->setEnabled(false);
         std::optional<kit::BusyCursor> busy(std::in_place);
         try {
@@ -312,6 +310,6 @@ void ACQUISIZ::cmdconferma_Click()
     Label3->hide();
     Label3->clear();
     FrmACQUISIZIONE->setEnabled(true);
-    kit::giveFocus(pressed);
+    pressed.reset();
     CHIUDITAB();
 }

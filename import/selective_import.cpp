@@ -250,7 +250,6 @@ void SelectiveImport::run(const Selection &selection)
     codaziDich = companyCode(selection.CODAZIDICH);
     cfdDich = fiscalCode(selection.CFDDICH);
     cfsSost = fiscalCode(selection.CFSSOST);
-    agentCompany = codaziSel != codaziDich;
     overwriteCoverPage = selection.overwriteCoverPage;
     payees.clear();
     for (const QString &cfp : selection.payees) {
@@ -310,7 +309,7 @@ void SelectiveImport::run(const Selection &selection)
 QString SelectiveImport::deletion(const QString &table, bool byPayee) const
 {
     QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ?").arg(table);
-    if (!agentCompany)
+    if (!agentCompany())
         sql += QStringLiteral(" AND CFS = ?");
     if (byPayee)
         sql += QStringLiteral(" AND CFP = ?");
@@ -320,7 +319,7 @@ QString SelectiveImport::deletion(const QString &table, bool byPayee) const
 QVariantList SelectiveImport::replacedKey() const
 {
     QVariantList key{codaziSel, cfdDich};
-    if (!agentCompany)
+    if (!agentCompany())
         key << cfsSost;
     return key;
 }

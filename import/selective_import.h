@@ -86,6 +86,8 @@ private:
     // here, brought again by the run, would stay beside the new ones under the old code.
     QString deletion(const QString &table, bool byPayee) const;
     QVariantList replacedKey() const;
+    // The chosen company code is an agent's, not the declarant's.
+    bool agentCompany() const { return codaziSel != codaziDich; }
 
     db::Database database;
     QString folder;
@@ -94,8 +96,7 @@ private:
 
     // The selection in the one form the keys of the export records are cut in.
     QString codaziSel, codaziDich, cfdDich, cfsSost;
-    bool agentCompany = false; // the chosen company code is an agent's, not the declarant's
-    QStringList payees;        // each once, in list order
+    QStringList payees; // each once, in list order
     // The employee payees the payee step wrote, or the self-employed payees it added to the
     // registry, in the run's order.
     QStringList registered;

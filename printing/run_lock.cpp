@@ -1,11 +1,8 @@
 #include "run_lock.h"
 
-#include "ui/kit.h"
-
-#include <QApplication>
+#include <QCoreApplication>
 
 PrintRunLock::PrintRunLock(std::initializer_list<QWidget *> controls)
-    : focus(QApplication::focusWidget())
 {
     for (QWidget *w : controls) {
         if (w && w->isEnabled()) {
@@ -23,5 +20,4 @@ PrintRunLock::~PrintRunLock()
         if (w)
             w->setEnabled(true);
     }
-    kit::giveFocus(focus);
 }

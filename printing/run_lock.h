@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +22,7 @@ public:
     PrintRunLock &operator=(const PrintRunLock &) = delete;
 
 private:
+    // Taken before the controls are disabled, given back once they are enabled again.
+    kit::FocusKept focus;
     QList<QPointer<QWidget>> locked;
-    QPointer<QWidget> focus;
 };

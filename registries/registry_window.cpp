@@ -88,7 +88,7 @@ RegistryWindow::RegistryWindow(const RegistryDesign &design, QWidget *parent)
     // back to a list: the list shown takes it as they go, out of sight already, so that no check of
     // a box being left runs for a box the clerk is putting away.
     for (QWidget *area : {static_cast<QWidget *>(Frmmoduli), static_cast<QWidget *>(Frmbottoni)})
-        kit::focusOnHide(area, [this]() -> QWidget * { return kit::shownList(central); });
+        kit::focusListOnHide(area, central);
 
     const TwipsRect &sel = plan.selectionPage;
     cmduscita1 =
@@ -337,7 +337,7 @@ void RegistryWindow::focusLine(QListWidget *list, const QString &start)
 {
     if (!list)
         return;
-    kit::giveFocus(list, kit::rowStarting(list, start));
+    kit::giveFocusOnLine(list, start);
     if (focusWidget() == list)
         lineMadeCurrent(list);
 }

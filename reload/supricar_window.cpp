@@ -17,13 +17,11 @@
 
 #include "database_access.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -295,9 +293,8 @@ QString SUPRICAR::typedName() const
 bool SUPRICAR::readStep(const std::function<void()> &step, int earlier)
 {
     kit::BusyCursor busy;
-    // Disabled for the reading, the button that started it loses the focus to no control; it has
-    // it back when the reading is over.
-    const QPointer<QWidget> pressed = QApplication::focusWidget();
+    // Disabled for the reading, the button that started it has the focus back when it is over.
+    const kit::FocusKept pressed;
     FrameRichiesta->setEnabled(false);
     Label5->show();
     Label5->repaint();
@@ -314,7 +311,6 @@ bool SUPRICAR::readStep(const std::function<void()> &step, int earlier)
     Label5->hide();
     Label5->repaint();
     FrameRichiesta->setEnabled(true);
-    kit::giveFocus(pressed);
     return done;
 }
 

@@ -1005,7 +1005,7 @@ void QUALADIP::cmdselprec_Click(int index)
         LISTADICHIARAZIONI();
         FrmSelezione[0]->show();
         IMPOSTATESTATADIC();
-        kit::giveFocus(List1, kit::rowStarting(List1, chosen));
+        kit::giveFocusOnLine(List1, chosen);
         return;
     }
     RITORNASELEZPERC();
@@ -1026,7 +1026,7 @@ void QUALADIP::CmdListAziSost_Click()
         l->clear();
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
-    kit::giveFocus(List1, kit::rowStarting(List1, chosen));
+    kit::giveFocusOnLine(List1, chosen);
 }
 
 // ---- pages ----------------------------------------------------------------------------------

@@ -867,7 +867,7 @@ void QUALAUT::cmdselprec_Click(int index)
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
     IMPOSTATESTATADIC();
-    kit::giveFocus(List1, kit::rowStarting(List1, chosen));
+    kit::giveFocusOnLine(List1, chosen);
 }
 
 void QUALAUT::CmdListAziSost_Click()
@@ -883,7 +883,7 @@ void QUALAUT::CmdListAziSost_Click()
     LabCFD->clear();
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
-    kit::giveFocus(List1, kit::rowStarting(List1, chosen));
+    kit::giveFocusOnLine(List1, chosen);
 }
 
 void QUALAUT::cmdstlst_Click()

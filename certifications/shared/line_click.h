@@ -16,8 +16,8 @@ namespace certif {
 void onLineClick(QListWidget *list, const std::function<void()> &click);
 
 // Makes `row` the current line as a click on it does: a line that already is the current one (a
-// list given the focus shows its first line so, unheard) changes nothing the list would report,
-// so `click` runs all the same, and the keys the window holds are the line's.
+// list that took the focus from the keyboard shows its first line so, unheard) changes nothing the
+// list would report, so `click` runs all the same, and the keys the window holds are the line's.
 void clickLine(QListWidget *list, int row, const std::function<void()> &click);
 
 } // namespace certif

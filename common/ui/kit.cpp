@@ -489,7 +489,9 @@ void markWholeListFocus(QListWidget *list)
 
 } // namespace
 
-void keepLine(QListWidget *list, int line)
+namespace {
+
+void makeCurrent(QListWidget *list, int line)
 {
     if (!list || line < 0 || line >= list->count())
         return;
@@ -502,12 +504,19 @@ void keepLine(QListWidget *list, int line)
     list->selectionModel()->setCurrentIndex(list->model()->index(line, 0), mark);
 }
 
+} // namespace
+
+void keepLine(QListWidget *list, const QString &start)
+{
+    makeCurrent(list, rowStarting(list, start));
+}
+
 void giveFocus(QListWidget *list, int line)
 {
     if (!withinReach(list))
         return;
     markWholeListFocus(list);
-    keepLine(list, line);
+    makeCurrent(list, line);
     const QSignalBlocker quiet(list);
     QItemSelectionModel *lines = list->selectionModel();
     // The item view would make its first line current as it takes the focus, a choice nobody
@@ -520,6 +529,11 @@ void giveFocus(QListWidget *list, int line)
         list->scrollTo(list->currentIndex());
     list->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     list->viewport()->update();
+}
+
+void giveFocusOnLine(QListWidget *list, const QString &start)
+{
+    giveFocus(list, rowStarting(list, start));
 }
 
 void giveFocus(QWidget *next)
@@ -771,6 +785,13 @@ BusyCursor::BusyCursor()
 BusyCursor::~BusyCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+FocusKept::FocusKept() : focus(QApplication::focusWidget()) {}
+
+FocusKept::~FocusKept()
+{
+    giveFocus(focus);
 }
 
 QString describeError(const std::exception &e)

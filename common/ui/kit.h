@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -154,11 +155,14 @@ void giveFocus(QWidget *next);
 // list whose lines are picked one by one (multi-selection); -1 keeps the current line as giveFocus
 // does.
 void giveFocus(QListWidget *list, int line);
-// Makes `line` the current line of a list, chosen as giveFocus chooses it, with no handler of the
-// list hearing of it, so that the list shows it when it next takes the focus: a list rebuilt while
-// a frame laid over it holds it disabled comes back on the line the clerk worked on. -1 leaves the
-// list as it is.
-void keepLine(QListWidget *list, int line);
+// The same, making current the line that begins with `start` (the key of the line worked on, found
+// again in a rebuilt list); with no such line, or no `start`, the list keeps its current line.
+void giveFocusOnLine(QListWidget *list, const QString &start);
+// Makes the line that begins with `start` the current line of a list, chosen as giveFocus chooses
+// it, with no handler of the list hearing of it, so that the list shows it when it next takes the
+// focus: a list rebuilt while a frame laid over it holds it disabled comes back on the line the
+// clerk worked on. With no such line the list is left as it is.
+void keepLine(QListWidget *list, const QString &start);
 
 // The first line of `list` that begins with `start`, -1 when none does or `start` is empty: the
 // line a window finds again by its key once it has rebuilt the list, to give the focus back to the
@@ -185,10 +189,10 @@ bool focusWithin(const QWidget *area);
 // Qt moves the focus of a control being disabled before anyone hears of it.
 void focusOnHide(QWidget *area, std::function<QWidget *()> next);
 
-// Makes `frame`, laid over `page` (an insert frame, a code-change frame), hand the focus to the
-// list the page shows whenever the program hides it with the focus inside (focusOnHide). The list
-// must be in reach as the frame hides: a frame that disables it while open enables it again before
-// hiding.
+// Makes `frame` hand the focus to the first list in sight on `page` whenever the program hides it
+// with the focus inside (focusOnHide): an insert or code-change frame laid over its page, or a
+// page and its bar giving way to the list they were opened from. The list must be in reach as the
+// frame hides: a frame that disables it while open enables it again before hiding.
 void focusListOnHide(QWidget *frame, QWidget *page);
 
 // Where the hidden key of a list line begins, -1 when it has none. The Windows version kept a
@@ -223,6 +227,22 @@ public:
     ~BusyCursor();
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// For the life of the object, the control that holds the focus now (the button that starts a run)
+// is the one that gets it back (giveFocus) when the object goes: the run disables it, and Qt hands
+// the focus of a disabled control to no control at all. Let go with the run's controls enabled
+// again.
+class FocusKept
+{
+public:
+    FocusKept();
+    ~FocusKept();
+    FocusKept(const FocusKept &) = delete;
+    FocusKept &operator=(const FocusKept &) = delete;
+
+private:
+    QPointer<QWidget> focus;
 };
 
 // A progress label of long work: its caption, shown and painted at once, before the work goes on

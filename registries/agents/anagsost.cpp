@@ -906,7 +906,7 @@ void ANAGSOST::confirmCodeChange()
             busy.reset();
             kit::reportNotRun(caption(), kit::notRun::codeChange, e);
             LISTASOSTITUTI();
-            kit::keepLine(List1, kit::rowStarting(List1, pageLineStart()));
+            kit::keepLine(List1, pageLineStart());
             closeCodeChange();
             return;
         }
@@ -918,7 +918,7 @@ void ANAGSOST::confirmCodeChange()
                vbInformation + vbOKOnly, caption());
         LISTASOSTITUTI();
         // The list comes back on the agent under its new code.
-        kit::keepLine(List1, kit::rowStarting(List1, CODAZISOSTITUTO + QLatin1Char(' ') + CFNUOVO));
+        kit::keepLine(List1, CODAZISOSTITUTO + QLatin1Char(' ') + CFNUOVO);
     } else {
         SWVARIAZ = 0;
     }
@@ -976,7 +976,7 @@ void ANAGSOST::deleteAgent()
     } catch (const std::exception &e) {
         LISTASOSTITUTI();
         // Nothing was deleted: the agent stays the chosen line.
-        kit::keepLine(List1, kit::rowStarting(List1, pageLineStart()));
+        kit::keepLine(List1, pageLineStart());
         busy.reset();
         kit::reportNotRun(caption(), kit::notRun::deletion, e);
         return;

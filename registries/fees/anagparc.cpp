@@ -881,7 +881,7 @@ void ANAGPARC::confirmCodeChange()
                vbInformation + vbOKOnly, caption());
         LISTAPERCETTORI();
         // The list comes back on the payee under the new code.
-        kit::keepLine(List1, kit::rowStarting(List1, CFPNUOVO + QLatin1Char(' ')));
+        kit::keepLine(List1, CFPNUOVO + QLatin1Char(' '));
     } else {
         SWVARIAZ = 0;
     }

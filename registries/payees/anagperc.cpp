@@ -183,7 +183,7 @@ void ANAGPERC::buildDeclarationPage()
     FrmSelezione0->setObjectName(QStringLiteral("FrmSelezione_0"));
     // Back to the declarations from the payee list, the focus on one of its buttons goes to the
     // declarations' list as the payee list goes.
-    kit::focusOnHide(selectionPage(), [this]() -> QWidget * { return kit::shownList(central); });
+    kit::focusListOnHide(selectionPage(), central);
     QGroupBox *page = FrmSelezione0;
     kit::place(kit::label(page, QStringLiteral("Label1_0"),
                           QStringLiteral(" Gestione percettori Lavoro dipendente / Assimilati "),
@@ -1216,8 +1216,7 @@ void ANAGPERC::confirmCodeChange()
                 QStringLiteral("Attendere...riordino lista percettori per cambio codice fiscale"));
             LISTAPERCETTORI();
             // The list comes back on the payee under the new code.
-            kit::keepLine(List2,
-                          kit::rowStarting(List2, CODAZISELEZ + QLatin1Char(' ') + CFPNUOVO));
+            kit::keepLine(List2, CODAZISELEZ + QLatin1Char(' ') + CFPNUOVO);
         }
         Label2_15->hide();
         Label2_15->repaint();

@@ -844,7 +844,7 @@ void QUADROST::onSelPrec(int index)
             list1->currentItem() ? vb::Left(list1->currentItem()->text(), 20) : QString();
         LISTADICHIARAZIONI();
         frmSelezione->show();
-        kit::giveFocus(list1, kit::rowStarting(list1, chosen));
+        kit::giveFocusOnLine(list1, chosen);
     });
 }
 

@@ -1018,7 +1018,7 @@ void QUADROSX::RITORNASELEZDIC()
     LISTADICHIARAZIONI();
     frmModuli->hide();
     frmTestata->hide();
-    kit::giveFocus(list1, kit::rowStarting(list1, chosen));
+    kit::giveFocusOnLine(list1, chosen);
 }
 
 void QUADROSX::onAltraAzienda()

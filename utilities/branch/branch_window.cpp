@@ -296,11 +296,7 @@ void FILIALI::clickCmdselprec()
     kit::guard(windowTitle(), [this] { LISTADICHIARAZIONI(); });
     // The next step is the choice of an absorbing company: the focus goes to its list, on the
     // company worked on, before the buttons that may hold it go.
-    int line = -1;
-    for (int i = 0; i < List1->count() && !worked.isEmpty(); ++i)
-        if (List1->item(i)->text().startsWith(worked))
-            line = i;
-    kit::giveFocus(List1, line);
+    kit::giveFocusOnLine(List1, worked);
     Conferma->hide();
     cmdselprec->hide();
     Label4->setText(HINT_CHOOSE);
