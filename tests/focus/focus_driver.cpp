@@ -27,6 +27,25 @@ void insert(const char *sql, const QVariantList &values)
     DATABASE.execute(QString::fromLatin1(sql), values);
 }
 
+void seedRegistryOffice(TempArchive &office)
+{
+    office.openYearDatabase();
+    insert("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)",
+           {QStringLiteral("001"), pad16("01234567897"), QStringLiteral("ALFA SRL")});
+    insert("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_10) VALUES (?, ?, ?, ?)",
+           {QStringLiteral("010"), pad16("12345678903"), QStringLiteral("BETA SRL"),
+            QStringLiteral("001")});
+    for (const char *company : {"001", "010"})
+        insert("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_2) VALUES (?, ?, ?, ?)",
+               {QString::fromLatin1(company), pad16("RSSMRA70E21F205F"), QStringLiteral("ROSSI"),
+                QStringLiteral("MARIO")});
+    insert("INSERT INTO PERCPARCELLE (CFP, APARC_1, APARC_2) VALUES (?, ?, ?)",
+           {pad16("VRDLGU60A01H501X"), QStringLiteral("VERDI"), QStringLiteral("LUIGI")});
+    insert("INSERT INTO ANAFORNMAGNETICO (CODFORNITORE, FORN_1, FORN_2) VALUES (?, ?, ?)",
+           {QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("ROSSI")});
+    CHIUDIDATABASE();
+}
+
 Step click(const char *control)
 {
     return {Step::Click, control};

@@ -67,6 +67,10 @@ QString pad16(const char *code);
 // A row of the office the cases start on.
 void insert(const char *sql, const QVariantList &values);
 
+// A declaration (001) presenting an agent (010), with an employee payee of each, a self-employed
+// payee and a sender: a line for every list of the registries and the cover page.
+void seedRegistryOffice(TempArchive &office);
+
 // A program's window loaded as its program loads it, and shown. The print programs print on a
 // recording printer: nothing leaves the machine.
 template <class Window> std::unique_ptr<QWidget> loaded()

@@ -26,29 +26,6 @@ namespace {
 using namespace txtest;
 using namespace txtest::focus;
 
-constexpr const char *PAYEE_CF = "RSSMRA70E21F205F";
-constexpr const char *FEE_PAYEE_CF = "VRDLGU60A01H501X";
-
-// A declaration (001) with an agent it presents (010) and an employee payee, a self-employed
-// payee and a sender: one line for every list the frames lie over.
-void seedOffice(TempArchive &office)
-{
-    office.openYearDatabase();
-    insert("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)",
-           {QStringLiteral("001"), pad16("01234567897"), QStringLiteral("ALFA SRL")});
-    insert("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_10) VALUES (?, ?, ?, ?)",
-           {QStringLiteral("010"), pad16("12345678903"), QStringLiteral("BETA SRL"),
-            QStringLiteral("001")});
-    insert(
-        "INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_2) VALUES (?, ?, ?, ?)",
-        {QStringLiteral("001"), pad16(PAYEE_CF), QStringLiteral("ROSSI"), QStringLiteral("MARIO")});
-    insert("INSERT INTO PERCPARCELLE (CFP, APARC_1, APARC_2) VALUES (?, ?, ?)",
-           {pad16(FEE_PAYEE_CF), QStringLiteral("VERDI"), QStringLiteral("LUIGI")});
-    insert("INSERT INTO ANAFORNMAGNETICO (CODFORNITORE, FORN_1, FORN_2) VALUES (?, ?, ?)",
-           {QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("ROSSI")});
-    CHIUDIDATABASE();
-}
-
 const auto Agents = loaded<registries::ANAGSOST>;
 const auto Sender = loaded<registries::ANAGFORN>;
 const auto Payees = loaded<registries::ANAGPERC>;
@@ -102,10 +79,10 @@ const std::vector<FocusCase> cases = {
      {press(Qt::Key_Space)}},
     {"txfees, fiscal-code change, Annulla",
      Fees,
-     {clickLine("List1", FEE_PAYEE_CF), click("CmdCambia")},
+     {clickLine("List1", "VRDLGU60A01H501X"), click("CmdCambia")},
      {click("CmdAnnullaCF")},
      "List1",
-     FEE_PAYEE_CF,
+     "VRDLGU60A01H501X",
      {press(Qt::Key_Space)}},
     {"txcover, insert frame, Annulla",
      Cover,
@@ -181,7 +158,7 @@ const std::vector<FocusCase> cases = {
 
 TEST(FrameFocusTest, AFrameClosedUnderTheClerksHandsLeavesTheFocusWhereHeExpectsIt)
 {
-    runCases(cases, seedOffice);
+    runCases(cases, seedRegistryOffice);
 }
 
 } // namespace

@@ -27,27 +27,6 @@ using namespace txtest::focus;
 using platform::vbOK;
 using platform::vbYes;
 
-// A declaration (001) presenting an agent (010), with an employee payee of each, a self-employed
-// payee and a sender.
-void seedOffice(TempArchive &office)
-{
-    office.openYearDatabase();
-    insert("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)",
-           {QStringLiteral("001"), pad16("01234567897"), QStringLiteral("ALFA SRL")});
-    insert("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_10) VALUES (?, ?, ?, ?)",
-           {QStringLiteral("010"), pad16("12345678903"), QStringLiteral("BETA SRL"),
-            QStringLiteral("001")});
-    for (const char *company : {"001", "010"})
-        insert("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_1, PERC_2) VALUES (?, ?, ?, ?)",
-               {QString::fromLatin1(company), pad16("RSSMRA70E21F205F"), QStringLiteral("ROSSI"),
-                QStringLiteral("MARIO")});
-    insert("INSERT INTO PERCPARCELLE (CFP, APARC_1, APARC_2) VALUES (?, ?, ?)",
-           {pad16("VRDLGU60A01H501X"), QStringLiteral("VERDI"), QStringLiteral("LUIGI")});
-    insert("INSERT INTO ANAFORNMAGNETICO (CODFORNITORE, FORN_1, FORN_2) VALUES (?, ?, ?)",
-           {QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("ROSSI")});
-    CHIUDIDATABASE();
-}
-
 const auto cover = formLoaded<FRONTESPIZIO>;
 const auto Agents = loaded<registries::ANAGSOST>;
 const auto Sender = loaded<registries::ANAGFORN>;
@@ -261,7 +240,7 @@ const std::vector<FocusCase> cases = {
 
 TEST(RegistryFocusTest, APageOrListGoneFromUnderTheClerksHandsLeavesTheFocusWhereHeWorksNext)
 {
-    runCases(cases, seedOffice);
+    runCases(cases, seedRegistryOffice);
 }
 
 } // namespace
