@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 #include <cstring>
 #include <memory>
@@ -72,6 +73,13 @@ constexpr KeyRange KEYS[] = {
     {"DCB22", "DCB22", Into::DcB22}, {"DCA36", "DCA36", Into::DcA36},
     {"DCB36", "DCB36", Into::DcB36}, {"DCC36", "DCC36", Into::DcC36},
     {"DD001", "DD073", Into::Dd},
+};
+
+// The boxes read in parts (the lettered keys above), as their keys read written whole in digits.
+constexpr KeyRange JOINED_IN_DIGITS[] = {
+    {"DB080", "DB082", Into::Db2}, {"DB092", "DB094", Into::Db2}, {"DB112", "DB114", Into::Db2},
+    {"DB131", "DB132", Into::Db2}, {"DB140", "DB140", Into::Db2}, {"DC022", "DC022", Into::Dc},
+    {"DC036", "DC036", Into::Dc},
 };
 
 // The joined element of a pair of quadro DB: "A80" is element 80, "A12" element 112.
@@ -423,6 +431,16 @@ bool gatherKey(EmployeeCertification &c, const QString &key, const QString &valu
     return true;
 }
 
+bool keyNamesABox(const QString &key)
+{
+    const auto within = [&key](const auto &ranges) {
+        return std::any_of(std::begin(ranges), std::end(ranges), [&key](const KeyRange &r) {
+            return key >= QLatin1String(r.from) && key <= QLatin1String(r.to);
+        });
+    };
+    return within(KEYS) || within(JOINED_IN_DIGITS);
+}
+
 bool EmployeeCertification::holdsPayee() const
 {
     for (int i = 1; i <= 12; ++i)
@@ -702,18 +720,23 @@ public:
             if (record.size() > 8 && record.at(8) == u'+')
                 refuseStrayPlus(QStringLiteral("record G del percipiente ") + vb::Trim(row.cfp),
                                 record, writerOfKey(key));
-            if (!gatherKey(gathered, key, value))
-                refuseCode(QStringLiteral("record G del percipiente ") + vb::Trim(row.cfp),
-                           code.toString(), value);
+            if (!gatherKey(gathered, key, value)) {
+                const QString where =
+                    QStringLiteral("record G del percipiente ") + vb::Trim(row.cfp);
+                if (keyNamesABox(key))
+                    refuseCode(where, code.toString(), value);
+                skipCode(context, where, code.toString(), value);
+            }
         }
         VERIFICA_LAVDIP();
         linkHeirs();
         // The counter is the payees the declaration now has, as every program counts them:
-        // appended certifications of payees already stored must not count twice or be lost.
+        // appended certifications of payees already stored must not count twice or be lost. It
+        // is written when it is 0 too: the certifications counted before may just have been
+        // deleted, and record B must not announce payees the declaration no longer has.
         context.NPERCETTORI = payeecount::payees(database, payeecount::Family::Employee,
                                                  context.CODAZICARICO, context.CFDCARICO);
-        if (context.NPERCETTORI != 0)
-            AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("LDIP"));
+        AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("LDIP"));
     }
 
 private:

@@ -32,6 +32,12 @@ void PULISCICAS_LAVDIP(EmployeeCertification &certification);
 // Puts the value of a key (quadro and column, "DB012", "DBA80") where it belongs; false for a
 // key that has no place.
 bool gatherKey(EmployeeCertification &certification, const QString &key, const QString &value);
+// Whether a key that gatherKey could not place names a box all the same: it falls among the keys
+// read (a lettered column slipped into a range as a text), or it is a box read in parts written
+// whole in digits (DB080, DC022, DC036). Such a value would be lost, so it refuses the
+// declaration; any other key (DA001, DD074, a key of another quadro) has no box and is passed
+// over.
+bool keyNamesABox(const QString &key);
 
 struct CertificationField
 {

@@ -26,6 +26,9 @@ using platform::CR;
 namespace {
 
 const QString NOTHING_LOADED = QStringLiteral("Nessun dato della dichiarazione e' stato caricato");
+const QString SKIPPED_CODES =
+    QStringLiteral("Attenzione !!! i seguenti campi del file non corrispondono ad alcuna casella "
+                   "del modello e non sono stati caricati:");
 
 // ---- record B read back -------------------------------------------------------------------------
 
@@ -284,6 +287,7 @@ QString companyCodeHolder(db::Database &database, const QString &code)
 void RICARICAMOD770(db::Database &database, LoadContext &context)
 {
     context.notices.clear();
+    context.skippedCodes.clear();
     context.registeredFeePayees.clear();
     db::Transaction transaction(database);
     bool coverStep = true;
@@ -303,10 +307,13 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
                                    context.registeredFeePayees, {},
                                    {{context.CODAZICARICO, context.CFDCARICO}});
         transaction.commit();
+        if (!context.skippedCodes.isEmpty())
+            context.notices << SKIPPED_CODES + CR + CR + context.skippedCodes.join(CR);
     } catch (const std::exception &e) {
         transaction.rollback();
         context.SWCARICATO = 0;
         context.notices.clear();
+        context.skippedCodes.clear();
         const QString step = coverStep ? QStringLiteral("Caricamento Frontespizio")
                                        : QStringLiteral("Caricamento dichiarazione");
         throw LoadFailed(step,

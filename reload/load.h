@@ -64,6 +64,8 @@ struct LoadContext
     std::function<void(const QString &)> progress;
     // Messages for the user once the load is stored.
     QStringList notices;
+    // The codes of the file that named no box and were passed over (record, code, value).
+    QStringList skippedCodes;
 };
 
 // No company code is left for a new agent.

@@ -208,11 +208,26 @@ double fileAmount(const QString &code, const QString &value)
     return std::round(vb::CDbl(text) * 100.0) / 100.0;
 }
 
+namespace {
+
+QString codeDescription(const QString &record, const QString &code, const QString &value)
+{
+    return record + QStringLiteral(", campo ") + code + QStringLiteral(" valore '") +
+           vb::Trim(value) + QStringLiteral("'");
+}
+
+} // namespace
+
 void refuseCode(const QString &record, const QString &code, const QString &value)
 {
-    throw vb::VbError(9, QStringLiteral("Indice non compreso nell'intervallo: ") + record +
-                             QStringLiteral(", campo ") + code + QStringLiteral(" valore '") +
-                             vb::Trim(value) + QStringLiteral("'"));
+    throw vb::VbError(9, QStringLiteral("Indice non compreso nell'intervallo: ") +
+                             codeDescription(record, code, value));
+}
+
+void skipCode(LoadContext &context, const QString &record, const QString &code,
+              const QString &value)
+{
+    context.skippedCodes << codeDescription(record, code, value);
 }
 
 bool writesText(ValueWriter writer)

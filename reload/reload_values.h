@@ -60,6 +60,12 @@ double fileAmount(const QString &code, const QString &value);
 // is passed over while the load says it is done.
 [[noreturn]] void refuseCode(const QString &record, const QString &code, const QString &value);
 
+// A code that names no box of the suite (a column a line does not have, a key of another quadro)
+// is passed over: the declaration loads, and the notice at the end of the load names it, with the
+// record it came in, the code and the value, so that nothing is dropped unseen.
+void skipCode(LoadContext &context, const QString &record, const QString &code,
+              const QString &value);
+
 // Whether a writer puts a field's text into its slot as it stands, so that the value may begin
 // with a "+" of its own; the others write numbers, amounts, dates and flags, which never do.
 bool writesText(ValueWriter writer);

@@ -97,6 +97,11 @@ public:
             // splits: no box of this section has parts.
             const int column =
                 digitColumn(QStringView(slot).mid(5, 3)) ? leadingNumber(slot.mid(5, 3)) : -1;
+            // Column 000 and a lettered column name no field of a line: passed over, and told.
+            if (column == 0 || column == -1) {
+                skipCode(context, QStringLiteral("record E"), code, value);
+                continue;
+            }
             // The writer puts the agent's exceptional-events code beside the agent field: it
             // belongs to the agent, not to a line of payments.
             if (inAgentBlock && rowText == QLatin1String("001") && column == 2 && !open) {
@@ -112,7 +117,7 @@ public:
                 clear();
                 open = true;
             }
-            if (column < 1 || column > 12)
+            if (column > 12)
                 refuseCode(QStringLiteral("record E"), code, value);
             const Column *c = stColumn(column);
             if (c)
@@ -252,9 +257,22 @@ bool isFlag(const QString &field)
     return false;
 }
 
-// Where a code of section SX lands: the writer's maps read backwards. A code they do not place,
-// a column the writer never uses of lines SX1 and SX41 or a line the section does not have, has
-// no box and refuses the declaration, rather than its value being lost.
+// A code of section SX that names no box and no other box's place: row 3, which the section does
+// not have, and the columns of lines SX1 and SX41 that the lines do not have. It is passed over.
+bool sxWithoutBox(int row, int column)
+{
+    if (row == 3)
+        return true;
+    if (row == 1)
+        return !columnField(SX1, column);
+    if (row == 41)
+        return !keptField(FLAGS, row, column) && !keptField(AMOUNTS, row, column);
+    return false;
+}
+
+// Where a code of section SX lands: the writer's maps read backwards. Any other code, a line the
+// section does not have or a column that would reach into another line's boxes, refuses the
+// declaration, rather than its value being lost.
 std::optional<SxPlace> sxPlace(int row, int column)
 {
     if (row == 1) {
@@ -289,10 +307,14 @@ void loadSectionSx(db::Database &database, LoadContext &context)
         const QString code = slot.left(8);
         const QString value = slot.mid(8);
         // No box of the section has parts that a letter of the column would name.
-        const std::optional<SxPlace> place =
-            digitColumn(QStringView(slot).mid(5, 3))
-                ? sxPlace(leadingNumber(slot.mid(2, 3)), leadingNumber(slot.mid(5, 3)))
-                : std::nullopt;
+        const bool digits = digitColumn(QStringView(slot).mid(5, 3));
+        const int row = leadingNumber(slot.mid(2, 3));
+        const int column = leadingNumber(slot.mid(5, 3));
+        if (digits && sxWithoutBox(row, column)) {
+            skipCode(context, QStringLiteral("record F"), code, value);
+            continue;
+        }
+        const std::optional<SxPlace> place = digits ? sxPlace(row, column) : std::nullopt;
         if (!place)
             refuseCode(QStringLiteral("record F"), code, value);
         // Every box of the section is an amount or a flag, written as a number.

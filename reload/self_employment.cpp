@@ -176,11 +176,18 @@ public:
             }
             CFPCORRENTE = row.cfp;
             context.CFPLETTO = row.cfp;
-            const Column *column = columnOf(code.mid(5, 3));
+            const QString columnText = code.mid(5, 3);
+            const Column *column = columnOf(columnText);
             const QString value = vb::Trim(vb::Mid(context.RECORDLETTO, 9));
             const QString record = QStringLiteral("record H del percipiente ") + vb::Trim(row.cfp);
-            if (!column)
-                refuseCode(record, code, value);
+            if (!column) {
+                // Columns outside the payee and the certification have no box: passed over.
+                // One among them that the writer never fills would be read into some box.
+                if (columnText >= QLatin1String("002") && columnText <= QLatin1String("038"))
+                    refuseCode(record, code, value);
+                skipCode(context, record, code, value);
+                continue;
+            }
             refuseStrayPlus(record, context.RECORDLETTO, column->writer);
             const QString field = fieldOf(*column);
             const ReadBack *r = readBack(field);
@@ -191,11 +198,11 @@ public:
         }
         if (open)
             close();
-        // The cover page counts payees as the suite counts them everywhere.
+        // The cover page counts payees as the suite counts them everywhere, 0 included: the
+        // certifications counted before may just have been deleted.
         context.NPERCETTORI = payeecount::payees(database, payeecount::Family::SelfEmployment,
                                                  context.CODAZICARICO, context.CFDCARICO);
-        if (context.NPERCETTORI != 0)
-            AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("LAUT"));
+        AGGIORNAFRONTESPIZIO(database, context, QStringLiteral("LAUT"));
     }
 
 private:

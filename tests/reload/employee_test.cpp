@@ -81,18 +81,25 @@ TEST(EmployeeGathering, KeysLandInTheirElements)
     }
 }
 
-// A key without a place lands nowhere, and the loader refuses the declaration for it. A column
-// with a letter out of its place falls within a range as a text, but names no element by its
-// leading digits.
+// A key without a place lands nowhere. The loader refuses the declaration for one that names a
+// box all the same, whose value would be lost: a box read in parts written whole in digits, or a
+// column with a letter out of its place, which falls within a range as a text but names no
+// element by its leading digits. Any other key names no box and is passed over.
 TEST(EmployeeGathering, KeysWithoutAPlaceLandNowhere)
 {
-    for (const char *key :
-         {"DA001", "DB080", "DB092", "DB112", "DB131", "DB140", "DBB07", "DC022", "DC036", "DD074",
-          "DE001", "AU001", "DB01A", "DB10A", "DC01A", "DD05X", "DB0A5", "DA01A"}) {
+    const std::pair<const char *, bool> keys[] = {
+        {"DA001", false}, {"DB080", true},  {"DB092", true},  {"DB112", true},  {"DB131", true},
+        {"DB140", true},  {"DBB07", false}, {"DC022", true},  {"DC036", true},  {"DD074", false},
+        {"DE001", false}, {"AU001", false}, {"DB01A", true},  {"DB10A", true},  {"DC01A", true},
+        {"DD05X", true},  {"DB0A5", true},  {"DA01A", false}, {"DA017", false}, {"DB184", false},
+        {"DBA11", false}, {"DC085", false},
+    };
+    for (const auto &[key, box] : keys) {
         EmployeeCertification cert;
         EXPECT_FALSE(reload::gatherKey(cert, QString::fromLatin1(key), QStringLiteral("9"))) << key;
         EXPECT_FALSE(cert.holdsPayee() || cert.holdsCertification()) << key;
         EXPECT_TRUE(cert.CERTDBA07.isEmpty() && cert.CERTDBA10.isEmpty()) << key;
+        EXPECT_EQ(reload::keyNamesABox(QString::fromLatin1(key)), box) << key;
     }
 }
 

@@ -1,8 +1,9 @@
 // The field codes of a file as the reload takes them, in records E, F, G and H: the intake takes a
 // code only in its form and with a quadro its record type carries, and refuses the file
 // otherwise, naming the record and the slot; a loader puts each value into the box of its code,
-// or refuses the declaration naming the record and the code. No value lands in a box by the
-// leading digits of its code, and none is passed over while the load says it is done.
+// passes over a code that names no box and tells it at the end of the load, or refuses the
+// declaration, naming the record and the code, where the value would be lost or land in another
+// box. No value lands in a box by the leading digits of its code, and none is passed over unseen.
 
 #include "declaration_list.h"
 #include "intake.h"
@@ -27,6 +28,7 @@ enum class Outcome {
     Loaded,      // the value is in its box
     FileRefused, // the intake refuses the file, naming the record and the slot
     LoadRefused, // the load refuses the declaration, naming the record and the code
+    Skipped,     // the declaration loads without the value, and the load's notice names it
 };
 
 struct Case
@@ -47,9 +49,9 @@ const Case CASES[] = {
     // Records E: section ST.
     {'E', "ST002001", "012007", O::Loaded, "QUADROST", "ST_1", "200701"},
     {'E', "ST002008", "RAVV.", O::Loaded, "QUADROST", "ST_7", "RAVV."},
-    {'E', "ST002A02", "5", O::LoadRefused},
-    {'E', "ST002X01", "5", O::LoadRefused},
-    {'E', "ST002000", "5", O::LoadRefused},
+    {'E', "ST002A02", "5", O::Skipped},
+    {'E', "ST002X01", "5", O::Skipped},
+    {'E', "ST002000", "5", O::Skipped},
     {'E', "ST002013", "5", O::LoadRefused},
     {'E', "ST0021A2", "5", O::FileRefused},
     {'E', "st002002", "5", O::FileRefused},
@@ -59,9 +61,17 @@ const Case CASES[] = {
     {'F', "SX005003", "12", O::Loaded, "QUADROSX", "SX_4", "12"},
     {'F', "SX001004", "100", O::Loaded, "QUADROSX", "SX_24", "100"},
     {'F', "SX005A01", "9", O::LoadRefused},
-    {'F', "SX001005", "9", O::LoadRefused},
-    {'F', "SX003001", "9", O::LoadRefused},
-    {'F', "SX041007", "9", O::LoadRefused},
+    {'F', "SX001005", "9", O::Skipped},
+    {'F', "SX001000", "9", O::Skipped},
+    {'F', "SX003001", "9", O::Skipped},
+    {'F', "SX003000", "9", O::Skipped},
+    {'F', "SX041007", "9", O::Skipped},
+    // Codes whose offsets would reach another box, or a line the section does not have.
+    {'F', "SX035004", "9", O::LoadRefused},
+    {'F', "SX036003", "9", O::LoadRefused},
+    {'F', "SX005000", "9", O::LoadRefused},
+    {'F', "SX002001", "9", O::LoadRefused},
+    {'F', "SX042001", "9", O::LoadRefused},
     {'F', "SX0051E2", "9", O::FileRefused},
     {'F', "sx005001", "9", O::FileRefused},
     {'F', "ST005001", "9", O::FileRefused},
@@ -72,13 +82,19 @@ const Case CASES[] = {
     {'G', "DC001A22", "1", O::Loaded, "QUADROLDIP3", "LDIP3_19", "1"},
     {'G', "DC001C36", "ABCDEF", O::Loaded, "QUADROLDIP3", "LDIP3_135", "ABCDEF"},
     {'G', "DD001002", "100", O::Loaded, "QUADROLDIP4", "LDIP4_2", "100"},
-    {'G', "DB001B07", "7", O::LoadRefused},
-    {'G', "DB001A08", "7", O::LoadRefused},
+    {'G', "DB001B07", "7", O::Skipped},
+    {'G', "DB001A08", "7", O::Skipped},
+    {'G', "DD001A01", "7", O::Skipped},
+    {'G', "DD001074", "7", O::Skipped},
+    {'G', "DD001999", "7", O::Skipped},
+    {'G', "DA002001", "7", O::Skipped},
+    {'G', "DA001017", "7", O::Skipped},
+    {'G', "DB001184", "7", O::Skipped},
+    // A box read in parts, written whole in digits: its value would be lost.
     {'G', "DB001080", "7", O::LoadRefused},
+    {'G', "DB001140", "7", O::LoadRefused},
     {'G', "DC001022", "7", O::LoadRefused},
-    {'G', "DD001A01", "7", O::LoadRefused},
-    {'G', "DD001074", "7", O::LoadRefused},
-    {'G', "DA002001", "7", O::LoadRefused},
+    {'G', "DC001036", "7", O::LoadRefused},
     {'G', "DB00101A", "7", O::FileRefused},
     {'G', "DB00110A", "7", O::FileRefused},
     {'G', "DC00101A", "7", O::FileRefused},
@@ -91,9 +107,9 @@ const Case CASES[] = {
     {'G', "AU001021", "7", O::FileRefused},
     // Records H: the self-employment certifications.
     {'H', "AU001021", "100", O::Loaded, "QUADROLAUT", "LAUT_4", "100"},
-    {'H', "AU001A21", "100", O::LoadRefused},
-    {'H', "AU001039", "100", O::LoadRefused},
-    {'H', "AU002001", "100", O::LoadRefused},
+    {'H', "AU001A21", "100", O::Skipped},
+    {'H', "AU001039", "100", O::Skipped},
+    {'H', "AU002001", "100", O::Skipped},
     {'H', "AU00121A", "100", O::FileRefused},
     {'H', "au001021", "100", O::FileRefused},
     {'H', "DB001021", "100", O::FileRefused},
@@ -138,17 +154,20 @@ protected:
         return path;
     }
 
-    // Loads the staged declaration under company 001.
-    static void loadStaged()
+    // Loads the staged declaration under company 001; the notices of the load.
+    static QStringList loadStaged()
     {
         const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
-        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed.size(), 1);
+        if (listed.size() != 1)
+            return {};
         reload::LoadContext context;
         context.CODAZICARICO = QStringLiteral("001");
         context.CFDCARICO = reload::lineFiscalCode(listed[0].line);
         context.listLine = listed[0].line;
         context.rows = listed[0].rows;
         reload::RICARICAMOD770(DATABASE, context);
+        return context.notices;
     }
 
     txtest::TempArchive office;
@@ -177,8 +196,9 @@ TEST_F(FieldCodes, EachCodeLandsInItsBoxOrIsRefusedByName)
             continue;
         }
         ASSERT_NE(c.outcome, O::FileRefused) << name << ": the file was staged";
+        QStringList notices;
         try {
-            loadStaged();
+            notices = loadStaged();
         } catch (const reload::LoadFailed &failed) {
             EXPECT_EQ(c.outcome, O::LoadRefused) << name << ": " << failed.text.toStdString();
             EXPECT_TRUE(failed.text.startsWith(QStringLiteral("Errore N.:9 ")))
@@ -194,7 +214,32 @@ TEST_F(FieldCodes, EachCodeLandsInItsBoxOrIsRefusedByName)
                     << name << ": " << table << " changed";
             continue;
         }
+        const QString told =
+            QStringLiteral("record %1").arg(QChar(c.type)) +
+            (c.type == 'G' || c.type == 'H' ? QStringLiteral(" del percipiente ") + CFP.trimmed()
+                                            : QString()) +
+            QStringLiteral(", campo %1 valore '%2'")
+                .arg(QString::fromLatin1(c.code), QString::fromLatin1(c.value));
+        const QStringList naming = notices.filter(told);
+        if (c.outcome == O::Skipped) {
+            // The declaration is loaded with the slots before the code, and only the code is
+            // named.
+            ASSERT_EQ(naming.size(), 1) << name << ": " << notices.join(u'|').toStdString();
+            EXPECT_TRUE(naming[0].startsWith(QStringLiteral("Attenzione !!! ")))
+                << naming[0].toStdString();
+            EXPECT_EQ(naming[0].count(QStringLiteral(", campo ")), 1) << naming[0].toStdString();
+            EXPECT_EQ(txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).size(), 1) << name;
+            const char *loadedTable = c.type == 'E'   ? "QUADROST"
+                                      : c.type == 'F' ? "QUADROSX"
+                                      : c.type == 'G' ? "QUADROLDIP1"
+                                                      : "QUADROLAUT";
+            EXPECT_FALSE(txtest::rowsOf(DATABASE, QString::fromLatin1(loadedTable)).isEmpty())
+                << name << ": " << loadedTable << " is empty";
+            continue;
+        }
         ASSERT_EQ(c.outcome, O::Loaded) << name << ": the load said it was done";
+        EXPECT_TRUE(notices.filter(QStringLiteral(", campo ")).isEmpty())
+            << name << ": " << notices.join(u'|').toStdString();
         const QList<QVariantMap> rows = txtest::rowsOf(DATABASE, QString::fromLatin1(c.table));
         QStringList values;
         for (const QVariantMap &row : rows)

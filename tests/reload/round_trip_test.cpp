@@ -19,6 +19,7 @@
 #include "staged_copy.h"
 #include "staging_fixture.h"
 #include "telematic_records.h"
+#include "tests/support/telematic_builder.h"
 #include "written_office.h"
 
 #include <QDir>
@@ -1267,3 +1268,77 @@ TEST_F(WrittenAgain, AReloadedDeclarationAnnouncesItsRecordsUnderEverySendType)
 }
 
 } // namespace
+
+// A file that carries rows of a family for the declaration but no certification of it (payee data
+// alone): the certifications the declaration held are deleted and none is stored, so the family's
+// counters read 0, however stale they were, and the file written next announces no payee of it.
+TEST_F(RoundTrip, AFamilyReloadedWithoutCertificationsCountsNoPayee)
+{
+    struct Family
+    {
+        char type;
+        const char *quadro;
+        const char *counters[3];
+        int announced; // where record B of send type 1 announces the family's payees
+    };
+    static const Family FAMILIES[] = {
+        {'G', "DA", {"FR_43", "FR_64", "FR_71"}, 797},
+        {'H', "AU", {"FR_44", "FR_65", "FR_73"}, 805},
+    };
+    const QString payee = QStringLiteral("RSSMRA80A01H501U");
+    for (const Family &f : FAMILIES) {
+        SCOPED_TRACE(std::string(1, f.type));
+        if (&f != FAMILIES)
+            emptyYearDatabase();
+        writeSampleFile();
+        const QVariantMap cover = txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).value(0);
+        const QString codazi = cover.value(QStringLiteral("CODAZI")).toString();
+        const QString cfd = cover.value(QStringLiteral("CFD")).toString();
+        const payeecount::Family family =
+            f.type == 'G' ? payeecount::Family::Employee : payeecount::Family::SelfEmployment;
+        ASSERT_GT(payeecount::payees(DATABASE, family, codazi, cfd), 0);
+        // The agents' certifications go too, so that none is left to count; the counters are
+        // stale.
+        const QStringList tables =
+            f.type == 'G'
+                ? QStringList{QStringLiteral("QUADROLDIP1"), QStringLiteral("QUADROLDIP2"),
+                              QStringLiteral("QUADROLDIP3"), QStringLiteral("QUADROLDIP4")}
+                : QStringList{QStringLiteral("QUADROLAUT")};
+        for (const QString &table : tables)
+            DATABASE.execute(QStringLiteral("DELETE FROM %1 WHERE CFS <> CFD").arg(table));
+        DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET %1 = '5', %2 = '5', %3 = '5'")
+                             .arg(QLatin1String(f.counters[0]), QLatin1String(f.counters[1]),
+                                  QLatin1String(f.counters[2])));
+
+        txtest::TelematicRecord b(QLatin1Char('B'), cfd);
+        b.put(139, 60, QStringLiteral("SOCIETA"));
+        txtest::TelematicRecord r(QLatin1Char(f.type), cfd, 1, payee);
+        r.slot(QLatin1String(f.quadro) + QStringLiteral("001001"), payee)
+            .slot(QLatin1String(f.quadro) + QStringLiteral("001002"), QStringLiteral("ROSSI"));
+        const QString path = office.root() + QStringLiteral("/payees.001");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(txtest::telematicFile({b, r}));
+        file.close();
+        reloadFile(path, codazi);
+
+        EXPECT_EQ(payeecount::payees(DATABASE, family, codazi, cfd), 0);
+        const QVariantMap reloaded =
+            txtest::rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO")).value(0);
+        for (const char *field : f.counters)
+            EXPECT_EQ(reloaded.value(QString::fromLatin1(field)).toInt(), 0) << field;
+
+        // The file written first goes, so that the next one takes its number.
+        ASSERT_TRUE(QDir(office.root() + QStringLiteral("/invii")).removeRecursively());
+        QFile written(writeFile());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        bool seen = false;
+        for (qsizetype at = 0; at + 1900 <= bytes.size(); at += 1900)
+            if (bytes.at(at) == 'B') {
+                seen = true;
+                EXPECT_EQ(bytes.mid(at + f.announced - 1, 8), QByteArray("00000000"));
+            }
+        EXPECT_TRUE(seen);
+    }
+}

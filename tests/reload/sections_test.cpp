@@ -211,22 +211,17 @@ TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
         const char *type, *code, *value;
         const char *head;
     };
-    // A column with a letter, which the intake takes as the part of a box another producer's file
-    // splits, names no box of either section, whatever number it begins with; nor do the
-    // columns the writer never uses of lines SX1 and SX41, nor line 3.
+    // A line the section does not have, a column that would reach into another line's boxes, or
+    // a lettered column of section SX, whose leading digits would name some box.
     const Case cases[] = {
         {"SX row 38", "F", "SX038001", "1", "Errore N.:9 "},
-        {"SX row 3", "F", "SX003001", "99", "Errore N.:9 "},
-        {"SX1 column 5", "F", "SX001005", "99", "Errore N.:9 "},
-        {"SX41 column 7", "F", "SX041007", "99", "Errore N.:9 "},
         {"SX column 7 of a regional line", "F", "SX010007", "1", "Errore N.:9 "},
+        {"SX column 0 of a regional line", "F", "SX010000", "1", "Errore N.:9 "},
+        {"SX35 column 4", "F", "SX035004", "1", "Errore N.:9 "},
         {"SX a letter column", "F", "SX005A01", "9", "Errore N.:9 "},
         {"SX amount with letters", "F", "SX005001", "1X", "Errore N.:13 "},
         {"ST amount with letters", "E", "ST002002", "1X", "Errore N.:13 "},
         {"ST column 13", "E", "ST002013", "1", "Errore N.:9 "},
-        {"ST column 0", "E", "ST002000", "1", "Errore N.:9 "},
-        {"ST a letter column", "E", "ST002A02", "032008", "Errore N.:9 "},
-        {"ST a letter column of the agent's row", "E", "ST001A02", "1", "Errore N.:9 "},
         // A "+" after a slot of another code continues nothing, and no number begins with it.
         {"SX amount beginning with +", "F", "SX005001", "+5", "Errore N.:9 "},
         {"ST amount beginning with +", "E", "ST002002", "+5", "Errore N.:9 "},
@@ -267,6 +262,58 @@ TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
             << c.name;
         EXPECT_EQ(txtest::rowsOf(DATABASE, QStringLiteral("QUADROSX")).size(), 1) << c.name;
         EXPECT_EQ(cover("FR_45"), QStringLiteral("0")) << c.name;
+    }
+}
+
+// A code that names no box (line 3 of section SX, a column lines SX1 and SX41 do not have, column
+// 000 or a lettered column of section ST) is passed over: the declaration loads with everything
+// else, no line is made of it, and the notice at the end names it.
+TEST_F(Sections, CodesWithoutABoxArePassedOverAndTold)
+{
+    struct Case
+    {
+        const char *name;
+        const char *type, *code, *value;
+    };
+    const Case cases[] = {
+        {"SX row 3", "F", "SX003001", "99"},
+        {"SX1 column 5", "F", "SX001005", "99"},
+        {"SX41 column 7", "F", "SX041007", "99"},
+        {"ST column 0", "E", "ST002000", "1"},
+        {"ST column 0 on a row of its own", "E", "ST003000", "1"},
+        {"ST a letter column", "E", "ST002A02", "032008"},
+        {"ST a letter column of the agent's row", "E", "ST001A02", "1"},
+    };
+    for (const Case &c : cases) {
+        for (const char *table : {"SUPPMAGNETICO", "QUADROST", "QUADROSX"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("012007"));
+        stage(QStringLiteral("F"), QStringLiteral("SX004001"), QStringLiteral("10"));
+        stage(QString::fromLatin1(c.type), QString::fromLatin1(c.code),
+              QString::fromLatin1(c.value));
+        const reload::LoadContext context = load();
+        const QString told =
+            QStringLiteral("record %1, campo %2 valore '%3'")
+                .arg(QLatin1String(c.type), QLatin1String(c.code), QLatin1String(c.value));
+        ASSERT_EQ(context.notices.filter(told).size(), 1)
+            << c.name << ": " << context.notices.join(u'|').toStdString();
+        const QList<QVariantMap> st = lines();
+        ASSERT_EQ(st.size(), 1) << c.name;
+        EXPECT_EQ(st[0].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200701"));
+        EXPECT_EQ(st[0].value(QStringLiteral("ST_2")).toDouble(), 0) << c.name;
+        const QList<QVariantMap> sx = txtest::rowsOf(DATABASE, QStringLiteral("QUADROSX"));
+        ASSERT_EQ(sx.size(), 31) << c.name;
+        for (const QVariantMap &row : sx)
+            for (int n = 1; n <= 26; ++n)
+                if (n < 8 || n > 10)
+                    EXPECT_EQ(
+                        row.value(QStringLiteral("SX_%1").arg(n)).toDouble(),
+                        row.value(QStringLiteral("SEQ")) == QLatin1String("001") && n == 2 ? 10 : 0)
+                        << c.name << " "
+                        << row.value(QStringLiteral("SEQ")).toString().toStdString() << " SX_" << n;
+        EXPECT_EQ(cover("FR_45"), QStringLiteral("1")) << c.name;
+        EXPECT_EQ(cover("FR_46"), QStringLiteral("1")) << c.name;
+        DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = '0', FR_46 = '0'"));
     }
 }
 
