@@ -39,6 +39,14 @@ QString tableName(const SectionTable &table)
     return QString::fromLatin1(table.name);
 }
 
+// The rows under the fiscal code ?2 that are the declaration (?1, ?2)'s to delete or move: those
+// of every company code but another cover page's of that fiscal code (the imports can make one)
+// and the agents that one presents.
+const QString NOT_OF_ANOTHER_COVER_PAGE = QStringLiteral(
+    "CFD = ?2 AND CODAZI NOT IN (SELECT F.CODAZI FROM FRONTESPIZIO F WHERE F.CFD = ?2 AND "
+    "F.CODAZI <> ?1) AND CODAZI NOT IN (SELECT A.CODAZI FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F "
+    "ON F.CODAZI = A.ASOST_10 WHERE F.CFD = ?2 AND F.CODAZI <> ?1)");
+
 struct Agent
 {
     QString codazi;
@@ -116,6 +124,15 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
                              {newCode, agent.codazi, oldCode});
         }
     }
+    // So do the rows of an agent that another declaration presents now, and of a company code
+    // that nobody holds: the runs of this declaration name them, under the old code none would.
+    // What the deletion of the declaration would take moves with it, but for the declarant's own
+    // rows under another CFS, which keep the old code.
+    for (const SectionTable &table : SECTION_TABLES)
+        database.execute(
+            QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CODAZI <> ?1 AND ").arg(tableName(table)) +
+                NOT_OF_ANOTHER_COVER_PAGE,
+            {code, oldCode, newCode});
 
     transaction.commit();
 }
@@ -145,13 +162,9 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
     // agent would find them beside what it brings. Only another cover page of the same fiscal
     // code (the imports can make one) keeps its rows and those of the agents it presents.
     for (const SectionTable &table : SECTION_TABLES)
-        database.execute(
-            QStringLiteral("DELETE FROM %1 WHERE CFD = ?2 AND CODAZI NOT IN (SELECT F.CODAZI FROM "
-                           "FRONTESPIZIO F WHERE F.CFD = ?2 AND F.CODAZI <> ?1) AND CODAZI NOT "
-                           "IN (SELECT A.CODAZI FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F ON "
-                           "F.CODAZI = A.ASOST_10 WHERE F.CFD = ?2 AND F.CODAZI <> ?1)")
-                .arg(tableName(table)),
-            {code, cf});
+        database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(table)) +
+                             NOT_OF_ANOTHER_COVER_PAGE,
+                         {code, cf});
 
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),

@@ -1494,7 +1494,7 @@ TEST_F(PayeeCounters, AnAgentMovedAwayComesBackOnceWhenItsDeclarationIsDeletedAn
 //   to 001 by the agent registry's store; its rows under 001 keep the old code. The clerk
 //   deletes the agent: they go with it.
 // - The same, then the clerk changes 001's fiscal code: they move with the declaration, and its
-//   run names them.
+//   run names them. So they do when the agent stays with 002.
 // - The agent, moved to 002, stays there; the clerk deletes 002, and the agent's row with it:
 //   its rows under 001 stay, and 001's run names them.
 TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNamesThem)
@@ -1523,6 +1523,10 @@ TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNa
         {"the cover-page program's change of 001's fiscal code", true,
          [&] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), cfd(), newCfd001); }, newCfd001,
          oldCode},
+        {"the cover-page program's change of 001's fiscal code while 002 presents the agent", false,
+         [&] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), cfd(), newCfd001); }, newCfd001,
+         QStringLiteral("sostituto ") + AGENT_010 +
+             QStringLiteral(" presentato da altra dichiarazione (ditta 002)")},
         {"the cover-page program's deletion of 002", false,
          [this] { deleteDeclaration(QStringLiteral("002"), CFD_002); }, CFD_001,
          QStringLiteral("ditta 010 senza anagrafica (sostituto ") + AGENT_010 + u')'},

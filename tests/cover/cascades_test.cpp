@@ -445,21 +445,45 @@ TEST_F(CascadeTest, DeletionTakesEveryRowUnderItsFiscalCodeButThoseOfAnotherCove
     EXPECT_EQ(left, expected);
 }
 
-// An agent of A whose fiscal code was corrected while another declaration presented it has rows
-// under A with the code of before: they move with A all the same, keeping their CFS.
-TEST_F(CascadeTest, ChangeMovesAnAgentsRowsWhateverFiscalCodeTheyCarry)
+// Rows under A's fiscal code move with A whatever CFS they carry: those of an agent of A whose
+// fiscal code was corrected while another declaration presented it (the code of before), of an
+// agent that B presents now, and of a company code nobody holds. The declarant's own row under a
+// CFS of nobody keeps the old code, and so do the rows of another cover page of A's old code and
+// of the agent it presents.
+TEST_F(CascadeTest, ChangeMovesEveryCompanysRowsUnderTheDeclarationWhateverFiscalCodeTheyCarry)
 {
     const QString before = fiscalKey(QStringLiteral("10101010101"));
-    addEmployeeCertification(AG1_CODE, A_CF, before, payee(1));
-    addSelfEmploymentCertification(AG1_CODE, A_CF, before, payee(4));
-    addStLine(AG1_CODE, A_CF, before);
-    cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
-    for (const char *table : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
-        EXPECT_EQ(countRows(QString::fromLatin1(table), AG1_CODE, NEW_CF, before), 1) << table;
-        EXPECT_EQ(countRows(QString::fromLatin1(table), AG1_CODE, A_CF), 0) << table;
+    const QString movedAgent = QStringLiteral("202"), nobody = QStringLiteral("399");
+    const QString twin = QStringLiteral("005"), twinAgent = QStringLiteral("501");
+    addAgent(movedAgent, STRAY_CF, B_CODE);
+    addDeclaration(twin, A_CF, QStringLiteral("ALFA DUE"));
+    addAgent(twinAgent, fiscalKey(QStringLiteral("50505050505")), twin);
+    struct Moved
+    {
+        QString code, cfs;
+        bool moves;
+    };
+    const QList<Moved> rows{{AG1_CODE, before, true},
+                            {movedAgent, STRAY_CF, true},
+                            {nobody, STRAY_CF, true},
+                            {twin, A_CF, false},
+                            {twinAgent, fiscalKey(QStringLiteral("50505050505")), false}};
+    for (const Moved &r : rows) {
+        addEmployeeCertification(r.code, A_CF, r.cfs, payee(1));
+        addSelfEmploymentCertification(r.code, A_CF, r.cfs, payee(4));
+        addStLine(r.code, A_CF, r.cfs);
     }
-    // The declarant's own row under a CFS of nobody keeps the old code.
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
+    for (const Moved &r : rows) {
+        for (const char *table : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
+            SCOPED_TRACE(r.code.toStdString() + " " + table);
+            EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, NEW_CF, r.cfs),
+                      r.moves ? 1 : 0);
+            EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, A_CF, r.cfs), r.moves ? 0 : 1);
+        }
+    }
     EXPECT_EQ(countRows(QStringLiteral("QUADROST"), A_CODE, A_CF, STRAY_CF), 1);
+    EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), twin, A_CF), 1);
 }
 
 TEST_F(CascadeTest, DeletionOfADeclarationThatIsNotThereDeletesNothing)
