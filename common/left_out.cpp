@@ -11,13 +11,14 @@ namespace {
 
 const QString PRESENTED_ELSEWHERE = QStringLiteral(" presentato da altra dichiarazione (ditta ");
 const QString OTHER_CFS = QStringLiteral("codice fiscale sostituto ");
+const QString UNREGISTERED = QStringLiteral(" senza anagrafica (sostituto ");
 const QString SECTION_ST = QStringLiteral("Quadro ST");
 const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
 // Where the kind stands in a left-out line: after the company code and the declarant's fiscal
 // code in 16 columns.
 constexpr int KIND_AT = 21;
 
-enum Item { PAYEES, FEES, EMPLOYEE_CERTIFICATIONS, FULL_IMPORT, SELECTIVE_IMPORT };
+enum Item { PAYEES, FEES, EMPLOYEE_CERTIFICATIONS, FULL_IMPORT, SELECTIVE_IMPORT, AGENTS };
 
 // An item of the main menu, quoted as the steps name it.
 QString item(Item which)
@@ -82,6 +83,20 @@ QString paragraph(Kind kind, Run run)
                               "l'importazione completa ") +
                item(FULL_IMPORT) + QStringLiteral(" che sostituisce la dichiarazione; poi ") +
                again(run) + u'.';
+    case Kind::Unregistered:
+        return QStringLiteral("Ditta senza anagrafica: le righe registrate sotto un codice ditta "
+                              "che non e' ne' quello di una dichiarazione ne' quello di un "
+                              "sostituto in anagrafica (per esempio di un sostituto cancellato "
+                              "con la dichiarazione che lo presentava) non sono raggiungibili da "
+                              "alcuna gestione. Se appartengono a questa dichiarazione, importare "
+                              "di nuovo il sostituto presentato da essa (") +
+               item(FULL_IMPORT) + QStringLiteral(" o ") + item(SELECTIVE_IMPORT) +
+               QStringLiteral("), oppure inserirlo con quel codice ditta e quel codice fiscale, "
+                              "presentato da questa dichiarazione, nell'anagrafica ") +
+               item(AGENTS) +
+               QStringLiteral("; se non servono, inserirlo cosi' e poi cancellarlo: le righe "
+                              "vanno con lui. Poi ") +
+               again(run) + u'.';
     case Kind::PresentedElsewhere:
         break;
     }
@@ -97,7 +112,7 @@ QString paragraph(Kind kind, Run run)
 // The kinds in the order their steps are told.
 constexpr Kind KINDS[] = {Kind::NoPayee,    Kind::NoSelfEmployedPayee, Kind::NoType,
                           Kind::OrphanHeir, Kind::Incomplete,          Kind::Missing,
-                          Kind::OtherCfs,   Kind::PresentedElsewhere};
+                          Kind::OtherCfs,   Kind::PresentedElsewhere,  Kind::Unregistered};
 
 } // namespace
 
@@ -109,7 +124,9 @@ QStringList menuItems()
             QStringLiteral("Importazione dati per mod.") + tx::MODELLO +
                 QStringLiteral(" da Vendaro"),
             QStringLiteral("Importazione Selettiva dati per mod.") + tx::MODELLO +
-                QStringLiteral(" da Vendaro")};
+                QStringLiteral(" da Vendaro"),
+            QStringLiteral("Sostituti  (anagrafiche di ditte da operazioni straordinarie e "
+                           "successioni)")};
 }
 
 QString otherCfsReason(const QString &cfs, const QString &agentCodazi)
@@ -126,6 +143,11 @@ QString presentedElsewhereReason(const QString &cfs, const QString &presenter)
            presenter.trimmed() + u')';
 }
 
+QString unregisteredReason(const QString &cfs, const QString &codazi)
+{
+    return QStringLiteral("ditta ") + codazi.trimmed() + UNREGISTERED + cfs.trimmed() + u')';
+}
+
 QString orphanHeirReason(const QString &deceased)
 {
     const QString code = deceased.trimmed();
@@ -135,6 +157,8 @@ QString orphanHeirReason(const QString &deceased)
 
 Kind kindOf(const QString &line)
 {
+    if (line.contains(UNREGISTERED))
+        return Kind::Unregistered;
     if (line.contains(PRESENTED_ELSEWHERE))
         return Kind::PresentedElsewhere;
     if (line.contains(QLatin1Char(' ') + OTHER_CFS))

@@ -28,6 +28,9 @@ inline constexpr const char *MISSING = "certificazione non trovata";
 QString otherCfsReason(const QString &cfs, const QString &agentCodazi);
 // Why an agent's row is left out when another declaration, `presenter`, presents the agent.
 QString presentedElsewhereReason(const QString &cfs, const QString &presenter);
+// Why a row is left out whose company code, `codazi`, neither an agent of the registry nor a cover
+// page holds, as an agent's once its row went with the declaration that presented it.
+QString unregisteredReason(const QString &cfs, const QString &codazi);
 // An heir's reason, naming the deceased payee its registry row points to (empty when none), so
 // that the office knows which payee to add.
 QString orphanHeirReason(const QString &deceased);
@@ -42,6 +45,7 @@ enum class Kind {
     Missing,             // a certification gone while the run wrote it
     OtherCfs,            // under a fiscal code that is neither the declarant's nor the agent's
     PresentedElsewhere,  // of an agent that another declaration presents
+    Unregistered,        // under a company code that no agent and no declaration holds
 };
 
 // The kind of a left-out line (as worklistsql::leftOutLine builds it).

@@ -6,7 +6,10 @@
 #include "vb.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 namespace worklistsql {
 
@@ -85,14 +88,31 @@ void walkUnreached(db::Database &database, const QString &sql, const QString &co
                    const std::function<void(const QString &item, const QString &reason)> &meet)
 {
     db::Recordset rows = database.openQuery(sql, {codazi, cfd});
+    // The declaration's agents, read once a row under another company code asks whose it is.
+    std::optional<QSet<QString>> agents;
+    const auto agentOfDeclaration = [&](const QString &rowCodazi) {
+        if (!agents) {
+            agents.emplace();
+            const QList<Owner> all = owners(database, codazi, cfd);
+            for (qsizetype i = 1; i < all.size(); ++i)
+                agents->insert(all.at(i).codazi);
+        }
+        return agents->contains(rowCodazi);
+    };
     for (; !rows.eof(); rows.moveNext()) {
         const QString cfs = rows.text(QStringLiteral("CFS"));
         const QVariant movedTo = rows.value(QStringLiteral("MOVEDTO"));
         const QString rowCodazi = rows.text(QStringLiteral("CODAZI"));
-        meet(rows.text(QStringLiteral("ITEM")),
-             !movedTo.isNull()
-                 ? leftout::presentedElsewhereReason(cfs, movedTo.toString())
-                 : leftout::otherCfsReason(cfs, rowCodazi == codazi ? QString() : rowCodazi));
+        QString reason;
+        if (!movedTo.isNull())
+            reason = leftout::presentedElsewhereReason(cfs, movedTo.toString());
+        else if (rowCodazi == codazi)
+            reason = leftout::otherCfsReason(cfs, QString());
+        else if (agentOfDeclaration(rowCodazi))
+            reason = leftout::otherCfsReason(cfs, rowCodazi);
+        else
+            reason = leftout::unregisteredReason(cfs, rowCodazi);
+        meet(rows.text(QStringLiteral("ITEM")), reason);
     }
     rows.close();
 }

@@ -90,11 +90,13 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
 // which no declaration's walk reaches while none under that code has this fiscal code. Such rows
 // are the agent's by its company code, whatever CFS they carry: a fiscal-code change of the agent
 // reaches only its rows under the declaration that presents it, and the rows it left must stay
-// named after it. The runs name them rather than pass over them, and delete none, since they may
-// be wanted back; an import that presents the agent by the declaration again replaces them. Bound
-// with the declarant's company code and fiscal code; each row gives its CODAZI, CFS, as ITEM the
-// column that names it (the payee of a certification, the period of a section ST line) and, for an
-// agent presented elsewhere, as MOVEDTO the company code that presents it.
+// named after it. And the rows under the declarant's fiscal code of a company code that no agent
+// row and no cover page holds, which no walk reaches and no window either. The runs name them
+// rather than pass over them, and delete none, since they may be wanted back; an import that
+// presents the agent by the declaration again replaces them. Bound with the declarant's company
+// code and fiscal code; each row gives its CODAZI, CFS, as ITEM the column that names it (the payee
+// of a certification, the period of a section ST line) and, for an agent presented elsewhere, as
+// MOVEDTO the company code that presents it.
 inline QString unreachedRows(const char *table, const char *item)
 {
     return QStringLiteral(
@@ -113,7 +115,18 @@ inline QString unreachedRows(const char *table, const char *item)
                "A.ASOST_10 <> ?1 AND A.CODAZI <> ?1 AND A.CODAZI NOT IN (SELECT CODAZI FROM "
                "ANAGSOSTITUTI WHERE ASOST_10 = ?1) AND NOT EXISTS (SELECT 1 FROM FRONTESPIZIO F "
                "WHERE F.CFD = ?2 AND (F.CODAZI = A.ASOST_10 OR (F.CODAZI = A.CODAZI AND "
-               "Q.CFS = ?2))) ORDER BY CODAZI, CFS, ITEM, SEQ")
+               "Q.CFS = ?2))) "
+               // A company's whose code no agent row and no cover page holds, such as an
+               // agent's whose row went with the declaration that presented it. The table's
+               // company codes are stepped through by its key, one seek each, for the same
+               // reason.
+               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, NULL, Q.SEQ FROM (WITH RECURSIVE "
+               "K(CODE) AS (SELECT min(CODAZI) FROM %1 UNION ALL SELECT (SELECT min(CODAZI) "
+               "FROM %1 WHERE CODAZI > K.CODE) FROM K WHERE K.CODE IS NOT NULL) SELECT CODE "
+               "FROM K WHERE CODE IS NOT NULL AND CODE <> ?1 AND CODE NOT IN (SELECT CODAZI "
+               "FROM ANAGSOSTITUTI) AND CODE NOT IN (SELECT CODAZI FROM FRONTESPIZIO)) U "
+               "CROSS JOIN %1 Q WHERE Q.CODAZI = U.CODE AND Q.CFD = ?2 "
+               "ORDER BY CODAZI, CFS, ITEM, SEQ")
         .arg(QLatin1String(table), QLatin1String(item));
 }
 inline const QString OTHER_CFS_EMPLOYEE_CERTIFICATIONS = unreachedRows("QUADROLDIP1", "CFP");
@@ -128,8 +141,8 @@ QString unwalkedPayeeReason(db::Database &database, const QString &codazi, const
 
 // Walks the rows of one of the queries above for the declaration (codazi, cfd): `meet` gets each
 // row's ITEM and why it is left out, with its CFS: not the declarant's (a row under the
-// declarant's code), not the agent's whose company code the row carries, or an agent's that
-// another declaration presents (the reasons of left_out.h).
+// declarant's code), not the agent's whose company code the row carries, an agent's that another
+// declaration presents, or of a company code nobody holds (the reasons of left_out.h).
 void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
                    const QString &cfd,
                    const std::function<void(const QString &item, const QString &reason)> &meet);

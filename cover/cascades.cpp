@@ -39,6 +39,14 @@ QString tableName(const SectionTable &table)
     return QString::fromLatin1(table.name);
 }
 
+// The rows under the fiscal code ?2 that are the declaration (?1, ?2)'s to delete or move: those
+// of every company code but another cover page's of that fiscal code (the imports can make one)
+// and the agents that one presents.
+const QString NOT_OF_ANOTHER_COVER_PAGE = QStringLiteral(
+    "CFD = ?2 AND CODAZI NOT IN (SELECT F.CODAZI FROM FRONTESPIZIO F WHERE F.CFD = ?2 AND "
+    "F.CODAZI <> ?1) AND CODAZI NOT IN (SELECT A.CODAZI FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F "
+    "ON F.CODAZI = A.ASOST_10 WHERE F.CFD = ?2 AND F.CODAZI <> ?1)");
+
 struct Agent
 {
     QString codazi;
@@ -100,17 +108,31 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
         }
     }
 
-    // The agents keep their own CFS; only the declarant's code they carry changes.
+    // The agents keep their own CFS; only the declarant's code they carry changes. Their rows go
+    // by company code, which is the agent's alone, whatever CFS they carry: a correction of the
+    // agent's code made while another declaration presented it left its rows here with the code
+    // of before, and under the old fiscal code no declaration would reach or name them. The
+    // declarant's own code is no agent's: its rows under another CFS stay where they are.
     for (const Agent &agent : agentsOf(database, code)) {
+        if (agent.codazi == code)
+            continue;
         for (const SectionTable &table : SECTION_TABLES) {
             if (!table.hasCfs)
                 continue;
-            database.execute(QStringLiteral("UPDATE %1 SET CFD = ? "
-                                            "WHERE CODAZI = ? AND CFD = ? AND CFS = ?")
+            database.execute(QStringLiteral("UPDATE %1 SET CFD = ? WHERE CODAZI = ? AND CFD = ?")
                                  .arg(tableName(table)),
-                             {newCode, agent.codazi, oldCode, agent.cfs});
+                             {newCode, agent.codazi, oldCode});
         }
     }
+    // So do the rows of an agent that another declaration presents now, and of a company code
+    // that nobody holds: the runs of this declaration name them, under the old code none would.
+    // What the deletion of the declaration would take moves with it, but for the declarant's own
+    // rows under another CFS, which keep the old code.
+    for (const SectionTable &table : SECTION_TABLES)
+        database.execute(
+            QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CODAZI <> ?1 AND ").arg(tableName(table)) +
+                NOT_OF_ANOTHER_COVER_PAGE,
+            {code, oldCode, newCode});
 
     transaction.commit();
 }
@@ -127,26 +149,22 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
     if (!found.isValid())
         return false;
 
-    // The declarant's rows go whatever their CFS.
-    for (const SectionTable &table : SECTION_TABLES)
-        database.execute(
-            QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?").arg(tableName(table)),
-            {code, cf});
+    // The declarant's employee payees and those of the agents it presents.
+    const QList<Agent> agents = agentsOf(database, code);
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
-
-    // An agent's rows go by its company code, which is its alone, whatever CFS they carry: a
-    // change of its fiscal code made while another declaration presented it left its rows under
-    // this one with the old code.
-    for (const Agent &agent : agentsOf(database, code)) {
-        for (const SectionTable &table : SECTION_TABLES) {
-            if (!table.hasCfs)
-                continue;
-            database.execute(
-                QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?").arg(tableName(table)),
-                {agent.codazi, cf});
-        }
+    for (const Agent &agent : agents)
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agent.codazi});
-    }
+
+    // Every row under the declaration's fiscal code goes, whatever company code and CFS it
+    // carries: the declarant's own, its agents' under a code of before a correction, and those of
+    // an agent that has come to be presented by another declaration since, or whose registry row
+    // is gone. Left here, a full import that creates the declaration again and presents such an
+    // agent would find them beside what it brings. Only another cover page of the same fiscal
+    // code (the imports can make one) keeps its rows and those of the agents it presents.
+    for (const SectionTable &table : SECTION_TABLES)
+        database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(table)) +
+                             NOT_OF_ANOTHER_COVER_PAGE,
+                         {code, cf});
 
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),

@@ -51,15 +51,18 @@ ListLineKey listLineKey(const QString &line);
 // Moves the declaration (codazi, oldCfd) to newCfd: its cover page gets it in CFD; its own
 // certifications (QUADROLDIP1-4, QUADROLAUT) and section ST lines with CFS = oldCfd get it in
 // CFD and CFS; its section SX rows in CFD; every attached agent's certifications and section ST
-// lines (agent's CODAZI, oldCfd, agent's CFS) in CFD only. Registries and payees are untouched.
+// lines (agent's CODAZI and oldCfd, whatever CFS they carry) in CFD only, and so every other row
+// under oldCfd of a company code other than the declarant's, but those of another cover page of
+// oldCfd and of the agents that one presents. Registries and payees are untouched.
 // Keys are taken in their stored form (companyKey, fiscalKey). Throws on failure, having changed
 // nothing (a duplicate key, when rows already stand under the new code, is error 3022).
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
               const QString &newCfd);
 
-// Deletes the declaration (codazi, cfd): its certifications, section ST and SX rows (whatever
-// their CFS), its employee payees, each attached agent's certifications, section ST lines and
-// employee payees, the agents themselves, and last its cover page. Self-employed payees stay.
+// Deletes the declaration (codazi, cfd): every certification, section ST and SX row under its
+// fiscal code, whatever company code and CFS it carries, but those of another cover page of the
+// same fiscal code and of the agents that one presents; its employee payees and those of each
+// attached agent, the agents themselves, and last its cover page. Self-employed payees stay.
 // False, with nothing deleted, when the cover page does not exist. Throws on failure, having
 // deleted nothing.
 bool deleteDeclaration(db::Database &database, const QString &codazi, const QString &cfd);

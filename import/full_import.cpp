@@ -342,12 +342,17 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     for (const QString &agentCode : exported)
         if (!agentCodes.contains(agentCode))
             agentCodes << agentCode;
-    for (const QString &agentCode : std::as_const(agentCodes))
+    deleteAgentRows(agentCodes, cfd);
+    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
+}
+
+void FullImport::deleteAgentRows(const QStringList &agentCodes, const QString &cfd)
+{
+    for (const QString &agentCode : agentCodes)
         for (const char *table : DECLARATION_TABLES)
             database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
                                  .arg(QString::fromLatin1(table)),
                              {agentCode, cfd});
-    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
 }
 
 void FullImport::ACQFRONTESPIZIO()
@@ -383,6 +388,13 @@ void FullImport::ACQFRONTESPIZIO()
             updateParams(FRONTE, values, params);
             update.run(params);
         } else {
+            // The export is the declaration's content, also for one it adds: an agent it presents
+            // by it may have left rows under this fiscal code, as when the declaration was deleted
+            // while another one presented the agent. What the export brings replaces them. The
+            // declarant's own company code is not an agent's: rows under it stay.
+            QStringList agents = exportedAgents.value(codazi);
+            agents.removeAll(codazi);
+            deleteAgentRows(agents, cfd);
             insert.run(values);
         }
         SWESITO = 1;

@@ -68,6 +68,15 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
         database.execute(
             QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFS = ?").arg(QLatin1String(table)),
             {code, fiscal});
+    // Under the presenting declaration its rows go by its company code, which is the agent's
+    // alone, whatever fiscal code they carry: a correction of its code made while another
+    // declaration presented it left its rows here with the code of before, and with its row gone
+    // no window would reach them.
+    for (const payeecount::Declaration &declaration : presenting)
+        for (const char *table : agentTables)
+            database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
+                                 .arg(QLatin1String(table)),
+                             {code, declaration.cfd});
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
                      {code, fiscal});

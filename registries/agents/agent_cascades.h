@@ -16,9 +16,10 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
                            const QString &oldFiscalCode, const QString &declarantFiscalCode,
                            const QString &newFiscalCode);
 
-// Deletes an agent with its certifications and section ST lines and every employee payee of its
-// company code, its own row last, and sets the section ST flags and the payee counters of the
-// declaration that presents it from the rows left. One transaction, as above.
+// Deletes an agent with its certifications and section ST lines (those that carry its fiscal
+// code, and under the presenting declaration every one of its company code) and every employee
+// payee of its company code, its own row last, and sets the section ST flags and the payee counters
+// of the declaration that presents it from the rows left. One transaction, as above.
 void deleteAgent(db::Database &database, const QString &companyCode, const QString &fiscalCode);
 
 } // namespace registries

@@ -52,6 +52,9 @@ QList<KindCase> kindCases()
         {line(aut, leftout::presentedElsewhereReason(QStringLiteral("09876543210"),
                                                      QStringLiteral("002"))),
          Kind::PresentedElsewhere, "Sostituto presentato da altra dichiarazione:"},
+        {line(worklistsql::SECTION_ST,
+              leftout::unregisteredReason(QStringLiteral("09876543210"), QStringLiteral("101"))),
+         Kind::Unregistered, "Ditta senza anagrafica:"},
     };
 }
 
@@ -84,8 +87,8 @@ TEST(LeftOut, EachKindOfRowGetsItsOwnStepInTheWordsOfItsRun)
             lines << c.line;
         return lines;
     }();
-    EXPECT_EQ(leftout::advice(leftout::Run::Send, all, true).size(), 9)
-        << "amounts, then eight kinds";
+    EXPECT_EQ(leftout::advice(leftout::Run::Send, all, true).size(), 10)
+        << "amounts, then nine kinds";
     EXPECT_TRUE(leftout::advice(leftout::Run::Send, all, true)
                     .first()
                     .startsWith(QStringLiteral("Importo troppo lungo:")));

@@ -566,6 +566,87 @@ protected:
                                                                      : QStringList{}));
     }
 
+    // Agent 010's rows under a declaration, each as the fiscal code it carries and what it names.
+    static QStringList agent010Rows(const char *table, const char *item,
+                                    const QString &declarant = CFD_001)
+    {
+        const QString sql = QStringLiteral("SELECT CFS, %2 FROM %1 WHERE CODAZI = '010' AND "
+                                           "CFD = ? ORDER BY CFS, %2")
+                                .arg(QLatin1String(table), QLatin1String(item));
+        QStringList rows;
+        db::Recordset rs = DATABASE.openQuery(sql, {key16(declarant)});
+        for (; !rs.eof(); rs.moveNext())
+            rows << rs.text(QStringLiteral("CFS")).trimmed() + QLatin1Char(' ') +
+                        rs.text(QLatin1String(item)).trimmed();
+        rs.close();
+        return rows;
+    }
+
+    // A declaration deleted in the cover-page program, as the clerk deletes it.
+    void deleteDeclaration(const QString &codazi = QStringLiteral("001"),
+                           const QString &declarant = CFD_001)
+    {
+        office.dialogs.answer(platform::vbYes); // "Vuoi cancellare la dichiarazione selezionata ?"
+        office.dialogs.answer(platform::vbYes); // "Proseguo ???"
+        office.dialogs.answer(platform::vbOK);  // "Cancellazione effettuata"
+        EXPECT_TRUE(cover::confirmDeclarationDeletion(line(codazi, declarant),
+                                                      QStringLiteral("txcover"), {}));
+        EXPECT_EQ(office.dialogs.pending(), 0);
+    }
+
+    // Agent 010's certifications and section ST lines that no window reaches (no agent row of
+    // their company code and fiscal code is presented by a cover page of their declarant's code)
+    // and that no declaration's run names either, one line each: table, declarant, CFS, item.
+    static QStringList lostRowsOfAgent010()
+    {
+        struct Query
+        {
+            const char *table, *item;
+            const QString &sql;
+        };
+        const Query queries[] = {
+            {"QUADROLDIP1", "CFP", worklistsql::OTHER_CFS_EMPLOYEE_CERTIFICATIONS},
+            {"QUADROLAUT", "CFP", worklistsql::OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS},
+            {"QUADROST", "ST_1", worklistsql::OTHER_CFS_SECTION_ST_LINES},
+        };
+        QList<payeecount::Declaration> declarations;
+        db::Recordset covers =
+            DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
+        for (; !covers.eof(); covers.moveNext())
+            declarations.append(
+                {covers.text(QStringLiteral("CODAZI")), covers.text(QStringLiteral("CFD"))});
+        covers.close();
+        QStringList lost;
+        for (const Query &q : queries) {
+            const auto key = [&q](const QString &cfd, const QString &item) {
+                return QLatin1String(q.table) + QLatin1Char(' ') + cfd.trimmed() +
+                       QLatin1Char(' ') + item.trimmed();
+            };
+            // What the runs name, by declarant's code and item.
+            QStringList named;
+            for (const payeecount::Declaration &d : declarations)
+                worklistsql::walkUnreached(
+                    DATABASE, q.sql, d.codazi, d.cfd,
+                    [&](const QString &item, const QString &) { named << key(d.cfd, item); });
+            db::Recordset rs = DATABASE.openQuery(
+                QStringLiteral("SELECT Q.CFD, Q.CFS, Q.%2 AS ITEM FROM %1 Q WHERE Q.CODAZI = "
+                               "'010' AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI A JOIN "
+                               "FRONTESPIZIO F ON F.CODAZI = A.ASOST_10 WHERE A.CODAZI = "
+                               "Q.CODAZI AND A.CFS = Q.CFS AND F.CFD = Q.CFD) ORDER BY Q.CFD, "
+                               "Q.CFS, ITEM")
+                    .arg(QLatin1String(q.table), QLatin1String(q.item)));
+            for (; !rs.eof(); rs.moveNext()) {
+                const QString k =
+                    key(rs.text(QStringLiteral("CFD")), rs.text(QStringLiteral("ITEM")));
+                if (!named.removeOne(k))
+                    lost << k + QStringLiteral(" (") + rs.text(QStringLiteral("CFS")).trimmed() +
+                                u')';
+            }
+            rs.close();
+        }
+        return lost;
+    }
+
     // What the lists of the prints name of 001's rows that no walk reaches, in sorted order.
     QStringList printedUnreached()
     {
@@ -1284,16 +1365,7 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
     };
     // The agent's rows under a declaration, each as the fiscal code it carries and what it names.
     const auto agentRows = [](const char *table, const char *item, const QString &declarant) {
-        const QString sql = QStringLiteral("SELECT CFS, %2 FROM %1 WHERE CODAZI = '010' AND "
-                                           "CFD = ? ORDER BY CFS, %2")
-                                .arg(QLatin1String(table), QLatin1String(item));
-        QStringList rows;
-        db::Recordset rs = DATABASE.openQuery(sql, {key16(declarant)});
-        for (; !rs.eof(); rs.moveNext())
-            rows << rs.text(QStringLiteral("CFS")).trimmed() + QLatin1Char(' ') +
-                        rs.text(QLatin1String(item)).trimmed();
-        rs.close();
-        return rows;
+        return agent010Rows(table, item, declarant);
     };
     struct Rows
     {
@@ -1351,6 +1423,151 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
         EXPECT_EQ(staged, named) << "what the telematic run names";
         EXPECT_EQ(printedUnreached(), named) << "what the prints name";
         EXPECT_EQ(counters(), written());
+    }
+}
+
+// Agent 010 of 001 comes to be presented by 002, by a selective run or by the agent registry's
+// store, its rows under 001's fiscal code staying there. The clerk deletes 001 in the cover-page
+// program and a full import creates it again, presenting the agent by it: 001's file carries each
+// of the agent's certifications and section ST lines once, as it did before the agent left.
+TEST_F(PayeeCounters, AnAgentMovedAwayComesBackOnceWhenItsDeclarationIsDeletedAndImportedAgain)
+{
+    struct Move
+    {
+        const char *what;
+        bool registry; // the agent registry's store, else a selective run of 002's section ST
+    };
+    const Move moves[] = {
+        {"moved by a selective run", false},
+        {"moved by the agent registry's store", true},
+    };
+    struct Rows
+    {
+        const char *table, *item;
+        QStringList items;
+    };
+    const QList<Rows> agentsRows{
+        {"QUADROLDIP1", "CFP", {P1, P2}},
+        {"QUADROLDIP4", "CFP", {P1, P2}},
+        {"QUADROLAUT", "CFP", {P1, P2}},
+        {"QUADROST",
+         "ST_1",
+         {QStringLiteral("012006"), QStringLiteral("022006"), QStringLiteral("032006")}},
+    };
+    for (const Move &move : moves) {
+        SCOPED_TRACE(move.what);
+        importAgent010Of001();
+        if (HasFatalFailure())
+            return;
+        const QStringList before = file001();
+        if (move.registry)
+            storeAgent(QStringLiteral("010"), QStringLiteral("002"));
+        else
+            moveAgent010To002();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(agent010Rows("QUADROST", "ST_1").size(), 3) << "left under 001";
+
+        deleteDeclaration();
+        for (const Rows &r : agentsRows)
+            EXPECT_EQ(agent010Rows(r.table, r.item), QStringList()) << "deleted: " << r.table;
+        bringAgent010Back(std::nullopt);
+        if (HasFatalFailure())
+            return;
+        for (const Rows &r : agentsRows) {
+            QStringList expected;
+            for (const QString &item : r.items)
+                expected << AGENT_010 + QLatin1Char(' ') + item;
+            EXPECT_EQ(agent010Rows(r.table, r.item), expected) << r.table;
+        }
+        CERTIFICATIESCLUSI.clear();
+        EXPECT_EQ(file001(), before) << "each row once in the file, as before the agent left";
+        EXPECT_EQ(CERTIFICATIESCLUSI, QStringList());
+        EXPECT_EQ(counters(), written());
+    }
+}
+
+// Agent 010 of 001 leaves rows under 001's fiscal code that carry a code no longer its own, or
+// that no registry row of it reaches, and then one more step deletes or moves what they belong to:
+// none of them is left where no window reaches it and no run names it.
+// - The agent, moved to 002 by a selective run, has its code corrected there and is brought back
+//   to 001 by the agent registry's store; its rows under 001 keep the old code. The clerk
+//   deletes the agent: they go with it.
+// - The same, then the clerk changes 001's fiscal code: they move with the declaration, and its
+//   run names them. So they do when the agent stays with 002.
+// - The agent, moved to 002, stays there; the clerk deletes 002, and the agent's row with it:
+//   its rows under 001 stay, and 001's run names them.
+TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNamesThem)
+{
+    const QString corrected = QStringLiteral("VRDLGU70C15F205J");
+    const QString newCfd001 = QStringLiteral("33333333333");
+    struct Path
+    {
+        const char *what;
+        bool corrected;             // the agent's code corrected while 002 presents it
+        std::function<void()> step; // the step that deletes or moves
+        QString declarant;          // where the agent's rows under 001 are then, if anywhere
+        QString named;              // the reason 001's run gives for them
+    };
+    const QString oldCode = QStringLiteral("codice fiscale sostituto ") + AGENT_010 +
+                            QStringLiteral(" diverso da quello del sostituto 010");
+    const Path paths[] = {
+        {"the agent registry's deletion",
+         true,
+         [] {
+             registries::deleteAgent(DATABASE, QStringLiteral("010"),
+                                     QStringLiteral("VRDLGU70C15F205J"));
+         },
+         {},
+         {}},
+        {"the cover-page program's change of 001's fiscal code", true,
+         [&] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), cfd(), newCfd001); }, newCfd001,
+         oldCode},
+        {"the cover-page program's change of 001's fiscal code while 002 presents the agent", false,
+         [&] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), cfd(), newCfd001); }, newCfd001,
+         QStringLiteral("sostituto ") + AGENT_010 +
+             QStringLiteral(" presentato da altra dichiarazione (ditta 002)")},
+        {"the cover-page program's deletion of 002", false,
+         [this] { deleteDeclaration(QStringLiteral("002"), CFD_002); }, CFD_001,
+         QStringLiteral("ditta 010 senza anagrafica (sostituto ") + AGENT_010 + u')'},
+    };
+    for (const Path &path : paths) {
+        SCOPED_TRACE(path.what);
+        importAgent010Of001();
+        if (HasFatalFailure())
+            return;
+        moveAgent010To002();
+        if (HasFatalFailure())
+            return;
+        if (path.corrected) {
+            correctAgentCode(QStringLiteral("010"), corrected);
+            storeAgent(QStringLiteral("010"), QStringLiteral("001"));
+            ASSERT_EQ(agent010Rows("QUADROST", "ST_1").size(), 3);
+            ASSERT_EQ(agent010Rows("QUADROST", "ST_1").first(),
+                      AGENT_010 + QStringLiteral(" 012006"))
+                << "the old code under 001";
+        }
+        EXPECT_EQ(lostRowsOfAgent010(), QStringList()) << "before the step";
+
+        path.step();
+        EXPECT_EQ(lostRowsOfAgent010(), QStringList());
+        const int left =
+            DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '010'"))
+                .toInt();
+        if (path.declarant.isEmpty()) {
+            EXPECT_EQ(left, 0) << "the agent's rows went with it";
+            continue;
+        }
+        EXPECT_EQ(
+            agent010Rows("QUADROLDIP1", "CFP", path.declarant),
+            (QStringList{AGENT_010 + QLatin1Char(' ') + P1, AGENT_010 + QLatin1Char(' ') + P2}));
+        CERTIFICATIESCLUSI.clear();
+        openKeyedTables();
+        stage(PartChoices{true, true, true, true, true, 1},
+              line(QStringLiteral("001"), path.declarant));
+        EXPECT_EQ(CERTIFICATIESCLUSI.size(), 7) << "two certifications of each kind, three lines";
+        for (const QString &named : std::as_const(CERTIFICATIESCLUSI))
+            EXPECT_TRUE(named.endsWith(path.named)) << named.toStdString();
     }
 }
 

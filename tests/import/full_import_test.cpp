@@ -244,6 +244,33 @@ TEST_F(FullImportTest, AReplacedDeclarationLosesExactlyItsOldRows)
     EXPECT_EQ(count("FRONTESPIZIO"), 2);
 }
 
+// A declaration the export adds finds rows under its fiscal code that agent 005 left there (its
+// declaration went while another one presented it, and no cover page holds them now). The export
+// presents the agent by it: the agent's rows are the export's alone, whatever CFS the old ones
+// carried. Rows of the declarant's own company code and of a company the export does not present
+// are not the export's, and stay.
+TEST_F(FullImportTest, ADeclarationTheImportAddsHoldsItsExportedAgentsRowsOnce)
+{
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005), before = key16("05050505050");
+    const QVariantList keys[] = {
+        {"005", cfd, cfs}, {"005", cfd, before}, {"001", cfd, cfd}, {"007", cfd, before}};
+    for (const QVariantList &k : keys) {
+        DATABASE.execute("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)",
+                         k + QVariantList{key16(FREE_P)});
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS) VALUES (?, ?, ?)", k);
+    }
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
+    writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
+    writeExportFile(office.archive(), PARCELLE, {fee("005", CFD_001, CFS_005, FREE_P, 100)});
+    runImport();
+    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005'"), 1) << "the export's certification alone";
+    EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 0);
+    for (const char *t : {"QUADROLAUT", "QUADROST"}) {
+        EXPECT_EQ(count(t, "CODAZI = '001'"), 1) << t;
+        EXPECT_EQ(count(t, "CODAZI = '007'"), 1) << t;
+    }
+}
+
 TEST_F(FullImportTest, AQuoteInAnExportedCodeReachesOnlyItsOwnKey)
 {
     DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES (?, ?)",

@@ -901,6 +901,8 @@ const QString PAYEES_ITEM =
 const QString FULL_IMPORT = QStringLiteral("'Importazione dati per mod.770/2007 da Vendaro'");
 const QString SELECTIVE_IMPORT =
     QStringLiteral("'Importazione Selettiva dati per mod.770/2007 da Vendaro'");
+const QString AGENTS_ITEM =
+    QStringLiteral("'Sostituti  (anagrafiche di ditte da operazioni straordinarie e successioni)'");
 
 QList<LeftOutCase> leftOutCases()
 {
@@ -914,6 +916,8 @@ QList<LeftOutCase> leftOutCases()
                           QStringLiteral(" presentato da altra dichiarazione (ditta 001)");
     const QString oldCode = QStringLiteral("codice fiscale sostituto ") + OLD_CFS +
                             QStringLiteral(" diverso da quello del sostituto 101");
+    const QString unregistered =
+        QStringLiteral("ditta 105 senza anagrafica (sostituto ") + OLD_CFS + u')';
     return {
         {"employee payee missing from the registry",
          [] { addPersonCertification(PAYEE); },
@@ -995,6 +999,16 @@ QList<LeftOutCase> leftOutCases()
          {},
          QStringLiteral("Sostituto presentato da altra dichiarazione"),
          {FULL_IMPORT, SELECTIVE_IMPORT}},
+        {"rows of a company code that no agent and no declaration holds",
+         [] {
+             addCertificationRow(QStringLiteral("105"), PERSON, OLD_CFS);
+             addSectionStLine(QStringLiteral("105"), PERSON, OLD_CFS);
+         },
+         {person("Lav.Dip.", PAYEE, unregistered),
+          person("Quadro ST", QStringLiteral("012007"), unregistered)},
+         {},
+         QStringLiteral("Ditta senza anagrafica"),
+         {FULL_IMPORT, SELECTIVE_IMPORT, AGENTS_ITEM}},
         {"declaration with an amount too wide",
          [] { addWideCertification(PAYEE); },
          {},
@@ -1116,6 +1130,13 @@ TEST_F(SendWindow, FollowingTheAdviceOnRowsNoWindowReachesClearsThem)
          },
          {txtest::coverPage(QStringLiteral("002"), COMPANY, QStringLiteral("Alfa Srl"))},
          {txtest::agent(QStringLiteral("005"), OLD_CFS, QStringLiteral("002"))}},
+        {"rows of a company code nobody holds, an agent's the import presents again",
+         [] {
+             addCertificationRow(QStringLiteral("105"), PERSON, OLD_CFS);
+             addSectionStLine(QStringLiteral("105"), PERSON, OLD_CFS);
+         },
+         {txtest::coverPage(QStringLiteral("001"), PERSON, QStringLiteral("Rossi"))},
+         {txtest::agent(QStringLiteral("105"), OLD_CFS, QStringLiteral("001"))}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);

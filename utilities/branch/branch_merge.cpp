@@ -204,12 +204,17 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
 }
 
 void moveAgentSections(db::Database &database, const QString &agentCodazi, const QString &agentCfs,
-                       const QString &newCfd)
+                       const QString &branchCfd, const QString &newCfd)
 {
+    // Under the branch the agent's rows go by its company code, which is the agent's alone,
+    // whatever CFS they carry: a correction of the agent's code made while another declaration
+    // presented it left its rows here with the code of before, and the branch's cover page goes.
     for (const char *table : SECTION_TABLES)
-        database.execute(QStringLiteral("UPDATE \"%1\" SET CFD = ? WHERE CODAZI = ? AND CFS = ?")
-                             .arg(name(table)),
-                         {newCfd, agentCodazi, agentCfs});
+        database.execute(
+            QStringLiteral("UPDATE \"%1\" SET CFD = ? WHERE CODAZI = ? AND (CFS = ? OR "
+                           "CFD = ?)")
+                .arg(name(table)),
+            {newCfd, agentCodazi, agentCfs, branchCfd});
 }
 
 void recountCounters(db::Database &database, const QString &codazi, const QString &cfd)
@@ -279,7 +284,7 @@ void mergeBranches(db::Database &database, const CompanyKey &absorbing,
         database.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ? WHERE ASOST_10 = ?"),
                          {absorbing.codazi, branch.codazi});
         for (const auto &[agentCodazi, agentCfs] : agentKeys)
-            moveAgentSections(database, agentCodazi, agentCfs, absorbing.cfd);
+            moveAgentSections(database, agentCodazi, agentCfs, branch.cfd, absorbing.cfd);
 
         database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
                          {branch.codazi, branch.cfd});

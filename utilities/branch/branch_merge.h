@@ -47,9 +47,10 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
             const QString &cfd);
 
 // Files every certification and section ST line of the agent (agentCodazi, agentCfs), whatever
-// its declarant, under the declarant newCfd.
+// its declarant, and every one of its company code under the branch's fiscal code branchCfd,
+// whatever CFS it carries, under the declarant newCfd.
 void moveAgentSections(db::Database &database, const QString &agentCodazi, const QString &agentCfs,
-                       const QString &newCfd);
+                       const QString &branchCfd, const QString &newCfd);
 
 // Writes both families into FR_43/FR_64/FR_71 and FR_44/FR_65/FR_73 of the cover page, when
 // there is one.

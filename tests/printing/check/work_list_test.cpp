@@ -179,6 +179,24 @@ TEST_F(CheckListTest, AMovedAgentsCertificationsLeftUnderTheDeclarationItLeftAre
               QStringList{head + QStringLiteral(" Lav.Aut. ") + B + reason});
 }
 
+// An agent's certifications left under the company's fiscal code once its registry row went (with
+// the declaration that presented it) carry a company code that no agent and no cover page holds:
+// no walk and no window reaches them, and the declarant's lists name them.
+TEST_F(CheckListTest, CertificationsOfACompanyCodeNobodyHoldsAreNamed)
+{
+    const QString gone = QStringLiteral("AGENTED000000004");
+    addEmployee(QStringLiteral("104"), CF_PERSON, gone, A);
+    addSelfEmployed(QStringLiteral("104"), CF_PERSON, gone, B);
+    // Under another declarant's code: that one's to name, if anyone's.
+    addEmployee(QStringLiteral("104"), CF_OTHER, gone, B);
+    const QString head = QStringLiteral("001 ") + CF_PERSON;
+    const QString reason = QStringLiteral(" ditta 104 senza anagrafica (sostituto ") + gone + u')';
+    EXPECT_EQ(ownEmployees(QStringLiteral("001"), CF_PERSON).leftOut,
+              QStringList{head + QStringLiteral(" Lav.Dip. ") + A + reason});
+    EXPECT_EQ(ownSelfEmployed(QStringLiteral("001"), CF_PERSON).leftOut,
+              QStringList{head + QStringLiteral(" Lav.Aut. ") + B + reason});
+}
+
 // A certification under the declarant's company code that carries another fiscal code as CFS, or
 // under an agent's company code with a CFS other than the agent's, is in no owner's walk: the
 // declarant's lists name it, of either kind.

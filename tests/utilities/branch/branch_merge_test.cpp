@@ -263,6 +263,43 @@ TEST_F(BranchMerge, MovesEveryRowOfTheBranchesAndRecounts)
     EXPECT_DOUBLE_EQ(sx(OTHER, QStringLiteral("010"), QStringLiteral("SX_2")), 17);
 }
 
+// An agent of a branch whose fiscal code was corrected while another declaration presented it has
+// rows under the branch with the code of before: they go to the absorbing declaration with the
+// agent, keeping their CFS, for the branch's cover page goes and with it every way to them. Its
+// rows under another declarant with that old code are not the agent's of now, and stay.
+TEST_F(BranchMerge, AnAgentsRowsUnderTheBranchMoveWhateverFiscalCodeTheyCarry)
+{
+    buildOffice();
+    const QString before = QStringLiteral("AGENT0          ");
+    employee(QStringLiteral("AG1"), BR1.cfd, before, QStringLiteral("PAYEEG"));
+    selfEmployed(QStringLiteral("AG1"), BR1.cfd, before, QStringLiteral("FREEG"));
+    stLine(QStringLiteral("AG1"), BR1.cfd, before);
+    stLine(QStringLiteral("AG1"), OTHER.cfd, before);
+    SxTotals totals;
+    mergeBranches(database, ABS, {BR1, BR2}, totals);
+    for (const char *t : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
+        const QString table = QLatin1String(t);
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE CODAZI = 'AG1' AND "
+                                        "CFD = ?")
+                             .arg(table),
+                         {BR1.cfd})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE CODAZI = 'AG1' AND "
+                                        "CFD = ? AND CFS = ?")
+                             .arg(table),
+                         {ABS.cfd, before})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE CODAZI = 'AG1' AND "
+                                    "CFD = ?"),
+                     {OTHER.cfd})
+                  .toInt(),
+              1);
+}
+
 TEST_F(BranchMerge, AFaultHalfWayLeavesTheDatabaseAsItWas)
 {
     buildOffice();
