@@ -45,27 +45,52 @@ QString again(Run run)
                             : QStringLiteral("ripetere la stampa");
 }
 
+// Where a step in the employee payee registry is taken: in the company the line names, or else
+// in the declaration's.
+const QString OF_THE_ROW =
+    QStringLiteral(" della ditta indicata nella riga (\"ditta\" e il codice, "
+                   "prima del motivo), altrimenti in quella della ditta "
+                   "della dichiarazione");
+
+// What the full import does to what was typed by hand, and so when to run it.
+QString fullImportReplaces()
+{
+    return QStringLiteral("L'importazione completa ") + item(FULL_IMPORT) +
+           QStringLiteral(" sostituisce tutta la dichiarazione con il contenuto dell'esportazione "
+                          "dati, comprese le variazioni fatte a mano dopo l'ultima importazione: "
+                          "eseguirla prima degli altri passi indicati.");
+}
+
 QString paragraph(Kind kind, Run run)
 {
     switch (kind) {
     case Kind::NoPayee:
         return QStringLiteral("Percettore lav.dip. non in anagrafica: inserire il percettore "
-                              "nell'anagrafica della ditta o del sostituto della certificazione "
-                              "(") +
-               item(PAYEES) + QStringLiteral(") e ") + again(run) + u'.';
+                              "nell'anagrafica ") +
+               item(PAYEES) + OF_THE_ROW + QStringLiteral("; poi ") + again(run) + u'.';
     case Kind::NoSelfEmployedPayee:
         return QStringLiteral("Percettore lav.aut. non in anagrafica: inserire il percettore "
                               "nell'anagrafica ") +
                item(FEES) + QStringLiteral(" e ") + again(run) + u'.';
     case Kind::NoType:
-        return QStringLiteral("Tipo percettore mancante: indicare il tipo nell'anagrafica del "
-                              "percettore (") +
-               item(PAYEES) + QStringLiteral(") e ") + again(run) + u'.';
+        return QStringLiteral("Tipo percettore mancante: indicare il tipo del percettore "
+                              "nell'anagrafica ") +
+               item(PAYEES) + OF_THE_ROW + QStringLiteral("; poi ") + again(run) + u'.';
     case Kind::OrphanHeir:
         return QStringLiteral("Erede senza percettore deceduto: inserire il percettore deceduto "
-                              "indicato, di tipo X, nell'anagrafica della ditta o del sostituto "
-                              "dell'erede (") +
-               item(PAYEES) + QStringLiteral(") e ") + again(run) + u'.';
+                              "indicato, di tipo X, nell'anagrafica ") +
+               item(PAYEES) + OF_THE_ROW + QStringLiteral("; poi ") + again(run) + u'.';
+    case Kind::HeirWithoutDeceased:
+        return QStringLiteral("Erede senza codice fiscale del percettore deceduto: l'erede e' "
+                              "stato importato senza il codice del percettore deceduto, che "
+                              "nessuna gestione permette di indicare. Correggere l'erede nella "
+                              "procedura paghe Vendaro, ripetere l'esportazione dati e importare "
+                              "di nuovo l'erede con il percettore deceduto (") +
+               item(SELECTIVE_IMPORT) +
+               QStringLiteral(", lavoro dipendente, della ditta indicata nella riga o di quella "
+                              "della dichiarazione), che sostituisce i dati dei percettori scelti "
+                              "con quelli dell'esportazione; poi ") +
+               again(run) + u'.';
     case Kind::Incomplete:
         return QStringLiteral("Certificazione incompleta: aprire la certificazione (") +
                item(EMPLOYEE_CERTIFICATIONS) +
@@ -79,9 +104,8 @@ QString paragraph(Kind kind, Run run)
                               "codice fiscale che non e' ne' quello del dichiarante ne' quello "
                               "attuale del sostituto (per esempio quello di prima di una "
                               "correzione) non sono raggiungibili da alcuna gestione. Le elimina "
-                              "l'importazione completa ") +
-               item(FULL_IMPORT) + QStringLiteral(" che sostituisce la dichiarazione; poi ") +
-               again(run) + u'.';
+                              "l'importazione completa della dichiarazione; poi ") +
+               again(run) + QStringLiteral(". ") + fullImportReplaces();
     case Kind::PresentedElsewhere:
         break;
     }
@@ -91,13 +115,18 @@ QString paragraph(Kind kind, Run run)
            QStringLiteral(". Se le appartengono, importare di nuovo il sostituto presentato da "
                           "questa dichiarazione (") +
            item(FULL_IMPORT) + QStringLiteral(" o ") + item(SELECTIVE_IMPORT) +
-           QStringLiteral(") e ") + again(run) + QStringLiteral("; altrimenti non occorre altro.");
+           QStringLiteral(") e ") + again(run) +
+           QStringLiteral("; altrimenti non occorre altro. ") + fullImportReplaces();
 }
 
-// The kinds in the order their steps are told.
-constexpr Kind KINDS[] = {Kind::NoPayee,    Kind::NoSelfEmployedPayee, Kind::NoType,
-                          Kind::OrphanHeir, Kind::Incomplete,          Kind::Missing,
-                          Kind::OtherCfs,   Kind::PresentedElsewhere};
+// The kinds whose steps are imports, in the order their steps are told, ahead of the amounts too
+// wide and the other kinds: an import replaces rows, and with them whatever the office typed by
+// hand in the other steps.
+constexpr Kind IMPORTS[] = {Kind::OtherCfs, Kind::PresentedElsewhere, Kind::HeirWithoutDeceased};
+// The other kinds, in the order their steps are told.
+constexpr Kind BY_HAND[] = {Kind::NoPayee,    Kind::NoSelfEmployedPayee, Kind::NoType,
+                            Kind::OrphanHeir, Kind::Incomplete,          Kind::Missing};
+constexpr std::size_t KIND_COUNT = std::size(IMPORTS) + std::size(BY_HAND);
 
 } // namespace
 
@@ -112,12 +141,16 @@ QStringList menuItems()
                 QStringLiteral(" da Vendaro")};
 }
 
-QString otherCfsReason(const QString &cfs, const QString &agentCodazi)
+QString companyLead(const QString &codazi)
+{
+    return QStringLiteral("ditta ") + codazi + QStringLiteral(": ");
+}
+
+QString otherCfsReason(const QString &cfs, bool ofAgent)
 {
     return OTHER_CFS + cfs.trimmed() +
-           (agentCodazi.isEmpty()
-                ? QStringLiteral(" diverso dal dichiarante")
-                : QStringLiteral(" diverso da quello del sostituto ") + agentCodazi);
+           (ofAgent ? QStringLiteral(" diverso da quello del sostituto")
+                    : QStringLiteral(" diverso dal dichiarante"));
 }
 
 QString presentedElsewhereReason(const QString &cfs, const QString &presenter)
@@ -129,8 +162,8 @@ QString presentedElsewhereReason(const QString &cfs, const QString &presenter)
 QString orphanHeirReason(const QString &deceased)
 {
     const QString code = deceased.trimmed();
-    return QString::fromLatin1(ORPHAN_HEIR) +
-           (code.isEmpty() ? QString() : QLatin1Char(' ') + code);
+    return code.isEmpty() ? QString::fromLatin1(HEIR_WITHOUT_DECEASED_CODE)
+                          : QString::fromLatin1(ORPHAN_HEIR) + QLatin1Char(' ') + code;
 }
 
 Kind kindOf(const QString &line)
@@ -141,6 +174,8 @@ Kind kindOf(const QString &line)
         return Kind::OtherCfs;
     if (line.contains(QLatin1String(ORPHAN_HEIR)))
         return Kind::OrphanHeir;
+    if (line.contains(QLatin1String(HEIR_WITHOUT_DECEASED_CODE)))
+        return Kind::HeirWithoutDeceased;
     if (line.contains(QLatin1String(NO_TYPE)))
         return Kind::NoType;
     if (line.contains(QLatin1String(INCOMPLETE)))
@@ -164,14 +199,17 @@ QString heading(Run run, bool sectionSt)
 
 QStringList advice(Run run, const QStringList &lines, bool tooWide)
 {
+    bool present[KIND_COUNT] = {};
+    for (const QString &line : lines)
+        present[int(kindOf(line))] = true;
     QStringList out;
+    for (Kind kind : IMPORTS)
+        if (present[int(kind)])
+            out << paragraph(kind, run);
     if (tooWide)
         out << QStringLiteral("Importo troppo lungo: correggere gli importi indicati e ") +
                    again(run) + u'.';
-    bool present[std::size(KINDS)] = {};
-    for (const QString &line : lines)
-        present[int(kindOf(line))] = true;
-    for (Kind kind : KINDS)
+    for (Kind kind : BY_HAND)
         if (present[int(kind)])
             out << paragraph(kind, run);
     return out;

@@ -35,9 +35,12 @@ QString declarationHead(const QString &codazi, const QString &cfd, const QString
 }
 
 QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
-                    const QString &item, const QString &reason)
+                    const QString &item, const QString &reason, const QString &rowCodazi)
 {
-    return declarationHead(codazi, cfd, kind) + u' ' + fit(vb::Trim(item), 16) + u' ' + reason;
+    return declarationHead(codazi, cfd, kind) + u' ' + fit(vb::Trim(item), 16) + u' ' +
+           (rowCodazi.isEmpty() || rowCodazi == codazi ? QString()
+                                                       : leftout::companyLead(rowCodazi)) +
+           reason;
 }
 
 QString codeKey(const QString &code)
@@ -81,18 +84,16 @@ QString unwalkedPayeeReason(db::Database &database, const QString &codazi, const
 }
 
 void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
-                   const QString &cfd,
-                   const std::function<void(const QString &item, const QString &reason)> &meet)
+                   const QString &cfd, const UnreachedRow &meet)
 {
     db::Recordset rows = database.openQuery(sql, {codazi, cfd});
     for (; !rows.eof(); rows.moveNext()) {
         const QString cfs = rows.text(QStringLiteral("CFS"));
         const QVariant movedTo = rows.value(QStringLiteral("MOVEDTO"));
         const QString rowCodazi = rows.text(QStringLiteral("CODAZI"));
-        meet(rows.text(QStringLiteral("ITEM")),
-             !movedTo.isNull()
-                 ? leftout::presentedElsewhereReason(cfs, movedTo.toString())
-                 : leftout::otherCfsReason(cfs, rowCodazi == codazi ? QString() : rowCodazi));
+        meet(rowCodazi, rows.text(QStringLiteral("ITEM")),
+             !movedTo.isNull() ? leftout::presentedElsewhereReason(cfs, movedTo.toString())
+                               : leftout::otherCfsReason(cfs, rowCodazi != codazi));
     }
     rows.close();
 }

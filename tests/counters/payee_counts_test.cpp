@@ -580,11 +580,12 @@ protected:
         };
         QStringList lines;
         for (const Query &q : queries)
-            worklistsql::walkUnreached(DATABASE, q.sql, QStringLiteral("001"), cfd(),
-                                       [&](const QString &item, const QString &reason) {
-                                           lines << worklistsql::leftOutLine(
-                                               QStringLiteral("001"), cfd(), q.kind, item, reason);
-                                       });
+            worklistsql::walkUnreached(
+                DATABASE, q.sql, QStringLiteral("001"), cfd(),
+                [&](const QString &codazi, const QString &item, const QString &reason) {
+                    lines << worklistsql::leftOutLine(QStringLiteral("001"), cfd(), q.kind, item,
+                                                      reason, codazi);
+                });
         lines.sort();
         return lines;
     }
@@ -1220,11 +1221,12 @@ TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
         CERTIFICATIESCLUSI.clear();
         openKeyedTables();
         stage(PartChoices{true, true, true, true, true, 1}, line(QStringLiteral("002"), CFD_002));
-        EXPECT_EQ(CERTIFICATIESCLUSI,
-                  QStringList{QStringLiteral("002 ") + CFD_002 +
-                              QStringLiteral("      Quadro ST 012006           sostituto ") +
-                              AGENT_010 +
-                              QStringLiteral(" presentato da altra dichiarazione (ditta 001)")});
+        EXPECT_EQ(
+            CERTIFICATIESCLUSI,
+            QStringList{QStringLiteral("002 ") + CFD_002 +
+                        QStringLiteral("      Quadro ST 012006           ditta 010: sostituto ") +
+                        AGENT_010 +
+                        QStringLiteral(" presentato da altra dichiarazione (ditta 001)")});
     }
 }
 
@@ -1241,7 +1243,7 @@ TEST_F(PayeeCounters, AMovedAgentsRowsStayNamedAfterItsFiscalCodeChanges)
         return;
     registries::changeAgentFiscalCode(DATABASE, QStringLiteral("010"), AGENT_010, key16(CFD_002),
                                       W);
-    const QString why = QStringLiteral(" sostituto ") + AGENT_010 +
+    const QString why = QStringLiteral(" ditta 010: sostituto ") + AGENT_010 +
                         QStringLiteral(" presentato da altra dichiarazione (ditta 002)");
     const QString head = QStringLiteral("001 ") + CFD_001 + QStringLiteral("      ");
     QStringList expected;
@@ -1313,8 +1315,8 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
          QStringLiteral("Quadro ST ")},
     };
     const QString head = QStringLiteral("001 ") + CFD_001 + QStringLiteral("      ");
-    const QString oldCode = QStringLiteral(" codice fiscale sostituto ") + AGENT_010 +
-                            QStringLiteral(" diverso da quello del sostituto 010");
+    const QString oldCode = QStringLiteral(" ditta 010: codice fiscale sostituto ") + AGENT_010 +
+                            QStringLiteral(" diverso da quello del sostituto");
     for (const WayBack &way : ways) {
         SCOPED_TRACE(way.what);
         importAgent010Of001();
@@ -1434,7 +1436,7 @@ TEST_F(PayeeCounters, AnAgentTheExportListsUnderTwoDeclarationsIsPresentedByTheL
     file001();
     EXPECT_EQ(CERTIFICATIESCLUSI,
               QStringList{QStringLiteral("001 ") + CFD_001 +
-                          QStringLiteral("      Quadro ST 012006           sostituto ") +
+                          QStringLiteral("      Quadro ST 012006           ditta 010: sostituto ") +
                           AGENT_010 +
                           QStringLiteral(" presentato da altra dichiarazione (ditta 002)")});
 }

@@ -739,7 +739,7 @@ TEST_F(SendWindow, AMovedAgentsRowsLeftUnderTheDeclarationItLeftAreNamed)
     writeEverything(2);
 
     const QString head = QStringLiteral("002 ") + COMPANY + QStringLiteral("      ");
-    const QString why = QStringLiteral(" sostituto ") + agent +
+    const QString why = QStringLiteral(" ditta 005: sostituto ") + agent +
                         QStringLiteral(" presentato da altra dichiarazione (ditta 001)");
     const QStringList named{head + QStringLiteral("Lav.Aut. ") + payee + why,
                             head + QStringLiteral("Lav.Dip. ") + payee + why,
@@ -910,10 +910,10 @@ QList<LeftOutCase> leftOutCases()
     const QString wideLine = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") +
                              PAYEE +
                              QStringLiteral(" campo DB001050 importo 12345678901234 troppo lungo");
-    const QString moved = QStringLiteral(" sostituto ") + OLD_CFS +
+    const QString moved = QStringLiteral(" ditta 005: sostituto ") + OLD_CFS +
                           QStringLiteral(" presentato da altra dichiarazione (ditta 001)");
-    const QString oldCode = QStringLiteral("codice fiscale sostituto ") + OLD_CFS +
-                            QStringLiteral(" diverso da quello del sostituto 101");
+    const QString oldCode = QStringLiteral("ditta 101: codice fiscale sostituto ") + OLD_CFS +
+                            QStringLiteral(" diverso da quello del sostituto");
     return {
         {"employee payee missing from the registry",
          [] { addPersonCertification(PAYEE); },
