@@ -940,6 +940,17 @@ QList<LeftOutCase> leftOutCases()
          {},
          QStringLiteral("Erede senza percettore deceduto"),
          {PAYEES_ITEM, QStringLiteral("tipo X")}},
+        {"heir whose row names no deceased payee, as only an export leaves one",
+         [] {
+             addPayee(PAYEE, QStringLiteral("E"));
+             addPersonCertification(PAYEE);
+         },
+         {person("Lav.Dip.", PAYEE,
+                 QStringLiteral("erede senza codice fiscale del percettore deceduto"))},
+         {},
+         QStringLiteral("Erede senza codice fiscale del percettore deceduto"),
+         {QStringLiteral("Correggere l'erede nella procedura paghe"),
+          QStringLiteral("ripetere l'esportazione dati"), SELECTIVE_IMPORT}},
         {"employee certification that lacks a part",
          [] {
              addPayee(PAYEE, QStringLiteral("D"));
@@ -1031,6 +1042,8 @@ TEST_F(SendWindow, EveryKindOfRowLeftOutIsToldWithAStepTheOfficeCanTake)
 
         ASSERT_EQ(office->dialogs.shown().size(), 2);
         const QString box = office->dialogs.shown().first().text;
+        EXPECT_EQ(office->dialogs.shown().first().buttons, msgListing)
+            << "shown as a listing, in columns";
         QStringList certifications, stLines;
         for (const QString &line : c.named)
             (line.contains(QStringLiteral(" Quadro ST ")) ? stLines : certifications) << line;
