@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 
 #include <iterator>
+#include <limits>
 
 namespace leftout {
 
@@ -220,19 +221,19 @@ QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
     using platform::CR;
     if (lines.isEmpty() && tooWide.isEmpty())
         return {};
-    // The box shows the first lines of each block; the telematic run's summary lists them all.
-    constexpr int SHOWN = 20;
-    const auto block = [run](const QString &title, const QStringList &rows) {
+    // The telematic run's box shows the first lines of each block, as its summary lists them
+    // all; the prints have nothing else that names them, and their box, which scrolls, shows
+    // every line.
+    const qsizetype shown = run == Run::Send ? 20 : std::numeric_limits<qsizetype>::max();
+    const auto block = [shown](const QString &title, const QStringList &rows) {
         if (rows.isEmpty())
             return QString();
         QString text = title + CR + CR;
-        for (int i = 0; i < rows.size() && i < SHOWN; ++i)
+        for (qsizetype i = 0; i < rows.size() && i < shown; ++i)
             text += rows.at(i) + CR;
-        if (rows.size() > SHOWN)
-            text += QStringLiteral("... e altre ") + QString::number(rows.size() - SHOWN) +
-                    (run == Run::Send ? QStringLiteral(" (vedere la stampa riepilogativa)")
-                                      : QString()) +
-                    CR;
+        if (rows.size() > shown)
+            text += QStringLiteral("... e altre ") + QString::number(rows.size() - shown) +
+                    QStringLiteral(" (vedere la stampa riepilogativa)") + CR;
         return text + CR;
     };
     QStringList certifications, stLines;

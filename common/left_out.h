@@ -73,8 +73,9 @@ QString heading(Run run, bool sectionSt);
 QStringList advice(Run run, const QStringList &lines, bool tooWide = false);
 
 // The text of the box that ends a run which left something out: the declarations left out for an
-// amount too wide, the certifications and the section ST lines, each under its heading, then what
-// to do about them. Empty when nothing was left out.
+// amount too wide, the certifications and the section ST lines, each under its heading (the
+// telematic run's first twenty of each, as its summary prints them all), then what to do about
+// them. Empty when nothing was left out.
 QString boxText(Run run, const QStringList &lines, const QStringList &tooWide = {});
 
 // A text broken between words into lines of at most `width` characters, the lines after the

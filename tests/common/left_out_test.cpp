@@ -219,7 +219,9 @@ TEST(LeftOut, CertificationsAndSectionStLinesHaveHeadingsOfTheirOwn)
     EXPECT_EQ(leftout::boxText(leftout::Run::Print, {}), QString());
 }
 
-TEST(LeftOut, LongBlocksShowTheirFirstTwentyLines)
+// The telematic run's box shows the first twenty lines of a block, as its summary prints them
+// all; the prints' boxes, which nothing else backs, show every line.
+TEST(LeftOut, LongBlocksOfTheTelematicRunShowTheirFirstTwentyLines)
 {
     QStringList lines;
     for (int i = 0; i < 23; ++i)
@@ -228,8 +230,11 @@ TEST(LeftOut, LongBlocksShowTheirFirstTwentyLines)
     EXPECT_TRUE(
         sent.contains(QStringLiteral("\r... e altre 3 (vedere la stampa riepilogativa)\r")));
     EXPECT_EQ(sent.count(lines[0]), 20);
-    EXPECT_TRUE(
-        leftout::boxText(leftout::Run::Print, lines).contains(QStringLiteral("\r... e altre 3\r")));
+    for (leftout::Run run : {leftout::Run::Print, leftout::Run::Total}) {
+        const QString printed = leftout::boxText(run, lines);
+        EXPECT_EQ(printed.count(lines[0]), 23);
+        EXPECT_FALSE(printed.contains(QStringLiteral("e altre")));
+    }
 }
 
 TEST(LeftOut, TextIsWrappedBetweenWordsWithinTheWidth)

@@ -48,10 +48,10 @@ int showBox(const QString &text, int style, const std::function<void(QDialog *)>
     return answer;
 }
 
-// Every left-out line a run can name, `each` times over: each kind of certification and section
-// ST line, under the declaration's company code and an agent's, and declarations left out for an
-// amount too wide.
-QString longestLeftOutText(int each)
+// The box of a run that leaves out every kind of line it can name, `each` times over: each kind
+// of certification and section ST line, under the declaration's company code and an agent's, and
+// declarations left out for an amount too wide.
+QString longestLeftOutText(leftout::Run run, int each)
 {
     const QString cfd = QStringLiteral("RSSMRA80A01H501U");
     const QString payee = QStringLiteral("BNCLGU75B02F205X");
@@ -82,7 +82,7 @@ QString longestLeftOutText(int each)
                                                            "troppo lungo"),
                                             QStringLiteral("001"));
     }
-    return leftout::boxText(leftout::Run::Send, lines, tooWide);
+    return leftout::boxText(run, lines, tooWide);
 }
 
 QString fileList(int files)
@@ -106,8 +106,10 @@ TEST(MessageBox, FitsTheScreenWithItsButtonsInSightWhateverItsText)
         int style;
         bool scrolls;
     } cases[] = {
-        {"the longest left-out list of a run", longestLeftOutText(25), vbInformation + msgListing,
-         true},
+        {"the longest left-out list of the telematic run",
+         longestLeftOutText(leftout::Run::Send, 25), vbInformation + msgListing, true},
+        {"every left-out line of a print", longestLeftOutText(leftout::Run::Print, 25),
+         vbExclamation + msgListing, true},
         {"a long list of files", fileList(120), vbExclamation, true},
         {"a short notice", QStringLiteral("Cancellazione effettuata"), vbInformation, false},
     };
@@ -139,8 +141,11 @@ TEST(MessageBox, FitsTheScreenWithItsButtonsInSightWhateverItsText)
             EXPECT_GE(bar->maximum() + scroll->viewport()->height(), label->height())
                 << "the last line can be scrolled into sight";
             EXPECT_LE(label->width(), scroll->viewport()->width()) << "no line runs off the side";
-            txtest::screenshot(box, QStringLiteral("message_box_") +
-                                        QString::fromLatin1(c.what).replace(u' ', u'_'));
+            const QString name =
+                QStringLiteral("message_box_") + QString::fromLatin1(c.what).replace(u' ', u'_');
+            txtest::screenshot(box, name);
+            bar->setValue(bar->maximum());
+            txtest::screenshot(box, name + QStringLiteral("_end"));
             QTest::mouseClick(ok, Qt::LeftButton);
         });
         EXPECT_EQ(answer, vbOK);
@@ -151,7 +156,7 @@ TEST(MessageBox, FitsTheScreenWithItsButtonsInSightWhateverItsText)
 // list whole; prose keeps the programs' own font.
 TEST(MessageBox, AListingKeepsItsColumns)
 {
-    const QString text = longestLeftOutText(1);
+    const QString text = longestLeftOutText(leftout::Run::Send, 1);
     for (int listing : {msgListing, 0}) {
         showBox(text, vbInformation + listing, [&](QDialog *box) {
             auto *label = box->findChild<QLabel *>(QStringLiteral("MsgBoxText"));
