@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 
 #include <iterator>
+#include <limits>
 
 namespace leftout {
 
@@ -11,7 +12,7 @@ namespace {
 
 const QString PRESENTED_ELSEWHERE = QStringLiteral(" presentato da altra dichiarazione (ditta ");
 const QString OTHER_CFS = QStringLiteral("codice fiscale sostituto ");
-const QString UNREGISTERED = QStringLiteral(" senza anagrafica (sostituto ");
+const QString UNREGISTERED = QStringLiteral("codice ditta senza anagrafica (sostituto ");
 const QString SECTION_ST = QStringLiteral("Quadro ST");
 const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
 // Where the kind stands in a left-out line: after the company code and the declarant's fiscal
@@ -46,27 +47,52 @@ QString again(Run run)
                             : QStringLiteral("ripetere la stampa");
 }
 
+// Where a step in the employee payee registry is taken: in the company the line names, or else
+// in the declaration's.
+const QString OF_THE_ROW =
+    QStringLiteral(" della ditta indicata nella riga (\"ditta\" e il codice, "
+                   "prima del motivo), altrimenti in quella della ditta "
+                   "della dichiarazione");
+
+// What the full import does to what was typed by hand, and so when to run it.
+QString fullImportReplaces()
+{
+    return QStringLiteral("L'importazione completa ") + item(FULL_IMPORT) +
+           QStringLiteral(" sostituisce tutta la dichiarazione con il contenuto dell'esportazione "
+                          "dati, comprese le variazioni fatte a mano dopo l'ultima importazione: "
+                          "eseguirla prima degli altri passi indicati.");
+}
+
 QString paragraph(Kind kind, Run run)
 {
     switch (kind) {
     case Kind::NoPayee:
         return QStringLiteral("Percettore lav.dip. non in anagrafica: inserire il percettore "
-                              "nell'anagrafica della ditta o del sostituto della certificazione "
-                              "(") +
-               item(PAYEES) + QStringLiteral(") e ") + again(run) + u'.';
+                              "nell'anagrafica ") +
+               item(PAYEES) + OF_THE_ROW + QStringLiteral("; poi ") + again(run) + u'.';
     case Kind::NoSelfEmployedPayee:
         return QStringLiteral("Percettore lav.aut. non in anagrafica: inserire il percettore "
                               "nell'anagrafica ") +
                item(FEES) + QStringLiteral(" e ") + again(run) + u'.';
     case Kind::NoType:
-        return QStringLiteral("Tipo percettore mancante: indicare il tipo nell'anagrafica del "
-                              "percettore (") +
-               item(PAYEES) + QStringLiteral(") e ") + again(run) + u'.';
+        return QStringLiteral("Tipo percettore mancante: indicare il tipo del percettore "
+                              "nell'anagrafica ") +
+               item(PAYEES) + OF_THE_ROW + QStringLiteral("; poi ") + again(run) + u'.';
     case Kind::OrphanHeir:
         return QStringLiteral("Erede senza percettore deceduto: inserire il percettore deceduto "
-                              "indicato, di tipo X, nell'anagrafica della ditta o del sostituto "
-                              "dell'erede (") +
-               item(PAYEES) + QStringLiteral(") e ") + again(run) + u'.';
+                              "indicato, di tipo X, nell'anagrafica ") +
+               item(PAYEES) + OF_THE_ROW + QStringLiteral("; poi ") + again(run) + u'.';
+    case Kind::HeirWithoutDeceased:
+        return QStringLiteral("Erede senza codice fiscale del percettore deceduto: l'erede e' "
+                              "stato importato senza il codice del percettore deceduto, che "
+                              "nessuna gestione permette di indicare. Correggere l'erede nella "
+                              "procedura paghe Vendaro, ripetere l'esportazione dati e importare "
+                              "di nuovo l'erede con il percettore deceduto (") +
+               item(SELECTIVE_IMPORT) +
+               QStringLiteral(", lavoro dipendente, della ditta indicata nella riga o di quella "
+                              "della dichiarazione), che sostituisce i dati dei percettori scelti "
+                              "con quelli dell'esportazione; poi ") +
+               again(run) + u'.';
     case Kind::Incomplete:
         return QStringLiteral("Certificazione incompleta: aprire la certificazione (") +
                item(EMPLOYEE_CERTIFICATIONS) +
@@ -80,9 +106,8 @@ QString paragraph(Kind kind, Run run)
                               "codice fiscale che non e' ne' quello del dichiarante ne' quello "
                               "attuale del sostituto (per esempio quello di prima di una "
                               "correzione) non sono raggiungibili da alcuna gestione. Le elimina "
-                              "l'importazione completa ") +
-               item(FULL_IMPORT) + QStringLiteral(" che sostituisce la dichiarazione; poi ") +
-               again(run) + u'.';
+                              "l'importazione completa della dichiarazione; poi ") +
+               again(run) + QStringLiteral(". ") + fullImportReplaces();
     case Kind::Unregistered:
         return QStringLiteral("Ditta senza anagrafica: le righe registrate sotto un codice ditta "
                               "che non e' ne' quello di una dichiarazione ne' quello di un "
@@ -96,7 +121,7 @@ QString paragraph(Kind kind, Run run)
                item(AGENTS) +
                QStringLiteral("; se non servono, inserirlo cosi' e poi cancellarlo: le righe "
                               "vanno con lui. Poi ") +
-               again(run) + u'.';
+               again(run) + QStringLiteral(". ") + fullImportReplaces();
     case Kind::PresentedElsewhere:
         break;
     }
@@ -106,13 +131,19 @@ QString paragraph(Kind kind, Run run)
            QStringLiteral(". Se le appartengono, importare di nuovo il sostituto presentato da "
                           "questa dichiarazione (") +
            item(FULL_IMPORT) + QStringLiteral(" o ") + item(SELECTIVE_IMPORT) +
-           QStringLiteral(") e ") + again(run) + QStringLiteral("; altrimenti non occorre altro.");
+           QStringLiteral(") e ") + again(run) +
+           QStringLiteral("; altrimenti non occorre altro. ") + fullImportReplaces();
 }
 
-// The kinds in the order their steps are told.
-constexpr Kind KINDS[] = {Kind::NoPayee,    Kind::NoSelfEmployedPayee, Kind::NoType,
-                          Kind::OrphanHeir, Kind::Incomplete,          Kind::Missing,
-                          Kind::OtherCfs,   Kind::PresentedElsewhere,  Kind::Unregistered};
+// The kinds whose steps are imports, in the order their steps are told, ahead of the amounts too
+// wide and the other kinds: an import replaces rows, and with them whatever the office typed by
+// hand in the other steps.
+constexpr Kind IMPORTS[] = {Kind::OtherCfs, Kind::PresentedElsewhere, Kind::Unregistered,
+                            Kind::HeirWithoutDeceased};
+// The other kinds, in the order their steps are told.
+constexpr Kind BY_HAND[] = {Kind::NoPayee,    Kind::NoSelfEmployedPayee, Kind::NoType,
+                            Kind::OrphanHeir, Kind::Incomplete,          Kind::Missing};
+constexpr std::size_t KIND_COUNT = std::size(IMPORTS) + std::size(BY_HAND);
 
 } // namespace
 
@@ -129,12 +160,16 @@ QStringList menuItems()
                            "successioni)")};
 }
 
-QString otherCfsReason(const QString &cfs, const QString &agentCodazi)
+QString companyLead(const QString &codazi)
+{
+    return QStringLiteral("ditta ") + codazi + QStringLiteral(": ");
+}
+
+QString otherCfsReason(const QString &cfs, bool ofAgent)
 {
     return OTHER_CFS + cfs.trimmed() +
-           (agentCodazi.isEmpty()
-                ? QStringLiteral(" diverso dal dichiarante")
-                : QStringLiteral(" diverso da quello del sostituto ") + agentCodazi);
+           (ofAgent ? QStringLiteral(" diverso da quello del sostituto")
+                    : QStringLiteral(" diverso dal dichiarante"));
 }
 
 QString presentedElsewhereReason(const QString &cfs, const QString &presenter)
@@ -143,16 +178,16 @@ QString presentedElsewhereReason(const QString &cfs, const QString &presenter)
            presenter.trimmed() + u')';
 }
 
-QString unregisteredReason(const QString &cfs, const QString &codazi)
+QString unregisteredReason(const QString &cfs)
 {
-    return QStringLiteral("ditta ") + codazi.trimmed() + UNREGISTERED + cfs.trimmed() + u')';
+    return UNREGISTERED + cfs.trimmed() + u')';
 }
 
 QString orphanHeirReason(const QString &deceased)
 {
     const QString code = deceased.trimmed();
-    return QString::fromLatin1(ORPHAN_HEIR) +
-           (code.isEmpty() ? QString() : QLatin1Char(' ') + code);
+    return code.isEmpty() ? QString::fromLatin1(HEIR_WITHOUT_DECEASED_CODE)
+                          : QString::fromLatin1(ORPHAN_HEIR) + QLatin1Char(' ') + code;
 }
 
 Kind kindOf(const QString &line)
@@ -165,6 +200,8 @@ Kind kindOf(const QString &line)
         return Kind::OtherCfs;
     if (line.contains(QLatin1String(ORPHAN_HEIR)))
         return Kind::OrphanHeir;
+    if (line.contains(QLatin1String(HEIR_WITHOUT_DECEASED_CODE)))
+        return Kind::HeirWithoutDeceased;
     if (line.contains(QLatin1String(NO_TYPE)))
         return Kind::NoType;
     if (line.contains(QLatin1String(INCOMPLETE)))
@@ -188,14 +225,17 @@ QString heading(Run run, bool sectionSt)
 
 QStringList advice(Run run, const QStringList &lines, bool tooWide)
 {
+    bool present[KIND_COUNT] = {};
+    for (const QString &line : lines)
+        present[int(kindOf(line))] = true;
     QStringList out;
+    for (Kind kind : IMPORTS)
+        if (present[int(kind)])
+            out << paragraph(kind, run);
     if (tooWide)
         out << QStringLiteral("Importo troppo lungo: correggere gli importi indicati e ") +
                    again(run) + u'.';
-    bool present[std::size(KINDS)] = {};
-    for (const QString &line : lines)
-        present[int(kindOf(line))] = true;
-    for (Kind kind : KINDS)
+    for (Kind kind : BY_HAND)
         if (present[int(kind)])
             out << paragraph(kind, run);
     return out;
@@ -206,19 +246,19 @@ QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
     using platform::CR;
     if (lines.isEmpty() && tooWide.isEmpty())
         return {};
-    // The box shows the first lines of each block; the telematic run's summary lists them all.
-    constexpr int SHOWN = 20;
-    const auto block = [run](const QString &title, const QStringList &rows) {
+    // The telematic run's box shows the first lines of each block, as its summary lists them
+    // all; the prints have nothing else that names them, and their box, which scrolls, shows
+    // every line.
+    const qsizetype shown = run == Run::Send ? 20 : std::numeric_limits<qsizetype>::max();
+    const auto block = [shown](const QString &title, const QStringList &rows) {
         if (rows.isEmpty())
             return QString();
         QString text = title + CR + CR;
-        for (int i = 0; i < rows.size() && i < SHOWN; ++i)
+        for (qsizetype i = 0; i < rows.size() && i < shown; ++i)
             text += rows.at(i) + CR;
-        if (rows.size() > SHOWN)
-            text += QStringLiteral("... e altre ") + QString::number(rows.size() - SHOWN) +
-                    (run == Run::Send ? QStringLiteral(" (vedere la stampa riepilogativa)")
-                                      : QString()) +
-                    CR;
+        if (rows.size() > shown)
+            text += QStringLiteral("... e altre ") + QString::number(rows.size() - shown) +
+                    QStringLiteral(" (vedere la stampa riepilogativa)") + CR;
         return text + CR;
     };
     QStringList certifications, stLines;

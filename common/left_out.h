@@ -16,23 +16,31 @@ QStringList menuItems();
 
 // Why a certification is left out.
 inline constexpr const char *ORPHAN_HEIR = "erede senza percettore deceduto";
+inline constexpr const char *HEIR_WITHOUT_DECEASED_CODE =
+    "erede senza codice fiscale del percettore deceduto";
 inline constexpr const char *NO_TYPE = "tipo percettore mancante";
 inline constexpr const char *NO_PAYEE = "percettore non in anagrafica";
 inline constexpr const char *INCOMPLETE = "certificazione incompleta";
 inline constexpr const char *MISSING = "certificazione non trovata";
 
+// How a left-out line names the company whose row it is, where that is not the declaration's own
+// (an agent's company code): ahead of the reason, so that a step in a company's registry is taken
+// in the right one.
+QString companyLead(const QString &codazi);
+
 // Why a row under the declaration's fiscal code is in no owner's walk: its CFS is neither the
 // declarant's (a row under the declarant's company code) nor that of the agent whose company code
-// it carries (`agentCodazi`; empty for the declarant's), as a row left under an agent's fiscal
-// code of before its correction is.
-QString otherCfsReason(const QString &cfs, const QString &agentCodazi);
+// it carries (`ofAgent`; the line names that code), as a row left under an agent's fiscal code of
+// before its correction is.
+QString otherCfsReason(const QString &cfs, bool ofAgent);
 // Why an agent's row is left out when another declaration, `presenter`, presents the agent.
 QString presentedElsewhereReason(const QString &cfs, const QString &presenter);
-// Why a row is left out whose company code, `codazi`, neither an agent of the registry nor a cover
-// page holds, as an agent's once its row went with the declaration that presented it.
-QString unregisteredReason(const QString &cfs, const QString &codazi);
-// An heir's reason, naming the deceased payee its registry row points to (empty when none), so
-// that the office knows which payee to add.
+// Why a row is left out whose company code neither an agent of the registry nor a cover page
+// holds, as an agent's once its row went with the declaration that presented it (the line names
+// the company code).
+QString unregisteredReason(const QString &cfs);
+// An heir's reason, naming the deceased payee its registry row points to, so that the office
+// knows which payee to add; an heir that points to none has a reason of its own.
 QString orphanHeirReason(const QString &deceased);
 
 // The kinds of rows a run leaves out, each with its own step.
@@ -41,6 +49,7 @@ enum class Kind {
     NoSelfEmployedPayee, // a self-employed payee missing from its registry
     NoType,              // an employee payee without a type
     OrphanHeir,          // an heir whose deceased payee is not in the registry
+    HeirWithoutDeceased, // an heir whose registry row names no deceased payee
     Incomplete,          // an employee certification that lacks one of its four rows
     Missing,             // a certification gone while the run wrote it
     OtherCfs,            // under a fiscal code that is neither the declarant's nor the agent's
@@ -63,13 +72,15 @@ enum class Run {
 // The heading over the left-out certifications or section ST lines of a run's box.
 QString heading(Run run, bool sectionSt);
 
-// What to do, one paragraph for each kind of row among `lines`, in a fixed order, and first for
-// the declarations left out for an amount too wide (`tooWide`) when there are any.
+// What to do, one paragraph for each kind of row among `lines` and for the declarations left out
+// for an amount too wide (`tooWide`) when there are any, in a fixed order: the imports first, as
+// they replace what was typed by hand in the other steps.
 QStringList advice(Run run, const QStringList &lines, bool tooWide = false);
 
 // The text of the box that ends a run which left something out: the declarations left out for an
-// amount too wide, the certifications and the section ST lines, each under its heading, then what
-// to do about them. Empty when nothing was left out.
+// amount too wide, the certifications and the section ST lines, each under its heading (the
+// telematic run's first twenty of each, as its summary prints them all), then what to do about
+// them. Empty when nothing was left out.
 QString boxText(Run run, const QStringList &lines, const QStringList &tooWide = {});
 
 // A text broken between words into lines of at most `width` characters, the lines after the

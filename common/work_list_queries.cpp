@@ -38,9 +38,12 @@ QString declarationHead(const QString &codazi, const QString &cfd, const QString
 }
 
 QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
-                    const QString &item, const QString &reason)
+                    const QString &item, const QString &reason, const QString &rowCodazi)
 {
-    return declarationHead(codazi, cfd, kind) + u' ' + fit(vb::Trim(item), 16) + u' ' + reason;
+    return declarationHead(codazi, cfd, kind) + u' ' + fit(vb::Trim(item), 16) + u' ' +
+           (rowCodazi.isEmpty() || rowCodazi == codazi ? QString()
+                                                       : leftout::companyLead(rowCodazi)) +
+           reason;
 }
 
 QString codeKey(const QString &code)
@@ -84,8 +87,7 @@ QString unwalkedPayeeReason(db::Database &database, const QString &codazi, const
 }
 
 void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
-                   const QString &cfd,
-                   const std::function<void(const QString &item, const QString &reason)> &meet)
+                   const QString &cfd, const UnreachedRow &meet)
 {
     db::Recordset rows = database.openQuery(sql, {codazi, cfd});
     // The declaration's agents, read once a row under another company code asks whose it is.
@@ -106,13 +108,11 @@ void walkUnreached(db::Database &database, const QString &sql, const QString &co
         QString reason;
         if (!movedTo.isNull())
             reason = leftout::presentedElsewhereReason(cfs, movedTo.toString());
-        else if (rowCodazi == codazi)
-            reason = leftout::otherCfsReason(cfs, QString());
-        else if (agentOfDeclaration(rowCodazi))
-            reason = leftout::otherCfsReason(cfs, rowCodazi);
+        else if (rowCodazi == codazi || agentOfDeclaration(rowCodazi))
+            reason = leftout::otherCfsReason(cfs, rowCodazi != codazi);
         else
-            reason = leftout::unregisteredReason(cfs, rowCodazi);
-        meet(rows.text(QStringLiteral("ITEM")), reason);
+            reason = leftout::unregisteredReason(cfs);
+        meet(rowCodazi, rows.text(QStringLiteral("ITEM")), reason);
     }
     rows.close();
 }

@@ -25,8 +25,10 @@ inline const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
 // fiscal code in 16 columns) and the kind.
 QString declarationHead(const QString &codazi, const QString &cfd, const QString &kind);
 // A row left out: the head, what the row names (a payee's code, a period) in 16 columns and why.
+// A row under another company code than the declaration's (`rowCodazi`, an agent's) names that
+// company ahead of the reason, whatever the reason, so that the office finds the row where it is.
 QString leftOutLine(const QString &codazi, const QString &cfd, const QString &kind,
-                    const QString &item, const QString &reason);
+                    const QString &item, const QString &reason, const QString &rowCodazi);
 
 // The tails of the reads: a run that needs only a few columns selects them over the same rows in
 // the same order.
@@ -140,11 +142,12 @@ inline const QString SECTION_ST = QStringLiteral("Quadro ST");
 QString unwalkedPayeeReason(db::Database &database, const QString &codazi, const QString &cfp);
 
 // Walks the rows of one of the queries above for the declaration (codazi, cfd): `meet` gets each
-// row's ITEM and why it is left out, with its CFS: not the declarant's (a row under the
-// declarant's code), not the agent's whose company code the row carries, an agent's that another
-// declaration presents, or of a company code nobody holds (the reasons of left_out.h).
+// row's company code, its ITEM and why it is left out, with its CFS: not the declarant's (a row
+// under the declarant's code), not the agent's whose company code the row carries, an agent's that
+// another declaration presents, or of a company code nobody holds (the reasons of left_out.h).
+using UnreachedRow =
+    std::function<void(const QString &rowCodazi, const QString &item, const QString &reason)>;
 void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
-                   const QString &cfd,
-                   const std::function<void(const QString &item, const QString &reason)> &meet);
+                   const QString &cfd, const UnreachedRow &meet);
 
 } // namespace worklistsql

@@ -158,7 +158,7 @@ QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const Q
             continue;
         const QString cfp = all.text(QStringLiteral("CFP"));
         lines << leftOutLine(codazi, cfd, EMPLOYEE, cfp,
-                             unwalkedPayeeReason(DATABASE, ownerCodazi, cfp));
+                             unwalkedPayeeReason(DATABASE, ownerCodazi, cfp), ownerCodazi);
     }
     all.close();
     return lines;
@@ -170,9 +170,10 @@ QStringList otherCfsRows(const QString &codazi, const QString &cfd, const QStrin
                          const QString &kind)
 {
     QStringList lines;
-    walkUnreached(DATABASE, sql, codazi, cfd, [&](const QString &item, const QString &reason) {
-        lines << leftOutLine(codazi, cfd, kind, item, reason);
-    });
+    walkUnreached(DATABASE, sql, codazi, cfd,
+                  [&](const QString &rowCodazi, const QString &item, const QString &reason) {
+                      lines << leftOutLine(codazi, cfd, kind, item, reason, rowCodazi);
+                  });
     return lines;
 }
 
@@ -228,7 +229,7 @@ Result selfEmploymentList(const QString &codazi, const QString &cfd, bool forPic
                                                45, owner.agent, codazi));
             else if (forPicking)
                 result.leftOut << leftOutLine(codazi, cfd, SELF_EMPLOYED, e.cfp,
-                                              QString::fromLatin1(leftout::NO_PAYEE));
+                                              QString::fromLatin1(leftout::NO_PAYEE), owner.codazi);
             payee.close();
             result.entries.append(e);
         }
@@ -262,7 +263,8 @@ void reportLeftOut(const QStringList &leftOut, const QString &caption, leftout::
 {
     if (!leftOut.isEmpty())
         platform::MsgBox(leftout::boxText(run, leftOut),
-                         platform::vbExclamation + platform::vbOKOnly, caption);
+                         platform::vbExclamation + platform::vbOKOnly + platform::msgListing,
+                         caption);
 }
 
 void openTables(bool withAgents)

@@ -74,7 +74,7 @@ void LAVDIPENDENTE()
         }
         RSPERCETTORI.seek({list.value("CODAZI"), list.value("CFP")});
         if (RSPERCETTORI.noMatch() || !complete) {
-            recordLeftOut(QStringLiteral("Lav.Dip."), list.text("CFP"),
+            recordLeftOut(list.text("CODAZI"), QStringLiteral("Lav.Dip."), list.text("CFP"),
                           QString::fromLatin1(RSPERCETTORI.noMatch() ? leftout::NO_PAYEE
                                                                      : leftout::INCOMPLETE));
             continue;

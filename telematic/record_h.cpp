@@ -70,7 +70,7 @@ void LAVAUTONOMO()
         RSPERCPARCELLE.seek({list.value("CFP")});
         if (RSQUADROLAUT.noMatch() || RSPERCPARCELLE.noMatch()) {
             recordLeftOut(
-                QStringLiteral("Lav.Aut."), list.text("CFP"),
+                list.text("CODAZI"), QStringLiteral("Lav.Aut."), list.text("CFP"),
                 QString::fromLatin1(RSQUADROLAUT.noMatch() ? leftout::MISSING : leftout::NO_PAYEE));
             continue;
         }

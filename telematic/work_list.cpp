@@ -156,7 +156,8 @@ void recordUnlisted(const ListWriter &list, const Owner &owner, const OwnerCerti
         if (list.listed.contains(c.key))
             continue;
         const QString cfp = c.fields[3].isNull() ? QString() : c.fields[3].toString();
-        recordLeftOut(EMPLOYEE, cfp, unwalkedPayeeReason(DATABASE, owner.codazi, cfp));
+        recordLeftOut(owner.codazi, EMPLOYEE, cfp,
+                      unwalkedPayeeReason(DATABASE, owner.codazi, cfp));
     }
 }
 
@@ -164,16 +165,18 @@ void recordUnlisted(const ListWriter &list, const Owner &owner, const OwnerCerti
 // owner's walk lists them, so they are named rather than passed over.
 void recordOtherCfs(const QString &kind, const QString &sql, const QString &c, const QString &d)
 {
-    walkUnreached(DATABASE, sql, c, d, [&kind](const QString &item, const QString &reason) {
-        recordLeftOut(kind, item, reason);
-    });
+    walkUnreached(DATABASE, sql, c, d,
+                  [&kind](const QString &codazi, const QString &item, const QString &reason) {
+                      recordLeftOut(codazi, kind, item, reason);
+                  });
 }
 
 } // namespace
 
-void recordLeftOut(const QString &kind, const QString &cfp, const QString &reason)
+void recordLeftOut(const QString &codazi, const QString &kind, const QString &cfp,
+                   const QString &reason)
 {
-    CERTIFICATIESCLUSI.append(leftOutLine(CODAZICORRENTE, CFDCORRENTE, kind, cfp, reason));
+    CERTIFICATIESCLUSI.append(leftOutLine(CODAZICORRENTE, CFDCORRENTE, kind, cfp, reason, codazi));
 }
 
 void recordCounterMismatch(const QString &kind, qint64 announced, qint64 written)
@@ -228,5 +231,5 @@ void reportLeftOut(const QString &caption)
     const QString text =
         leftout::boxText(leftout::Run::Send, CERTIFICATIESCLUSI, DICHIARAZIONIESCLUSE);
     if (!text.isEmpty())
-        platform::MsgBox(text, platform::vbInformation, caption);
+        platform::MsgBox(text, platform::vbInformation + platform::msgListing, caption);
 }

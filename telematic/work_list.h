@@ -22,8 +22,10 @@ void listSelfEmploymentCertifications();
 // their period.
 void recordUnreachedSectionStLines();
 
-// Records a certification left out of the file: kind "Lav.Dip." or "Lav.Aut.".
-void recordLeftOut(const QString &kind, const QString &cfp, const QString &reason);
+// Records a certification left out of the file: kind "Lav.Dip." or "Lav.Aut.", under the company
+// code `codazi` (the declaration's or an agent's).
+void recordLeftOut(const QString &codazi, const QString &kind, const QString &cfp,
+                   const QString &reason);
 
 // Records in CONTATORIDIFFORMI that record B of the current declaration announces `announced`
 // payees of the kind ("Lav.Dip." or "Lav.Aut.") while the run wrote `written` modules for it;

@@ -14,12 +14,18 @@ inline constexpr int vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamati
 // Which button is the default: the first unless one of these is added to the style. The bits
 // reach Dialogs::message inside `buttons`, above the button set.
 inline constexpr int vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512;
+// Not a style of the Windows version: the text is a listing whose lines are laid out in columns,
+// as the fixed-column lists are. The box shows it in the lists' fixed-pitch font, so that the
+// columns stay aligned. It reaches Dialogs::message inside `buttons`, as the default button does.
+inline constexpr int msgListing = 0x1000000;
 inline constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6,
                      vbNo = 7;
 
 // The line break of the programs' message texts.
 inline const QString CR = QStringLiteral("\r");
 
+// The Qt message box fits the screen whatever its text: a text taller than the screen leaves room
+// for scrolls inside the box, and the buttons stay in sight below it.
 class Dialogs
 {
 public:

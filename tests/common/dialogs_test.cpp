@@ -1,7 +1,8 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,24 +17,33 @@ TEST(MessageBox, TheStyleChoosesTheDefaultButton)
     {
         const char *what;
         int style;
-        QMessageBox::StandardButton expectedDefault;
+        QDialogButtonBox::StandardButton expectedDefault;
         int answer; // pressing the default
     };
     const Case cases[] = {
-        {"yes/no, first by default", vbYesNo + vbQuestion, QMessageBox::Yes, vbYes},
-        {"yes/no, second by default", vbYesNo + vbQuestion + vbDefaultButton2, QMessageBox::No,
+        {"yes/no, first by default", vbYesNo + vbQuestion, QDialogButtonBox::Yes, vbYes},
+        {"yes/no, second by default", vbYesNo + vbQuestion + vbDefaultButton2, QDialogButtonBox::No,
          vbNo},
-        {"yes/no/cancel, third", vbYesNoCancel + vbDefaultButton3, QMessageBox::Cancel, vbCancel},
-        {"ok alone, a default beyond the set", vbOKOnly + vbDefaultButton2, QMessageBox::Ok, vbOK},
+        {"yes/no/cancel, third", vbYesNoCancel + vbDefaultButton3, QDialogButtonBox::Cancel,
+         vbCancel},
+        {"ok alone, a default beyond the set", vbOKOnly + vbDefaultButton2, QDialogButtonBox::Ok,
+         vbOK},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QMessageBox::StandardButton seen = QMessageBox::NoButton;
+        QDialogButtonBox::StandardButton seen = QDialogButtonBox::NoButton;
         QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            seen = box->standardButton(box->defaultButton());
-            box->defaultButton()->click();
+            auto *buttons = box->findChild<QDialogButtonBox *>();
+            ASSERT_NE(buttons, nullptr);
+            for (QAbstractButton *b : buttons->buttons())
+                if (static_cast<QPushButton *>(b)->isDefault()) {
+                    seen = buttons->standardButton(b);
+                    b->click();
+                }
+            if (seen == QDialogButtonBox::NoButton)
+                box->reject();
         });
         EXPECT_EQ(MsgBox(QStringLiteral("Continuare ?"), c.style, QStringLiteral("Prova")),
                   c.answer);

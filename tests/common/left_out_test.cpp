@@ -18,7 +18,8 @@ const QString PAYEE = QStringLiteral("BNCLGU75B02F205X");
 
 QString line(const QString &kind, const QString &reason)
 {
-    return worklistsql::leftOutLine(QStringLiteral("001"), CFD, kind, PAYEE, reason);
+    return worklistsql::leftOutLine(QStringLiteral("001"), CFD, kind, PAYEE, reason,
+                                    QStringLiteral("001"));
 }
 
 struct KindCase
@@ -40,20 +41,21 @@ QList<KindCase> kindCases()
          "Tipo percettore mancante:"},
         {line(dip, leftout::orphanHeirReason(QStringLiteral("VRDGPP40C03L219Y"))), Kind::OrphanHeir,
          "Erede senza percettore deceduto:"},
+        {line(dip, leftout::orphanHeirReason(QStringLiteral("  "))), Kind::HeirWithoutDeceased,
+         "Erede senza codice fiscale del percettore deceduto:"},
         {line(dip, QString::fromLatin1(leftout::INCOMPLETE)), Kind::Incomplete,
          "Certificazione incompleta:"},
         {line(aut, QString::fromLatin1(leftout::MISSING)), Kind::Missing,
          "Certificazione non trovata:"},
-        {line(dip, leftout::otherCfsReason(QStringLiteral("09876543210"), {})), Kind::OtherCfs,
+        {line(dip, leftout::otherCfsReason(QStringLiteral("09876543210"), false)), Kind::OtherCfs,
          "Codice fiscale sostituto diverso:"},
         {line(worklistsql::SECTION_ST,
-              leftout::otherCfsReason(QStringLiteral("09876543210"), QStringLiteral("101"))),
+              leftout::otherCfsReason(QStringLiteral("09876543210"), true)),
          Kind::OtherCfs, "Codice fiscale sostituto diverso:"},
         {line(aut, leftout::presentedElsewhereReason(QStringLiteral("09876543210"),
                                                      QStringLiteral("002"))),
          Kind::PresentedElsewhere, "Sostituto presentato da altra dichiarazione:"},
-        {line(worklistsql::SECTION_ST,
-              leftout::unregisteredReason(QStringLiteral("09876543210"), QStringLiteral("101"))),
+        {line(worklistsql::SECTION_ST, leftout::unregisteredReason(QStringLiteral("09876543210"))),
          Kind::Unregistered, "Ditta senza anagrafica:"},
     };
 }
@@ -87,11 +89,80 @@ TEST(LeftOut, EachKindOfRowGetsItsOwnStepInTheWordsOfItsRun)
             lines << c.line;
         return lines;
     }();
-    EXPECT_EQ(leftout::advice(leftout::Run::Send, all, true).size(), 10)
-        << "amounts, then nine kinds";
-    EXPECT_TRUE(leftout::advice(leftout::Run::Send, all, true)
-                    .first()
-                    .startsWith(QStringLiteral("Importo troppo lungo:")));
+    const QStringList steps = leftout::advice(leftout::Run::Send, all, true);
+    QStringList labels;
+    for (const QString &step : steps)
+        labels << step.section(u':', 0, 0);
+    EXPECT_EQ(labels,
+              QStringList({"Codice fiscale sostituto diverso",
+                           "Sostituto presentato da altra dichiarazione", "Ditta senza anagrafica",
+                           "Erede senza codice fiscale del percettore deceduto",
+                           "Importo troppo lungo", "Percettore lav.dip. non in anagrafica",
+                           "Percettore lav.aut. non in anagrafica", "Tipo percettore mancante",
+                           "Erede senza percettore deceduto", "Certificazione incompleta",
+                           "Certificazione non trovata"}))
+        << "the imports first, as they replace what the other steps type by hand";
+}
+
+// Every step that names the full import says that it replaces the whole declaration with the
+// export's content, hand-made changes included, and is to be taken before the others.
+TEST(LeftOut, TheFullImportIsToldAsReplacingWhatWasTypedByHand)
+{
+    for (const KindCase &c : kindCases())
+        for (leftout::Run run : {leftout::Run::Send, leftout::Run::Print, leftout::Run::Total}) {
+            const QString step = leftout::advice(run, {c.line}).value(0);
+            if (!step.contains(QStringLiteral("'Importazione dati per mod.")))
+                continue;
+            SCOPED_TRACE(c.label);
+            EXPECT_TRUE(step.contains(QStringLiteral(
+                "sostituisce tutta la dichiarazione con il contenuto dell'esportazione dati, "
+                "comprese le variazioni fatte a mano")))
+                << step.toStdString();
+            EXPECT_TRUE(step.contains(QStringLiteral("eseguirla prima degli altri passi")))
+                << step.toStdString();
+        }
+}
+
+// A row under an agent's company code names that company ahead of its reason, whatever the reason;
+// a row of the declaration's own company code names none.
+TEST(LeftOut, ARowOfAnotherCompanyNamesIt)
+{
+    for (const KindCase &c : kindCases()) {
+        const qsizetype at = c.line.indexOf(PAYEE);
+        const QString kind = c.line.mid(21, at - 22);
+        const QString reason = c.line.mid(at + 17);
+        SCOPED_TRACE(c.line.toStdString());
+        const QString ofAgent = worklistsql::leftOutLine(QStringLiteral("001"), CFD, kind, PAYEE,
+                                                         reason, QStringLiteral("003"));
+        EXPECT_EQ(ofAgent, QStringLiteral("001 ") + CFD + u' ' + kind + u' ' + PAYEE +
+                               QStringLiteral(" ditta 003: ") + reason);
+        EXPECT_EQ(leftout::kindOf(ofAgent), c.kind);
+        EXPECT_FALSE(c.line.contains(QStringLiteral("ditta 001:")));
+    }
+}
+
+// An heir whose deceased payee is not in the registry is told to add it; one whose row names no
+// deceased payee at all cannot be completed in any window, and is told to correct the payroll
+// export and import the heir again.
+TEST(LeftOut, AnHeirWithoutADeceasedCodeIsToldToCorrectTheExport)
+{
+    const QString named =
+        line(worklistsql::EMPLOYEE, leftout::orphanHeirReason(QStringLiteral("VRDGPP40C03L219Y")));
+    const QString none = line(worklistsql::EMPLOYEE, leftout::orphanHeirReason(QString()));
+    EXPECT_TRUE(
+        named.endsWith(QStringLiteral(" erede senza percettore deceduto VRDGPP40C03L219Y")));
+    EXPECT_TRUE(
+        none.endsWith(QStringLiteral(" erede senza codice fiscale del percettore deceduto")));
+    const QString add = leftout::advice(leftout::Run::Send, {named}).value(0);
+    EXPECT_TRUE(
+        add.contains(QStringLiteral("inserire il percettore deceduto indicato, di tipo X")));
+    EXPECT_FALSE(add.contains(QStringLiteral("esportazione")));
+    const QString correct = leftout::advice(leftout::Run::Print, {none}).value(0);
+    for (const char *words :
+         {"Correggere l'erede nella procedura paghe", "ripetere l'esportazione dati",
+          "'Importazione Selettiva dati per mod.770/2007 da Vendaro'", "ripetere la stampa"})
+        EXPECT_TRUE(correct.contains(QLatin1String(words))) << words;
+    EXPECT_FALSE(correct.contains(QStringLiteral("inserire il percettore deceduto")));
 }
 
 // A step names a program by the item of the main menu that starts it, as the menu shows it (the
@@ -151,7 +222,9 @@ TEST(LeftOut, CertificationsAndSectionStLinesHaveHeadingsOfTheirOwn)
     EXPECT_EQ(leftout::boxText(leftout::Run::Print, {}), QString());
 }
 
-TEST(LeftOut, LongBlocksShowTheirFirstTwentyLines)
+// The telematic run's box shows the first twenty lines of a block, as its summary prints them
+// all; the prints' boxes, which nothing else backs, show every line.
+TEST(LeftOut, LongBlocksOfTheTelematicRunShowTheirFirstTwentyLines)
 {
     QStringList lines;
     for (int i = 0; i < 23; ++i)
@@ -160,8 +233,11 @@ TEST(LeftOut, LongBlocksShowTheirFirstTwentyLines)
     EXPECT_TRUE(
         sent.contains(QStringLiteral("\r... e altre 3 (vedere la stampa riepilogativa)\r")));
     EXPECT_EQ(sent.count(lines[0]), 20);
-    EXPECT_TRUE(
-        leftout::boxText(leftout::Run::Print, lines).contains(QStringLiteral("\r... e altre 3\r")));
+    for (leftout::Run run : {leftout::Run::Print, leftout::Run::Total}) {
+        const QString printed = leftout::boxText(run, lines);
+        EXPECT_EQ(printed.count(lines[0]), 23);
+        EXPECT_FALSE(printed.contains(QStringLiteral("e altre")));
+    }
 }
 
 TEST(LeftOut, TextIsWrappedBetweenWordsWithinTheWidth)

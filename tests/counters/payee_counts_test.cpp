@@ -11,10 +11,12 @@
 #include "cascades.h"
 #include "declaration_list.h"
 #include "empl/certification_store.h"
+#include "empl/qualadip.h"
 #include "fees/anagparc.h"
 #include "fees/fee_cascades.h"
 #include "freel/certification_store.h"
 #include "intake.h"
+#include "left_out.h"
 #include "load.h"
 #include "payee_counts.h"
 #include "payees/anagperc.h"
@@ -383,21 +385,55 @@ protected:
     // deceased payee given, and stored.
     void storePayee(const QString &cfp, const QString &payeeType, const QString &deceased = {})
     {
+        storePayeeOf(QStringLiteral("001"), cfp, payeeType, deceased);
+    }
+
+    // The payee of a company (the declarant or an agent) opened in the employee payee registry,
+    // completed with the type and deceased payee given, and stored; with `insert`, a payee the
+    // registry lacks, inserted through the line of the new payee.
+    void storePayeeOf(const QString &codazi, const QString &cfp, const QString &payeeType,
+                      const QString &deceased = {}, bool insert = false)
+    {
         std::map<int, QString> typed{{3, QStringLiteral("M")},
                                      {5, QStringLiteral("MILANO")},
                                      {6, QStringLiteral("MI")},
                                      {11, payeeType}};
+        if (insert)
+            typed[4] = QStringLiteral("01011960");
         if (!deceased.isEmpty())
             typed[13] = deceased;
         auto window = openWindow<registries::ANAGPERC>();
         auto *companies = child<QListWidget>(window.get(), QStringLiteral("List1"));
-        doubleClickLine(companies, lineStarting(companies, QStringLiteral("001 ")));
+        doubleClickLine(companies, lineStarting(companies, codazi + QLatin1Char(' ')));
         auto *payees = child<QListWidget>(window.get(), QStringLiteral("List2"));
-        doubleClickLine(payees, lineStarting(payees, QStringLiteral("001 ") + cfp));
+        if (insert) {
+            doubleClickLine(payees, 0);
+            for (const auto &[box, text] : {std::pair{"TEXTCF", cfp},
+                                            {"TextCOGNO", QStringLiteral("NUOVO")},
+                                            {"TextNOME", QStringLiteral("PERCETTORE")}})
+                QTest::keyClicks(child<EntryBox>(window.get(), QLatin1String(box)), text);
+            click(window.get(), QStringLiteral("CmdInserimento_0"));
+        } else {
+            doubleClickLine(payees, lineStarting(payees, codazi + QLatin1Char(' ') + cfp));
+        }
         for (const auto &[n, text] : typed)
             type(window.get(), n, text);
         click(window.get(), QStringLiteral("cmdmemorizza"));
         EXPECT_EQ(SWESITO, 0) << "stored";
+    }
+
+    // The first certification of a company's payee opened in the employee certification window,
+    // as the clerk finds it through the declaration or agent and the payee, and stored.
+    void storeFirstCertification(const QString &codazi, const QString &cfp)
+    {
+        auto window = openWindow<empl::QUALADIP>();
+        auto *declarations = child<QListWidget>(window.get(), QStringLiteral("List1"));
+        doubleClickLine(declarations, lineStarting(declarations, codazi + QLatin1Char(' ')));
+        auto *payees = child<QListWidget>(window.get(), QStringLiteral("List2"));
+        clickLine(payees, lineStarting(payees, codazi + QLatin1Char(' ') + cfp));
+        doubleClickLine(child<QListWidget>(window.get(), QStringLiteral("List3")), 1);
+        click(window.get(), QStringLiteral("cmdmemorizza"));
+        EXPECT_EQ(office.dialogs.pending(), 0);
     }
 
     // An agent opened in the agent registry, given its presenting company and the address the
@@ -625,9 +661,9 @@ protected:
             // What the runs name, by declarant's code and item.
             QStringList named;
             for (const payeecount::Declaration &d : declarations)
-                worklistsql::walkUnreached(
-                    DATABASE, q.sql, d.codazi, d.cfd,
-                    [&](const QString &item, const QString &) { named << key(d.cfd, item); });
+                worklistsql::walkUnreached(DATABASE, q.sql, d.codazi, d.cfd,
+                                           [&](const QString &, const QString &item,
+                                               const QString &) { named << key(d.cfd, item); });
             db::Recordset rs = DATABASE.openQuery(
                 QStringLiteral("SELECT Q.CFD, Q.CFS, Q.%2 AS ITEM FROM %1 Q WHERE Q.CODAZI = "
                                "'010' AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI A JOIN "
@@ -661,11 +697,12 @@ protected:
         };
         QStringList lines;
         for (const Query &q : queries)
-            worklistsql::walkUnreached(DATABASE, q.sql, QStringLiteral("001"), cfd(),
-                                       [&](const QString &item, const QString &reason) {
-                                           lines << worklistsql::leftOutLine(
-                                               QStringLiteral("001"), cfd(), q.kind, item, reason);
-                                       });
+            worklistsql::walkUnreached(
+                DATABASE, q.sql, QStringLiteral("001"), cfd(),
+                [&](const QString &codazi, const QString &item, const QString &reason) {
+                    lines << worklistsql::leftOutLine(QStringLiteral("001"), cfd(), q.kind, item,
+                                                      reason, codazi);
+                });
         lines.sort();
         return lines;
     }
@@ -1301,11 +1338,12 @@ TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
         CERTIFICATIESCLUSI.clear();
         openKeyedTables();
         stage(PartChoices{true, true, true, true, true, 1}, line(QStringLiteral("002"), CFD_002));
-        EXPECT_EQ(CERTIFICATIESCLUSI,
-                  QStringList{QStringLiteral("002 ") + CFD_002 +
-                              QStringLiteral("      Quadro ST 012006           sostituto ") +
-                              AGENT_010 +
-                              QStringLiteral(" presentato da altra dichiarazione (ditta 001)")});
+        EXPECT_EQ(
+            CERTIFICATIESCLUSI,
+            QStringList{QStringLiteral("002 ") + CFD_002 +
+                        QStringLiteral("      Quadro ST 012006           ditta 010: sostituto ") +
+                        AGENT_010 +
+                        QStringLiteral(" presentato da altra dichiarazione (ditta 001)")});
     }
 }
 
@@ -1322,7 +1360,7 @@ TEST_F(PayeeCounters, AMovedAgentsRowsStayNamedAfterItsFiscalCodeChanges)
         return;
     registries::changeAgentFiscalCode(DATABASE, QStringLiteral("010"), AGENT_010, key16(CFD_002),
                                       W);
-    const QString why = QStringLiteral(" sostituto ") + AGENT_010 +
+    const QString why = QStringLiteral(" ditta 010: sostituto ") + AGENT_010 +
                         QStringLiteral(" presentato da altra dichiarazione (ditta 002)");
     const QString head = QStringLiteral("001 ") + CFD_001 + QStringLiteral("      ");
     QStringList expected;
@@ -1385,8 +1423,8 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
          QStringLiteral("Quadro ST ")},
     };
     const QString head = QStringLiteral("001 ") + CFD_001 + QStringLiteral("      ");
-    const QString oldCode = QStringLiteral(" codice fiscale sostituto ") + AGENT_010 +
-                            QStringLiteral(" diverso da quello del sostituto 010");
+    const QString oldCode = QStringLiteral(" ditta 010: codice fiscale sostituto ") + AGENT_010 +
+                            QStringLiteral(" diverso da quello del sostituto");
     for (const WayBack &way : ways) {
         SCOPED_TRACE(way.what);
         importAgent010Of001();
@@ -1509,8 +1547,8 @@ TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNa
         QString declarant;          // where the agent's rows under 001 are then, if anywhere
         QString named;              // the reason 001's run gives for them
     };
-    const QString oldCode = QStringLiteral("codice fiscale sostituto ") + AGENT_010 +
-                            QStringLiteral(" diverso da quello del sostituto 010");
+    const QString oldCode = QStringLiteral("ditta 010: codice fiscale sostituto ") + AGENT_010 +
+                            QStringLiteral(" diverso da quello del sostituto");
     const Path paths[] = {
         {"the agent registry's deletion",
          true,
@@ -1525,11 +1563,11 @@ TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNa
          oldCode},
         {"the cover-page program's change of 001's fiscal code while 002 presents the agent", false,
          [&] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), cfd(), newCfd001); }, newCfd001,
-         QStringLiteral("sostituto ") + AGENT_010 +
+         QStringLiteral("ditta 010: sostituto ") + AGENT_010 +
              QStringLiteral(" presentato da altra dichiarazione (ditta 002)")},
         {"the cover-page program's deletion of 002", false,
          [this] { deleteDeclaration(QStringLiteral("002"), CFD_002); }, CFD_001,
-         QStringLiteral("ditta 010 senza anagrafica (sostituto ") + AGENT_010 + u')'},
+         QStringLiteral("ditta 010: codice ditta senza anagrafica (sostituto ") + AGENT_010 + u')'},
     };
     for (const Path &path : paths) {
         SCOPED_TRACE(path.what);
@@ -1651,9 +1689,171 @@ TEST_F(PayeeCounters, AnAgentTheExportListsUnderTwoDeclarationsIsPresentedByTheL
     file001();
     EXPECT_EQ(CERTIFICATIESCLUSI,
               QStringList{QStringLiteral("001 ") + CFD_001 +
-                          QStringLiteral("      Quadro ST 012006           sostituto ") +
+                          QStringLiteral("      Quadro ST 012006           ditta 010: sostituto ") +
                           AGENT_010 +
                           QStringLiteral(" presentato da altra dichiarazione (ditta 002)")});
+}
+
+// Every kind of row of an agent's certification that a run leaves out, as the office meets it:
+// agent 003 of declaration 001, with one payee certified in both families and a section ST line,
+// imported whole, then one of its rows spoilt. The run's line names the agent's company, whose
+// registry the step is taken in, and following the step the advice gives for that kind clears the
+// row: the next run names nothing.
+TEST_F(PayeeCounters, EveryLeftOutRowOfAnAgentNamesItsCompanyAndItsStepClearsIt)
+{
+    const QString agentCode = QStringLiteral("003");
+    const QString payeeCode = QStringLiteral("NREGPP75D04L219Q");
+    const QString deceased = QStringLiteral("VRDLGU50A01H501K");
+    const QString oldCfs = QStringLiteral("33333333333");
+    const auto agentOf001 = [&](const QString &payeeType, const QString &deceasedCode) {
+        return Case{
+            "",
+            {agent(agentCode, Y, "001")},
+            {payeeOf(agentCode, payeeCode, payeeType, deceasedCode), payeeOf(agentCode, deceased)},
+            {freelance(payeeCode, "neri")},
+            {feeOf(agentCode, Y, payeeCode)},
+            {certificationOf(agentCode, Y, payeeCode)},
+            {},
+            0,
+            0,
+            {},
+            {}};
+    };
+    const QList<ExportRecord> stLines{stLine(agentCode, CFD_001, Y, "012006", 10)};
+    const auto run = [](const char *sql) {
+        return [sql] { DATABASE.execute(QString::fromLatin1(sql)); };
+    };
+    const QString head = QStringLiteral("001 ") + CFD_001 + QStringLiteral("      ");
+    const auto named = [&](const char *kind, const QString &item, const QString &reason) {
+        return head + QLatin1String(kind) + u' ' + item.leftJustified(16) +
+               QStringLiteral(" ditta 003: ") + reason;
+    };
+    const QString oldCode = QStringLiteral("codice fiscale sostituto ") + oldCfs +
+                            QStringLiteral(" diverso da quello del sostituto");
+    const QString presented = QStringLiteral("sostituto ") + Y +
+                              QStringLiteral(" presentato da altra dichiarazione (ditta 002)");
+    struct Kind
+    {
+        const char *what;
+        std::function<void()> spoil;
+        QStringList named;
+        QString step; // what the advice names, and the test does
+        std::function<void()> follow;
+    };
+    const Kind kinds[] = {
+        {"employee payee missing from the agent's registry",
+         run("DELETE FROM PERCETTORI WHERE CODAZI = '003' AND CFP LIKE 'NRE%'"),
+         {named("Lav.Dip.", payeeCode, QStringLiteral("percettore non in anagrafica"))},
+         QStringLiteral("'Percettori Lavoro dipendente / Assimilati /Assistenza fiscale'"),
+         [&] { storePayeeOf(agentCode, payeeCode, QStringLiteral("D"), {}, true); }},
+        {"payee without a type",
+         run("UPDATE PERCETTORI SET PERC_11 = NULL WHERE CODAZI = '003' AND CFP LIKE 'NRE%'"),
+         {named("Lav.Dip.", payeeCode, QStringLiteral("tipo percettore mancante"))},
+         QStringLiteral("'Percettori Lavoro dipendente / Assimilati /Assistenza fiscale'"),
+         [&] { storePayeeOf(agentCode, payeeCode, QStringLiteral("D")); }},
+        {"heir whose deceased payee is missing",
+         [&] {
+             DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_11 = 'E', PERC_13 = ? "
+                                             "WHERE CODAZI = '003' AND CFP LIKE 'NRE%'"),
+                              {key16(deceased)});
+             DATABASE.execute(
+                 QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = '003' AND CFP LIKE 'VRD%'"));
+         },
+         {named("Lav.Dip.", payeeCode,
+                QStringLiteral("erede senza percettore deceduto ") + deceased)},
+         QStringLiteral("di tipo X"),
+         [&] { storePayeeOf(agentCode, deceased, QStringLiteral("X"), {}, true); }},
+        {"heir whose row names no deceased payee",
+         run("UPDATE PERCETTORI SET PERC_11 = 'E', PERC_13 = NULL WHERE CODAZI = '003' AND "
+             "CFP LIKE 'NRE%'"),
+         {named("Lav.Dip.", payeeCode,
+                QStringLiteral("erede senza codice fiscale del percettore deceduto"))},
+         QStringLiteral("'Importazione Selettiva dati per mod.770/2007 da Vendaro'"),
+         [&] {
+             // The export corrected in the payroll program, the heir and its deceased payee
+             // imported again for the agent.
+             removeExportFiles();
+             const Case corrected = agentOf001(QStringLiteral("E"), deceased);
+             const QString folder = office.archive();
+             writeExportFile(folder, payroll::FRONTE, {coverPage("001", CFD_001, "DITTA")});
+             writeExportFile(folder, payroll::SOSTITUT, corrected.agents);
+             writeExportFile(folder, payroll::ANAGPERC, corrected.payees);
+             writeCertifications(folder, corrected.certifications);
+             payroll::SelectiveImport(DATABASE, folder)
+                 .run(agentChoice(agentCode, Y, QStringLiteral("001"), CFD_001,
+                                  QStringLiteral("DITTA"), payroll::Section::Employees,
+                                  {payeeCode, deceased}));
+         }},
+        {"certification that lacks a part",
+         run("DELETE FROM QUADROLDIP3 WHERE CODAZI = '003'"),
+         {named("Lav.Dip.", payeeCode, QStringLiteral("certificazione incompleta"))},
+         QStringLiteral("'Certificazioni Lavoro dipendente / Assimilati /Assistenza fiscale'"),
+         [&] {
+             office.dialogs.answer(platform::vbOK); // its missing part's pages show empty
+             storeFirstCertification(agentCode, payeeCode);
+         }},
+        {"self-employed payee missing from the registry",
+         run("DELETE FROM PERCPARCELLE WHERE CFP LIKE 'NRE%'"),
+         {named("Lav.Aut.", payeeCode, QStringLiteral("percettore non in anagrafica"))},
+         QStringLiteral("'Percettori Lavoro autonomo / Provvigioni / Redditi diversi'"),
+         [&] { registerFeePayee(payeeCode); }},
+        {"rows under the agent's fiscal code of before a correction",
+         [&] {
+             for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4",
+                                       "QUADROLAUT", "QUADROST"})
+                 DATABASE.execute(QStringLiteral("UPDATE %1 SET CFS = ? WHERE CODAZI = '003'")
+                                      .arg(QLatin1String(table)),
+                                  {key16(oldCfs)});
+         },
+         {named("Lav.Aut.", payeeCode, oldCode), named("Lav.Dip.", payeeCode, oldCode),
+          named("Quadro ST", QStringLiteral("012006"), oldCode)},
+         QStringLiteral("'Importazione dati per mod.770/2007 da Vendaro'"),
+         [&] {
+             removeExportFiles();
+             importFiles(coverPage("001", CFD_001, "DITTA"), agentOf001("D", {}), stLines);
+         }},
+        {"agent another declaration presents",
+         [&] {
+             importFiles(coverPage("002", CFD_002, "ALTRA"), {});
+             DATABASE.execute(
+                 QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = '002' WHERE CODAZI = '003'"));
+         },
+         {named("Lav.Aut.", payeeCode, presented), named("Lav.Dip.", payeeCode, presented),
+          named("Quadro ST", QStringLiteral("012006"), presented)},
+         QStringLiteral("'Importazione dati per mod.770/2007 da Vendaro'"),
+         [&] {
+             removeExportFiles();
+             importFiles(coverPage("001", CFD_001, "DITTA"), agentOf001("D", {}), stLines);
+         }},
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.what);
+        emptyYearDatabase();
+        importFiles(coverPage("001", CFD_001, "DITTA"), agentOf001("D", {}), stLines);
+        if (HasFatalFailure())
+            return;
+        CERTIFICATIESCLUSI.clear();
+        file001();
+        ASSERT_TRUE(CERTIFICATIESCLUSI.isEmpty()) << CERTIFICATIESCLUSI.join(u'\n').toStdString();
+        k.spoil();
+
+        CERTIFICATIESCLUSI.clear();
+        file001();
+        QStringList lines = CERTIFICATIESCLUSI;
+        lines.sort();
+        EXPECT_EQ(lines, k.named);
+        const QStringList advice = leftout::advice(leftout::Run::Send, lines);
+        ASSERT_EQ(advice.size(), 1);
+        EXPECT_TRUE(advice[0].contains(k.step)) << advice[0].toStdString();
+
+        k.follow();
+        if (HasFatalFailure())
+            return;
+        CERTIFICATIESCLUSI.clear();
+        file001();
+        EXPECT_TRUE(CERTIFICATIESCLUSI.isEmpty()) << CERTIFICATIESCLUSI.join(u'\n').toStdString();
+        EXPECT_EQ(office.dialogs.pending(), 0);
+    }
 }
 
 } // namespace

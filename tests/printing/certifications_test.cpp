@@ -209,8 +209,8 @@ TEST_F(CertificationsTest, RowsUnderTheDeclarantsOrAnAgentsCodeOfAnotherCfsAreNa
     addSelfEmployed(QStringLiteral("101"), other, P);
     const QString reason = QStringLiteral(" codice fiscale sostituto 55555555555 diverso dal "
                                           "dichiarante");
-    const QString agentReason = QStringLiteral(" codice fiscale sostituto 55555555555 diverso da "
-                                               "quello del sostituto 101");
+    const QString agentReason = QStringLiteral(" ditta 101: codice fiscale sostituto 55555555555 "
+                                               "diverso da quello del sostituto");
     struct Kind
     {
         const char *option;

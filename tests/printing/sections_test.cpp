@@ -182,8 +182,8 @@ TEST_F(SectionsTest, LinesOfAnotherCfsAreNamedRatherThanPassedOver)
                                             "dichiarante")))
         << box.toStdString();
     EXPECT_TRUE(box.contains(head + QStringLiteral("200604").leftJustified(16) +
-                             QStringLiteral(" codice fiscale sostituto ") + AGENT2 +
-                             QStringLiteral(" diverso da quello del sostituto 101")))
+                             QStringLiteral(" ditta 101: codice fiscale sostituto ") + AGENT2 +
+                             QStringLiteral(" diverso da quello del sostituto")))
         << box.toStdString();
     // Under a heading that says they are lines of section ST, then what clears them.
     EXPECT_TRUE(box.contains(QStringLiteral("Le seguenti righe del quadro ST non sono state "

@@ -125,8 +125,8 @@ TEST_F(SectionSt, LinesOfAnotherCfsAreNamedRatherThanPassedOver)
     EXPECT_EQ(CERTIFICATIESCLUSI,
               (QStringList{head.arg("03") +
                                " codice fiscale sostituto 55555555555 diverso dal dichiarante",
-                           head.arg("04") + " codice fiscale sostituto " + CFD +
-                               " diverso da quello del sostituto 005"}));
+                           head.arg("04") + " ditta 005: codice fiscale sostituto " + CFD +
+                               " diverso da quello del sostituto"}));
 }
 TEST_F(SectionSt, LinesBelowOneEuroInTruncatedModeAndNot)
 {

@@ -136,7 +136,7 @@ TEST_F(Summary, LongPathsTakeTwoLinesAndPagesContinueTheirFile)
 TEST_F(Summary, LeftOutListingsEndWithTheirStepsWithinTheSheet)
 {
     const QString head = QStringLiteral("001 RSSMRA80A01H501U ");
-    const QString moved = QStringLiteral(" sostituto 09876543210 presentato da altra "
+    const QString moved = QStringLiteral(" ditta 005: sostituto 09876543210 presentato da altra "
                                          "dichiarazione (ditta 002)");
     const QString dashes(80, u'-');
     // Each listing and the kinds of its paragraphs, in order.
@@ -148,8 +148,8 @@ TEST_F(Summary, LeftOutListingsEndWithTheirStepsWithinTheSheet)
         {"Dichiarazioni non inserite nei file (importo troppo lungo per il campo):",
          {"Importo troppo lungo:"}},
         {"Certificazioni non inserite nei file:",
-         {"Percettore lav.dip. non in anagrafica:", "Erede senza percettore deceduto:",
-          "Sostituto presentato da altra dichiarazione:"}},
+         {"Sostituto presentato da altra dichiarazione:", "Percettore lav.dip. non in anagrafica:",
+          "Erede senza percettore deceduto:"}},
         {"Righe del quadro ST non inserite nei file:",
          {"Codice fiscale sostituto diverso:", "Sostituto presentato da altra dichiarazione:"}},
     };
@@ -167,8 +167,8 @@ TEST_F(Summary, LeftOutListingsEndWithTheirStepsWithinTheSheet)
         DICHIARAZIONIESCLUSE = {head + QStringLiteral("Lav.Dip. BNCLGU75B02F205X campo DB001050 "
                                                       "importo 12345678901234 troppo lungo")};
         CERTIFICATIESCLUSI = {
-            head + QStringLiteral("Quadro ST 012007           codice fiscale sostituto "
-                                  "09876543210 diverso da quello del sostituto 101"),
+            head + QStringLiteral("Quadro ST 012007           ditta 101: codice fiscale "
+                                  "sostituto 09876543210 diverso da quello del sostituto"),
             head + QStringLiteral("Lav.Dip. BNCLGU75B02F205X percettore non in anagrafica"),
             head + QStringLiteral("Lav.Dip. ZZZRFN70A01F205Q erede senza percettore deceduto "
                                   "VRDGPP40C03L219Y"),

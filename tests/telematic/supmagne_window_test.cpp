@@ -739,7 +739,7 @@ TEST_F(SendWindow, AMovedAgentsRowsLeftUnderTheDeclarationItLeftAreNamed)
     writeEverything(2);
 
     const QString head = QStringLiteral("002 ") + COMPANY + QStringLiteral("      ");
-    const QString why = QStringLiteral(" sostituto ") + agent +
+    const QString why = QStringLiteral(" ditta 005: sostituto ") + agent +
                         QStringLiteral(" presentato da altra dichiarazione (ditta 001)");
     const QStringList named{head + QStringLiteral("Lav.Aut. ") + payee + why,
                             head + QStringLiteral("Lav.Dip. ") + payee + why,
@@ -912,12 +912,12 @@ QList<LeftOutCase> leftOutCases()
     const QString wideLine = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") +
                              PAYEE +
                              QStringLiteral(" campo DB001050 importo 12345678901234 troppo lungo");
-    const QString moved = QStringLiteral(" sostituto ") + OLD_CFS +
+    const QString moved = QStringLiteral(" ditta 005: sostituto ") + OLD_CFS +
                           QStringLiteral(" presentato da altra dichiarazione (ditta 001)");
-    const QString oldCode = QStringLiteral("codice fiscale sostituto ") + OLD_CFS +
-                            QStringLiteral(" diverso da quello del sostituto 101");
+    const QString oldCode = QStringLiteral("ditta 101: codice fiscale sostituto ") + OLD_CFS +
+                            QStringLiteral(" diverso da quello del sostituto");
     const QString unregistered =
-        QStringLiteral("ditta 105 senza anagrafica (sostituto ") + OLD_CFS + u')';
+        QStringLiteral("ditta 105: codice ditta senza anagrafica (sostituto ") + OLD_CFS + u')';
     return {
         {"employee payee missing from the registry",
          [] { addPersonCertification(PAYEE); },
@@ -944,6 +944,17 @@ QList<LeftOutCase> leftOutCases()
          {},
          QStringLiteral("Erede senza percettore deceduto"),
          {PAYEES_ITEM, QStringLiteral("tipo X")}},
+        {"heir whose row names no deceased payee, as only an export leaves one",
+         [] {
+             addPayee(PAYEE, QStringLiteral("E"));
+             addPersonCertification(PAYEE);
+         },
+         {person("Lav.Dip.", PAYEE,
+                 QStringLiteral("erede senza codice fiscale del percettore deceduto"))},
+         {},
+         QStringLiteral("Erede senza codice fiscale del percettore deceduto"),
+         {QStringLiteral("Correggere l'erede nella procedura paghe"),
+          QStringLiteral("ripetere l'esportazione dati"), SELECTIVE_IMPORT}},
         {"employee certification that lacks a part",
          [] {
              addPayee(PAYEE, QStringLiteral("D"));
@@ -1045,6 +1056,8 @@ TEST_F(SendWindow, EveryKindOfRowLeftOutIsToldWithAStepTheOfficeCanTake)
 
         ASSERT_EQ(office->dialogs.shown().size(), 2);
         const QString box = office->dialogs.shown().first().text;
+        EXPECT_EQ(office->dialogs.shown().first().buttons, msgListing)
+            << "shown as a listing, in columns";
         QStringList certifications, stLines;
         for (const QString &line : c.named)
             (line.contains(QStringLiteral(" Quadro ST ")) ? stLines : certifications) << line;

@@ -152,10 +152,10 @@ TEST_F(WorkList, SelfEmploymentRowsOfAnotherCfsUnderTheDeclarantsOrAnAgentsCodeA
     EXPECT_EQ(
         CERTIFICATIESCLUSI,
         (QStringList{head + " codice fiscale sostituto 55555555555 diverso dal dichiarante",
-                     head + " codice fiscale sostituto " + CFD +
-                         " diverso da quello del sostituto 005",
-                     head + " codice fiscale sostituto 66666666666 diverso da quello del sostituto "
-                            "005"}));
+                     head + " ditta 005: codice fiscale sostituto " + CFD +
+                         " diverso da quello del sostituto",
+                     head + " ditta 005: codice fiscale sostituto 66666666666 diverso da quello "
+                            "del sostituto"}));
 }
 
 } // namespace

@@ -368,17 +368,21 @@ TEST_F(CheckPrintTest, CertificationsOfAPayeeWithoutATypeAreNamed)
     office.dialogs.answer(vbOK);
     print(1);
     ASSERT_EQ(office.dialogs.shown().size(), 2);
+    // The agent's certification names the agent's company, where its payee is to be given a type.
     const QString line = QStringLiteral("001 ") + CF_PERSON + QStringLiteral(" Lav.Dip. ") +
                          untyped + QStringLiteral(" tipo percettore mancante");
+    const QString agentsLine = QStringLiteral("001 ") + CF_PERSON + QStringLiteral(" Lav.Dip. ") +
+                               untyped + QStringLiteral(" ditta 102: tipo percettore mancante");
     const QString box = office.dialogs.shown()[0].text;
     const QString rows = QStringLiteral("Attenzione !!!\r\rLe seguenti certificazioni non sono "
                                         "state totalizzate:\r\r") +
-                         line + u'\r' + line + QStringLiteral("\r\r");
+                         line + u'\r' + agentsLine + QStringLiteral("\r\r");
     ASSERT_TRUE(box.startsWith(rows)) << box.toStdString();
     // Then what to do: give the payee a type in its registry and print again.
     EXPECT_TRUE(box.mid(rows.size()).startsWith(QStringLiteral("Tipo percettore mancante:")));
-    EXPECT_TRUE(box.endsWith(QStringLiteral("e ripetere la stampa."))) << box.toStdString();
+    EXPECT_TRUE(box.endsWith(QStringLiteral("ripetere la stampa."))) << box.toStdString();
     EXPECT_EQ(office.dialogs.shown()[0].icon, vbExclamation);
+    EXPECT_EQ(office.dialogs.shown()[0].buttons, vbOKOnly + msgListing) << "a listing";
     EXPECT_EQ(office.dialogs.last().text, DONE);
     // The forms total what they totalled before.
     ASSERT_EQ(rec.printer.jobs.size(), 2);

@@ -156,8 +156,9 @@ TEST_F(CheckListTest, CertificationsTheWalkDoesNotReachAreNamedWithTheReason)
     const worklist::Result agents = agentsEmployees(QStringLiteral("001"), CF_PERSON);
     EXPECT_EQ(agents.entries.size(), 4);
     EXPECT_EQ(agents.leftOut,
-              (QStringList{head + untyped + QStringLiteral(" tipo percettore mancante"),
-                           head + orphan + QStringLiteral(" erede senza percettore deceduto ") +
+              (QStringList{head + untyped + QStringLiteral(" ditta 101: tipo percettore mancante"),
+                           head + orphan +
+                               QStringLiteral(" ditta 102: erede senza percettore deceduto ") +
                                unknown}));
 }
 
@@ -171,7 +172,7 @@ TEST_F(CheckListTest, AMovedAgentsCertificationsLeftUnderTheDeclarationItLeftAre
     addEmployee(QStringLiteral("103"), CF_PERSON, moved, A);
     addSelfEmployed(QStringLiteral("103"), CF_PERSON, moved, B);
     const QString head = QStringLiteral("001 ") + CF_PERSON;
-    const QString reason = QStringLiteral(" sostituto ") + moved +
+    const QString reason = QStringLiteral(" ditta 103: sostituto ") + moved +
                            QStringLiteral(" presentato da altra dichiarazione (ditta 009)");
     EXPECT_EQ(ownEmployees(QStringLiteral("001"), CF_PERSON).leftOut,
               QStringList{head + QStringLiteral(" Lav.Dip. ") + A + reason});
@@ -190,7 +191,8 @@ TEST_F(CheckListTest, CertificationsOfACompanyCodeNobodyHoldsAreNamed)
     // Under another declarant's code: that one's to name, if anyone's.
     addEmployee(QStringLiteral("104"), CF_OTHER, gone, B);
     const QString head = QStringLiteral("001 ") + CF_PERSON;
-    const QString reason = QStringLiteral(" ditta 104 senza anagrafica (sostituto ") + gone + u')';
+    const QString reason =
+        QStringLiteral(" ditta 104: codice ditta senza anagrafica (sostituto ") + gone + u')';
     EXPECT_EQ(ownEmployees(QStringLiteral("001"), CF_PERSON).leftOut,
               QStringList{head + QStringLiteral(" Lav.Dip. ") + A + reason});
     EXPECT_EQ(ownSelfEmployed(QStringLiteral("001"), CF_PERSON).leftOut,
@@ -213,16 +215,17 @@ TEST_F(CheckListTest, CertificationsOfAnotherCfsUnderTheDeclarantsCodeAreNamed)
     const QString head = QStringLiteral("001 ") + CF_PERSON;
     const worklist::Result employees = ownEmployees(QStringLiteral("001"), CF_PERSON);
     EXPECT_EQ(employees.entries.size(), 6) << "as without it";
-    EXPECT_EQ(employees.leftOut,
-              (QStringList{head + QStringLiteral(" Lav.Dip. ") + B + reason,
-                           head + QStringLiteral(" Lav.Dip. ") + B +
-                               QStringLiteral(" codice fiscale sostituto AGENTEB000000002 "
-                                              "diverso da quello del sostituto 101")}));
+    EXPECT_EQ(
+        employees.leftOut,
+        (QStringList{head + QStringLiteral(" Lav.Dip. ") + B + reason,
+                     head + QStringLiteral(" Lav.Dip. ") + B +
+                         QStringLiteral(" ditta 101: codice fiscale sostituto "
+                                        "AGENTEB000000002 diverso da quello del sostituto")}));
     EXPECT_EQ(ownSelfEmployed(QStringLiteral("001"), CF_PERSON).leftOut,
               (QStringList{head + QStringLiteral(" Lav.Aut. ") + A + reason,
                            head + QStringLiteral(" Lav.Aut. ") + A +
-                               QStringLiteral(" codice fiscale sostituto ") + CF_PERSON +
-                               QStringLiteral(" diverso da quello del sostituto 101")}));
+                               QStringLiteral(" ditta 101: codice fiscale sostituto ") + CF_PERSON +
+                               QStringLiteral(" diverso da quello del sostituto")}));
     EXPECT_EQ(agentsEmployees(QStringLiteral("001"), CF_PERSON).entries.size(), 4)
         << "as without it";
     EXPECT_TRUE(agentsEmployees(QStringLiteral("001"), CF_PERSON).leftOut.isEmpty());

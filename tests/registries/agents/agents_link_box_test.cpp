@@ -91,16 +91,18 @@ TEST_F(AgentsTest, NoAdviceAboutLeftOutRowsNamesABoxThisPageKeepsDisabled)
 
     const QString cfd = cfdAlfa, cfs = cfsBeta, item = QStringLiteral("PAYEE0101");
     const auto line = [&](const QString &kind, const QString &reason) {
-        return worklistsql::leftOutLine(QStringLiteral("001"), cfd, kind, item, reason);
+        return worklistsql::leftOutLine(QStringLiteral("001"), cfd, kind, item, reason,
+                                        QStringLiteral("010"));
     };
     const QStringList lines = {
         line(worklistsql::EMPLOYEE, QString::fromLatin1(leftout::NO_PAYEE)),
         line(worklistsql::SELF_EMPLOYED, QString::fromLatin1(leftout::NO_PAYEE)),
         line(worklistsql::EMPLOYEE, QString::fromLatin1(leftout::NO_TYPE)),
         line(worklistsql::EMPLOYEE, leftout::orphanHeirReason(QString())),
+        line(worklistsql::EMPLOYEE, leftout::orphanHeirReason(QStringLiteral("VRDGPP40C03L219Y"))),
         line(worklistsql::EMPLOYEE, QString::fromLatin1(leftout::INCOMPLETE)),
         line(worklistsql::SELF_EMPLOYED, QString::fromLatin1(leftout::MISSING)),
-        line(worklistsql::SECTION_ST, leftout::otherCfsReason(cfs, QStringLiteral("010"))),
+        line(worklistsql::SECTION_ST, leftout::otherCfsReason(cfs, true)),
         line(worklistsql::EMPLOYEE, leftout::presentedElsewhereReason(cfs, QStringLiteral("002"))),
     };
     for (leftout::Run run : {leftout::Run::Send, leftout::Run::Print, leftout::Run::Total}) {
