@@ -106,12 +106,27 @@ QString css(quint32 value)
     return vbColour(value).name();
 }
 
+namespace {
+
+// The fore colour a window gives a control, and what it inherits from it, is the colour of its
+// enabled state only: disabled, the control and whatever it holds (the buttons, lists, labels,
+// tick boxes and options of a disabled frame) show the grey text of a control out of use, as the
+// task windows give it, so that nothing the clerk cannot use looks as if he could.
+void foreColour(QPalette &p, const QColor &fore)
+{
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Active, role, fore);
+        p.setColor(QPalette::Inactive, role, fore);
+        p.setColor(QPalette::Disabled, role, vbColour(colour::darkGrey));
+    }
+}
+
+} // namespace
+
 void paint(QWidget *w, const QColor &fore, const QColor &back)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, fore);
-    p.setColor(QPalette::Text, fore);
-    p.setColor(QPalette::ButtonText, fore);
+    foreColour(p, fore);
     p.setColor(QPalette::Window, back);
     p.setColor(QPalette::Base, back);
     w->setPalette(p);
@@ -126,9 +141,7 @@ void paint(QWidget *w, quint32 fore, quint32 back)
 void foreground(QWidget *w, const QColor &fore)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, fore);
-    p.setColor(QPalette::Text, fore);
-    p.setColor(QPalette::ButtonText, fore);
+    foreColour(p, fore);
     w->setPalette(p);
 }
 

@@ -71,7 +71,8 @@ inline constexpr quint32 buttonText = 0x80000012;
 QColor vbColour(quint32 value);
 // The colour as a style-sheet value (system colours as the palette's role).
 QString css(quint32 value);
-// Fore and back colour of a control, filling its background.
+// Fore and back colour of a control, filling its background. The fore colour is that of the
+// enabled control: disabled, it and whatever it holds show grey text.
 void paint(QWidget *w, quint32 fore, quint32 back);
 void paint(QWidget *w, const QColor &fore, const QColor &back);
 void foreground(QWidget *w, quint32 fore);

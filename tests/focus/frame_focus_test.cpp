@@ -161,4 +161,19 @@ TEST(FrameFocusTest, AFrameClosedUnderTheClerksHandsLeavesTheFocusWhereHeExpects
     runCases(cases, seedRegistryOffice);
 }
 
+TEST(FrameFocusTest, WhatADisabledFrameHoldsLooksDisabled)
+{
+    runCases({{"txsheetst, the line frame with no line open",
+               SectionSt,
+               {},
+               {doubleClickLine("List1", "001 ")},
+               "List2",
+               nullptr,
+               {},
+               {},
+               {},
+               looksDisabled("Frminserimento")}},
+             seedRegistryOffice);
+}
+
 } // namespace

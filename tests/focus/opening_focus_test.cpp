@@ -65,6 +65,8 @@ const std::vector<FocusCase> cases = {
     {"txfeedin", formLoaded<ACQUISIZ>, {}, {}, "cmduscita_1", nullptr, {press(Qt::Key_Tab)}},
     {"txreload", loaded<SUPRICAR>, {}, {}, "Text1", nullptr, {press(Qt::Key_Tab)}},
     {"txbranch", loaded<utilities::FILIALI>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
+    {"txhub, the compaction window", loaded<COMPATTA>, {}, {}, "cmduscita_1", nullptr,
+     {press(Qt::Key_Tab)}},
 };
 
 TEST(OpeningFocusTest, EachProgramOpensWithTheFocusMarkedOnAControlInSight)

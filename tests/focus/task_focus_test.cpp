@@ -308,4 +308,19 @@ TEST(TaskFocusTest, ARunOrAStepEndedLeavesTheFocusWhereTheClerkGoesOn)
     runCases(cases, seedOffice);
 }
 
+TEST(TaskFocusTest, WhatADisabledFrameHoldsLooksDisabled)
+{
+    runCases({{"txsend, the choices under the file list",
+               Send,
+               {},
+               {click("Cmdcancella_0")},
+               "List4",
+               nullptr,
+               {},
+               {},
+               {},
+               looksDisabled("FrameTutti")}},
+             seedOffice);
+}
+
 } // namespace
