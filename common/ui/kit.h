@@ -110,6 +110,23 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
 QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
                   const QFont &font = courier());
 
+// ---- the keys of a list -------------------------------------------------------------------------
+//
+// Every list of the suite answers the keyboard as the list box of the Windows version did: a key
+// that moves the chosen line (the arrows, the page keys, Home and End, a typed letter) is a choice
+// of that line as a click on it is, and Space chooses the current line and does nothing else (the
+// item view would take it as the start of a search for a line beginning with a blank and choose
+// another line). A list whose lines are picked one by one (multi-selection) keeps its own keys,
+// Space picking or dropping the current line.
+
+// Runs `click` on a click on a line of `list` and whenever the keyboard chooses a line of it, so
+// that what a click shows or enables follows the line chosen either way; a move of the program's
+// own (a line made current, a rebuild) runs nothing.
+void onLineClick(QListWidget *list, std::function<void()> click);
+// Puts the rule in force for every list of the application; the task windows do so as they are
+// built, and so does every list the kit builds.
+void applyListKeys();
+
 // The list of a look-up pop-up, which behaves as the list box of the Windows version: it shows no
 // line selected when it opens, and none when its window gets the focus back; a click, the arrow
 // keys or a typed letter select a line. Enter or a double-click is a choice: choose(row) with the

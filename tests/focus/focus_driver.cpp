@@ -192,9 +192,10 @@ std::function<void(QWidget &)> looksDisabled(const char *area)
             const QColor text = w->palette().color(QPalette::Disabled, w->foregroundRole());
             EXPECT_EQ(text.name().toStdString(), grey.name().toStdString())
                 << nameOf(w) << " in " << area << " draws its text as if in use";
-            if (auto *list = qobject_cast<QListWidget *>(w))
+            if (auto *list = qobject_cast<QListWidget *>(w)) {
                 EXPECT_EQ(list->palette().color(QPalette::Disabled, QPalette::Text), grey)
                     << nameOf(w) << "'s lines look in use";
+            }
         }
         EXPECT_GT(seen, 0) << "no control in " << area;
     };

@@ -103,14 +103,14 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "001 "), doubleClickLine("List2", BANNER)},
      {click("cmdselprec_0")},
      "List2",
-     BANNER,
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)}},
     {"txsheetsx, a line's amounts, Annulla inserimento/variazione rigo",
      SectionSx,
      {doubleClickLine("List1", "001 "), doubleClickLine("List2", "SX6 ")},
      {click("Cmdannulla")},
      "List2",
-     "SX6 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)}},
     // The linked-code box was never entered by the clerk: the pop-up put him back in it, and
     // neither the way he leaves it nor a modifier pressed on its own makes it his.
