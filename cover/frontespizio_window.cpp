@@ -258,14 +258,8 @@ void FRONTESPIZIO::buildSelection(QWidget *central)
             [listControls] { listControls(false); });
     connect(frameCambiaCf, &cover::FrameCambiaCf::closed, this,
             [listControls] { listControls(true); });
-    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this, [this] {
-        guarded([this] {
-            LISTADICHIARAZIONI();
-            // The list comes back on the declaration under its new code.
-            kit::keepLine(list1, cover::companyKey(frameCambiaCf->CODAZIATTUALE()) + u' ' +
-                                     frameCambiaCf->NUOVOCF());
-        });
-    });
+    connect(frameCambiaCf, &cover::FrameCambiaCf::declarationChanged, this,
+            [this] { guarded([this] { LISTADICHIARAZIONI(); }); });
 }
 
 void FRONTESPIZIO::buildInsertFrame()
@@ -828,8 +822,8 @@ void FRONTESPIZIO::RITORNASELEZDIC()
     frmBottoni->hide();
     frmTestata->hide();
     hideLookup();
-    // The list comes back on the declaration worked on.
-    focusListLine(cover::companyKey(CODAZIATTUALE) + u' ' + cover::fiscalKey(CFDATTUALE));
+    // The rebuilt list has no line chosen: it holds the focus with none current.
+    focusListLine(QString());
 }
 
 void FRONTESPIZIO::focusListLine(const QString &start)

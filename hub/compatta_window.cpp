@@ -187,6 +187,14 @@ void COMPATTA::cmduscita_Click()
     close();
 }
 
+void COMPATTA::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The clerk works from the keyboard: the button holding the focus shows its mark from the
+    // opening, not only after a first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void COMPATTA::closeEvent(QCloseEvent *event)
 {
     CHIUDIDATABASE();

@@ -316,7 +316,8 @@ void RegistryWindow::RITORNASELEZDIC()
     if (Frmtestata)
         Frmtestata->hide();
     hideLookUp();
-    focusLine(kit::shownList(FrmSelezione), pageLineStart());
+    // The rebuilt list has no line chosen: it holds the focus with none current.
+    kit::giveFocus(kit::shownList(FrmSelezione));
 }
 
 void RegistryWindow::showRecordPage(bool newKey, QWidget *first)

@@ -238,10 +238,6 @@ protected:
     virtual void returnToSelection() { RITORNASELEZDIC(); }
     // The selection gives way to the record page.
     virtual void hideSelection();
-    // The start of the list line of the record on the page, which the list shows as current when
-    // the clerk comes back to it; empty, or a line the list does not hold (a new key not stored),
-    // leaves it on its first line.
-    virtual QString pageLineStart() const { return {}; }
     // The program made a line of `list` current: the buttons that act on the chosen line follow
     // it, as after a click on it.
     virtual void lineMadeCurrent(QListWidget *list) { Q_UNUSED(list) }

@@ -184,9 +184,9 @@ void SUPRICAR::buildControls()
     for (QPushButton *exit : cmduscita)
         connect(exit, &QPushButton::clicked, this, [this] { close(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    kit::onLineClick(List1, [this] { List1_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, guarded(&SUPRICAR::List1_DblClick));
-    connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
+    kit::onLineClick(List2, [this] { List2_Click(); });
     connect(List2, &QListWidget::itemDoubleClicked, this, [this] { List2_DblClick(); });
     connect(Dir1, &DirListBox::Change, this, [this] { Dir1_Change(); });
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });

@@ -996,8 +996,6 @@ void QUALADIP::cmdselprec_Click(int index)
     }
     hidePages();
     if (index == 1) {
-        // The declaration or agent worked on, by its code and fiscal code.
-        const QString chosen = vb::Left(currentText(List1), 20);
         Frmbottoni->hide();
         Frmtestata->hide();
         for (QLabel *l : {LabCOGNODEN, LabAZI, LabCFD})
@@ -1005,7 +1003,8 @@ void QUALADIP::cmdselprec_Click(int index)
         LISTADICHIARAZIONI();
         FrmSelezione[0]->show();
         IMPOSTATESTATADIC();
-        kit::giveFocusOnLine(List1, chosen);
+        // The rebuilt list has no line chosen: it holds the focus with none current.
+        kit::giveFocus(List1);
         return;
     }
     RITORNASELEZPERC();
@@ -1015,8 +1014,6 @@ void QUALADIP::cmdselprec_Click(int index)
 
 void QUALADIP::CmdListAziSost_Click()
 {
-    // The declaration or agent worked on, by its code and fiscal code.
-    const QString chosen = vb::Left(currentText(List1), 20);
     List2->clear();
     List3->clear();
     Cmdcancella->setEnabled(false);
@@ -1026,7 +1023,7 @@ void QUALADIP::CmdListAziSost_Click()
         l->clear();
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
-    kit::giveFocusOnLine(List1, chosen);
+    kit::giveFocus(List1);
 }
 
 // ---- pages ----------------------------------------------------------------------------------

@@ -856,8 +856,6 @@ void QUALAUT::cmdselprec_Click(int index)
         kit::focusShownList(FrmSelezione[1]);
         return;
     }
-    // The declaration or agent worked on, by its code and fiscal code.
-    const QString chosen = vb::Left(currentText(List1), 20);
     Frmmoduli0->hide();
     Frmbottoni->hide();
     Frmtestata->hide();
@@ -867,13 +865,12 @@ void QUALAUT::cmdselprec_Click(int index)
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
     IMPOSTATESTATADIC();
-    kit::giveFocusOnLine(List1, chosen);
+    // The rebuilt list has no line chosen: it holds the focus with none current.
+    kit::giveFocus(List1);
 }
 
 void QUALAUT::CmdListAziSost_Click()
 {
-    // The declaration or agent worked on, by its code and fiscal code.
-    const QString chosen = vb::Left(currentText(List1), 20);
     List2->clear();
     clearList3();
     FrmSelezione[1]->hide();
@@ -883,7 +880,7 @@ void QUALAUT::CmdListAziSost_Click()
     LabCFD->clear();
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
-    kit::giveFocusOnLine(List1, chosen);
+    kit::giveFocus(List1);
 }
 
 void QUALAUT::cmdstlst_Click()

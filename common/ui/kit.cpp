@@ -106,12 +106,27 @@ QString css(quint32 value)
     return vbColour(value).name();
 }
 
+namespace {
+
+// The fore colour a window gives a control, and what it inherits from it, is the colour of its
+// enabled state only: disabled, the control and whatever it holds (the buttons, lists, labels,
+// tick boxes and options of a disabled frame) show the grey text of a control out of use, as the
+// task windows give it, so that nothing the clerk cannot use looks as if he could.
+void foreColour(QPalette &p, const QColor &fore)
+{
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Active, role, fore);
+        p.setColor(QPalette::Inactive, role, fore);
+        p.setColor(QPalette::Disabled, role, vbColour(colour::darkGrey));
+    }
+}
+
+} // namespace
+
 void paint(QWidget *w, const QColor &fore, const QColor &back)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, fore);
-    p.setColor(QPalette::Text, fore);
-    p.setColor(QPalette::ButtonText, fore);
+    foreColour(p, fore);
     p.setColor(QPalette::Window, back);
     p.setColor(QPalette::Base, back);
     w->setPalette(p);
@@ -126,9 +141,7 @@ void paint(QWidget *w, quint32 fore, quint32 back)
 void foreground(QWidget *w, const QColor &fore)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, fore);
-    p.setColor(QPalette::Text, fore);
-    p.setColor(QPalette::ButtonText, fore);
+    foreColour(p, fore);
     w->setPalette(p);
 }
 
@@ -305,6 +318,7 @@ void markWholeListFocus(QListWidget *list);
 
 QListWidget *fixedColumns(QListWidget *l)
 {
+    applyListKeys();
     l->setItemDelegate(new HiddenKeyDelegate(l));
     markWholeListFocus(l);
     // The list does not scroll sideways to what lies past its edge, as the Windows lists did not:
@@ -505,6 +519,156 @@ void makeCurrent(QListWidget *list, int line)
 }
 
 } // namespace
+
+namespace {
+
+// The click of a list registered through onLineClick, found again by the key rule.
+class LineClick : public QObject
+{
+public:
+    LineClick(QListWidget *list, std::function<void()> click)
+        : QObject(list), click(std::move(click))
+    {}
+    std::function<void()> click;
+};
+
+bool picksOneByOne(const QListWidget *list)
+{
+    return list->selectionMode() == QAbstractItemView::MultiSelection ||
+           list->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+// The line chosen in a list whose lines are chosen one at a time: the current line when it is
+// selected, -1 otherwise.
+int chosenRow(const QListWidget *list)
+{
+    const QListWidgetItem *line = list->currentItem();
+    return line && line->isSelected() ? list->row(line) : -1;
+}
+
+void clicked(QListWidget *list)
+{
+    for (QObject *child : list->children()) {
+        if (auto *line = dynamic_cast<LineClick *>(child)) {
+            line->click();
+            return;
+        }
+    }
+}
+
+bool movesTheLine(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        // A typed letter or figure looks for the next line that begins with it.
+        return !key->text().isEmpty() && key->text().at(0).isPrint() &&
+               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+}
+
+class ListKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::FocusIn) ||
+            watched == inside)
+            return false;
+        auto *list = qobject_cast<QListWidget *>(watched);
+        if (!list)
+            return false;
+        if (event->type() == QEvent::FocusIn)
+            return focusIn(list, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space) {
+            space(list);
+            key->accept();
+            return true;
+        }
+        if (picksOneByOne(list) || !movesTheLine(key))
+            return false;
+        const int before = chosenRow(list);
+        // The list moves its line as it would; the move is then told as a click.
+        const QPointer<QListWidget> alive(list);
+        QObject *outer = inside;
+        inside = list;
+        QCoreApplication::sendEvent(list, event);
+        inside = outer;
+        // Whatever the list left to its parents has reached them already.
+        key->accept();
+        if (alive && alive->isEnabled()) {
+            const int after = chosenRow(alive);
+            if (after >= 0 && after != before)
+                clicked(alive);
+        }
+        return true;
+    }
+
+private:
+    // The item view makes its first line current as it takes the focus by the keyboard (Tab, the
+    // window coming back), a choice nobody made, which the programs would read as one: a list
+    // with no line current stays so, and marks its focus as a whole.
+    bool focusIn(QListWidget *list, QEvent *event)
+    {
+        if (list->currentIndex().isValid())
+            return false;
+        markWholeListFocus(list);
+        const QSignalBlocker quiet(list);
+        QObject *outer = inside;
+        inside = list;
+        QCoreApplication::sendEvent(list, event);
+        inside = outer;
+        if (list->currentIndex().isValid())
+            list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return true;
+    }
+
+    static void space(QListWidget *list)
+    {
+        const QModelIndex current = list->currentIndex();
+        if (!current.isValid() || !list->isEnabled())
+            return;
+        QItemSelectionModel *lines = list->selectionModel();
+        if (picksOneByOne(list)) {
+            lines->select(current, QItemSelectionModel::Toggle);
+            return;
+        }
+        if (list->item(current.row())->isSelected())
+            return;
+        lines->select(current, QItemSelectionModel::ClearAndSelect);
+        clicked(list);
+    }
+
+    QObject *inside = nullptr;
+};
+
+} // namespace
+
+void applyListKeys()
+{
+    static QPointer<ListKeys> rule;
+    if (rule || !qApp)
+        return;
+    rule = new ListKeys(qApp);
+    qApp->installEventFilter(rule);
+}
+
+void onLineClick(QListWidget *list, std::function<void()> click)
+{
+    applyListKeys();
+    auto *line = new LineClick(list, std::move(click));
+    QObject::connect(list, &QListWidget::itemClicked, line, [line] { line->click(); });
+}
 
 void keepLine(QListWidget *list, const QString &start)
 {

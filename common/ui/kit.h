@@ -71,7 +71,8 @@ inline constexpr quint32 buttonText = 0x80000012;
 QColor vbColour(quint32 value);
 // The colour as a style-sheet value (system colours as the palette's role).
 QString css(quint32 value);
-// Fore and back colour of a control, filling its background.
+// Fore and back colour of a control, filling its background. The fore colour is that of the
+// enabled control: disabled, it and whatever it holds show grey text.
 void paint(QWidget *w, quint32 fore, quint32 back);
 void paint(QWidget *w, const QColor &fore, const QColor &back);
 void foreground(QWidget *w, quint32 fore);
@@ -108,6 +109,23 @@ QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, c
 // hiddenKeyAt), and what lies past the right edge is not scrolled to.
 QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
                   const QFont &font = courier());
+
+// ---- the keys of a list -------------------------------------------------------------------------
+//
+// Every list of the suite answers the keyboard as the list box of the Windows version did: a key
+// that moves the chosen line (the arrows, the page keys, Home and End, a typed letter) is a choice
+// of that line as a click on it is, and Space chooses the current line and does nothing else (the
+// item view would take it as the start of a search for a line beginning with a blank and choose
+// another line). A list whose lines are picked one by one (multi-selection) keeps its own keys,
+// Space picking or dropping the current line.
+
+// Runs `click` on a click on a line of `list` and whenever the keyboard chooses a line of it, so
+// that what a click shows or enables follows the line chosen either way; a move of the program's
+// own (a line made current, a rebuild) runs nothing.
+void onLineClick(QListWidget *list, std::function<void()> click);
+// Puts the rule in force for every list of the application; the task windows do so as they are
+// built, and so does every list the kit builds.
+void applyListKeys();
 
 // The list of a look-up pop-up, which behaves as the list box of the Windows version: it shows no
 // line selected when it opens, and none when its window gets the focus back; a click, the arrow

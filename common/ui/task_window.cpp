@@ -16,6 +16,7 @@ TaskWindow::TaskWindow(const QString &title, QWidget *parent) : QMainWindow(pare
 {
     setWindowTitle(tx::TITOLOBASE + title);
     kit::fixWindowFrame(this, false);
+    kit::applyListKeys();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xB4, 0xC8, 0xC8)); // &H00C8C8B4&
     // The style's grey for disabled text all but vanishes on this ground; the system's grey

@@ -917,8 +917,6 @@ void ANAGSOST::confirmCodeChange()
                    QStringLiteral("Nuovo codice fiscale ") + CFNUOVO,
                vbInformation + vbOKOnly, caption());
         LISTASOSTITUTI();
-        // The list comes back on the agent under its new code.
-        kit::keepLine(List1, CODAZISOSTITUTO + QLatin1Char(' ') + CFNUOVO);
     } else {
         SWVARIAZ = 0;
     }

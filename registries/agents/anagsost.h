@@ -45,7 +45,8 @@ protected:
     void takePageKey() override;
     void seekPageKey() override;
     LookUp lookUp(int n) override;
-    QString pageLineStart() const override;
+    // The start of the list line of the record on the page.
+    QString pageLineStart() const;
     void lineMadeCurrent(QListWidget *list) override;
 
 private:

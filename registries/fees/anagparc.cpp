@@ -880,17 +880,10 @@ void ANAGPARC::confirmCodeChange()
                    QStringLiteral("Nuovo codice fiscale ") + CFPNUOVO,
                vbInformation + vbOKOnly, caption());
         LISTAPERCETTORI();
-        // The list comes back on the payee under the new code.
-        kit::keepLine(List1, CFPNUOVO + QLatin1Char(' '));
     } else {
         SWVARIAZ = 0;
     }
     closeCodeChange();
-}
-
-QString ANAGPARC::pageLineStart() const
-{
-    return fiscalKey(CFPSELEZ) + QLatin1Char(' ');
 }
 
 void ANAGPARC::lineMadeCurrent(QListWidget *list)

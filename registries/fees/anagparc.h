@@ -50,7 +50,6 @@ protected:
     void takePageKey() override;
     void seekPageKey() override;
     LookUp lookUp(int n) override;
-    QString pageLineStart() const override;
     void lineMadeCurrent(QListWidget *list) override;
     QString lookUpValue(int n, const QString &line) const override;
 

@@ -708,8 +708,6 @@ void ANAGPERC::backToDeclarations()
     // A frame left open would act on the next company with this one's payee.
     if (!codeChangeFrame()->isHidden())
         closeCodeChange();
-    // The declarations come back on the company worked on.
-    const QString company = vb::Left(companyLine(), 20);
     for (QLabel *label : {LabCOGNODEN, LabAZI, LabCFD})
         label->setText(QString());
     LISTADICHIARAZIONI();
@@ -720,7 +718,8 @@ void ANAGPERC::backToDeclarations()
     recordPage()->hide();
     buttonBar()->hide();
     hideLookUp();
-    focusLine(List1, company);
+    // The rebuilt list has no line current: it holds the focus with none.
+    kit::giveFocus(List1);
 }
 
 void ANAGPERC::declarationsFromRecordPage()
@@ -1215,8 +1214,6 @@ void ANAGPERC::confirmCodeChange()
             Label2_8->setText(
                 QStringLiteral("Attendere...riordino lista percettori per cambio codice fiscale"));
             LISTAPERCETTORI();
-            // The list comes back on the payee under the new code.
-            kit::keepLine(List2, CODAZISELEZ + QLatin1Char(' ') + CFPNUOVO);
         }
         Label2_15->hide();
         Label2_15->repaint();

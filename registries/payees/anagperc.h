@@ -63,7 +63,8 @@ protected:
     bool lookUpAllowed(int n) override;
     QString lookUpValue(int n, const QString &line) const override;
     void returnToSelection() override { RITORNASELEZPERC(); }
-    QString pageLineStart() const override;
+    // The start of the list line of the record on the page.
+    QString pageLineStart() const;
     void lineMadeCurrent(QListWidget *list) override;
     void framesPlaced() override;
 

@@ -653,11 +653,6 @@ void ANAGFORN::confirmInsertion()
     label3_0->setText(QLatin1Char(' ') + CODFORNCORRENTE);
 }
 
-QString ANAGFORN::pageLineStart() const
-{
-    return companyKey(CODFORNCORRENTE) + QLatin1Char(' ');
-}
-
 void ANAGFORN::lineMadeCurrent(QListWidget *list)
 {
     if (list == List1)

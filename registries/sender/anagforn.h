@@ -39,7 +39,6 @@ protected:
     void takePageKey() override;
     void seekPageKey() override;
     LookUp lookUp(int n) override;
-    QString pageLineStart() const override;
     void lineMadeCurrent(QListWidget *list) override;
 
 private:

@@ -384,7 +384,7 @@ void QUADROST::buildLines(QWidget *central)
                      true);
     kit::paint(t2, Qt::white, kit::vbColour(0x800000));
     list2 = kit::list(frmModuli, QStringLiteral("List2"), {150, 990, 3105, 4155});
-    connect(list2, &QListWidget::itemClicked, this, [this] { onList2Click(); });
+    kit::onLineClick(list2, [this] { onList2Click(); });
     connect(list2, &QListWidget::itemDoubleClicked, this, [this] { onList2DoubleClick(); });
 
     frmInserimento = new QFrame(frmModuli);
@@ -797,30 +797,16 @@ bool QUADROST::saveStep()
     return SWESITO != 1;
 }
 
-int QUADROST::lineOfSeq(int seq, int formerRow) const
+void QUADROST::returnToLineList()
 {
-    if (seq == 0)
-        return 0;
-    for (int row = 1; row < list2->count(); ++row) {
-        if (vb::Right(list2->item(row)->text(), 8).toInt() == seq)
-            return row;
-    }
-    // The line is gone (deleted): the one that took its place.
-    return std::clamp(formerRow, 0, list2->count() - 1);
-}
-
-void QUADROST::returnToLineList(int seq)
-{
-    const int formerRow = list2->currentRow();
-    if (seq < 0)
-        seq = selectedSeq();
     LISTAQUADROST();
     SWNUOVO = 0;
     list2->setEnabled(true);
     // The line boxes and their buttons close under the clerk's hands: the list takes the focus
-    // before they do, on the line he worked on, so that no button Qt would choose by the tab order
-    // ("?", whose Space opens the help) gets it on the way.
-    kit::giveFocus(list2, lineOfSeq(seq, formerRow));
+    // before they do, so that no button Qt would choose by the tab order ("?", whose Space opens
+    // the help) gets it on the way. The rebuilt list has no line chosen and holds the focus with
+    // none current.
+    kit::giveFocus(list2);
     DISABILITAFRMINS(false);
     PULISCICAMPI();
 }
@@ -839,12 +825,10 @@ void QUADROST::onSelPrec(int index)
         SWNUOVO = 0;
         DISABILITAFRMINS(false);
         list2->setEnabled(true);
-        // The declaration or agent worked on is found again in the rebuilt list.
-        const QString chosen =
-            list1->currentItem() ? vb::Left(list1->currentItem()->text(), 20) : QString();
         LISTADICHIARAZIONI();
         frmSelezione->show();
-        kit::giveFocusOnLine(list1, chosen);
+        // The rebuilt list has no line chosen: it holds the focus with none current.
+        kit::giveFocus(list1);
     });
 }
 
@@ -1079,7 +1063,6 @@ void QUADROST::MEMORIZZADATI()
         return;
 
     // The line and the section flags of its cover page go in together or not at all.
-    int stored = 0;
     db::Transaction transaction(DATABASE);
     try {
         requireOwners(DATABASE, CHIAVEDICHIARAZIONE, CODAZISELEZ, CFSSELEZ);
@@ -1141,7 +1124,6 @@ void QUADROST::MEMORIZZADATI()
         RSQUADROST.update();
         transaction.commit();
         RSQUADROST.moveToLastModified();
-        stored = int(RSQUADROST.number("SEQ"));
     } catch (const std::exception &e) {
         // Nothing was stored: the line stays on screen as typed, to be stored again.
         for (db::Recordset *rs : {&RSQUADROST, &RSFRONTESPIZIO}) {
@@ -1163,7 +1145,7 @@ void QUADROST::MEMORIZZADATI()
     }
 
     SWVARIAZ = 0;
-    returnToLineList(stored);
+    returnToLineList();
 }
 
 void QUADROST::onCancella()

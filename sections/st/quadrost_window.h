@@ -88,10 +88,8 @@ private:
     void onTextLostFocus(int n);
 
     bool saveStep(); // false: the leaving button does nothing more
-    // Back to the list of lines, the focus on the line with `seq` (-1: the line selected; gone:
-    // the one in its place).
-    void returnToLineList(int seq = -1);
-    int lineOfSeq(int seq, int formerRow) const;
+    // Back to the list of lines, rebuilt with no line chosen, holding the focus.
+    void returnToLineList();
     void hideLookup();
     // The box the list opened last fills.
     EntryBox *lookUpBox() const;

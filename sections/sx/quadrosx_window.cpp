@@ -271,7 +271,7 @@ void QUADROSX::buildRegions()
         wireAmountBox(box, true);
         text2[n] = box;
     }
-    connect(list2, &QListWidget::itemClicked, this, [this] { guarded([&] { onList2Click(); }); });
+    kit::onLineClick(list2, [this] { guarded([&] { onList2Click(); }); });
     connect(list2, &QListWidget::itemDoubleClicked, this,
             [this] { guarded([&] { onList2DoubleClick(); }); });
     connect(cmdElimina, &QPushButton::clicked, this, [this] { guarded([&] { onElimina(); }); });
@@ -621,11 +621,13 @@ void QUADROSX::ABILITAFRAMERIGHI()
 void QUADROSX::DISABILITAFRAMERIGHI()
 {
     // The line's boxes and buttons go out of use: a focus among them would go where nobody sees
-    // it, so the list of lines takes it first, on the line worked on, before any of them closes.
+    // it, so the list of lines takes it first, before any of them closes, with no line chosen.
     const bool focusOnLine = kit::focusWithin(frameRegioni) && focusWidget() != list2;
     list2->setEnabled(true);
+    list2->clearSelection();
+    list2->setCurrentItem(nullptr);
     if (focusOnLine)
-        kit::giveFocus(list2, list2->currentRow());
+        kit::giveFocus(list2);
     for (auto &[n, box] : text1)
         box->setEnabled(true);
     for (auto &[n, check] : check1)
@@ -635,10 +637,6 @@ void QUADROSX::DISABILITAFRAMERIGHI()
         box->setText(zero);
     for (auto &[n, heading] : testate3)
         kit::foreground(heading, DARK_GREY);
-    if (!focusOnLine) {
-        list2->clearSelection();
-        list2->setCurrentItem(nullptr);
-    }
     cmdAnnulla->setEnabled(false);
     cmdConferma->setEnabled(false);
     cmdElimina->setEnabled(false);
@@ -1012,13 +1010,12 @@ void QUADROSX::onMemorizza()
 
 void QUADROSX::RITORNASELEZDIC()
 {
-    // The declaration worked on is found again in the rebuilt list.
-    const QString chosen = vb::Left(CODAZISELEZ, 3) + u' ' + CFDSELEZ;
     frmSelezione->show();
     LISTADICHIARAZIONI();
     frmModuli->hide();
     frmTestata->hide();
-    kit::giveFocusOnLine(list1, chosen);
+    // The rebuilt list has no line chosen: it holds the focus with none current.
+    kit::giveFocus(list1);
 }
 
 void QUADROSX::onAltraAzienda()

@@ -14,7 +14,9 @@
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -136,20 +138,20 @@ const std::vector<FocusCase> cases = {
      {},
      declarationStill("001 ")},
 
-    // A line closes: the list of lines takes the focus on the line worked on.
+    // A line closes: the list of lines, rebuilt or cleared, takes the focus with no line chosen.
     {"txsheetst, an existing line, Ritorna lista ritenute operate",
      SectionSt,
      {doubleClickLine("List1", "001 "), doubleClickLine("List2", "Riga numero 00000002")},
      {click("cmdselprec_0")},
      "List2",
-     "Riga numero 00000002",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)}},
     {"txsheetst, an existing line stored",
      SectionSt,
      {doubleClickLine("List1", "001 "), doubleClickLine("List2", "Riga numero 00000002")},
      {click("cmdmemorizza")},
      "List2",
-     "Riga numero 00000002",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)}},
     {"txsheetst, a new line stored takes its place in the list",
      SectionSt,
@@ -157,14 +159,14 @@ const std::vector<FocusCase> cases = {
       type("Text1_1", "2006"), type("Text1_2", "50"), type("Text1_10", "1040")},
      {click("cmdmemorizza")},
      "List2",
-     "Riga numero 00000001",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)}},
     {"txsheetst, a line deleted: the line after it takes its place",
      SectionSt,
      {doubleClickLine("List1", "001 "), clickLine("List2", "Riga numero 00000001")},
      {click("CmdCancella")},
      "List2",
-     "Riga numero 00000001",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)},
      {"Vuoi cancellare la riga corrente", "Cancellazione effettuata"},
      {platform::vbYes, platform::vbOK}},
@@ -173,7 +175,7 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "001 "), doubleClickLine("List2", "SX6 "), type("Text2_12", "100")},
      {click("cmdconferma")},
      "List2",
-     "SX6 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)},
      {"Vuoi calcolare in automatico la casella 6"},
      {platform::vbNo}},
@@ -182,7 +184,7 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "001 "), clickLine("List2", "SX6 ")},
      {click("cmdelimina")},
      "List2",
-     "SX6 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)},
      {"Vuoi cancellare i valori della riga corrente", "Vuoi ricalcolare gli importi?"},
      {platform::vbYes, platform::vbNo}},
@@ -210,20 +212,20 @@ const std::vector<FocusCase> cases = {
      {"Vuoi cancellare la certificazione corrente", "Cancellazione effettuata"},
      {platform::vbYes, platform::vbOK}},
 
-    // Back to the declaration list: the declaration or agent worked on is the current line.
+    // Back to the declaration list, rebuilt: no line is chosen, and none is current.
     {"txsheetst, Altra Azienda/Sostituto",
      SectionSt,
      {doubleClickLine("List1", "010 ")},
      {click("cmdselprec_1")},
      "List1",
-     "010 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down)}},
     {"txsheetsx, Altra Azienda",
      SectionSx,
      {doubleClickLine("List1", "002 ")},
      {click("cmdselprec_1")},
      "List1",
-     "002 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Up)}},
     {"txempl, Altra Azienda/Sostituto",
      Employees,
@@ -231,14 +233,14 @@ const std::vector<FocusCase> cases = {
       doubleClickLine("List3", BANNER)},
      {click("cmdselprec_1")},
      "List1",
-     "010 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down)}},
     {"txempl, Lista Aziende/Sostituti",
      Employees,
      {doubleClickLine("List1", "010 ")},
      {click("CmdListAziSost")},
      "List1",
-     "010 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down)}},
     {"txfreel, Altra Azienda/Sostituto",
      SelfEmployed,
@@ -246,14 +248,14 @@ const std::vector<FocusCase> cases = {
       doubleClickLine("List3", BANNER)},
      {click("cmdselprec_1")},
      "List1",
-     "010 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down)}},
     {"txfreel, Lista Aziende/Sostituti",
      SelfEmployed,
      {doubleClickLine("List1", "010 ")},
      {click("CmdListAziSost")},
      "List1",
-     "010 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down)}},
 
     // The payment-reason look-up goes as the clerk turns to the tick box above it: nothing is
@@ -274,6 +276,90 @@ const std::vector<FocusCase> cases = {
 TEST(CertificationFocusTest, WhatTheProgramHidesOrEmptiesHandsTheFocusToWhatTheClerkWorksWithNext)
 {
     runCases(cases, seedOffice);
+}
+
+// A control of the window, by name.
+template <class T> T *named(QWidget &window, const char *name)
+{
+    return window.findChild<T *>(QString::fromLatin1(name));
+}
+
+// The line chosen in a list is the one that begins with `start`, and no other.
+std::function<void(QWidget &)> chosen(const char *list, const char *start)
+{
+    return [list, start](QWidget &window) {
+        const QList<QListWidgetItem *> lines = named<QListWidget>(window, list)->selectedItems();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first()->text().startsWith(QString::fromLatin1(start)))
+            << lines.first()->text().toStdString();
+    };
+}
+
+// The keys that choose a line: an arrow key chooses the next or the line before as a click on it
+// does, what the click shows and enables following it; Space chooses the current line and nothing
+// else, not the next line that begins with a blank.
+const std::vector<FocusCase> keyCases = {
+    {"txsheetsx, Down from SX10 shows SX11, and Elimina importi empties SX11",
+     SectionSx,
+     {doubleClickLine("List1", "001 "), clickLine("List2", "SX10")},
+     {press(Qt::Key_Down)},
+     "List2",
+     "SX11",
+     {click("cmdelimina")},
+     {"Vuoi cancellare i valori della riga corrente ?\r\rSX11"},
+     {platform::vbNo},
+     [](QWidget &window) {
+         EXPECT_TRUE(named<QLabel>(window, "Label2_18")->text().startsWith(u"SX11"));
+     }},
+    {"txsheetst, back from a line, Down twice chooses the first line and enables Cancella riga",
+     SectionSt,
+     {doubleClickLine("List1", "001 "), doubleClickLine("List2", "Riga numero 00000002"),
+      click("cmdselprec_0")},
+     {press(Qt::Key_Down), press(Qt::Key_Down)},
+     "List2",
+     "Riga numero 00000001",
+     {click("CmdCancella")},
+     {"Vuoi cancellare la riga corrente"},
+     {platform::vbNo}},
+    {"txsheetst, Up from the second line chooses the first and shows it",
+     SectionSt,
+     {doubleClickLine("List1", "001 "), clickLine("List2", "Riga numero 00000002")},
+     {press(Qt::Key_Up)},
+     "List2",
+     "Riga numero 00000001",
+     {},
+     {},
+     {},
+     [](QWidget &window) {
+         EXPECT_TRUE(named<QPushButton>(window, "CmdCancella")->isEnabled());
+         EXPECT_EQ(named<QWidget>(window, "Text1_1")->property("text").toString(), u"2006");
+         EXPECT_EQ(named<QWidget>(window, "Text1_0")->property("text").toString(), u"11");
+     }},
+    {"txempl, Space on an agent above its Presentata line",
+     Employees,
+     {clickLine("List1", "010 ")},
+     {press(Qt::Key_Space)},
+     "List1",
+     "010 ",
+     {},
+     {},
+     {},
+     chosen("List1", "010 ")},
+    {"txsheetst, Space on an agent above its Presentata line",
+     SectionSt,
+     {clickLine("List1", "010 ")},
+     {press(Qt::Key_Space)},
+     "List1",
+     "010 ",
+     {},
+     {},
+     {},
+     chosen("List1", "010 ")},
+};
+
+TEST(CertificationFocusTest, TheKeysChooseALineAsAClickDoes)
+{
+    runCases(keyCases, seedOffice);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QImage>
 #include <QListWidget>
 #include <QRadioButton>
@@ -107,7 +108,8 @@ void run(QWidget &window, const std::vector<Step> &steps)
         switch (step.kind) {
         case Step::Click: {
             auto *button = control<QWidget>(window, step.control);
-            ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << step.control;
+            ASSERT_TRUE(button && button->isVisible() && button->isEnabled())
+                << step.control << (button && !button->isVisible() ? " is hidden" : " is disabled");
             // An option or tick box answers a click on its mark or caption, not on the blank
             // width beyond a short caption.
             const bool boxed =
@@ -174,6 +176,30 @@ void check(const FocusCase &row, QWidget &window)
 }
 
 } // namespace
+
+std::function<void(QWidget &)> looksDisabled(const char *area)
+{
+    return [area](QWidget &window) {
+        auto *frame = control<QWidget>(window, area);
+        ASSERT_NE(frame, nullptr);
+        const QColor grey(0x80, 0x80, 0x80);
+        int seen = 0;
+        for (QWidget *w : frame->findChildren<QWidget *>()) {
+            // The parts of a control (a list's viewport, its scroll bars) go with it.
+            if (!w->isVisible() || w->objectName().isEmpty() || w->isEnabled())
+                continue;
+            ++seen;
+            const QColor text = w->palette().color(QPalette::Disabled, w->foregroundRole());
+            EXPECT_EQ(text.name().toStdString(), grey.name().toStdString())
+                << nameOf(w) << " in " << area << " draws its text as if in use";
+            if (auto *list = qobject_cast<QListWidget *>(w)) {
+                EXPECT_EQ(list->palette().color(QPalette::Disabled, QPalette::Text), grey)
+                    << nameOf(w) << "'s lines look in use";
+            }
+        }
+        EXPECT_GT(seen, 0) << "no control in " << area;
+    };
+}
 
 bool showsFocus(QWidget *control)
 {

@@ -91,6 +91,11 @@ template <class Window> std::unique_ptr<QWidget> formLoaded()
     return window;
 }
 
+// A look at a window after the next moves: every control out of use that `area` (a frame the
+// window disables, or whose controls it disables) holds in sight draws its text in the grey of a
+// control out of use, so that nothing the clerk cannot use looks as if he could.
+std::function<void(QWidget &)> looksDisabled(const char *area);
+
 // Whether the clerk can see where the focus is: the control looks otherwise with it than without.
 bool showsFocus(QWidget *control);
 

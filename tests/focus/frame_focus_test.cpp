@@ -103,14 +103,14 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "001 "), doubleClickLine("List2", BANNER)},
      {click("cmdselprec_0")},
      "List2",
-     BANNER,
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)}},
     {"txsheetsx, a line's amounts, Annulla inserimento/variazione rigo",
      SectionSx,
      {doubleClickLine("List1", "001 "), doubleClickLine("List2", "SX6 ")},
      {click("Cmdannulla")},
      "List2",
-     "SX6 ",
+     nullptr,
      {press(Qt::Key_Space), press(Qt::Key_Down), press(Qt::Key_Space)}},
     // The linked-code box was never entered by the clerk: the pop-up put him back in it, and
     // neither the way he leaves it nor a modifier pressed on its own makes it his.
@@ -159,6 +159,21 @@ const std::vector<FocusCase> cases = {
 TEST(FrameFocusTest, AFrameClosedUnderTheClerksHandsLeavesTheFocusWhereHeExpectsIt)
 {
     runCases(cases, seedRegistryOffice);
+}
+
+TEST(FrameFocusTest, WhatADisabledFrameHoldsLooksDisabled)
+{
+    runCases({{"txsheetst, the line frame with no line open",
+               SectionSt,
+               {},
+               {doubleClickLine("List1", "001 ")},
+               "List2",
+               nullptr,
+               {},
+               {},
+               {},
+               looksDisabled("Frminserimento")}},
+             seedRegistryOffice);
 }
 
 } // namespace

@@ -46,25 +46,30 @@ void seedOffice(TempArchive &office)
     CHIUDIDATABASE();
 }
 
-// The line a list of declarations opens on, where it has no insertion banner.
-constexpr const char *FIRST = "001 ";
-
 // Each program opened on a small office: its first control shows its mark, and the next keys act
-// on what is shown. A registry opens on its list rather than on "Uscita", which Space would press.
+// on what is shown. A list holds the focus with no line current: none is chosen yet. A registry
+// opens on its list rather than on "Uscita", which Space would press.
 const std::vector<FocusCase> cases = {
-    {"txcover", formLoaded<FRONTESPIZIO>, {}, {}, "List1", BANNER, {press(Qt::Key_Tab)}},
-    {"txagents", loaded<registries::ANAGSOST>, {}, {}, "List1", BANNER, {press(Qt::Key_Down)}},
-    {"txsender", loaded<registries::ANAGFORN>, {}, {}, "List1", BANNER, {press(Qt::Key_Down)}},
-    {"txpayees", loaded<registries::ANAGPERC>, {}, {}, "List1", FIRST, {press(Qt::Key_Down)}},
-    {"txfees", loaded<registries::ANAGPARC>, {}, {}, "List1", BANNER, {press(Qt::Key_Down)}},
+    {"txcover", formLoaded<FRONTESPIZIO>, {}, {}, "List1", nullptr, {press(Qt::Key_Tab)}},
+    {"txagents", loaded<registries::ANAGSOST>, {}, {}, "List1", nullptr, {press(Qt::Key_Down)}},
+    {"txsender", loaded<registries::ANAGFORN>, {}, {}, "List1", nullptr, {press(Qt::Key_Down)}},
+    {"txpayees", loaded<registries::ANAGPERC>, {}, {}, "List1", nullptr, {press(Qt::Key_Down)}},
+    {"txfees", loaded<registries::ANAGPARC>, {}, {}, "List1", nullptr, {press(Qt::Key_Down)}},
     {"txempl", loaded<empl::QUALADIP>, {}, {}, "Option3_0", nullptr, {press(Qt::Key_Tab)}},
-    {"txfreel", loaded<freel::QUALAUT>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
-    {"txsheetst", formLoaded<QUADROST>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
-    {"txsheetsx", formLoaded<QUADROSX>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
-    {"txsend", loaded<SUPMAGNE>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
+    {"txfreel", loaded<freel::QUALAUT>, {}, {}, "List1", nullptr, {press(Qt::Key_Tab)}},
+    {"txsheetst", formLoaded<QUADROST>, {}, {}, "List1", nullptr, {press(Qt::Key_Tab)}},
+    {"txsheetsx", formLoaded<QUADROSX>, {}, {}, "List1", nullptr, {press(Qt::Key_Tab)}},
+    {"txsend", loaded<SUPMAGNE>, {}, {}, "List1", nullptr, {press(Qt::Key_Tab)}},
     {"txfeedin", formLoaded<ACQUISIZ>, {}, {}, "cmduscita_1", nullptr, {press(Qt::Key_Tab)}},
     {"txreload", loaded<SUPRICAR>, {}, {}, "Text1", nullptr, {press(Qt::Key_Tab)}},
-    {"txbranch", loaded<utilities::FILIALI>, {}, {}, "List1", FIRST, {press(Qt::Key_Tab)}},
+    {"txbranch", loaded<utilities::FILIALI>, {}, {}, "List1", nullptr, {press(Qt::Key_Tab)}},
+    {"txhub, the compaction window",
+     loaded<COMPATTA>,
+     {},
+     {},
+     "cmduscita_1",
+     nullptr,
+     {press(Qt::Key_Tab)}},
 };
 
 TEST(OpeningFocusTest, EachProgramOpensWithTheFocusMarkedOnAControlInSight)

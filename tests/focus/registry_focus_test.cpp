@@ -1,8 +1,8 @@
 // Where the focus goes in the cover page and the four registries when a page, a list or a button
 // goes from under the clerk's hands: a declaration or company chosen, a cover page opened or
 // confirmed, a page turned, a record page left for the list, a fiscal code changed, a row deleted.
-// The focus is to be on the control he works with next, marked, and a list he comes back to shows
-// the line he worked on.
+// The focus is to be on the control he works with next, marked; a list he comes back to, rebuilt,
+// holds it with no line chosen, and the buttons that act on a chosen line say that none is.
 
 #include "agents/anagsost.h"
 #include "common.h"
@@ -18,7 +18,10 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -83,14 +86,14 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "001 ")},
      {click("cmdselprec")},
      "List1",
-     "001 ",
+     nullptr,
      LIST_KEYS},
     {"txcover, fiscal-code change confirmed",
      cover,
      {clickLine("List1", "001 "), click("CmdCambia"), type("Text2", "05678901231")},
      {click("CmdConfermaCF")},
      "List1",
-     "001 05678901231",
+     nullptr,
      LIST_KEYS,
      {"Il codice fiscale della  dichiarazione selezionata", "Per la dicharazione"},
      {vbYes, vbOK}},
@@ -111,7 +114,7 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "010 ")},
      {click("cmdselprec")},
      "List1",
-     "010 ",
+     nullptr,
      LIST_KEYS},
     {"txagents, Altra anagrafica after a new agent is stored",
      Agents,
@@ -121,14 +124,14 @@ const std::vector<FocusCase> cases = {
       click("cmdmemorizza")},
      {click("cmdselprec")},
      "List1",
-     "030 00000010215",
+     nullptr,
      LIST_KEYS},
     {"txagents, fiscal-code change confirmed",
      Agents,
      {clickLine("List1", "010 "), click("CmdCambia"), type("Text2", "02345678904")},
      {click("CmdConfermaCF")},
      "List1",
-     "010 02345678904",
+     nullptr,
      LIST_KEYS,
      {"Il codice fiscale del sostituto selezionato sara' cambiato", "Per il sostituto"},
      {vbYes, vbOK}},
@@ -149,7 +152,7 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "001 ")},
      {click("cmdselprec")},
      "List1",
-     "001 ",
+     nullptr,
      LIST_KEYS},
     {"txsender, a sender deleted",
      Sender,
@@ -181,14 +184,14 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "010 ")},
      {click("CmdListAziSost")},
      "List1",
-     "010 ",
+     nullptr,
      LIST_KEYS},
     {"txpayees, Altra Azienda/Sostituto",
      Payees,
      {doubleClickLine("List1", "010 "), doubleClickLine("List2", "010 RSSMRA")},
      {click("cmdselprec_1")},
      "List1",
-     "010 ",
+     nullptr,
      LIST_KEYS},
     {"txpayees, fiscal-code change confirmed",
      Payees,
@@ -196,7 +199,7 @@ const std::vector<FocusCase> cases = {
       type("Text2", "04567890126")},
      {click("CmdConfermaCF")},
      "List2",
-     "001 04567890126",
+     nullptr,
      LIST_KEYS,
      {"Il codice fiscale del percettore selezionato sara' cambiato", "Per il percettore"},
      {vbYes, vbOK}},
@@ -216,14 +219,14 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "VRDLGU60A01H501X")},
      {click("cmdselprec")},
      "List1",
-     "VRDLGU60A01H501X",
+     nullptr,
      LIST_KEYS},
     {"txfees, fiscal-code change confirmed",
      Fees,
      {clickLine("List1", "VRDLGU60A01H501X"), click("CmdCambia"), type("Text2", "03456789019")},
      {click("CmdConfermaCF")},
      "List1",
-     "03456789019",
+     nullptr,
      LIST_KEYS,
      {"Il codice fiscale del percettore selezionato sara' cambiato", "Per il percettore"},
      {vbYes, vbOK}},
@@ -241,6 +244,68 @@ const std::vector<FocusCase> cases = {
 TEST(RegistryFocusTest, APageOrListGoneFromUnderTheClerksHandsLeavesTheFocusWhereHeWorksNext)
 {
     runCases(cases, seedRegistryOffice);
+}
+
+// A way back of the table above, then a click on each button that acts on the chosen line: with
+// no line chosen, each says so, and nothing is changed or deleted. (txfees disables its buttons
+// whenever its list is rebuilt, so "Altra anagrafica" leaves nothing to press there.)
+struct Pressed
+{
+    const char *button;
+    const char *answer;
+};
+
+FocusCase thenButtons(const char *what, std::vector<Pressed> pressed)
+{
+    static std::deque<std::string> names;
+    const auto found = std::find_if(cases.begin(), cases.end(), [what](const FocusCase &row) {
+        return std::string(row.what) == what;
+    });
+    EXPECT_NE(found, cases.end()) << what;
+    FocusCase row = *found;
+    names.push_back(std::string(what) + ", then the buttons");
+    row.what = names.back().c_str();
+    row.next.clear();
+    for (const Pressed &p : pressed) {
+        row.next.push_back(click(p.button));
+        row.boxes.push_back(p.answer);
+        row.answers.push_back(vbOK);
+    }
+    row.after = {};
+    return row;
+}
+
+constexpr const char *NO_DECLARATION_DELETED =
+    "Nessuna dichiarazione selezionata per la cancellazione";
+constexpr const char *NO_DECLARATION_CHANGED =
+    "Nessuna dichiarazione selezionata per il cambio codice fiscale";
+constexpr const char *NO_AGENT_DELETED = "Nessun sostituto selezionato per la cancellazione";
+constexpr const char *NO_CODE_CHANGED =
+    "Nessuna anagrafica sostituto selezionata per il cambio codice fiscale";
+constexpr const char *NO_PAYEE_DELETED = "Nessun percettore selezionato per la cancellazione";
+
+TEST(RegistryFocusTest, BackOnARebuiltListTheButtonsThatActOnAChosenLineSayNoneIsChosen)
+{
+    const std::vector<Pressed> declaration = {{"Cmdcancella", NO_DECLARATION_DELETED},
+                                              {"CmdCambia", NO_DECLARATION_CHANGED}};
+    const std::vector<Pressed> agent = {{"Cmdcancella", NO_AGENT_DELETED},
+                                        {"CmdCambia", NO_CODE_CHANGED}};
+    const std::vector<Pressed> payee = {{"Cmdcancella", NO_PAYEE_DELETED},
+                                        {"CmdCambia", NO_CODE_CHANGED}};
+    runCases(
+        {
+            thenButtons("txcover, Altra dichiarazione", declaration),
+            thenButtons("txcover, fiscal-code change confirmed", declaration),
+            thenButtons("txcover, a declaration deleted", declaration),
+            thenButtons("txagents, Altra anagrafica", agent),
+            thenButtons("txagents, fiscal-code change confirmed", agent),
+            thenButtons("txagents, an agent deleted", agent),
+            thenButtons("txsender, Altra anagrafica", {{"Cmdcancella", NO_AGENT_DELETED}}),
+            thenButtons("txsender, a sender deleted", {{"Cmdcancella", NO_AGENT_DELETED}}),
+            thenButtons("txpayees, fiscal-code change confirmed", payee),
+            thenButtons("txfees, fiscal-code change confirmed", payee),
+        },
+        seedRegistryOffice);
 }
 
 } // namespace

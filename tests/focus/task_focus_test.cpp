@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -279,14 +280,14 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "001 ")},
      {click("cmdselprec")},
      "List1",
-     "001 ",
+     nullptr,
      {press(Qt::Key_Down), press(Qt::Key_Space)}},
     {"txbranch, the merge refused",
      Branch,
      {doubleClickLine("List1", "001 "), clickLine("List2", "002 ")},
      {click("Conferma")},
      "List1",
-     "001 ",
+     nullptr,
      {press(Qt::Key_Down), press(Qt::Key_Space)},
      {"Attenzione !!!"},
      {vbNo},
@@ -296,7 +297,7 @@ const std::vector<FocusCase> cases = {
      {doubleClickLine("List1", "001 "), clickLine("List2", "002 ")},
      {click("Conferma")},
      "List1",
-     "001 ",
+     nullptr,
      {press(Qt::Key_Down), press(Qt::Key_Space)},
      {"Attenzione !!!", "Elaborazione terminata"},
      {vbYes, vbOK},
@@ -306,6 +307,66 @@ const std::vector<FocusCase> cases = {
 TEST(TaskFocusTest, ARunOrAStepEndedLeavesTheFocusWhereTheClerkGoesOn)
 {
     runCases(cases, seedOffice);
+}
+
+// The line chosen in a list is the one that begins with `start`, and no other.
+std::function<void(QWidget &)> chosen(const char *list, const char *start)
+{
+    return [list, start](QWidget &window) {
+        const QList<QListWidgetItem *> lines = listOf(window, list)->selectedItems();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first()->text().startsWith(QString::fromLatin1(start)))
+            << lines.first()->text().toStdString();
+    };
+}
+
+// The keys that choose a line: an arrow key chooses a line as a click on it does; Space chooses
+// the current line and nothing else, not the next line that begins with a blank (an agent's).
+const std::vector<FocusCase> keyCases = {
+    {"txbranch, Down chooses the first company as a click does",
+     Branch,
+     {},
+     {press(Qt::Key_Down)},
+     "List1",
+     "001 ",
+     {press(Qt::Key_Down)},
+     {},
+     {},
+     [](QWidget &window) {
+         EXPECT_TRUE(
+             window.findChild<QLabel *>(QStringLiteral("Label2_1"))->text().startsWith(u" 002 "));
+     }},
+    {"txpickin, Space on the company line left current by Selezione Aziende",
+     PickIn,
+     {clickLine("List1", "001 "), click("Option1_0"), click("cmdconfselez"),
+      click("CmdSelezPrec_1")},
+     {press(Qt::Key_Space)},
+     "List1",
+     "001 ",
+     {},
+     {},
+     {},
+     chosen("List1", "001 ")},
+};
+
+TEST(TaskFocusTest, WhatADisabledFrameHoldsLooksDisabled)
+{
+    runCases({{"txsend, the choices under the file list",
+               Send,
+               {},
+               {click("Cmdcancella_0")},
+               "List4",
+               nullptr,
+               {},
+               {},
+               {},
+               looksDisabled("FrameTutti")}},
+             seedOffice);
+}
+
+TEST(TaskFocusTest, TheKeysChooseALineAsAClickDoes)
+{
+    runCases(keyCases, seedOffice);
 }
 
 } // namespace

@@ -178,7 +178,7 @@ FILIALI::FILIALI(QWidget *parent) : TaskWindow(vb::Trim(CAPTION), parent)
                              QStringLiteral("Seleziona altra azienda accorpatrice"),
                              {8160, 3840, 3405, 585}, FrmSelezione->font());
 
-    connect(List1, &QListWidget::itemClicked, this, [this] { clickList1(); });
+    kit::onLineClick(List1, [this] { clickList1(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { dblClickList1(); });
     connect(cmdselprec, &QPushButton::clicked, this, [this] { clickCmdselprec(); });
     connect(Conferma, &QPushButton::clicked, this, [this] { clickConferma(); });
@@ -289,14 +289,12 @@ void FILIALI::dblClickList1()
 
 void FILIALI::clickCmdselprec()
 {
-    // The absorbing company worked on, by its code and fiscal code: the list is read afresh.
-    const QString worked = List1->currentItem() ? List1->currentItem()->text().left(20) : QString();
     List2->clear();
     List1->setEnabled(true);
     kit::guard(windowTitle(), [this] { LISTADICHIARAZIONI(); });
-    // The next step is the choice of an absorbing company: the focus goes to its list, on the
-    // company worked on, before the buttons that may hold it go.
-    kit::giveFocusOnLine(List1, worked);
+    // The next step is the choice of an absorbing company: the focus goes to its list, read
+    // afresh with no current line, before the buttons that may hold it go.
+    kit::giveFocus(List1);
     Conferma->hide();
     cmdselprec->hide();
     Label4->setText(HINT_CHOOSE);

@@ -189,20 +189,18 @@ TEST_F(SelectionTest, CompanyWithoutPayeesIsRefused)
     EXPECT_TRUE(shown("FrmSelezione_0"));
 }
 
-TEST_F(SelectionTest, BackToTheListsKeepsTheSortAndTheLineWorkedOn)
+TEST_F(SelectionTest, BackToTheListsKeepsTheSortAndSelectsNothing)
 {
     open();
     choose("Option3_1");
-    chooseCompany("005 ");
+    chooseCompany("001 ");
     click("CmdListAziSost");
     EXPECT_TRUE(shown("FrmSelezione_0"));
     EXPECT_FALSE(shown("Frmtestata"));
     EXPECT_EQ(QApplication::focusWidget(), find<QListWidget>("List1"))
         << "the keys go to the list shown, not to the button gone with its page";
     EXPECT_TRUE(find<QRadioButton>("Option3_1")->isChecked());
-    ASSERT_NE(list("List1")->currentItem(), nullptr);
-    EXPECT_TRUE(list("List1")->currentItem()->text().startsWith("005 "))
-        << "the agent worked on is the current line of the rebuilt list";
+    EXPECT_EQ(list("List1")->currentRow(), -1);
 
     chooseCompany("001 ");
     choosePayee("001 " + ROSSI);

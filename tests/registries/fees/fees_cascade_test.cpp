@@ -328,18 +328,22 @@ TEST_F(CodeChangeTest, ChangingACodeMovesEveryCertificationOfThePayeeAndItsRow)
 
     EXPECT_FALSE(window->codeChangeFrame()->isVisible());
     EXPECT_EQ(lines().last().left(17), newCode + QLatin1Char(' ')) << "in its sorted place";
-    // The list comes back on the payee under its new code.
-    ASSERT_EQ(list()->selectedItems().size(), 1);
-    EXPECT_EQ(list()->selectedItems().first()->text().left(17), newCode + QLatin1Char(' '));
+    EXPECT_EQ(list()->selectedItems().size(), 0);
     EXPECT_TRUE(listEnabled());
     EXPECT_FALSE(find<QLabel>(QStringLiteral("Label2_15"))->isVisible());
 
-    // The buttons, enabled again, act on that line.
+    // No line is chosen now, though the buttons are enabled.
     office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    office->dialogs.answer(vbOK);
     click("CmdCambia");
-    EXPECT_TRUE(office->dialogs.shown().isEmpty());
-    EXPECT_TRUE(window->codeChangeFrame()->isVisible());
-    click("CmdAnnullaCF");
+    click("Cmdcancella");
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_EQ(office->dialogs.shown()[0].text,
+              QStringLiteral("Nessuna anagrafica sostituto selezionata per il cambio codice "
+                             "fiscale"));
+    EXPECT_EQ(office->dialogs.shown()[1].text,
+              QStringLiteral("Nessun percettore selezionato per la cancellazione"));
     EXPECT_FALSE(window->codeChangeFrame()->isVisible());
 }
 

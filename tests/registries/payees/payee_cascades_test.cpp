@@ -119,17 +119,18 @@ TEST_F(PayeeCascadeTest, ChangingADeceasedCodeCarriesItIntoCertificationsHeirsAn
     EXPECT_EQ(list(2)->item(payeeLine(QStringLiteral("001"), NEW_VERDI) + 1)->text().left(20),
               QStringLiteral("001 ") + ANNA)
         << "the heirs follow the new code in the list";
-    // The list comes back on the payee under its new code, and the buttons enabled again act on
-    // it.
-    ASSERT_EQ(list(2)->selectedItems().size(), 1);
-    EXPECT_EQ(list(2)->currentRow(), payeeLine(QStringLiteral("001"), NEW_VERDI));
+    // The buttons are enabled again with no line chosen.
+    EXPECT_EQ(list(2)->selectedItems().size(), 0);
     office->dialogs.clear();
+    office->dialogs.answer(vbOK);
     click(QStringLiteral("CmdCambia"));
-    EXPECT_TRUE(office->dialogs.shown().isEmpty());
-    ASSERT_TRUE(window->codeChangeFrame()->isVisible());
-    EXPECT_EQ(label(QStringLiteral("Label2_11")), NEW_VERDI);
-    click(QStringLiteral("CmdAnnullaCF"));
-    EXPECT_FALSE(window->codeChangeFrame()->isVisible());
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Nessuna anagrafica sostituto selezionata per il cambio codice "
+                             "fiscale"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("Cmdcancella"));
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Nessun percettore selezionato per la cancellazione"));
 }
 
 TEST_F(PayeeCascadeTest, RefusedNewCodesKeepTheFrameOpenAndChangeNothing)

@@ -274,9 +274,7 @@ TEST_F(PayeeWindowTest, BackToThePayeesShowsTheListUnbuiltAndToTheDeclarationsRe
     EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_0"))->isVisible());
     EXPECT_FALSE(window->header()->isVisible());
     EXPECT_FALSE(window->recordPage()->isVisible());
-    ASSERT_NE(list(1)->currentItem(), nullptr);
-    EXPECT_TRUE(list(1)->currentItem()->text().startsWith(QStringLiteral("001 ")))
-        << "the list comes back on the company worked on";
+    EXPECT_EQ(list(1)->currentRow(), -1);
     EXPECT_EQ(QApplication::focusWidget(), list(1));
     chooseCompany(QStringLiteral("001"));
     EXPECT_EQ(list(2)->item(payeeLine(QStringLiteral("001"), ROSSI))->text(),
