@@ -558,6 +558,16 @@ protected:
         return s;
     }
 
+    // Agent 010 imported under 001 and then moved to 002; false when either step failed.
+    bool agent010MovedFrom001To002()
+    {
+        importAgent010Of001();
+        if (HasFatalFailure())
+            return false;
+        moveAgent010To002();
+        return !HasFatalFailure();
+    }
+
     // A selective run of 002's section ST whose agent file presents 010 by 002.
     void moveAgent010To002()
     {
@@ -1352,11 +1362,7 @@ TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
 // the agent's company code, with the declaration that presents it.
 TEST_F(PayeeCounters, AMovedAgentsRowsStayNamedAfterItsFiscalCodeChanges)
 {
-    importAgent010Of001();
-    if (HasFatalFailure())
-        return;
-    moveAgent010To002();
-    if (HasFatalFailure())
+    if (!agent010MovedFrom001To002())
         return;
     registries::changeAgentFiscalCode(DATABASE, QStringLiteral("010"), AGENT_010, key16(CFD_002),
                                       W);
@@ -1427,11 +1433,7 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
                             QStringLiteral(" diverso da quello del sostituto");
     for (const WayBack &way : ways) {
         SCOPED_TRACE(way.what);
-        importAgent010Of001();
-        if (HasFatalFailure())
-            return;
-        moveAgent010To002();
-        if (HasFatalFailure())
+        if (!agent010MovedFrom001To002())
             return;
         correctAgentCode(QStringLiteral("010"), corrected);
         ASSERT_EQ(agentRows("QUADROST", "ST_1", CFD_002),
@@ -1571,11 +1573,7 @@ TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNa
     };
     for (const Path &path : paths) {
         SCOPED_TRACE(path.what);
-        importAgent010Of001();
-        if (HasFatalFailure())
-            return;
-        moveAgent010To002();
-        if (HasFatalFailure())
+        if (!agent010MovedFrom001To002())
             return;
         if (path.corrected) {
             correctAgentCode(QStringLiteral("010"), corrected);
