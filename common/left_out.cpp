@@ -47,12 +47,15 @@ QString again(Run run)
                             : QStringLiteral("ripetere la stampa");
 }
 
-// Where a step in the employee payee registry is taken: in the company the line names, or else
-// in the declaration's.
-const QString OF_THE_ROW =
-    QStringLiteral(" della ditta indicata nella riga (\"ditta\" e il codice, "
-                   "prima del motivo), altrimenti in quella della ditta "
-                   "della dichiarazione");
+// A step taken in the employee payee registry: in the company the line names, or else in the
+// declaration's; then the run again.
+QString inPayeeRegistry(const QString &step, Run run)
+{
+    return step + QStringLiteral(" nell'anagrafica ") + item(PAYEES) +
+           QStringLiteral(" della ditta indicata nella riga (\"ditta\" e il codice, prima del "
+                          "motivo), altrimenti in quella della ditta della dichiarazione; poi ") +
+           again(run) + u'.';
+}
 
 // What the full import does to what was typed by hand, and so when to run it.
 QString fullImportReplaces()
@@ -67,21 +70,21 @@ QString paragraph(Kind kind, Run run)
 {
     switch (kind) {
     case Kind::NoPayee:
-        return QStringLiteral("Percettore lav.dip. non in anagrafica: inserire il percettore "
-                              "nell'anagrafica ") +
-               item(PAYEES) + OF_THE_ROW + QStringLiteral("; poi ") + again(run) + u'.';
+        return inPayeeRegistry(QStringLiteral("Percettore lav.dip. non in anagrafica: inserire il "
+                                              "percettore"),
+                               run);
     case Kind::NoSelfEmployedPayee:
         return QStringLiteral("Percettore lav.aut. non in anagrafica: inserire il percettore "
                               "nell'anagrafica ") +
                item(FEES) + QStringLiteral(" e ") + again(run) + u'.';
     case Kind::NoType:
-        return QStringLiteral("Tipo percettore mancante: indicare il tipo del percettore "
-                              "nell'anagrafica ") +
-               item(PAYEES) + OF_THE_ROW + QStringLiteral("; poi ") + again(run) + u'.';
+        return inPayeeRegistry(QStringLiteral("Tipo percettore mancante: indicare il tipo del "
+                                              "percettore"),
+                               run);
     case Kind::OrphanHeir:
-        return QStringLiteral("Erede senza percettore deceduto: inserire il percettore deceduto "
-                              "indicato, di tipo X, nell'anagrafica ") +
-               item(PAYEES) + OF_THE_ROW + QStringLiteral("; poi ") + again(run) + u'.';
+        return inPayeeRegistry(QStringLiteral("Erede senza percettore deceduto: inserire il "
+                                              "percettore deceduto indicato, di tipo X,"),
+                               run);
     case Kind::HeirWithoutDeceased:
         return QStringLiteral("Erede senza codice fiscale del percettore deceduto: l'erede e' "
                               "stato importato senza il codice del percettore deceduto, che "
@@ -216,6 +219,14 @@ bool sectionStLine(const QString &line)
     return line.mid(KIND_AT).startsWith(SECTION_ST);
 }
 
+Parted parted(const QStringList &lines)
+{
+    Parted out;
+    for (const QString &line : lines)
+        (sectionStLine(line) ? out.stLines : out.certifications) << line;
+    return out;
+}
+
 QString heading(Run run, bool sectionSt)
 {
     return (sectionSt ? QStringLiteral("Le seguenti righe del quadro ST non sono state ")
@@ -261,15 +272,14 @@ QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
                     QStringLiteral(" (vedere la stampa riepilogativa)") + CR;
         return text + CR;
     };
-    QStringList certifications, stLines;
-    for (const QString &line : lines)
-        (sectionStLine(line) ? stLines : certifications) << line;
+    const Parted rows = parted(lines);
     return QStringLiteral("Attenzione !!!") + CR + CR +
            block(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file "
                                 "telematico perche' un importo supera la lunghezza del proprio "
                                 "campo:"),
                  tooWide) +
-           block(heading(run, false), certifications) + block(heading(run, true), stLines) +
+           block(heading(run, false), rows.certifications) +
+           block(heading(run, true), rows.stLines) +
            advice(run, lines, !tooWide.isEmpty()).join(CR + CR);
 }
 

@@ -61,6 +61,13 @@ enum class Kind {
 Kind kindOf(const QString &line);
 // Whether a left-out line names a section ST line rather than a certification.
 bool sectionStLine(const QString &line);
+// Left-out lines parted by what they name, each part in the order given: certifications are
+// listed under one heading, section ST lines under another.
+struct Parted
+{
+    QStringList certifications, stLines;
+};
+Parted parted(const QStringList &lines);
 
 // What the run does with the rows it takes, which the words follow.
 enum class Run {

@@ -6,10 +6,7 @@
 #include "vb.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
-
-#include <optional>
 
 namespace worklistsql {
 
@@ -90,17 +87,6 @@ void walkUnreached(db::Database &database, const QString &sql, const QString &co
                    const QString &cfd, const UnreachedRow &meet)
 {
     db::Recordset rows = database.openQuery(sql, {codazi, cfd});
-    // The declaration's agents, read once a row under another company code asks whose it is.
-    std::optional<QSet<QString>> agents;
-    const auto agentOfDeclaration = [&](const QString &rowCodazi) {
-        if (!agents) {
-            agents.emplace();
-            const QList<Owner> all = owners(database, codazi, cfd);
-            for (qsizetype i = 1; i < all.size(); ++i)
-                agents->insert(all.at(i).codazi);
-        }
-        return agents->contains(rowCodazi);
-    };
     for (; !rows.eof(); rows.moveNext()) {
         const QString cfs = rows.text(QStringLiteral("CFS"));
         const QVariant movedTo = rows.value(QStringLiteral("MOVEDTO"));
@@ -108,7 +94,7 @@ void walkUnreached(db::Database &database, const QString &sql, const QString &co
         QString reason;
         if (!movedTo.isNull())
             reason = leftout::presentedElsewhereReason(cfs, movedTo.toString());
-        else if (rowCodazi == codazi || agentOfDeclaration(rowCodazi))
+        else if (rows.value(QStringLiteral("HELD")).toInt() != 0)
             reason = leftout::otherCfsReason(cfs, rowCodazi != codazi);
         else
             reason = leftout::unregisteredReason(cfs);

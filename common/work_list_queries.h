@@ -97,14 +97,15 @@ void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi
 // rather than pass over them, and delete none, since they may be wanted back; an import that
 // presents the agent by the declaration again replaces them. Bound with the declarant's company
 // code and fiscal code; each row gives its CODAZI, CFS, as ITEM the column that names it (the payee
-// of a certification, the period of a section ST line) and, for an agent presented elsewhere, as
-// MOVEDTO the company code that presents it.
+// of a certification, the period of a section ST line), for an agent presented elsewhere, as
+// MOVEDTO the company code that presents it, and as HELD 0 for a company code nobody holds.
 inline QString unreachedRows(const char *table, const char *item)
 {
     return QStringLiteral(
                // Under the declarant's or an agent's company code, with nobody's CFS.
                "SELECT Q.CODAZI AS CODAZI, Q.CFS AS CFS, Q.%2 AS ITEM, NULL AS MOVEDTO, "
-               "Q.SEQ AS SEQ FROM %1 Q WHERE Q.CFD = ?2 AND (Q.CODAZI = ?1 OR Q.CODAZI IN "
+               "1 AS HELD, Q.SEQ AS SEQ FROM %1 Q WHERE Q.CFD = ?2 AND (Q.CODAZI = ?1 OR Q.CODAZI "
+               "IN "
                "(SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?1)) AND NOT (Q.CODAZI = ?1 "
                "AND Q.CFS IS NOT NULL AND Q.CFS = ?2) AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI "
                "A WHERE A.ASOST_10 = ?1 AND A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS) "
@@ -112,7 +113,7 @@ inline QString unreachedRows(const char *table, const char *item)
                // The registry of agents leads, so that each agent's rows are sought by their
                // key: a scan of the rows by fiscal code alone would be made for every
                // declaration of the run.
-               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, A.ASOST_10, Q.SEQ FROM ANAGSOSTITUTI A "
+               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, A.ASOST_10, 1, Q.SEQ FROM ANAGSOSTITUTI A "
                "CROSS JOIN %1 Q WHERE Q.CODAZI = A.CODAZI AND Q.CFD = ?2 AND "
                "A.ASOST_10 <> ?1 AND A.CODAZI <> ?1 AND A.CODAZI NOT IN (SELECT CODAZI FROM "
                "ANAGSOSTITUTI WHERE ASOST_10 = ?1) AND NOT EXISTS (SELECT 1 FROM FRONTESPIZIO F "
@@ -122,7 +123,7 @@ inline QString unreachedRows(const char *table, const char *item)
                // agent's whose row went with the declaration that presented it. The table's
                // company codes are stepped through by its key, one seek each, for the same
                // reason.
-               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, NULL, Q.SEQ FROM (WITH RECURSIVE "
+               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, NULL, 0, Q.SEQ FROM (WITH RECURSIVE "
                "K(CODE) AS (SELECT min(CODAZI) FROM %1 UNION ALL SELECT (SELECT min(CODAZI) "
                "FROM %1 WHERE CODAZI > K.CODE) FROM K WHERE K.CODE IS NOT NULL) SELECT CODE "
                "FROM K WHERE CODE IS NOT NULL AND CODE <> ?1 AND CODE NOT IN (SELECT CODAZI "

@@ -823,12 +823,12 @@ void FRONTESPIZIO::RITORNASELEZDIC()
     frmTestata->hide();
     hideLookup();
     // The rebuilt list has no line chosen: it holds the focus with none current.
-    focusListLine(QString());
+    focusList();
 }
 
-void FRONTESPIZIO::focusListLine(const QString &start)
+void FRONTESPIZIO::focusList()
 {
-    kit::giveFocusOnLine(list1, start);
+    kit::giveFocus(list1);
     // The buttons that act on the chosen line follow the line the list now shows, as after a
     // click on it.
     if (focusWidget() == list1)
@@ -1712,7 +1712,7 @@ void FRONTESPIZIO::cancellaDichiarazione()
     if (cover::confirmDeclarationDeletion(item && list1->currentRow() >= 0 ? item->text()
                                                                            : QString(),
                                           caption(), [this] { LISTADICHIARAZIONI(); }))
-        focusListLine(QString());
+        focusList();
 }
 
 void FRONTESPIZIO::calcolaCertificazioni(int index)

@@ -86,9 +86,9 @@ private:
 
     void showPage(int page, QWidget *focus);
     void showCoverPage(); // page 1 with the bar and the heading, the list hidden
-    // Gives List1 the focus on the line that begins with `start` (its first line when none
-    // does), the buttons following that line.
-    void focusListLine(const QString &start);
+    // Gives the rebuilt List1 the focus, with no line chosen, and the buttons that act on a
+    // chosen line follow it.
+    void focusList();
     void hideLookup();
     // The picker button of the list opened last.
     QWidget *lookUpPicker() const;

@@ -241,8 +241,8 @@ protected:
     // The program made a line of `list` current: the buttons that act on the chosen line follow
     // it, as after a click on it.
     virtual void lineMadeCurrent(QListWidget *list) { Q_UNUSED(list) }
-    // Gives `list` the focus on the line that begins with `start` (its first line when none
-    // does), and lets the buttons follow it.
+    // Gives `list` the focus on the line that begins with `start` (the line it has when none
+    // does, or no start is given), and lets the buttons follow it.
     void focusLine(QListWidget *list, const QString &start);
     // Builds a list again after a deletion, with the focus on it: the buttons that act on a line go
     // disabled and the list out of sight while it is built, so no control holds the focus until

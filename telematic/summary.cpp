@@ -129,13 +129,11 @@ private:
         listing(QStringLiteral("Dichiarazioni non inserite nei file (importo troppo lungo per il "
                                "campo):"),
                 DICHIARAZIONIESCLUSE, leftout::advice(Run::Send, {}, true));
-        QStringList certifications, stLines;
-        for (const QString &line : std::as_const(CERTIFICATIESCLUSI))
-            (leftout::sectionStLine(line) ? stLines : certifications) << line;
-        listing(QStringLiteral("Certificazioni non inserite nei file:"), certifications,
-                leftout::advice(Run::Send, certifications));
-        listing(QStringLiteral("Righe del quadro ST non inserite nei file:"), stLines,
-                leftout::advice(Run::Send, stLines));
+        const leftout::Parted rows = leftout::parted(CERTIFICATIESCLUSI);
+        listing(QStringLiteral("Certificazioni non inserite nei file:"), rows.certifications,
+                leftout::advice(Run::Send, rows.certifications));
+        listing(QStringLiteral("Righe del quadro ST non inserite nei file:"), rows.stLines,
+                leftout::advice(Run::Send, rows.stLines));
         listing(QStringLiteral("Numero percipienti diverso dai moduli scritti (ricalcolare dal "
                                "frontespizio):"),
                 CONTATORIDIFFORMI);

@@ -501,9 +501,11 @@ void markWholeListFocus(QListWidget *list)
     new WholeListFocusMark(list);
 }
 
-} // namespace
-
-namespace {
+bool picksOneByOne(const QListWidget *list)
+{
+    return list->selectionMode() == QAbstractItemView::MultiSelection ||
+           list->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
 
 void makeCurrent(QListWidget *list, int line)
 {
@@ -512,15 +514,10 @@ void makeCurrent(QListWidget *list, int line)
     const QSignalBlocker quiet(list);
     // In a list whose lines the clerk picks one by one, a picked line is a choice of his: the line
     // becomes current without being picked.
-    const auto mark = list->selectionMode() == QAbstractItemView::MultiSelection
-                          ? QItemSelectionModel::NoUpdate
-                          : QItemSelectionModel::ClearAndSelect;
+    const auto mark =
+        picksOneByOne(list) ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect;
     list->selectionModel()->setCurrentIndex(list->model()->index(line, 0), mark);
 }
-
-} // namespace
-
-namespace {
 
 // The click of a list registered through onLineClick, found again by the key rule.
 class LineClick : public QObject
@@ -531,12 +528,6 @@ public:
     {}
     std::function<void()> click;
 };
-
-bool picksOneByOne(const QListWidget *list)
-{
-    return list->selectionMode() == QAbstractItemView::MultiSelection ||
-           list->selectionMode() == QAbstractItemView::ExtendedSelection;
-}
 
 // The line chosen in a list whose lines are chosen one at a time: the current line when it is
 // selected, -1 otherwise.
@@ -600,10 +591,7 @@ protected:
         const int before = chosenRow(list);
         // The list moves its line as it would; the move is then told as a click.
         const QPointer<QListWidget> alive(list);
-        QObject *outer = inside;
-        inside = list;
-        QCoreApplication::sendEvent(list, event);
-        inside = outer;
+        deliver(list, event);
         // Whatever the list left to its parents has reached them already.
         key->accept();
         if (alive && alive->isEnabled()) {
@@ -624,13 +612,19 @@ private:
             return false;
         markWholeListFocus(list);
         const QSignalBlocker quiet(list);
+        deliver(list, event);
+        if (list->currentIndex().isValid())
+            list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return true;
+    }
+
+    // The event reaches the list itself, past this filter.
+    void deliver(QListWidget *list, QEvent *event)
+    {
         QObject *outer = inside;
         inside = list;
         QCoreApplication::sendEvent(list, event);
         inside = outer;
-        if (list->currentIndex().isValid())
-            list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        return true;
     }
 
     static void space(QListWidget *list)
