@@ -7,11 +7,13 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -89,6 +91,9 @@ public:
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(label);
+        // The Tab key goes round the buttons alone, as in the Windows box: a text area that took
+        // the focus would hold it unseen. Its keys are the box's own (keyPressEvent).
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->viewport()->setAutoFillBackground(false);
         label->setAutoFillBackground(false);
 
@@ -130,6 +135,23 @@ public:
                 if (c.answer == wayOut)
                     return c.answer;
         return choices.first().answer;
+    }
+
+protected:
+    // The page keys scroll a text that does not fit, whichever button holds the focus.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QScrollBar *bar = scroll->verticalScrollBar();
+        switch (event->key()) {
+        case Qt::Key_PageDown:
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            return;
+        case Qt::Key_PageUp:
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+        }
     }
 
 private:

@@ -586,6 +586,15 @@ protected:
             key->accept();
             return true;
         }
+        // A list with no current line moves from its top, as the Windows list box does: End
+        // reaches the last line and a page key the line a page down, where the item view would
+        // stop at the first line.
+        if ((key->key() == Qt::Key_End || key->key() == Qt::Key_PageDown) &&
+            !list->currentIndex().isValid() && list->count() > 0) {
+            const QSignalBlocker quiet(list);
+            list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                                    QItemSelectionModel::NoUpdate);
+        }
         if (picksOneByOne(list) || !movesTheLine(key))
             return false;
         const int before = chosenRow(list);
@@ -629,14 +638,23 @@ private:
 
     static void space(QListWidget *list)
     {
-        const QModelIndex current = list->currentIndex();
-        if (!current.isValid() || !list->isEnabled())
+        QModelIndex current = list->currentIndex();
+        if (!list->isEnabled())
             return;
         QItemSelectionModel *lines = list->selectionModel();
         if (picksOneByOne(list)) {
-            lines->select(current, QItemSelectionModel::Toggle);
+            // The clerk picks from the top of a list where no line is current yet, as the
+            // Windows list box marks its first line.
+            if (!current.isValid() && list->count() > 0) {
+                current = list->model()->index(0, 0);
+                lines->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+            }
+            if (current.isValid())
+                lines->select(current, QItemSelectionModel::Toggle);
             return;
         }
+        if (!current.isValid())
+            return;
         if (list->item(current.row())->isSelected())
             return;
         lines->select(current, QItemSelectionModel::ClearAndSelect);

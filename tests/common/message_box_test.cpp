@@ -172,6 +172,40 @@ TEST(MessageBox, AListingKeepsItsColumns)
     }
 }
 
+// Tab goes round the buttons alone, each showing its focus as it gets it, and the page keys scroll
+// a text that does not fit from whichever button holds the focus.
+TEST(MessageBox, TabGoesRoundTheButtonsAndThePageKeysScroll)
+{
+    showBox(
+        longestLeftOutText(leftout::Run::Send, 25), vbYesNo + vbDefaultButton2 + msgListing,
+        [](QDialog *box) {
+            auto *buttons = box->findChild<QDialogButtonBox *>();
+            QPushButton *yes = buttons->button(QDialogButtonBox::Yes);
+            QPushButton *no = buttons->button(QDialogButtonBox::No);
+            ASSERT_TRUE(yes && no);
+            QApplication::setActiveWindow(box);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            EXPECT_EQ(QApplication::focusWidget(), no);
+            QTest::keyClick(no, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), yes);
+            QTest::keyClick(yes, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), no);
+            QTest::keyClick(no, Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), yes);
+
+            QScrollBar *bar =
+                box->findChild<QScrollArea *>(QStringLiteral("MsgBoxScroll"))->verticalScrollBar();
+            ASSERT_GT(bar->maximum(), 0) << "the text scrolls";
+            EXPECT_EQ(bar->value(), 0);
+            QTest::keyClick(yes, Qt::Key_PageDown);
+            EXPECT_GT(bar->value(), 0);
+            QTest::keyClick(yes, Qt::Key_PageUp);
+            EXPECT_EQ(bar->value(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), yes) << "the keys moved no focus";
+            box->reject();
+        });
+}
+
 // The answers of the Windows box: the default button as the style says, Escape as the way out.
 TEST(MessageBox, AnswersAsTheWindowsBox)
 {

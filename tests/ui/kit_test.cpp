@@ -7,10 +7,13 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_archive.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -185,5 +188,67 @@ TEST(Kit, RefusedStoreSaysSoAndReloadsOnlyWhenAsked)
                                          "ricaricare i dati memorizzati ?\r(le variazioni "
                                          "digitate andranno perse)"));
         }
+    }
+}
+
+namespace {
+
+// A list of `lines` lines built by the kit in a window shown and active, with its clicks counted.
+struct KeyedList
+{
+    explicit KeyedList(bool oneByOne, int lines = 40)
+    {
+        window.resize(400, 300);
+        list = kit::list(&window, QStringLiteral("List1"), {0, 0, 4000, 2000});
+        if (oneByOne)
+            list->setSelectionMode(QAbstractItemView::MultiSelection);
+        for (int i = 0; i < lines; ++i)
+            list->addItem(QStringLiteral("%1 LINEA").arg(i, 3, 10, QLatin1Char('0')));
+        kit::onLineClick(list, [this] { ++clicks; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        (void)QTest::qWaitForWindowActive(&window);
+        kit::giveFocus(list);
+    }
+    QWidget window;
+    QListWidget *list = nullptr;
+    int clicks = 0;
+};
+
+} // namespace
+
+// A list where no line is current moves from its top, as the Windows list box does: End chooses the
+// last line and Page Down a line a page down, each as a click on it; in a list whose lines are
+// picked one by one, Space picks the first line.
+TEST(Kit, AListWithNoCurrentLineMovesFromItsTop)
+{
+    const struct
+    {
+        Qt::Key key;
+        bool oneByOne;
+        int current; // -1: any line past the first
+        int clicks;
+        int picked;
+    } cases[] = {
+        {Qt::Key_End, false, 39, 1, 1}, {Qt::Key_PageDown, false, -1, 1, 1},
+        {Qt::Key_Down, false, 0, 1, 1}, {Qt::Key_Space, false, -2, 0, 0},
+        {Qt::Key_Space, true, 0, 0, 1}, {Qt::Key_End, true, 39, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        SCOPED_TRACE(c.oneByOne ? "one by one" : "one at a time");
+        KeyedList keyed(c.oneByOne);
+        ASSERT_EQ(QApplication::focusWidget(), keyed.list);
+        ASSERT_EQ(keyed.list->currentRow(), -1);
+        QTest::keyClick(keyed.list, c.key);
+        if (c.current == -1)
+            EXPECT_GT(keyed.list->currentRow(), 0);
+        else if (c.current == -2)
+            EXPECT_EQ(keyed.list->currentRow(), -1)
+                << "Space chooses no line where none is current";
+        else
+            EXPECT_EQ(keyed.list->currentRow(), c.current);
+        EXPECT_EQ(keyed.clicks, c.clicks);
+        EXPECT_EQ(keyed.list->selectedItems().size(), c.picked);
     }
 }
