@@ -36,6 +36,12 @@ int showBox(const QString &text, int style, const std::function<void(QDialog *)>
         auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || seen)
             return;
+        // The window system activates a shown box in its own time, and until it has, no widget
+        // of the box holds the focus: on a loaded machine the keys would go nowhere.
+        if (!box->isActiveWindow()) {
+            box->activateWindow();
+            return;
+        }
         seen = true;
         look(box);
         // A box `look` left open is closed, so that a failed check does not hang the test.
@@ -183,8 +189,6 @@ TEST(MessageBox, TabGoesRoundTheButtonsAndThePageKeysScroll)
             QPushButton *yes = buttons->button(QDialogButtonBox::Yes);
             QPushButton *no = buttons->button(QDialogButtonBox::No);
             ASSERT_TRUE(yes && no);
-            QApplication::setActiveWindow(box);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
             EXPECT_EQ(QApplication::focusWidget(), no);
             QTest::keyClick(no, Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), yes);
