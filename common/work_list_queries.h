@@ -105,8 +105,7 @@ inline QString unreachedRows(const char *table, const char *item)
                // Under the declarant's or an agent's company code, with nobody's CFS.
                "SELECT Q.CODAZI AS CODAZI, Q.CFS AS CFS, Q.%2 AS ITEM, NULL AS MOVEDTO, "
                "1 AS HELD, Q.SEQ AS SEQ FROM %1 Q WHERE Q.CFD = ?2 AND (Q.CODAZI = ?1 OR Q.CODAZI "
-               "IN "
-               "(SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?1)) AND NOT (Q.CODAZI = ?1 "
+               "IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?1)) AND NOT (Q.CODAZI = ?1 "
                "AND Q.CFS IS NOT NULL AND Q.CFS = ?2) AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI "
                "A WHERE A.ASOST_10 = ?1 AND A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS) "
                // An agent's, presented under a code with no cover page of this fiscal code.

@@ -313,10 +313,7 @@ const ExportRecords &FullImport::recordsOf(ExportRecords &kept, const ExportFile
 void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
                                    const QStringList &exported)
 {
-    for (const char *table : DECLARATION_TABLES)
-        database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
-                             .arg(QString::fromLatin1(table)),
-                         {codazi, cfd});
+    deleteCompanyRows({codazi}, cfd);
     database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
                      {codazi, cfd});
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {codazi});
@@ -342,17 +339,17 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     for (const QString &agentCode : exported)
         if (!agentCodes.contains(agentCode))
             agentCodes << agentCode;
-    deleteAgentRows(agentCodes, cfd);
+    deleteCompanyRows(agentCodes, cfd);
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
 }
 
-void FullImport::deleteAgentRows(const QStringList &agentCodes, const QString &cfd)
+void FullImport::deleteCompanyRows(const QStringList &companyCodes, const QString &cfd)
 {
-    for (const QString &agentCode : agentCodes)
+    for (const QString &companyCode : companyCodes)
         for (const char *table : DECLARATION_TABLES)
             database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
                                  .arg(QString::fromLatin1(table)),
-                             {agentCode, cfd});
+                             {companyCode, cfd});
 }
 
 void FullImport::ACQFRONTESPIZIO()
@@ -394,7 +391,7 @@ void FullImport::ACQFRONTESPIZIO()
             // declarant's own company code is not an agent's: rows under it stay.
             QStringList agents = exportedAgents.value(codazi);
             agents.removeAll(codazi);
-            deleteAgentRows(agents, cfd);
+            deleteCompanyRows(agents, cfd);
             insert.run(values);
         }
         SWESITO = 1;

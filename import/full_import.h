@@ -100,9 +100,9 @@ private:
     // Deletes what the export brings again of a stored declaration. `exported`: the company codes
     // of the agents that SOSTITUT.T07 presents by its company code.
     void deleteDeclaration(const QString &codazi, const QString &cfd, const QStringList &exported);
-    // Deletes the certifications and section ST lines under the fiscal code `cfd` of the agents
-    // of the company codes given, whatever CFS they carry.
-    void deleteAgentRows(const QStringList &agentCodes, const QString &cfd);
+    // Deletes the certifications and section ST lines under the fiscal code `cfd` of the company
+    // codes given (the declarant's, its agents'), whatever CFS they carry.
+    void deleteCompanyRows(const QStringList &companyCodes, const QString &cfd);
     template <typename Fn> void forEachCoverPage(Fn fn);
     // The records of a file as the last check read them, read now when it has not.
     const ExportRecords &recordsOf(ExportRecords &kept, const ExportFile &file);

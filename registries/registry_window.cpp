@@ -338,7 +338,7 @@ void RegistryWindow::focusLine(QListWidget *list, const QString &start)
 {
     if (!list)
         return;
-    kit::giveFocusOnLine(list, start);
+    kit::giveFocus(list, kit::rowStarting(list, start));
     if (focusWidget() == list)
         lineMadeCurrent(list);
 }

@@ -638,9 +638,9 @@ private:
 
     static void space(QListWidget *list)
     {
-        QModelIndex current = list->currentIndex();
         if (!list->isEnabled())
             return;
+        QModelIndex current = list->currentIndex();
         QItemSelectionModel *lines = list->selectionModel();
         if (picksOneByOne(list)) {
             // The clerk picks from the top of a list where no line is current yet, as the
@@ -705,11 +705,6 @@ void giveFocus(QListWidget *list, int line)
         list->scrollTo(list->currentIndex());
     list->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     list->viewport()->update();
-}
-
-void giveFocusOnLine(QListWidget *list, const QString &start)
-{
-    giveFocus(list, rowStarting(list, start));
 }
 
 void giveFocus(QWidget *next)

@@ -173,9 +173,6 @@ void giveFocus(QWidget *next);
 // list whose lines are picked one by one (multi-selection); -1 keeps the current line as giveFocus
 // does.
 void giveFocus(QListWidget *list, int line);
-// The same, making current the line that begins with `start` (the key of the line worked on, found
-// again in a rebuilt list); with no such line, or no `start`, the list keeps its current line.
-void giveFocusOnLine(QListWidget *list, const QString &start);
 // Makes the line that begins with `start` the current line of a list, chosen as giveFocus chooses
 // it, with no handler of the list hearing of it, so that the list shows it when it next takes the
 // focus: a list rebuilt while a frame laid over it holds it disabled comes back on the line the

@@ -558,13 +558,20 @@ protected:
         return s;
     }
 
-    // Agent 010 imported under 001 and then moved to 002; false when either step failed.
-    bool agent010MovedFrom001To002()
+    // Agent 010 imported under 001 and then moved to 002, by a selective run or by the agent
+    // registry's store; `before`, when given, gets 001's file as staged before the move. False
+    // when a step failed.
+    bool agent010MovedFrom001To002(bool byStore = false, QStringList *before = nullptr)
     {
         importAgent010Of001();
         if (HasFatalFailure())
             return false;
-        moveAgent010To002();
+        if (before)
+            *before = file001();
+        if (byStore)
+            storeAgent(QStringLiteral("010"), QStringLiteral("002"));
+        else
+            moveAgent010To002();
         return !HasFatalFailure();
     }
 
@@ -1323,12 +1330,8 @@ TEST_F(PayeeCounters, AnAgentBroughtBackByAnImportHoldsEachOfItsRowsOnce)
                               QStringLiteral("032006")};
     for (const WayBack &way : ways) {
         SCOPED_TRACE(way.what);
-        importAgent010Of001();
-        if (HasFatalFailure())
-            return;
-        const QStringList before = file001();
-        moveAgent010To002();
-        if (HasFatalFailure())
+        QStringList before;
+        if (!agent010MovedFrom001To002(false, &before))
             return;
         EXPECT_EQ(agentRows("QUADROST", "ST_1"), periods) << "left under 001";
 
@@ -1496,15 +1499,8 @@ TEST_F(PayeeCounters, AnAgentMovedAwayComesBackOnceWhenItsDeclarationIsDeletedAn
     };
     for (const Move &move : moves) {
         SCOPED_TRACE(move.what);
-        importAgent010Of001();
-        if (HasFatalFailure())
-            return;
-        const QStringList before = file001();
-        if (move.registry)
-            storeAgent(QStringLiteral("010"), QStringLiteral("002"));
-        else
-            moveAgent010To002();
-        if (HasFatalFailure())
+        QStringList before;
+        if (!agent010MovedFrom001To002(move.registry, &before))
             return;
         ASSERT_EQ(agent010Rows("QUADROST", "ST_1").size(), 3) << "left under 001";
 

@@ -284,17 +284,6 @@ template <class T> T *named(QWidget &window, const char *name)
     return window.findChild<T *>(QString::fromLatin1(name));
 }
 
-// The line chosen in a list is the one that begins with `start`, and no other.
-std::function<void(QWidget &)> chosen(const char *list, const char *start)
-{
-    return [list, start](QWidget &window) {
-        const QList<QListWidgetItem *> lines = named<QListWidget>(window, list)->selectedItems();
-        ASSERT_EQ(lines.size(), 1);
-        EXPECT_TRUE(lines.first()->text().startsWith(QString::fromLatin1(start)))
-            << lines.first()->text().toStdString();
-    };
-}
-
 // The keys that choose a line: an arrow key chooses the next or the line before as a click on it
 // does, what the click shows and enables following it; Space chooses the current line and nothing
 // else, not the next line that begins with a blank.

@@ -177,6 +177,16 @@ void check(const FocusCase &row, QWidget &window)
 
 } // namespace
 
+std::function<void(QWidget &)> chosen(const char *list, const char *start)
+{
+    return [list, start](QWidget &window) {
+        const QList<QListWidgetItem *> lines = control<QListWidget>(window, list)->selectedItems();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first()->text().startsWith(QString::fromLatin1(start)))
+            << lines.first()->text().toStdString();
+    };
+}
+
 std::function<void(QWidget &)> looksDisabled(const char *area)
 {
     return [area](QWidget &window) {

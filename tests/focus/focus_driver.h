@@ -96,6 +96,10 @@ template <class Window> std::unique_ptr<QWidget> formLoaded()
 // control out of use, so that nothing the clerk cannot use looks as if he could.
 std::function<void(QWidget &)> looksDisabled(const char *area);
 
+// A look at a window after the next moves: the line chosen in `list` is the one that begins with
+// `start`, and no other.
+std::function<void(QWidget &)> chosen(const char *list, const char *start);
+
 // Whether the clerk can see where the focus is: the control looks otherwise with it than without.
 bool showsFocus(QWidget *control);
 

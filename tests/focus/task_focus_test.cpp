@@ -309,17 +309,6 @@ TEST(TaskFocusTest, ARunOrAStepEndedLeavesTheFocusWhereTheClerkGoesOn)
     runCases(cases, seedOffice);
 }
 
-// The line chosen in a list is the one that begins with `start`, and no other.
-std::function<void(QWidget &)> chosen(const char *list, const char *start)
-{
-    return [list, start](QWidget &window) {
-        const QList<QListWidgetItem *> lines = listOf(window, list)->selectedItems();
-        ASSERT_EQ(lines.size(), 1);
-        EXPECT_TRUE(lines.first()->text().startsWith(QString::fromLatin1(start)))
-            << lines.first()->text().toStdString();
-    };
-}
-
 // The keys that choose a line: an arrow key chooses a line as a click on it does; Space chooses
 // the current line and nothing else, not the next line that begins with a blank (an agent's).
 const std::vector<FocusCase> keyCases = {
