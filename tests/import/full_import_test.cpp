@@ -200,10 +200,15 @@ TEST_F(FullImportTest, AReplacedDeclarationLosesExactlyItsOldRows)
     for (const QString &codazi : {QString("001"), QString("005"), QString("002")})
         add("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES (?, ?)", {codazi, key16(PAYEE_A)});
     add("INSERT INTO PERCPARCELLE (CFP) VALUES (?)", {key16(FREE_P)});
-    // Rows of the declaration, of its agent under it, of the agent under another declarant, and
-    // of the other declaration.
-    const QVariantList keys[] = {
-        {"001", old, old}, {"005", old, cfs}, {"005", other, cfs}, {"002", other, other}};
+    // Rows of the declaration, of its agent under it, of the agent under another declarant, of
+    // the other declaration, and of the declarant under the fiscal code it had before a change,
+    // with another CFS (no cover page has that code: its runs name them).
+    const QString former = key16("99999999999");
+    const QVariantList keys[] = {{"001", old, old},
+                                 {"005", old, cfs},
+                                 {"005", other, cfs},
+                                 {"002", other, other},
+                                 {"001", former, key16("STRANIERO0000000")}};
     for (const QVariantList &k : keys) {
         const qint64 seq =
             DATABASE
@@ -231,6 +236,7 @@ TEST_F(FullImportTest, AReplacedDeclarationLosesExactlyItsOldRows)
     for (const char *t :
          {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
         EXPECT_EQ(count(t, "CFD = ?", {old}), 0) << t << ": the declaration's and its agent's";
+        EXPECT_EQ(count(t, "CFD = ?", {former}), 0) << t << ": left under its code of before";
         EXPECT_EQ(count(t, "CODAZI = ? AND CFD = ?", {"005", other}), 1)
             << t << ": the agent's rows under another declarant stay";
         EXPECT_EQ(count(t, "CODAZI = ?", {"002"}), 1) << t << ": the other declaration stays";

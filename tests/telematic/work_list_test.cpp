@@ -136,6 +136,7 @@ TEST_F(WorkList, SelfEmploymentRowsOfAnotherCfsUnderTheDeclarantsOrAnAgentsCodeA
     addRow("ANAGSOSTITUTI",
            {{"CODAZI", "005"}, {"CFS", cf16(AGENT_CFS)}, {"ASOST_10", "001"}, {"ASOST_11", "0"}});
     const QString otherDeclarant = QStringLiteral("RSSMRA70A01H501U");
+    addRow("FRONTESPIZIO", {{"CODAZI", "002"}, {"CFD", cf16(otherDeclarant)}});
     for (const auto &[codazi, cfd, cfs] :
          {std::tuple{"001", CFD, CFD}, std::tuple{"001", CFD, QString("55555555555")},
           std::tuple{"005", CFD, AGENT_CFS}, std::tuple{"005", CFD, QString("66666666666")},

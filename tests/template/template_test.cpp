@@ -167,6 +167,10 @@ const std::vector<Index> &expectedIndexes()
         {"PERCETTORI", "CHIAVE", true, {"CODAZI", "CFP"}},
         {"PERCPARCELLE", "CHIAVE", true, {"CFP"}},
         {"QUADROLDIP1", "CHIAVE", true, certKey},
+        // The rows under a declarant's fiscal code, which the runs read for what they name.
+        {"QUADROLDIP1", "CHIAVECFD", false, {"CFD", "CODAZI", "CFS"}},
+        {"QUADROLAUT", "CHIAVECFD", false, {"CFD", "CODAZI", "CFS"}},
+        {"QUADROST", "CHIAVECFD", false, {"CFD", "CODAZI", "CFS"}},
         {"QUADROLDIP2", "CHIAVE", true, certKey},
         {"QUADROLDIP3", "CHIAVE", true, certKey},
         {"QUADROLDIP4", "CHIAVE", true, certKey},

@@ -51,8 +51,11 @@ public:
         addEmployee(own, CF_PERSON, CF_PERSON, HEIR);
         addEmployee(own, CF_PERSON, CF_PERSON, HEIR);
         addEmployee(own, CF_PERSON, CF_PERSON, A);
-        // Another declarant's certification of the same company is not the company's.
+        // Another declarant's certification of the same company is not the company's: it is the
+        // other declaration's.
         addEmployee(own, CF_OTHER, CF_OTHER, B);
+        DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES (?, ?)"),
+                         {own, CF_OTHER});
 
         addAgent(QStringLiteral("102"), AGENT2, own);
         addAgent(QStringLiteral("101"), AGENT1, own);
