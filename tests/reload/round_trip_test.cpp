@@ -701,22 +701,28 @@ protected:
                                        records.mid(cut, records.size() - cut - 1)};
         QStringList paths;
         for (const QStringList &part : parts) {
-            QString z = QStringLiteral("Z") + QString(14, u' ');
-            for (const QChar type : QStringLiteral("BEFGH"))
-                z += QStringLiteral("%1").arg(ofType(part, type).size(), 9, 10, QLatin1Char('0'));
-            z = z.leftJustified(1897) + QStringLiteral("A");
-            QByteArray bytes;
-            for (const QString &record : QStringList{records.first()} + part + QStringList{z})
-                bytes += codepage::encode(record) + QByteArrayLiteral("\r\n");
             const QString path =
                 office.root() + QStringLiteral("/floppy%1/MOD77007.001").arg(paths.size() + 1);
             QDir().mkpath(QFileInfo(path).path());
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(bytes);
+            writeFramed(path, records.first(), part);
             paths << path;
         }
         return paths;
+    }
+
+    // Writes `records` between the record A given and a record Z of their own counts.
+    static void writeFramed(const QString &path, const QString &recordA, const QStringList &records)
+    {
+        QString z = QStringLiteral("Z") + QString(14, u' ');
+        for (const QChar type : QStringLiteral("BEFGH"))
+            z += QStringLiteral("%1").arg(ofType(records, type).size(), 9, 10, QLatin1Char('0'));
+        z = z.leftJustified(1897) + QStringLiteral("A");
+        QByteArray bytes;
+        for (const QString &record : QStringList{recordA} + records + QStringList{z})
+            bytes += codepage::encode(record) + QByteArrayLiteral("\r\n");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
     }
 
     // The slots of the records of a type whose code begins with `prefix`, as code=value.
@@ -1302,19 +1308,9 @@ TEST_F(WrittenAgain, TwoDeclarationsOfOneFiscalCodeInOneFileComeBackApart)
     ASSERT_NE(ofType(first, QLatin1Char('B')), ofType(second, QLatin1Char('B')));
 
     // The file of before: both declarations between one record A and one record Z.
-    const QStringList both = first.mid(1, first.size() - 2) + second.mid(1, second.size() - 2);
-    QString z = QStringLiteral("Z") + QString(14, u' ');
-    for (const QChar type : QStringLiteral("BEFGH"))
-        z += QStringLiteral("%1").arg(ofType(both, type).size(), 9, 10, QLatin1Char('0'));
-    z = z.leftJustified(1897) + QStringLiteral("A");
-    QByteArray bytes;
-    for (const QString &record : QStringList{first.first()} + both + QStringList{z})
-        bytes += codepage::encode(record) + QByteArrayLiteral("\r\n");
     const QString path = office.root() + QStringLiteral("/both.001");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    writeFramed(path, first.first(),
+                first.mid(1, first.size() - 2) + second.mid(1, second.size() - 2));
 
     emptyYearDatabase();
     reload::IntakeState state = reload::beginLoad(DATABASE);
