@@ -461,6 +461,7 @@ TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
                            QStringLiteral("- Dic. da acquisire - ") + PERSON +
                                QStringLiteral(" ROSSI BIS                M.   ") + marks +
                                QStringLiteral(" (2)")}));
+    txtest::screenshot(window.get(), QStringLiteral("supricar_two_of_one_code"));
 
     const auto loadAs = [&](int row, const QString &code, int ordinal) {
         txtest::doubleClickLine(list1, row);
