@@ -869,7 +869,7 @@ protected:
     // Walks the steps from a fresh office; false with the failure reported when a check fails.
     // The steps come from `random` when `fixed` is empty.
     bool walk(const QString &title, QList<Step> fixed, std::mt19937 *random, int length,
-              bool verbose)
+              bool verbose, bool brief = false)
     {
         freshOffice();
         if (HasFatalFailure())
@@ -898,8 +898,12 @@ protected:
         for (int i = 0; i < done.size(); ++i)
             steps_ += "\n  " + std::to_string(i + 1) + ". " + done[i].text() +
                       (notes[i].isEmpty() ? "" : "  [" + notes[i].left(160).toStdString() + "]");
-        ADD_FAILURE() << title.toStdString() << ", steps:" << steps_ << "\nfails:\n  "
-                      << found.mid(0, 12).join(QStringLiteral("\n  ")).toStdString();
+        if (brief)
+            ADD_FAILURE() << title.toStdString() << ": " << done.last().text() << ": "
+                          << found.first().toStdString();
+        else
+            ADD_FAILURE() << title.toStdString() << ", steps:" << steps_ << "\nfails:\n  "
+                          << found.mid(0, 12).join(QStringLiteral("\n  ")).toStdString();
         return false;
     }
 
@@ -920,10 +924,10 @@ TEST_F(RowWalk, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
         const int length = 3 + int(random() % 6);
         if (one)
             std::cout << "seed " << seed << ":" << std::endl;
+        // The first few failures in full, the others one line each.
         if (!walk(QStringLiteral("seed %1 (TX_ROW_WALK_SEED=%1)").arg(seed), {}, &random, length,
-                  one) &&
-            ++failed >= 5)
-            break;
+                  one, failed >= 5))
+            ++failed;
     }
 }
 
