@@ -13,6 +13,9 @@ namespace {
 const QString PRESENTED_ELSEWHERE = QStringLiteral(" presentato da altra dichiarazione (ditta ");
 const QString OTHER_CFS = QStringLiteral("codice fiscale sostituto ");
 const QString UNREGISTERED = QStringLiteral("codice ditta senza anagrafica (sostituto ");
+const QString OTHER_DECLARATION =
+    QStringLiteral("codice ditta di una dichiarazione con altro codice fiscale (");
+const QString OLD_DECLARANT = QStringLiteral("codice fiscale dichiarante senza frontespizio ");
 const QString SECTION_ST = QStringLiteral("Quadro ST");
 const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
 // Where the kind stands in a left-out line: after the company code and the declarant's fiscal
@@ -125,6 +128,26 @@ QString paragraph(Kind kind, Run run)
                QStringLiteral("; se non servono, inserirlo cosi' e poi cancellarlo: le righe "
                               "vanno con lui. Poi ") +
                again(run) + QStringLiteral(". ") + fullImportReplaces();
+    case Kind::OtherDeclaration:
+        return QStringLiteral("Ditta con dichiarazione propria: le righe registrate sotto questa "
+                              "dichiarazione con il codice ditta di una dichiarazione con altro "
+                              "codice fiscale (per esempio di un sostituto che ha poi avuto una "
+                              "dichiarazione propria) non sono ") +
+               done(run) +
+               QStringLiteral(". Se appartengono a questa dichiarazione, importare di nuovo il "
+                              "sostituto presentato da essa (") +
+               item(FULL_IMPORT) + QStringLiteral(" o ") + item(SELECTIVE_IMPORT) +
+               QStringLiteral("), che le sostituisce, e ") + again(run) +
+               QStringLiteral("; altrimenti le elimina l'importazione completa della "
+                              "dichiarazione. ") +
+               fullImportReplaces();
+    case Kind::OldDeclarant:
+        return QStringLiteral("Codice fiscale dichiarante senza frontespizio: le righe rimaste "
+                              "sotto il codice fiscale che la dichiarazione aveva prima di un "
+                              "cambio, con un codice fiscale sostituto diverso da quello del "
+                              "dichiarante, non sono raggiungibili da alcuna gestione. Le "
+                              "elimina l'importazione completa della dichiarazione; poi ") +
+               again(run) + QStringLiteral(". ") + fullImportReplaces();
     case Kind::PresentedElsewhere:
         break;
     }
@@ -141,8 +164,8 @@ QString paragraph(Kind kind, Run run)
 // The kinds whose steps are imports, in the order their steps are told, ahead of the amounts too
 // wide and the other kinds: an import replaces rows, and with them whatever the office typed by
 // hand in the other steps.
-constexpr Kind IMPORTS[] = {Kind::OtherCfs, Kind::PresentedElsewhere, Kind::Unregistered,
-                            Kind::HeirWithoutDeceased};
+constexpr Kind IMPORTS[] = {Kind::OtherCfs,         Kind::OldDeclarant, Kind::PresentedElsewhere,
+                            Kind::OtherDeclaration, Kind::Unregistered, Kind::HeirWithoutDeceased};
 // The other kinds, in the order their steps are told.
 constexpr Kind BY_HAND[] = {Kind::NoPayee,    Kind::NoSelfEmployedPayee, Kind::NoType,
                             Kind::OrphanHeir, Kind::Incomplete,          Kind::Missing};
@@ -186,6 +209,17 @@ QString unregisteredReason(const QString &cfs)
     return UNREGISTERED + cfs.trimmed() + u')';
 }
 
+QString otherDeclarationReason(const QString &cfs, const QString &cfd)
+{
+    return OTHER_DECLARATION + cfd.trimmed() + QStringLiteral(", sostituto ") + cfs.trimmed() +
+           u')';
+}
+
+QString oldDeclarantReason(const QString &cfd, const QString &cfs)
+{
+    return OLD_DECLARANT + cfd.trimmed() + QStringLiteral(" (sostituto ") + cfs.trimmed() + u')';
+}
+
 QString orphanHeirReason(const QString &deceased)
 {
     const QString code = deceased.trimmed();
@@ -197,6 +231,10 @@ Kind kindOf(const QString &line)
 {
     if (line.contains(UNREGISTERED))
         return Kind::Unregistered;
+    if (line.contains(OTHER_DECLARATION))
+        return Kind::OtherDeclaration;
+    if (line.contains(OLD_DECLARANT))
+        return Kind::OldDeclarant;
     if (line.contains(PRESENTED_ELSEWHERE))
         return Kind::PresentedElsewhere;
     if (line.contains(QLatin1Char(' ') + OTHER_CFS))

@@ -39,6 +39,13 @@ QString presentedElsewhereReason(const QString &cfs, const QString &presenter);
 // holds, as an agent's once its row went with the declaration that presented it (the line names
 // the company code).
 QString unregisteredReason(const QString &cfs);
+// Why a row is left out whose company code has a cover page of its own under another fiscal
+// code, `cfd`, and no agent row (the line names the company code).
+QString otherDeclarationReason(const QString &cfs, const QString &cfd);
+// Why a row of the declarant or of one of its agents is left out that stands under a fiscal code
+// no cover page has, `cfd`, as the declarant's own rows under another CFS that a change of its
+// fiscal code leaves under the code of before.
+QString oldDeclarantReason(const QString &cfd, const QString &cfs);
 // An heir's reason, naming the deceased payee its registry row points to, so that the office
 // knows which payee to add; an heir that points to none has a reason of its own.
 QString orphanHeirReason(const QString &deceased);
@@ -55,6 +62,8 @@ enum class Kind {
     OtherCfs,            // under a fiscal code that is neither the declarant's nor the agent's
     PresentedElsewhere,  // of an agent that another declaration presents
     Unregistered,        // under a company code that no agent and no declaration holds
+    OtherDeclaration,    // under the company code of a declaration of another fiscal code
+    OldDeclarant,        // under a fiscal code that no cover page has
 };
 
 // The kind of a left-out line (as worklistsql::leftOutLine builds it).

@@ -2,6 +2,7 @@
 
 #include "db/prepared.h"
 #include "db/recordset.h"
+#include "declaration_rows.h"
 #include "left_out.h"
 #include "vb.h"
 
@@ -83,24 +84,12 @@ QString unwalkedPayeeReason(db::Database &database, const QString &codazi, const
     return reason;
 }
 
-void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
+void walkUnreached(db::Database &database, const char *table, const QString &codazi,
                    const QString &cfd, const UnreachedRow &meet)
 {
-    db::Recordset rows = database.openQuery(sql, {codazi, cfd});
-    for (; !rows.eof(); rows.moveNext()) {
-        const QString cfs = rows.text(QStringLiteral("CFS"));
-        const QVariant movedTo = rows.value(QStringLiteral("MOVEDTO"));
-        const QString rowCodazi = rows.text(QStringLiteral("CODAZI"));
-        QString reason;
-        if (!movedTo.isNull())
-            reason = leftout::presentedElsewhereReason(cfs, movedTo.toString());
-        else if (rows.value(QStringLiteral("HELD")).toInt() != 0)
-            reason = leftout::otherCfsReason(cfs, rowCodazi != codazi);
-        else
-            reason = leftout::unregisteredReason(cfs);
-        meet(rowCodazi, rows.text(QStringLiteral("ITEM")), reason);
-    }
-    rows.close();
+    declrows::walkNamed(
+        database, declrows::table(table), codazi, cfd,
+        [&meet](const declrows::NamedRow &row) { meet(row.codazi, row.item, row.reason); });
 }
 
 } // namespace worklistsql

@@ -85,55 +85,12 @@ inline const QString HEIR_CODES = QStringLiteral("SELECT CFP, PERC_13") + OWNER_
 void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi,
                 const std::function<void(const QString &cfp)> &meet);
 
-// The rows of a declaration that no owner's walk reaches: under the declarant's company code with
-// a CFS other than the declarant's, or under the company code of an agent the declaration presents
-// with a CFS other than that agent's; and the rows under the declarant's fiscal code of an agent
-// that another company code presents (moved there, or listed by the payroll export under both),
-// which no declaration's walk reaches while none under that code has this fiscal code. Such rows
-// are the agent's by its company code, whatever CFS they carry: a fiscal-code change of the agent
-// reaches only its rows under the declaration that presents it, and the rows it left must stay
-// named after it. And the rows under the declarant's fiscal code of a company code that no agent
-// row and no cover page holds, which no walk reaches and no window either. The runs name them
-// rather than pass over them, and delete none, since they may be wanted back; an import that
-// presents the agent by the declaration again replaces them. Bound with the declarant's company
-// code and fiscal code; each row gives its CODAZI, CFS, as ITEM the column that names it (the payee
-// of a certification, the period of a section ST line), for an agent presented elsewhere, as
-// MOVEDTO the company code that presents it, and as HELD 0 for a company code nobody holds.
-inline QString unreachedRows(const char *table, const char *item)
-{
-    return QStringLiteral(
-               // Under the declarant's or an agent's company code, with nobody's CFS.
-               "SELECT Q.CODAZI AS CODAZI, Q.CFS AS CFS, Q.%2 AS ITEM, NULL AS MOVEDTO, "
-               "1 AS HELD, Q.SEQ AS SEQ FROM %1 Q WHERE Q.CFD = ?2 AND (Q.CODAZI = ?1 OR Q.CODAZI "
-               "IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?1)) AND NOT (Q.CODAZI = ?1 "
-               "AND Q.CFS IS NOT NULL AND Q.CFS = ?2) AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI "
-               "A WHERE A.ASOST_10 = ?1 AND A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS) "
-               // An agent's, presented under a code with no cover page of this fiscal code.
-               // The registry of agents leads, so that each agent's rows are sought by their
-               // key: a scan of the rows by fiscal code alone would be made for every
-               // declaration of the run.
-               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, A.ASOST_10, 1, Q.SEQ FROM ANAGSOSTITUTI A "
-               "CROSS JOIN %1 Q WHERE Q.CODAZI = A.CODAZI AND Q.CFD = ?2 AND "
-               "A.ASOST_10 <> ?1 AND A.CODAZI <> ?1 AND A.CODAZI NOT IN (SELECT CODAZI FROM "
-               "ANAGSOSTITUTI WHERE ASOST_10 = ?1) AND NOT EXISTS (SELECT 1 FROM FRONTESPIZIO F "
-               "WHERE F.CFD = ?2 AND (F.CODAZI = A.ASOST_10 OR (F.CODAZI = A.CODAZI AND "
-               "Q.CFS = ?2))) "
-               // A company's whose code no agent row and no cover page holds, such as an
-               // agent's whose row went with the declaration that presented it. The table's
-               // company codes are stepped through by its key, one seek each, for the same
-               // reason.
-               "UNION ALL SELECT Q.CODAZI, Q.CFS, Q.%2, NULL, 0, Q.SEQ FROM (WITH RECURSIVE "
-               "K(CODE) AS (SELECT min(CODAZI) FROM %1 UNION ALL SELECT (SELECT min(CODAZI) "
-               "FROM %1 WHERE CODAZI > K.CODE) FROM K WHERE K.CODE IS NOT NULL) SELECT CODE "
-               "FROM K WHERE CODE IS NOT NULL AND CODE <> ?1 AND CODE NOT IN (SELECT CODAZI "
-               "FROM ANAGSOSTITUTI) AND CODE NOT IN (SELECT CODAZI FROM FRONTESPIZIO)) U "
-               "CROSS JOIN %1 Q WHERE Q.CODAZI = U.CODE AND Q.CFD = ?2 "
-               "ORDER BY CODAZI, CFS, ITEM, SEQ")
-        .arg(QLatin1String(table), QLatin1String(item));
-}
-inline const QString OTHER_CFS_EMPLOYEE_CERTIFICATIONS = unreachedRows("QUADROLDIP1", "CFP");
-inline const QString OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS = unreachedRows("QUADROLAUT", "CFP");
-inline const QString OTHER_CFS_SECTION_ST_LINES = unreachedRows("QUADROST", "ST_1");
+// The tables whose rows a declaration holds without reaching them are named by its runs
+// (declaration_rows.h): employee and self-employment certifications by payee, section ST lines by
+// period.
+inline constexpr const char *OTHER_CFS_EMPLOYEE_CERTIFICATIONS = "QUADROLDIP1";
+inline constexpr const char *OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS = "QUADROLAUT";
+inline constexpr const char *OTHER_CFS_SECTION_ST_LINES = "QUADROST";
 // How a left-out section ST line names its kind; its period stands where a payee would.
 inline const QString SECTION_ST = QStringLiteral("Quadro ST");
 // Why the employee list of a declaration could not take a certification of the payee `cfp` of
@@ -141,13 +98,12 @@ inline const QString SECTION_ST = QStringLiteral("Quadro ST");
 // the registry, has no type, or is an heir whose deceased payee is not there.
 QString unwalkedPayeeReason(db::Database &database, const QString &codazi, const QString &cfp);
 
-// Walks the rows of one of the queries above for the declaration (codazi, cfd): `meet` gets each
-// row's company code, its ITEM and why it is left out, with its CFS: not the declarant's (a row
-// under the declarant's code), not the agent's whose company code the row carries, an agent's that
-// another declaration presents, or of a company code nobody holds (the reasons of left_out.h).
+// Walks the rows of `table` (one of the three above) that the declaration (codazi, cfd) holds and
+// no walk of its owners reaches: `meet` gets each row's company code, its item (the payee, the
+// period) and why it is left out (the reasons of left_out.h).
 using UnreachedRow =
     std::function<void(const QString &rowCodazi, const QString &item, const QString &reason)>;
-void walkUnreached(db::Database &database, const QString &sql, const QString &codazi,
+void walkUnreached(db::Database &database, const char *table, const QString &codazi,
                    const QString &cfd, const UnreachedRow &meet);
 
 } // namespace worklistsql

@@ -1,6 +1,7 @@
 #include "cascades.h"
 
 #include "common.h"
+#include "declaration_rows.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "ui/kit.h"
@@ -15,56 +16,6 @@ namespace cover {
 namespace {
 
 using platform::CR;
-
-// The tables that hold a declaration's rows under its CODAZI and CFD, in the order the cascades
-// treat them. Section SX has no CFS and belongs to the declarant alone: no agent has SX rows.
-struct SectionTable
-{
-    const char *name;
-    bool hasCfs;
-};
-
-constexpr std::array<SectionTable, 7> SECTION_TABLES{{
-    {"QUADROLDIP1", true},
-    {"QUADROLDIP2", true},
-    {"QUADROLDIP3", true},
-    {"QUADROLDIP4", true},
-    {"QUADROLAUT", true},
-    {"QUADROST", true},
-    {"QUADROSX", false},
-}};
-
-QString tableName(const SectionTable &table)
-{
-    return QString::fromLatin1(table.name);
-}
-
-// The rows under the fiscal code ?2 that are the declaration (?1, ?2)'s to delete or move: those
-// of every company code but another cover page's of that fiscal code (the imports can make one)
-// and the agents that one presents.
-const QString NOT_OF_ANOTHER_COVER_PAGE = QStringLiteral(
-    "CFD = ?2 AND CODAZI NOT IN (SELECT F.CODAZI FROM FRONTESPIZIO F WHERE F.CFD = ?2 AND "
-    "F.CODAZI <> ?1) AND CODAZI NOT IN (SELECT A.CODAZI FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F "
-    "ON F.CODAZI = A.ASOST_10 WHERE F.CFD = ?2 AND F.CODAZI <> ?1)");
-
-struct Agent
-{
-    QString codazi;
-    QString cfs;
-};
-
-// The withholding agents presented by a declaration.
-QList<Agent> agentsOf(db::Database &database, const QString &codazi)
-{
-    QList<Agent> agents;
-    db::Recordset rs = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY rowid"),
-        {codazi});
-    for (; !rs.eof(); rs.moveNext())
-        agents.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFS"))});
-    rs.close();
-    return agents;
-}
 
 } // namespace
 
@@ -91,49 +42,10 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
     const QString newCode = fiscalKey(newCfd);
 
     db::Transaction transaction(database);
-
-    // The declarant: the cover page, then its own rows, which carry its code as CFS too.
+    // What the declaration holds moves before its cover page, which tells what it holds.
+    declrows::moveHeld(database, code, oldCode, newCode);
     database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ? AND CFD = ?"),
                      {newCode, code, oldCode});
-    for (const SectionTable &table : SECTION_TABLES) {
-        if (table.hasCfs) {
-            database.execute(QStringLiteral("UPDATE %1 SET CFD = ?, CFS = ? "
-                                            "WHERE CODAZI = ? AND CFD = ? AND CFS = ?")
-                                 .arg(tableName(table)),
-                             {newCode, newCode, code, oldCode, oldCode});
-        } else {
-            database.execute(QStringLiteral("UPDATE %1 SET CFD = ? WHERE CODAZI = ? AND CFD = ?")
-                                 .arg(tableName(table)),
-                             {newCode, code, oldCode});
-        }
-    }
-
-    // The agents keep their own CFS; only the declarant's code they carry changes. Their rows go
-    // by company code, which is the agent's alone, whatever CFS they carry: a correction of the
-    // agent's code made while another declaration presented it left its rows here with the code
-    // of before, and under the old fiscal code no declaration would reach or name them. The
-    // declarant's own code is no agent's: its rows under another CFS stay where they are.
-    for (const Agent &agent : agentsOf(database, code)) {
-        if (agent.codazi == code)
-            continue;
-        for (const SectionTable &table : SECTION_TABLES) {
-            if (!table.hasCfs)
-                continue;
-            database.execute(QStringLiteral("UPDATE %1 SET CFD = ? WHERE CODAZI = ? AND CFD = ?")
-                                 .arg(tableName(table)),
-                             {newCode, agent.codazi, oldCode});
-        }
-    }
-    // So do the rows of an agent that another declaration presents now, and of a company code
-    // that nobody holds: the runs of this declaration name them, under the old code none would.
-    // What the deletion of the declaration would take moves with it, but for the declarant's own
-    // rows under another CFS, which keep the old code.
-    for (const SectionTable &table : SECTION_TABLES)
-        database.execute(
-            QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CODAZI <> ?1 AND ").arg(tableName(table)) +
-                NOT_OF_ANOTHER_COVER_PAGE,
-            {code, oldCode, newCode});
-
     transaction.commit();
 }
 
@@ -149,22 +61,11 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
     if (!found.isValid())
         return false;
 
-    // The declarant's employee payees and those of the agents it presents.
-    const QList<Agent> agents = agentsOf(database, code);
-    database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
-    for (const Agent &agent : agents)
-        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agent.codazi});
-
-    // Every row under the declaration's fiscal code goes, whatever company code and CFS it
-    // carries: the declarant's own, its agents' under a code of before a correction, and those of
-    // an agent that has come to be presented by another declaration since, or whose registry row
-    // is gone. Left here, a full import that creates the declaration again and presents such an
-    // agent would find them beside what it brings. Only another cover page of the same fiscal
-    // code (the imports can make one) keeps its rows and those of the agents it presents.
-    for (const SectionTable &table : SECTION_TABLES)
-        database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(table)) +
-                             NOT_OF_ANOTHER_COVER_PAGE,
-                         {code, cf});
+    // The declarant's employee payees and those of the agents it presents, then every row it
+    // holds: another cover page of its fiscal code keeps the rest of the rows under that code.
+    for (const QString &company : declrows::companyCodes(database, code))
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {company});
+    declrows::deleteHeld(database, code, cf);
 
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),

@@ -48,20 +48,19 @@ ListLineKey listLineKey(const QString &line);
 
 // ---- database cascades (no window, no message) ----------------------------------------------
 
-// Moves the declaration (codazi, oldCfd) to newCfd: its cover page gets it in CFD; its own
-// certifications (QUADROLDIP1-4, QUADROLAUT) and section ST lines with CFS = oldCfd get it in
-// CFD and CFS; its section SX rows in CFD; every attached agent's certifications and section ST
-// lines (agent's CODAZI and oldCfd, whatever CFS they carry) in CFD only, and so every other row
-// under oldCfd of a company code other than the declarant's, but those of another cover page of
-// oldCfd and of the agents that one presents. Registries and payees are untouched.
+// Moves the declaration (codazi, oldCfd) to newCfd: its cover page gets it in CFD, and so does
+// every row it holds under the old code (declaration_rows.h); its own rows with CFS = oldCfd get
+// it in CFS as well. Its own rows under another CFS keep the old code, where its runs name them;
+// while another cover page of the old code stands, the rows of neither declaration stay with that
+// code. Registries and payees are untouched.
 // Keys are taken in their stored form (companyKey, fiscalKey). Throws on failure, having changed
 // nothing (a duplicate key, when rows already stand under the new code, is error 3022).
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
               const QString &newCfd);
 
-// Deletes the declaration (codazi, cfd): every certification, section ST and SX row under its
-// fiscal code, whatever company code and CFS it carries, but those of another cover page of the
-// same fiscal code and of the agents that one presents; its employee payees and those of each
+// Deletes the declaration (codazi, cfd): every certification, section ST and SX row it holds
+// (declaration_rows.h: while another cover page of its fiscal code stands, the rows under that
+// code of neither declaration stay with the code); its employee payees and those of each
 // attached agent, the agents themselves, and last its cover page. Self-employed payees stay.
 // False, with nothing deleted, when the cover page does not exist. Throws on failure, having
 // deleted nothing.

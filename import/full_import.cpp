@@ -1,5 +1,6 @@
 #include "full_import.h"
 
+#include "declaration_rows.h"
 #include "payee_counts.h"
 #include "section_flags.h"
 
@@ -31,15 +32,6 @@ const char *const EXPORT_FILES[11] = {
     "FRONTE.T07",  "SOSTITUT.T07", "QUADST.T07",  "QUADSX.T07",   "PARCELLE.T07", "QUADIP1.T07",
     "QUADIP2.T07", "QUADIP3.T07",  "QUADIP4.T07", "ANAGPARC.T07", "ANAGPERC.T07",
 };
-
-namespace {
-
-// The tables that hold a declaration's rows under its company code and fiscal code; section SX
-// belongs to the declarant alone.
-const char *const DECLARATION_TABLES[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
-                                          "QUADROLDIP4", "QUADROLAUT",  "QUADROST"};
-
-} // namespace
 
 FullImport::FullImport(db::Database &db, const QString &archive)
     : database(db), folder(archive), fronte(FRONTE, archive), sostitut(SOSTITUT, archive),
@@ -314,6 +306,9 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
                                    const QStringList &exported)
 {
     deleteCompanyRows({codazi}, cfd);
+    // The declarant's rows that a change of its fiscal code left under the code of before, with
+    // another CFS: its runs name them, and its import replaces them with the rest.
+    declrows::deleteUnderNoCoverPage(database, codazi);
     database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
                      {codazi, cfd});
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {codazi});
@@ -345,11 +340,7 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
 
 void FullImport::deleteCompanyRows(const QStringList &companyCodes, const QString &cfd)
 {
-    for (const QString &companyCode : companyCodes)
-        for (const char *table : DECLARATION_TABLES)
-            database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
-                                 .arg(QString::fromLatin1(table)),
-                             {companyCode, cfd});
+    declrows::deleteCompanyRows(database, companyCodes, cfd);
 }
 
 void FullImport::ACQFRONTESPIZIO()

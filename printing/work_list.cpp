@@ -166,11 +166,11 @@ QStringList unlistedEmployees(const QString &codazi, const QString &cfd, const Q
 
 namespace {
 
-QStringList otherCfsRows(const QString &codazi, const QString &cfd, const QString &sql,
+QStringList otherCfsRows(const QString &codazi, const QString &cfd, const char *table,
                          const QString &kind)
 {
     QStringList lines;
-    walkUnreached(DATABASE, sql, codazi, cfd,
+    walkUnreached(DATABASE, table, codazi, cfd,
                   [&](const QString &rowCodazi, const QString &item, const QString &reason) {
                       lines << leftOutLine(codazi, cfd, kind, item, reason, rowCodazi);
                   });

@@ -161,11 +161,11 @@ void recordUnlisted(const ListWriter &list, const Owner &owner, const OwnerCerti
     }
 }
 
-// The declaration's rows under its company code or an agent's that carry some other CFS: no
-// owner's walk lists them, so they are named rather than passed over.
-void recordOtherCfs(const QString &kind, const QString &sql, const QString &c, const QString &d)
+// The rows the declaration holds and no owner's walk lists (declaration_rows.h): they are
+// named rather than passed over.
+void recordOtherCfs(const QString &kind, const char *table, const QString &c, const QString &d)
 {
-    walkUnreached(DATABASE, sql, c, d,
+    walkUnreached(DATABASE, table, c, d,
                   [&kind](const QString &codazi, const QString &item, const QString &reason) {
                       recordLeftOut(codazi, kind, item, reason);
                   });

@@ -1,16 +1,12 @@
 #include "agents/agent_cascades.h"
 
+#include "declaration_rows.h"
 #include "payee_counts.h"
 #include "vb.h"
 
 namespace registries {
 
 namespace {
-
-// The tables whose rows belong to an agent by company code and fiscal code, in the order the
-// cascades visit them.
-constexpr const char *agentTables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
-                                       "QUADROLDIP4", "QUADROLAUT",  "QUADROST"};
 
 // The cover pages of the company that presents the agent (its ASOST_10), read from the agent's
 // row while it stands under the code it has.
@@ -40,11 +36,12 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
     db::Transaction transaction(database);
     const QList<payeecount::Declaration> presenting =
         presentingDeclarations(database, code, oldCode);
-    for (const char *table : agentTables)
-        database.execute(QStringLiteral("UPDATE %1 SET CFS = ? WHERE CODAZI = ? AND CFD = ? AND "
-                                        "CFS = ?")
-                             .arg(QLatin1String(table)),
-                         {newCode, code, declarant, oldCode});
+    for (const declrows::Table &table : declrows::TABLES)
+        if (table.hasCfs)
+            database.execute(QStringLiteral("UPDATE %1 SET CFS = ? WHERE CODAZI = ? AND CFD = ? "
+                                            "AND CFS = ?")
+                                 .arg(declrows::tableName(table)),
+                             {newCode, code, declarant, oldCode});
     database.execute(
         QStringLiteral("UPDATE ANAGSOSTITUTI SET CFS = ? WHERE CODAZI = ? AND CFS = ?"),
         {newCode, code, oldCode});
@@ -64,19 +61,14 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     // section ST flags and its payee counters count the agent's rows, which go with it.
     const QList<payeecount::Declaration> presenting =
         presentingDeclarations(database, code, fiscal);
-    for (const char *table : agentTables)
-        database.execute(
-            QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFS = ?").arg(QLatin1String(table)),
-            {code, fiscal});
     // Under the presenting declaration its rows go by its company code, which is the agent's
     // alone, whatever fiscal code they carry: a correction of its code made while another
     // declaration presented it left its rows here with the code of before, and with its row gone
     // no window would reach them.
+    QStringList presentingCfds;
     for (const payeecount::Declaration &declaration : presenting)
-        for (const char *table : agentTables)
-            database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
-                                 .arg(QLatin1String(table)),
-                             {code, declaration.cfd});
+        presentingCfds << declaration.cfd;
+    declrows::deleteAgentRows(database, code, fiscal, presentingCfds);
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
                      {code, fiscal});

@@ -654,8 +654,7 @@ protected:
     {
         struct Query
         {
-            const char *table, *item;
-            const QString &sql;
+            const char *table, *item, *sql;
         };
         const Query queries[] = {
             {"QUADROLDIP1", "CFP", worklistsql::OTHER_CFS_EMPLOYEE_CERTIFICATIONS},
@@ -705,7 +704,8 @@ protected:
     {
         struct Query
         {
-            const QString &sql, &kind;
+            const char *sql;
+            const QString &kind;
         };
         const Query queries[] = {
             {worklistsql::OTHER_CFS_EMPLOYEE_CERTIFICATIONS, worklistsql::EMPLOYEE},

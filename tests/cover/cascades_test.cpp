@@ -371,12 +371,9 @@ TEST_F(CascadeTest, ChangeToAQuotedCodeIsOnlyAValue)
     EXPECT_EQ(dump(), full);
     cover::CAMBIACF(DATABASE, A_CODE, A_CF, HOSTILE_CF);
     EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, HOSTILE_CF));
-    // The stray ST line never moved, so it is still there under the old code.
-    QStringList left;
-    for (const QString &line : full)
-        if (otherOnly.contains(line) || line.contains(QStringLiteral("CFS=") + STRAY_CF))
-            left << line;
-    EXPECT_EQ(dump(), left);
+    // The stray ST line stayed under the old code, which no cover page has: the declaration held
+    // it there, and it went with the declaration.
+    EXPECT_EQ(dump(), otherOnly);
 }
 
 TEST_F(CascadeTest, DeletionLeavesNothingOfTheDeclarationAndTheOtherWhole)
@@ -399,91 +396,134 @@ TEST_F(CascadeTest, DeletionTakesAnAgentsRowsWhateverFiscalCodeTheyCarry)
     EXPECT_EQ(dump(), otherOnly);
 }
 
-// Every row under A's fiscal code goes, whatever company code it carries: of an agent that B
-// presents now, and of a company code nobody holds. Another cover page of A's fiscal code keeps its
-// rows and those of the agent it presents.
-TEST_F(CascadeTest, DeletionTakesEveryRowUnderItsFiscalCodeButThoseOfAnotherCoverPageOfIt)
+class HeldRows : public CascadeTest
 {
-    const QString movedAgent = QStringLiteral("202"), nobody = QStringLiteral("399");
-    addAgent(movedAgent, fiscalKey(QStringLiteral("20202020202")), B_CODE);
-    addEmployeeCertification(movedAgent, A_CF, fiscalKey(QStringLiteral("20202020202")), payee(1));
-    addStLine(movedAgent, A_CF, fiscalKey(QStringLiteral("20202020202")));
-    addSelfEmploymentCertification(nobody, A_CF, STRAY_CF, payee(3));
-    addStLine(nobody, A_CF, STRAY_CF);
-    addSxRow(nobody, A_CF, QStringLiteral("001"));
-    const QStringList withMoved = [&] {
-        QStringList kept = otherOnly;
-        for (const QString &line : dump())
-            if (line.startsWith(QStringLiteral("ANAGSOSTITUTI")) &&
-                line.contains(QStringLiteral("CODAZI=") + movedAgent))
-                kept << line;
-        return kept;
-    }();
-
-    // The same fiscal code under company code 005, with an agent of its own.
-    const QString twin = QStringLiteral("005"), twinAgent = QStringLiteral("501");
-    const QString twinAgentCf = fiscalKey(QStringLiteral("50505050505"));
-    addDeclaration(twin, A_CF, QStringLiteral("ALFA DUE"));
-    addAgent(twinAgent, twinAgentCf, twin);
-    addEmployeeCertification(twin, A_CF, A_CF, payee(7));
-    addStLine(twinAgent, A_CF, twinAgentCf);
-    addSxRow(twin, A_CF, QStringLiteral("001"));
-    QStringList twinRows;
-    for (const QString &line : dump())
-        if (line.contains(QStringLiteral("CODAZI=") + twin) ||
-            line.contains(QStringLiteral("CODAZI=") + twinAgent))
-            twinRows << line;
-    ASSERT_EQ(twinRows.size(), 8);
-
-    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
-    QStringList left = dump();
-    for (const QString &line : std::as_const(twinRows))
-        EXPECT_TRUE(left.removeOne(line)) << "gone: " << line.toStdString();
-    std::sort(left.begin(), left.end());
-    QStringList expected = withMoved;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(left, expected);
-}
-
-// Rows under A's fiscal code move with A whatever CFS they carry: those of an agent of A whose
-// fiscal code was corrected while another declaration presented it (the code of before), of an
-// agent that B presents now, and of a company code nobody holds. The declarant's own row under a
-// CFS of nobody keeps the old code, and so do the rows of another cover page of A's old code and
-// of the agent it presents.
-TEST_F(CascadeTest, ChangeMovesEveryCompanysRowsUnderTheDeclarationWhateverFiscalCodeTheyCarry)
-{
-    const QString before = fiscalKey(QStringLiteral("10101010101"));
-    const QString movedAgent = QStringLiteral("202"), nobody = QStringLiteral("399");
-    const QString twin = QStringLiteral("005"), twinAgent = QStringLiteral("501");
-    addAgent(movedAgent, STRAY_CF, B_CODE);
-    addDeclaration(twin, A_CF, QStringLiteral("ALFA DUE"));
-    addAgent(twinAgent, fiscalKey(QStringLiteral("50505050505")), twin);
-    struct Moved
+protected:
+    // Rows under A's fiscal code of an agent that B presents now and of a company code nobody
+    // holds: A alone holds them and they go with it, whatever company code they carry. While
+    // another cover page of A's fiscal code stands they belong to neither and stay with the code;
+    // that one keeps its own rows and those of the agent it presents either way.
+    void deletionCase(bool withTwin)
     {
-        QString code, cfs;
-        bool moves;
-    };
-    const QList<Moved> rows{{AG1_CODE, before, true},
-                            {movedAgent, STRAY_CF, true},
-                            {nobody, STRAY_CF, true},
-                            {twin, A_CF, false},
-                            {twinAgent, fiscalKey(QStringLiteral("50505050505")), false}};
-    for (const Moved &r : rows) {
-        addEmployeeCertification(r.code, A_CF, r.cfs, payee(1));
-        addSelfEmploymentCertification(r.code, A_CF, r.cfs, payee(4));
-        addStLine(r.code, A_CF, r.cfs);
-    }
-    cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
-    for (const Moved &r : rows) {
-        for (const char *table : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
-            SCOPED_TRACE(r.code.toStdString() + " " + table);
-            EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, NEW_CF, r.cfs),
-                      r.moves ? 1 : 0);
-            EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, A_CF, r.cfs), r.moves ? 0 : 1);
+        {
+            SCOPED_TRACE(withTwin ? "another cover page of the code" : "the only cover page");
+            const QString movedAgent = QStringLiteral("202"), nobody = QStringLiteral("399");
+            addAgent(movedAgent, fiscalKey(QStringLiteral("20202020202")), B_CODE);
+            const QStringList withMoved = dump();
+            addEmployeeCertification(movedAgent, A_CF, fiscalKey(QStringLiteral("20202020202")),
+                                     payee(1));
+            addStLine(movedAgent, A_CF, fiscalKey(QStringLiteral("20202020202")));
+            addSelfEmploymentCertification(nobody, A_CF, STRAY_CF, payee(3));
+            addStLine(nobody, A_CF, STRAY_CF);
+            addSxRow(nobody, A_CF, QStringLiteral("001"));
+            QStringList unheld;
+            for (const QString &line : dump())
+                if (!withMoved.contains(line))
+                    unheld << line;
+
+            // The same fiscal code under company code 005, with an agent of its own.
+            const QString twin = QStringLiteral("005"), twinAgent = QStringLiteral("501");
+            const QString twinAgentCf = fiscalKey(QStringLiteral("50505050505"));
+            QStringList twinRows;
+            if (withTwin) {
+                addDeclaration(twin, A_CF, QStringLiteral("ALFA DUE"));
+                addAgent(twinAgent, twinAgentCf, twin);
+                addEmployeeCertification(twin, A_CF, A_CF, payee(7));
+                addStLine(twinAgent, A_CF, twinAgentCf);
+                addSxRow(twin, A_CF, QStringLiteral("001"));
+                for (const QString &line : dump())
+                    if (line.contains(QStringLiteral("CODAZI=") + twin) ||
+                        line.contains(QStringLiteral("CODAZI=") + twinAgent))
+                        twinRows << line;
+                ASSERT_EQ(twinRows.size(), 8);
+            }
+
+            EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
+            QStringList left = dump();
+            for (const QString &line : std::as_const(twinRows))
+                EXPECT_TRUE(left.removeOne(line)) << "gone: " << line.toStdString();
+            QStringList expected;
+            for (const QString &line : withMoved)
+                if (otherOnly.contains(line) ||
+                    (line.startsWith(QStringLiteral("ANAGSOSTITUTI")) &&
+                     line.contains(QStringLiteral("CODAZI=") + movedAgent)))
+                    expected << line;
+            if (withTwin)
+                expected << unheld;
+            std::sort(left.begin(), left.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(left, expected);
         }
     }
-    EXPECT_EQ(countRows(QStringLiteral("QUADROST"), A_CODE, A_CF, STRAY_CF), 1);
-    EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), twin, A_CF), 1);
+
+    // Rows under A's fiscal code move with A whatever CFS they carry: those of an agent of A whose
+    // fiscal code was corrected while another declaration presented it (the code of before), and,
+    // while A is the only cover page of its code, of an agent that B presents now and of a company
+    // code nobody holds. The declarant's own row under a CFS of nobody keeps the old code. Another
+    // cover page of A's old code keeps its rows and those of the agent it presents, and while it
+    // stands the rows that belong to neither stay with the code.
+    void changeCase(bool withTwin)
+    {
+        {
+            SCOPED_TRACE(withTwin ? "another cover page of the code" : "the only cover page");
+            const QString before = fiscalKey(QStringLiteral("10101010101"));
+            const QString movedAgent = QStringLiteral("202"), nobody = QStringLiteral("399");
+            const QString twin = QStringLiteral("005"), twinAgent = QStringLiteral("501");
+            addAgent(movedAgent, STRAY_CF, B_CODE);
+            if (withTwin) {
+                addDeclaration(twin, A_CF, QStringLiteral("ALFA DUE"));
+                addAgent(twinAgent, fiscalKey(QStringLiteral("50505050505")), twin);
+            }
+            struct Moved
+            {
+                QString code, cfs;
+                bool moves;
+            };
+            QList<Moved> rows{{AG1_CODE, before, true},
+                              {movedAgent, STRAY_CF, !withTwin},
+                              {nobody, STRAY_CF, !withTwin}};
+            if (withTwin)
+                rows << Moved{twin, A_CF, false}
+                     << Moved{twinAgent, fiscalKey(QStringLiteral("50505050505")), false};
+            for (const Moved &r : rows) {
+                addEmployeeCertification(r.code, A_CF, r.cfs, payee(1));
+                addSelfEmploymentCertification(r.code, A_CF, r.cfs, payee(4));
+                addStLine(r.code, A_CF, r.cfs);
+            }
+            cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
+            for (const Moved &r : rows) {
+                for (const char *table : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
+                    SCOPED_TRACE(r.code.toStdString() + " " + table);
+                    EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, NEW_CF, r.cfs),
+                              r.moves ? 1 : 0);
+                    EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, A_CF, r.cfs),
+                              r.moves ? 0 : 1);
+                }
+            }
+            EXPECT_EQ(countRows(QStringLiteral("QUADROST"), A_CODE, A_CF, STRAY_CF), 1);
+            EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), twin, A_CF), withTwin ? 1 : 0);
+        }
+    }
+};
+
+TEST_F(HeldRows, DeletionOfTheOnlyCoverPageOfItsCodeTakesEveryRowItHolds)
+{
+    deletionCase(false);
+}
+
+TEST_F(HeldRows, DeletionBesideAnotherCoverPageOfItsCodeLeavesTheRowsOfNeither)
+{
+    deletionCase(true);
+}
+
+TEST_F(HeldRows, ChangeOfTheOnlyCoverPageOfItsCodeMovesEveryRowItHolds)
+{
+    changeCase(false);
+}
+
+TEST_F(HeldRows, ChangeBesideAnotherCoverPageOfItsCodeLeavesTheRowsOfNeither)
+{
+    changeCase(true);
 }
 
 TEST_F(CascadeTest, DeletionOfADeclarationThatIsNotThereDeletesNothing)

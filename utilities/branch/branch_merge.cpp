@@ -1,5 +1,6 @@
 #include "branch_merge.h"
 
+#include "declaration_rows.h"
 #include "payee_counts.h"
 
 #include "db/database.h"
@@ -15,11 +16,6 @@
 namespace branch {
 
 namespace {
-
-// The tables whose rows carry a declarant (CFD) and an agent (CFS): certifications and
-// section ST.
-constexpr std::array<const char *, 6> SECTION_TABLES{"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
-                                                     "QUADROLDIP4", "QUADROLAUT",  "QUADROST"};
 
 constexpr std::array<const char *, 6> SX_ROW_FIELDS{"SX_2", "SX_3", "SX_4", "SX_5", "SX_6", "SX_7"};
 
@@ -203,20 +199,6 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
                          {change.value, codazi, cfd, change.seq});
 }
 
-void moveAgentSections(db::Database &database, const QString &agentCodazi, const QString &agentCfs,
-                       const QString &branchCfd, const QString &newCfd)
-{
-    // Under the branch the agent's rows go by its company code, which is the agent's alone,
-    // whatever CFS they carry: a correction of the agent's code made while another declaration
-    // presented it left its rows here with the code of before, and the branch's cover page goes.
-    for (const char *table : SECTION_TABLES)
-        database.execute(
-            QStringLiteral("UPDATE \"%1\" SET CFD = ? WHERE CODAZI = ? AND (CFS = ? OR "
-                           "CFD = ?)")
-                .arg(name(table)),
-            {newCfd, agentCodazi, agentCfs, branchCfd});
-}
-
 void recountCounters(db::Database &database, const QString &codazi, const QString &cfd)
 {
     payeecount::recountBoth(database, codazi, cfd);
@@ -263,29 +245,15 @@ void mergeBranches(db::Database &database, const CompanyKey &absorbing,
         database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ? WHERE CODAZI = ? AND "
                                         "CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE CODAZI = ?)"),
                          {absorbing.codazi, branch.codazi, absorbing.codazi});
-        for (const char *table : SECTION_TABLES)
-            database.execute(
-                QStringLiteral("UPDATE \"%1\" SET CODAZI = ?, CFD = ?, CFS = ? "
-                               "WHERE CODAZI = ? AND CFD = ?")
-                    .arg(name(table)),
-                {absorbing.codazi, absorbing.cfd, absorbing.cfd, branch.codazi, branch.cfd});
+        // The branch's rows, its agents' under its fiscal code and what else it alone held there;
+        // an agent's rows under another declaration stay with that one, which names them.
+        declrows::mergeBranchRows(database, branch.codazi, branch.cfd, absorbing.codazi,
+                                  absorbing.cfd);
         addBranchSx(database, totals, branch.codazi, branch.cfd);
         deleteBranchSx(database, branch.codazi, branch.cfd);
 
-        db::Recordset agents = database.openQuery(
-            QStringLiteral(
-                "SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY rowid"),
-            {branch.codazi});
-        QList<std::pair<QString, QString>> agentKeys;
-        for (; !agents.eof(); agents.moveNext())
-            agentKeys.append(
-                {agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
-        agents.close();
         database.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ? WHERE ASOST_10 = ?"),
                          {absorbing.codazi, branch.codazi});
-        for (const auto &[agentCodazi, agentCfs] : agentKeys)
-            moveAgentSections(database, agentCodazi, agentCfs, branch.cfd, absorbing.cfd);
-
         database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
                          {branch.codazi, branch.cfd});
     }

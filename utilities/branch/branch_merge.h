@@ -46,12 +46,6 @@ void deleteBranchSx(db::Database &database, const QString &codazi, const QString
 void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
             const QString &cfd);
 
-// Files every certification and section ST line of the agent (agentCodazi, agentCfs), whatever
-// its declarant, and every one of its company code under the branch's fiscal code branchCfd,
-// whatever CFS it carries, under the declarant newCfd.
-void moveAgentSections(db::Database &database, const QString &agentCodazi, const QString &agentCfs,
-                       const QString &branchCfd, const QString &newCfd);
-
 // Writes both families into FR_43/FR_64/FR_71 and FR_44/FR_65/FR_73 of the cover page, when
 // there is one.
 void recountCounters(db::Database &database, const QString &codazi, const QString &cfd);
@@ -72,7 +66,8 @@ QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
                          const QList<CompanyKey> &branches);
 
 // Merges the branches, in the order given, into the absorbing declaration: payees,
-// certifications, section ST lines, section SX amounts, agents and their sections; deletes the
+// certifications, section ST lines, section SX amounts, agents and their sections under the
+// branch's fiscal code, and the rows the branch alone held there (declaration_rows.h); deletes the
 // branches' cover pages and recounts the absorbing declaration's counters. All or nothing: on
 // any failure the database is left as it was and the error is thrown (db::DbError, or
 // MergeRefused for a company code another fiscal code holds). A branch payee whose fiscal code

@@ -148,7 +148,8 @@ protected:
         stLine(BR1.codazi, BR1.cfd, BR1.cfd);
         agent(QStringLiteral("AG1"), QStringLiteral("AGENT1          "), BR1.codazi);
         payee(QStringLiteral("AG1"), QStringLiteral("PAYEEG"));
-        // Filed under another declarant: it follows the agent all the same.
+        // Filed under a declarant no cover page has: it stays there, where the declaration that
+        // presents the agent names it.
         employee(QStringLiteral("AG1"), QStringLiteral("ELSEWHERE       "),
                  QStringLiteral("AGENT1          "), QStringLiteral("PAYEEG"));
         selfEmployed(QStringLiteral("AG1"), BR1.cfd, QStringLiteral("AGENT1          "),
@@ -205,15 +206,21 @@ TEST_F(BranchMerge, MovesEveryRowOfTheBranchesAndRecounts)
                          {ABS.codazi, ABS.cfd, ABS.cfd})
                       .toInt(),
                   0);
-        // The agent's rows: only CFD changes, whatever declarant they stood under.
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE CODAZI = 'AG1' AND "
-                                        "(CFD <> ? OR CFS <> 'AGENT1          ')")
+        // The agent's rows under the branch: only CFD changes. Its row under another declarant
+        // stays where it is.
+        EXPECT_EQ(scalar(QStringLiteral(
+                             "SELECT COUNT(*) FROM \"%1\" WHERE CODAZI = 'AG1' AND "
+                             "(CFD NOT IN (?, 'ELSEWHERE       ') OR CFS <> 'AGENT1          ')")
                              .arg(table),
                          {ABS.cfd})
                       .toInt(),
                   0);
     }
     EXPECT_EQ(count(QStringLiteral("QUADROLDIP1"), ABS.codazi), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = 'AG1' AND "
+                                    "CFD = 'ELSEWHERE       '"))
+                  .toInt(),
+              1);
     EXPECT_EQ(count(QStringLiteral("QUADROST"), ABS.codazi), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = 'AG1'"))
                   .toString(),
@@ -242,13 +249,12 @@ TEST_F(BranchMerge, MovesEveryRowOfTheBranchesAndRecounts)
                   .toInt(),
               0);
 
-    // Counters: PAYEEA (own), PAYEEB and PAY'C (moved), PAYEEG of the agent, filed elsewhere
-    // before the merge but under the absorbing code now = 4. Self-employed: FREEA, FREEB, FREEC
-    // own, FREEG of the agent = 4.
+    // Counters: PAYEEA (own), PAYEEB and PAY'C (moved) = 3; PAYEEG of the agent stays filed
+    // elsewhere. Self-employed: FREEA, FREEB, FREEC own, FREEG of the agent = 4.
     db::Recordset fr = database.openQuery(
         QStringLiteral("SELECT * FROM FRONTESPIZIO WHERE CODAZI = ?"), {ABS.codazi});
     for (const char *f : {"FR_43", "FR_64", "FR_71"})
-        EXPECT_EQ(fr.text(QLatin1String(f)), QStringLiteral("4")) << f;
+        EXPECT_EQ(fr.text(QLatin1String(f)), QStringLiteral("3")) << f;
     for (const char *f : {"FR_44", "FR_65", "FR_73"})
         EXPECT_EQ(fr.text(QLatin1String(f)), QStringLiteral("4")) << f;
     EXPECT_EQ(fr.text(QStringLiteral("FR_45")), QStringLiteral("1"));

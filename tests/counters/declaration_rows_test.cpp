@@ -1,0 +1,349 @@
+// Which rows a declaration holds, seen from the steps that delete, move or merge them: after each
+// step no row is doubled, none is taken from a declaration the step did not touch, and every row
+// is reached by a window or named by a run.
+
+#include "common.h"
+#include "cover/cascades.h"
+#include "left_out.h"
+#include "utilities/branch/branch_merge.h"
+#include "work_list_queries.h"
+
+#include "tests/support/temp_archive.h"
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &lines, std::ostream *os)
+{
+    for (const QString &line : lines)
+        *os << "\n  " << line.toStdString();
+}
+
+namespace {
+
+QString key16(const QString &code)
+{
+    return cover::fiscalKey(code);
+}
+
+const QString CF1 = key16(QStringLiteral("11111111111"));
+const QString CF4 = key16(QStringLiteral("44444444444"));
+const QString CF9 = key16(QStringLiteral("99999999999"));
+const QString SHARED = key16(QStringLiteral("55555555555"));
+const QString NEW_CF = key16(QStringLiteral("66666666666"));
+const QString CF2 = key16(QStringLiteral("22222222222"));
+const QString AG = key16(QStringLiteral("02020202020"));
+const QString AG7 = key16(QStringLiteral("07070707070"));
+const QString STRAY = key16(QStringLiteral("STRANIERO0000000"));
+const QString PAYEE = key16(QStringLiteral("RSSMRA80A01H501U"));
+
+// The tables a run names rows of, with the column that names a row.
+struct Named
+{
+    const char *table, *item;
+};
+constexpr Named NAMED[] = {{"QUADROLDIP1", "CFP"}, {"QUADROLAUT", "CFP"}, {"QUADROST", "ST_1"}};
+
+void cover(const QString &code, const QString &cfd)
+{
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, 'DITTA')"),
+        {code, cfd});
+}
+
+void agent(const QString &code, const QString &cfs, const QString &presentedBy)
+{
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES (?, ?, ?)"),
+        {code, cfs, presentedBy});
+}
+
+// An employee certification (its four rows), a fee and a section ST line of (code, cfd, cfs).
+void rows(const QString &code, const QString &cfd, const QString &cfs)
+{
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
+        {code, cfd, cfs, PAYEE});
+    const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+    for (int part = 2; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                        "VALUES (?, ?, ?, ?, ?)")
+                             .arg(part),
+                         {code, cfd, cfs, PAYEE, seq});
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
+        {code, cfd, cfs, PAYEE});
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES (?, ?, "
+                                    "?, '200701')"),
+                     {code, cfd, cfs});
+}
+
+// How many rows each table holds of (code, cfd, cfs), the four employee tables included; -1 when
+// the tables disagree.
+int count(const QString &code, const QString &cfd, const QString &cfs)
+{
+    int n = -2;
+    for (const char *table :
+         {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
+        const int here = DATABASE
+                             .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE CODAZI = ? "
+                                                    "AND CFD = ? AND CFS = ?")
+                                         .arg(QLatin1String(table)),
+                                     {code, cfd, cfs})
+                             .toInt();
+        n = n == -2 || n == here ? here : -1;
+    }
+    return n;
+}
+
+// What the runs of each declaration name, one line per row: the declaration, the table, the
+// row's company code, fiscal code and CFS and the reason.
+QStringList named()
+{
+    QStringList lines;
+    db::Recordset covers = DATABASE.openQuery(
+        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
+    for (; !covers.eof(); covers.moveNext()) {
+        const QString codazi = covers.text(QStringLiteral("CODAZI"));
+        const QString cfd = covers.text(QStringLiteral("CFD"));
+        for (const Named &n : NAMED)
+            worklistsql::walkUnreached(
+                DATABASE, n.table, codazi, cfd,
+                [&](const QString &rowCodazi, const QString &, const QString &reason) {
+                    lines << codazi + u' ' + QLatin1String(n.table) + u' ' + rowCodazi + u' ' +
+                                 reason;
+                });
+    }
+    covers.close();
+    return lines;
+}
+
+// The rows of the named tables that no declaration reaches (its own under its fiscal code, an
+// agent's it presents) and no run names.
+QStringList outOfSight()
+{
+    QStringList lost;
+    QStringList namedKeys;
+    db::Recordset covers =
+        DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO"));
+    QList<std::pair<QString, QString>> declarations;
+    for (; !covers.eof(); covers.moveNext())
+        declarations.append(
+            {covers.text(QStringLiteral("CODAZI")), covers.text(QStringLiteral("CFD"))});
+    covers.close();
+    for (const Named &n : NAMED) {
+        QStringList seen;
+        for (const auto &[codazi, cfd] : declarations)
+            worklistsql::walkUnreached(DATABASE, n.table, codazi, cfd,
+                                       [&](const QString &rowCodazi, const QString &item,
+                                           const QString &) { seen << rowCodazi + item; });
+        db::Recordset rs = DATABASE.openQuery(
+            QStringLiteral(
+                "SELECT Q.CODAZI, Q.CFD, Q.CFS, Q.%2 AS ITEM FROM %1 Q WHERE NOT EXISTS (SELECT 1 "
+                "FROM FRONTESPIZIO F WHERE F.CODAZI = Q.CODAZI AND F.CFD = Q.CFD AND Q.CFS = "
+                "Q.CFD) AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F ON "
+                "F.CODAZI = A.ASOST_10 WHERE A.CODAZI = Q.CODAZI AND A.CFS = Q.CFS AND F.CFD = "
+                "Q.CFD)")
+                .arg(QLatin1String(n.table), QLatin1String(n.item)));
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString code = rs.text(QStringLiteral("CODAZI"));
+            if (!seen.removeOne(code + rs.text(QStringLiteral("ITEM"))))
+                lost << QLatin1String(n.table) + u' ' + code + u' ' +
+                            rs.text(QStringLiteral("CFD")).trimmed() + u' ' +
+                            rs.text(QStringLiteral("CFS")).trimmed();
+        }
+        rs.close();
+    }
+    return lost;
+}
+
+void merge(const QString &branch, const QString &branchCfd, const QString &into,
+           const QString &intoCfd)
+{
+    branch::SxTotals totals;
+    branch::mergeBranches(DATABASE, {into, intoCfd}, {{branch, branchCfd}}, totals);
+}
+
+class DeclarationRows : public ::testing::Test
+{
+protected:
+    void SetUp() override { office.openYearDatabase(); }
+
+    // The lines of `named()` that name rows of `code` with a reason holding `reason`, by
+    // declaration.
+    static QStringList namedBy(const QString &declaration, const QString &code,
+                               const QString &reason)
+    {
+        QStringList out;
+        for (const QString &line : named())
+            if (line.startsWith(declaration + u' ') && line.section(u' ', 2, 2) == code &&
+                line.contains(reason))
+                out << line;
+        return out;
+    }
+
+    txtest::TempArchive office;
+};
+
+// Agent 002 was moved from 001 to 004 (a selective run brought its rows there); its rows under
+// 001 stay with 001, which names them. Merging 004 into 009 takes its rows under 004 only: a
+// merge that took every row of the agent whatever its declarant gave 009 each of them twice.
+TEST_F(DeclarationRows, AMergeMovesAnAgentsRowsUnderTheBranchOnly)
+{
+    cover(QStringLiteral("001"), CF1);
+    cover(QStringLiteral("004"), CF4);
+    cover(QStringLiteral("009"), CF9);
+    agent(QStringLiteral("002"), AG, QStringLiteral("004"));
+    rows(QStringLiteral("002"), CF1, AG);
+    rows(QStringLiteral("002"), CF4, AG);
+
+    merge(QStringLiteral("004"), CF4, QStringLiteral("009"), CF9);
+
+    EXPECT_EQ(count(QStringLiteral("002"), CF9, AG), 1);
+    EXPECT_EQ(count(QStringLiteral("002"), CF1, AG), 1);
+    EXPECT_EQ(namedBy(QStringLiteral("001"), QStringLiteral("002"),
+                      QStringLiteral("presentato da altra dichiarazione (ditta 009)"))
+                  .size(),
+              3);
+    EXPECT_EQ(outOfSight(), QStringList());
+}
+
+// Two cover pages of one fiscal code, 001 and 005. 005 presented agent 007, since moved to 009;
+// 007's rows stay under the shared code, and so does a row of company code 777 that nobody holds.
+// A step on one cover page leaves them with the code, where the other one names them.
+TEST_F(DeclarationRows, AStepOnOneOfTwoCoverPagesOfACodeLeavesTheOthersRowsWithTheCode)
+{
+    struct Step
+    {
+        const char *name;
+        std::function<void()> run;
+        QString stillNaming; // the cover page that names the rows afterwards
+    };
+    const QList<Step> steps{
+        {"deletion of 001",
+         [] { cover::deleteDeclaration(DATABASE, QStringLiteral("001"), SHARED); },
+         QStringLiteral("005")},
+        {"fiscal-code change of 001",
+         [] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), SHARED, NEW_CF); },
+         QStringLiteral("005")},
+        {"deletion of 005",
+         [] { cover::deleteDeclaration(DATABASE, QStringLiteral("005"), SHARED); },
+         QStringLiteral("001")},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO"));
+        DATABASE.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI"));
+        for (const char *t :
+             {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        cover(QStringLiteral("001"), SHARED);
+        cover(QStringLiteral("005"), SHARED);
+        cover(QStringLiteral("009"), CF9);
+        agent(QStringLiteral("007"), AG7, QStringLiteral("009"));
+        rows(QStringLiteral("001"), SHARED, SHARED);
+        rows(QStringLiteral("005"), SHARED, SHARED);
+        rows(QStringLiteral("007"), SHARED, AG7);
+        rows(QStringLiteral("777"), SHARED, AG7);
+
+        step.run();
+
+        EXPECT_EQ(count(QStringLiteral("007"), SHARED, AG7), 1);
+        EXPECT_EQ(count(QStringLiteral("777"), SHARED, AG7), 1);
+        EXPECT_EQ(
+            namedBy(step.stillNaming, QStringLiteral("007"), QStringLiteral("(ditta 009)")).size(),
+            3);
+        EXPECT_EQ(
+            namedBy(step.stillNaming, QStringLiteral("777"), QStringLiteral("senza anagrafica"))
+                .size(),
+            3);
+        // The other cover page's own rows are untouched.
+        const QString other = step.stillNaming;
+        EXPECT_EQ(count(other, SHARED, SHARED), 1);
+        EXPECT_EQ(outOfSight(), QStringList());
+    }
+}
+
+// Rows that no window reaches stay named by a run whatever step comes: a merge of the
+// declaration an agent left takes them with it, a company code that gets a cover page of its own
+// under another fiscal code does not hide them, and the declarant's own rows that a fiscal-code
+// change leaves under the old code are named by its runs, and go with its deletion.
+TEST_F(DeclarationRows, RowsNoWindowReachesStayNamedByARun)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> seed, step;
+        QString declaration, code, reason;
+    };
+    const QList<Case> cases{
+        {"the merge of the declaration an agent left",
+         [] {
+             cover(QStringLiteral("001"), CF1);
+             cover(QStringLiteral("004"), CF4);
+             cover(QStringLiteral("009"), CF9);
+             agent(QStringLiteral("002"), AG, QStringLiteral("004"));
+             rows(QStringLiteral("002"), CF1, AG);
+             rows(QStringLiteral("777"), CF1, AG);
+         },
+         [] { merge(QStringLiteral("001"), CF1, QStringLiteral("009"), CF9); },
+         QStringLiteral("009"), QStringLiteral("002"),
+         QStringLiteral("presentato da altra dichiarazione (ditta 004)")},
+        {"an agent's company code with a cover page of its own",
+         [] {
+             cover(QStringLiteral("001"), CF1);
+             cover(QStringLiteral("004"), CF4);
+             agent(QStringLiteral("002"), AG, QStringLiteral("004"));
+             rows(QStringLiteral("002"), CF1, AG);
+         },
+         [] { cover(QStringLiteral("002"), CF2); }, QStringLiteral("001"), QStringLiteral("002"),
+         QStringLiteral("presentato da altra dichiarazione (ditta 004)")},
+        {"a company code with a cover page of its own and no agent row",
+         [] {
+             cover(QStringLiteral("001"), CF1);
+             rows(QStringLiteral("002"), CF1, AG);
+         },
+         [] { cover(QStringLiteral("002"), CF2); }, QStringLiteral("001"), QStringLiteral("002"),
+         QStringLiteral("codice ditta di una dichiarazione con altro codice fiscale (22222222222")},
+        {"the declarant's own rows under another CFS after a fiscal-code change",
+         [] {
+             cover(QStringLiteral("001"), CF1);
+             rows(QStringLiteral("001"), CF1, CF1);
+             rows(QStringLiteral("001"), CF1, STRAY);
+         },
+         [] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), CF1, NEW_CF); },
+         QStringLiteral("001"), QStringLiteral("001"),
+         QStringLiteral("codice fiscale dichiarante senza frontespizio 11111111111")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        txtest::TempArchive fresh;
+        fresh.openYearDatabase();
+        c.seed();
+        c.step();
+        EXPECT_EQ(namedBy(c.declaration, c.code, c.reason).size(), 3)
+            << named().join(u'\n').toStdString();
+        EXPECT_EQ(outOfSight(), QStringList());
+    }
+}
+
+// What a fiscal-code change leaves under the old code goes with the declaration's deletion.
+TEST_F(DeclarationRows, TheDeletionTakesWhatTheChangeLeftUnderTheOldCode)
+{
+    cover(QStringLiteral("001"), CF1);
+    rows(QStringLiteral("001"), CF1, CF1);
+    rows(QStringLiteral("001"), CF1, STRAY);
+    cover::CAMBIACF(DATABASE, QStringLiteral("001"), CF1, NEW_CF);
+    ASSERT_EQ(count(QStringLiteral("001"), CF1, STRAY), 1);
+    ASSERT_TRUE(cover::deleteDeclaration(DATABASE, QStringLiteral("001"), NEW_CF));
+    EXPECT_EQ(count(QStringLiteral("001"), CF1, STRAY), 0);
+    EXPECT_EQ(count(QStringLiteral("001"), NEW_CF, NEW_CF), 0);
+}
+
+} // namespace
