@@ -22,7 +22,15 @@ const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
 // code in 16 columns.
 constexpr int KIND_AT = 21;
 
-enum Item { PAYEES, FEES, EMPLOYEE_CERTIFICATIONS, FULL_IMPORT, SELECTIVE_IMPORT, AGENTS };
+enum Item {
+    PAYEES,
+    FEES,
+    EMPLOYEE_CERTIFICATIONS,
+    FULL_IMPORT,
+    SELECTIVE_IMPORT,
+    AGENTS,
+    BRANCHES
+};
 
 // An item of the main menu, quoted as the steps name it.
 QString item(Item which)
@@ -183,7 +191,8 @@ QStringList menuItems()
             QStringLiteral("Importazione Selettiva dati per mod.") + tx::MODELLO +
                 QStringLiteral(" da Vendaro"),
             QStringLiteral("Sostituti  (anagrafiche di ditte da operazioni straordinarie e "
-                           "successioni)")};
+                           "successioni)"),
+            QStringLiteral("Accorpamento filiali")};
 }
 
 QString companyLead(const QString &codazi)
@@ -272,53 +281,136 @@ QString heading(Run run, bool sectionSt)
            done(run) + u':';
 }
 
-QStringList advice(Run run, const QStringList &lines, bool tooWide)
+namespace {
+
+// What to do, one paragraph for each kind of row among `shown` and `elsewhere` (the rows only the
+// printed summary names), for the declarations of a fiscal code already in the run and for those
+// with an amount too wide, in a fixed order: the imports first, as they replace what was typed by
+// hand in the other steps. A kind whose rows are all elsewhere says where they are, so that no
+// step speaks of a row the box does not show.
+QStringList steps(Run run, const QStringList &shown, const QStringList &elsewhere,
+                  bool sameFiscalCode, bool tooWide)
 {
-    bool present[KIND_COUNT] = {};
-    for (const QString &line : lines)
-        present[int(kindOf(line))] = true;
+    enum Seen { NOT_SEEN, SHOWN, ELSEWHERE };
+    Seen seen[KIND_COUNT] = {};
+    for (const QString &line : elsewhere)
+        seen[int(kindOf(line))] = ELSEWHERE;
+    for (const QString &line : shown)
+        seen[int(kindOf(line))] = SHOWN;
+    const auto told = [&](Kind kind) {
+        QString text = paragraph(kind, run);
+        if (seen[int(kind)] == ELSEWHERE)
+            text += QStringLiteral(" Le righe di questo tipo sono elencate nella stampa "
+                                   "riepilogativa.");
+        return text;
+    };
     QStringList out;
     for (Kind kind : IMPORTS)
-        if (present[int(kind)])
-            out << paragraph(kind, run);
+        if (seen[int(kind)] != NOT_SEEN)
+            out << told(kind);
+    if (sameFiscalCode)
+        out << sameFiscalCodeAdvice();
     if (tooWide)
         out << QStringLiteral("Importo troppo lungo: correggere gli importi indicati e ") +
                    again(run) + u'.';
     for (Kind kind : BY_HAND)
-        if (present[int(kind)])
-            out << paragraph(kind, run);
+        if (seen[int(kind)] != NOT_SEEN)
+            out << told(kind);
     return out;
 }
 
-QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
+// The box: each block under its title, its first `shown` lines and, past them, the pointer to
+// the summary; then the steps.
+QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsizetype shown)
 {
     using platform::CR;
-    if (lines.isEmpty() && tooWide.isEmpty())
+    if (lines.isEmpty() && outcome.tooWide.isEmpty() && outcome.sameFiscalCode.isEmpty())
         return {};
-    // The telematic run's box shows the first lines of each block, as its summary lists them
-    // all; the prints have nothing else that names them, and their box, which scrolls, shows
-    // every line.
-    const qsizetype shown = run == Run::Send ? 20 : std::numeric_limits<qsizetype>::max();
-    const auto block = [shown](const QString &title, const QStringList &rows) {
+    // The rows whose kinds have steps of their own, in sight or past the first lines.
+    QStringList inSight, elsewhere;
+    const auto block = [&](const QString &title, const QStringList &rows, bool kinds) {
         if (rows.isEmpty())
             return QString();
         QString text = title + CR + CR;
-        for (qsizetype i = 0; i < rows.size() && i < shown; ++i)
-            text += rows.at(i) + CR;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (i < shown)
+                text += rows.at(i) + CR;
+            if (kinds)
+                (i < shown ? inSight : elsewhere) << rows.at(i);
+        }
         if (rows.size() > shown)
             text += QStringLiteral("... e altre ") + QString::number(rows.size() - shown) +
                     QStringLiteral(" (vedere la stampa riepilogativa)") + CR;
         return text + CR;
     };
     const Parted rows = parted(lines);
-    return QStringLiteral("Attenzione !!!") + CR + CR +
-           block(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file "
-                                "telematico perche' un importo supera la lunghezza del proprio "
-                                "campo:"),
-                 tooWide) +
-           block(heading(run, false), rows.certifications) +
-           block(heading(run, true), rows.stLines) +
-           advice(run, lines, !tooWide.isEmpty()).join(CR + CR);
+    QString text = QStringLiteral("Attenzione !!!") + CR + CR +
+                   block(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel "
+                                        "file telematico perche' un importo supera la lunghezza "
+                                        "del proprio campo:"),
+                         outcome.tooWide, false) +
+                   block(sameFiscalCodeBoxHeading(), outcome.sameFiscalCode, false);
+    text += block(heading(run, false), rows.certifications, true);
+    text += block(heading(run, true), rows.stLines, true);
+    return text + steps(run, inSight, elsewhere, !outcome.sameFiscalCode.isEmpty(),
+                        !outcome.tooWide.isEmpty())
+                      .join(CR + CR);
+}
+
+// The telematic run's box shows the first lines of each block when its summary lists them all.
+constexpr qsizetype SHOWN_BESIDE_SUMMARY = 20;
+
+} // namespace
+
+QStringList advice(Run run, const QStringList &lines, bool tooWide)
+{
+    return steps(run, lines, {}, false, tooWide);
+}
+
+QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
+{
+    // The prints have nothing else that names their rows, and their box, which scrolls, shows
+    // every line.
+    if (run != Run::Send)
+        return box(run, lines, {tooWide, {}, false}, std::numeric_limits<qsizetype>::max());
+    return sendBoxText(lines, {tooWide, {}, true});
+}
+
+QString sendBoxText(const QStringList &lines, const SendOutcome &outcome)
+{
+    return box(Run::Send, lines, outcome,
+               outcome.summaryPrinted ? SHOWN_BESIDE_SUMMARY
+                                      : std::numeric_limits<qsizetype>::max());
+}
+
+QString sameFiscalCodeReason(const QString &kept)
+{
+    return QStringLiteral("stesso codice fiscale della ditta ") + kept +
+           QStringLiteral(", che la precede nella generazione");
+}
+
+QString sameFiscalCodeBoxHeading()
+{
+    return QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file telematico "
+                          "perche' un file porta una sola dichiarazione per codice fiscale del "
+                          "dichiarante:");
+}
+
+QString sameFiscalCodeSummaryHeading()
+{
+    return QStringLiteral("Dichiarazioni non inserite nei file (codice fiscale di una "
+                          "dichiarazione precedente):");
+}
+
+QString sameFiscalCodeAdvice()
+{
+    return QStringLiteral("Stesso codice fiscale: due frontespizi dello stesso dichiarante sono "
+                          "due dichiarazioni, e un file telematico ne porta una sola. Riunirli "
+                          "con ") +
+           item(BRANCHES) +
+           QStringLiteral(", scegliendo come azienda accorpatrice la ditta indicata nella riga "
+                          "dopo \"della ditta\" e accorpando in essa la ditta della riga; poi "
+                          "ripetere la generazione.");
 }
 
 QStringList wrapped(const QString &text, int width, int indent)

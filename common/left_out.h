@@ -99,6 +99,30 @@ QStringList advice(Run run, const QStringList &lines, bool tooWide = false);
 // them. Empty when nothing was left out.
 QString boxText(Run run, const QStringList &lines, const QStringList &tooWide = {});
 
+// What the telematic run's box tells besides the rows it left out: the declarations it left out
+// whole, and whether a printed summary follows the box.
+struct SendOutcome
+{
+    QStringList tooWide;        // an amount too wide for its field
+    QStringList sameFiscalCode; // the fiscal code of a declaration before it in the run
+    bool summaryPrinted = true; // false: the box is the only place that names the rows
+};
+
+// The telematic run's box: the blocks of boxText, the declarations of a fiscal code already in
+// the run under a heading of their own. With a summary to follow, each block shows its first
+// twenty lines and the summary the rest, and a step whose rows are all among the rest says so;
+// without one, the box names every row.
+QString sendBoxText(const QStringList &lines, const SendOutcome &outcome);
+
+// A declaration the telematic run leaves out because a declaration before it in the run, of
+// company code `kept`, has its fiscal code: a file carries one declaration for each declarant's
+// fiscal code. The reason on its line, the headings of the box and the summary, and the step that
+// clears it (the merge of the two companies).
+QString sameFiscalCodeReason(const QString &kept);
+QString sameFiscalCodeBoxHeading();
+QString sameFiscalCodeSummaryHeading();
+QString sameFiscalCodeAdvice();
+
 // A text broken between words into lines of at most `width` characters, the lines after the
 // first led by `indent` blanks within that width; a word longer than a line is cut.
 QStringList wrapped(const QString &text, int width, int indent);

@@ -40,7 +40,11 @@ QList<ListedDeclaration> listDeclarations(db::Database &database, const StagedCo
 QStringList declarationLines(db::Database &database);
 
 // Parts of a list line read back by position.
-QString lineFiscalCode(const QString &line);  // columns 23-38
-QString lineDescription(const QString &line); // columns 23-69, trimmed
+QString lineFiscalCode(const QString &line); // columns 23-38
+// Columns 103-106, trimmed: "(1)", "(2)" ... when the file carries more than one declaration of
+// the fiscal code, in file order; empty otherwise.
+QString lineOrdinal(const QString &line);
+// Columns 23-69, trimmed, and the ordinal when there is one.
+QString lineDescription(const QString &line);
 
 } // namespace reload

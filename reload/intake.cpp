@@ -401,7 +401,9 @@ private:
             kept.payee = qint32(c.payees.size() - 1);
             kept.seq = qint32(row.seq);
         }
-        if (c.runs.empty() || c.runs.back().cfd != row.cfd)
+        // A record B opens a run of its own: a second one of a declarant's code opens a second
+        // declaration of that code, which the list offers apart.
+        if (c.runs.empty() || c.runs.back().cfd != row.cfd || upper == 'B')
             c.runs.push_back({c.rows.size(), row.cfd});
         StagedCopy::Run &run = c.runs.back();
         run.types |= 1u << (upper - 'A');

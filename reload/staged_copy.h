@@ -33,7 +33,7 @@ struct StagedCopy
         qint32 seq = 0;
     };
 
-    // Consecutive rows of one declarant's code, exactly as staged.
+    // Consecutive rows of one declarant's code, exactly as staged; a record B begins a run.
     struct Run
     {
         std::size_t firstRow = 0;

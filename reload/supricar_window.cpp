@@ -422,7 +422,10 @@ void SUPRICAR::List1_DblClick()
         return;
     }
     caricalistadichesi();
-    Label9->setText(QStringLiteral(" Dichiarazione in caricamento: ") + vb::Mid(line, 23, 47));
+    // Two declarations of one fiscal code are told apart by their place in the file.
+    const QString ordinal = reload::lineOrdinal(line);
+    Label9->setText(QStringLiteral(" Dichiarazione in caricamento: ") + vb::Mid(line, 23, 47) +
+                    (ordinal.isEmpty() ? QString() : QStringLiteral(" ") + ordinal));
     FrameRichiesta->hide();
     FrameSelezCaric->show();
     FrameSelezCaric->raise();
@@ -589,7 +592,8 @@ void SUPRICAR::RICARICAMOD770()
     for (const QString &notice : loadContext.notices)
         MsgBox(notice, vbInformation, caption());
     if (loadContext.SWCARICATO == 1)
-        MsgBox(QStringLiteral("Dichiarazione:") + vb::Trim(vb::Left(RIGACARICATA, 47)) +
+        MsgBox(QStringLiteral("Dichiarazione:") +
+                   reload::lineDescription(reload::PREFISSOACQUISITA + RIGACARICATA) +
                    QStringLiteral(" acquisita"),
                vbInformation, caption());
 }

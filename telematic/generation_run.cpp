@@ -1,5 +1,6 @@
 #include "generation_run.h"
 
+#include "left_out.h"
 #include "part_builders.h"
 #include "record_engine.h"
 #include "section_flags.h"
@@ -9,10 +10,21 @@
 #include "work_list.h"
 #include "work_list_queries.h"
 
+#include <QHash>
+
 namespace {
 
 const QString SECTION_ST_QUERY = QStringLiteral(
     "SELECT * FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY ST_1, ST_10");
+
+// The fiscal codes of the run so far, as the tables compare them, each with the company code of
+// the first declaration that had it: the one the files carry.
+QHash<QString, QString> fiscalCodesOfRun;
+
+QString fiscalCodeKey(const QString &cfd)
+{
+    return vb::UCase(vb::Trim(cfd));
+}
 
 } // namespace
 
@@ -38,6 +50,8 @@ void beginStaging(int declarations)
     NCAMPI = 0;
     CERTIFICATIESCLUSI.clear();
     DICHIARAZIONIESCLUSE.clear();
+    DICHIARAZIONISTESSOCF.clear();
+    fiscalCodesOfRun.clear();
     CONTATORIDIFFORMI.clear();
     IMPORTOECCEDENTE.clear();
     AZIENDAESCLUSA.assign(size_t(declarations), false);
@@ -79,6 +93,18 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
     CFDCORRENTE = d;
     if (hooks.declaration)
         hooks.declaration(vb::Trim(vb::Mid(line, 1, 21)), vb::Trim(vb::Mid(line, 22)));
+
+    // A file carries one declaration for each declarant's fiscal code, and the files of one run
+    // go together: a second cover page of the code (the imports can make one) stays out whole,
+    // named with the company that keeps the code, until the two are merged.
+    const auto kept = fiscalCodesOfRun.constFind(fiscalCodeKey(d));
+    if (kept != fiscalCodesOfRun.constEnd() && *kept != c) {
+        DICHIARAZIONISTESSOCF.append(c + QStringLiteral(" ") + vb::Trim(d).leftJustified(16) +
+                                     QStringLiteral(" ") + leftout::sameFiscalCodeReason(*kept));
+        AZIENDAESCLUSA.at(size_t(index)) = true;
+        return;
+    }
+    fiscalCodesOfRun.insert(fiscalCodeKey(d), c);
 
     std::vector<AnnouncedPayees> announced;
     if (parts.cover) {

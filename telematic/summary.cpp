@@ -129,6 +129,8 @@ private:
         listing(QStringLiteral("Dichiarazioni non inserite nei file (importo troppo lungo per il "
                                "campo):"),
                 DICHIARAZIONIESCLUSE, leftout::advice(Run::Send, {}, true));
+        listing(leftout::sameFiscalCodeSummaryHeading(), DICHIARAZIONISTESSOCF,
+                {leftout::sameFiscalCodeAdvice()});
         const leftout::Parted rows = leftout::parted(CERTIFICATIESCLUSI);
         listing(QStringLiteral("Certificazioni non inserite nei file:"), rows.certifications,
                 leftout::advice(Run::Send, rows.certifications));

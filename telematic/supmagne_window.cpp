@@ -1247,15 +1247,17 @@ void SUPMAGNE::cmdgenera_Click()
             endStaging();
             staging.commit();
         }
-        busy.reset();
-        reportLeftOut(caption());
-        busy.emplace();
-        const QString drive = disketteDrive(DIRDESTINAZIONE);
-        // A run whose every declaration was left out for a wide amount has nothing to send.
+        // A run whose every declaration was left out has nothing to send: no file and no
+        // summary, so its box names every row it left out.
         const bool allLeftOut =
             !AZIENDAESCLUSA.empty() &&
             std::all_of(AZIENDAESCLUSA.begin(), AZIENDAESCLUSA.end(), [](bool out) { return out; });
-        if (SWGENERATO == 1 && !allLeftOut) {
+        const bool writes = SWGENERATO == 1 && !allLeftOut;
+        busy.reset();
+        reportLeftOut(caption(), writes);
+        busy.emplace();
+        const QString drive = disketteDrive(DIRDESTINAZIONE);
+        if (writes) {
             MAXRECORD = drive.isEmpty() ? 7892 : DISKETTE_RECORDS;
             FloppyWriterContext context;
             context.declarations = lines;

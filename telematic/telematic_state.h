@@ -46,11 +46,16 @@ extern QStringList CERTIFICATIESCLUSI;
 // The declarations the run left out whole because an amount does not fit its field: one line per
 // amount (declaration, kind, payee, field code, amount), for the same message and summary.
 extern QStringList DICHIARAZIONIESCLUSE;
+// The declarations the run left out whole because a declaration before them in the run has their
+// fiscal code (a file carries one declaration for each declarant): one line each (company code,
+// fiscal code, the company code kept), for the same message and summary.
+extern QStringList DICHIARAZIONISTESSOCF;
 // The declarations whose record B announces a number of payees other than the modules of records G
 // or H the run wrote for them: one line per counter (declaration, kind, the two numbers), for the
 // printed summary. The records stay as written; the office recounts on the cover page.
 extern QStringList CONTATORIDIFFORMI;
-// By position in the run: the declaration was left out so, and has no staged rows.
+// By position in the run: the declaration was left out for an amount too wide or for a fiscal
+// code already in the run, and has no staged rows.
 extern std::vector<bool> AZIENDAESCLUSA;
 
 // Records A and Z and the file writers.

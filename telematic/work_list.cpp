@@ -226,10 +226,10 @@ void recordUnreachedSectionStLines()
     recordOtherCfs(SECTION_ST, OTHER_CFS_SECTION_ST_LINES, CODAZICORRENTE, CFDCORRENTE);
 }
 
-void reportLeftOut(const QString &caption)
+void reportLeftOut(const QString &caption, bool summaryFollows)
 {
-    const QString text =
-        leftout::boxText(leftout::Run::Send, CERTIFICATIESCLUSI, DICHIARAZIONIESCLUSE);
+    const QString text = leftout::sendBoxText(
+        CERTIFICATIESCLUSI, {DICHIARAZIONIESCLUSE, DICHIARAZIONISTESSOCF, summaryFollows});
     if (!text.isEmpty())
         platform::MsgBox(text, platform::vbInformation + platform::msgListing, caption);
 }

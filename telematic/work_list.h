@@ -33,5 +33,7 @@ void recordLeftOut(const QString &codazi, const QString &kind, const QString &cf
 void recordCounterMismatch(const QString &kind, qint64 announced, qint64 written);
 
 // Shows what the run left out (the certifications and section ST lines, the declarations with an
-// amount too wide), when there is any, with what to do about it, under `caption`.
-void reportLeftOut(const QString &caption);
+// amount too wide or a fiscal code already in the run), when there is any, with what to do about
+// it, under `caption`. Without a summary to follow (`summaryFollows` false: no file is written),
+// the box names every row itself.
+void reportLeftOut(const QString &caption, bool summaryFollows = true);

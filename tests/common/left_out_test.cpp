@@ -173,8 +173,11 @@ TEST(LeftOut, StepsNameProgramsByTheirMenuItems)
     for (const KindCase &c : kindCases())
         lines << c.line;
     QSet<QString> named;
-    for (leftout::Run run : {leftout::Run::Send, leftout::Run::Print, leftout::Run::Total})
-        for (const QString &step : leftout::advice(run, lines, true)) {
+    for (leftout::Run run : {leftout::Run::Send, leftout::Run::Print, leftout::Run::Total}) {
+        QStringList steps = leftout::advice(run, lines, true);
+        // The telematic run's step for a second cover page of one fiscal code.
+        steps << leftout::sameFiscalCodeAdvice();
+        for (const QString &step : steps) {
             const QStringList parts = step.split(u'\'');
             // Apostrophes of the words ("e'", "l'anagrafica") stand beside letters; a quoted name
             // opens after a blank or a bracket.
@@ -186,6 +189,7 @@ TEST(LeftOut, StepsNameProgramsByTheirMenuItems)
                 }
             }
         }
+    }
     const QStringList items = leftout::menuItems();
     EXPECT_EQ(named, QSet<QString>(items.cbegin(), items.cend()));
 }
@@ -238,6 +242,78 @@ TEST(LeftOut, LongBlocksOfTheTelematicRunShowTheirFirstTwentyLines)
         EXPECT_EQ(printed.count(lines[0]), 23);
         EXPECT_FALSE(printed.contains(QStringLiteral("e altre")));
     }
+}
+
+// A step of the telematic run's box follows rows the box shows: a kind whose rows all lie past
+// the first twenty of their block, which only the printed summary names, says so.
+TEST(LeftOut, AStepWhoseRowsTheBoxDoesNotShowSaysTheSummaryListsThem)
+{
+    const QString noPayee = line(worklistsql::EMPLOYEE, QString::fromLatin1(leftout::NO_PAYEE));
+    const QString incomplete =
+        line(worklistsql::EMPLOYEE, QString::fromLatin1(leftout::INCOMPLETE));
+    const QString stLine = line(worklistsql::SECTION_ST, QString::fromLatin1(leftout::NO_PAYEE));
+    const QString pointer =
+        QStringLiteral(" Le righe di questo tipo sono elencate nella stampa riepilogativa.");
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        bool incompleteInSight;
+    } cases[] = {
+        {"the twenty-first certification", QStringList(20, noPayee) << incomplete, false},
+        {"the twentieth certification", QStringList(19, noPayee) << incomplete << noPayee, true},
+        // Section ST lines are a block of their own: the first of theirs is in sight.
+        {"the first section ST line after twenty certifications",
+         QStringList(20, noPayee) << QStringList(2, stLine), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString box = leftout::boxText(leftout::Run::Send, c.lines);
+        const QStringList steps = box.split(platform::CR + platform::CR);
+        for (const QString &step : steps) {
+            if (step.startsWith(QStringLiteral("Percettore lav.dip. non in anagrafica:")))
+                EXPECT_FALSE(step.endsWith(pointer)) << step.toStdString();
+            if (step.startsWith(QStringLiteral("Certificazione incompleta:")))
+                EXPECT_EQ(step.endsWith(pointer), !c.incompleteInSight) << step.toStdString();
+        }
+        EXPECT_EQ(box.count(pointer), c.incompleteInSight ? 0 : 1);
+        // The prints' boxes show every row, and no step points anywhere else.
+        EXPECT_FALSE(leftout::boxText(leftout::Run::Print, c.lines).contains(pointer));
+    }
+}
+
+// Without a summary to follow (no file was written), the telematic run's box names every row of
+// every block itself and points to nothing.
+TEST(LeftOut, WithoutASummaryTheTelematicBoxNamesEveryRow)
+{
+    QStringList lines;
+    for (int i = 0; i < 25; ++i)
+        lines << worklistsql::leftOutLine(QStringLiteral("001"), CFD, worklistsql::EMPLOYEE,
+                                          QStringLiteral("PAYEE%1").arg(i, 11, 10, QChar(u'0')),
+                                          QString::fromLatin1(leftout::NO_PAYEE),
+                                          QStringLiteral("001"));
+    QStringList tooWide, sameCode;
+    for (int i = 0; i < 22; ++i) {
+        tooWide << QStringLiteral("001 %1 campo DB0010%2 troppo lungo").arg(CFD).arg(i + 10);
+        sameCode << QStringLiteral("%1 %2 ").arg(i + 100).arg(CFD) +
+                        leftout::sameFiscalCodeReason(QStringLiteral("001"));
+    }
+    const QString box = leftout::sendBoxText(lines, {tooWide, sameCode, false});
+    for (const QString &row : lines + tooWide + sameCode)
+        EXPECT_EQ(box.count(row + platform::CR), 1) << row.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("stampa riepilogativa"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(leftout::sameFiscalCodeBoxHeading()));
+    EXPECT_TRUE(box.endsWith(leftout::sameFiscalCodeAdvice() + platform::CR + platform::CR +
+                             QStringLiteral("Importo troppo lungo: correggere gli importi "
+                                            "indicati e ripetere la generazione.") +
+                             platform::CR + platform::CR +
+                             leftout::advice(leftout::Run::Send, {lines.first()}).first()));
+
+    // With one to follow, the first twenty of each block and the rest in the summary.
+    const QString beside = leftout::sendBoxText(lines, {tooWide, sameCode, true});
+    EXPECT_EQ(beside.count(QStringLiteral(" (vedere la stampa riepilogativa)")), 3);
+    EXPECT_FALSE(beside.contains(lines.last()));
+    EXPECT_FALSE(beside.contains(sameCode.last()));
 }
 
 TEST(LeftOut, TextIsWrappedBetweenWordsWithinTheWidth)

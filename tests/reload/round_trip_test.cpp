@@ -1267,6 +1267,102 @@ TEST_F(WrittenAgain, AReloadedDeclarationAnnouncesItsRecordsUnderEverySendType)
     }
 }
 
+// A file written before a run kept one declaration for each fiscal code: two cover pages of one
+// code (001, and 008 that an earlier reload made of the same declaration, with its own agent) in
+// one file, one after the other. The reload lists each apart, loads each under the company code
+// chosen for it with its own rows and agent, and each written again alone gives the records it
+// was written with.
+TEST_F(WrittenAgain, TwoDeclarationsOfOneFiscalCodeInOneFileComeBackApart)
+{
+    const QString cfd = txtest::CFD_001.leftJustified(16);
+    const QString sample = office.root() + QStringLiteral("/sample.001");
+    QFile::remove(sample);
+    ASSERT_TRUE(QFile::rename(writeSampleFile(), sample));
+    reloadFile(sample, QStringLiteral("008"));
+    DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_3 = ? WHERE CODAZI = '008'"),
+                     {QStringLiteral("SECONDA SRL")});
+    DATABASE.execute(QStringLiteral("UPDATE QUADROLAUT SET LAUT_4 = LAUT_4 + 1 WHERE CODAZI <> "
+                                    "'001' AND CODAZI <> '005'"));
+    ASSERT_FALSE(
+        DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = '008'"))
+            .isNull());
+
+    // Each written alone, as a run writes them now.
+    const auto writtenAlone = [&](const QString &codazi, const QString &name) {
+        const QString path = office.root() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        EXPECT_TRUE(
+            QFile::rename(writeDeclarations({codazi + u' ' + cfd + QStringLiteral(" X")}), path));
+        return txtest::readTelematicFile(path);
+    };
+    const QStringList first = writtenAlone(QStringLiteral("001"), QStringLiteral("first.001"));
+    const QStringList second = writtenAlone(QStringLiteral("008"), QStringLiteral("second.001"));
+    ASSERT_EQ(ofType(first, QLatin1Char('B')).size(), 1);
+    ASSERT_EQ(ofType(second, QLatin1Char('B')).size(), 1);
+    ASSERT_NE(ofType(first, QLatin1Char('B')), ofType(second, QLatin1Char('B')));
+
+    // The file of before: both declarations between one record A and one record Z.
+    const QStringList both = first.mid(1, first.size() - 2) + second.mid(1, second.size() - 2);
+    QString z = QStringLiteral("Z") + QString(14, u' ');
+    for (const QChar type : QStringLiteral("BEFGH"))
+        z += QStringLiteral("%1").arg(ofType(both, type).size(), 9, 10, QLatin1Char('0'));
+    z = z.leftJustified(1897) + QStringLiteral("A");
+    QByteArray bytes;
+    for (const QString &record : QStringList{first.first()} + both + QStringList{z})
+        bytes += codepage::encode(record) + QByteArrayLiteral("\r\n");
+    const QString path = office.root() + QStringLiteral("/both.001");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    emptyYearDatabase();
+    reload::IntakeState state = reload::beginLoad(DATABASE);
+    reload::stageFiles(DATABASE, {reload::readChecked(path)}, state, true);
+    const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
+    ASSERT_EQ(listed.size(), 2);
+    // The last columns of a line tell the two apart by their place in the file.
+    EXPECT_EQ(listed[0].line.right(4), QStringLiteral(" (1)"));
+    EXPECT_EQ(listed[1].line.right(4), QStringLiteral(" (2)"));
+    EXPECT_EQ(listed[1].line.mid(39, 11), QStringLiteral("SECONDA SRL"));
+    EXPECT_LT(listed[0].rows.last, listed[1].rows.first);
+    const QList<reload::ListedDeclaration> copied =
+        reload::listDeclarations(DATABASE, state.staged.get());
+    ASSERT_EQ(copied.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(copied[i].line, listed[i].line);
+        EXPECT_EQ(copied[i].rows.first, listed[i].rows.first);
+        EXPECT_EQ(copied[i].rows.last, listed[i].rows.last);
+    }
+    for (int i = 0; i < 2; ++i) {
+        reload::LoadContext context;
+        context.intake = state.staged;
+        context.CODAZICARICO = i == 0 ? QStringLiteral("001") : QStringLiteral("008");
+        context.CFDCARICO = reload::lineFiscalCode(listed[i].line);
+        context.listLine = listed[i].line;
+        context.rows = listed[i].rows;
+        reload::RICARICAMOD770(DATABASE, context);
+        EXPECT_EQ(context.SWCARICATO, 1) << i;
+    }
+    // Each declaration presents its own agent, and holds its own rows under its own code.
+    EXPECT_EQ(txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI"),
+                             QStringLiteral("ASOST_10 = ?"), {QStringLiteral("001")})
+                  .size(),
+              1);
+    EXPECT_EQ(txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI"),
+                             QStringLiteral("ASOST_10 = ?"), {QStringLiteral("008")})
+                  .size(),
+              1);
+    const QStringList firstAgain =
+        writtenAlone(QStringLiteral("001"), QStringLiteral("again1.001"));
+    const QStringList secondAgain =
+        writtenAlone(QStringLiteral("008"), QStringLiteral("again2.001"));
+    const QStringList firstDiffers = compared(first, firstAgain);
+    EXPECT_TRUE(firstDiffers.isEmpty()) << firstDiffers.join(u'\n').toStdString();
+    const QStringList secondDiffers = compared(second, secondAgain);
+    EXPECT_TRUE(secondDiffers.isEmpty()) << secondDiffers.join(u'\n').toStdString();
+}
+
 } // namespace
 
 // A file that carries rows of a family for the declaration but no certification of it (payee data

@@ -435,6 +435,73 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
               QStringLiteral("Dato mancante"));
 }
 
+// A file with two declarations of one fiscal code (two cover pages of it written by one run):
+// each record B with the records after it is a declaration of its own, listed on a line of its own
+// with its place in the file, and loaded under the code chosen for it; neither takes the other's
+// rows, and the database holds both afterwards.
+TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
+{
+    TelematicRecord second = coverOfPerson();
+    second.put(95, 24, QStringLiteral("ROSSI BIS"));
+    const auto period = [](const char *month) {
+        TelematicRecord e(QLatin1Char('E'), PERSON);
+        e.slot(QStringLiteral("ST002001"), QString::fromLatin1(month));
+        return e;
+    };
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"),
+              txtest::telematicFile({coverOfPerson(), period("122006"), second, period("112006")}));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    QListWidget *list1 = list("List1");
+    const QString marks = QStringLiteral("    S        S    N      N      N");
+    EXPECT_EQ(txtest::listLines(list1),
+              QStringList({QStringLiteral("- Dic. da acquisire - ") + PERSON +
+                               QStringLiteral(" ROSSI                    M.   ") + marks +
+                               QStringLiteral(" (1)"),
+                           QStringLiteral("- Dic. da acquisire - ") + PERSON +
+                               QStringLiteral(" ROSSI BIS                M.   ") + marks +
+                               QStringLiteral(" (2)")}));
+
+    const auto loadAs = [&](int row, const QString &code, int ordinal) {
+        txtest::doubleClickLine(list1, row);
+        ASSERT_TRUE(shown("FrameSelezCaric"));
+        EXPECT_TRUE(find<QLabel>(QStringLiteral("Label9"))
+                        ->text()
+                        .endsWith(QStringLiteral(" (%1)").arg(ordinal)));
+        type("Text2", code);
+        office->dialogs.clear();
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("CmdConferma_1"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_TRUE(
+            office->dialogs.last().text.endsWith(QStringLiteral(" (%1) acquisita").arg(ordinal)))
+            << office->dialogs.last().text.toStdString();
+    };
+    // The second first: the list keeps its place for the one still to load.
+    loadAs(1, QStringLiteral("5"), 2);
+    ASSERT_EQ(txtest::lineStarting(list1, QStringLiteral("- Dic. da acquisire - ")), 1);
+    loadAs(1, QStringLiteral("1"), 1);
+    const auto periods = [](const char *codazi) {
+        QStringList out;
+        db::Recordset rs =
+            DATABASE.openQuery(QStringLiteral("SELECT ST_1 FROM QUADROST WHERE CODAZI = ?"),
+                               {QString::fromLatin1(codazi)});
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("ST_1"));
+        rs.close();
+        return out;
+    };
+    EXPECT_EQ(periods("001"), QStringList{QStringLiteral("200612")});
+    EXPECT_EQ(periods("005"), QStringList{QStringLiteral("200611")});
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT FR_3 FROM FRONTESPIZIO WHERE CODAZI = '005'"))
+                  .toString(),
+              QStringLiteral("ROSSI BIS"));
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO")).toInt(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(
+            txtest::listLines(list1).value(i).startsWith(QStringLiteral("- Dic. ACQUISITA    - ")));
+}
+
 TEST_F(ReloadWindow, ADriveWithoutMediumGoesBackToTheArchive)
 {
     open();

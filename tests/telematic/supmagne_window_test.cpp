@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -1208,6 +1210,159 @@ TEST_F(SendWindow, NoFileWhenEveryChosenDeclarationIsLeftOut)
     EXPECT_TRUE(
         QDir(office->archive()).entryList({QStringLiteral("MOD77007*")}, QDir::Files).isEmpty());
     EXPECT_TRUE(printer.endedJobs().isEmpty());
+}
+
+// Shows a box the run showed in the suite's own message box and saves its picture, when the tests
+// are asked for screenshots.
+void boxScreenshot(const txtest::Box &shown, const QString &name)
+{
+    if (qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
+        return;
+    Dialogs *scripted = &platform::dialogs();
+    setDialogs(nullptr);
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        txtest::screenshot(box, name);
+        box->reject();
+    });
+    poll.start();
+    MsgBox(shown.text, shown.icon + shown.buttons, shown.title);
+    setDialogs(scripted);
+}
+
+// Twenty-two certifications of the person whose payees the registry lacks, and an amount too wide
+// that leaves the declaration out whole.
+void addTooWideWithTwentyTwoLeftOut()
+{
+    addWideCertification(QStringLiteral("BNCLGU75B02F205X"));
+    for (int i = 0; i < 22; ++i)
+        addPersonCertification(QStringLiteral("NONINANAGR%1").arg(i, 6, 10, QChar(u'0')));
+}
+
+// A run that leaves out every declaration it was given writes no file and prints no summary: its
+// box names every row it left out, and points to no summary.
+TEST_F(SendWindow, WithoutAFileTheBoxNamesEveryRowLeftOut)
+{
+    office->openYearDatabase();
+    addTooWideWithTwentyTwoLeftOut();
+    CHIUDIDATABASE();
+
+    open();
+    doubleClick(list("List1"), txtest::lineStarting(list("List1"), QStringLiteral("001")));
+    click(QStringLiteral("Option3_1"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    const QString text = office->dialogs.last().text;
+    for (int i = 0; i < 22; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("NONINANAGR%1").arg(i, 6, 10, QChar(u'0')))) << i;
+    EXPECT_FALSE(text.contains(QStringLiteral("stampa riepilogativa"))) << text.toStdString();
+    EXPECT_TRUE(
+        QDir(office->archive()).entryList({QStringLiteral("MOD77007*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(printer.endedJobs().isEmpty());
+    boxScreenshot(office->dialogs.last(), QStringLiteral("txsend_box_nothing_written"));
+
+    // The same rows beside a declaration that is written: the box shows twenty and points to the
+    // summary, which prints every one.
+    office->dialogs.clear();
+    click(QStringLiteral("cmdseltutti"));
+    click(QStringLiteral("Option3_1"));
+    office->dialogs.answer(vbOK);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    const QString beside = office->dialogs.shown().first().text;
+    EXPECT_TRUE(beside.contains(QStringLiteral("... e altre 2 (vedere la stampa riepilogativa)")))
+        << beside.toStdString();
+    boxScreenshot(office->dialogs.shown().first(), QStringLiteral("txsend_box_with_summary"));
+    const QStringList lines = printer.endedJobs().value(0).lines();
+    const qsizetype heading =
+        lines.indexOf(QStringLiteral("Certificazioni non inserite nei file:"));
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(printedEntries(lines, heading + 1).size(), 22);
+}
+
+// Two cover pages of one fiscal code chosen for one run (an import can make them): the file
+// carries the first in the run's order, and the second, left out whole, is named in the box and in
+// the summary with the merge that clears it. The other declarations are written as before.
+TEST_F(SendWindow, ASecondCoverPageOfAFiscalCodeIsLeftOutAndNamed)
+{
+    office->openYearDatabase();
+    txtest::addRow(QStringLiteral("FRONTESPIZIO"), {{"CODAZI", "005"},
+                                                    {"CFD", cf16(PERSON)},
+                                                    {"FR_3", "Rossi"},
+                                                    {"FR_2", "Mario"},
+                                                    {"FR_14", "M"}});
+    txtest::addRow(QStringLiteral("PERCETTORI"), {{"CODAZI", "001"},
+                                                  {"CFP", cf16(QStringLiteral("BNCLGU75B02F205X"))},
+                                                  {"PERC_11", "D"},
+                                                  {"PERC_1", "B"}});
+    addPersonCertification(QStringLiteral("BNCLGU75B02F205X"));
+    CHIUDIDATABASE();
+
+    writeEverything(2);
+
+    const QStringList records = txtest::readTelematicFile(file(1));
+    QStringList declarants;
+    for (const QString &r : records)
+        if (r.at(0) == QLatin1Char('B'))
+            declarants << field(r, 2, 16);
+    declarants.sort();
+    EXPECT_EQ(declarants, QStringList({cf16(COMPANY), cf16(PERSON)}));
+    EXPECT_EQ(field(records.last(), 16, 9), QStringLiteral("000000002"));
+
+    const QString named = QStringLiteral("005 ") + PERSON +
+                          QStringLiteral(" stesso codice fiscale della ditta 001, che la precede "
+                                         "nella generazione");
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    const QString box = office->dialogs.shown().first().text;
+    EXPECT_TRUE(box.contains(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel "
+                                            "file telematico perche' un file porta una sola "
+                                            "dichiarazione per codice fiscale del dichiarante:") +
+                             CR + CR + named + CR))
+        << box.toStdString();
+    // One step, the merge: the file carries every certification of the declaration written.
+    const QString steps = box.mid(box.indexOf(named) + named.size());
+    EXPECT_TRUE(steps.startsWith(CR + CR + QStringLiteral("Stesso codice fiscale: ")))
+        << box.toStdString();
+    EXPECT_EQ(steps.count(CR + CR), 1) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("'Accorpamento filiali'"))) << box.toStdString();
+    boxScreenshot(office->dialogs.shown().first(), QStringLiteral("txsend_box_same_fiscal_code"));
+
+    const QStringList lines = printer.endedJobs().value(0).lines();
+    const qsizetype heading = lines.indexOf(QStringLiteral(
+        "Dichiarazioni non inserite nei file (codice fiscale di una dichiarazione precedente):"));
+    ASSERT_GE(heading, 0) << lines.join(u'\n').toStdString();
+    qsizetype end = 0;
+    EXPECT_EQ(printedEntries(lines, heading + 1, &end), QStringList{named});
+    EXPECT_TRUE(lines.mid(end).join(u' ').contains(QStringLiteral("'Accorpamento filiali'")));
+    // The file's block lists the declaration of the code that went into it, and not the other.
+    const auto listedUnderAFile = [&lines](const QString &codazi) {
+        return lines
+            .filter(QRegularExpression(QStringLiteral("^") + codazi + u' ' + PERSON +
+                                       QStringLiteral(" .* [SN] [SN] [SN] [SN] [SN]$")))
+            .size();
+    };
+    EXPECT_EQ(listedUnderAFile(QStringLiteral("001")), 1);
+    EXPECT_EQ(listedUnderAFile(QStringLiteral("005")), 0);
+
+    // The second alone is the run's first of its code, and goes into a file of its own.
+    removeTelematicFiles();
+    office->dialogs.clear();
+    doubleClick(list("List1"), txtest::lineStarting(list("List1"), QStringLiteral("005")));
+    click(QStringLiteral("Option3_1"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdgenera_0"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    const QStringList alone = txtest::readTelematicFile(file(1));
+    ASSERT_EQ(alone.size(), 3);
+    EXPECT_EQ(field(alone[1], 1, 17), QStringLiteral("B") + cf16(PERSON));
 }
 
 } // namespace
