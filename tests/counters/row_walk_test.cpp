@@ -13,8 +13,8 @@
 // each step, TX_ROW_WALK_SEQUENCES=<n> walks more seeds, TX_ROW_WALK_SKIP=<letters> leaves checks
 // out while looking for another fault.
 
-#include "branch/branch_merge.h"
 #include "agents/agent_cascades.h"
+#include "branch/branch_merge.h"
 #include "cascades.h"
 #include "declaration_list.h"
 #include "intake.h"
@@ -45,18 +45,18 @@ struct Company
     const char *codazi, *cf, *name, *presenter;
 };
 const Company DECLARATIONS[] = {
-    {"001", "10000000001", "DITTA UNO", ""},     {"002", "10000000002", "DITTA DUE", ""},
-    {"003", "10000000003", "DITTA TRE", ""},     {"004", "10000000004", "DITTA QUATTRO", ""},
+    {"001", "10000000001", "DITTA UNO", ""},    {"002", "10000000002", "DITTA DUE", ""},
+    {"003", "10000000003", "DITTA TRE", ""},    {"004", "10000000004", "DITTA QUATTRO", ""},
     {"005", "10000000001", "DITTA CINQUE", ""},
 };
 const Company AGENTS[] = {
-    {"011", "20000000011", "AGENTE UNO", "001"}, {"012", "20000000012", "AGENTE DUE", "002"},
-    {"013", "20000000013", "AGENTE TRE", "003"}, {"014", "20000000014", "AGENTE QUATTRO", "004"},
+    {"011", "20000000011", "AGENTE UNO", "001"},    {"012", "20000000012", "AGENTE DUE", "002"},
+    {"013", "20000000013", "AGENTE TRE", "003"},    {"014", "20000000014", "AGENTE QUATTRO", "004"},
     {"015", "20000000015", "AGENTE CINQUE", "005"},
 };
 // Declaration 004 is not in the office until an import adds it.
-const QStringList FIRST_OFFICE{QStringLiteral("001"), QStringLiteral("002"),
-                               QStringLiteral("003"), QStringLiteral("005")};
+const QStringList FIRST_OFFICE{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
+                               QStringLiteral("005")};
 
 const Company *companyOf(const QString &codazi)
 {
@@ -177,10 +177,9 @@ struct Step
     std::string text() const
     {
         static const char *const names[] = {
-            "full import of",    "selective run of",   "agent store of",
-            "agent code change", "agent deletion of",  "cover deletion of",
-            "cover code change", "merge into",         "payee deletion of",
-            "reload replacing",  "reload appending to"};
+            "full import of",    "selective run of",  "agent store of",     "agent code change",
+            "agent deletion of", "cover deletion of", "cover code change",  "merge into",
+            "payee deletion of", "reload replacing",  "reload appending to"};
         static const char *const sections[] = {"employees", "self-employed", "section ST"};
         QString t = QString::fromLatin1(names[int(kind)]) + u' ' + a;
         if (!b.isEmpty())
@@ -201,7 +200,7 @@ public:
     {
         const int choice = buttons & 7;
         return choice == platform::vbYesNo || choice == platform::vbYesNoCancel ? platform::vbYes
-                                                                               : platform::vbOK;
+                                                                                : platform::vbOK;
     }
     QString input(const QString &, const QString &, const QString &text) override { return text; }
 };
@@ -343,8 +342,7 @@ protected:
             }
             case Kind::Selective: {
                 const QString d = pick(all);
-                const QString chosen =
-                    random() % 2 ? d : QString::fromLatin1(pick(AGENTS).codazi);
+                const QString chosen = random() % 2 ? d : QString::fromLatin1(pick(AGENTS).codazi);
                 return {kind, d, chosen, payroll::Section(random() % 3)};
             }
             case Kind::AgentStore:
@@ -354,9 +352,9 @@ protected:
             case Kind::AgentCode:
                 if (agentCodes.isEmpty())
                     continue;
-                return {kind, pick(agentCodes),
-                        QStringLiteral("3%1").arg(random() % 10000000000ULL, 10, 10,
-                                                  QLatin1Char('0'))};
+                return {
+                    kind, pick(agentCodes),
+                    QStringLiteral("3%1").arg(random() % 10000000000ULL, 10, 10, QLatin1Char('0'))};
             case Kind::AgentDelete:
                 if (agentCodes.isEmpty())
                     continue;
@@ -368,9 +366,9 @@ protected:
             case Kind::CoverCode:
                 if (held.isEmpty())
                     continue;
-                return {kind, pick(held),
-                        QStringLiteral("4%1").arg(random() % 10000000000ULL, 10, 10,
-                                                  QLatin1Char('0'))};
+                return {
+                    kind, pick(held),
+                    QStringLiteral("4%1").arg(random() % 10000000000ULL, 10, 10, QLatin1Char('0'))};
             case Kind::Merge: {
                 if (held.size() < 2)
                     continue;
@@ -732,11 +730,10 @@ protected:
                                 {"QUADROST", "E", "ST_1", "ST_2"}};
         QList<TableRow> rows;
         for (const Table &t : tables) {
-            db::Recordset rs =
-                DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD, %2 AS ITEM, %3 AS AMOUNT "
-                                                  "FROM %1 ORDER BY CODAZI, CFD, ITEM")
-                                       .arg(QLatin1String(t.table), QLatin1String(t.item),
-                                            QLatin1String(t.amount)));
+            db::Recordset rs = DATABASE.openQuery(
+                QStringLiteral("SELECT CODAZI, CFD, %2 AS ITEM, %3 AS AMOUNT "
+                               "FROM %1 ORDER BY CODAZI, CFD, ITEM")
+                    .arg(QLatin1String(t.table), QLatin1String(t.item), QLatin1String(t.amount)));
             for (; !rs.eof(); rs.moveNext()) {
                 const QString cfd = rs.text(QStringLiteral("CFD"));
                 const QString item = rs.text(QStringLiteral("ITEM"));
@@ -805,10 +802,10 @@ protected:
                     e = e || r.startsWith(u'E');
                     f = f || r.startsWith(u'F');
                 }
-                const QVariantMap cover = rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"),
-                                                 QStringLiteral("CODAZI = ? AND CFD = ?"),
-                                                 {d.codazi, d.cfd})
-                                              .value(0);
+                const QVariantMap cover =
+                    rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"),
+                           QStringLiteral("CODAZI = ? AND CFD = ?"), {d.codazi, d.cfd})
+                        .value(0);
                 // A blank field is written as nothing: as a zero, or a mark not set.
                 const auto expect = [&](const auto &fields, const QString &value) {
                     for (const char *f : fields)
@@ -823,7 +820,8 @@ protected:
                 expect(SECTION_ST_FLAGS, e ? QStringLiteral("1") : QStringLiteral("0"));
                 expect(SECTION_SX_FLAGS, f ? QStringLiteral("1") : QStringLiteral("0"));
             }
-            if (checking('c') && !targeted.contains(d.codazi) && held.contains(d.codazi + u' ' + d.cfd) &&
+            if (checking('c') && !targeted.contains(d.codazi) &&
+                held.contains(d.codazi + u' ' + d.cfd) &&
                 held.value(d.codazi + u' ' + d.cfd) != heldRows(d))
                 found << QStringLiteral("(c) %1: its rows changed by a step on another").arg(who);
         }
@@ -889,8 +887,8 @@ protected:
             if (verbose)
                 std::cout << "  " << s.text() << (note.isEmpty() ? "" : "  [") << note.toStdString()
                           << (note.isEmpty() ? "" : "]") << std::endl;
-            found = faults(held, note.startsWith(QLatin1String("refused")) ? QStringList()
-                                                                           : targeted);
+            found =
+                faults(held, note.startsWith(QLatin1String("refused")) ? QStringList() : targeted);
         }
         if (found.isEmpty())
             return true;
@@ -932,3 +930,49 @@ TEST_F(RowWalk, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
 }
 
 } // namespace
+
+// Orders the walk found failing, each on its own.
+class RowWalkOrder : public RowWalk
+{
+protected:
+    void walkSteps(const QList<Step> &steps)
+    {
+        walk(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+             steps, nullptr, 0, false);
+    }
+};
+
+// Agent 015 moved from 005 to 002 by a selective run leaves its rows under 005's fiscal code; the
+// merge of 002 into 003 moves only those under 002's.
+TEST_F(RowWalkOrder, AMergeMovesAnAgentsRowsUnderTheBranchsFiscalCodeAlone)
+{
+    walkSteps({{Kind::Selective, "002", "015", payroll::Section::SelfEmployed},
+               {Kind::Merge, "003", "002"}});
+}
+
+// Two declarations of one fiscal code written to one file and loaded back each over itself.
+TEST_F(RowWalkOrder, AReloadKeepsTwoDeclarationsOfOneFiscalCodeApart)
+{
+    walkSteps({{Kind::ReloadReplace, "001,005", {}},
+               {Kind::Selective, "001", "015", payroll::Section::SectionST}});
+}
+
+// Agent 011 moved from 001 to 002 by the full import of 002, which then takes another fiscal code
+// and is merged into 005, of 001's code: the agent's rows it left under that code and those the
+// merge brings.
+// Disabled until the merge mends it.
+TEST_F(RowWalkOrder, DISABLED_AMergeIntoTheCodeAnAgentLeftRowsUnderHoldsThemOnce)
+{
+    walkSteps({{Kind::FullImport, "002", "011"},
+               {Kind::CoverCode, "002", "41112324221"},
+               {Kind::Merge, "005", "002"}});
+}
+
+// Declaration 001 written, deleted and loaded back: its agent 011 comes back under the first free
+// company code; a selective run of 011's section ST then brings the agent under its own code.
+// Disabled until the imports or the reload mend it.
+TEST_F(RowWalkOrder, DISABLED_AnAgentReloadedUnderAnotherCodeAndImportedAgainHoldsItsLineOnce)
+{
+    walkSteps({{Kind::ReloadAppend, "001", {}},
+               {Kind::Selective, "001", "011", payroll::Section::SectionST}});
+}
