@@ -134,16 +134,41 @@ void deleteUnderNoCoverPage(db::Database &database, const QString &companyCode)
 void mergeBranchRows(db::Database &database, const QString &branchCodazi, const QString &branchCfd,
                      const QString &codazi, const QString &cfd)
 {
+    // A company whose rows a cover page of the absorbing fiscal code reaches, as its own or as an
+    // agent's: rows of it under the branch would be reached there beside those it has.
+    const QString reachedThere = QStringLiteral(
+        "(%1.CODAZI IN (SELECT CODAZI FROM FRONTESPIZIO WHERE CFD = ?4) OR %1.CODAZI IN (SELECT "
+        "A.CODAZI FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F ON F.CODAZI = A.ASOST_10 WHERE F.CFD = "
+        "?4))");
+    const bool otherCode = !sameCode(branchCfd, cfd);
     for (const Table &t : TABLES) {
         if (!t.hasCfs)
             continue;
         const QString name = tableName(t);
-        // What the branch holds and is not its own under its code: its agents' rows and, while
-        // its cover page is the only one of the code, everyone else's rows there.
+        if (otherCode) {
+            // An agent of the branch that left rows under the absorbing code (moved away from
+            // that declaration, say) comes back with the rows the branch holds: those go, as the
+            // full import replaces an agent's rows it brings again, or it would have each twice.
+            database.execute(
+                QStringLiteral("DELETE FROM %1 WHERE CFD = ?2 AND CODAZI IN (SELECT CODAZI FROM "
+                               "ANAGSOSTITUTI WHERE ASOST_10 = ?1) AND EXISTS (SELECT 1 FROM %1 B "
+                               "WHERE B.CODAZI = %1.CODAZI AND B.CFD = ?3)")
+                    .arg(name),
+                {branchCodazi, cfd, branchCfd});
+        }
+        // The agents' rows under the branch's code, whatever CFS they carry.
+        database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CFD = ?2 AND CODAZI IN "
+                                        "(SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?1) "
+                                        "AND CODAZI <> ?1")
+                             .arg(name),
+                         {branchCodazi, branchCfd, cfd});
+        // What else the branch alone held there, but a company's that a cover page of the
+        // absorbing code reaches: those stay, under a code no cover page has once the branch's
+        // goes, where the declaration that reaches the company names them.
         database.execute(QStringLiteral("UPDATE %1 SET CFD = ?4 WHERE CFD = ?2 AND CODAZI <> ?1 "
-                                        "AND ")
+                                        "AND NOT ")
                                  .arg(name) +
-                             held(t),
+                             reachedThere.arg(name) + QStringLiteral(" AND ") + held(t),
                          {branchCodazi, branchCfd, codazi, cfd});
         // Its own rows left under a fiscal code no cover page has: with its cover page gone only
         // the absorbing company, whose they become, would name them.

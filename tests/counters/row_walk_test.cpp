@@ -960,8 +960,7 @@ TEST_F(RowWalkOrder, AReloadKeepsTwoDeclarationsOfOneFiscalCodeApart)
 // Agent 011 moved from 001 to 002 by the full import of 002, which then takes another fiscal code
 // and is merged into 005, of 001's code: the agent's rows it left under that code and those the
 // merge brings.
-// Disabled until the merge mends it.
-TEST_F(RowWalkOrder, DISABLED_AMergeIntoTheCodeAnAgentLeftRowsUnderHoldsThemOnce)
+TEST_F(RowWalkOrder, AMergeIntoTheCodeAnAgentLeftRowsUnderHoldsThemOnce)
 {
     walkSteps({{Kind::FullImport, "002", "011"},
                {Kind::CoverCode, "002", "41112324221"},
