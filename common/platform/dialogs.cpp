@@ -2,21 +2,27 @@
 
 #include "platform/printer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
+#include <QHash>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -27,6 +33,12 @@ namespace {
 constexpr int LISTING_COLUMNS = 132;
 // Room kept for the window manager's frame around the box, beyond its title bar.
 constexpr int FRAME_ROOM = 16;
+// The room the plain-text view keeps beside its widest line, in pixels: with less, it would let
+// the text slide sideways by that much.
+constexpr int VIEW_ROOM = 8;
+// How much further in than its row a listing row goes on when it does not fit the box: clear of
+// its first columns, so that its tail never reads as a row of its own.
+constexpr int CONTINUATION = 4;
 
 struct Choice
 {
@@ -57,45 +69,142 @@ QList<Choice> choicesOf(int buttons)
     return {{QDialogButtonBox::Ok, vbOK}};
 }
 
+// The widths of the box's text in its font, a character at a time, so that a text of thousands of
+// lines is measured quickly: most of its lines are known to fit without measuring them at all.
+class Widths
+{
+public:
+    explicit Widths(const QFont &font)
+        : metrics(font), widestCharacter(metrics.maxWidth()), fixedPitch(font.fixedPitch())
+    {}
+
+    // Whether `line` fits within `room` whatever its characters, without measuring it.
+    bool surelyWithin(QStringView line, qreal room) const
+    {
+        return line.size() * widestCharacter <= room;
+    }
+
+    // The width of `line`, or `cap` when it is wider.
+    qreal of(QStringView line, qreal cap)
+    {
+        qreal used = 0;
+        for (QChar c : line) {
+            used += of(c);
+            if (used >= cap)
+                return cap;
+        }
+        return used;
+    }
+
+    // `line` as the box shows it at a width of `room`: broken between words where it can, inside
+    // a word wider than the room otherwise, each part within the room; the parts after the first
+    // led by `indent` blanks.
+    QStringList broken(const QString &line, qreal room, int indent)
+    {
+        if (surelyWithin(line, room))
+            return {line};
+        const QString lead(indent, QLatin1Char(' '));
+        const qreal leadWidth = indent * of(QLatin1Char(' '));
+        QStringList parts;
+        qsizetype start = 0;
+        while (start < line.size()) {
+            const bool first = parts.isEmpty();
+            const qreal space = first ? room : room - leadWidth;
+            qsizetype end = start;
+            for (qreal used = 0; end < line.size() && used + of(line.at(end)) <= space; ++end)
+                used += of(line.at(end));
+            // Even a character wider than the room goes on a line of its own.
+            end = std::max(end, start + 1);
+            qsizetype cut = end;
+            if (end < line.size()) {
+                // Between words: after the last blank that follows some text of this part.
+                qsizetype text = start;
+                while (text < end && line.at(text) == QLatin1Char(' '))
+                    ++text;
+                const qsizetype blank = line.lastIndexOf(QLatin1Char(' '), end);
+                if (blank > text)
+                    cut = blank;
+            }
+            // The character widths add up to a little less than the text where the font kerns.
+            while (!fixedPitch && cut > start + 1 && measured(line.mid(start, cut - start)) > space)
+                --cut;
+            QString part = line.mid(start, cut - start);
+            while (part.size() > 1 && part.endsWith(QLatin1Char(' ')))
+                part.chop(1);
+            parts << (first ? part : lead + part);
+            start = cut;
+            while (start < line.size() && line.at(start) == QLatin1Char(' '))
+                ++start;
+        }
+        return parts.isEmpty() ? QStringList{line} : parts;
+    }
+
+private:
+    qreal measured(QStringView text) const { return metrics.horizontalAdvance(text.toString()); }
+
+    qreal of(QChar c)
+    {
+        auto known = widths.constFind(c.unicode());
+        if (known == widths.cend())
+            known = widths.insert(c.unicode(), metrics.horizontalAdvance(c));
+        return *known;
+    }
+
+    QFontMetricsF metrics;
+    qreal widestCharacter;
+    bool fixedPitch;
+    QHash<char16_t, qreal> widths;
+};
+
+// The blanks a listing row begins with.
+int leadingBlanks(const QString &line)
+{
+    int blanks = 0;
+    while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
+        ++blanks;
+    return blanks;
+}
+
 // The message box: the icon beside the text and the buttons below, as the Windows one. Unlike
 // QMessageBox, whose height follows its text past the edge of the screen, the text sits in an
 // area that scrolls when the screen has no room for all of it, so the buttons never leave the
-// screen and every line can be read.
+// screen and every line can be read. A line wider than the area goes on below, so that nothing
+// is cut: between words where it can, a listing's row indented under it. The area is a plain-text
+// view, which lays out only the lines in sight: a box that lists every row of a long run shows at
+// once and answers its buttons at once.
 class MessageBox : public QDialog
 {
 public:
     MessageBox(QWidget *parent, const QString &title, const QString &text, int icon, int buttons)
-        : QDialog(parent), choices(choicesOf(buttons))
+        : QDialog(parent), choices(choicesOf(buttons)), listing(buttons & msgListing)
     {
         setObjectName(QStringLiteral("MsgBox"));
         setWindowTitle(title);
-        QString shown = text;
+        shown = text;
         shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        label = new QLabel(shown);
-        label->setObjectName(QStringLiteral("MsgBoxText"));
-        // A text is shown as written: an angle bracket in a name is no markup.
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        if (buttons & msgListing) {
+        area = new QPlainTextEdit;
+        area->setObjectName(QStringLiteral("MsgBoxText"));
+        area->setReadOnly(true);
+        // The text reads as the Windows box's: on the box's own background, nothing to select.
+        area->setTextInteractionFlags(Qt::NoTextInteraction);
+        area->setFrameShape(QFrame::NoFrame);
+        QPalette colours = area->palette();
+        colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+        area->setPalette(colours);
+        area->document()->setDocumentMargin(0);
+        area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (listing) {
             QFont fixed(substituteFamily(QStringLiteral("Courier New")));
             fixed.setStyleHint(QFont::TypeWriter);
             fixed.setFixedPitch(true);
             fixed.setPointSizeF(8.25);
-            label->setFont(fixed);
+            area->setFont(fixed);
         }
-        scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("MsgBoxScroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidget(label);
         // The Tab key goes round the buttons alone, as in the Windows box: a text area that took
         // the focus would hold it unseen. Its keys are the box's own (keyPressEvent).
-        scroll->setFocusPolicy(Qt::NoFocus);
-        scroll->viewport()->setAutoFillBackground(false);
-        label->setAutoFillBackground(false);
+        area->setFocusPolicy(Qt::NoFocus);
 
         auto *layout = new QGridLayout(this);
         const QMessageBox::Icon shape = iconOf(icon);
@@ -105,7 +214,7 @@ public:
             picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             layout->addWidget(picture, 0, 0);
         }
-        layout->addWidget(scroll, 0, 1);
+        layout->addWidget(area, 0, 1);
         box = new QDialogButtonBox;
         box->setCenterButtons(
             style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
@@ -138,10 +247,11 @@ public:
     }
 
 protected:
-    // The page keys scroll a text that does not fit, whichever button holds the focus.
+    // The page keys scroll a text that does not fit, whichever button holds the focus. The letter
+    // a button's caption marks ("S" of "&Sì") presses it, alone as with Alt, as in the Windows box.
     void keyPressEvent(QKeyEvent *event) override
     {
-        QScrollBar *bar = scroll->verticalScrollBar();
+        QScrollBar *bar = area->verticalScrollBar();
         switch (event->key()) {
         case Qt::Key_PageDown:
             bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -150,8 +260,18 @@ protected:
             bar->triggerAction(QAbstractSlider::SliderPageStepSub);
             return;
         default:
-            QDialog::keyPressEvent(event);
+            break;
         }
+        if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+            for (QAbstractButton *b : box->buttons()) {
+                const QKeySequence letter = QKeySequence::mnemonic(b->text());
+                if (!letter.isEmpty() && letter[0].key() == event->key()) {
+                    b->click();
+                    return;
+                }
+            }
+        }
+        QDialog::keyPressEvent(event);
     }
 
 private:
@@ -173,45 +293,75 @@ private:
     }
 
     // The text as wide as its longest line, within a page's width for prose (as QMessageBox
-    // breaks it) or a listing's, and within the screen; as tall as it needs, within what the
-    // screen leaves beside the title bar and the buttons: beyond that it scrolls.
+    // breaks it) or a listing's, and within the screen; a wider line goes on below. As tall as it
+    // needs, within what the screen leaves beside the title bar and the buttons: beyond that it
+    // scrolls.
     void fit()
     {
         const QScreen *screen =
             parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
         const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
         layout()->activate();
-        const QFontMetrics metrics(label->font());
-        int natural = 0;
-        for (const QString &line : label->text().split(QLatin1Char('\n')))
-            natural = std::max(natural, metrics.horizontalAdvance(line));
-        const bool listing = label->font().fixedPitch();
+        Widths widths(area->font());
+        const QFontMetrics metrics(area->font());
         const int page = listing ? LISTING_COLUMNS * metrics.horizontalAdvance(QLatin1Char('M'))
                                  : std::min(room.width() / 2, 500);
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         // What the box needs beside the text: its margins, the icon, the buttons.
-        const QSize around = sizeHint() - scroll->sizeHint();
-        const int widest = room.width() - FRAME_ROOM - around.width() - scrollBar;
+        const QSize around = sizeHint() - area->sizeHint();
+        const int widest = room.width() - FRAME_ROOM - around.width() - scrollBar - VIEW_ROOM;
         const int tallest = room.height() - FRAME_ROOM -
                             style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) -
                             around.height();
-        int width = std::min({natural + 1, std::max(page, 1), widest});
+        const int cap = std::max(std::min(page, widest), 1);
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        qreal natural = 0;
+        for (const QString &line : lines) {
+            if (!widths.surelyWithin(line, natural))
+                natural = std::max(natural, widths.of(line, cap));
+            if (natural >= cap)
+                break;
+        }
+        int width = std::min(int(std::ceil(natural)) + 1, cap);
         const QFontMetrics titleMetrics(font());
         width =
             std::max(width, std::min(titleMetrics.horizontalAdvance(windowTitle()) + 50, widest) -
                                 around.width());
-        const int height = label->heightForWidth(width);
+
+        QStringList parts;
+        parts.reserve(lines.size());
+        const int columns = int(width / std::max(1, metrics.horizontalAdvance(QLatin1Char(' '))));
+        for (const QString &line : lines) {
+            const int indent =
+                listing ? std::min(leadingBlanks(line) + CONTINUATION, columns / 2) : 0;
+            parts << widths.broken(line, width, indent);
+        }
+        area->setPlainText(parts.join(QLatin1Char('\n')));
+
+        // The height of the lines, up to what the screen has room for: the view lays out no more.
+        // Each line as broken above is one line of the area, whatever width the view has now.
+        area->setLineWrapMode(QPlainTextEdit::NoWrap);
+        const QAbstractTextDocumentLayout *laid = area->document()->documentLayout();
+        qreal height = 0;
+        for (QTextBlock b = area->document()->firstBlock(); b.isValid() && height <= tallest;
+             b = b.next())
+            height += laid->blockBoundingRect(b).height();
+        // The lines come already broken to the area's width, a listing's rows indented as the
+        // view could not indent them, and much faster than the view breaks a line of many
+        // thousand characters; the view would still break a line the fonts made a pixel wider.
+        area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         const bool scrolls = height > tallest;
-        scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
-                                                   : Qt::ScrollBarAlwaysOff);
-        scroll->setFixedSize(width + (scrolls ? scrollBar : 0), scrolls ? tallest : height);
+        area->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        area->setFixedSize(width + VIEW_ROOM + (scrolls ? scrollBar : 0),
+                           scrolls ? tallest : int(std::ceil(height)) + 1);
         layout()->activate();
         setFixedSize(sizeHint());
     }
 
     QList<Choice> choices;
-    QLabel *label = nullptr;
-    QScrollArea *scroll = nullptr;
+    bool listing;
+    QString shown;
+    QPlainTextEdit *area = nullptr;
     QDialogButtonBox *box = nullptr;
     QDialogButtonBox::StandardButton pressed = QDialogButtonBox::NoButton;
 };

@@ -16,7 +16,9 @@ inline constexpr int vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamati
 inline constexpr int vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512;
 // Not a style of the Windows version: the text is a listing whose lines are laid out in columns,
 // as the fixed-column lists are. The box shows it in the lists' fixed-pitch font, so that the
-// columns stay aligned. It reaches Dialogs::message inside `buttons`, as the default button does.
+// columns stay aligned; a row wider than the box goes on below, indented further than the row, so
+// that its tail never reads as a row of its own. It reaches Dialogs::message inside `buttons`, as
+// the default button does.
 inline constexpr int msgListing = 0x1000000;
 inline constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6,
                      vbNo = 7;
@@ -24,8 +26,10 @@ inline constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore 
 // The line break of the programs' message texts.
 inline const QString CR = QStringLiteral("\r");
 
-// The Qt message box fits the screen whatever its text: a text taller than the screen leaves room
-// for scrolls inside the box, and the buttons stay in sight below it.
+// The suite's own message box answers as the Windows one (Enter on the button with the focus, the
+// letter a button's caption marks, with Alt or alone; Escape as its way out) and fits the screen
+// whatever its text: a line wider than the box goes on below it, nothing cut, and a text taller
+// than the screen scrolls inside the box, by the page keys too, with the buttons in sight below.
 class Dialogs
 {
 public:
@@ -36,7 +40,8 @@ public:
                           const QString &defaultText) = 0;
 };
 
-// The dialogs in use: the Qt ones unless a test has put its own in place.
+// The dialogs in use: the suite's own message box and Qt's input box, unless a test has put its
+// own in place.
 Dialogs &dialogs();
 void setDialogs(Dialogs *d);
 

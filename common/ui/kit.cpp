@@ -547,7 +547,8 @@ void clicked(QListWidget *list)
     }
 }
 
-bool movesTheLine(const QKeyEvent *key)
+// The arrows, the page keys, Home and End.
+bool stepsTheLine(const QKeyEvent *key)
 {
     switch (key->key()) {
     case Qt::Key_Up:
@@ -558,10 +559,15 @@ bool movesTheLine(const QKeyEvent *key)
     case Qt::Key_End:
         return true;
     default:
-        // A typed letter or figure looks for the next line that begins with it.
-        return !key->text().isEmpty() && key->text().at(0).isPrint() &&
-               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        return false;
     }
+}
+
+// A typed letter or figure, with which the item view looks for the next line that begins with it.
+bool seeksALine(const QKeyEvent *key)
+{
+    return !key->text().isEmpty() && key->text().at(0).isPrint() &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 class ListKeys : public QObject
@@ -595,7 +601,15 @@ protected:
             list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
                                                     QItemSelectionModel::NoUpdate);
         }
-        if (picksOneByOne(list) || !movesTheLine(key))
+        if (picksOneByOne(list)) {
+            if (!seeksALine(key))
+                return false;
+            seekWithoutPicking(list, event);
+            key->accept();
+            return true;
+        }
+        const bool steps = stepsTheLine(key);
+        if (!steps && !seeksALine(key))
             return false;
         const int before = chosenRow(list);
         // The list moves its line as it would; the move is then told as a click.
@@ -603,6 +617,21 @@ protected:
         deliver(list, event);
         // Whatever the list left to its parents has reached them already.
         key->accept();
+        if (alive && alive->isEnabled()) {
+            // A line the key reached without the item view choosing it (it was current already,
+            // as the only line is after End from no line, or the program dropped its choice) is
+            // chosen as any other line the key reaches, as the Windows list box has no current
+            // line that is not chosen: a window that hears the list's line change hears it too.
+            const QModelIndex current = alive->currentIndex();
+            QItemSelectionModel *lines = alive->selectionModel();
+            if (steps && current.isValid() && !lines->isSelected(current)) {
+                {
+                    const QSignalBlocker quiet(alive);
+                    lines->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+                }
+                lines->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+            }
+        }
         if (alive && alive->isEnabled()) {
             const int after = chosenRow(alive);
             if (after >= 0 && after != before)
@@ -634,6 +663,20 @@ private:
         inside = list;
         QCoreApplication::sendEvent(list, event);
         inside = outer;
+    }
+
+    // In a list whose lines are picked one by one, a typed letter or figure moves the current line
+    // only, as the Windows list box of that kind does: the item view's search would also pick or
+    // drop the line it reaches, so a clerk who typed his way to a name and pressed Space would end
+    // with picks he never made. The search runs as the item view's own, with nothing to pick.
+    void seekWithoutPicking(QListWidget *list, QEvent *event)
+    {
+        const QAbstractItemView::SelectionMode mode = list->selectionMode();
+        const QPointer<QListWidget> alive(list);
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        deliver(list, event);
+        if (alive)
+            alive->setSelectionMode(mode);
     }
 
     static void space(QListWidget *list)

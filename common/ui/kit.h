@@ -116,8 +116,10 @@ QListWidget *list(QWidget *parent, const QString &name, const Twips &at,
 // that moves the chosen line (the arrows, the page keys, Home and End, a typed letter) is a choice
 // of that line as a click on it is, and Space chooses the current line and does nothing else (the
 // item view would take it as the start of a search for a line beginning with a blank and choose
-// another line). A list whose lines are picked one by one (multi-selection) keeps its own keys,
-// Space picking or dropping the current line.
+// another line). A line a key reaches is chosen even when it was current already (End on a list of
+// one line with none current). A list whose lines are picked one by one (multi-selection) keeps
+// its own keys, but only a click or Space picks or drops a line: the other keys, a typed letter or
+// figure too, move the current line alone.
 
 // Runs `click` on a click on a line of `list` and whenever the keyboard chooses a line of it, so
 // that what a click shows or enables follows the line chosen either way; a move of the program's

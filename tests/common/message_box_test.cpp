@@ -1,23 +1,27 @@
 // The message box the programs show, for real: whatever its text, the box stays within the
-// screen, its buttons in sight, and a text taller than the screen leaves room for scrolls inside
-// it. The offscreen screen is 800 x 800; CTest runs these tests again on one of 800 x 600, the
-// smallest the launcher accepts, with window frames.
+// screen, its buttons in sight, a line wider than the box goes on below it, and a text taller than
+// the screen leaves room for scrolls inside it. The offscreen screen is 800 x 800; CTest runs these
+// tests again on one of 800 x 600, the smallest the launcher accepts, with window frames.
 
 #include "common/left_out.h"
 #include "common/work_list_queries.h"
 #include "platform/dialogs.h"
 #include "tests/support/layout_check.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -91,6 +95,61 @@ QString longestLeftOutText(leftout::Run run, int each)
     return leftout::boxText(run, lines, tooWide);
 }
 
+// The box's text area.
+QPlainTextEdit *areaOf(QDialog *box)
+{
+    return box->findChild<QPlainTextEdit *>(QStringLiteral("MsgBoxText"));
+}
+
+// The characters of a text but its blanks and line breaks: the box breaks a line too wide for it,
+// and a listing's row goes on indented.
+QString words(const QString &text)
+{
+    return QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// How far right the text reaches in the area, every line laid out as the area lays it out.
+qreal widestLine(QPlainTextEdit *area)
+{
+    qreal widest = 0;
+    QAbstractTextDocumentLayout *laid = area->document()->documentLayout();
+    for (QTextBlock b = area->document()->firstBlock(); b.isValid(); b = b.next()) {
+        laid->blockBoundingRect(b);
+        const QTextLayout *lines = b.layout();
+        for (int i = 0; i < lines->lineCount(); ++i)
+            widest = std::max(widest, lines->lineAt(i).x() + lines->lineAt(i).naturalTextWidth());
+    }
+    return widest;
+}
+
+// Whether the last line of the text comes whole into sight once the area is scrolled to its end.
+bool lastLineReached(QPlainTextEdit *area)
+{
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTextCursor end(area->document());
+    end.movePosition(QTextCursor::End);
+    return area->viewport()->rect().contains(area->cursorRect(end));
+}
+
+// The blocks of the area whose lines it has laid out.
+int laidOutBlocks(QPlainTextEdit *area)
+{
+    int laid = 0;
+    for (QTextBlock b = area->document()->firstBlock(); b.isValid(); b = b.next())
+        if (b.layout() && b.layout()->lineCount() > 0)
+            ++laid;
+    return laid;
+}
+
+int leadingBlanks(const QString &line)
+{
+    int blanks = 0;
+    while (blanks < line.size() && line.at(blanks) == u' ')
+        ++blanks;
+    return blanks;
+}
+
 QString fileList(int files)
 {
     QString text = QStringLiteral("Impossibile cancellare i file:") + CR + CR;
@@ -137,20 +196,17 @@ TEST(MessageBox, FitsTheScreenWithItsButtonsInSightWhateverItsText)
             EXPECT_TRUE(screen.contains(button));
             EXPECT_TRUE(box->geometry().contains(button));
 
-            auto *label = box->findChild<QLabel *>(QStringLiteral("MsgBoxText"));
-            auto *scroll = box->findChild<QScrollArea *>(QStringLiteral("MsgBoxScroll"));
-            ASSERT_NE(label, nullptr);
-            ASSERT_NE(scroll, nullptr);
-            EXPECT_EQ(label->text(), QString(c.text).replace(CR, QStringLiteral("\n")));
-            QScrollBar *bar = scroll->verticalScrollBar();
+            QPlainTextEdit *area = areaOf(box);
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(words(area->toPlainText()), words(c.text));
+            QScrollBar *bar = area->verticalScrollBar();
             EXPECT_EQ(bar->isVisible(), c.scrolls);
-            EXPECT_GE(bar->maximum() + scroll->viewport()->height(), label->height())
-                << "the last line can be scrolled into sight";
-            EXPECT_LE(label->width(), scroll->viewport()->width()) << "no line runs off the side";
+            EXPECT_EQ(bar->maximum() > 0, c.scrolls);
+            EXPECT_LE(widestLine(area), area->viewport()->width()) << "no line runs off the side";
             const QString name =
                 QStringLiteral("message_box_") + QString::fromLatin1(c.what).replace(u' ', u'_');
             txtest::screenshot(box, name);
-            bar->setValue(bar->maximum());
+            EXPECT_TRUE(lastLineReached(area)) << "the last line can be scrolled into sight";
             txtest::screenshot(box, name + QStringLiteral("_end"));
             QTest::mouseClick(ok, Qt::LeftButton);
         });
@@ -165,13 +221,13 @@ TEST(MessageBox, AListingKeepsItsColumns)
     const QString text = longestLeftOutText(leftout::Run::Send, 1);
     for (int listing : {msgListing, 0}) {
         showBox(text, vbInformation + listing, [&](QDialog *box) {
-            auto *label = box->findChild<QLabel *>(QStringLiteral("MsgBoxText"));
-            ASSERT_NE(label, nullptr);
-            const QFontInfo font(label->font());
+            QPlainTextEdit *area = areaOf(box);
+            ASSERT_NE(area, nullptr);
+            const QFontInfo font(area->font());
             EXPECT_EQ(font.fixedPitch(), listing != 0) << font.family().toStdString();
             if (listing) {
-                const QFontMetrics metrics(label->font());
-                EXPECT_GE(label->width(), 100 * metrics.horizontalAdvance(u'M'));
+                const QFontMetrics metrics(area->font());
+                EXPECT_GE(area->viewport()->width(), 100 * metrics.horizontalAdvance(u'M'));
             }
             box->reject();
         });
@@ -182,35 +238,35 @@ TEST(MessageBox, AListingKeepsItsColumns)
 // a text that does not fit from whichever button holds the focus.
 TEST(MessageBox, TabGoesRoundTheButtonsAndThePageKeysScroll)
 {
-    showBox(
-        longestLeftOutText(leftout::Run::Send, 25), vbYesNo + vbDefaultButton2 + msgListing,
-        [](QDialog *box) {
-            auto *buttons = box->findChild<QDialogButtonBox *>();
-            QPushButton *yes = buttons->button(QDialogButtonBox::Yes);
-            QPushButton *no = buttons->button(QDialogButtonBox::No);
-            ASSERT_TRUE(yes && no);
-            EXPECT_EQ(QApplication::focusWidget(), no);
-            QTest::keyClick(no, Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), yes);
-            QTest::keyClick(yes, Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), no);
-            QTest::keyClick(no, Qt::Key_Backtab);
-            EXPECT_EQ(QApplication::focusWidget(), yes);
+    showBox(longestLeftOutText(leftout::Run::Send, 25), vbYesNo + vbDefaultButton2 + msgListing,
+            [](QDialog *box) {
+                auto *buttons = box->findChild<QDialogButtonBox *>();
+                QPushButton *yes = buttons->button(QDialogButtonBox::Yes);
+                QPushButton *no = buttons->button(QDialogButtonBox::No);
+                ASSERT_TRUE(yes && no);
+                EXPECT_EQ(QApplication::focusWidget(), no);
+                QTest::keyClick(no, Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), yes);
+                QTest::keyClick(yes, Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), no);
+                QTest::keyClick(no, Qt::Key_Backtab);
+                EXPECT_EQ(QApplication::focusWidget(), yes);
 
-            QScrollBar *bar =
-                box->findChild<QScrollArea *>(QStringLiteral("MsgBoxScroll"))->verticalScrollBar();
-            ASSERT_GT(bar->maximum(), 0) << "the text scrolls";
-            EXPECT_EQ(bar->value(), 0);
-            QTest::keyClick(yes, Qt::Key_PageDown);
-            EXPECT_GT(bar->value(), 0);
-            QTest::keyClick(yes, Qt::Key_PageUp);
-            EXPECT_EQ(bar->value(), 0);
-            EXPECT_EQ(QApplication::focusWidget(), yes) << "the keys moved no focus";
-            box->reject();
-        });
+                QScrollBar *bar = areaOf(box)->verticalScrollBar();
+                ASSERT_GT(bar->maximum(), 0) << "the text scrolls";
+                EXPECT_EQ(bar->value(), 0);
+                QTest::keyClick(yes, Qt::Key_PageDown);
+                EXPECT_GT(bar->value(), 0);
+                QTest::keyClick(yes, Qt::Key_PageUp);
+                EXPECT_EQ(bar->value(), 0);
+                EXPECT_EQ(QApplication::focusWidget(), yes) << "the keys moved no focus";
+                box->reject();
+            });
 }
 
-// The answers of the Windows box: the default button as the style says, Escape as the way out.
+// The answers of the Windows box: the default button as the style says, Escape as the way out, the
+// letter a button's caption marks ("&Sì", "&No") alone as with Alt, from whichever button holds
+// the focus; a letter no caption marks leaves the box open.
 TEST(MessageBox, AnswersAsTheWindowsBox)
 {
     const struct
@@ -218,14 +274,24 @@ TEST(MessageBox, AnswersAsTheWindowsBox)
         const char *what;
         int style;
         int key; // 0: Enter on the button that holds the focus
-        int answer;
+        Qt::KeyboardModifiers modifiers;
+        int answer; // 0: the box stays open
     } cases[] = {
-        {"Enter on Yes", vbYesNo, 0, vbYes},
-        {"Enter on the second button", vbYesNo + vbDefaultButton2, 0, vbNo},
-        {"Escape on Yes/No", vbYesNo, Qt::Key_Escape, vbNo},
-        {"Escape on Yes/No/Cancel", vbYesNoCancel, Qt::Key_Escape, vbCancel},
-        {"Escape on OK", vbOKOnly, Qt::Key_Escape, vbOK},
-        {"Enter on Retry", vbRetryCancel, 0, vbRetry},
+        {"Enter on Yes", vbYesNo, 0, {}, vbYes},
+        {"Enter on the second button", vbYesNo + vbDefaultButton2, 0, {}, vbNo},
+        {"Escape on Yes/No", vbYesNo, Qt::Key_Escape, {}, vbNo},
+        {"Escape on Yes/No/Cancel", vbYesNoCancel, Qt::Key_Escape, {}, vbCancel},
+        {"Escape on OK", vbOKOnly, Qt::Key_Escape, {}, vbOK},
+        {"Enter on Retry", vbRetryCancel, 0, {}, vbRetry},
+        {"S on Yes/No", vbYesNo + vbDefaultButton2, Qt::Key_S, {}, vbYes},
+        {"N on Yes/No", vbYesNo, Qt::Key_N, {}, vbNo},
+        {"capital S on Yes/No", vbYesNo + vbDefaultButton2, Qt::Key_S, Qt::ShiftModifier, vbYes},
+        {"S on Yes/No/Cancel", vbYesNoCancel + vbDefaultButton3, Qt::Key_S, {}, vbYes},
+        {"N on Yes/No/Cancel", vbYesNoCancel, Qt::Key_N, {}, vbNo},
+        {"Alt+S on Yes/No", vbYesNo + vbDefaultButton2, Qt::Key_S, Qt::AltModifier, vbYes},
+        {"Alt+N on Yes/No", vbYesNo, Qt::Key_N, Qt::AltModifier, vbNo},
+        {"a letter no caption marks", vbYesNo, Qt::Key_X, {}, 0},
+        {"Ctrl+S", vbYesNo + vbDefaultButton2, Qt::Key_S, Qt::ControlModifier, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,10 +300,112 @@ TEST(MessageBox, AnswersAsTheWindowsBox)
                 QWidget *focus = QApplication::focusWidget();
                 ASSERT_NE(focus, nullptr);
                 EXPECT_TRUE(box->isAncestorOf(focus));
-                QTest::keyClick(focus, c.key ? Qt::Key(c.key) : Qt::Key_Return);
+                txtest::screenshot(
+                    box, QStringLiteral("message_box_question_") +
+                             QString::fromLatin1(c.what).replace(u' ', u'_').replace(u'/', u'_'));
+                QTest::keyClick(focus, c.key ? Qt::Key(c.key) : Qt::Key_Return, c.modifiers);
+                // Alt with a letter presses its button as a shortcut does, a moment later.
+                if (c.answer)
+                    EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }));
+                else
+                    EXPECT_TRUE(box->isVisible());
             });
-        EXPECT_EQ(answer, c.answer);
+        if (c.answer) {
+            EXPECT_EQ(answer, c.answer);
+        }
     }
+}
+
+// A line wider than the box goes on below, so that the whole of it can be read: a line of a
+// hundred thousand characters within a word or between words; a listing's row wider than the
+// box, at a page's width or on a small screen, goes on indented further than the row, so its tail
+// never reads as a row of its own.
+TEST(MessageBox, AWideLineGoesOnBelowWithNothingCut)
+{
+    QString manyWords;
+    while (manyWords.size() < 100000)
+        manyWords += QStringLiteral("contribuente ");
+    QString listing = QStringLiteral("Attenzione !!!") + CR + CR;
+    QStringList rows;
+    for (int i = 0; i < 30; ++i) {
+        const QString lead = i % 3 == 2 ? QStringLiteral("   ") : QString();
+        rows << lead + worklistsql::leftOutLine(
+                           QStringLiteral("001"), QStringLiteral("RSSMRA80A01H501U"),
+                           worklistsql::EMPLOYEE, QStringLiteral("BNCLGU75B02F205X"),
+                           QStringLiteral("percipiente con un codice fiscale che non risulta "
+                                          "nell'anagrafica dei percipienti della dichiarazione "
+                                          "e che quindi non e' stato inserito nel file telematico "
+                                          "(riga %1)")
+                               .arg(i),
+                           QStringLiteral("003"));
+    }
+    listing += rows.join(CR) + CR;
+    const struct
+    {
+        const char *what;
+        QString text;
+        int style;
+    } cases[] = {
+        {"a line of 100,000 characters", QString(100000, u'X'), vbExclamation},
+        {"a line of 100,000 characters in words", manyWords, vbExclamation},
+        {"listing rows over 132 columns", listing, vbInformation + msgListing},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(rows.first().size(), 132);
+        showBox(c.text, c.style, [&](QDialog *box) {
+            QPlainTextEdit *area = areaOf(box);
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
+            EXPECT_EQ(words(area->toPlainText()), words(c.text)) << "every word is shown";
+            EXPECT_LE(widestLine(area), area->viewport()->width()) << "no line runs off the side";
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "the text never slides aside";
+            EXPECT_TRUE(lastLineReached(area));
+            if (c.style & msgListing) {
+                // Each row begins a line of its own, and every line that goes on from it lies
+                // further in than the row.
+                const QStringList shown = area->toPlainText().split(u'\n');
+                int rowsSeen = 0, rowLead = -1, continued = 0;
+                for (const QString &line : shown) {
+                    if (line.trimmed().startsWith(QStringLiteral("001 "))) {
+                        ++rowsSeen;
+                        rowLead = leadingBlanks(line);
+                    } else if (rowLead >= 0 && !line.isEmpty()) {
+                        ++continued;
+                        EXPECT_GT(leadingBlanks(line), rowLead) << line.toStdString();
+                    }
+                }
+                EXPECT_EQ(rowsSeen, rows.size());
+                EXPECT_GE(continued, rows.size()) << "every row goes on below";
+            }
+            txtest::screenshot(box, QStringLiteral("message_box_wide_") +
+                                        QString::fromLatin1(c.what).replace(u' ', u'_'));
+            box->reject();
+        });
+    }
+}
+
+// A box that lists twenty thousand rows lays out only the lines in sight, so it shows at once,
+// and it answers at once.
+TEST(MessageBox, ABoxOfTwentyThousandLinesLaysOutOnlyWhatIsInSight)
+{
+    QStringList rows;
+    for (int i = 0; i < 20000; ++i)
+        rows << worklistsql::leftOutLine(
+            QStringLiteral("%1").arg(i % 1000, 3, 10, QChar(u'0')),
+            QStringLiteral("RSSMRA80A01H501U"), worklistsql::SELF_EMPLOYED,
+            QStringLiteral("BNCLGU75B02F205X"), QString::fromLatin1(leftout::NO_PAYEE),
+            QStringLiteral("001"));
+    const QString text = QStringLiteral("Attenzione !!!") + CR + CR + rows.join(CR);
+    const int answer = showBox(text, vbExclamation + vbYesNo + msgListing, [&](QDialog *box) {
+        QPlainTextEdit *area = areaOf(box);
+        ASSERT_NE(area, nullptr);
+        EXPECT_GE(area->document()->blockCount(), 20000);
+        const int inSight = area->viewport()->height() / area->fontMetrics().lineSpacing() + 1;
+        EXPECT_LE(laidOutBlocks(area), 4 * inSight) << "only the lines in sight are laid out";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+    });
+    EXPECT_EQ(answer, vbNo);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "common/platform/printer.h"
 #include "common/ui/kit.h"
 #include "common/vb.h"
+#include "tests/support/layout_check.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_archive.h"
 
@@ -18,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 #include <functional>
 #include <stdexcept>
@@ -193,7 +196,8 @@ TEST(Kit, RefusedStoreSaysSoAndReloadsOnlyWhenAsked)
 
 namespace {
 
-// A list of `lines` lines built by the kit in a window shown and active, with its clicks counted.
+// A list of `lines` lines built by the kit in a window shown and active, with its clicks counted:
+// three names, then lines that begin with a figure.
 struct KeyedList
 {
     explicit KeyedList(bool oneByOne, int lines = 40)
@@ -202,53 +206,131 @@ struct KeyedList
         list = kit::list(&window, QStringLiteral("List1"), {0, 0, 4000, 2000});
         if (oneByOne)
             list->setSelectionMode(QAbstractItemView::MultiSelection);
+        const QStringList names{QStringLiteral("BIANCHI MARIO"), QStringLiteral("GIALLI LUCA"),
+                                QStringLiteral("ROSSI ANNA")};
         for (int i = 0; i < lines; ++i)
-            list->addItem(QStringLiteral("%1 LINEA").arg(i, 3, 10, QLatin1Char('0')));
+            list->addItem(i < names.size() ? names.at(i)
+                                           : QStringLiteral("%1 LINEA").arg(i, 3, 10, QChar(u'0')));
         kit::onLineClick(list, [this] { ++clicks; });
+        QObject::connect(list, &QListWidget::currentRowChanged, [this](int row) {
+            if (row >= 0)
+                ++moves;
+        });
         window.show();
         QApplication::setActiveWindow(&window);
         (void)QTest::qWaitForWindowActive(&window);
         kit::giveFocus(list);
     }
+
+    QList<int> picked() const
+    {
+        QList<int> rows;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected())
+                rows << i;
+        return rows;
+    }
+
     QWidget window;
     QListWidget *list = nullptr;
     int clicks = 0;
+    int moves = 0;
 };
+
+// What the clerk does to a list: a key (a typed character below Qt's own key codes), or a click on
+// a line.
+struct Act
+{
+    int key = 0;
+    int clickedRow = -1;
+};
+
+constexpr Act click(int row)
+{
+    return {0, row};
+}
+
+constexpr int ANY_PAST_THE_FIRST = -2;
 
 } // namespace
 
-// A list where no line is current moves from its top, as the Windows list box does: End chooses the
-// last line and Page Down a line a page down, each as a click on it; in a list whose lines are
-// picked one by one, Space picks the first line.
-TEST(Kit, AListWithNoCurrentLineMovesFromItsTop)
+// The keys of a list, as the Windows list box answers them. In a list whose lines are chosen one at
+// a time, a key that moves the line chooses the line it reaches, as a click on it would, also a
+// line that was current already without being chosen (End on a list of one line, where the item
+// view would find nothing to move); a list where no line is current moves from its top, End
+// reaching the last line and Page Down a line a page down; Space chooses no line where none is
+// current; a window that hears the list's current line change (rather than its clicks) hears the
+// same choices. In a list whose lines are picked one by one, only a click or Space picks or drops a
+// line: a typed letter or figure moves the current line to the next line that begins with it and
+// picks nothing, End and Page Down move it alone.
+TEST(Kit, TheKeysOfAListChooseOrPickAsTheWindowsListBox)
 {
     const struct
     {
-        Qt::Key key;
+        const char *what;
         bool oneByOne;
-        int current; // -1: any line past the first
+        int lines;
+        int dropped; // a line made current with its choice dropped by the program; -1: none current
+        std::vector<Act> acts;
+        int current; // ANY_PAST_THE_FIRST: a line past the first
         int clicks;
-        int picked;
+        QList<int> picked;
     } cases[] = {
-        {Qt::Key_End, false, 39, 1, 1}, {Qt::Key_PageDown, false, -1, 1, 1},
-        {Qt::Key_Down, false, 0, 1, 1}, {Qt::Key_Space, false, -2, 0, 0},
-        {Qt::Key_Space, true, 0, 0, 1}, {Qt::Key_End, true, 39, 0, 0},
+        {"End", false, 40, -1, {{Qt::Key_End}}, 39, 1, {39}},
+        {"Page Down", false, 40, -1, {{Qt::Key_PageDown}}, ANY_PAST_THE_FIRST, 1, {}},
+        {"Down", false, 40, -1, {{Qt::Key_Down}}, 0, 1, {0}},
+        {"Space with no line", false, 40, -1, {{Qt::Key_Space}}, -1, 0, {}},
+        {"End on one line", false, 1, -1, {{Qt::Key_End}}, 0, 1, {0}},
+        {"Page Down on one line", false, 1, -1, {{Qt::Key_PageDown}}, 0, 1, {0}},
+        {"End then Home on one line", false, 1, -1, {{Qt::Key_End}, {Qt::Key_Home}}, 0, 1, {0}},
+        {"Down on a dropped line", false, 1, 0, {{Qt::Key_Down}}, 0, 1, {0}},
+        {"Up on a dropped line", false, 1, 0, {{Qt::Key_Up}}, 0, 1, {0}},
+        {"Home on a dropped line", false, 40, 0, {{Qt::Key_Home}}, 0, 1, {0}},
+        {"a letter", false, 40, -1, {{'g'}}, 1, 1, {1}},
+        {"a figure", false, 40, -1, {{'0'}}, 3, 1, {3}},
+        {"Space, one by one", true, 40, -1, {{Qt::Key_Space}}, 0, 0, {0}},
+        {"End, one by one", true, 40, -1, {{Qt::Key_End}}, 39, 0, {}},
+        {"End on one line, one by one", true, 1, -1, {{Qt::Key_End}}, 0, 0, {}},
+        {"Page Down, one by one", true, 40, -1, {{Qt::Key_PageDown}}, ANY_PAST_THE_FIRST, 0, {}},
+        {"Page Down on one line, one by one", true, 1, -1, {{Qt::Key_PageDown}}, 0, 0, {}},
+        {"Space then a letter", true, 40, -1, {{Qt::Key_Space}, {'g'}}, 1, 0, {0}},
+        {"a figure, one by one", true, 40, -1, {{'0'}}, 3, 0, {}},
+        {"a letter on a picked line", true, 40, -1, {click(1), {'b'}}, 0, 1, {1}},
+        {"a letter then Space", true, 40, -1, {{'r'}, {Qt::Key_Space}}, 2, 0, {2}},
+        {"a click picks, another drops", true, 40, -1, {click(2), click(0), click(2)}, 2, 3, {0}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
-        SCOPED_TRACE(c.oneByOne ? "one by one" : "one at a time");
-        KeyedList keyed(c.oneByOne);
+        SCOPED_TRACE(c.what);
+        KeyedList keyed(c.oneByOne, c.lines);
+        if (c.dropped >= 0) {
+            kit::keepLine(keyed.list, keyed.list->item(c.dropped)->text());
+            keyed.list->clearSelection();
+        }
         ASSERT_EQ(QApplication::focusWidget(), keyed.list);
-        ASSERT_EQ(keyed.list->currentRow(), -1);
-        QTest::keyClick(keyed.list, c.key);
-        if (c.current == -1)
+        ASSERT_EQ(keyed.list->currentRow(), c.dropped);
+        for (const Act &act : c.acts) {
+            if (act.clickedRow >= 0)
+                txtest::clickLine(keyed.list, act.clickedRow);
+            else if (act.key < 0x100)
+                QTest::keyClick(keyed.list, char(act.key));
+            else
+                QTest::keyClick(keyed.list, Qt::Key(act.key));
+        }
+        if (c.current == ANY_PAST_THE_FIRST) {
             EXPECT_GT(keyed.list->currentRow(), 0);
-        else if (c.current == -2)
-            EXPECT_EQ(keyed.list->currentRow(), -1)
-                << "Space chooses no line where none is current";
-        else
+            EXPECT_EQ(keyed.picked().size(), c.oneByOne ? 0 : 1);
+            if (!c.oneByOne) {
+                EXPECT_EQ(keyed.picked().value(0), keyed.list->currentRow());
+            }
+        } else {
             EXPECT_EQ(keyed.list->currentRow(), c.current);
+            EXPECT_EQ(keyed.picked(), c.picked);
+        }
         EXPECT_EQ(keyed.clicks, c.clicks);
-        EXPECT_EQ(keyed.list->selectedItems().size(), c.picked);
+        if (!c.oneByOne) {
+            EXPECT_EQ(keyed.moves, c.clicks) << "a window that hears the line change hears it too";
+        }
+        txtest::screenshot(&keyed.window, QStringLiteral("list_keys_") +
+                                              QString::fromLatin1(c.what).replace(u' ', u'_'));
     }
 }
