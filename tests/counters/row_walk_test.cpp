@@ -751,7 +751,12 @@ protected:
     // A left-out line as the kind and item of slotKey and the company code of the row.
     static std::pair<QString, QString> namedRow(const QString &line)
     {
-        const QString cfd = line.mid(4, 16).trimmed();
+        QString cfd = line.mid(4, 16).trimmed();
+        // A row under a fiscal code no cover page has names that code in its reason.
+        static const QRegularExpression former(
+            QStringLiteral("codice fiscale dichiarante senza frontespizio (\\S+) "));
+        if (const auto m = former.match(line); m.hasMatch())
+            cfd = m.captured(1);
         const QString rest = line.mid(21);
         const std::pair<const char *, const char *> kinds[] = {
             {"Lav.Dip.", "G"}, {"Lav.Aut.", "H"}, {"Quadro ST", "E"}};
