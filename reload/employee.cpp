@@ -718,11 +718,10 @@ public:
             key.append(code.left(2)).append(code.mid(5, 3));
             const QString value = vb::TrimView(record.mid(8)).toString();
             if (record.size() > 8 && record.at(8) == u'+')
-                refuseStrayPlus(QStringLiteral("record G del percipiente ") + vb::Trim(row.cfp),
-                                record, writerOfKey(key));
+                refuseStrayPlus(certificationRecord(context, QLatin1Char('G'), row), record,
+                                writerOfKey(key));
             if (!gatherKey(gathered, key, value)) {
-                const QString where =
-                    QStringLiteral("record G del percipiente ") + vb::Trim(row.cfp);
+                const QString where = certificationRecord(context, QLatin1Char('G'), row);
                 if (keyNamesABox(key))
                     refuseCode(where, code.toString(), value);
                 skipCode(context, where, code.toString(), value);

@@ -180,6 +180,7 @@ public:
         const bool certification = type == QLatin1Char('G') || type == QLatin1Char('H');
         if (certification)
             header(rec, type);
+        markModule(rec, certification);
         // The record's module as its header names it: a value goes on in the next record only
         // when that record carries the same header.
         previousModule.swap(module);
@@ -231,6 +232,19 @@ private:
                 s.payee = cfp;
             }
         }
+    }
+
+    // The module the rows of this record belong to, so that a load can name it.
+    void markModule(const QString &rec, bool certification)
+    {
+        const ModuleMark mark{s.CONTASERVIZIO + 1, qint64(val(QStringView(rec).mid(17, 8))),
+                              certification && isBlank(QStringView(rec).mid(29, 16))};
+        ModuleMarks &marks = s.modules;
+        if (!marks.isEmpty() && marks.constLast().servizio == mark.servizio)
+            marks.last() = mark;
+        else if (marks.isEmpty() || marks.constLast().module != mark.module ||
+                 marks.constLast().noPayeeCode != mark.noPayeeCode)
+            marks.append(mark);
     }
 
     // Whether a slot goes on with the value of the slot before it, and the slot's code kept for
@@ -719,6 +733,7 @@ void stageFiles(db::Database &database, const QList<QByteArray> &files, IntakeSt
     std::shared_ptr<StagedCopy> copy;
     if (emptyFirst) {
         database.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        next.modules.clear();
         copy = std::make_shared<StagedCopy>();
     } else if (state.staged && state.staged->current(database)) {
         copy = std::make_shared<StagedCopy>(*state.staged);

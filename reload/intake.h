@@ -65,6 +65,8 @@ struct IntakeState
     // The module (type, declarant, module number) of the last record G or H, so that a module
     // split over two records keeps its payee.
     QString lastModule;
+    // Where the modules of the staged records begin, kept for as long as the rows are.
+    ModuleMarks modules;
     // What the load staged so far, while the staging table holds exactly that: the list and the
     // loads read it from here rather than from the table.
     std::shared_ptr<const StagedCopy> staged;

@@ -26,9 +26,10 @@ using platform::CR;
 namespace {
 
 const QString NOTHING_LOADED = QStringLiteral("Nessun dato della dichiarazione e' stato caricato");
+// Two lines, so that the listing's heading reads whole within the box on a small screen.
 const QString SKIPPED_CODES =
-    QStringLiteral("Attenzione !!! i seguenti campi del file non corrispondono ad alcuna casella "
-                   "del modello e non sono stati caricati:");
+    QStringLiteral("Attenzione !!! i seguenti campi del file non corrispondono ad alcuna casella") +
+    CR + QStringLiteral("del modello e non sono stati caricati:");
 
 // ---- record B read back -------------------------------------------------------------------------
 
@@ -287,6 +288,7 @@ QString companyCodeHolder(db::Database &database, const QString &code)
 void RICARICAMOD770(db::Database &database, LoadContext &context)
 {
     context.notices.clear();
+    context.listings.clear();
     context.skippedCodes.clear();
     context.registeredFeePayees.clear();
     db::Transaction transaction(database);
@@ -308,11 +310,12 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
                                    {{context.CODAZICARICO, context.CFDCARICO}});
         transaction.commit();
         if (!context.skippedCodes.isEmpty())
-            context.notices << SKIPPED_CODES + CR + CR + context.skippedCodes.join(CR);
+            context.listings << SKIPPED_CODES + CR + CR + context.skippedCodes.join(CR);
     } catch (const std::exception &e) {
         transaction.rollback();
         context.SWCARICATO = 0;
         context.notices.clear();
+        context.listings.clear();
         context.skippedCodes.clear();
         const QString step = coverStep ? QStringLiteral("Caricamento Frontespizio")
                                        : QStringLiteral("Caricamento dichiarazione");

@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "staged_copy.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,6 @@
 namespace reload {
 
 struct StagedRows;
-struct StagedCopy;
 struct LoadStatements;
 
 // Where a declarant's staged rows lie, as the declaration list found them: the lowest and
@@ -62,8 +62,15 @@ struct LoadContext
 
     // The progress caption of each step.
     std::function<void(const QString &)> progress;
+    // Where the modules of the staged file begin, as the intake marked them: the notice and
+    // the refusals name the module a code came from.
+    ModuleMarks modules;
+
     // Messages for the user once the load is stored.
     QStringList notices;
+    // Notices laid out as listings, one entry a line: the codes of the file that named no box
+    // and were passed over.
+    QStringList listings;
     // The codes of the file that named no box and were passed over (record, code, value).
     QStringList skippedCodes;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace reload {
@@ -49,6 +50,18 @@ private:
     QString text;
 };
 
+// A running number as the intake writes it, zero-padded digits; 0 for anything else.
+qint64 runningNumber(QByteArrayView digits)
+{
+    qint64 n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9' || n > std::numeric_limits<qint64>::max() / 10 - 1)
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 // Reads the rows in the order of `order`; false when their SERVIZIO numbers are not in the order
 // read, which only a walk in file order may meet.
 bool readRows(db::Database &database, const QString &cfd, const StagedRange &range,
@@ -75,9 +88,9 @@ bool readRows(db::Database &database, const QString &cfd, const StagedRange &ran
     QChar listed;
     QList<StagedSlot> *list = nullptr;
     while (query.next()) {
+        // The engine gives no text for a Null, and an empty one for an empty text.
+        const QByteArrayView servizio = query.utf8(3);
         if (checked) {
-            // The engine gives no text for a Null, and an empty one for an empty text.
-            const QByteArrayView servizio = query.utf8(3);
             const bool null = servizio.isNull();
             // A Null stands before every text, as the ordering puts it.
             if (!first &&
@@ -105,7 +118,7 @@ bool readRows(db::Database &database, const QString &cfd, const StagedRange &ran
         const QByteArrayView payee = query.utf8(1);
         const QByteArrayView counter = query.utf8(2);
         list->append({QString::fromUtf8(campo), cfp.of(payee, payee.isNull()),
-                      seq.of(counter, counter.isNull())});
+                      seq.of(counter, counter.isNull()), runningNumber(servizio)});
     }
     return true;
 }
@@ -217,6 +230,27 @@ QString codeDescription(const QString &record, const QString &code, const QStrin
 }
 
 } // namespace
+
+QString sectionRecord(const LoadContext &context, QChar type, const QString &agent, qint64 servizio)
+{
+    QString text =
+        QStringLiteral("record ") + type + QStringLiteral(" del sostituto ") + vb::Trim(agent);
+    if (const ModuleMark *mark = markOf(context.modules, servizio))
+        text += QStringLiteral(", modulo ") + QString::number(mark->module);
+    return text;
+}
+
+QString certificationRecord(const LoadContext &context, QChar type, const StagedSlot &slot)
+{
+    const QString record = QStringLiteral("record ") + type + QStringLiteral(" del percipiente ");
+    const ModuleMark *mark = markOf(context.modules, slot.servizio);
+    // Without the intake's marks the placeholder itself tells a payee the file gave no code.
+    const bool noCode = mark ? mark->noPayeeCode : slot.cfp.startsWith(QLatin1String("*STRANIERO"));
+    if (!noCode)
+        return record + vb::Trim(slot.cfp);
+    return record + QStringLiteral("senza codice fiscale") +
+           (mark ? QStringLiteral(", modulo ") + QString::number(mark->module) : QString());
+}
 
 void refuseCode(const QString &record, const QString &code, const QString &value)
 {

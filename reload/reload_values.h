@@ -20,6 +20,7 @@ struct StagedSlot
     QString campo; // the record type followed by the slot, continued text joined
     QString cfp;
     QString seq;
+    qint64 servizio = 0; // its running number in the staging, file order
 };
 
 // The staged rows of one declarant, by record type (the upper-case letter), each type in file
@@ -59,6 +60,15 @@ double fileAmount(const QString &code, const QString &value);
 // in ("record E", "record G del percipiente ..."), the code and the value: no value of the file
 // is passed over while the load says it is done.
 [[noreturn]] void refuseCode(const QString &record, const QString &code, const QString &value);
+
+// Where a slot of records E and F came from, as the notice and the refusals name it: the record,
+// the agent among whose rows it stands (the declarant for its own) and the module.
+QString sectionRecord(const LoadContext &context, QChar type, const QString &agent,
+                      qint64 servizio);
+
+// Where a slot of records G and H came from: the record and the payee by the code the file
+// writes or, where the file gives none, by its module; never by the intake's placeholder.
+QString certificationRecord(const LoadContext &context, QChar type, const StagedSlot &slot);
 
 // A code that names no box of the suite (a column a line does not have, a key of another quadro)
 // is passed over: the declaration loads, and the notice at the end of the load names it, with the

@@ -24,19 +24,13 @@ int leadingNumber(const QString &text)
     return int(val(text));
 }
 
+// The column of a code written with a letter, which names the part of a box that a file splits:
+// no line of sections ST and SX has one.
+constexpr int LETTERED_COLUMN = -1;
+
 double amountOf(const QString &code, const QString &value)
 {
     return fileAmount(code, value);
-}
-
-// The slots of one record type without their type letter, a value continued over several slots
-// whole.
-QList<QString> slotsOfType(db::Database &database, LoadContext &context, QChar type)
-{
-    QList<QString> found;
-    for (const StagedSlot &s : stagedSlots(database, context, type))
-        found << s.campo.mid(1);
-    return found;
 }
 
 // ---- section ST -----------------------------------------------------------------------------
@@ -63,7 +57,7 @@ public:
     void run()
     {
         progress(context, QStringLiteral("Quadro ST in caricamento - "));
-        const QList<QString> staged = slotsOfType(database, context, QLatin1Char('E'));
+        const QList<StagedSlot> staged = stagedSlots(database, context, QLatin1Char('E'));
         context.CODAZICORRENTE = context.CODAZICARICO;
         context.CFDCORRENTE = context.CFDCARICO;
         context.CFSCORRENTE = context.CFDCARICO;
@@ -73,7 +67,9 @@ public:
         deleteLines();
         context.SWCARICATO = 1;
         clear();
-        for (const QString &slot : staged) {
+        for (const StagedSlot &row : staged) {
+            // The slot without its type letter, a value continued over several slots whole.
+            const QString slot = row.campo.mid(1);
             context.RECORDLETTO = slot;
             const QString code = slot.left(8);
             const QString rowText = slot.mid(2, 3);
@@ -95,11 +91,16 @@ public:
             }
             // A column holding a letter names the part of a box that another producer's file
             // splits: no box of this section has parts.
-            const int column =
-                digitColumn(QStringView(slot).mid(5, 3)) ? leadingNumber(slot.mid(5, 3)) : -1;
+            const int column = digitColumn(QStringView(slot).mid(5, 3))
+                                   ? leadingNumber(slot.mid(5, 3))
+                                   : LETTERED_COLUMN;
+            // Named only when a code is told or refused.
+            const auto record = [&] {
+                return sectionRecord(context, QLatin1Char('E'), context.CFSCORRENTE, row.servizio);
+            };
             // Column 000 and a lettered column name no field of a line: passed over, and told.
-            if (column == 0 || column == -1) {
-                skipCode(context, QStringLiteral("record E"), code, value);
+            if (column == 0 || column == LETTERED_COLUMN) {
+                skipCode(context, record(), code, value);
                 continue;
             }
             // The writer puts the agent's exceptional-events code beside the agent field: it
@@ -118,10 +119,10 @@ public:
                 open = true;
             }
             if (column > 12)
-                refuseCode(QStringLiteral("record E"), code, value);
+                refuseCode(record(), code, value);
             const Column *c = stColumn(column);
-            if (c)
-                refuseStrayPlus(QStringLiteral("record E"), slot, c->writer);
+            if (c && slot.size() > 8 && slot.at(8) == QLatin1Char('+'))
+                refuseStrayPlus(record(), slot, c->writer);
             if (c && c->form == Form::Amount)
                 amountOf(code, value);
             elements[column] = vb::Trim(value);
@@ -295,30 +296,37 @@ std::optional<SxPlace> sxPlace(int row, int column)
 void loadSectionSx(db::Database &database, LoadContext &context)
 {
     progress(context, QStringLiteral("Quadro SX in caricamento - "));
-    const QList<QString> staged = slotsOfType(database, context, QLatin1Char('F'));
+    const QList<StagedSlot> staged = stagedSlots(database, context, QLatin1Char('F'));
     if (staged.isEmpty())
         return;
     database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CFD = ? AND CODAZI = ?"),
                      {context.CFDCARICO, context.CODAZICARICO});
     context.SWCARICATO = 1;
     QMap<int, QMap<QString, QVariant>> RIGHISX;
-    for (const QString &slot : staged) {
+    for (const StagedSlot &staging : staged) {
+        const QString slot = staging.campo.mid(1);
         context.RECORDLETTO = slot;
+        // The section is the declarant's own: it has no rows of agents.
+        const auto record = [&] {
+            return sectionRecord(context, QLatin1Char('F'), context.CFDCARICO, staging.servizio);
+        };
         const QString code = slot.left(8);
         const QString value = slot.mid(8);
-        // No box of the section has parts that a letter of the column would name.
-        const bool digits = digitColumn(QStringView(slot).mid(5, 3));
+        // No box of the section has parts that a letter of the column would name: such a
+        // column is one no line has.
         const int row = leadingNumber(slot.mid(2, 3));
-        const int column = leadingNumber(slot.mid(5, 3));
-        if (digits && sxWithoutBox(row, column)) {
-            skipCode(context, QStringLiteral("record F"), code, value);
+        const int column = digitColumn(QStringView(slot).mid(5, 3)) ? leadingNumber(slot.mid(5, 3))
+                                                                    : LETTERED_COLUMN;
+        if (sxWithoutBox(row, column)) {
+            skipCode(context, record(), code, value);
             continue;
         }
-        const std::optional<SxPlace> place = digits ? sxPlace(row, column) : std::nullopt;
+        const std::optional<SxPlace> place = sxPlace(row, column);
         if (!place)
-            refuseCode(QStringLiteral("record F"), code, value);
+            refuseCode(record(), code, value);
         // Every box of the section is an amount or a flag, written as a number.
-        refuseStrayPlus(QStringLiteral("record F"), slot, SCRIVICAMPONUM);
+        if (slot.size() > 8 && slot.at(8) == QLatin1Char('+'))
+            refuseStrayPlus(record(), slot, SCRIVICAMPONUM);
         const QString field = QString::fromLatin1(place->field);
         RIGHISX[place->seq][field] =
             isFlag(field) ? QVariant(vb::Trim(value) != QLatin1String("0") ? QStringLiteral("1")

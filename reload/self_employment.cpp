@@ -179,16 +179,17 @@ public:
             const QString columnText = code.mid(5, 3);
             const Column *column = columnOf(columnText);
             const QString value = vb::Trim(vb::Mid(context.RECORDLETTO, 9));
-            const QString record = QStringLiteral("record H del percipiente ") + vb::Trim(row.cfp);
+            const auto record = [&] { return certificationRecord(context, QLatin1Char('H'), row); };
             if (!column) {
                 // Columns outside the payee and the certification have no box: passed over.
                 // One among them that the writer never fills would be read into some box.
                 if (columnText >= QLatin1String("002") && columnText <= QLatin1String("038"))
-                    refuseCode(record, code, value);
-                skipCode(context, record, code, value);
+                    refuseCode(record(), code, value);
+                skipCode(context, record(), code, value);
                 continue;
             }
-            refuseStrayPlus(record, context.RECORDLETTO, column->writer);
+            if (context.RECORDLETTO.size() > 8 && context.RECORDLETTO.at(8) == QLatin1Char('+'))
+                refuseStrayPlus(record(), context.RECORDLETTO, column->writer);
             const QString field = fieldOf(*column);
             const ReadBack *r = readBack(field);
             if (r && r->rule == ReadBack::Amount)

@@ -13,6 +13,14 @@ QString zeroPadded(qint64 number, int width)
     return vb::Right(QString(width, QLatin1Char('0')) + QString::number(number), width);
 }
 
+const ModuleMark *markOf(const ModuleMarks &marks, qint64 servizio)
+{
+    const auto after =
+        std::upper_bound(marks.cbegin(), marks.cend(), servizio,
+                         [](qint64 n, const ModuleMark &mark) { return n < mark.servizio; });
+    return after == marks.cbegin() ? nullptr : &*(after - 1);
+}
+
 bool StagedCopy::current(db::Database &database) const
 {
     return database.tableStamp(QStringLiteral("SUPPMAGNETICO")) == stamp;
@@ -81,7 +89,7 @@ StagedRows StagedCopy::rowsOf(const QString &cfd, const StagedRange &range) cons
                 listed = type;
             }
             if (row.payee < 0) {
-                list->append({campo(row), QString(), QString()});
+                list->append({campo(row), QString(), QString(), servizioOf(i)});
                 continue;
             }
             if (row.payee != lastPayee) {
@@ -93,7 +101,7 @@ StagedRows StagedCopy::rowsOf(const QString &cfd, const StagedRange &range) cons
                 lastSeq = row.seq;
                 seq = zeroPadded(row.seq, 16);
             }
-            list->append({campo(row), payee, seq});
+            list->append({campo(row), payee, seq, servizioOf(i)});
         }
     }
     return out;

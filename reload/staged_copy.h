@@ -18,6 +18,21 @@ namespace reload {
 struct StagedRange;
 struct StagedRows;
 
+// Where the file's modules begin among the staged rows, so that a load can say which module a
+// row came from: the running number (SERVIZIO) of the first row of a record whose module differs
+// from the record before, the module's number as the record's header writes it, and whether the
+// header gave no payee code (the rows then carry a placeholder of the intake's in its place).
+struct ModuleMark
+{
+    qint64 servizio = 0;
+    qint64 module = 0;
+    bool noPayeeCode = false;
+};
+using ModuleMarks = QList<ModuleMark>;
+
+// The mark of the row numbered `servizio`: null when no mark reaches it.
+const ModuleMark *markOf(const ModuleMarks &marks, qint64 servizio);
+
 struct StagedCopy
 {
     // One staged row: its CAMPO is the type byte followed by `length` bytes of its file from
@@ -61,6 +76,13 @@ struct StagedCopy
     std::size_t endOf(std::size_t run) const
     {
         return run + 1 < runs.size() ? runs[run + 1].firstRow : rows.size();
+    }
+
+    // The running number (SERVIZIO) of the row at `index`: the copy holds rows numbered one
+    // after another, the last of them `lastServizio`.
+    qint64 servizioOf(std::size_t index) const
+    {
+        return lastServizio - qint64(rows.size() - 1 - index);
     }
 
     // The row's CAMPO as the table holds it.

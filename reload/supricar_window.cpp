@@ -512,6 +512,7 @@ void SUPRICAR::CARICADICHIARAZIONE()
     loadContext = reload::LoadContext();
     loadContext.statements = statements;
     loadContext.intake = intake.staged;
+    loadContext.modules = intake.modules;
     loadContext.CODAZICARICO = code;
     loadContext.CFDCARICO = reload::lineFiscalCode(item->text());
     loadContext.listLine = item->text();
@@ -591,6 +592,8 @@ void SUPRICAR::RICARICAMOD770()
     }
     for (const QString &notice : loadContext.notices)
         MsgBox(notice, vbInformation, caption());
+    for (const QString &listing : loadContext.listings)
+        MsgBox(listing, vbInformation + platform::msgListing, caption());
     if (loadContext.SWCARICATO == 1)
         MsgBox(QStringLiteral("Dichiarazione:") +
                    reload::lineDescription(reload::PREFISSOACQUISITA + RIGACARICATA) +

@@ -1091,11 +1091,14 @@ void STPLASER::STAMPASINGOLO()
             label10->hide();
             MsgBox(QStringLiteral("Nessun certificazione selezionata per la stampa"), vbInformation,
                    caption());
-            // The list stays to be picked from: its kind stays chosen and named above it, so
-            // that the buttons, the heading and the lines keep telling the same kind.
+            // The clerk begins the choice again: no kind stays chosen, and the heading names
+            // none, while the lines already listed stay to be picked from.
+            for (QRadioButton *b : option4)
+                clearOption(b);
             if (list4->count() > 0)
                 list4->setCurrentRow(0, QItemSelectionModel::NoUpdate);
             frameLista->show();
+            label1[6]->setText(LIST4_HEADING);
             return;
         }
         // The picks are this run's work list from here to its last page.

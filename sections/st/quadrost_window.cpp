@@ -1066,10 +1066,10 @@ void QUADROST::MEMORIZZADATI()
     db::Transaction transaction(DATABASE);
     try {
         requireOwners(DATABASE, CHIAVEDICHIARAZIONE, CODAZISELEZ, CFSSELEZ);
+        // A stored line that another program deleted meanwhile goes in again as a new row, under
+        // the declaration and agent it was typed for, which still stand: the clerk's typing is
+        // not lost.
         RSQUADROST.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, selectedSeq()});
-        // A stored line that another program deleted meanwhile is not written again as a new one.
-        if (RSQUADROST.noMatch() && selectedSeq() != 0)
-            archive::rowGone(LINE_GONE);
         if (RSQUADROST.noMatch()) {
             RSQUADROST.addNew();
             RSQUADROST.setValue(QStringLiteral("CODAZI"), CODAZISELEZ);
@@ -1156,6 +1156,10 @@ void QUADROST::onCancella()
         if (RISPOSTA != vbYes)
             return;
         SWVARIAZ = 0;
+        // The banner chosen after a stored line (a click on it leaves the button as it was) is
+        // no line of the archive: there is nothing to delete, and nothing to say.
+        if (selectedSeq() == 0)
+            return;
         // The line and the "section ST present" flags of its declaration go together: without
         // its last line the declaration has no section ST. The line is sought inside the
         // transaction, so that one another workstation deleted is neither counted nor reported

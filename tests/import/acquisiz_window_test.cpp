@@ -335,6 +335,30 @@ TEST_F(AcquisizWindowTest, ADamagedOrFaultyExportLeavesDatabaseAndFilesAsTheyWer
     }
 }
 
+// The help page on the export files tells what a truncated file gets: the box's own words, the
+// whole set refused, and nothing of a partial import.
+TEST_F(AcquisizWindowTest, TheHelpPageTellsATruncatedFileAsTheImportRefusesIt)
+{
+    writeSampleExport(office.archive());
+    QFile cut(office.archive() + "/QUADST.T07");
+    ASSERT_TRUE(cut.resize(cut.size() - 20));
+    const QStringList before = dumpTables(DATABASE);
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+    EXPECT_EQ(dumpTables(DATABASE), before);
+    const QString box = office.dialogs.last().text;
+
+    QFile page(QStringLiteral(TX_PROGRAMS_DIR) + "/helpimp/file.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll()).simplified();
+    for (const QString said :
+         {QStringLiteral("e' incompleto"), QStringLiteral("Nessun dato e' stato importato")}) {
+        EXPECT_TRUE(box.contains(said)) << box.toStdString();
+        EXPECT_TRUE(text.contains(said)) << said.toStdString();
+    }
+    EXPECT_FALSE(text.contains("ultimo record incompleto")) << text.toStdString();
+}
+
 TEST_F(AcquisizWindowTest, UscitaClosesTheDatabaseAndEndsTheProgram)
 {
     const ChildResult result = runInChild([this] {

@@ -4,6 +4,7 @@
 #include "platform/instance.h"
 #include "print_window_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,9 +310,9 @@ TEST_F(EmployeeRunTest, PickedCertificationsCarryTheirOrdinalWithinThePayee)
     EXPECT_EQ(flags(), QStringList({"N", "S", "N", "S"}));
 }
 
-// "Stampa" with nothing picked: the list stays to be picked from, its kind stays chosen and
-// named, and a line picked afterwards prints as the kind it is.
-TEST_F(EmployeeRunTest, AfterAPrintWithNothingPickedTheKindStillTellsTheListApart)
+// "Stampa" with nothing picked: no kind stays chosen and the heading names none, while the list
+// stays to be picked from, and a line picked afterwards prints as the kind it is.
+TEST_F(EmployeeRunTest, AfterAPrintWithNothingPickedNoKindIsChosenAndTheListPrintsAsItsKind)
 {
     const QString employeeHeading = QStringLiteral(
         "Lista certificazioni lavoro dipendente (selezionare certificazioni da stampare)");
@@ -324,16 +325,20 @@ TEST_F(EmployeeRunTest, AfterAPrintWithNothingPickedTheKindStillTellsTheListApar
     EXPECT_EQ(office.dialogs.last().text,
               QStringLiteral("Nessun certificazione selezionata per la stampa"));
     EXPECT_EQ(lines(QStringLiteral("List4")).size(), 4);
-    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option4_0"))->isChecked());
+    EXPECT_EQ(list(QStringLiteral("List4"))->currentRow(), 0);
+    EXPECT_TRUE(control(QStringLiteral("FrameLista"))->isVisible());
+    EXPECT_FALSE(control<QRadioButton>(QStringLiteral("Option4_0"))->isChecked());
     EXPECT_FALSE(control<QRadioButton>(QStringLiteral("Option4_1"))->isChecked());
-    EXPECT_EQ(text(QStringLiteral("Label1_6")), employeeHeading);
+    EXPECT_EQ(text(QStringLiteral("Label1_6")),
+              QStringLiteral("Lista certificazioni (selezionare certificazioni da stampare)"));
     EXPECT_TRUE(control(QStringLiteral("Check2_0"))->isEnabled());
+    EXPECT_EQ(txtest::layoutFaults(&w()).join(u'\n').toStdString(), "");
+    txtest::screenshot(&w(), QStringLiteral("print_nothing_picked"));
 
-    // Every line picked and let go again: the heading still names the employee list.
+    // Every line picked and let go again: the heading names the kind the list holds.
     click(QStringLiteral("Check2_0"));
     click(QStringLiteral("Check2_0"));
     EXPECT_EQ(text(QStringLiteral("Label1_6")), employeeHeading);
-    EXPECT_TRUE(control<QRadioButton>(QStringLiteral("Option4_0"))->isChecked());
 
     txtest::clickLine(list(QStringLiteral("List4")), 3);
     office.dialogs.answer(vbOK);

@@ -66,6 +66,9 @@ const Case CASES[] = {
     {'F', "SX003001", "9", O::Skipped},
     {'F', "SX003000", "9", O::Skipped},
     {'F', "SX041007", "9", O::Skipped},
+    {'F', "SX001A01", "9", O::Skipped},
+    {'F', "SX003A01", "9", O::Skipped},
+    {'F', "SX041A01", "9", O::Skipped},
     // Codes whose offsets would reach another box, or a line the section does not have.
     {'F', "SX035004", "9", O::LoadRefused},
     {'F', "SX036003", "9", O::LoadRefused},
@@ -154,8 +157,9 @@ protected:
         return path;
     }
 
-    // Loads the staged declaration under company 001; the notices of the load.
-    static QStringList loadStaged()
+    // Loads the staged declaration under company 001, with the modules the intake marked; the
+    // listings of the load.
+    static QStringList loadStaged(const reload::ModuleMarks &modules)
     {
         const QList<reload::ListedDeclaration> listed = reload::listDeclarations(DATABASE);
         EXPECT_EQ(listed.size(), 1);
@@ -166,8 +170,9 @@ protected:
         context.CFDCARICO = reload::lineFiscalCode(listed[0].line);
         context.listLine = listed[0].line;
         context.rows = listed[0].rows;
+        context.modules = modules;
         reload::RICARICAMOD770(DATABASE, context);
-        return context.notices;
+        return context.listings;
     }
 
     txtest::TempArchive office;
@@ -198,7 +203,7 @@ TEST_F(FieldCodes, EachCodeLandsInItsBoxOrIsRefusedByName)
         ASSERT_NE(c.outcome, O::FileRefused) << name << ": the file was staged";
         QStringList notices;
         try {
-            notices = loadStaged();
+            notices = loadStaged(state.modules);
         } catch (const reload::LoadFailed &failed) {
             EXPECT_EQ(c.outcome, O::LoadRefused) << name << ": " << failed.text.toStdString();
             EXPECT_TRUE(failed.text.startsWith(QStringLiteral("Errore N.:9 ")))
@@ -217,7 +222,8 @@ TEST_F(FieldCodes, EachCodeLandsInItsBoxOrIsRefusedByName)
         const QString told =
             QStringLiteral("record %1").arg(QChar(c.type)) +
             (c.type == 'G' || c.type == 'H' ? QStringLiteral(" del percipiente ") + CFP.trimmed()
-                                            : QString()) +
+                                            : QStringLiteral(" del sostituto ") + CFD.trimmed() +
+                                                  QStringLiteral(", modulo 1")) +
             QStringLiteral(", campo %1 valore '%2'")
                 .arg(QString::fromLatin1(c.code), QString::fromLatin1(c.value));
         const QStringList naming = notices.filter(told);

@@ -77,10 +77,12 @@ protected:
                 EXPECT_EQ(copy[i].cfp, t->at(i).cfp);
                 EXPECT_EQ(copy[i].cfp.isNull(), t->at(i).cfp.isNull());
                 EXPECT_EQ(copy[i].seq, t->at(i).seq);
+                EXPECT_EQ(copy[i].servizio, t->at(i).servizio);
             }
         }
         reload::LoadContext context;
         context.intake = state.staged;
+        context.modules = state.modules;
         context.CODAZICARICO = codazi;
         context.CFDCARICO = reload::lineFiscalCode(declaration.line);
         context.listLine = declaration.line;
@@ -1124,12 +1126,12 @@ TEST_F(WrittenAgain, APlusUnderAnotherCodeOfANumberRefusesTheDeclaration)
         {u'H', "019", "+2006", "record H del percipiente "}, // the year
         {u'H', "021", "+1000", "record H del percipiente "}, // an amount
         {u'G', "001", "+1000", "record G del percipiente "}, // an amount of quadro DB
-        {u'E', "002", "+1000", "record E, campo "},          // an amount of section ST
+        {u'E', "002", "+1000", "record E del sostituto "},   // an amount of section ST
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
         QStringList records = txtest::readTelematicFile(kept);
-        QString code, payee;
+        QString code, payee, module;
         for (QString &record : records) {
             // A payee of its own code, as the refusal names it.
             if (record.at(0) != c.type || !code.isEmpty() ||
@@ -1142,7 +1144,9 @@ TEST_F(WrittenAgain, APlusUnderAnotherCodeOfANumberRefusesTheDeclaration)
                     (c.type == u'G' && !slot.code.startsWith(QLatin1String("DB"))))
                     continue;
                 code = slot.code;
-                payee = record.mid(29, 16).trimmed();
+                // Section ST names the agent among whose lines the code stands and the module.
+                payee = c.type == u'E' ? record.mid(1, 16).trimmed() : record.mid(29, 16).trimmed();
+                module = QStringLiteral(", modulo %1").arg(record.mid(17, 8).toInt());
                 record = withSlots(record, code, {{code, QString::fromLatin1(c.value)}});
                 break;
             }
@@ -1159,10 +1163,10 @@ TEST_F(WrittenAgain, APlusUnderAnotherCodeOfANumberRefusesTheDeclaration)
             reloadFile(made, codazi);
             ADD_FAILURE() << "loaded";
         } catch (const reload::LoadFailed &e) {
-            const QString named =
-                QString::fromLatin1(c.record) +
-                (c.type == u'E' ? QString() : payee + QStringLiteral(", campo ")) + code +
-                QStringLiteral(" valore '") + QString::fromLatin1(c.value);
+            const QString named = QString::fromLatin1(c.record) + payee +
+                                  (c.type == u'E' ? module : QString()) +
+                                  QStringLiteral(", campo ") + code + QStringLiteral(" valore '") +
+                                  QString::fromLatin1(c.value);
             EXPECT_TRUE(e.text.contains(named)) << e.text.toStdString() << "\n"
                                                 << named.toStdString();
         }

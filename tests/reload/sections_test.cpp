@@ -246,10 +246,12 @@ TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
         } catch (const reload::LoadFailed &e) {
             EXPECT_EQ(e.title.toStdString(), "Caricamento dichiarazione") << c.name;
             EXPECT_TRUE(e.text.startsWith(QString::fromLatin1(c.head))) << e.text.toStdString();
-            // A code without a box is named with the record it came in.
+            // A code without a box is named with the record it came in and the agent whose
+            // rows it stands among.
             const bool box = QByteArray(c.head) == "Errore N.:9 ";
             EXPECT_TRUE(
                 e.text.contains((box ? QStringLiteral("record ") + QString::fromLatin1(c.type) +
+                                           QStringLiteral(" del sostituto ") + CFD.trimmed() +
                                            QStringLiteral(", campo ")
                                      : QStringLiteral("campo ")) +
                                 QString::fromLatin1(c.code)))
@@ -265,9 +267,10 @@ TEST_F(Sections, UnplaceableCodesAndAmountsRefuseTheDeclaration)
     }
 }
 
-// A code that names no box (line 3 of section SX, a column lines SX1 and SX41 do not have, column
-// 000 or a lettered column of section ST) is passed over: the declaration loads with everything
-// else, no line is made of it, and the notice at the end names it.
+// A code that names no box (line 3 of section SX, a column lines SX1 and SX41 do not have, in
+// digits or letters, column 000 or a lettered column of section ST) is passed over: the
+// declaration loads with everything else, no line is made of it, and the notice at the end names
+// it.
 TEST_F(Sections, CodesWithoutABoxArePassedOverAndTold)
 {
     struct Case
@@ -279,6 +282,9 @@ TEST_F(Sections, CodesWithoutABoxArePassedOverAndTold)
         {"SX row 3", "F", "SX003001", "99"},
         {"SX1 column 5", "F", "SX001005", "99"},
         {"SX41 column 7", "F", "SX041007", "99"},
+        {"SX1 a letter column", "F", "SX001A01", "99"},
+        {"SX row 3 a letter column", "F", "SX003A01", "99"},
+        {"SX41 a letter column", "F", "SX041A01", "99"},
         {"ST column 0", "E", "ST002000", "1"},
         {"ST column 0 on a row of its own", "E", "ST003000", "1"},
         {"ST a letter column", "E", "ST002A02", "032008"},
@@ -292,11 +298,11 @@ TEST_F(Sections, CodesWithoutABoxArePassedOverAndTold)
         stage(QString::fromLatin1(c.type), QString::fromLatin1(c.code),
               QString::fromLatin1(c.value));
         const reload::LoadContext context = load();
-        const QString told =
-            QStringLiteral("record %1, campo %2 valore '%3'")
-                .arg(QLatin1String(c.type), QLatin1String(c.code), QLatin1String(c.value));
-        ASSERT_EQ(context.notices.filter(told).size(), 1)
-            << c.name << ": " << context.notices.join(u'|').toStdString();
+        const QString told = QStringLiteral("record %1 del sostituto %2, campo %3 valore '%4'")
+                                 .arg(QLatin1String(c.type), CFD.trimmed(), QLatin1String(c.code),
+                                      QLatin1String(c.value));
+        ASSERT_EQ(context.listings.filter(told).size(), 1)
+            << c.name << ": " << context.listings.join(u'|').toStdString();
         const QList<QVariantMap> st = lines();
         ASSERT_EQ(st.size(), 1) << c.name;
         EXPECT_EQ(st[0].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200701"));

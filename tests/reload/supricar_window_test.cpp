@@ -16,12 +16,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -547,6 +549,107 @@ TEST_F(ReloadWindow, NotesAndALoadThatFailsLeaveTheListAsItWas)
     EXPECT_TRUE(
         txtest::listLines(list("List1"))[0].startsWith(QStringLiteral("- Dic. da acquisire - ")));
     EXPECT_TRUE(DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO")).isNull());
+}
+
+// The scripted dialogs, with a look at the real box of each listing: shown over the window as the
+// clerk sees it, grabbed, and closed.
+class ListingLook : public Dialogs
+{
+public:
+    ListingLook(txtest::ScriptedDialogs &script) : script(script) { setDialogs(this); }
+    ~ListingLook() override { setDialogs(&script); }
+    int message(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        if (buttons & msgListing) {
+            QTimer poll;
+            poll.setInterval(10);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                txtest::screenshot(box, QStringLiteral("reload_notice"));
+                box->reject();
+            });
+            poll.start();
+            setDialogs(nullptr);
+            MsgBox(text, icon + buttons, title);
+            setDialogs(this);
+        }
+        return script.message(title, text, icon, buttons);
+    }
+    QString input(const QString &prompt, const QString &title, const QString &text) override
+    {
+        return script.input(prompt, title, text);
+    }
+
+private:
+    txtest::ScriptedDialogs &script;
+};
+
+// The notice at the end of a load names each code it passed over where the file has it: a
+// section's code by its module and the agent whose rows it stands among, a certification's by the
+// payee's code as the file writes it or, for a payee the file gives no code, by the module. It is
+// a listing, one code a line, shown in the fixed pitch of the lists.
+TEST_F(ReloadWindow, TheNoticeNamesWhereEachPassedOverCodeCameFrom)
+{
+    const QString agent = QStringLiteral("09876543210     ");
+    TelematicRecord b(QLatin1Char('B'), COMPANY);
+    b.put(139, 60, QStringLiteral("ALFA SRL"));
+    TelematicRecord own(QLatin1Char('E'), COMPANY, 1);
+    own.slot(QStringLiteral("ST002001"), QStringLiteral("122006"))
+        .slot(QStringLiteral("ST002005"), QStringLiteral("10"))
+        .slot(QStringLiteral("ST002A02"), QStringLiteral("5"));
+    TelematicRecord agents(QLatin1Char('E'), COMPANY, 2);
+    agents.slot(QStringLiteral("ST001001"), agent)
+        .slot(QStringLiteral("ST002001"), QStringLiteral("122006"))
+        .slot(QStringLiteral("ST002005"), QStringLiteral("20"))
+        .slot(QStringLiteral("ST003A01"), QStringLiteral("7"));
+    TelematicRecord sx(QLatin1Char('F'), COMPANY, 1);
+    sx.slot(QStringLiteral("SX004001"), QStringLiteral("10"))
+        .slot(QStringLiteral("SX001A01"), QStringLiteral("1"))
+        .slot(QStringLiteral("SX003A01"), QStringLiteral("2"))
+        .slot(QStringLiteral("SX041A01"), QStringLiteral("3"));
+    TelematicRecord foreign(QLatin1Char('G'), COMPANY, 3);
+    foreign.slot(QStringLiteral("DA001002"), QStringLiteral("SMITH"))
+        .slot(QStringLiteral("DB001002"), QStringLiteral("10"))
+        .slot(QStringLiteral("DB001B07"), QStringLiteral("8"));
+    TelematicRecord fees(QLatin1Char('H'), COMPANY, 4, PERSON);
+    fees.slot(QStringLiteral("AU001001"), PERSON)
+        .slot(QStringLiteral("AU001002"), QStringLiteral("ROSSI"))
+        .slot(QStringLiteral("AU001022"), QStringLiteral("10"))
+        .slot(QStringLiteral("AU001A21"), QStringLiteral("100"));
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"),
+              txtest::telematicFile({b, own, agents, sx, foreign, fees}));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    txtest::doubleClickLine(list("List1"), 0);
+    ASSERT_TRUE(shown("FrameSelezCaric"));
+    type("Text2", QStringLiteral("1"));
+    ListingLook look(office->dialogs);
+    office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("CmdConferma_1"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    const txtest::Box notice = office->dialogs.shown()[0];
+    EXPECT_EQ(notice.buttons, msgListing);
+    const QString own16 = COMPANY.trimmed(), agent16 = agent.trimmed();
+    EXPECT_EQ(notice.text.split(CR).mid(3),
+              QStringList({
+                  "record E del sostituto " + own16 + ", modulo 1, campo ST002A02 valore '5'",
+                  "record E del sostituto " + agent16 + ", modulo 2, campo ST003A01 valore '7'",
+                  "record F del sostituto " + own16 + ", modulo 1, campo SX001A01 valore '1'",
+                  "record F del sostituto " + own16 + ", modulo 1, campo SX003A01 valore '2'",
+                  "record F del sostituto " + own16 + ", modulo 1, campo SX041A01 valore '3'",
+                  "record H del percipiente " + PERSON + ", campo AU001A21 valore '100'",
+                  "record G del percipiente senza codice fiscale, modulo 3, campo DB001B07 "
+                  "valore '8'",
+              }))
+        << notice.text.toStdString();
+    EXPECT_TRUE(office->dialogs.last().text.endsWith(QStringLiteral(" acquisita")));
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROSX WHERE CODAZI = '001'"))
+                  .toInt(),
+              31);
 }
 
 // Each state of the window, grabbed for a look.

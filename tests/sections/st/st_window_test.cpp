@@ -510,9 +510,9 @@ TEST_F(StWindowTest, StoreOverAnotherProgramsChangeIsRefused)
 }
 
 // While a line is on screen, another workstation deletes its declaration (the cover page, and
-// under it the agents and lines, as the cover-page program does), the agent (with its lines, as the
-// agent registry does) or the stored line itself: the store says so and writes nothing, least of
-// all a line under no cover page or a stored line again as a new one, and the line stays as typed.
+// under it the agents and lines, as the cover-page program does) or the agent (with its lines, as
+// the agent registry does): the store says so and writes nothing, least of all a line under no
+// cover page, and the line stays as typed.
 TEST_F(StWindowTest, AStoreWhoseArchiveRowsWentIsRefused)
 {
     struct Case
@@ -529,7 +529,6 @@ TEST_F(StWindowTest, AStoreWhoseArchiveRowsWentIsRefused)
         QStringLiteral("DELETE FROM QUADROST WHERE CFD = '") + DECL_CF + QLatin1Char('\'')};
     const QStringList agent{QStringLiteral("DELETE FROM QUADROST WHERE CODAZI = '002'"),
                             QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = '002'")};
-    const QString line = QStringLiteral("DELETE FROM QUADROST WHERE CODAZI = '%1'");
     const Case cases[] = {
         {"a new line, the declaration deleted", 0, 0, declaration,
          QStringLiteral("La dichiarazione")},
@@ -541,12 +540,6 @@ TEST_F(StWindowTest, AStoreWhoseArchiveRowsWentIsRefused)
         {"a new line of the agent, the agent deleted", 1, 0, agent, QStringLiteral("Il sostituto")},
         {"a stored line, the declaration deleted", 0, 1, declaration,
          QStringLiteral("La dichiarazione")},
-        {"a stored line, the line deleted", 0, 1, {line.arg(DECL_CODE)}, QStringLiteral("La riga")},
-        {"a stored line of the agent, the line deleted",
-         1,
-         1,
-         {line.arg(AGENT_CODE)},
-         QStringLiteral("La riga")},
         {"a stored line of the agent, the agent deleted", 1, 1, agent,
          QStringLiteral("Il sostituto")},
     };
@@ -580,6 +573,82 @@ TEST_F(StWindowTest, AStoreWhoseArchiveRowsWentIsRefused)
         EXPECT_EQ(vb::Trim(w().Text1(4)->text()), QStringLiteral("3,00"));
         EXPECT_EQ(SWVARIAZ, 1);
     }
+}
+
+// Another workstation deletes the stored line on screen while its declaration and agent stand:
+// the line typed goes in as a new row of the same declarant or agent, through "Memorizza" or the
+// question on leaving it, and the list shows it in place of the one that went.
+TEST_F(StWindowTest, AStoredLineDeletedElsewhereIsStoredAsANewRow)
+{
+    struct Case
+    {
+        const char *why;
+        int company; // of the declaration list: 0 the declarant, 1 its agent
+        bool asked;  // stored through the question on leaving the line
+    };
+    const Case cases[] = {
+        {"the declarant's line, Memorizza", 0, false},
+        {"the agent's line, Memorizza", 1, false},
+        {"the declarant's line, the question on leaving it", 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        startOver();
+        const QString code = c.company == 0 ? DECL_CODE : AGENT_CODE;
+        const QString cfs = c.company == 0 ? DECL_CF : AGENT_CF;
+        const qlonglong seq = insertLine(code, cfs,
+                                         {{QStringLiteral("ST_1"), QStringLiteral("200612")},
+                                          {QStringLiteral("ST_2"), 50.0},
+                                          {QStringLiteral("ST_10"), QStringLiteral("1001")}});
+        choose(c.company);
+        doubleClickLine(w().List2(), 1);
+        type(4, QStringLiteral("3"));
+        office.runElsewhere(QStringLiteral("DELETE FROM QUADROST WHERE SEQ = ?"), {seq});
+        const int before = int(office.dialogs.shown().size());
+        if (c.asked) {
+            office.dialogs.answer(vbYes);
+            click(QStringLiteral("cmdselprec_0"));
+            EXPECT_EQ(office.dialogs.shown().size(), before + 1);
+        } else {
+            click(QStringLiteral("cmdmemorizza"));
+            EXPECT_EQ(office.dialogs.shown().size(), before) << "no box";
+        }
+        ASSERT_EQ(lineCount(), 1);
+        const qlonglong stored =
+            DATABASE.scalar(QStringLiteral("SELECT SEQ FROM QUADROST")).toLongLong();
+        EXPECT_GT(stored, seq);
+        EXPECT_EQ(field(stored, QStringLiteral("CODAZI")).toString(), code);
+        EXPECT_EQ(field(stored, QStringLiteral("CFD")).toString(), DECL_CF);
+        EXPECT_EQ(field(stored, QStringLiteral("CFS")).toString(), cfs);
+        EXPECT_EQ(field(stored, QStringLiteral("ST_1")).toString(), QStringLiteral("200612"));
+        EXPECT_EQ(field(stored, QStringLiteral("ST_2")).toDouble(), 50.0);
+        EXPECT_EQ(field(stored, QStringLiteral("ST_4")).toDouble(), 3.0);
+        EXPECT_EQ(flags(), QStringLiteral("111"));
+        EXPECT_EQ(lines(w().List2()).size(), 2);
+        EXPECT_TRUE(w().List2()->isEnabled());
+        EXPECT_EQ(SWVARIAZ, 0);
+    }
+}
+
+// "Cancella riga" answered Yes after a click on the banner, which leaves the button as a click on
+// a stored line made it: no line is chosen, nothing is deleted, and no box follows the question.
+TEST_F(StWindowTest, DeletingWithTheBannerChosenEndsWithoutAWord)
+{
+    DATABASE.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = '1', FR_66 = '1', FR_74 = '1'"));
+    insertLine(DECL_CODE, DECL_CF, {{QStringLiteral("ST_1"), QStringLiteral("200612")}});
+    choose(0);
+    clickLine(w().List2(), 1);
+    clickLine(w().List2(), 0);
+    ASSERT_TRUE(enabled(QStringLiteral("CmdCancella")));
+    office.dialogs.answer(vbYes);
+    click(QStringLiteral("CmdCancella"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Vuoi cancellare la riga corrente"));
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(flags(), QStringLiteral("111"));
+    EXPECT_EQ(lines(w().List2()).size(), 2);
+    EXPECT_EQ(SWVARIAZ, 0);
 }
 
 // Another workstation deleted the line chosen for deletion: the window does not say it deleted
