@@ -77,6 +77,15 @@ QString fullImportReplaces()
                           "eseguirla prima degli altri passi indicati.");
 }
 
+// The step that brings an agent's rows back where they belong: importing the agent again,
+// presented by `by`, which replaces its rows there.
+QString importAgainBy(const QString &by)
+{
+    return QStringLiteral("importare di nuovo il sostituto presentato da ") + by +
+           QStringLiteral(" (") + item(FULL_IMPORT) + QStringLiteral(" o ") +
+           item(SELECTIVE_IMPORT) + u')';
+}
+
 QString paragraph(Kind kind, Run run)
 {
     switch (kind) {
@@ -127,10 +136,9 @@ QString paragraph(Kind kind, Run run)
                               "che non e' ne' quello di una dichiarazione ne' quello di un "
                               "sostituto in anagrafica (per esempio di un sostituto cancellato "
                               "con la dichiarazione che lo presentava) non sono raggiungibili da "
-                              "alcuna gestione. Se appartengono a questa dichiarazione, importare "
-                              "di nuovo il sostituto presentato da essa (") +
-               item(FULL_IMPORT) + QStringLiteral(" o ") + item(SELECTIVE_IMPORT) +
-               QStringLiteral("), oppure inserirlo con quel codice ditta e quel codice fiscale, "
+                              "alcuna gestione. Se appartengono a questa dichiarazione, ") +
+               importAgainBy(QStringLiteral("essa")) +
+               QStringLiteral(", oppure inserirlo con quel codice ditta e quel codice fiscale, "
                               "presentato da questa dichiarazione, nell'anagrafica ") +
                item(AGENTS) +
                QStringLiteral("; se non servono, inserirlo cosi' e poi cancellarlo: le righe "
@@ -141,11 +149,9 @@ QString paragraph(Kind kind, Run run)
                               "dichiarazione con il codice ditta di una dichiarazione con altro "
                               "codice fiscale (per esempio di un sostituto che ha poi avuto una "
                               "dichiarazione propria) non sono ") +
-               done(run) +
-               QStringLiteral(". Se appartengono a questa dichiarazione, importare di nuovo il "
-                              "sostituto presentato da essa (") +
-               item(FULL_IMPORT) + QStringLiteral(" o ") + item(SELECTIVE_IMPORT) +
-               QStringLiteral("), che le sostituisce, e ") + again(run) +
+               done(run) + QStringLiteral(". Se appartengono a questa dichiarazione, ") +
+               importAgainBy(QStringLiteral("essa")) + QStringLiteral(", che le sostituisce, e ") +
+               again(run) +
                QStringLiteral("; altrimenti le elimina l'importazione completa della "
                               "dichiarazione. ") +
                fullImportReplaces();
@@ -161,12 +167,9 @@ QString paragraph(Kind kind, Run run)
     }
     return QStringLiteral("Sostituto presentato da altra dichiarazione: le sue righe restano in "
                           "archivio sotto questa, ma non sono ") +
-           done(run) +
-           QStringLiteral(". Se le appartengono, importare di nuovo il sostituto presentato da "
-                          "questa dichiarazione (") +
-           item(FULL_IMPORT) + QStringLiteral(" o ") + item(SELECTIVE_IMPORT) +
-           QStringLiteral(") e ") + again(run) +
-           QStringLiteral("; altrimenti non occorre altro. ") + fullImportReplaces();
+           done(run) + QStringLiteral(". Se le appartengono, ") +
+           importAgainBy(QStringLiteral("questa dichiarazione")) + QStringLiteral(" e ") +
+           again(run) + QStringLiteral("; altrimenti non occorre altro. ") + fullImportReplaces();
 }
 
 // The kinds whose steps are imports, in the order their steps are told, ahead of the amounts too
