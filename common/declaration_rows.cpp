@@ -147,14 +147,18 @@ void mergeBranchRows(db::Database &database, const QString &branchCodazi, const 
         const QString name = tableName(t);
         if (otherCode) {
             // An agent of the branch that left rows under the absorbing code (moved away from
-            // that declaration, say) comes back with the rows the branch holds: those go, as the
-            // full import replaces an agent's rows it brings again, or it would have each twice.
+            // that declaration, say), or that stands there under another company code with its
+            // fiscal code (the reload gives an agent it does not find the first free code), comes
+            // back with the rows the branch holds: those go, as the imports replace an agent's
+            // rows they bring again, or the declaration would hold each twice.
             database.execute(
-                QStringLiteral("DELETE FROM %1 WHERE CFD = ?2 AND CODAZI IN (SELECT CODAZI FROM "
-                               "ANAGSOSTITUTI WHERE ASOST_10 = ?1) AND EXISTS (SELECT 1 FROM %1 B "
-                               "WHERE B.CODAZI = %1.CODAZI AND B.CFD = ?3)")
+                QStringLiteral(
+                    "DELETE FROM %1 WHERE CFD = ?2 AND CODAZI IN (SELECT Y.CODAZI FROM "
+                    "ANAGSOSTITUTI X JOIN ANAGSOSTITUTI Y ON Y.CFS = X.CFS WHERE X.ASOST_10 = ?1 "
+                    "AND (Y.CODAZI = X.CODAZI OR Y.ASOST_10 = ?4) AND EXISTS (SELECT 1 FROM %1 B "
+                    "WHERE B.CODAZI = X.CODAZI AND B.CFD = ?3))")
                     .arg(name),
-                {branchCodazi, cfd, branchCfd});
+                {branchCodazi, cfd, branchCfd, codazi});
         }
         // The agents' rows under the branch's code, whatever CFS they carry.
         database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CFD = ?2 AND CODAZI IN "

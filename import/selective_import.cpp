@@ -308,19 +308,26 @@ void SelectiveImport::run(const Selection &selection)
 
 QString SelectiveImport::deletion(const QString &table, bool byPayee) const
 {
-    QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ?").arg(table);
-    if (!agentCompany())
-        sql += QStringLiteral(" AND CFS = ?");
+    // An agent the export brings by its company code may stand in this declaration's registry
+    // under another code with the same fiscal code too (the reload gives an agent it does not
+    // find the first free code): that one is the same agent, and its rows of the section are the
+    // export's as well, or the declaration would hold them twice.
+    QString sql = agentCompany()
+                      ? QStringLiteral("DELETE FROM \"%1\" WHERE CFD = ?2 AND (CODAZI = ?1 OR "
+                                       "CODAZI IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = "
+                                       "?3 AND ASOST_10 = ?4))")
+                      : QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ?1 AND CFD = ?2 AND "
+                                       "CFS = ?3");
     if (byPayee)
-        sql += QStringLiteral(" AND CFP = ?");
-    return sql;
+        sql += agentCompany() ? QStringLiteral(" AND CFP = ?5") : QStringLiteral(" AND CFP = ?4");
+    return sql.arg(table);
 }
 
 QVariantList SelectiveImport::replacedKey() const
 {
-    QVariantList key{codaziSel, cfdDich};
-    if (!agentCompany())
-        key << cfsSost;
+    QVariantList key{codaziSel, cfdDich, cfsSost};
+    if (agentCompany())
+        key << codaziDich;
     return key;
 }
 

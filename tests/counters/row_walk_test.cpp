@@ -974,9 +974,19 @@ TEST_F(RowWalkOrder, AMergeIntoTheCodeAnAgentLeftRowsUnderHoldsThemOnce)
 
 // Declaration 001 written, deleted and loaded back: its agent 011 comes back under the first free
 // company code; a selective run of 011's section ST then brings the agent under its own code.
-// Disabled until the imports or the reload mend it.
-TEST_F(RowWalkOrder, DISABLED_AnAgentReloadedUnderAnotherCodeAndImportedAgainHoldsItsLineOnce)
+TEST_F(RowWalkOrder, AnAgentReloadedUnderAnotherCodeAndImportedAgainHoldsItsLineOnce)
 {
     walkSteps({{Kind::ReloadAppend, "001", {}},
                {Kind::Selective, "001", "011", payroll::Section::SectionST}});
+}
+
+// Declaration 002 loaded back: its agent 012 comes back under the first free company code. 003
+// then presents 012 by its own code and is merged into 002: the merge brings the agent's rows
+// under its code, which replace those of the same agent under the other.
+TEST_F(RowWalkOrder,
+       AMergeBringingAnAgentTheAbsorbingDeclarationHasUnderAnotherCodeHoldsItsRowsOnce)
+{
+    walkSteps({{Kind::ReloadAppend, "002", {}},
+               {Kind::FullImport, "003", "012"},
+               {Kind::Merge, "002", "003"}});
 }
