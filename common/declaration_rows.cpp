@@ -23,6 +23,22 @@ bool sameCode(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Why a row of a company the declaration does not reach is left out: the company is an agent
+// another declaration presents, has a cover page under another fiscal code, or neither.
+QString reasonOfAnotherCompany(db::Database &database, const NamedRow &row)
+{
+    const QVariant presenter = database.scalar(
+        QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"),
+        {row.codazi});
+    if (presenter.isValid())
+        return leftout::presentedElsewhereReason(row.cfs, presenter.toString());
+    const QVariant cover = database.scalar(
+        QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY CFD"), {row.codazi});
+    if (cover.isValid())
+        return leftout::otherDeclarationReason(row.cfs, cover.toString());
+    return leftout::unregisteredReason(row.cfs);
+}
+
 } // namespace
 
 QString tableName(const Table &table)
@@ -228,18 +244,7 @@ void walkNamed(db::Database &database, const Table &table, const QString &codazi
         } else if (reached.contains(row.codazi)) {
             row.reason = leftout::otherCfsReason(row.cfs, row.codazi != codazi);
         } else {
-            const QVariant presenter = database.scalar(
-                QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"),
-                {row.codazi});
-            const QVariant cover = database.scalar(
-                QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY CFD"),
-                {row.codazi});
-            if (presenter.isValid())
-                row.reason = leftout::presentedElsewhereReason(row.cfs, presenter.toString());
-            else if (cover.isValid())
-                row.reason = leftout::otherDeclarationReason(row.cfs, cover.toString());
-            else
-                row.reason = leftout::unregisteredReason(row.cfs);
+            row.reason = reasonOfAnotherCompany(database, row);
         }
         meet(row);
     }

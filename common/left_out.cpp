@@ -86,6 +86,16 @@ QString importAgainBy(const QString &by)
            item(SELECTIVE_IMPORT) + u')';
 }
 
+// Rows no window reaches (`which`, the paragraph's lead) that only the full import of the
+// declaration clears.
+QString clearedByFullImport(const QString &which, Run run)
+{
+    return which +
+           QStringLiteral(" non sono raggiungibili da alcuna gestione. Le elimina l'importazione "
+                          "completa della dichiarazione; poi ") +
+           again(run) + QStringLiteral(". ") + fullImportReplaces();
+}
+
 QString paragraph(Kind kind, Run run)
 {
     switch (kind) {
@@ -125,12 +135,11 @@ QString paragraph(Kind kind, Run run)
                               "l'elaborazione; ") +
                again(run) + u'.';
     case Kind::OtherCfs:
-        return QStringLiteral("Codice fiscale sostituto diverso: le righe registrate sotto un "
-                              "codice fiscale che non e' ne' quello del dichiarante ne' quello "
-                              "attuale del sostituto (per esempio quello di prima di una "
-                              "correzione) non sono raggiungibili da alcuna gestione. Le elimina "
-                              "l'importazione completa della dichiarazione; poi ") +
-               again(run) + QStringLiteral(". ") + fullImportReplaces();
+        return clearedByFullImport(
+            QStringLiteral("Codice fiscale sostituto diverso: le righe registrate sotto un codice "
+                           "fiscale che non e' ne' quello del dichiarante ne' quello attuale del "
+                           "sostituto (per esempio quello di prima di una correzione)"),
+            run);
     case Kind::Unregistered:
         return QStringLiteral("Ditta senza anagrafica: le righe registrate sotto un codice ditta "
                               "che non e' ne' quello di una dichiarazione ne' quello di un "
@@ -156,12 +165,11 @@ QString paragraph(Kind kind, Run run)
                               "dichiarazione. ") +
                fullImportReplaces();
     case Kind::OldDeclarant:
-        return QStringLiteral("Codice fiscale dichiarante senza frontespizio: le righe rimaste "
-                              "sotto il codice fiscale che la dichiarazione aveva prima di un "
-                              "cambio, con un codice fiscale sostituto diverso da quello del "
-                              "dichiarante, non sono raggiungibili da alcuna gestione. Le "
-                              "elimina l'importazione completa della dichiarazione; poi ") +
-               again(run) + QStringLiteral(". ") + fullImportReplaces();
+        return clearedByFullImport(
+            QStringLiteral("Codice fiscale dichiarante senza frontespizio: le righe rimaste sotto "
+                           "il codice fiscale che la dichiarazione aveva prima di un cambio, con "
+                           "un codice fiscale sostituto diverso da quello del dichiarante,"),
+            run);
     case Kind::PresentedElsewhere:
         break;
     }

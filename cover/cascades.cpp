@@ -13,11 +13,7 @@
 
 namespace cover {
 
-namespace {
-
 using platform::CR;
-
-} // namespace
 
 QString companyKey(const QString &code)
 {

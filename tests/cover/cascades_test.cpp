@@ -405,55 +405,52 @@ protected:
     // that one keeps its own rows and those of the agent it presents either way.
     void deletionCase(bool withTwin)
     {
-        {
-            SCOPED_TRACE(withTwin ? "another cover page of the code" : "the only cover page");
-            const QString movedAgent = QStringLiteral("202"), nobody = QStringLiteral("399");
-            addAgent(movedAgent, fiscalKey(QStringLiteral("20202020202")), B_CODE);
-            const QStringList withMoved = dump();
-            addEmployeeCertification(movedAgent, A_CF, fiscalKey(QStringLiteral("20202020202")),
-                                     payee(1));
-            addStLine(movedAgent, A_CF, fiscalKey(QStringLiteral("20202020202")));
-            addSelfEmploymentCertification(nobody, A_CF, STRAY_CF, payee(3));
-            addStLine(nobody, A_CF, STRAY_CF);
-            addSxRow(nobody, A_CF, QStringLiteral("001"));
-            QStringList unheld;
+        SCOPED_TRACE(withTwin ? "another cover page of the code" : "the only cover page");
+        const QString movedAgent = QStringLiteral("202"), nobody = QStringLiteral("399");
+        addAgent(movedAgent, fiscalKey(QStringLiteral("20202020202")), B_CODE);
+        const QStringList withMoved = dump();
+        addEmployeeCertification(movedAgent, A_CF, fiscalKey(QStringLiteral("20202020202")),
+                                 payee(1));
+        addStLine(movedAgent, A_CF, fiscalKey(QStringLiteral("20202020202")));
+        addSelfEmploymentCertification(nobody, A_CF, STRAY_CF, payee(3));
+        addStLine(nobody, A_CF, STRAY_CF);
+        addSxRow(nobody, A_CF, QStringLiteral("001"));
+        QStringList unheld;
+        for (const QString &line : dump())
+            if (!withMoved.contains(line))
+                unheld << line;
+
+        // The same fiscal code under company code 005, with an agent of its own.
+        const QString twin = QStringLiteral("005"), twinAgent = QStringLiteral("501");
+        const QString twinAgentCf = fiscalKey(QStringLiteral("50505050505"));
+        QStringList twinRows;
+        if (withTwin) {
+            addDeclaration(twin, A_CF, QStringLiteral("ALFA DUE"));
+            addAgent(twinAgent, twinAgentCf, twin);
+            addEmployeeCertification(twin, A_CF, A_CF, payee(7));
+            addStLine(twinAgent, A_CF, twinAgentCf);
+            addSxRow(twin, A_CF, QStringLiteral("001"));
             for (const QString &line : dump())
-                if (!withMoved.contains(line))
-                    unheld << line;
-
-            // The same fiscal code under company code 005, with an agent of its own.
-            const QString twin = QStringLiteral("005"), twinAgent = QStringLiteral("501");
-            const QString twinAgentCf = fiscalKey(QStringLiteral("50505050505"));
-            QStringList twinRows;
-            if (withTwin) {
-                addDeclaration(twin, A_CF, QStringLiteral("ALFA DUE"));
-                addAgent(twinAgent, twinAgentCf, twin);
-                addEmployeeCertification(twin, A_CF, A_CF, payee(7));
-                addStLine(twinAgent, A_CF, twinAgentCf);
-                addSxRow(twin, A_CF, QStringLiteral("001"));
-                for (const QString &line : dump())
-                    if (line.contains(QStringLiteral("CODAZI=") + twin) ||
-                        line.contains(QStringLiteral("CODAZI=") + twinAgent))
-                        twinRows << line;
-                ASSERT_EQ(twinRows.size(), 8);
-            }
-
-            EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
-            QStringList left = dump();
-            for (const QString &line : std::as_const(twinRows))
-                EXPECT_TRUE(left.removeOne(line)) << "gone: " << line.toStdString();
-            QStringList expected;
-            for (const QString &line : withMoved)
-                if (otherOnly.contains(line) ||
-                    (line.startsWith(QStringLiteral("ANAGSOSTITUTI")) &&
-                     line.contains(QStringLiteral("CODAZI=") + movedAgent)))
-                    expected << line;
-            if (withTwin)
-                expected << unheld;
-            std::sort(left.begin(), left.end());
-            std::sort(expected.begin(), expected.end());
-            EXPECT_EQ(left, expected);
+                if (line.contains(QStringLiteral("CODAZI=") + twin) ||
+                    line.contains(QStringLiteral("CODAZI=") + twinAgent))
+                    twinRows << line;
+            ASSERT_EQ(twinRows.size(), 8);
         }
+
+        EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
+        QStringList left = dump();
+        for (const QString &line : std::as_const(twinRows))
+            EXPECT_TRUE(left.removeOne(line)) << "gone: " << line.toStdString();
+        QStringList expected;
+        for (const QString &line : withMoved)
+            if (otherOnly.contains(line) || (line.startsWith(QStringLiteral("ANAGSOSTITUTI")) &&
+                                             line.contains(QStringLiteral("CODAZI=") + movedAgent)))
+                expected << line;
+        if (withTwin)
+            expected << unheld;
+        std::sort(left.begin(), left.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
     }
 
     // Rows under A's fiscal code move with A whatever CFS they carry: those of an agent of A whose
@@ -464,45 +461,43 @@ protected:
     // stands the rows that belong to neither stay with the code.
     void changeCase(bool withTwin)
     {
-        {
-            SCOPED_TRACE(withTwin ? "another cover page of the code" : "the only cover page");
-            const QString before = fiscalKey(QStringLiteral("10101010101"));
-            const QString movedAgent = QStringLiteral("202"), nobody = QStringLiteral("399");
-            const QString twin = QStringLiteral("005"), twinAgent = QStringLiteral("501");
-            addAgent(movedAgent, STRAY_CF, B_CODE);
-            if (withTwin) {
-                addDeclaration(twin, A_CF, QStringLiteral("ALFA DUE"));
-                addAgent(twinAgent, fiscalKey(QStringLiteral("50505050505")), twin);
-            }
-            struct Moved
-            {
-                QString code, cfs;
-                bool moves;
-            };
-            QList<Moved> rows{{AG1_CODE, before, true},
-                              {movedAgent, STRAY_CF, !withTwin},
-                              {nobody, STRAY_CF, !withTwin}};
-            if (withTwin)
-                rows << Moved{twin, A_CF, false}
-                     << Moved{twinAgent, fiscalKey(QStringLiteral("50505050505")), false};
-            for (const Moved &r : rows) {
-                addEmployeeCertification(r.code, A_CF, r.cfs, payee(1));
-                addSelfEmploymentCertification(r.code, A_CF, r.cfs, payee(4));
-                addStLine(r.code, A_CF, r.cfs);
-            }
-            cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
-            for (const Moved &r : rows) {
-                for (const char *table : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
-                    SCOPED_TRACE(r.code.toStdString() + " " + table);
-                    EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, NEW_CF, r.cfs),
-                              r.moves ? 1 : 0);
-                    EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, A_CF, r.cfs),
-                              r.moves ? 0 : 1);
-                }
-            }
-            EXPECT_EQ(countRows(QStringLiteral("QUADROST"), A_CODE, A_CF, STRAY_CF), 1);
-            EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), twin, A_CF), withTwin ? 1 : 0);
+        SCOPED_TRACE(withTwin ? "another cover page of the code" : "the only cover page");
+        const QString before = fiscalKey(QStringLiteral("10101010101"));
+        const QString movedAgent = QStringLiteral("202"), nobody = QStringLiteral("399");
+        const QString twin = QStringLiteral("005"), twinAgent = QStringLiteral("501");
+        addAgent(movedAgent, STRAY_CF, B_CODE);
+        if (withTwin) {
+            addDeclaration(twin, A_CF, QStringLiteral("ALFA DUE"));
+            addAgent(twinAgent, fiscalKey(QStringLiteral("50505050505")), twin);
         }
+        struct Moved
+        {
+            QString code, cfs;
+            bool moves;
+        };
+        QList<Moved> rows{{AG1_CODE, before, true},
+                          {movedAgent, STRAY_CF, !withTwin},
+                          {nobody, STRAY_CF, !withTwin}};
+        if (withTwin)
+            rows << Moved{twin, A_CF, false}
+                 << Moved{twinAgent, fiscalKey(QStringLiteral("50505050505")), false};
+        for (const Moved &r : rows) {
+            addEmployeeCertification(r.code, A_CF, r.cfs, payee(1));
+            addSelfEmploymentCertification(r.code, A_CF, r.cfs, payee(4));
+            addStLine(r.code, A_CF, r.cfs);
+        }
+        cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
+        for (const Moved &r : rows) {
+            for (const char *table : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
+                SCOPED_TRACE(r.code.toStdString() + " " + table);
+                EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, NEW_CF, r.cfs),
+                          r.moves ? 1 : 0);
+                EXPECT_EQ(countRows(QString::fromLatin1(table), r.code, A_CF, r.cfs),
+                          r.moves ? 0 : 1);
+            }
+        }
+        EXPECT_EQ(countRows(QStringLiteral("QUADROST"), A_CODE, A_CF, STRAY_CF), 1);
+        EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), twin, A_CF), withTwin ? 1 : 0);
     }
 };
 

@@ -560,21 +560,8 @@ public:
     ~ListingLook() override { setDialogs(&script); }
     int message(const QString &title, const QString &text, int icon, int buttons) override
     {
-        if (buttons & msgListing) {
-            QTimer poll;
-            poll.setInterval(10);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-                if (!box || !box->isVisible())
-                    return;
-                txtest::screenshot(box, QStringLiteral("reload_notice"));
-                box->reject();
-            });
-            poll.start();
-            setDialogs(nullptr);
-            MsgBox(text, icon + buttons, title);
-            setDialogs(this);
-        }
+        if (buttons & msgListing)
+            txtest::boxScreenshot(title, text, icon + buttons, QStringLiteral("reload_notice"));
         return script.message(title, text, icon, buttons);
     }
     QString input(const QString &prompt, const QString &title, const QString &text) override

@@ -1,6 +1,10 @@
 #include "tests/support/layout_check.h"
 
+#include "common/platform/dialogs.h"
 #include "common/ui/kit.h"
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -20,8 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -229,7 +233,8 @@ QRect captionBox(QWidget *window, QGroupBox *g)
     const QRect label =
         g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
     const QFontMetrics fm(g->font());
-    const QRect box(label.left(), label.top(), fm.horizontalAdvance(plain(g->title())), fm.height());
+    const QRect box(label.left(), label.top(), fm.horizontalAdvance(plain(g->title())),
+                    fm.height());
     return box.intersected(g->rect()).translated(g->mapTo(window, QPoint(0, 0)));
 }
 
@@ -262,7 +267,8 @@ QString crossingLine(const QImage &image, const QRect &box)
             if (sameColour(c, ground))
                 continue;
             int run = 0;
-            for (int x = first; x >= box.left() && x <= box.right() && sameColour(image.pixel(x, y), c);
+            for (int x = first;
+                 x >= box.left() && x <= box.right() && sameColour(image.pixel(x, y), c);
                  x += fromLeft ? 1 : -1)
                 ++run;
             if (2 * run >= box.width())
@@ -328,9 +334,8 @@ QStringList layoutFaults(QWidget *window)
             const QRect box = captionBox(window, g).intersected(image.rect());
             // A caption that an opaque frame stacked above it covers is not seen at all.
             const bool covered = std::any_of(items.cbegin(), items.cend(), [&](const Item &f) {
-                return f.frame && f.widget != g && isOpaque(f.widget) &&
-                       !isAncestor(f.widget, g) && !isAncestor(g, f.widget) &&
-                       isAbove(f.widget, g) && f.rect.contains(box);
+                return f.frame && f.widget != g && isOpaque(f.widget) && !isAncestor(f.widget, g) &&
+                       !isAncestor(g, f.widget) && isAbove(f.widget, g) && f.rect.contains(box);
             });
             if (!covered && box.width() > 2 && box.height() > 2) {
                 const QString line = crossingLine(image, box);
@@ -410,6 +415,25 @@ void screenshot(QWidget *window, const QString &name)
         return;
     QDir().mkpath(folder);
     window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+void boxScreenshot(const QString &title, const QString &text, int style, const QString &name)
+{
+    platform::Dialogs *scripted = &platform::dialogs();
+    platform::setDialogs(nullptr);
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        screenshot(box, name);
+        box->reject();
+    });
+    poll.start();
+    platform::MsgBox(text, style, title);
+    platform::setDialogs(scripted);
 }
 
 } // namespace txtest

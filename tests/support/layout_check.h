@@ -25,4 +25,8 @@ QStringList halfCovered(QWidget *popUp);
 // Saves a picture of the window (for a person to look at) when TX_SCREENSHOTS names a folder.
 void screenshot(QWidget *window, const QString &name);
 
+// Shows a box in the suite's own message box, as the clerk would see it, saves its picture as
+// `screenshot` does and closes it. The scripted dialogs stand aside while it is shown.
+void boxScreenshot(const QString &title, const QString &text, int style, const QString &name);
+
 } // namespace txtest

@@ -1218,21 +1218,7 @@ void boxScreenshot(const txtest::Box &shown, const QString &name)
 {
     if (qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
         return;
-    Dialogs *scripted = &platform::dialogs();
-    setDialogs(nullptr);
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        txtest::screenshot(box, name);
-        box->reject();
-    });
-    poll.start();
-    MsgBox(shown.text, shown.icon + shown.buttons, shown.title);
-    setDialogs(scripted);
+    txtest::boxScreenshot(shown.title, shown.text, shown.icon + shown.buttons, name);
 }
 
 // Twenty-two certifications of the person whose payees the registry lacks, and an amount too wide
