@@ -316,16 +316,9 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     // whatever fiscal code they carry: a change of its fiscal code while another declaration
     // presented it reached only its rows under that one, and those it had left here keep the old
     // code. The declaration's new content is the export's, so none of them may stay beside it.
-    QStringList agentCodes;
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
-    for (; !agents.eof(); agents.moveNext()) {
-        const QString agentCode = agents.text(QStringLiteral("CODAZI"));
-        if (!agentCodes.contains(agentCode))
-            agentCodes << agentCode;
+    QStringList agentCodes = declrows::companyCodes(database, codazi).mid(1);
+    for (const QString &agentCode : std::as_const(agentCodes))
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agentCode});
-    }
-    agents.close();
     // An agent the export presents by this declaration may stand in the registry under another
     // one, having been moved there by a selective run; its rows of before under this fiscal code
     // stayed. The run brings them again with the agent, so they go as well, or the declaration
