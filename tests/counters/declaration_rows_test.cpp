@@ -546,6 +546,13 @@ TEST_F(DeclarationRows, ADeletionOrChangeLeavesTheRowsOfACompanyAnotherDeclarati
     };
     const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002"),
                   C004 = QStringLiteral("004"), C005 = QStringLiteral("005");
+    // 001's own row under another CFS stays under its code of before, which 005 then takes.
+    const auto leftUnderOldCode = [&] {
+        cover(C001, SHARED);
+        rows(C001, SHARED, STRAY);
+        cover::CAMBIACF(DATABASE, C001, SHARED, CF1);
+        cover(C005, SHARED);
+    };
     const QList<Case> cases{
         {"an agent presented by another declaration now, at the deletion",
          [&] {
@@ -556,21 +563,9 @@ TEST_F(DeclarationRows, ADeletionOrChangeLeavesTheRowsOfACompanyAnotherDeclarati
              rows(C002, CF4, AG);
          },
          [&] { cover::deleteDeclaration(DATABASE, C001, CF1); }, C002, CF1, AG, C004},
-        {"a declaration's own row left under the code of before, at the deletion",
-         [&] {
-             cover(C001, SHARED);
-             rows(C001, SHARED, STRAY);
-             cover::CAMBIACF(DATABASE, C001, SHARED, CF1);
-             cover(C005, SHARED);
-         },
+        {"a declaration's own row left under the code of before, at the deletion", leftUnderOldCode,
          [&] { cover::deleteDeclaration(DATABASE, C005, SHARED); }, C001, SHARED, STRAY, C001},
-        {"a declaration's own row left under the code of before, at the change",
-         [&] {
-             cover(C001, SHARED);
-             rows(C001, SHARED, STRAY);
-             cover::CAMBIACF(DATABASE, C001, SHARED, CF1);
-             cover(C005, SHARED);
-         },
+        {"a declaration's own row left under the code of before, at the change", leftUnderOldCode,
          [&] { cover::CAMBIACF(DATABASE, C005, SHARED, NEW_CF); }, C001, SHARED, STRAY, C001},
     };
     for (const Case &c : cases) {

@@ -623,31 +623,27 @@ TEST_F(SelectiveImportTest, AQuoteInAnExportedCodeNeverWidensADeletion)
 TEST_F(SelectiveImportTest, ARunOfOneCompanyCodeLeavesAnotherCodeOfTheSameAgent)
 {
     const QString cfs = key16(CFS_005), b = key16(PAYEE_B);
-    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "DITTA")});
-    writeExportFile(office.archive(), SOSTITUT,
-                    {agent("005", CFS_005, "001"), agent("006", CFS_005, "001")});
-    writeExportFile(office.archive(), ANAGPERC,
-                    {payee("005", PAYEE_B, "bianchi"), payee("006", PAYEE_B, "bianchi")});
-    writeCertifications(office.archive(), {certification("005", CFD_001, CFS_005, PAYEE_B, 100),
-                                           certification("006", CFD_001, CFS_005, PAYEE_B, 200)});
-    writeExportFile(office.archive(), QUADST,
-                    {stLine("005", CFD_001, CFS_005, "200601", 10),
-                     stLine("006", CFD_001, CFS_005, "200601", 20)});
+    // The export with every amount of 006 twice 005's, and `k` times those of the first.
+    const auto writeTwoCodes = [this](double k) {
+        writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "DITTA")});
+        writeExportFile(office.archive(), SOSTITUT,
+                        {agent("005", CFS_005, "001"), agent("006", CFS_005, "001")});
+        writeExportFile(office.archive(), ANAGPERC,
+                        {payee("005", PAYEE_B, "bianchi"), payee("006", PAYEE_B, "bianchi")});
+        writeCertifications(office.archive(),
+                            {certification("005", CFD_001, CFS_005, PAYEE_B, 100 * k),
+                             certification("006", CFD_001, CFS_005, PAYEE_B, 200 * k)});
+        writeExportFile(office.archive(), QUADST,
+                        {stLine("005", CFD_001, CFS_005, "200601", 10 * k),
+                         stLine("006", CFD_001, CFS_005, "200601", 20 * k)});
+    };
+    writeTwoCodes(1);
     {
         FullImport full(DATABASE, office.archive());
         Recorder none;
         full.run(none);
     }
-    writeExportFile(office.archive(), SOSTITUT,
-                    {agent("005", CFS_005, "001"), agent("006", CFS_005, "001")});
-    writeExportFile(office.archive(), ANAGPERC,
-                    {payee("005", PAYEE_B, "bianchi"), payee("006", PAYEE_B, "bianchi")});
-    writeCertifications(office.archive(), {certification("005", CFD_001, CFS_005, PAYEE_B, 150),
-                                           certification("006", CFD_001, CFS_005, PAYEE_B, 250)});
-    writeExportFile(office.archive(), QUADST,
-                    {stLine("005", CFD_001, CFS_005, "200601", 15),
-                     stLine("006", CFD_001, CFS_005, "200601", 25)});
-    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "DITTA")});
+    writeTwoCodes(1.5);
     runSelective(agent005(Section::SectionST));
     runSelective(agent005(Section::Employees, {PAYEE_B}));
     EXPECT_EQ(value(SUM_ST, {"005"}), "15");
