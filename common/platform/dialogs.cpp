@@ -126,9 +126,11 @@ public:
             if (end < line.size()) {
                 // Between words: after the last blank that follows some text of this part.
                 qsizetype text = start;
-                while (text < end && line.at(text) == QLatin1Char(' '))
+                while (text < end && between(line.at(text)))
                     ++text;
-                const qsizetype blank = line.lastIndexOf(QLatin1Char(' '), end);
+                qsizetype blank = end;
+                while (blank > text && !between(line.at(blank)))
+                    --blank;
                 if (blank > text)
                     cut = blank;
             }
@@ -137,17 +139,21 @@ public:
                    from + measured(QStringView(line).mid(start, cut - start), from) > room)
                 --cut;
             QString part = line.mid(start, cut - start);
-            while (part.size() > 1 && part.endsWith(QLatin1Char(' ')))
+            while (part.size() > 1 && between(part.back()))
                 part.chop(1);
             parts << (first ? part : lead + part);
             start = cut;
-            while (start < line.size() && line.at(start) == QLatin1Char(' '))
+            while (start < line.size() && between(line.at(start)))
                 ++start;
         }
         return parts.isEmpty() ? QStringList{line} : parts;
     }
 
 private:
+    // What stands between words, where a line may go on below: a blank or a tab, as the view
+    // breaks it.
+    static bool between(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
     // The room a tab at `x` takes: up to the next stop.
     qreal tabFrom(qreal x) const { return (std::floor(x / tabStop) + 1) * tabStop - x; }
 

@@ -411,6 +411,12 @@ TEST(MessageBox, ATabIsMeasuredAsTheViewDrawsIt)
             QPlainTextEdit *area = areaOf(box);
             ASSERT_NE(area, nullptr);
             EXPECT_EQ(words(area->toPlainText()), words(listing)) << "every word is shown";
+            // Broken between words, at a tab as at a blank: each word whole on its line.
+            const QStringList shown = area->toPlainText().split(
+                QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            for (const QString &word :
+                 listing.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                EXPECT_TRUE(shown.contains(word)) << word.toStdString();
             QAbstractTextDocumentLayout *laid = area->document()->documentLayout();
             for (QTextBlock b = area->document()->firstBlock(); b.isValid(); b = b.next()) {
                 laid->blockBoundingRect(b);

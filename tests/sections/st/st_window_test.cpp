@@ -2,6 +2,7 @@
 
 #include "tests/support/box_menu.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 
 #include "vb.h"
 
@@ -657,6 +658,8 @@ TEST_F(StWindowTest, TheBannerChosenByClickOrKeyLeavesNothingToDelete)
         EXPECT_FALSE(enabled(QStringLiteral("CmdCancella")));
         EXPECT_EQ(w().Text1(0)->text(), QStringLiteral("00")) << "the boxes are cleared";
         EXPECT_TRUE(enabled(QStringLiteral("CmdStLista")));
+        txtest::screenshot(&w(), QStringLiteral("txsheetst_banner_by_") +
+                                     QString::fromLatin1(c.what).replace(u' ', u'_'));
         QTest::mouseClick(control<QAbstractButton>(QStringLiteral("CmdCancella")), Qt::LeftButton);
         EXPECT_TRUE(office.dialogs.shown().isEmpty()) << "nothing is asked";
         EXPECT_EQ(lineCount(), 1);
