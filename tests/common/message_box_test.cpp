@@ -424,7 +424,8 @@ TEST(MessageBox, ATabIsMeasuredAsTheViewDrawsIt)
             }
             EXPECT_LE(widestLine(area), area->viewport()->width()) << "no line runs off the side";
             EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "a short text does not scroll";
-            EXPECT_TRUE(lastLineReached(area)) << "the last line is in sight";
+            EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "nothing lies out of sight";
+            EXPECT_TRUE(lastLineReached(area));
             txtest::screenshot(box, QStringLiteral("message_box_tabs_") +
                                         QString::fromLatin1(c.what).replace(u' ', u'_'));
             box->reject();
