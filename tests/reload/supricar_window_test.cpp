@@ -162,6 +162,11 @@ TEST_F(ReloadWindow, FileChoiceRefusesWhatItCannotRead)
     damaged[1900] = 'Q';
     writeFile(office->archive(), QStringLiteral("ROTTO.001"), damaged);
     writeFile(office->archive(), QStringLiteral("VUOTO.001"), txtest::telematicFile({}));
+    writeFile(office->archive(), QStringLiteral("NIENTE.001"), QByteArray());
+    writeFile(office->archive(), QStringLiteral("CORTO.001"),
+              TelematicRecord(QLatin1Char('A')).bytes().left(1000));
+    writeFile(office->archive(), QStringLiteral("CODA.001"),
+              txtest::telematicFile({stLine(COMPANY)}) + QByteArray(10, ' '));
     open();
     office->dialogs.answer(vbOK);
     readFile(QStringLiteral("giusto.001"));
@@ -189,6 +194,21 @@ TEST_F(ReloadWindow, FileChoiceRefusesWhatItCannotRead)
         {"a damaged file", QStringLiteral("rotto.001"),
          QStringLiteral("Il file ROTTO.001 non e' un file telematico valido\r\rRecord n. 2: tipo "
                         "record 'Q' non previsto\r\rNessun dato e' stato caricato"),
+         vbCritical},
+        // A file that holds not one whole record, or holds something after record Z.
+        {"an empty file", QStringLiteral("niente.001"),
+         QStringLiteral("Il file NIENTE.001 non e' un file telematico valido\r\rIl file e' "
+                        "vuoto\r\rNessun dato e' stato caricato"),
+         vbCritical},
+        {"a file shorter than a record", QStringLiteral("corto.001"),
+         QStringLiteral("Il file CORTO.001 non e' un file telematico valido\r\rIl file e' di "
+                        "1000 byte, meno di un record (1900 byte)\r\rNessun dato e' stato "
+                        "caricato"),
+         vbCritical},
+        {"bytes after record Z", QStringLiteral("coda.001"),
+         QStringLiteral("Il file CODA.001 non e' un file telematico valido\r\rRecord n. 3: dopo "
+                        "il record Z il file contiene ancora 10 byte\r\rNessun dato e' stato "
+                        "caricato"),
          vbCritical},
     };
     for (const Case &c : cases) {
