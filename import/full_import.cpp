@@ -337,11 +337,11 @@ void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QStri
 {
     if (companyCodes.isEmpty())
         return;
-    // The keys the export brings of each company code under this fiscal code: a certification's
-    // and a fee's payee, a section ST line's period. They are matched whatever agent fiscal code
-    // the rows carry: the company code is the agent's alone, and rows of it under a code of
-    // before a correction are the same agent's, which the export brings under its code of now.
-    QMap<QString, declrows::BroughtKeys> brought;
+    // The keys the export brings of each company code under this fiscal code, by agent fiscal
+    // code: a certification's and a fee's payee, a section ST line's period. Rows under another
+    // agent fiscal code (a code of before a correction) are of another key: they stay, and the
+    // runs name them.
+    QMap<QPair<QString, QString>, declrows::BroughtKeys> brought;
     auto gather = [&](ExportRecords &kept, const ExportFile &file, int keyField,
                       QSet<QString> declrows::BroughtKeys::*into) {
         if (!file.exists())
@@ -350,7 +350,7 @@ void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QStri
         for (qint64 i = 0; i < records.size(); ++i) {
             const QString code = records.text(i, 0);
             if (companyCodes.contains(code) && records.text(i, 1) == cfd)
-                (brought[code].*into).insert(records.text(i, keyField));
+                (brought[{code, records.text(i, 2)}].*into).insert(records.text(i, keyField));
         }
     };
     if (certifications->allPresent())
@@ -359,7 +359,7 @@ void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QStri
     gather(keptParcelle, parcelle, PARCELLE.indexOf("CFP"), &declrows::BroughtKeys::fees);
     gather(keptQuadst, quadst, QUADST.indexOf("ST_1"), &declrows::BroughtKeys::periods);
     for (auto it = brought.cbegin(); it != brought.cend(); ++it)
-        declrows::deleteBroughtAgain(database, cfd, QString(), {it.key()}, it.value());
+        declrows::deleteBroughtAgain(database, cfd, it.key().second, {it.key().first}, it.value());
 }
 
 void FullImport::deleteCompanyRows(const QStringList &companyCodes, const QString &cfd)

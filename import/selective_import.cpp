@@ -272,7 +272,7 @@ void SelectiveImport::run(const Selection &selection)
         // The same agent under a code a reload gave it, when it did not find it, comes under the
         // code the export brings it by, where the section below replaces what it brings again.
         if (presentedAfter == codaziDich)
-            foldReloadedAgent();
+            foldReloadedAgent(selection.section);
     }
     switch (selection.section) {
     case Section::Employees:
@@ -331,7 +331,7 @@ QVariantList SelectiveImport::replacedKey() const
     return key;
 }
 
-void SelectiveImport::foldReloadedAgent()
+void SelectiveImport::foldReloadedAgent(Section section)
 {
     // The codes the export itself gives the agent's fiscal code: an agent it presents under two
     // codes is two companies, each with rows of its own.
@@ -343,6 +343,7 @@ void SelectiveImport::foldReloadedAgent()
     }
     if (!exported.contains(codaziSel))
         return;
+    exported.removeDuplicates();
     QStringList twins;
     db::Recordset rows = database.openQuery(
         QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ? AND ASOST_10 = ? AND "
@@ -351,9 +352,52 @@ void SelectiveImport::foldReloadedAgent()
     for (; !rows.eof(); rows.moveNext())
         twins << rows.text(QStringLiteral("CODAZI"));
     rows.close();
-    for (const QString &twin : std::as_const(twins))
-        if (!exported.contains(twin))
+    twins.removeIf([&exported](const QString &twin) { return exported.contains(twin); });
+    if (twins.isEmpty())
+        return;
+    if (exported.size() == 1) {
+        for (const QString &twin : std::as_const(twins))
             declrows::foldAgent(database, twin, codaziSel, cfdDich, cfsSost);
+        return;
+    }
+    // The export gives the fiscal code more codes than this one: the reload's code may hold the
+    // rows of any of them, and only the rows of a key this run brings again go.
+    const declrows::BroughtKeys keys = broughtKeys(section);
+    for (const QString &twin : std::as_const(twins))
+        declrows::deleteBroughtAgain(database, cfdDich, cfsSost, {twin}, keys);
+}
+
+declrows::BroughtKeys SelectiveImport::broughtKeys(Section section) const
+{
+    declrows::BroughtKeys keys;
+    const auto gather = [this](const ExportFile &file, const ExportLayout &layout, int keyField,
+                               QSet<QString> &into, bool byPayee) {
+        if (!file.exists())
+            return;
+        for (qint64 i = 0; i < file.recordCount(); ++i) {
+            const QString r = file.record(i);
+            if (keyOf(layout, 0, r, i + 1) != codaziSel || keyOf(layout, 1, r, i + 1) != cfdDich ||
+                keyOf(layout, 2, r, i + 1) != cfsSost)
+                continue;
+            const QString key = keyOf(layout, keyField, r, i + 1);
+            if (!byPayee || payees.contains(key))
+                into.insert(key);
+        }
+    };
+    switch (section) {
+    case Section::Employees:
+        if (certifications->allPresent())
+            gather(certifications->files()[0], QUADIP1, QUADIP1.indexOf("CFP"), keys.employees,
+                   true);
+        break;
+    case Section::SelfEmployed:
+        gather(parcelle, PARCELLE, PARCELLE.indexOf("CFP"), keys.fees, true);
+        break;
+    case Section::SectionST:
+        gather(quadst, QUADST, QUADST.indexOf("ST_1"), keys.periods, false);
+        break;
+    }
+    return keys;
 }
 
 void SelectiveImport::ACQFRONTESPIZIO()

@@ -5,6 +5,7 @@
 // some of that company's payees. Only the rows of that choice are replaced; the cover page is
 // added when missing and overwritten only on request. The whole run is one transaction.
 
+#include "declaration_rows.h"
 #include "employee_certifications.h"
 #include "export_reader.h"
 
@@ -88,8 +89,13 @@ private:
     QString deletion(const QString &table, bool byPayee) const;
     QVariantList replacedKey() const;
     // Brings the chosen agent's twins in the chosen declaration (registry rows of its fiscal code
-    // under codes the export does not give it) under the chosen code.
-    void foldReloadedAgent();
+    // under codes the export does not give it, such as a reload gives an agent it does not find)
+    // under the chosen code; where the export gives the fiscal code more than one code, only the
+    // twins' rows of a key the run brings again go.
+    void foldReloadedAgent(Section section);
+    // The keys of the section's rows the export brings for the chosen company, of the chosen
+    // payees for the certification sections.
+    declrows::BroughtKeys broughtKeys(Section section) const;
     // The chosen company code is an agent's, not the declarant's.
     bool agentCompany() const { return codaziSel != codaziDich; }
 

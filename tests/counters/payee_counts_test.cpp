@@ -1396,11 +1396,11 @@ TEST_F(PayeeCounters, AMovedAgentsRowsStayNamedAfterItsFiscalCodeChanges)
 
 // While agent 010 is presented by 002, the clerk corrects its fiscal code in the agent registry,
 // which reaches its rows under 002 alone; then an import whose export carries the corrected code
-// presents the agent by 001 again. What the import brings replaces what the agent left under 001,
-// whatever code it carries: after the full import 001 holds each of the agent's rows once, all
-// under the corrected code, and no run names any of them. A selective run does so for the rows of
-// its section; the agent's other rows keep the old code, and are named for it, until an import
-// brings them too.
+// presents the agent by 001 again. The full import brings every row of the agent under the
+// corrected code and leaves those the agent left under 001 with the code of before, another key,
+// which the runs name until the clerk deletes them. A selective run replaces the rows of its
+// section of the agent's company code, whatever code they carry; the agent's other rows keep the
+// old code, and are named for it.
 TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnce)
 {
     using payroll::Section;
@@ -1455,13 +1455,21 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
             return;
         QStringList named;
         for (const Rows &r : agentsRows) {
-            const bool brought = !way.section || *way.section == r.section;
+            // The full import brings every row again under the corrected code, and leaves those
+            // of the code of before, another key; a selective run replaces its section's rows of
+            // the agent's company code.
+            const bool replaced = way.section && *way.section == r.section;
             QStringList expected;
             for (const QString &item : r.items) {
-                expected << (brought ? corrected : AGENT_010) + QLatin1Char(' ') + item;
-                if (!brought && !r.kind.isEmpty())
-                    named << head + r.kind + item.leftJustified(16) + oldCode;
+                if (!replaced) {
+                    expected << AGENT_010 + QLatin1Char(' ') + item;
+                    if (!r.kind.isEmpty())
+                        named << head + r.kind + item.leftJustified(16) + oldCode;
+                }
             }
+            for (const QString &item : r.items)
+                if (replaced || !way.section)
+                    expected << corrected + QLatin1Char(' ') + item;
             EXPECT_EQ(agentRows(r.table, r.item, CFD_001), expected) << r.table;
         }
         named.sort();

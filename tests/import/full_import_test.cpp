@@ -269,10 +269,11 @@ TEST_F(FullImportTest, ADeclarationTheImportAddsHoldsItsExportedAgentsRowsOnce)
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
     writeExportFile(office.archive(), PARCELLE, {fee("005", CFD_001, CFS_005, FREE_P, 100)});
     runImport();
-    // The export's fee replaces those of its payee, also under the agent's code of before; the
-    // section ST lines it does not bring again stay.
-    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005'"), 1);
+    // The export's fee replaces the one of its key; what it does not bring again stays, also
+    // the fee of the payee under the agent's code of before, of another key.
+    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ?", {cfs}), 1);
     EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ? AND LAUT_4 = 100", {cfs}), 1);
+    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ?", {before}), 1);
     EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 2);
     for (const char *t : {"QUADROLAUT", "QUADROST"}) {
         EXPECT_EQ(count(t, "CODAZI = '001'"), 1) << t;
