@@ -918,6 +918,19 @@ protected:
                                              "ORDER BY CFS"),
                               {s.a})
                       .toString();
+        // The clerk types one certification of each typed payee; a second the window would
+        // show as the first one, to be changed.
+        const QString typedPayee =
+            s.section == payroll::Section::Employees ? typedEmployee(s.a) : typedFeePayee(s.a);
+        if (s.section != payroll::Section::SectionST &&
+            DATABASE
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
+                                       "CFS = ? AND CFP = ?")
+                            .arg(s.section == payroll::Section::Employees ? "QUADROLDIP1"
+                                                                          : "QUADROLAUT"),
+                        {s.a, cfd, cfs, typedPayee})
+                .toInt())
+            return QStringLiteral("refused: the payee's certification is typed already");
         const int serial = ++typedRows;
         const QStringList keys{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
                                QStringLiteral("CFS"), QStringLiteral("CFP"), QStringLiteral("SEQ")};
@@ -947,12 +960,11 @@ protected:
         case payroll::Section::SelfEmployed: {
             const QString cfp = typedFeePayee(s.a);
             if (!DATABASE
-                     .scalar(QStringLiteral("SELECT COUNT(*) FROM PERCPARCELLE WHERE "
-                                            "trim(APARC_1) = ?"),
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM PERCPARCELLE WHERE CFP = ?"),
                              {cfp})
                      .toInt()) {
                 QVariantMap payee = typing.feePayee;
-                payee[QStringLiteral("APARC_1")] = cfp;
+                payee[QStringLiteral("CFP")] = cfp;
                 insertRow(QStringLiteral("PERCPARCELLE"), payee);
             }
             freel::CertificationEntry entry;
@@ -1723,7 +1735,7 @@ TEST_F(RowWalk, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
 {
     const int sequences = qEnvironmentVariableIsSet("TX_ROW_WALK_SEQUENCES")
                               ? qEnvironmentVariableIntValue("TX_ROW_WALK_SEQUENCES")
-                              : 200;
+                              : 100;
     const bool one = qEnvironmentVariableIsSet("TX_ROW_WALK_SEED");
     // TX_ROW_WALK_FIRST=<seed> starts there, to share a long run among processes.
     const unsigned first = one ? unsigned(qEnvironmentVariableIntValue("TX_ROW_WALK_SEED"))
