@@ -1944,3 +1944,20 @@ TEST_F(RowWalkOrder, TypedRowsOfAnAgentOfTheOtherDeclarationOfTheCodeStay)
                {Kind::FullImport, "001", {}},
                {Kind::FullImport, "005", {}}});
 }
+
+// Agent 012 moved to 001 by the registry's store, its rows left under 002's code: 002's code
+// change leaves them where they are.
+// Fails until mended: the change carries 012's rows to 002's new code.
+TEST_F(RowWalkOrder, DISABLED_ACoverCodeChangeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
+{
+    walkSteps({{Kind::AgentStore, "012", "001"}, {Kind::CoverCode, "002", "40000000002"}});
+}
+
+// Agent 013 moved from 003 to 002 by a selective run, its other rows left under 003's code: the
+// merge of 003 into 001 leaves them there.
+// Fails until mended: the merge carries 013's rows to 001's code.
+TEST_F(RowWalkOrder, DISABLED_AMergeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
+{
+    walkSteps({{Kind::Selective, "002", "013", payroll::Section::SectionST},
+               {Kind::Merge, "001", "003"}});
+}
