@@ -4,6 +4,8 @@
 #include "db/recordset.h"
 #include "left_out.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 namespace declrows {
@@ -17,6 +19,13 @@ const QString REACHED_CODES = QStringLiteral(
 // Rows under a fiscal code that no cover page has.
 const QString UNDER_NO_COVER_PAGE =
     QStringLiteral("NOT EXISTS (SELECT 1 FROM FRONTESPIZIO F WHERE F.CFD = %1.CFD)");
+
+// A company another declaration than the one bound as ?1 reaches: a cover page of its own, or an
+// agent that another cover page presents.
+const QString REACHED_ELSEWHERE = QStringLiteral(
+    "(%1.CODAZI IN (SELECT CODAZI FROM FRONTESPIZIO WHERE CODAZI <> ?1) OR %1.CODAZI IN (SELECT "
+    "A.CODAZI FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F ON F.CODAZI = A.ASOST_10 WHERE "
+    "A.ASOST_10 <> ?1))");
 
 bool sameCode(const QString &a, const QString &b)
 {
@@ -57,11 +66,14 @@ const Table &table(const char *name)
 QString held(const Table &table)
 {
     // Another cover page of the fiscal code keeps every row under it that is neither this
-    // declaration's company code nor one of its agents'.
+    // declaration's company code nor one of its agents'; a company another declaration reaches
+    // keeps its rows whatever code they are under (an agent presented elsewhere now, a
+    // declaration whose change of code left rows here).
     return (QStringLiteral("((%1.CFD = ?2 AND (") + REACHED_CODES +
-            QStringLiteral(" OR NOT EXISTS (SELECT 1 FROM FRONTESPIZIO WHERE CFD = ?2 AND "
-                           "CODAZI <> ?1))) OR (") +
-            REACHED_CODES + QStringLiteral(" AND ") + UNDER_NO_COVER_PAGE + QStringLiteral("))"))
+            QStringLiteral(" OR (NOT EXISTS (SELECT 1 FROM FRONTESPIZIO WHERE CFD = ?2 AND "
+                           "CODAZI <> ?1) AND NOT ") +
+            REACHED_ELSEWHERE + QStringLiteral("))) OR (") + REACHED_CODES +
+            QStringLiteral(" AND ") + UNDER_NO_COVER_PAGE + QStringLiteral("))"))
         .arg(tableName(table));
 }
 
@@ -147,6 +159,210 @@ void deleteUnderNoCoverPage(db::Database &database, const QString &companyCode)
     }
 }
 
+BroughtKeys rowKeys(db::Database &database, const QString &codazi, const QString &cfd,
+                    const QString &cfs)
+{
+    BroughtKeys keys;
+    auto collect = [&](const char *sql, QSet<QString> &into) {
+        db::Recordset rows = database.openQuery(QString::fromLatin1(sql), {codazi, cfd, cfs});
+        for (; !rows.eof(); rows.moveNext())
+            into.insert(rows.text(QStringLiteral("K")));
+        rows.close();
+    };
+    collect("SELECT DISTINCT CFP AS K FROM QUADROLDIP1 WHERE CODAZI = ? AND CFD = ? AND CFS = ?",
+            keys.employees);
+    collect("SELECT DISTINCT CFP AS K FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? AND CFS = ?",
+            keys.fees);
+    collect("SELECT DISTINCT ST_1 AS K FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ?",
+            keys.periods);
+    return keys;
+}
+
+void deleteBroughtAgain(db::Database &database, const QString &cfd, const QString &cfs,
+                        const QStringList &codes, const BroughtKeys &keys)
+{
+    static const char *const employeeTables[] = {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4",
+                                                 "QUADROLDIP1"};
+    // Without an agent fiscal code, the company code's rows whatever CFS they carry.
+    const QString byCfs = cfs.isNull() ? QString() : QStringLiteral(" AND CFS = ?");
+    auto params = [&](const QString &code, const QString &key) {
+        QVariantList list{code, cfd};
+        if (!cfs.isNull())
+            list << cfs;
+        list << key;
+        return list;
+    };
+    for (const QString &code : codes) {
+        for (const QString &cfp : keys.employees)
+            for (const char *name : employeeTables)
+                database.execute(
+                    QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?%2 AND CFP = ?")
+                        .arg(QLatin1String(name), byCfs),
+                    params(code, cfp));
+        for (const QString &cfp : keys.fees)
+            database.execute(
+                QStringLiteral("DELETE FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ?%1 AND CFP = ?")
+                    .arg(byCfs),
+                params(code, cfp));
+        for (const QString &period : keys.periods)
+            database.execute(QStringLiteral("DELETE FROM QUADROST WHERE CODAZI = ? AND CFD = ?%1 "
+                                            "AND ifnull(ST_1, '') = ?")
+                                 .arg(byCfs),
+                             params(code, period));
+    }
+}
+
+void foldAgent(db::Database &database, const QString &fromCode, const QString &toCode,
+               const QString &cfd, const QString &cfs)
+{
+    for (const Table &t : TABLES)
+        if (t.hasCfs)
+            database.execute(QStringLiteral("UPDATE %1 SET CODAZI = ? WHERE CODAZI = ? AND CFD = ? "
+                                            "AND CFS = ?")
+                                 .arg(tableName(t)),
+                             {toCode, fromCode, cfd, cfs});
+    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+                     {fromCode, cfs});
+    // The payees are the company's: they go with it unless the code still names a company.
+    const bool stillUsed =
+        database
+            .scalar(QStringLiteral("SELECT (SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = ?1) "
+                                   "+ (SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ?1)"),
+                    {fromCode})
+            .toLongLong() > 0;
+    if (stillUsed)
+        return;
+    database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ?1 WHERE CODAZI = ?2 AND CFP "
+                                    "NOT IN (SELECT CFP FROM PERCETTORI WHERE CODAZI = ?1)"),
+                     {toCode, fromCode});
+    database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {fromCode});
+}
+
+namespace {
+
+// The agent fiscal codes the rows of a company code carry under a fiscal code.
+QStringList cfsOfRows(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    QStringList codes;
+    for (const Table &t : TABLES) {
+        if (!t.hasCfs)
+            continue;
+        db::Recordset rows = database.openQuery(
+            QStringLiteral("SELECT DISTINCT CFS FROM %1 WHERE CODAZI = ? AND CFD = ?")
+                .arg(tableName(t)),
+            {codazi, cfd});
+        for (; !rows.eof(); rows.moveNext()) {
+            const QString cfs = rows.text(QStringLiteral("CFS"));
+            if (!codes.contains(cfs, Qt::CaseInsensitive))
+                codes << cfs;
+        }
+        rows.close();
+    }
+    return codes;
+}
+
+// What tells one row of a table from another in the telematic file, for the tables that have a
+// row of their own there: an employee certification's agent and payee (its amounts may come back
+// from a file in other columns than they were typed in), a fee's agent, payee and gross amount, a
+// section ST line's agent, period and amount withheld.
+const char *identity(const Table &table)
+{
+    const QString name = tableName(table);
+    if (name == QLatin1String("QUADROLDIP1"))
+        return "CFS, CFP";
+    if (name == QLatin1String("QUADROLAUT"))
+        return "CFS, CFP, LAUT_4";
+    if (name == QLatin1String("QUADROST"))
+        return "CFS, ST_1, ST_2";
+    return nullptr;
+}
+
+// The identities of a table's rows under (codazi, cfd), and under cfs where given, sorted.
+QStringList rowTexts(db::Database &database, const Table &table, const QString &codazi,
+                     const QString &cfd, const QString &cfs)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE CODAZI = ? AND CFD = ?")
+                      .arg(QLatin1String(identity(table)), tableName(table));
+    QVariantList params{codazi, cfd};
+    if (!cfs.isNull()) {
+        sql += QStringLiteral(" AND CFS = ?");
+        params << cfs;
+    }
+    QStringList texts;
+    db::Recordset rows = database.openQuery(sql, params);
+    const QStringList fields = rows.fieldNames();
+    for (; !rows.eof(); rows.moveNext()) {
+        QStringList values;
+        for (const QString &field : fields) {
+            const QVariant v = rows.value(field);
+            values << (v.isNull() ? QString() : v.toString().trimmed().toUpper());
+        }
+        texts << values.join(QChar(0x1f));
+    }
+    rows.close();
+    texts.sort();
+    return texts;
+}
+
+// Whether every text of `part` has its own alike in `whole` (both sorted).
+bool within(const QStringList &part, const QStringList &whole)
+{
+    qsizetype j = 0;
+    for (const QString &text : part) {
+        while (j < whole.size() && whole[j] < text)
+            ++j;
+        if (j == whole.size() || whole[j] != text)
+            return false;
+        ++j;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isCopyOf(db::Database &database, const QString &branchCodazi, const QString &codazi,
+              const QString &cfd)
+{
+    bool anyRow = false;
+    for (const Table &t : TABLES) {
+        if (!identity(t))
+            continue;
+        const QStringList branchRows = rowTexts(database, t, branchCodazi, cfd, QString());
+        if (branchRows.isEmpty())
+            continue;
+        anyRow = true;
+        if (!within(branchRows, rowTexts(database, t, codazi, cfd, QString())))
+            return false;
+    }
+    // Each of its agents is one the declaration presents by the same fiscal code, with rows alike.
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {branchCodazi});
+    QList<QPair<QString, QString>> branchAgents;
+    for (; !agents.eof(); agents.moveNext())
+        branchAgents.append(
+            {agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
+    agents.close();
+    for (const auto &[agentCode, agentCfs] : std::as_const(branchAgents)) {
+        const QVariant twin = database.scalar(
+            QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CFS = ? AND "
+                           "CODAZI <> ? ORDER BY CODAZI"),
+            {codazi, agentCfs, agentCode});
+        if (!twin.isValid() || twin.isNull())
+            return false;
+        for (const Table &t : TABLES) {
+            if (!identity(t))
+                continue;
+            const QStringList rows = rowTexts(database, t, agentCode, cfd, agentCfs);
+            if (rows.isEmpty())
+                continue;
+            anyRow = true;
+            if (!within(rows, rowTexts(database, t, twin.toString(), cfd, agentCfs)))
+                return false;
+        }
+    }
+    return anyRow;
+}
+
 void mergeBranchRows(db::Database &database, const QString &branchCodazi, const QString &branchCfd,
                      const QString &codazi, const QString &cfd)
 {
@@ -157,25 +373,39 @@ void mergeBranchRows(db::Database &database, const QString &branchCodazi, const 
         "A.CODAZI FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F ON F.CODAZI = A.ASOST_10 WHERE F.CFD = "
         "?4))");
     const bool otherCode = !sameCode(branchCfd, cfd);
+    // Each agent of the branch brings its rows under the absorbing code, where it may have rows
+    // already: under its own code, left there when it moved away, or under the code a reload gave
+    // it, which the absorbing declaration presents. Those of a key it brings again are replaced,
+    // or the declaration would hold the certification, fee or period twice; the others stay,
+    // reached again once the agent is presented there.
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT DISTINCT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND "
+                       "CODAZI <> ?"),
+        {branchCodazi, branchCodazi});
+    QStringList agentCodes;
+    for (; !agents.eof(); agents.moveNext())
+        agentCodes << agents.text(QStringLiteral("CODAZI"));
+    agents.close();
+    for (const QString &agentCode : std::as_const(agentCodes)) {
+        for (const QString &agentCfs : cfsOfRows(database, agentCode, branchCfd)) {
+            const BroughtKeys keys = rowKeys(database, agentCode, branchCfd, agentCfs);
+            QStringList codes;
+            if (otherCode)
+                codes << agentCode;
+            db::Recordset twins = database.openQuery(
+                QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CFS = ? "
+                               "AND CODAZI <> ?"),
+                {codazi, agentCfs, agentCode});
+            for (; !twins.eof(); twins.moveNext())
+                codes << twins.text(QStringLiteral("CODAZI"));
+            twins.close();
+            deleteBroughtAgain(database, cfd, agentCfs, codes, keys);
+        }
+    }
     for (const Table &t : TABLES) {
         if (!t.hasCfs)
             continue;
         const QString name = tableName(t);
-        if (otherCode) {
-            // An agent of the branch that left rows under the absorbing code (moved away from
-            // that declaration, say), or that stands there under another company code with its
-            // fiscal code (the reload gives an agent it does not find the first free code), comes
-            // back with the rows the branch holds: those go, as the imports replace an agent's
-            // rows they bring again, or the declaration would hold each twice.
-            database.execute(
-                QStringLiteral(
-                    "DELETE FROM %1 WHERE CFD = ?2 AND CODAZI IN (SELECT Y.CODAZI FROM "
-                    "ANAGSOSTITUTI X JOIN ANAGSOSTITUTI Y ON Y.CFS = X.CFS WHERE X.ASOST_10 = ?1 "
-                    "AND (Y.CODAZI = X.CODAZI OR Y.ASOST_10 = ?4) AND EXISTS (SELECT 1 FROM %1 B "
-                    "WHERE B.CODAZI = X.CODAZI AND B.CFD = ?3))")
-                    .arg(name),
-                {branchCodazi, cfd, branchCfd, codazi});
-        }
         // The agents' rows under the branch's code, whatever CFS they carry.
         database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CFD = ?2 AND CODAZI IN "
                                         "(SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?1) "

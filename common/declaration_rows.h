@@ -1,24 +1,35 @@
 #pragma once
 
-// Which certification and section rows a declaration holds, in one place for every step that
-// deletes, replaces or moves them and for the runs that name the rows no window reaches.
+// Which certification and section rows a declaration holds, for the steps that delete, replace or
+// move rows across declarations and for the runs that name the rows no window reaches.
 //
 // A declaration (codazi, cfd) reaches its own rows (its company code, its fiscal code as CFD and
 // as CFS) and those of each agent it presents (the agent's company code and CFS, its CFD). It
 // holds, besides:
 // - every other row of its own company code or an agent's under its fiscal code, whatever CFS
 //   they carry (a code of before a correction);
-// - while it is the only cover page of its fiscal code, every other row under that code: an
-//   agent's that another declaration presents now, a company's whose code nobody holds or that
-//   has a cover page under another fiscal code. While another cover page of the code stands,
-//   those rows stay with the code: neither holds them, both name them;
+// - while it is the only cover page of its fiscal code, every other row under that code that no
+//   other declaration reaches: a company's whose code nobody holds. An agent another declaration
+//   presents now, or a declaration whose change of code left rows here, keeps its rows: that
+//   declaration names them. While another cover page of the code stands, the rows of neither stay
+//   with the code: neither holds them, both name them;
 // - the rows of its own company code or an agent's under a fiscal code that no cover page has,
 //   such as the declarant's own rows a change of its fiscal code left under the old code.
 // What it holds and does not reach its runs name, with the reason and the step to take.
 //
+// A step deletes a row only where its own behaviour deletes it, or where it brings a row of the
+// same key again (deleteBroughtAgain): nothing else of a declaration is lost to a step that does
+// not bring it again. Some steps keep their own deletions, because each deletes exactly what it
+// brings again by a key no wider than this owner's and touches one declaration alone: the
+// selective import (the chosen company code's rows of its section, by payee), the payee
+// registry's deletion (one certification's key), the reload's replacement of a declaration (its
+// section's or family's rows, before the file's are loaded) and the merge's section SX (added
+// into the absorbing declaration's, not moved).
+//
 // Every value reaches the database as a bound parameter.
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,13 +96,47 @@ void deleteAgentRows(db::Database &database, const QString &agentCodazi, const Q
 // with an agent.
 void deleteUnderNoCoverPage(db::Database &database, const QString &companyCode);
 
+// What a step brings again of one agent fiscal code under a declarant's fiscal code, by the key
+// that tells one row from another: the payee of an employee certification or of a fee, the period
+// (ST_1) of a section ST line.
+struct BroughtKeys
+{
+    QSet<QString> employees, fees, periods;
+    bool isEmpty() const { return employees.isEmpty() && fees.isEmpty() && periods.isEmpty(); }
+};
+// The keys of the rows of company code codazi under cfd with CFS cfs.
+BroughtKeys rowKeys(db::Database &database, const QString &codazi, const QString &cfd,
+                    const QString &cfs);
+// Deletes, of the rows under cfd with CFS cfs (any CFS when cfs is null) of each company code in
+// `codes`, those of a key in `keys`: what a step replaces because it brings a row of that key
+// again. Rows of other keys stay.
+void deleteBroughtAgain(db::Database &database, const QString &cfd, const QString &cfs,
+                        const QStringList &codes, const BroughtKeys &keys);
+
+// Brings the rows under cfd with CFS cfs of company code fromCode, the code a reload gave an agent
+// it did not find, under the agent's own code toCode, and its employee payees that toCode lacks;
+// its registry row under the declaration goes. The rows keep every other value.
+void foldAgent(db::Database &database, const QString &fromCode, const QString &toCode,
+               const QString &cfd, const QString &cfs);
+
+// Whether the declaration branchCodazi is a copy of the declaration codazi, both of fiscal code
+// cfd (a file loaded again under a free company code beside the declaration it was written from):
+// it has rows, each alike to one of the other's in what tells them apart in the telematic file
+// (the agent and payee of a certification, the payee and gross amount of a fee, the period and
+// amount withheld of a section ST line), and each agent it presents the other presents by the
+// same fiscal code, with rows alike. Two companies merged that are no copy keep every row.
+bool isCopyOf(db::Database &database, const QString &branchCodazi, const QString &codazi,
+              const QString &cfd);
+
 // Merges the branch (branchCodazi, branchCfd) into the absorbing declaration (codazi, cfd), for
 // every table but section SX: the branch's own rows become the absorbing declarant's (company
 // code, CFD and CFS); the rows of the agents it presents under its fiscal code, whatever CFS they
 // carry, and the other rows it alone held under that code get the absorbing CFD; its own rows
-// under a fiscal code no cover page has get the absorbing company code. Rows under other
-// declarations stay where they are. Call it while the branch's agents still name the branch and
-// its cover page stands.
+// under a fiscal code no cover page has get the absorbing company code. Of an agent's rows already
+// under the absorbing code (under its own company code, or under another code of its fiscal code
+// that the absorbing declaration presents), those of a key the agent brings again are replaced;
+// the rest stay. Rows under other declarations stay where they are. Call it while the branch's
+// agents still name the branch and its cover page stands.
 void mergeBranchRows(db::Database &database, const QString &branchCodazi, const QString &branchCfd,
                      const QString &codazi, const QString &cfd);
 

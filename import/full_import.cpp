@@ -319,16 +319,47 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     QStringList agentCodes = declrows::companyCodes(database, codazi).mid(1);
     for (const QString &agentCode : std::as_const(agentCodes))
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agentCode});
+    deleteCompanyRows(agentCodes, cfd);
     // An agent the export presents by this declaration may stand in the registry under another
-    // one, having been moved there by a selective run; its rows of before under this fiscal code
-    // stayed. The run brings them again with the agent, so they go as well, or the declaration
-    // would hold them twice. Its payees stay: they are the company's of the agent, whoever
-    // presents it, and the payee step overwrites those the export holds.
+    // one, having been moved there by a selective run, or presented by another declaration of
+    // this fiscal code: its rows under this code are that declaration's or were typed since, and
+    // only those the export brings again go. Its payees stay: they are the company's of the agent,
+    // whoever presents it, and the payee step overwrites those the export holds.
+    QStringList others;
     for (const QString &agentCode : exported)
         if (!agentCodes.contains(agentCode))
-            agentCodes << agentCode;
-    deleteCompanyRows(agentCodes, cfd);
+            others << agentCode;
+    deleteBroughtAgain(others, cfd);
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
+}
+
+void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd)
+{
+    if (companyCodes.isEmpty())
+        return;
+    // The keys the export brings of each company code under this fiscal code: a certification's
+    // and a fee's payee, a section ST line's period. They are matched whatever agent fiscal code
+    // the rows carry: the company code is the agent's alone, and rows of it under a code of
+    // before a correction are the same agent's, which the export brings under its code of now.
+    QMap<QString, declrows::BroughtKeys> brought;
+    auto gather = [&](ExportRecords &kept, const ExportFile &file, int keyField,
+                      QSet<QString> declrows::BroughtKeys::*into) {
+        if (!file.exists())
+            return;
+        const ExportRecords &records = recordsOf(kept, file);
+        for (qint64 i = 0; i < records.size(); ++i) {
+            const QString code = records.text(i, 0);
+            if (companyCodes.contains(code) && records.text(i, 1) == cfd)
+                (brought[code].*into).insert(records.text(i, keyField));
+        }
+    };
+    if (certifications->allPresent())
+        gather(keptCertifications[0], certifications->files()[0], QUADIP1.indexOf("CFP"),
+               &declrows::BroughtKeys::employees);
+    gather(keptParcelle, parcelle, PARCELLE.indexOf("CFP"), &declrows::BroughtKeys::fees);
+    gather(keptQuadst, quadst, QUADST.indexOf("ST_1"), &declrows::BroughtKeys::periods);
+    for (auto it = brought.cbegin(); it != brought.cend(); ++it)
+        declrows::deleteBroughtAgain(database, cfd, QString(), {it.key()}, it.value());
 }
 
 void FullImport::deleteCompanyRows(const QStringList &companyCodes, const QString &cfd)
@@ -375,7 +406,7 @@ void FullImport::ACQFRONTESPIZIO()
             // declarant's own company code is not an agent's: rows under it stay.
             QStringList agents = exportedAgents.value(codazi);
             agents.removeAll(codazi);
-            deleteCompanyRows(agents, cfd);
+            deleteBroughtAgain(agents, cfd);
             insert.run(values);
         }
         SWESITO = 1;

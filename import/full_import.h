@@ -103,6 +103,10 @@ private:
     // Deletes the certifications and section ST lines under the fiscal code `cfd` of the company
     // codes given (the declarant's, its agents'), whatever CFS they carry.
     void deleteCompanyRows(const QStringList &companyCodes, const QString &cfd);
+    // Deletes, of the rows under the fiscal code `cfd` of the company codes given (agents the
+    // export presents by a declaration that did not present them), those of a key the export
+    // brings again for the same agent fiscal code.
+    void deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd);
     template <typename Fn> void forEachCoverPage(Fn fn);
     // The records of a file as the last check read them, read now when it has not.
     const ExportRecords &recordsOf(ExportRecords &kept, const ExportFile &file);

@@ -5,6 +5,8 @@
 #include "sql_text.h"
 
 #include "common.h"
+#include "db/recordset.h"
+#include "declaration_rows.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "section_flags.h"
@@ -267,6 +269,10 @@ void SelectiveImport::run(const Selection &selection)
         presentedBefore = presentingCode(database, codaziSel, cfsSost);
         ACQSOSTITUTI();
         presentedAfter = presentingCode(database, codaziSel, cfsSost);
+        // The same agent under a code a reload gave it, when it did not find it, comes under the
+        // code the export brings it by, where the section below replaces what it brings again.
+        if (presentedAfter == codaziDich)
+            foldReloadedAgent();
     }
     switch (selection.section) {
     case Section::Employees:
@@ -308,27 +314,46 @@ void SelectiveImport::run(const Selection &selection)
 
 QString SelectiveImport::deletion(const QString &table, bool byPayee) const
 {
-    // An agent the export brings by its company code may stand in this declaration's registry
-    // under another code with the same fiscal code too (the reload gives an agent it does not
-    // find the first free code): that one is the same agent, and its rows of the section are the
-    // export's as well, or the declaration would hold them twice.
-    QString sql = agentCompany()
-                      ? QStringLiteral("DELETE FROM \"%1\" WHERE CFD = ?2 AND (CODAZI = ?1 OR "
-                                       "CODAZI IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = "
-                                       "?3 AND ASOST_10 = ?4))")
-                      : QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ?1 AND CFD = ?2 AND "
-                                       "CFS = ?3");
+    QString sql =
+        agentCompany()
+            ? QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ?")
+            : QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ? AND CFS = ?");
     if (byPayee)
-        sql += agentCompany() ? QStringLiteral(" AND CFP = ?5") : QStringLiteral(" AND CFP = ?4");
+        sql += QStringLiteral(" AND CFP = ?");
     return sql.arg(table);
 }
 
 QVariantList SelectiveImport::replacedKey() const
 {
-    QVariantList key{codaziSel, cfdDich, cfsSost};
-    if (agentCompany())
-        key << codaziDich;
+    QVariantList key{codaziSel, cfdDich};
+    if (!agentCompany())
+        key << cfsSost;
     return key;
+}
+
+void SelectiveImport::foldReloadedAgent()
+{
+    // The codes the export itself gives the agent's fiscal code: an agent it presents under two
+    // codes is two companies, each with rows of its own.
+    QStringList exported;
+    for (qint64 i = 0; sostitut.exists() && i < sostitut.recordCount(); ++i) {
+        const QString r = sostitut.record(i);
+        if (keyOf(SOSTITUT, 1, r, i + 1) == cfsSost)
+            exported << keyOf(SOSTITUT, 0, r, i + 1);
+    }
+    if (!exported.contains(codaziSel))
+        return;
+    QStringList twins;
+    db::Recordset rows = database.openQuery(
+        QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ? AND ASOST_10 = ? AND "
+                       "CODAZI <> ?"),
+        {cfsSost, codaziDich, codaziSel});
+    for (; !rows.eof(); rows.moveNext())
+        twins << rows.text(QStringLiteral("CODAZI"));
+    rows.close();
+    for (const QString &twin : std::as_const(twins))
+        if (!exported.contains(twin))
+            declrows::foldAgent(database, twin, codaziSel, cfdDich, cfsSost);
 }
 
 void SelectiveImport::ACQFRONTESPIZIO()

@@ -83,9 +83,13 @@ private:
     // fiscal code, since rows there may carry an agent's; under an agent's own company code they
     // are all its rows, whatever fiscal code they carry: a change of that code made while another
     // declaration presented the agent reached only its rows under that one, and those it left
-    // here, brought again by the run, would stay beside the new ones under the old code.
+    // here, brought again by the run, would stay beside the new ones under the old code. Another
+    // company code's rows are never the run's, even of the same agent fiscal code.
     QString deletion(const QString &table, bool byPayee) const;
     QVariantList replacedKey() const;
+    // Brings the chosen agent's twins in the chosen declaration (registry rows of its fiscal code
+    // under codes the export does not give it) under the chosen code.
+    void foldReloadedAgent();
     // The chosen company code is an agent's, not the declarant's.
     bool agentCompany() const { return codaziSel != codaziDich; }
 

@@ -42,6 +42,10 @@ const QString AG = key16(QStringLiteral("02020202020"));
 const QString AG7 = key16(QStringLiteral("07070707070"));
 const QString STRAY = key16(QStringLiteral("STRANIERO0000000"));
 const QString PAYEE = key16(QStringLiteral("RSSMRA80A01H501U"));
+const QString PN = key16(QStringLiteral("NREPLA80A01H501A"));
+const QString PO = key16(QStringLiteral("ORSOLA80A41H501B"));
+const QString PQ = key16(QStringLiteral("QUARTO80A01H501C"));
+const QString AG6 = key16(QStringLiteral("06060606060"));
 
 // The tables a run names rows of, with the column that names a row.
 struct Named
@@ -82,6 +86,58 @@ void rows(const QString &code, const QString &cfd, const QString &cfs)
     DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES (?, ?, "
                                     "?, '200701')"),
                      {code, cfd, cfs});
+}
+
+// One employee certification (its four rows) of a payee, with an income of its own.
+void certification(const QString &code, const QString &cfd, const QString &cfs,
+                   const QString &payee, double income)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP, LDIP1_1) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {code, cfd, cfs, payee, income});
+    const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+    for (int part = 2; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                        "VALUES (?, ?, ?, ?, ?)")
+                             .arg(part),
+                         {code, cfd, cfs, payee, seq});
+}
+
+void fee(const QString &code, const QString &cfd, const QString &cfs, const QString &payee)
+{
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
+        {code, cfd, cfs, payee});
+}
+
+void stLine(const QString &code, const QString &cfd, const QString &cfs, const QString &period)
+{
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES (?, ?, ?, ?)"),
+        {code, cfd, cfs, period});
+}
+
+// The employee certifications of a payee under (code, cfd, cfs), as their incomes in order; the
+// four tables must agree.
+QString incomes(const QString &code, const QString &cfd, const QString &cfs, const QString &payee)
+{
+    QStringList out;
+    db::Recordset rs = DATABASE.openQuery(
+        QStringLiteral("SELECT LDIP1_1, (SELECT count(*) FROM QUADROLDIP4 D WHERE D.SEQ = Q.SEQ "
+                       "AND D.CODAZI = Q.CODAZI AND D.CFD = Q.CFD AND D.CFS = Q.CFS AND D.CFP = "
+                       "Q.CFP) AS N4 FROM QUADROLDIP1 Q WHERE CODAZI = ? AND CFD = ? AND CFS = ? "
+                       "AND CFP = ? ORDER BY LDIP1_1"),
+        {code, cfd, cfs, payee});
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.text(QStringLiteral("LDIP1_1")) +
+                   (rs.value(QStringLiteral("N4")).toInt() == 1 ? QString() : QStringLiteral("!"));
+    rs.close();
+    return out.join(u' ');
+}
+
+int countOf(const char *sql, const QVariantList &params)
+{
+    return DATABASE.scalar(QString::fromLatin1(sql), params).toInt();
 }
 
 // How many rows each table holds of (code, cfd, cfs), the four employee tables included; -1 when
@@ -271,7 +327,8 @@ TEST_F(DeclarationRows, AStepOnOneOfTwoCoverPagesOfACodeLeavesTheOthersRowsWithT
 }
 
 // Rows that no window reaches stay named by a run whatever step comes: a merge of the
-// declaration an agent left takes them with it, a company code that gets a cover page of its own
+// declaration an agent left leaves them where they are, named by the agent's declaration, a
+// company code that gets a cover page of its own
 // under another fiscal code does not hide them, and the declarant's own rows that a fiscal-code
 // change leaves under the old code are named by its runs, and go with its deletion.
 TEST_F(DeclarationRows, RowsNoWindowReachesStayNamedByARun)
@@ -293,8 +350,8 @@ TEST_F(DeclarationRows, RowsNoWindowReachesStayNamedByARun)
              rows(QStringLiteral("777"), CF1, AG);
          },
          [] { merge(QStringLiteral("001"), CF1, QStringLiteral("009"), CF9); },
-         QStringLiteral("009"), QStringLiteral("002"),
-         QStringLiteral("presentato da altra dichiarazione (ditta 004)")},
+         QStringLiteral("004"), QStringLiteral("002"),
+         QStringLiteral("codice fiscale dichiarante senza frontespizio 11111111111")},
         {"an agent's company code with a cover page of its own",
          [] {
              cover(QStringLiteral("001"), CF1);
@@ -344,6 +401,185 @@ TEST_F(DeclarationRows, TheDeletionTakesWhatTheChangeLeftUnderTheOldCode)
     ASSERT_TRUE(cover::deleteDeclaration(DATABASE, QStringLiteral("001"), NEW_CF));
     EXPECT_EQ(count(QStringLiteral("001"), CF1, STRAY), 0);
     EXPECT_EQ(count(QStringLiteral("001"), NEW_CF, NEW_CF), 0);
+}
+
+// A merge replaces, of an agent's rows already under the absorbing code, only those of a key the
+// branch brings again (a certification's or a fee's payee, a section ST line's period); every
+// other row stays, reached again once the agent is presented there. A merge that took every row
+// of the agent as soon as it brought one lost what the clerk had imported or typed.
+TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> seed, step;
+        std::function<void()> check;
+    };
+    const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002"),
+                  C004 = QStringLiteral("004"), C005 = QStringLiteral("005"),
+                  C006 = QStringLiteral("006");
+    const QList<Case> cases{
+        {"an agent moved away by a run of one payee comes back with it",
+         [&] {
+             cover(C001, CF1);
+             cover(C004, CF4);
+             agent(C002, AG, C004);
+             certification(C002, CF1, AG, PN, 100);
+             certification(C002, CF1, AG, PO, 200);
+             fee(C002, CF1, AG, PN);
+             stLine(C002, CF1, AG, QStringLiteral("200701"));
+             certification(C002, CF4, AG, PN, 150);
+         },
+         [&] { merge(C004, CF4, C001, CF1); },
+         [&] {
+             EXPECT_EQ(incomes(C002, CF1, AG, PN), QStringLiteral("150"));
+             EXPECT_EQ(incomes(C002, CF1, AG, PO), QStringLiteral("200"));
+             EXPECT_EQ(countOf("SELECT count(*) FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ?",
+                               {C002, CF1}),
+                       1);
+             EXPECT_EQ(
+                 countOf("SELECT count(*) FROM QUADROST WHERE CODAZI = ? AND CFD = ?", {C002, CF1}),
+                 1);
+         }},
+        {"an agent the declaration presents under a code a reload gave it",
+         [&] {
+             cover(C001, CF1);
+             cover(C005, CF4);
+             agent(C002, AG, C001);
+             agent(C006, AG, C005);
+             certification(C002, CF1, AG, PN, 100);
+             certification(C006, CF4, AG, PO, 200);
+             stLine(C002, CF1, AG, QStringLiteral("200701"));
+             stLine(C006, CF4, AG, QStringLiteral("200701"));
+         },
+         [&] { merge(C005, CF4, C001, CF1); },
+         [&] {
+             EXPECT_EQ(incomes(C002, CF1, AG, PN), QStringLiteral("100"));
+             EXPECT_EQ(incomes(C006, CF1, AG, PO), QStringLiteral("200"));
+             // The period it brings again replaces the one under the other code.
+             EXPECT_EQ(
+                 countOf("SELECT count(*) FROM QUADROST WHERE CFD = ? AND CFS = ?", {CF1, AG}), 1);
+             EXPECT_EQ(countOf("SELECT count(*) FROM QUADROST WHERE CODAZI = ?", {C006}), 1);
+         }},
+        {"an agent of the other cover page of a shared code keeps the row filed there",
+         [&] {
+             cover(C001, SHARED);
+             cover(C005, SHARED);
+             cover(C004, CF4);
+             agent(C006, AG6, C004);
+             certification(C006, SHARED, AG6, PN, 100);
+             certification(C006, CF4, AG6, PQ, 300);
+         },
+         [&] { merge(C004, CF4, C001, SHARED); },
+         [&] {
+             EXPECT_EQ(incomes(C006, SHARED, AG6, PN), QStringLiteral("100"));
+             EXPECT_EQ(incomes(C006, SHARED, AG6, PQ), QStringLiteral("300"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        txtest::TempArchive fresh;
+        fresh.openYearDatabase();
+        c.seed();
+        c.step();
+        c.check();
+        EXPECT_EQ(outOfSight(), QStringList());
+    }
+}
+
+// A file written from declaration 001 and loaded again under the free code 500, with its agent
+// under 501: merging the copy into 001, as the telematic run advises, leaves each row once and
+// the agent once in the registry. Two companies of one fiscal code that are no copy keep every row
+// of both, two alike included.
+TEST_F(DeclarationRows, AMergeOfACopyLeavesEachRowOnceAndOfTwoCompaniesKeepsBoth)
+{
+    const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002"),
+                  C500 = QStringLiteral("500"), C501 = QStringLiteral("501");
+    for (const bool copy : {true, false}) {
+        SCOPED_TRACE(copy ? "a copy" : "two companies");
+        txtest::TempArchive fresh;
+        fresh.openYearDatabase();
+        cover(C001, SHARED);
+        cover(C500, SHARED);
+        agent(C002, AG, C001);
+        agent(C501, AG, C500);
+        for (const QString &code : {C001, C500}) {
+            certification(code, SHARED, SHARED, PN, 100);
+            fee(code, SHARED, SHARED, PO);
+            stLine(code, SHARED, SHARED, QStringLiteral("200701"));
+        }
+        certification(C002, SHARED, AG, PO, 200);
+        certification(C501, SHARED, AG, PO, 200);
+        if (!copy)
+            certification(C500, SHARED, SHARED, PQ, 300);
+
+        merge(C500, SHARED, C001, SHARED);
+
+        const int twice = copy ? 1 : 2;
+        EXPECT_EQ(incomes(C001, SHARED, SHARED, PN),
+                  copy ? QStringLiteral("100") : QStringLiteral("100 100"));
+        EXPECT_EQ(
+            countOf("SELECT count(*) FROM QUADROLAUT WHERE CFD = ? AND CFS = ?", {SHARED, SHARED}),
+            twice);
+        EXPECT_EQ(
+            countOf("SELECT count(*) FROM QUADROST WHERE CFD = ? AND CFS = ?", {SHARED, SHARED}),
+            twice);
+        // The agent both present brings its certification again: it stands once.
+        EXPECT_EQ(countOf("SELECT count(*) FROM QUADROLDIP1 WHERE CFS = ?", {AG}), 1);
+        EXPECT_EQ(countOf("SELECT count(*) FROM ANAGSOSTITUTI WHERE CFS = ?", {AG}), twice);
+        EXPECT_EQ(countOf("SELECT count(*) FROM FRONTESPIZIO", {}), 1);
+        EXPECT_EQ(outOfSight(), QStringList());
+    }
+}
+
+// txcover's deletion and change of fiscal code take the declaration's own rows and those of the
+// agents it presents, never the rows of a company another declaration reaches: an agent it
+// presented before another one took it over, or a declaration whose change of code left rows
+// under the code this one has.
+TEST_F(DeclarationRows, ADeletionOrChangeLeavesTheRowsOfACompanyAnotherDeclarationReaches)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> seed, step;
+        QString code, cfd, cfs, namingDeclaration;
+    };
+    const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002"),
+                  C004 = QStringLiteral("004"), C005 = QStringLiteral("005");
+    // 001's own row under another CFS stays under its code of before, which 005 then takes.
+    const auto leftUnderOldCode = [&] {
+        cover(C001, SHARED);
+        rows(C001, SHARED, STRAY);
+        cover::CAMBIACF(DATABASE, C001, SHARED, CF1);
+        cover(C005, SHARED);
+    };
+    const QList<Case> cases{
+        {"an agent presented by another declaration now, at the deletion",
+         [&] {
+             cover(C001, CF1);
+             cover(C004, CF4);
+             agent(C002, AG, C004);
+             rows(C002, CF1, AG);
+             rows(C002, CF4, AG);
+         },
+         [&] { cover::deleteDeclaration(DATABASE, C001, CF1); }, C002, CF1, AG, C004},
+        {"a declaration's own row left under the code of before, at the deletion", leftUnderOldCode,
+         [&] { cover::deleteDeclaration(DATABASE, C005, SHARED); }, C001, SHARED, STRAY, C001},
+        {"a declaration's own row left under the code of before, at the change", leftUnderOldCode,
+         [&] { cover::CAMBIACF(DATABASE, C005, SHARED, NEW_CF); }, C001, SHARED, STRAY, C001},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        txtest::TempArchive fresh;
+        fresh.openYearDatabase();
+        c.seed();
+        c.step();
+        EXPECT_EQ(count(c.code, c.cfd, c.cfs), 1);
+        EXPECT_EQ(namedBy(c.namingDeclaration, c.code, QStringLiteral("senza frontespizio")).size(),
+                  3)
+            << named().join(u'\n').toStdString();
+        EXPECT_EQ(outOfSight(), QStringList());
+    }
 }
 
 } // namespace

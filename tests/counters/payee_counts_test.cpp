@@ -677,9 +677,15 @@ protected:
             // What the runs name, by declarant's code and item.
             QStringList named;
             for (const payeecount::Declaration &d : declarations)
-                worklistsql::walkUnreached(DATABASE, q.sql, d.codazi, d.cfd,
-                                           [&](const QString &, const QString &item,
-                                               const QString &) { named << key(d.cfd, item); });
+                worklistsql::walkUnreached(
+                    DATABASE, q.sql, d.codazi, d.cfd,
+                    [&](const QString &, const QString &item, const QString &reason) {
+                        // A row under a fiscal code no cover page has is named with that code.
+                        static const QRegularExpression underCode(
+                            QStringLiteral("senza frontespizio (\\S+)"));
+                        const QRegularExpressionMatch m = underCode.match(reason);
+                        named << key(m.hasMatch() ? m.captured(1) : d.cfd, item);
+                    });
             db::Recordset rs = DATABASE.openQuery(
                 QStringLiteral("SELECT Q.CFD, Q.CFS, Q.%2 AS ITEM FROM %1 Q WHERE Q.CODAZI = "
                                "'010' AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI A JOIN "
@@ -1471,8 +1477,9 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
 
 // Agent 010 of 001 comes to be presented by 002, by a selective run or by the agent registry's
 // store, its rows under 001's fiscal code staying there. The clerk deletes 001 in the cover-page
-// program and a full import creates it again, presenting the agent by it: 001's file carries each
-// of the agent's certifications and section ST lines once, as it did before the agent left.
+// program, which leaves the rows of an agent another declaration presents; a full import creates
+// 001 again, presenting the agent by it, and replaces what it brings again: 001's file carries
+// each of the agent's certifications and section ST lines once, as it did before the agent left.
 TEST_F(PayeeCounters, AnAgentMovedAwayComesBackOnceWhenItsDeclarationIsDeletedAndImportedAgain)
 {
     struct Move
@@ -1506,7 +1513,7 @@ TEST_F(PayeeCounters, AnAgentMovedAwayComesBackOnceWhenItsDeclarationIsDeletedAn
 
         deleteDeclaration();
         for (const Rows &r : agentsRows)
-            EXPECT_EQ(agent010Rows(r.table, r.item), QStringList()) << "deleted: " << r.table;
+            EXPECT_EQ(agent010Rows(r.table, r.item).size(), r.items.size()) << "kept: " << r.table;
         bringAgent010Back(std::nullopt);
         if (HasFatalFailure())
             return;
@@ -1530,7 +1537,8 @@ TEST_F(PayeeCounters, AnAgentMovedAwayComesBackOnceWhenItsDeclarationIsDeletedAn
 //   to 001 by the agent registry's store; its rows under 001 keep the old code. The clerk
 //   deletes the agent: they go with it.
 // - The same, then the clerk changes 001's fiscal code: they move with the declaration, and its
-//   run names them. So they do when the agent stays with 002.
+//   run names them. When the agent stays with 002 they stay under the old code, another
+//   declaration's agent's rows, and 002's run names them there.
 // - The agent, moved to 002, stays there; the clerk deletes 002, and the agent's row with it:
 //   its rows under 001 stay, and 001's run names them.
 TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNamesThem)
@@ -1544,6 +1552,7 @@ TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNa
         std::function<void()> step; // the step that deletes or moves
         QString declarant;          // where the agent's rows under 001 are then, if anywhere
         QString named;              // the reason 001's run gives for them
+        QString namer = {};         // the declaration whose run names them, when not 001's
     };
     const QString oldCode = QStringLiteral("ditta 010: codice fiscale sostituto ") + AGENT_010 +
                             QStringLiteral(" diverso da quello del sostituto");
@@ -1560,9 +1569,10 @@ TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNa
          [&] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), cfd(), newCfd001); }, newCfd001,
          oldCode},
         {"the cover-page program's change of 001's fiscal code while 002 presents the agent", false,
-         [&] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), cfd(), newCfd001); }, newCfd001,
-         QStringLiteral("ditta 010: sostituto ") + AGENT_010 +
-             QStringLiteral(" presentato da altra dichiarazione (ditta 002)")},
+         [&] { cover::CAMBIACF(DATABASE, QStringLiteral("001"), cfd(), newCfd001); }, CFD_001,
+         QStringLiteral("ditta 010: codice fiscale dichiarante senza frontespizio ") + CFD_001 +
+             QStringLiteral(" (sostituto ") + AGENT_010 + u')',
+         QStringLiteral("002")},
         {"the cover-page program's deletion of 002", false,
          [this] { deleteDeclaration(QStringLiteral("002"), CFD_002); }, CFD_001,
          QStringLiteral("ditta 010: codice ditta senza anagrafica (sostituto ") + AGENT_010 + u')'},
@@ -1596,7 +1606,8 @@ TEST_F(PayeeCounters, AnAgentsRowsAreNeverLeftWhereNoWindowReachesThemAndNoRunNa
         CERTIFICATIESCLUSI.clear();
         openKeyedTables();
         stage(PartChoices{true, true, true, true, true, 1},
-              line(QStringLiteral("001"), path.declarant));
+              path.namer.isEmpty() ? line(QStringLiteral("001"), path.declarant)
+                                   : line(path.namer, CFD_002));
         EXPECT_EQ(CERTIFICATIESCLUSI.size(), 7) << "two certifications of each kind, three lines";
         for (const QString &named : std::as_const(CERTIFICATIESCLUSI))
             EXPECT_TRUE(named.endsWith(path.named)) << named.toStdString();

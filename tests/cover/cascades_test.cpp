@@ -399,10 +399,11 @@ TEST_F(CascadeTest, DeletionTakesAnAgentsRowsWhateverFiscalCodeTheyCarry)
 class HeldRows : public CascadeTest
 {
 protected:
-    // Rows under A's fiscal code of an agent that B presents now and of a company code nobody
-    // holds: A alone holds them and they go with it, whatever company code they carry. While
-    // another cover page of A's fiscal code stands they belong to neither and stay with the code;
-    // that one keeps its own rows and those of the agent it presents either way.
+    // Rows under A's fiscal code of a company code nobody holds: A alone holds them and they go
+    // with it. An agent that B presents now keeps its rows under A's code: B names them. While
+    // another cover page of A's fiscal code stands the rows of nobody's code belong to neither
+    // and stay with the code; that one keeps its own rows and those of the agent it presents
+    // either way.
     void deletionCase(bool withTwin)
     {
         SCOPED_TRACE(withTwin ? "another cover page of the code" : "the only cover page");
@@ -446,8 +447,9 @@ protected:
             if (otherOnly.contains(line) || (line.startsWith(QStringLiteral("ANAGSOSTITUTI")) &&
                                              line.contains(QStringLiteral("CODAZI=") + movedAgent)))
                 expected << line;
-        if (withTwin)
-            expected << unheld;
+        for (const QString &line : std::as_const(unheld))
+            if (withTwin || line.contains(QStringLiteral("CODAZI=") + movedAgent))
+                expected << line;
         std::sort(left.begin(), left.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(left, expected);
@@ -455,10 +457,10 @@ protected:
 
     // Rows under A's fiscal code move with A whatever CFS they carry: those of an agent of A whose
     // fiscal code was corrected while another declaration presented it (the code of before), and,
-    // while A is the only cover page of its code, of an agent that B presents now and of a company
-    // code nobody holds. The declarant's own row under a CFS of nobody keeps the old code. Another
-    // cover page of A's old code keeps its rows and those of the agent it presents, and while it
-    // stands the rows that belong to neither stay with the code.
+    // while A is the only cover page of its code, of a company code nobody holds. An agent that B
+    // presents now keeps its rows where they are, and so does the declarant's own row under a CFS
+    // of nobody. Another cover page of A's old code keeps its rows and those of the agent it
+    // presents, and while it stands the rows that belong to neither stay with the code.
     void changeCase(bool withTwin)
     {
         SCOPED_TRACE(withTwin ? "another cover page of the code" : "the only cover page");
@@ -475,9 +477,8 @@ protected:
             QString code, cfs;
             bool moves;
         };
-        QList<Moved> rows{{AG1_CODE, before, true},
-                          {movedAgent, STRAY_CF, !withTwin},
-                          {nobody, STRAY_CF, !withTwin}};
+        QList<Moved> rows{
+            {AG1_CODE, before, true}, {movedAgent, STRAY_CF, false}, {nobody, STRAY_CF, !withTwin}};
         if (withTwin)
             rows << Moved{twin, A_CF, false}
                  << Moved{twinAgent, fiscalKey(QStringLiteral("50505050505")), false};
@@ -501,7 +502,7 @@ protected:
     }
 };
 
-TEST_F(HeldRows, DeletionOfTheOnlyCoverPageOfItsCodeTakesEveryRowItHolds)
+TEST_F(HeldRows, DeletionOfTheOnlyCoverPageOfItsCodeTakesEveryRowItHoldsAndNoOtherDeclarations)
 {
     deletionCase(false);
 }
@@ -511,7 +512,7 @@ TEST_F(HeldRows, DeletionBesideAnotherCoverPageOfItsCodeLeavesTheRowsOfNeither)
     deletionCase(true);
 }
 
-TEST_F(HeldRows, ChangeOfTheOnlyCoverPageOfItsCodeMovesEveryRowItHolds)
+TEST_F(HeldRows, ChangeOfTheOnlyCoverPageOfItsCodeMovesEveryRowItHoldsAndNoOtherDeclarations)
 {
     changeCase(false);
 }

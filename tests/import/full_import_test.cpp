@@ -269,12 +269,49 @@ TEST_F(FullImportTest, ADeclarationTheImportAddsHoldsItsExportedAgentsRowsOnce)
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
     writeExportFile(office.archive(), PARCELLE, {fee("005", CFD_001, CFS_005, FREE_P, 100)});
     runImport();
-    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005'"), 1) << "the export's certification alone";
-    EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 0);
+    // The export's fee replaces those of its payee, also under the agent's code of before; the
+    // section ST lines it does not bring again stay.
+    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005'"), 1);
+    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ? AND LAUT_4 = 100", {cfs}), 1);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 2);
     for (const char *t : {"QUADROLAUT", "QUADROST"}) {
         EXPECT_EQ(count(t, "CODAZI = '001'"), 1) << t;
         EXPECT_EQ(count(t, "CODAZI = '007'"), 1) << t;
     }
+}
+
+// 001 and 002 share a fiscal code, and 001 presents agent 010 with a certification imported from
+// the payroll and one typed in the entry window. The export of 002 presents 010: its import
+// replaces the certification it brings again and leaves the typed one with the agent.
+TEST_F(FullImportTest, AnAgentTakenFromAnotherDeclarationKeepsTheRowsTheExportDoesNotBring)
+{
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('001', ?), ('002', ?)",
+                     {cfd, cfd});
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('010', ?, '001')",
+                     {cfs});
+    for (const auto &[payee, income] :
+         {std::pair{key16(PAYEE_A), 1000.0}, std::pair{key16(PAYEE_B), 2000.0}}) {
+        DATABASE.execute("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP, LDIP1_1) VALUES "
+                         "('010', ?, ?, ?, ?)",
+                         {cfd, cfs, payee, income});
+        const QVariant seq = DATABASE.scalar("SELECT last_insert_rowid()");
+        for (int part = 2; part <= 4; ++part)
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
+                                            "SEQ) VALUES ('010', ?, ?, ?, ?)")
+                                 .arg(part),
+                             {cfd, cfs, payee, seq});
+    }
+    writeExportFile(office.archive(), FRONTE, {coverPage("002", CFD_001, "FILIALE")});
+    writeExportFile(office.archive(), SOSTITUT, {agent("010", CFS_005, "002")});
+    writeCertifications(office.archive(), {certification("010", CFD_001, CFS_005, PAYEE_A, 1500)});
+    runImport();
+    for (const char *t : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"}) {
+        EXPECT_EQ(count(t, "CODAZI = '010' AND CFP = ?", {key16(PAYEE_A)}), 1) << t;
+        EXPECT_EQ(count(t, "CODAZI = '010' AND CFP = ?", {key16(PAYEE_B)}), 1) << t;
+    }
+    EXPECT_EQ(count("QUADROLDIP1", "CFP = ? AND LDIP1_1 = 1500", {key16(PAYEE_A)}), 1);
+    EXPECT_EQ(count("QUADROLDIP1", "CFP = ? AND LDIP1_1 = 2000", {key16(PAYEE_B)}), 1);
 }
 
 TEST_F(FullImportTest, AQuoteInAnExportedCodeReachesOnlyItsOwnKey)

@@ -618,6 +618,66 @@ TEST_F(SelectiveImportTest, AQuoteInAnExportedCodeNeverWidensADeletion)
     EXPECT_EQ(value(SUM_ST, {"001"}), "1300");
 }
 
+// An export that presents one agent fiscal code under two company codes, 005 and 006, both by
+// 001: a run of 005 replaces 005's rows, never 006's, which the export itself brings.
+TEST_F(SelectiveImportTest, ARunOfOneCompanyCodeLeavesAnotherCodeOfTheSameAgent)
+{
+    const QString cfs = key16(CFS_005), b = key16(PAYEE_B);
+    // The export with every amount of 006 twice 005's, and `k` times those of the first.
+    const auto writeTwoCodes = [this](double k) {
+        writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "DITTA")});
+        writeExportFile(office.archive(), SOSTITUT,
+                        {agent("005", CFS_005, "001"), agent("006", CFS_005, "001")});
+        writeExportFile(office.archive(), ANAGPERC,
+                        {payee("005", PAYEE_B, "bianchi"), payee("006", PAYEE_B, "bianchi")});
+        writeCertifications(office.archive(),
+                            {certification("005", CFD_001, CFS_005, PAYEE_B, 100 * k),
+                             certification("006", CFD_001, CFS_005, PAYEE_B, 200 * k)});
+        writeExportFile(office.archive(), QUADST,
+                        {stLine("005", CFD_001, CFS_005, "200601", 10 * k),
+                         stLine("006", CFD_001, CFS_005, "200601", 20 * k)});
+    };
+    writeTwoCodes(1);
+    {
+        FullImport full(DATABASE, office.archive());
+        Recorder none;
+        full.run(none);
+    }
+    writeTwoCodes(1.5);
+    runSelective(agent005(Section::SectionST));
+    runSelective(agent005(Section::Employees, {PAYEE_B}));
+    EXPECT_EQ(value(SUM_ST, {"005"}), "15");
+    EXPECT_EQ(value(SUM_ST, {"006"}), "20");
+    EXPECT_EQ(value(SUM_DIP, {"005", b}), "150");
+    EXPECT_EQ(value(SUM_DIP, {"006", b}), "200");
+    EXPECT_EQ(value("SELECT count(*) FROM ANAGSOSTITUTI WHERE CFS = ?", {cfs}), "2");
+}
+
+// A reload that did not find agent 005 registered it under the free code 003 of declaration 001,
+// with its rows. A run that brings the agent under its own code gathers it there: its rows and
+// registry row, the section's rows it brings again replaced, so that nothing stands twice.
+TEST_F(SelectiveImportTest, AnAgentAReloadGaveAnotherCodeStandsUnderTheExportsCodeAfterARun)
+{
+    importBaseThenExportAgain();
+    const QString cfs = key16(CFS_005), b = key16(PAYEE_B);
+    for (const char *t :
+         {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+        DATABASE.execute(QStringLiteral("UPDATE %1 SET CODAZI = '003' WHERE CODAZI = '005'")
+                             .arg(QLatin1String(t)));
+    DATABASE.execute("UPDATE ANAGSOSTITUTI SET CODAZI = '003' WHERE CODAZI = '005'");
+    DATABASE.execute("UPDATE PERCETTORI SET CODAZI = '003' WHERE CODAZI = '005'");
+
+    runSelective(agent005(Section::SectionST));
+
+    EXPECT_EQ(value("SELECT group_concat(CODAZI) FROM ANAGSOSTITUTI WHERE CFS = ?", {cfs}), "005");
+    EXPECT_EQ(value("SELECT count(*) FROM QUADROST WHERE CODAZI = '003'"), "0");
+    EXPECT_EQ(value(SUM_ST, {"005"}), "600") << "the export's line alone";
+    EXPECT_EQ(value(SUM_DIP, {"005", b}), "15000") << "the certification it did not bring stays";
+    EXPECT_EQ(value("SELECT count(*) FROM QUADROLAUT WHERE CODAZI = '005'"), "1");
+    EXPECT_EQ(value("SELECT count(*) FROM PERCETTORI WHERE CODAZI = '005'"), "1");
+    EXPECT_EQ(value("SELECT count(*) FROM PERCETTORI WHERE CODAZI = '003'"), "0");
+}
+
 TEST(SelectiveImportReport, IsWordedFromTheChoiceAlone)
 {
     const QString CR = "\r";

@@ -1123,14 +1123,17 @@ TEST_F(SendWindow, EveryKindOfRowLeftOutIsToldWithAStepTheOfficeCanTake)
 }
 
 // The steps told for rows that no window reaches are steps that clear them: the office follows the
-// advice with the payroll export of the declaration, and the next run names nothing.
+// advice with the payroll export of the declaration, and the next run names nothing. An agent
+// brought back keeps the rows the export does not bring again: the payroll export of the agent
+// brings its certification and payee again.
 TEST_F(SendWindow, FollowingTheAdviceOnRowsNoWindowReachesClearsThem)
 {
     struct Case
     {
         const char *kind;
         std::function<void()> add;
-        QList<txtest::ExportRecord> covers, agents;
+        QList<txtest::ExportRecord> covers, agents, payees = {};
+        QList<txtest::Certification> certifications = {};
     };
     const Case cases[] = {
         {"row under the declarant's code with another fiscal code",
@@ -1144,14 +1147,22 @@ TEST_F(SendWindow, FollowingTheAdviceOnRowsNoWindowReachesClearsThem)
              addSectionStLine(QStringLiteral("005"), COMPANY, OLD_CFS);
          },
          {txtest::coverPage(QStringLiteral("002"), COMPANY, QStringLiteral("Alfa Srl"))},
-         {txtest::agent(QStringLiteral("005"), OLD_CFS, QStringLiteral("002"))}},
+         {txtest::agent(QStringLiteral("005"), OLD_CFS, QStringLiteral("002"))},
+         {txtest::payee(QStringLiteral("005"), QStringLiteral("BNCLGU75B02F205X"),
+                        QStringLiteral("Bianchi"))},
+         {txtest::certification(QStringLiteral("005"), COMPANY, OLD_CFS,
+                                QStringLiteral("BNCLGU75B02F205X"), 1000)}},
         {"rows of a company code nobody holds, an agent's the import presents again",
          [] {
              addCertificationRow(QStringLiteral("105"), PERSON, OLD_CFS);
              addSectionStLine(QStringLiteral("105"), PERSON, OLD_CFS);
          },
          {txtest::coverPage(QStringLiteral("001"), PERSON, QStringLiteral("Rossi"))},
-         {txtest::agent(QStringLiteral("105"), OLD_CFS, QStringLiteral("001"))}},
+         {txtest::agent(QStringLiteral("105"), OLD_CFS, QStringLiteral("001"))},
+         {txtest::payee(QStringLiteral("105"), QStringLiteral("BNCLGU75B02F205X"),
+                        QStringLiteral("Bianchi"))},
+         {txtest::certification(QStringLiteral("105"), PERSON, OLD_CFS,
+                                QStringLiteral("BNCLGU75B02F205X"), 1000)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -1171,6 +1182,10 @@ TEST_F(SendWindow, FollowingTheAdviceOnRowsNoWindowReachesClearsThem)
         txtest::writeExportFile(office->archive(), payroll::FRONTE, c.covers);
         if (!c.agents.isEmpty())
             txtest::writeExportFile(office->archive(), payroll::SOSTITUT, c.agents);
+        if (!c.payees.isEmpty())
+            txtest::writeExportFile(office->archive(), payroll::ANAGPERC, c.payees);
+        if (!c.certifications.isEmpty())
+            txtest::writeCertifications(office->archive(), c.certifications);
         office->openYearDatabase();
         {
             payroll::FullImport import(DATABASE, office->archive());

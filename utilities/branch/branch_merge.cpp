@@ -231,6 +231,26 @@ QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
     return {};
 }
 
+namespace {
+
+bool sameFiscalCode(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Takes a copy of the absorbing declaration away with its agents, their rows and payees.
+void dropCopy(db::Database &database, const CompanyKey &copy)
+{
+    for (const QString &company : declrows::companyCodes(database, copy.codazi))
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {company});
+    declrows::deleteHeld(database, copy.codazi, copy.cfd);
+    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {copy.codazi});
+    database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                     {copy.codazi, copy.cfd});
+}
+
+} // namespace
+
 void mergeBranches(db::Database &database, const CompanyKey &absorbing,
                    const QList<CompanyKey> &branches, SxTotals &totals)
 {
@@ -240,6 +260,14 @@ void mergeBranches(db::Database &database, const CompanyKey &absorbing,
     db::Transaction transaction(database);
     totals.clear();
     for (const CompanyKey &branch : branches) {
+        // A file written from the absorbing declaration and loaded again under a free company code
+        // holds nothing the declaration lacks: merging it would give each of its rows twice, so it
+        // goes as its deletion would take it, its section SX added to nothing.
+        if (sameFiscalCode(branch.cfd, absorbing.cfd) &&
+            declrows::isCopyOf(database, branch.codazi, absorbing.codazi, absorbing.cfd)) {
+            dropCopy(database, branch);
+            continue;
+        }
         // A payee the absorbing company already has stays under the branch's code; its
         // certifications move all the same and so belong to the absorbing company's payee.
         database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ? WHERE CODAZI = ? AND "
