@@ -154,8 +154,7 @@ bool telematicRun(const QString &folder, int &declarations)
     {
         db::Transaction staging(DATABASE);
         beginStaging(declarations);
-        for (int i = 0; i < declarations; ++i)
-            stageDeclaration(i, lines.at(i), parts, {});
+        stageDeclarations(lines, parts, {});
         endStaging();
         staging.commit();
     }

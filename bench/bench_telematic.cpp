@@ -94,8 +94,7 @@ int main(int argc, char **argv)
     {
         db::Transaction t(DATABASE);
         beginStaging(declarations);
-        for (int i = 0; i < declarations; ++i)
-            stageDeclaration(i, lines.at(i), parts, {});
+        stageDeclarations(lines, parts, {});
         endStaging();
         t.commit();
     }

@@ -17,6 +17,9 @@ const QString OTHER_DECLARATION =
     QStringLiteral("codice ditta di una dichiarazione con altro codice fiscale (");
 const QString OLD_DECLARANT = QStringLiteral("codice fiscale dichiarante senza frontespizio ");
 const QString SECTION_ST = QStringLiteral("Quadro ST");
+// Why a file leaves out a second declaration of a declarant, as the run and the imports tell it.
+const QString ONE_PER_DECLARANT =
+    QStringLiteral("un file porta una sola dichiarazione per codice fiscale del dichiarante");
 const QString SELF_EMPLOYED = QStringLiteral("Lav.Aut.");
 // Where the kind stands in a left-out line: after the company code and the declarant's fiscal
 // code in 16 columns.
@@ -300,7 +303,7 @@ namespace {
 // hand in the other steps. A kind whose rows are all elsewhere says where they are, so that no
 // step speaks of a row the box does not show.
 QStringList steps(Run run, const QStringList &shown, const QStringList &elsewhere,
-                  bool sameFiscalCode, bool tooWide)
+                  const QStringList &merge, bool tooWide)
 {
     enum Seen { NOT_SEEN, SHOWN, ELSEWHERE };
     Seen seen[KIND_COUNT] = {};
@@ -319,8 +322,7 @@ QStringList steps(Run run, const QStringList &shown, const QStringList &elsewher
     for (Kind kind : IMPORTS)
         if (seen[int(kind)] != NOT_SEEN)
             out << told(kind);
-    if (sameFiscalCode)
-        out << sameFiscalCodeAdvice();
+    out << merge;
     if (tooWide)
         out << QStringLiteral("Importo troppo lungo: correggere gli importi indicati e ") +
                    again(run) + u'.';
@@ -363,9 +365,9 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
                    block(sameFiscalCodeBoxHeading(), outcome.sameFiscalCode, false);
     text += block(heading(run, false), rows.certifications, true);
     text += block(heading(run, true), rows.stLines, true);
-    return text + steps(run, inSight, elsewhere, !outcome.sameFiscalCode.isEmpty(),
-                        !outcome.tooWide.isEmpty())
-                      .join(CR + CR);
+    const QStringList merge =
+        outcome.sameFiscalCode.isEmpty() ? QStringList() : sameFiscalCodeAdvice(outcome.merges);
+    return text + steps(run, inSight, elsewhere, merge, !outcome.tooWide.isEmpty()).join(CR + CR);
 }
 
 // The telematic run's box shows the first lines of each block when its summary lists them all.
@@ -375,7 +377,7 @@ constexpr qsizetype SHOWN_BESIDE_SUMMARY = 20;
 
 QStringList advice(Run run, const QStringList &lines, bool tooWide)
 {
-    return steps(run, lines, {}, false, tooWide);
+    return steps(run, lines, {}, {}, tooWide);
 }
 
 QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
@@ -383,8 +385,8 @@ QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
     // The prints have nothing else that names their rows, and their box, which scrolls, shows
     // every line.
     if (run != Run::Send)
-        return box(run, lines, {tooWide, {}, false}, std::numeric_limits<qsizetype>::max());
-    return sendBoxText(lines, {tooWide, {}, true});
+        return box(run, lines, {tooWide, {}, false, {}}, std::numeric_limits<qsizetype>::max());
+    return sendBoxText(lines, {tooWide, {}, true, {}});
 }
 
 QString sendBoxText(const QStringList &lines, const SendOutcome &outcome)
@@ -397,31 +399,84 @@ QString sendBoxText(const QStringList &lines, const SendOutcome &outcome)
 QString sameFiscalCodeReason(const QString &kept)
 {
     return QStringLiteral("stesso codice fiscale della ditta ") + kept +
-           QStringLiteral(", che la precede nella generazione");
+           QStringLiteral(", inserita nel file");
 }
 
 QString sameFiscalCodeBoxHeading()
 {
     return QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file telematico "
-                          "perche' un file porta una sola dichiarazione per codice fiscale del "
-                          "dichiarante:");
+                          "perche' ") +
+           ONE_PER_DECLARANT + u':';
 }
 
 QString sameFiscalCodeSummaryHeading()
 {
-    return QStringLiteral("Dichiarazioni non inserite nei file (codice fiscale di una "
-                          "dichiarazione precedente):");
+    return QStringLiteral("Dichiarazioni non inserite nei file (stesso codice fiscale di una "
+                          "dichiarazione inserita):");
 }
 
-QString sameFiscalCodeAdvice()
+QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afterRun)
 {
-    return QStringLiteral("Stesso codice fiscale: due frontespizi dello stesso dichiarante sono "
-                          "due dichiarazioni, e un file telematico ne porta una sola. Riunirli "
-                          "con ") +
-           item(BRANCHES) +
-           QStringLiteral(", scegliendo come azienda accorpatrice la ditta indicata nella riga "
-                          "dopo \"della ditta\" e accorpando in essa la ditta della riga; poi "
-                          "ripetere la generazione.");
+    QStringList out{
+        QStringLiteral("Stesso codice fiscale: piu' frontespizi dello stesso dichiarante sono "
+                       "dichiarazioni distinte, e un file telematico ne porta una sola: ") +
+        (afterRun ? QStringLiteral("la generazione ha inserito quella con il codice ditta piu' "
+                                   "basso e lasciato fuori le altre. ")
+                  : QStringLiteral("la generazione inserisce quella con il codice ditta piu' "
+                                   "basso e lascia fuori le altre. ")) +
+        QStringLiteral("Riunirle con ") + item(BRANCHES) +
+        QStringLiteral(", scegliendo come azienda accorpatrice la ditta il cui frontespizio e' "
+                       "quello del dichiarante (della sede, non di una filiale: l'accorpamento "
+                       "cancella i frontespizi delle ditte accorpate) e accorpando in essa le "
+                       "altre; poi ") +
+        (afterRun ? QStringLiteral("ripetere la generazione.")
+                  : QStringLiteral("generare il file telematico."))};
+    const auto named = [](const QString &line) {
+        return line.left(3) + u' ' + line.mid(21).trimmed();
+    };
+    for (const SharedFiscalCode &code : codes) {
+        QString text = QStringLiteral("Codice fiscale ") + code.cfd + QStringLiteral(": ");
+        if (!code.own.isEmpty()) {
+            QStringList absorbed;
+            QString own;
+            for (const QString &line : code.lines) {
+                if (line.startsWith(code.own + u' '))
+                    own = named(line);
+                else
+                    absorbed << named(line);
+            }
+            text += QStringLiteral("azienda accorpatrice la ditta ") + own +
+                    QStringLiteral(", il cui frontespizio e' quello del dichiarante (le "
+                                   "denominazioni delle altre cominciano con la sua); ") +
+                    (absorbed.size() == 1 ? QStringLiteral("ditta da accorpare: ")
+                                          : QStringLiteral("ditte da accorpare: ")) +
+                    absorbed.join(QStringLiteral(", ")) + u'.';
+        } else {
+            QStringList all;
+            for (const QString &line : code.lines)
+                all << named(line);
+            text += QStringLiteral("ditte ") + all.join(QStringLiteral(", ")) +
+                    QStringLiteral(". Le denominazioni non dicono quale frontespizio e' quello "
+                                   "del dichiarante: scegliere come azienda accorpatrice la ditta "
+                                   "della sede e accorpare in essa le altre.");
+        }
+        out << text;
+    }
+    return out;
+}
+
+QString sharedFiscalCodeNotice(const QList<SharedFiscalCode> &codes)
+{
+    using platform::CR;
+    if (codes.isEmpty())
+        return {};
+    QString text = QStringLiteral("Attenzione !!!") + CR + CR +
+                   QStringLiteral("Le seguenti dichiarazioni hanno lo stesso codice fiscale del "
+                                  "dichiarante, e ") +
+                   ONE_PER_DECLARANT + u':' + CR;
+    for (const SharedFiscalCode &code : codes)
+        text += CR + code.lines.join(CR) + CR;
+    return text + CR + sameFiscalCodeAdvice(codes, false).join(CR + CR);
 }
 
 QStringList wrapped(const QString &text, int width, int indent)

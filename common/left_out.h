@@ -6,6 +6,8 @@
 // about it. A step names a program by its item of the main menu, never a box that a window keeps
 // disabled, so that the office can follow it as read.
 
+#include "shared_fiscal_codes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -104,24 +106,35 @@ QString boxText(Run run, const QStringList &lines, const QStringList &tooWide = 
 struct SendOutcome
 {
     QStringList tooWide;        // an amount too wide for its field
-    QStringList sameFiscalCode; // the fiscal code of a declaration before it in the run
+    QStringList sameFiscalCode; // the fiscal code of a declaration the run wrote
     bool summaryPrinted = true; // false: the box is the only place that names the rows
+    // The cover pages of the fiscal codes of `sameFiscalCode`, which the merge step names.
+    QList<SharedFiscalCode> merges;
 };
 
 // The telematic run's box: the blocks of boxText, the declarations of a fiscal code already in
-// the run under a heading of their own. With a summary to follow, each block shows its first
+// the file under a heading of their own. With a summary to follow, each block shows its first
 // twenty lines and the summary the rest, and a step whose rows are all among the rest says so;
 // without one, the box names every row.
 QString sendBoxText(const QStringList &lines, const SendOutcome &outcome);
 
-// A declaration the telematic run leaves out because a declaration before it in the run, of
-// company code `kept`, has its fiscal code: a file carries one declaration for each declarant's
-// fiscal code. The reason on its line, the headings of the box and the summary, and the step that
-// clears it (the merge of the two companies).
+// A declaration the telematic run leaves out because it wrote another declaration of its fiscal
+// code, of company code `kept` (the lowest company code among them, whatever the order of
+// choice): a file carries one declaration for each declarant's fiscal code. The reason on its
+// line, the headings of the box and the summary.
 QString sameFiscalCodeReason(const QString &kept);
 QString sameFiscalCodeBoxHeading();
 QString sameFiscalCodeSummaryHeading();
-QString sameFiscalCodeAdvice();
+// The step that clears them, merging the cover pages of each fiscal code into the declarant's own
+// with the branch merge: a paragraph on the merge, then one for each fiscal code of `codes`
+// naming the absorbing company where the names tell it, and asking the clerk to choose the head
+// office's where they do not. `afterRun`: told by the telematic run, which is then repeated;
+// otherwise told before any run (by an import).
+QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afterRun = true);
+// What an import tells at its end of the cover pages of one fiscal code it leaves standing, in
+// the telematic run's words: each fiscal code's declarations, then the merge step. Empty when
+// there are none.
+QString sharedFiscalCodeNotice(const QList<SharedFiscalCode> &codes);
 
 // A text broken between words into lines of at most `width` characters, the lines after the
 // first led by `indent` blanks within that width; a word longer than a line is cut.

@@ -4,8 +4,10 @@
 #include "selective_lists.h"
 
 #include "common.h"
+#include "left_out.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "shared_fiscal_codes.h"
 #include "ui/kit.h"
 #include "vb.h"
 
@@ -415,6 +417,17 @@ void ACQUISIZSEL::cmdconferma_Click(int)
         return;
     }
     MsgBox(payroll::reportText(choice), platform::vbInformation, caption);
+    // A cover page the run added beside another of the declarant's fiscal code (a branch under a
+    // company code of its own) keeps the telematic file from carrying both: the clerk hears of it
+    // now, with the merge that clears it.
+    try {
+        const QString shared =
+            leftout::sharedFiscalCodeNotice(sharedFiscalCodes(DATABASE, {choice.CFDDICH}));
+        if (!shared.isEmpty())
+            MsgBox(shared, platform::vbExclamation + platform::msgListing, caption);
+    } catch (const db::DbError &) {
+        // the import is done; the telematic run names them all the same
+    }
     CmdSelezPrec_Click(0);
 }
 

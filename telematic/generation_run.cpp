@@ -4,6 +4,7 @@
 #include "part_builders.h"
 #include "record_engine.h"
 #include "section_flags.h"
+#include "shared_fiscal_codes.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
@@ -11,19 +12,19 @@
 #include "work_list_queries.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
 const QString SECTION_ST_QUERY = QStringLiteral(
     "SELECT * FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY ST_1, ST_10");
 
-// The fiscal codes of the run so far, as the tables compare them, each with the company code of
-// the first declaration that had it: the one the files carry.
-QHash<QString, QString> fiscalCodesOfRun;
-
-QString fiscalCodeKey(const QString &cfd)
+// The declarant's fiscal code of a declaration line, as the tables compare it.
+QString lineFiscalCode(const QString &line)
 {
-    return vb::UCase(vb::Trim(cfd));
+    return fiscalCodeKey(vb::Mid(line, 5, 16));
 }
 
 } // namespace
@@ -51,7 +52,7 @@ void beginStaging(int declarations)
     CERTIFICATIESCLUSI.clear();
     DICHIARAZIONIESCLUSE.clear();
     DICHIARAZIONISTESSOCF.clear();
-    fiscalCodesOfRun.clear();
+    FRONTESPIZISTESSOCF.clear();
     CONTATORIDIFFORMI.clear();
     IMPORTOECCEDENTE.clear();
     AZIENDAESCLUSA.assign(size_t(declarations), false);
@@ -68,7 +69,7 @@ void endStaging()
     RSSUPPMAGNETICO.close();
 }
 
-void stageDeclaration(int index, const QString &line, const PartChoices &parts,
+bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
                       const StagingHooks &hooks)
 {
     auto step = [&](const QString &text) {
@@ -93,18 +94,6 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
     CFDCORRENTE = d;
     if (hooks.declaration)
         hooks.declaration(vb::Trim(vb::Mid(line, 1, 21)), vb::Trim(vb::Mid(line, 22)));
-
-    // A file carries one declaration for each declarant's fiscal code, and the files of one run
-    // go together: a second cover page of the code (the imports can make one) stays out whole,
-    // named with the company that keeps the code, until the two are merged.
-    const auto kept = fiscalCodesOfRun.constFind(fiscalCodeKey(d));
-    if (kept != fiscalCodesOfRun.constEnd() && *kept != c) {
-        DICHIARAZIONISTESSOCF.append(c + QStringLiteral(" ") + vb::Trim(d).leftJustified(16) +
-                                     QStringLiteral(" ") + leftout::sameFiscalCodeReason(*kept));
-        AZIENDAESCLUSA.at(size_t(index)) = true;
-        return;
-    }
-    fiscalCodesOfRun.insert(fiscalCodeKey(d), c);
 
     std::vector<AnnouncedPayees> announced;
     if (parts.cover) {
@@ -183,11 +172,56 @@ void stageDeclaration(int index, const QString &line, const PartChoices &parts,
         NRECORDAZIENDA.at(size_t(index)) = 0;
         MODULIAZIENDA[index] = QStringLiteral("NNNNN");
         AZIENDAESCLUSA.at(size_t(index)) = true;
-        return;
+        return false;
     }
     // A counter typed on the cover page, or kept from a reloaded file, goes out as it stands: the
     // run names it when it is not the number of modules the file carries.
     for (const AnnouncedPayees &a : announced)
         recordCounterMismatch(a.employee ? worklistsql::EMPLOYEE : worklistsql::SELF_EMPLOYED,
                               a.count, a.employee ? employeeModules : selfEmploymentModules);
+    // A declaration whose cover page went while the list stood (merged, or deleted elsewhere) is
+    // no declaration of the file: its fiscal code stays free for another of the code.
+    return parts.cover ? MODULIAZIENDA.at(index).at(0) == u'S'
+                       : NRECORDAZIENDA.at(size_t(index)) > 0;
+}
+
+void stageDeclarations(const QStringList &lines, const PartChoices &parts,
+                       const StagingHooks &hooks)
+{
+    // The positions of each fiscal code's declarations, by company code: the lowest is tried
+    // first, wherever the clerk chose it in the list.
+    QHash<QString, QList<int>> byFiscalCode;
+    for (int i = 0; i < int(lines.size()); ++i)
+        byFiscalCode[lineFiscalCode(lines.at(i))] << i;
+    for (QList<int> &positions : byFiscalCode)
+        std::stable_sort(positions.begin(), positions.end(), [&lines](int a, int b) {
+            return vb::Mid(lines.at(a), 1, 3) < vb::Mid(lines.at(b), 1, 3);
+        });
+    QSet<QString> staged;
+    QStringList sharedCodes;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QString code = lineFiscalCode(lines.at(i));
+        if (staged.contains(code))
+            continue;
+        staged.insert(code);
+        // A declaration left out, for an amount too wide or a cover page gone, files nothing: the
+        // next of its code is tried.
+        QString written;
+        for (int at : byFiscalCode.value(code)) {
+            const QString line = lines.at(at);
+            if (written.isEmpty()) {
+                if (stageDeclaration(at, line, parts, hooks))
+                    written = vb::Mid(line, 1, 3);
+                continue;
+            }
+            DICHIARAZIONISTESSOCF.append(vb::Mid(line, 1, 3) + u' ' +
+                                         vb::Trim(vb::Mid(line, 5, 16)).leftJustified(16) + u' ' +
+                                         leftout::sameFiscalCodeReason(written));
+            AZIENDAESCLUSA.at(size_t(at)) = true;
+            if (sharedCodes.isEmpty() || sharedCodes.last() != code)
+                sharedCodes << code;
+        }
+    }
+    if (!sharedCodes.isEmpty())
+        FRONTESPIZISTESSOCF = sharedFiscalCodes(DATABASE, sharedCodes);
 }

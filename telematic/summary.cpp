@@ -130,7 +130,7 @@ private:
                                "campo):"),
                 DICHIARAZIONIESCLUSE, leftout::advice(Run::Send, {}, true));
         listing(leftout::sameFiscalCodeSummaryHeading(), DICHIARAZIONISTESSOCF,
-                {leftout::sameFiscalCodeAdvice()});
+                leftout::sameFiscalCodeAdvice(FRONTESPIZISTESSOCF));
         const leftout::Parted rows = leftout::parted(CERTIFICATIESCLUSI);
         listing(QStringLiteral("Certificazioni non inserite nei file:"), rows.certifications,
                 leftout::advice(Run::Send, rows.certifications));

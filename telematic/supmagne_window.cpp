@@ -1078,8 +1078,10 @@ bool SUPMAGNE::producerCodeConfirmed()
                       QStringLiteral("Impostare il codice corretto nel file delle impostazioni") +
                       CR + platform::ownSettingsFile() + CR + QStringLiteral("alla voce ") +
                       QString::fromLatin1(PRODUCER_SETTING) +
-                      QStringLiteral(" (vedere il file README)") + CR + CR +
-                      QStringLiteral("Generare comunque i file ?"),
+                      QStringLiteral(": le 11 cifre del codice fiscale della Veldorant servizi, "
+                                     "produttore del software, da richiedere alla sua "
+                                     "assistenza.") +
+                      CR + CR + QStringLiteral("Generare comunque i file ?"),
                   vbQuestion + vbYesNo + vbDefaultButton2, caption()) == vbYes;
 }
 
@@ -1242,8 +1244,7 @@ void SUPMAGNE::cmdgenera_Click()
                 refreshLabel(Label7_0);
             };
             hooks.select = [this](int index) { List2->setCurrentRow(index); };
-            for (int i = 0; i < lines.size(); ++i)
-                stageDeclaration(i, lines.at(i), parts, hooks);
+            stageDeclarations(lines, parts, hooks);
             endStaging();
             staging.commit();
         }
@@ -1364,8 +1365,7 @@ void SUPMAGNE::cmdcalcfloppy_Click()
             refreshLabel(Label10[1]);
         };
         hooks.select = [this](int index) { List2->setCurrentRow(index); };
-        for (int i = 0; i < lines.size(); ++i)
-            stageDeclaration(i, lines.at(i), parts, hooks);
+        stageDeclarations(lines, parts, hooks);
         endStaging();
         // Nothing the count staged survives it.
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));

@@ -3,6 +3,9 @@
 // The state that txsend's record builders, record engine, file writers and window share instead
 // of parameters. It keeps its values between runs; every run sets what it relies on first.
 
+#include "shared_fiscal_codes.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -46,16 +49,19 @@ extern QStringList CERTIFICATIESCLUSI;
 // The declarations the run left out whole because an amount does not fit its field: one line per
 // amount (declaration, kind, payee, field code, amount), for the same message and summary.
 extern QStringList DICHIARAZIONIESCLUSE;
-// The declarations the run left out whole because a declaration before them in the run has their
-// fiscal code (a file carries one declaration for each declarant): one line each (company code,
-// fiscal code, the company code kept), for the same message and summary.
+// The declarations the run left out whole because it wrote another declaration of their fiscal
+// code (a file carries one declaration for each declarant): one line each (company code, fiscal
+// code, the company code written), for the same message and summary.
 extern QStringList DICHIARAZIONISTESSOCF;
+// The cover pages of the fiscal codes of DICHIARAZIONISTESSOCF, for the merge the message and the
+// summary advise.
+extern QList<SharedFiscalCode> FRONTESPIZISTESSOCF;
 // The declarations whose record B announces a number of payees other than the modules of records G
 // or H the run wrote for them: one line per counter (declaration, kind, the two numbers), for the
 // printed summary. The records stay as written; the office recounts on the cover page.
 extern QStringList CONTATORIDIFFORMI;
 // By position in the run: the declaration was left out for an amount too wide or for a fiscal
-// code already in the run, and has no staged rows.
+// code the run wrote with another declaration, and has no staged rows.
 extern std::vector<bool> AZIENDAESCLUSA;
 
 // Records A and Z and the file writers.

@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -36,6 +36,8 @@ constexpr int FRAME_ROOM = 16;
 // The room the plain-text view keeps beside its widest line, in pixels: with less, it would let
 // the text slide sideways by that much.
 constexpr int VIEW_ROOM = 8;
+// The blanks between a tab's stops.
+constexpr int TAB_COLUMNS = 8;
 // How much further in than its row a listing row goes on when it does not fit the box: clear of
 // its first columns, so that its tail never reads as a row of its own.
 constexpr int CONTINUATION = 4;
@@ -70,12 +72,15 @@ QList<Choice> choicesOf(int buttons)
 }
 
 // The widths of the box's text in its font, a character at a time, so that a text of thousands of
-// lines is measured quickly: most of its lines are known to fit without measuring them at all.
+// lines is measured quickly: most of its lines are known to fit without measuring them at all. A
+// tab takes the room the view gives it, up to its next stop, `tabStop` pixels apart from the
+// start of its line.
 class Widths
 {
 public:
-    explicit Widths(const QFont &font)
-        : metrics(font), widestCharacter(metrics.maxWidth()), fixedPitch(font.fixedPitch())
+    Widths(const QFont &font, qreal tabStop)
+        : metrics(font), tabStop(std::max(tabStop, qreal(1))),
+          widestCharacter(std::max(metrics.maxWidth(), tabStop)), fixedPitch(font.fixedPitch())
     {}
 
     // Whether `line` fits within `room` whatever its characters, without measuring it.
@@ -89,7 +94,7 @@ public:
     {
         qreal used = 0;
         for (QChar c : line) {
-            used += of(c);
+            used += of(c, used);
             if (used >= cap)
                 return cap;
         }
@@ -104,46 +109,71 @@ public:
         if (surelyWithin(line, room))
             return {line};
         const QString lead(indent, QLatin1Char(' '));
-        const qreal leadWidth = indent * of(QLatin1Char(' '));
+        const qreal leadWidth = indent * of(QLatin1Char(' '), 0);
         QStringList parts;
         qsizetype start = 0;
         while (start < line.size()) {
             const bool first = parts.isEmpty();
-            const qreal space = first ? room : room - leadWidth;
+            // Where the part begins on its line of the view: after the lead of a part that goes
+            // on, from which its tabs reach their stops.
+            const qreal from = first ? 0 : leadWidth;
             qsizetype end = start;
-            for (qreal used = 0; end < line.size() && used + of(line.at(end)) <= space; ++end)
-                used += of(line.at(end));
+            for (qreal x = from; end < line.size() && x + of(line.at(end), x) <= room; ++end)
+                x += of(line.at(end), x);
             // Even a character wider than the room goes on a line of its own.
             end = std::max(end, start + 1);
             qsizetype cut = end;
             if (end < line.size()) {
                 // Between words: after the last blank that follows some text of this part.
                 qsizetype text = start;
-                while (text < end && line.at(text) == QLatin1Char(' '))
+                while (text < end && between(line.at(text)))
                     ++text;
-                const qsizetype blank = line.lastIndexOf(QLatin1Char(' '), end);
+                qsizetype blank = end;
+                while (blank > text && !between(line.at(blank)))
+                    --blank;
                 if (blank > text)
                     cut = blank;
             }
             // The character widths add up to a little less than the text where the font kerns.
-            while (!fixedPitch && cut > start + 1 && measured(line.mid(start, cut - start)) > space)
+            while (!fixedPitch && cut > start + 1 &&
+                   from + measured(QStringView(line).mid(start, cut - start), from) > room)
                 --cut;
             QString part = line.mid(start, cut - start);
-            while (part.size() > 1 && part.endsWith(QLatin1Char(' ')))
+            while (part.size() > 1 && between(part.back()))
                 part.chop(1);
             parts << (first ? part : lead + part);
             start = cut;
-            while (start < line.size() && line.at(start) == QLatin1Char(' '))
+            while (start < line.size() && between(line.at(start)))
                 ++start;
         }
         return parts.isEmpty() ? QStringList{line} : parts;
     }
 
 private:
-    qreal measured(QStringView text) const { return metrics.horizontalAdvance(text.toString()); }
+    // What stands between words, where a line may go on below: a blank or a tab, as the view
+    // breaks it.
+    static bool between(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-    qreal of(QChar c)
+    // The room a tab at `x` takes: up to the next stop.
+    qreal tabFrom(qreal x) const { return (std::floor(x / tabStop) + 1) * tabStop - x; }
+
+    // The width of `text` set from `x` on its line, as the font sets the runs between its tabs.
+    qreal measured(QStringView text, qreal x) const
     {
+        const qreal from = x;
+        const QList<QStringView> runs = text.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            if (i > 0)
+                x += tabFrom(x);
+            x += metrics.horizontalAdvance(runs.at(i).toString());
+        }
+        return x - from;
+    }
+
+    qreal of(QChar c, qreal x)
+    {
+        if (c == QLatin1Char('\t'))
+            return tabFrom(x);
         auto known = widths.constFind(c.unicode());
         if (known == widths.cend())
             known = widths.insert(c.unicode(), metrics.horizontalAdvance(c));
@@ -151,6 +181,7 @@ private:
     }
 
     QFontMetricsF metrics;
+    qreal tabStop;
     qreal widestCharacter;
     bool fixedPitch;
     QHash<char16_t, qreal> widths;
@@ -207,10 +238,12 @@ public:
         area->setFocusPolicy(Qt::NoFocus);
 
         auto *layout = new QGridLayout(this);
-        const QMessageBox::Icon shape = iconOf(icon);
-        if (shape != QMessageBox::NoIcon) {
+        if (const std::optional<QStyle::StandardPixmap> shape = iconOf(icon)) {
             auto *picture = new QLabel;
-            picture->setPixmap(QMessageBox::standardIcon(shape));
+            const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+            picture->setPixmap(style()
+                                   ->standardIcon(*shape, nullptr, this)
+                                   .pixmap(QSize(side, side), devicePixelRatio()));
             picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             layout->addWidget(picture, 0, 0);
         }
@@ -275,21 +308,22 @@ protected:
     }
 
 private:
-    static QMessageBox::Icon iconOf(int icon)
+    // The picture of the Windows box's icon, as the style draws the message box's own.
+    static std::optional<QStyle::StandardPixmap> iconOf(int icon)
     {
         switch (icon) {
         case vbCritical:
-            return QMessageBox::Critical;
+            return QStyle::SP_MessageBoxCritical;
         case vbQuestion:
-            return QMessageBox::Question;
+            return QStyle::SP_MessageBoxQuestion;
         case vbExclamation:
-            return QMessageBox::Warning;
+            return QStyle::SP_MessageBoxWarning;
         case vbInformation:
-            return QMessageBox::Information;
+            return QStyle::SP_MessageBoxInformation;
         default:
             break;
         }
-        return QMessageBox::NoIcon;
+        return std::nullopt;
     }
 
     // The text as wide as its longest line, within a page's width for prose (as QMessageBox
@@ -302,7 +336,9 @@ private:
             parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
         const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
         layout()->activate();
-        Widths widths(area->font());
+        // Tabs stop every eight blanks, as a listing's columns are counted.
+        area->setTabStopDistance(TAB_COLUMNS * QFontMetricsF(area->font()).horizontalAdvance(u' '));
+        Widths widths(area->font(), area->tabStopDistance());
         const QFontMetrics metrics(area->font());
         const int page = listing ? LISTING_COLUMNS * metrics.horizontalAdvance(QLatin1Char('M'))
                                  : std::min(room.width() / 2, 500);

@@ -755,8 +755,12 @@ void QUADROST::onList2Click()
         if (!item)
             return;
         PULISCICAMPI();
-        if (item->text() == BANNER)
+        // The banner stands for a line not yet written: nothing to delete, whether the click or a
+        // key reached it.
+        if (item->text() == BANNER) {
+            cmdCancella->setEnabled(false);
             return;
+        }
         if (seekSelectedLine())
             CARICADATI();
         cmdCancella->setEnabled(true);
@@ -1156,8 +1160,8 @@ void QUADROST::onCancella()
         if (RISPOSTA != vbYes)
             return;
         SWVARIAZ = 0;
-        // The banner chosen after a stored line (a click on it leaves the button as it was) is
-        // no line of the archive: there is nothing to delete, and nothing to say.
+        // No stored line chosen (the banner, or none) is no line of the archive: there is nothing
+        // to delete, and nothing to say.
         if (selectedSeq() == 0)
             return;
         // The line and the "section ST present" flags of its declaration go together: without

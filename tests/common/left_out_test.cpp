@@ -176,7 +176,8 @@ TEST(LeftOut, StepsNameProgramsByTheirMenuItems)
     for (leftout::Run run : {leftout::Run::Send, leftout::Run::Print, leftout::Run::Total}) {
         QStringList steps = leftout::advice(run, lines, true);
         // The telematic run's step for a second cover page of one fiscal code.
-        steps << leftout::sameFiscalCodeAdvice();
+        steps << leftout::sameFiscalCodeAdvice({}, true)
+              << leftout::sameFiscalCodeAdvice({}, false);
         for (const QString &step : steps) {
             const QStringList parts = step.split(u'\'');
             // Apostrophes of the words ("e'", "l'anagrafica") stand beside letters; a quoted name
@@ -298,22 +299,111 @@ TEST(LeftOut, WithoutASummaryTheTelematicBoxNamesEveryRow)
         sameCode << QStringLiteral("%1 %2 ").arg(i + 100).arg(CFD) +
                         leftout::sameFiscalCodeReason(QStringLiteral("001"));
     }
-    const QString box = leftout::sendBoxText(lines, {tooWide, sameCode, false});
+    const QString box = leftout::sendBoxText(lines, {tooWide, sameCode, false, {}});
     for (const QString &row : lines + tooWide + sameCode)
         EXPECT_EQ(box.count(row + platform::CR), 1) << row.toStdString();
     EXPECT_FALSE(box.contains(QStringLiteral("stampa riepilogativa"))) << box.toStdString();
     EXPECT_TRUE(box.contains(leftout::sameFiscalCodeBoxHeading()));
-    EXPECT_TRUE(box.endsWith(leftout::sameFiscalCodeAdvice() + platform::CR + platform::CR +
+    EXPECT_TRUE(box.endsWith(leftout::sameFiscalCodeAdvice({}).join(platform::CR + platform::CR) +
+                             platform::CR + platform::CR +
                              QStringLiteral("Importo troppo lungo: correggere gli importi "
                                             "indicati e ripetere la generazione.") +
                              platform::CR + platform::CR +
                              leftout::advice(leftout::Run::Send, {lines.first()}).first()));
 
     // With one to follow, the first twenty of each block and the rest in the summary.
-    const QString beside = leftout::sendBoxText(lines, {tooWide, sameCode, true});
+    const QString beside = leftout::sendBoxText(lines, {tooWide, sameCode, true, {}});
     EXPECT_EQ(beside.count(QStringLiteral(" (vedere la stampa riepilogativa)")), 3);
     EXPECT_FALSE(beside.contains(lines.last()));
     EXPECT_FALSE(beside.contains(sameCode.last()));
+}
+
+// The declarant's own cover page among those of one fiscal code is the one whose name, as a
+// whole, every other begins with and goes on from; where no name is so, the names do not tell.
+TEST(LeftOut, TheDeclarantsOwnCoverPageIsTheOneTheOtherNamesBeginWith)
+{
+    const auto line = [](const char *codazi, const char *name) {
+        return QLatin1String(codazi) + u' ' + QString(CFD).leftJustified(16) + u' ' +
+               QLatin1String(name);
+    };
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        const char *own;
+    } cases[] = {
+        {"the head office first",
+         {line("001", "ALFA SRL"), line("002", "ALFA SRL FILIALE BARI")},
+         "001"},
+        {"the branch first",
+         {line("001", "ALFA SRL FILIALE BARI"), line("002", "ALFA SRL")},
+         "002"},
+        {"two branches",
+         {line("003", "ALFA SRL FILIALE ROMA"), line("004", "Alfa  Srl "),
+          line("009", "ALFA SRL FILIALE BARI")},
+         "004"},
+        {"the same name", {line("001", "ROSSI MARIO"), line("005", "ROSSI MARIO")}, ""},
+        {"names apart", {line("001", "ALFA SRL"), line("002", "BETA SRL")}, ""},
+        {"a name inside a word", {line("001", "ALFA"), line("002", "ALFABETO SRL")}, ""},
+        {"one name the start of only one other",
+         {line("001", "ALFA SRL"), line("002", "ALFA SRL BARI"), line("003", "BETA SRL")},
+         ""},
+        {"an empty name", {line("001", ""), line("002", "ALFA SRL")}, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ownCoverPage(c.lines), QLatin1String(c.own)) << c.what;
+}
+
+// The merge step names, for each fiscal code, the absorbing company and the others where the
+// names tell the declarant's own cover page, and asks the clerk to choose the head office's where
+// they do not; the run's step ends by running it again, an import's by running it.
+TEST(LeftOut, TheMergeStepNamesTheAbsorbingCompanyWhereTheNamesTellIt)
+{
+    const QString company = QStringLiteral("01234567890");
+    const QString cf = company.leftJustified(16);
+    const SharedFiscalCode told{company,
+                                {QStringLiteral("001 ") + cf + QStringLiteral(" ALFA SRL FILIALE"),
+                                 QStringLiteral("002 ") + cf + QStringLiteral(" ALFA SRL"),
+                                 QStringLiteral("003 ") + cf + QStringLiteral(" ALFA SRL SEDE 2")},
+                                QStringLiteral("002")};
+    const SharedFiscalCode untold{QStringLiteral("RSSMRA80A01H501U"),
+                                  {QStringLiteral("001 RSSMRA80A01H501U ROSSI MARIO"),
+                                   QStringLiteral("005 RSSMRA80A01H501U ROSSI MARIO")},
+                                  {}};
+    const QStringList run = leftout::sameFiscalCodeAdvice({told, untold});
+    ASSERT_EQ(run.size(), 3);
+    EXPECT_TRUE(run[0].contains(QStringLiteral("'Accorpamento filiali'")));
+    EXPECT_TRUE(run[0].contains(QStringLiteral("il codice ditta piu' basso")));
+    EXPECT_TRUE(run[0].endsWith(QStringLiteral("poi ripetere la generazione.")));
+    EXPECT_EQ(run[1], QStringLiteral("Codice fiscale ") + company +
+                          QStringLiteral(": azienda accorpatrice la ditta 002 ALFA SRL, il cui "
+                                         "frontespizio e' quello del dichiarante (le "
+                                         "denominazioni delle altre cominciano con la sua); ditte "
+                                         "da accorpare: 001 ALFA SRL FILIALE, 003 ALFA SRL SEDE "
+                                         "2."));
+    EXPECT_EQ(run[2], QStringLiteral("Codice fiscale RSSMRA80A01H501U: ditte 001 ROSSI MARIO, 005 "
+                                     "ROSSI MARIO. Le denominazioni non dicono quale frontespizio "
+                                     "e' quello del dichiarante: scegliere come azienda "
+                                     "accorpatrice la ditta della sede e accorpare in essa le "
+                                     "altre."));
+    const QStringList import = leftout::sameFiscalCodeAdvice({told}, false);
+    EXPECT_TRUE(import[0].endsWith(QStringLiteral("poi generare il file telematico.")));
+    EXPECT_EQ(import[1], run[1]);
+
+    // An import's notice: each fiscal code's cover pages, then the same step; nothing without any.
+    EXPECT_TRUE(leftout::sharedFiscalCodeNotice({}).isEmpty());
+    const QString notice = leftout::sharedFiscalCodeNotice({told, untold});
+    const QString CR = platform::CR;
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("Attenzione !!!") + CR + CR +
+                                  QStringLiteral("Le seguenti dichiarazioni hanno lo stesso "
+                                                 "codice fiscale del dichiarante, e un file porta "
+                                                 "una sola dichiarazione per codice fiscale del "
+                                                 "dichiarante:") +
+                                  CR + CR + told.lines.join(CR) + CR + CR + untold.lines.join(CR) +
+                                  CR + CR))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith(import[0] + CR + CR + import[1] + CR + CR +
+                                leftout::sameFiscalCodeAdvice({untold}, false)[1]));
 }
 
 TEST(LeftOut, TextIsWrappedBetweenWordsWithinTheWidth)

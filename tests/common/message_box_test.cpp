@@ -385,6 +385,54 @@ TEST(MessageBox, AWideLineGoesOnBelowWithNothingCut)
     }
 }
 
+// A tab takes the room the view gives it, up to its next stop, in the box's measure too: a text
+// whose lines hold tabs is broken where the view would draw past the box's side, and every line
+// so broken is one line of the view, so the box is as tall as its lines and the last one is in
+// sight, with no scroll bar hiding it.
+TEST(MessageBox, ATabIsMeasuredAsTheViewDrawsIt)
+{
+    QStringList rows;
+    for (int i = 0; i < 8; ++i)
+        rows << QStringLiteral("001\tRSSMRA80A01H501U\t\tLav.Dip.\tBNCLGU75B02F205X\t\tpercettore "
+                               "non in anagrafica\t\t\triga %1\t\t\tfine")
+                    .arg(i);
+    const QString listing = QStringLiteral("Attenzione !!!") + CR + CR + rows.join(CR);
+    const struct
+    {
+        const char *what;
+        int style;
+    } cases[] = {
+        {"a listing", vbInformation + msgListing},
+        {"prose", vbExclamation},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        showBox(listing, c.style, [&](QDialog *box) {
+            QPlainTextEdit *area = areaOf(box);
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(words(area->toPlainText()), words(listing)) << "every word is shown";
+            // Broken between words, at a tab as at a blank: each word whole on its line.
+            const QStringList shown = area->toPlainText().split(
+                QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            for (const QString &word :
+                 listing.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                EXPECT_TRUE(shown.contains(word)) << word.toStdString();
+            QAbstractTextDocumentLayout *laid = area->document()->documentLayout();
+            for (QTextBlock b = area->document()->firstBlock(); b.isValid(); b = b.next()) {
+                laid->blockBoundingRect(b);
+                EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
+            }
+            EXPECT_LE(widestLine(area), area->viewport()->width()) << "no line runs off the side";
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "a short text does not scroll";
+            EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "nothing lies out of sight";
+            EXPECT_TRUE(lastLineReached(area));
+            txtest::screenshot(box, QStringLiteral("message_box_tabs_") +
+                                        QString::fromLatin1(c.what).replace(u' ', u'_'));
+            box->reject();
+        });
+    }
+}
+
 // A box that lists twenty thousand rows lays out only the lines in sight, so it shows at once,
 // and it answers at once.
 TEST(MessageBox, ABoxOfTwentyThousandLinesLaysOutOnlyWhatIsInSight)

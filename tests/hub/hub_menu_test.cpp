@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPushButton>
@@ -206,6 +207,23 @@ TEST_F(HubTest, BuiltHelpPagesOpenInTheHelpWindow)
             }
         }
     }
+}
+
+// The help page of the telematic file says what a run does with two declarations of one fiscal
+// code and with the rows it leaves out, naming the merge by its menu item, and where the
+// producer's fiscal code comes from, with nothing that sends the clerk to a file he does not have.
+TEST(HelpPages, TheTelematicFilePageSaysWhatARunLeavesOut)
+{
+    QFile page(QStringLiteral(TX_PROGRAMS_DIR) + QStringLiteral("/helptel/creazione.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const QString &words :
+         {QStringLiteral("Due dichiarazioni con lo stesso codice fiscale"),
+          QStringLiteral("codice azienda piu' basso"), QStringLiteral("non occupa il codice"),
+          leftout::menuItems().last(), QStringLiteral("Righe non inserite nel file"),
+          QStringLiteral("CODICEFISCALEPRODUTTORE")})
+        EXPECT_TRUE(html.contains(words)) << words.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("README")));
 }
 
 TEST_F(HubTest, MissingHelpPageIsReported)

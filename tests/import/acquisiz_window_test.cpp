@@ -110,6 +110,42 @@ TEST_F(AcquisizWindowTest, AFullRunImportsReportsAndThenDeletesTheFiles)
         EXPECT_EQ(status(row), "Da Eseguire");
 }
 
+// A payroll export that gives a head office and its branch a company code each leaves two cover
+// pages of one fiscal code, which a telematic file cannot carry both: the run names them at its
+// end, after its closing message, with the merge that clears them into the head office's, which
+// the names tell here.
+TEST_F(AcquisizWindowTest, CoverPagesOfOneFiscalCodeLeftStandingAreNamedAtTheEnd)
+{
+    writeSampleExport(office.archive());
+    writeExportFile(office.archive(), payroll::FRONTE,
+                    {coverPage("001", CFD_001, "Alfa Servizi Srl"),
+                     coverPage("002", CFD_001, "Alfa Servizi Srl Filiale Bari")});
+    office.dialogs.answer(vbOK);
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(office.dialogs.shown().first().text, TERMINATED);
+    const txtest::Box notice = office.dialogs.last();
+    EXPECT_EQ(notice.icon, platform::vbExclamation);
+    EXPECT_EQ(notice.title, window->windowTitle());
+    EXPECT_TRUE(notice.text.contains("001 " + key16(CFD_001) + " ALFA SERVIZI SRL\r002 " +
+                                     key16(CFD_001) + " ALFA SERVIZI SRL FILIALE BARI\r"))
+        << notice.text.toStdString();
+    for (const QString &words :
+         {QString("un file porta una sola dichiarazione per codice fiscale del dichiarante"),
+          QString("'Accorpamento filiali'"),
+          QString("Codice fiscale ") + CFD_001 +
+              ": azienda accorpatrice la ditta 001 ALFA SERVIZI SRL",
+          QString("ditta da accorpare: 002 ALFA SERVIZI SRL FILIALE BARI."),
+          QString("poi generare il file telematico.")})
+        EXPECT_TRUE(notice.text.contains(words)) << words.toStdString();
+    EXPECT_TRUE(exportFiles().isEmpty()) << "the files go after the closing message, as before";
+    if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
+        txtest::boxScreenshot(notice.title, notice.text, notice.icon + notice.buttons,
+                              "txfeedin_same_fiscal_code");
+}
+
 // Rows of companies the cover pages do not carry would be added on top of those stored, since
 // only the declarations of FRONTE.T07 are replaced: an empty FRONTE.T07 refuses the whole set.
 TEST_F(AcquisizWindowTest, EmptyCoverPagesRefuseTheSetAndKeepTheFiles)

@@ -133,6 +133,55 @@ TEST_F(PickinWindowTest, ListsTheCompaniesAndImportsTheChosenAgentsPayees)
     EXPECT_EQ(exportFiles().size(), 11);
 }
 
+// A selective run that adds a cover page beside another of the declarant's fiscal code names the
+// two at its end, after its report, with the merge that clears them; whose is the head office's
+// the names do not tell here, so the clerk is asked to choose it. A run that leaves one cover page
+// of the code says nothing more.
+TEST_F(PickinWindowTest, ACoverPageAddedBesideAnotherOfItsFiscalCodeIsNamed)
+{
+    writeSampleExport(office.archive());
+    writeExportFile(office.archive(), payroll::FRONTE,
+                    {coverPage("001", CFD_001, "Alfa Srl"), coverPage("002", CFD_001, "Beta Srl")});
+    load();
+    const auto importSectionSt = [this](const QString &codazi) {
+        const QStringList companies = rows("List1");
+        int row = 0;
+        while (row < companies.size() && !companies.at(row).startsWith(codazi + ' '))
+            ++row;
+        ASSERT_LT(row, companies.size()) << codazi.toStdString();
+        clickRow("List1", row);
+        click("Option1_2");
+        click("cmdconfselez");
+        ASSERT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
+        click("cmdconferma_0");
+    };
+
+    office.dialogs.answer(vbOK);
+    importSectionSt("001");
+    ASSERT_EQ(office.dialogs.shown().size(), 1) << "one cover page of the code: the report alone";
+    EXPECT_TRUE(office.dialogs.last().text.contains("Terminato"));
+
+    office.dialogs.clear();
+    office.dialogs.answer(vbOK);
+    office.dialogs.answer(vbOK);
+    importSectionSt("002");
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_TRUE(office.dialogs.shown().first().text.startsWith(
+        "Acquisizione QUADRO ST per 770/2007 Semplificato....Terminato"));
+    const QString notice = office.dialogs.last().text;
+    EXPECT_EQ(office.dialogs.last().icon, platform::vbExclamation);
+    EXPECT_TRUE(notice.contains("001 " + key16(CFD_001) + " ALFA SRL\r002 " + key16(CFD_001) +
+                                " BETA SRL\r"))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains("'Accorpamento filiali'"));
+    EXPECT_TRUE(notice.contains(QString("Codice fiscale ") + CFD_001 +
+                                ": ditte 001 ALFA SRL, 002 BETA SRL. Le denominazioni non dicono "
+                                "quale frontespizio e' quello del dichiarante: scegliere come "
+                                "azienda accorpatrice la ditta della sede"))
+        << notice.toStdString();
+    EXPECT_TRUE(child<QGroupBox>("FrmACQUISIZIONE")->isVisible());
+}
+
 TEST_F(PickinWindowTest, RefusesAnIncompleteChoiceOrADamagedExport)
 {
     writeSampleExport(office.archive());

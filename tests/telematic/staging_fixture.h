@@ -73,8 +73,7 @@ protected:
         beginStaging(int(declarations.size()));
         StagingHooks hooks;
         hooks.caption = QStringLiteral("txsend");
-        for (qsizetype i = 0; i < declarations.size(); ++i)
-            stageDeclaration(int(i), declarations[i], parts, hooks);
+        stageDeclarations(declarations, parts, hooks);
         endStaging();
     }
 

@@ -485,8 +485,9 @@ TEST_F(SendWindow, DefaultProducerCodeIsAskedAboutBeforeAnyFile)
                        "quello predefinito 00000000000\re verrebbe scritto in tutti i record dei "
                        "file.\r\rImpostare il codice corretto nel file delle impostazioni\r") +
         office->settingsFile() +
-        QStringLiteral("\ralla voce CODICEFISCALEPRODUTTORE (vedere il file README)\r\rGenerare "
-                       "comunque i file ?");
+        QStringLiteral("\ralla voce CODICEFISCALEPRODUTTORE: le 11 cifre del codice fiscale della "
+                       "Veldorant servizi, produttore del software, da richiedere alla sua "
+                       "assistenza.\r\rGenerare comunque i file ?");
     const struct
     {
         const char *what;
@@ -1289,9 +1290,15 @@ TEST_F(SendWindow, WithoutAFileTheBoxNamesEveryRowLeftOut)
     EXPECT_EQ(printedEntries(lines, heading + 1).size(), 22);
 }
 
+// A third declarant with two cover pages, the branch under the lower company code: 007 "BETA SPA
+// FILIALE ROMA" and 008 "BETA SPA", whose name every other begins with.
+const QString BETA = QStringLiteral("09876543210");
+
 // Two cover pages of one fiscal code chosen for one run (an import can make them): the file
-// carries the first in the run's order, and the second, left out whole, is named in the box and in
-// the summary with the merge that clears it. The other declarations are written as before.
+// carries the one of the lowest company code whatever the order of choice, and the others, left
+// out whole, are named in the box and in the summary with the one written and with the merge that
+// clears them, into the declarant's own cover page where the names tell it. The other
+// declarations are written as before.
 TEST_F(SendWindow, ASecondCoverPageOfAFiscalCodeIsLeftOutAndNamed)
 {
     office->openYearDatabase();
@@ -1300,6 +1307,10 @@ TEST_F(SendWindow, ASecondCoverPageOfAFiscalCodeIsLeftOutAndNamed)
                                                     {"FR_3", "Rossi"},
                                                     {"FR_2", "Mario"},
                                                     {"FR_14", "M"}});
+    txtest::addRow(QStringLiteral("FRONTESPIZIO"),
+                   {{"CODAZI", "007"}, {"CFD", cf16(BETA)}, {"FR_3", "BETA SPA FILIALE ROMA"}});
+    txtest::addRow(QStringLiteral("FRONTESPIZIO"),
+                   {{"CODAZI", "008"}, {"CFD", cf16(BETA)}, {"FR_3", "BETA SPA"}});
     txtest::addRow(QStringLiteral("PERCETTORI"), {{"CODAZI", "001"},
                                                   {"CFP", cf16(QStringLiteral("BNCLGU75B02F205X"))},
                                                   {"PERC_11", "D"},
@@ -1307,53 +1318,95 @@ TEST_F(SendWindow, ASecondCoverPageOfAFiscalCodeIsLeftOutAndNamed)
     addPersonCertification(QStringLiteral("BNCLGU75B02F205X"));
     CHIUDIDATABASE();
 
-    writeEverything(2);
-
-    const QStringList records = txtest::readTelematicFile(file(1));
-    QStringList declarants;
-    for (const QString &r : records)
-        if (r.at(0) == QLatin1Char('B'))
-            declarants << field(r, 2, 16);
-    declarants.sort();
-    EXPECT_EQ(declarants, QStringList({cf16(COMPANY), cf16(PERSON)}));
-    EXPECT_EQ(field(records.last(), 16, 9), QStringLiteral("000000002"));
-
-    const QString named = QStringLiteral("005 ") + PERSON +
-                          QStringLiteral(" stesso codice fiscale della ditta 001, che la precede "
-                                         "nella generazione");
-    ASSERT_EQ(office->dialogs.shown().size(), 2);
-    const QString box = office->dialogs.shown().first().text;
-    EXPECT_TRUE(box.contains(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel "
-                                            "file telematico perche' un file porta una sola "
-                                            "dichiarazione per codice fiscale del dichiarante:") +
-                             CR + CR + named + CR))
-        << box.toStdString();
-    // One step, the merge: the file carries every certification of the declaration written.
-    const QString steps = box.mid(box.indexOf(named) + named.size());
-    EXPECT_TRUE(steps.startsWith(CR + CR + QStringLiteral("Stesso codice fiscale: ")))
-        << box.toStdString();
-    EXPECT_EQ(steps.count(CR + CR), 1) << box.toStdString();
-    EXPECT_TRUE(box.contains(QStringLiteral("'Accorpamento filiali'"))) << box.toStdString();
-    boxScreenshot(office->dialogs.shown().first(), QStringLiteral("txsend_box_same_fiscal_code"));
-
-    const QStringList lines = printer.endedJobs().value(0).lines();
-    const qsizetype heading = lines.indexOf(QStringLiteral(
-        "Dichiarazioni non inserite nei file (codice fiscale di una dichiarazione precedente):"));
-    ASSERT_GE(heading, 0) << lines.join(u'\n').toStdString();
-    qsizetype end = 0;
-    EXPECT_EQ(printedEntries(lines, heading + 1, &end), QStringList{named});
-    EXPECT_TRUE(lines.mid(end).join(u' ').contains(QStringLiteral("'Accorpamento filiali'")));
-    // The file's block lists the declaration of the code that went into it, and not the other.
-    const auto listedUnderAFile = [&lines](const QString &codazi) {
-        return lines
-            .filter(QRegularExpression(QStringLiteral("^") + codazi + u' ' + PERSON +
-                                       QStringLiteral(" .* [SN] [SN] [SN] [SN] [SN]$")))
-            .size();
+    const QString person = QStringLiteral("005 ") + PERSON +
+                           QStringLiteral(" stesso codice fiscale della ditta 001, inserita nel "
+                                          "file");
+    const QString beta =
+        QStringLiteral("008 ") + cf16(BETA) +
+        QStringLiteral(" stesso codice fiscale della ditta 007, inserita nel file");
+    const struct
+    {
+        const char *what;
+        QStringList chosen; // in the order of choice
+    } cases[] = {
+        {"the higher codes first", {"005", "008", "002", "001", "007"}},
+        {"the lower codes first", {"001", "007", "002", "005", "008"}},
     };
-    EXPECT_EQ(listedUnderAFile(QStringLiteral("001")), 1);
-    EXPECT_EQ(listedUnderAFile(QStringLiteral("005")), 0);
+    open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        removeTelematicFiles();
+        office->dialogs.clear();
+        printer.jobs.clear();
+        for (const QString &code : c.chosen)
+            doubleClick(list("List1"), txtest::lineStarting(list("List1"), code));
+        click(QStringLiteral("Option3_1"));
+        office->dialogs.answer(vbOK);
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
 
-    // The second alone is the run's first of its code, and goes into a file of its own.
+        const QStringList records = txtest::readTelematicFile(file(1));
+        QStringList declarants;
+        for (const QString &r : records)
+            if (r.at(0) == QLatin1Char('B'))
+                declarants << field(r, 2, 16);
+        declarants.sort();
+        EXPECT_EQ(declarants, QStringList({cf16(COMPANY), cf16(BETA), cf16(PERSON)}));
+
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        const QString box = office->dialogs.shown().first().text;
+        EXPECT_TRUE(box.contains(QStringLiteral("Le seguenti dichiarazioni non sono state inserite "
+                                                "nel file telematico perche' un file porta una "
+                                                "sola dichiarazione per codice fiscale del "
+                                                "dichiarante:") +
+                                 CR + CR + person + CR + beta + CR))
+            << box.toStdString();
+        // The merge, then each fiscal code's: the head office named where the names tell it,
+        // the clerk asked to choose it where they do not.
+        const QString steps = box.mid(box.indexOf(beta) + beta.size());
+        EXPECT_TRUE(steps.startsWith(CR + CR + QStringLiteral("Stesso codice fiscale: ")))
+            << box.toStdString();
+        EXPECT_TRUE(steps.contains(QStringLiteral("'Accorpamento filiali'"))) << box.toStdString();
+        EXPECT_TRUE(steps.contains(CR + CR + QStringLiteral("Codice fiscale ") + BETA +
+                                   QStringLiteral(": azienda accorpatrice la ditta 008 BETA SPA, "
+                                                  "il cui frontespizio e' quello del dichiarante")))
+            << box.toStdString();
+        EXPECT_TRUE(
+            steps.contains(QStringLiteral("ditta da accorpare: 007 BETA SPA FILIALE ROMA.")))
+            << box.toStdString();
+        EXPECT_TRUE(steps.contains(CR + CR + QStringLiteral("Codice fiscale ") + PERSON +
+                                   QStringLiteral(": ditte 001 Rossi Mario, 005 Rossi Mario. Le "
+                                                  "denominazioni non dicono")))
+            << box.toStdString();
+        EXPECT_FALSE(steps.contains(QStringLiteral("\"della ditta\""))) << box.toStdString();
+        boxScreenshot(office->dialogs.shown().first(),
+                      QStringLiteral("txsend_box_same_fiscal_code"));
+
+        const QStringList lines = printer.endedJobs().value(0).lines();
+        const qsizetype heading = lines.indexOf(QStringLiteral(
+            "Dichiarazioni non inserite nei file (stesso codice fiscale di una dichiarazione "
+            "inserita):"));
+        ASSERT_GE(heading, 0) << lines.join(u'\n').toStdString();
+        qsizetype end = 0;
+        EXPECT_EQ(printedEntries(lines, heading + 1, &end), QStringList({person, beta}));
+        const QString advice = lines.mid(end).join(u' ');
+        EXPECT_TRUE(advice.contains(QStringLiteral("'Accorpamento filiali'")));
+        EXPECT_TRUE(advice.contains(QStringLiteral("azienda accorpatrice la ditta 008 BETA SPA")))
+            << advice.toStdString();
+        // The file's block lists the declaration of each code that went into it, not the other.
+        const auto listedUnderAFile = [&lines](const QString &codazi, const QString &cfd) {
+            return lines
+                .filter(QRegularExpression(QStringLiteral("^") + codazi + u' ' + cf16(cfd) +
+                                           QStringLiteral(" .* [SN] [SN] [SN] [SN] [SN]$")))
+                .size();
+        };
+        EXPECT_EQ(listedUnderAFile(QStringLiteral("001"), PERSON), 1);
+        EXPECT_EQ(listedUnderAFile(QStringLiteral("005"), PERSON), 0);
+        EXPECT_EQ(listedUnderAFile(QStringLiteral("007"), BETA), 1);
+        EXPECT_EQ(listedUnderAFile(QStringLiteral("008"), BETA), 0);
+    }
+
+    // The second alone is the run's only declaration of its code, and goes into a file of its own.
     removeTelematicFiles();
     office->dialogs.clear();
     doubleClick(list("List1"), txtest::lineStarting(list("List1"), QStringLiteral("005")));
@@ -1364,6 +1417,74 @@ TEST_F(SendWindow, ASecondCoverPageOfAFiscalCodeIsLeftOutAndNamed)
     const QStringList alone = txtest::readTelematicFile(file(1));
     ASSERT_EQ(alone.size(), 3);
     EXPECT_EQ(field(alone[1], 1, 17), QStringLiteral("B") + cf16(PERSON));
+}
+
+// A declaration left out (an amount too wide for its field) or whose cover page went while the
+// list stood (deleted elsewhere) files no fiscal code: the other declaration of its code is
+// written, in either order of choice, and nothing is named as of a code already in the file.
+TEST_F(SendWindow, ADeclarationNotWrittenLeavesItsFiscalCodeToTheNext)
+{
+    const struct
+    {
+        const char *what;
+        bool tooWide; // else the cover page goes
+        QStringList chosen;
+    } cases[] = {
+        {"an amount too wide", true, {"001", "005"}},
+        {"an amount too wide, chosen last", true, {"005", "001"}},
+        {"the cover page gone", false, {"001", "005"}},
+        {"the cover page gone, chosen last", false, {"005", "001"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        office->openYearDatabase();
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI <> '002'"));
+        for (const char *table :
+             {"PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        for (const char *codazi : {"001", "005"})
+            txtest::addRow(QStringLiteral("FRONTESPIZIO"), {{"CODAZI", codazi},
+                                                            {"CFD", cf16(PERSON)},
+                                                            {"FR_3", "Rossi"},
+                                                            {"FR_2", "Mario"},
+                                                            {"FR_14", "M"}});
+        if (c.tooWide)
+            addWideCertification(QStringLiteral("BNCLGU75B02F205X"));
+        CHIUDIDATABASE();
+        removeTelematicFiles();
+        office->dialogs.clear();
+        printer.jobs.clear();
+
+        open();
+        for (const QString &code : c.chosen)
+            doubleClick(list("List1"), txtest::lineStarting(list("List1"), code));
+        click(QStringLiteral("Option3_1"));
+        if (!c.tooWide)
+            office->runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'"));
+        if (c.tooWide)
+            office->dialogs.answer(vbOK);
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+
+        const QStringList records = txtest::readTelematicFile(file(1));
+        ASSERT_EQ(records.size(), 3) << "records A, B and Z";
+        EXPECT_EQ(field(records[1], 1, 17), QStringLiteral("B") + cf16(PERSON));
+        for (const txtest::Box &shown : office->dialogs.shown())
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("stesso codice fiscale")))
+                << shown.text.toStdString();
+        const QStringList lines = printer.endedJobs().value(0).lines();
+        EXPECT_EQ(lines
+                      .filter(QRegularExpression(QStringLiteral("^005 ") + PERSON +
+                                                 QStringLiteral(" .* [SN] [SN] [SN] [SN] [SN]$")))
+                      .size(),
+                  1)
+            << lines.join(u'\n').toStdString();
+        if (c.tooWide) {
+            EXPECT_TRUE(office->dialogs.shown().first().text.contains(
+                QStringLiteral("campo DB001050 importo 12345678901234 troppo lungo")));
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/support/box_menu.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 
 #include "vb.h"
 
@@ -630,25 +631,45 @@ TEST_F(StWindowTest, AStoredLineDeletedElsewhereIsStoredAsANewRow)
     }
 }
 
-// "Cancella riga" answered Yes after a click on the banner, which leaves the button as a click on
-// a stored line made it: no line is chosen, nothing is deleted, and no box follows the question.
-TEST_F(StWindowTest, DeletingWithTheBannerChosenEndsWithoutAWord)
+// The banner chosen after a stored line, by a click or by Up from the line, stands for a line not
+// yet written: the boxes are emptied and "Cancella riga" is disabled, so nothing is asked about a
+// line that does not exist and nothing is deleted. Down from the banner chooses the line again.
+TEST_F(StWindowTest, TheBannerChosenByClickOrKeyLeavesNothingToDelete)
 {
     DATABASE.execute(
         QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = '1', FR_66 = '1', FR_74 = '1'"));
     insertLine(DECL_CODE, DECL_CF, {{QStringLiteral("ST_1"), QStringLiteral("200612")}});
-    choose(0);
-    clickLine(w().List2(), 1);
-    clickLine(w().List2(), 0);
-    ASSERT_TRUE(enabled(QStringLiteral("CmdCancella")));
-    office.dialogs.answer(vbYes);
-    click(QStringLiteral("CmdCancella"));
-    ASSERT_EQ(office.dialogs.shown().size(), 1);
-    EXPECT_EQ(office.dialogs.last().text, QStringLiteral("Vuoi cancellare la riga corrente"));
-    EXPECT_EQ(lineCount(), 1);
-    EXPECT_EQ(flags(), QStringLiteral("111"));
-    EXPECT_EQ(lines(w().List2()).size(), 2);
-    EXPECT_EQ(SWVARIAZ, 0);
+    const struct
+    {
+        const char *what;
+        bool byKey;
+    } cases[] = {{"a click", false}, {"Up from the line", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        choose(0);
+        clickLine(w().List2(), 1);
+        ASSERT_TRUE(enabled(QStringLiteral("CmdCancella")));
+        ASSERT_EQ(w().Text1(0)->text(), QStringLiteral("12"));
+        if (c.byKey)
+            QTest::keyClick(w().List2(), Qt::Key_Up);
+        else
+            clickLine(w().List2(), 0);
+        ASSERT_EQ(w().List2()->currentRow(), 0);
+        EXPECT_FALSE(enabled(QStringLiteral("CmdCancella")));
+        EXPECT_EQ(w().Text1(0)->text(), QStringLiteral("00")) << "the boxes are cleared";
+        EXPECT_TRUE(enabled(QStringLiteral("CmdStLista")));
+        txtest::screenshot(&w(), QStringLiteral("txsheetst_banner_by_") +
+                                     QString::fromLatin1(c.what).replace(u' ', u'_'));
+        QTest::mouseClick(control<QAbstractButton>(QStringLiteral("CmdCancella")), Qt::LeftButton);
+        EXPECT_TRUE(office.dialogs.shown().isEmpty()) << "nothing is asked";
+        EXPECT_EQ(lineCount(), 1);
+        EXPECT_EQ(flags(), QStringLiteral("111"));
+
+        QTest::keyClick(w().List2(), Qt::Key_Down);
+        EXPECT_TRUE(enabled(QStringLiteral("CmdCancella"))) << "a key reaching a line clicks it";
+        EXPECT_EQ(w().Text1(0)->text(), QStringLiteral("12"));
+        click(QStringLiteral("cmdselprec_1"));
+    }
 }
 
 // Another workstation deleted the line chosen for deletion: the window does not say it deleted

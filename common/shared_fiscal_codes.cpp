@@ -1,0 +1,71 @@
+#include "shared_fiscal_codes.h"
+
+#include "db/recordset.h"
+
+#include <QSet>
+
+namespace {
+
+// The name of a declaration line (from its 22nd character), as names are compared: in capitals,
+// one blank between words.
+QString comparedName(const QString &line)
+{
+    return line.mid(21).simplified().toUpper();
+}
+
+} // namespace
+
+QString fiscalCodeKey(const QString &cfd)
+{
+    return cfd.trimmed().toUpper();
+}
+
+QString declarationLine(const QString &codazi, const QString &cfd, const QString &surname,
+                        const QString &firstName, const QString &sex)
+{
+    QString line = codazi + u' ' + cfd.trimmed().leftJustified(16, u' ') + u' ' + surname;
+    if (!sex.trimmed().isEmpty())
+        line += u' ' + firstName;
+    return line;
+}
+
+QList<SharedFiscalCode> sharedFiscalCodes(db::Database &database, const QStringList &cfds)
+{
+    QSet<QString> wanted;
+    for (const QString &cfd : cfds)
+        wanted.insert(fiscalCodeKey(cfd));
+    db::Recordset rs = database.openQuery(QStringLiteral(
+        "SELECT CODAZI, CFD, FR_3, FR_2, FR_14 FROM FRONTESPIZIO WHERE UPPER(TRIM(CFD)) IN "
+        "(SELECT UPPER(TRIM(CFD)) FROM FRONTESPIZIO GROUP BY UPPER(TRIM(CFD)) HAVING COUNT(*) > 1) "
+        "ORDER BY UPPER(TRIM(CFD)), CODAZI"));
+    QList<SharedFiscalCode> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString cfd = rs.text("CFD");
+        if (!wanted.isEmpty() && !wanted.contains(fiscalCodeKey(cfd)))
+            continue;
+        if (out.isEmpty() || fiscalCodeKey(out.last().cfd) != fiscalCodeKey(cfd))
+            out.append({cfd.trimmed(), {}, {}});
+        out.last().lines << declarationLine(rs.text("CODAZI"), cfd, rs.text("FR_3"),
+                                            rs.text("FR_2"), rs.text("FR_14"));
+    }
+    rs.close();
+    for (SharedFiscalCode &shared : out)
+        shared.own = ownCoverPage(shared.lines);
+    return out;
+}
+
+QString ownCoverPage(const QStringList &lines)
+{
+    for (const QString &candidate : lines) {
+        const QString name = comparedName(candidate);
+        if (name.isEmpty())
+            continue;
+        bool startsEveryOther = true;
+        for (const QString &other : lines)
+            if (&other != &candidate && !comparedName(other).startsWith(name + u' '))
+                startsEveryOther = false;
+        if (startsEveryOther)
+            return candidate.left(3);
+    }
+    return {};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The cover pages that share one declarant's fiscal code. A payroll export can give two company
+// codes of one declarant a cover page each (a head office and its branch), and a telematic file
+// carries one declaration for each declarant: the office merges them with the branch merge, into
+// the declaration whose cover page is the declarant's own, as the merge deletes the cover pages
+// of the companies it absorbs. The telematic run, the imports and their words read them here.
+
+#include "db/database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct SharedFiscalCode
+{
+    QString cfd;       // the fiscal code, trimmed
+    QStringList lines; // each cover page's declaration line (code, fiscal code, name), by code
+    // The company code whose cover page is the declarant's own, when the names tell it; empty
+    // when they do not.
+    QString own;
+};
+
+// A declaration's line as the lists of declarations show it: the company code, a blank, the
+// fiscal code trimmed and padded to 16, a blank, the name (a natural person's followed by a blank
+// and the first name).
+QString declarationLine(const QString &codazi, const QString &cfd, const QString &surname,
+                        const QString &firstName, const QString &sex);
+
+// Every fiscal code that more than one cover page holds, in the order of the codes; only those
+// among `cfds` when it is given (compared as the tables compare them).
+QList<SharedFiscalCode> sharedFiscalCodes(db::Database &database, const QStringList &cfds = {});
+
+// Which of the declaration lines of one fiscal code is the declarant's own cover page: the one
+// whose name, as a whole, every other begins with and goes on from ("ALFA SRL" beside "ALFA SRL
+// FILIALE BARI"), as a branch is named after the company. Its company code; empty when the names
+// do not tell (all alike, or none the start of the others).
+QString ownCoverPage(const QStringList &lines);
+
+// A fiscal code as the tables compare it: trimmed, in capitals.
+QString fiscalCodeKey(const QString &cfd);
