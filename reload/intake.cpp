@@ -557,6 +557,14 @@ constexpr int Z_COUNT_DIGITS = 9;
 
 void checkFraming(const QByteArray &bytes)
 {
+    // A file without one whole record holds nothing to read: it is no telematic file, and taking
+    // it would leave the clerk with an empty list and not a word.
+    if (bytes.isEmpty())
+        throw FramingError(0, QStringLiteral("il file e' vuoto"));
+    if (bytes.size() < RECORD_BYTES)
+        throw FramingError(0, QStringLiteral("il file e' di %1 byte, meno di un record (%2 byte)")
+                                  .arg(bytes.size())
+                                  .arg(RECORD_BYTES));
     const qsizetype count = bytes.size() / RECORD_BYTES;
     std::array<qint64, 5> counted{};
     for (qsizetype i = 0; i < count; ++i) {
@@ -601,11 +609,15 @@ void checkFraming(const QByteArray &bytes)
                                         codepage::decode(code.toByteArray()) + QStringLiteral("'"));
         }
     }
-    if (count == 0)
-        return;
     const QByteArrayView last(bytes.constData() + (count - 1) * RECORD_BYTES, RECORD_BYTES);
     if (typeOf(last) != QLatin1Char('Z'))
         throw FramingError(int(count), QStringLiteral("l'ultimo record non e' di tipo Z"));
+    // The writer ends a file with record Z: anything after it was added or joined by another
+    // hand, and what it holds would be lost without a word.
+    if (const qsizetype tail = bytes.size() - count * RECORD_BYTES; tail > 0)
+        throw FramingError(
+            int(count),
+            QStringLiteral("dopo il record Z il file contiene ancora %1 byte").arg(tail));
     // A record lost, repeated or turned into another type shows in the counts the writer closed
     // the file with.
     for (qsizetype t = 0; t < COUNTED_TYPES.size(); ++t) {
@@ -637,10 +649,14 @@ QString framingMessage(const QString &fileName, const FramingError &error, int e
     const QString diskette = earlier > 0 ? QStringLiteral(" (floppy n. ") +
                                                QString::number(earlier + 1) + QStringLiteral(")")
                                          : QString();
+    // A fault of the file as a whole (record 0) names no record.
+    const QString fault = error.record > 0
+                              ? QStringLiteral("Record n. ") + QString::number(error.record) +
+                                    QStringLiteral(": ") + error.reason
+                              : error.reason.left(1).toUpper() + error.reason.mid(1);
     return QStringLiteral("Il file ") + fileName + diskette +
-           QStringLiteral(" non e' un file telematico valido") + CR + CR +
-           QStringLiteral("Record n. ") + QString::number(error.record) + QStringLiteral(": ") +
-           error.reason + CR + CR + nothingLoaded(earlier);
+           QStringLiteral(" non e' un file telematico valido") + CR + CR + fault + CR + CR +
+           nothingLoaded(earlier);
 }
 
 QString nothingLoaded(int earlier)

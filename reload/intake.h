@@ -29,17 +29,17 @@ public:
         : std::runtime_error(reason.toStdString()), record(record), reason(reason),
           diskette(diskette)
     {}
-    int record; // 1-based
+    int record; // 1-based; 0 for a fault of the file as a whole
     QString reason;
     // The diskette of the load whose record it is (1-based), when the fault lies between two
     // diskettes; 0 when the file read is the one at fault.
     int diskette = 0;
 };
 
-// Checks every whole record of a file: CR LF at its end, a known type, A first and Z last, slot
-// codes of their form and of a quadro the record type carries, no filled slot after a blank one,
-// no value holding a character that no field may hold, and record Z's counts of records B, E, F, G
-// and H equal to those the file holds. A tail shorter than a record is not read. Throws
+// Checks a file: at least one whole record, and every record with CR LF at its end, a known type,
+// A first and Z last, slot codes of their form and of a quadro the record type carries, no filled
+// slot after a blank one, no value holding a character that no field may hold, record Z's counts
+// of records B, E, F, G and H equal to those the file holds, and nothing after record Z. Throws
 // FramingError at the first fault.
 void checkFraming(const QByteArray &bytes);
 

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "record_b_layout.h"
 #include "reload_values.h"
+#include "replaced_rows.h"
 #include "section_flags.h"
 #include "staged_copy.h"
 #include "vb.h"
@@ -247,6 +248,29 @@ void setFamily(db::Database &database, const LoadContext &context, const Family 
 // ---- the load
 // ------------------------------------------------------------------------------------
 
+// Whether anything of the given record types is staged for the declarant.
+bool fileCarries(db::Database &database, LoadContext &context, const QString &types)
+{
+    for (const QChar type : types)
+        if (!stagedSlots(database, context, type).isEmpty())
+            return true;
+    return false;
+}
+
+// The cover page's payee counters and section marks as the declaration holds its rows once
+// loaded: record B of a file, or the cover page kept, may announce parts the load replaced or the
+// file lacks. The loaders counted the families the file carries.
+void refreshCoverPage(db::Database &database, LoadContext &context)
+{
+    setSectionFlags(database, context.CODAZICARICO, context.CFDCARICO);
+    if (!fileCarries(database, context, QStringLiteral("G")))
+        payeecount::recount(database, payeecount::Family::Employee, context.CODAZICARICO,
+                            context.CFDCARICO);
+    if (!fileCarries(database, context, QStringLiteral("H")))
+        payeecount::recount(database, payeecount::Family::SelfEmployment, context.CODAZICARICO,
+                            context.CFDCARICO);
+}
+
 QString errorHead(const std::exception &e)
 {
     if (const auto *d = dynamic_cast<const db::DbError *>(&e))
@@ -291,18 +315,33 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
     context.listings.clear();
     context.skippedCodes.clear();
     context.registeredFeePayees.clear();
+    context.registeredAgents.clear();
     db::Transaction transaction(database);
     bool coverStep = true;
     // The rows are read afresh for every load, and let go with it.
     context.staged.reset();
     const auto release = qScopeGuard([&context] { context.staged.reset(); });
     try {
+        // The question asked before a load over a declaration the archive holds says that what
+        // is not appended will be deleted; a declarant of which nothing is staged loads nothing,
+        // and nothing of it goes.
+        const bool replacing =
+            database
+                .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                        {context.CODAZICARICO, context.CFDCARICO})
+                .isValid() &&
+            fileCarries(database, context, QStringLiteral("BEFGH"));
         RICARICAFRONTESPIZIO(database, context);
         coverStep = false;
+        if (replacing)
+            deleteReplacedRows(database, context.CODAZICARICO, context.CFDCARICO,
+                               {!context.Check1, !context.Check2, !context.Check3});
         RICARICAQUADROST(database, context);
         RICARICAQUADROSX(database, context);
         RICARICALAVAUT(database, context);
         RICARICALAVDIP(database, context);
+        if (context.SWCARICATO == 1)
+            refreshCoverPage(database, context);
         // A self-employed payee the load registers is written from now on in every other
         // declaration that holds its certifications: record B must announce it there too.
         payeecount::recountHolding(database, payeecount::Family::SelfEmployment,
@@ -317,6 +356,7 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         context.notices.clear();
         context.listings.clear();
         context.skippedCodes.clear();
+        context.registeredAgents.clear();
         const QString step = coverStep ? QStringLiteral("Caricamento Frontespizio")
                                        : QStringLiteral("Caricamento dichiarazione");
         throw LoadFailed(step,
@@ -359,6 +399,8 @@ void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString
                            "VALUES (?, ?, '', '', '', '00000000', '', '', '', '', '', ?)"),
             {code, context.CFSCORRENTE, context.CODAZICARICO});
         context.CODAZICORRENTE = code;
+        context.registeredAgents << QStringLiteral("sostituto ") + vb::Trim(context.CFSCORRENTE) +
+                                        QStringLiteral(" caricato con codice ditta ") + code;
         return;
     }
     throw CodesExhausted();

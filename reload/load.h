@@ -68,6 +68,10 @@ struct LoadContext
 
     // Messages for the user once the load is stored.
     QStringList notices;
+    // The agents the load registered under a company code of its own choosing, one line each
+    // for the closing message: the clerk completes their registry rows, and a later import that
+    // brings them under their own code finds them there.
+    QStringList registeredAgents;
     // Notices laid out as listings, one entry a line: the codes of the file that named no box
     // and were passed over.
     QStringList listings;
@@ -96,11 +100,14 @@ public:
 QString companyCodeHolder(db::Database &database, const QString &code);
 
 // Runs the loaders in order inside one transaction; a failure rolls everything back and is
-// thrown as LoadFailed.
+// thrown as LoadFailed. Over a declaration the archive holds, the parts not ticked to be appended
+// are deleted first (replaced_rows.h); a load that loaded something leaves the cover page's payee
+// counters and section marks saying what the declaration then holds.
 void RICARICAMOD770(db::Database &database, LoadContext &context);
 
 // The agent's company code under the declaration being loaded, found or given: sets
-// CODAZICORRENTE and CFSCORRENTE. Throws CodesExhausted when 001 to 999 are all taken.
+// CODAZICORRENTE and CFSCORRENTE; a code given is named in registeredAgents. Throws
+// CodesExhausted when 001 to 999 are all taken.
 void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString &agentCode);
 
 // Sets the counter or the section mark of the declaration's cover page: "LAUT", "LDIP", "ST",

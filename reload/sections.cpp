@@ -6,6 +6,7 @@
 #include "load_statements.h"
 #include "reload_values.h"
 #include "section_maps.h"
+#include "staged_copy.h"
 #include "vb.h"
 
 #include "db/prepared.h"
@@ -111,10 +112,17 @@ public:
                                  {vb::Trim(value), context.CODAZICORRENTE, context.CFSCORRENTE});
                 continue;
             }
-            if (rowText != openRow) {
+            // A line ends where its row changes, and where a module of the file ends: the writer
+            // starts every module on a line of its own, even when its first row is the last row
+            // of the module before (the only line of an agent filed under the declarant's own
+            // fiscal code, which the file writes without an agent field).
+            const ModuleMark *mark = markOf(context.modules, row.servizio);
+            const qint64 module = mark ? mark->module : 0;
+            if (rowText != openRow || module != openModule) {
                 if (open)
                     write();
                 openRow = rowText;
+                openModule = module;
                 clear();
                 open = true;
             }
@@ -221,6 +229,7 @@ private:
     QString elements[13];
     QString codes[13];
     QString openRow;
+    qint64 openModule = 0;
     bool open = false;
     bool inAgentBlock = false;
     db::Prepared &lineStatement = loadStatements(database, context).stLine;

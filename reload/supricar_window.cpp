@@ -597,7 +597,10 @@ void SUPRICAR::RICARICAMOD770()
     if (loadContext.SWCARICATO == 1)
         MsgBox(QStringLiteral("Dichiarazione:") +
                    reload::lineDescription(reload::PREFISSOACQUISITA + RIGACARICATA) +
-                   QStringLiteral(" acquisita"),
+                   QStringLiteral(" acquisita") +
+                   (loadContext.registeredAgents.isEmpty()
+                        ? QString()
+                        : CR + CR + loadContext.registeredAgents.join(CR)),
                vbInformation, caption());
 }
 

@@ -4,6 +4,8 @@
 
 #include "load.h"
 
+#include "payee_counts.h"
+#include "section_flags.h"
 #include "shared_state.h"
 #include "tests/support/telematic_builder.h"
 #include "tests/support/temp_archive.h"
@@ -208,7 +210,8 @@ std::string storedColumns(const QString &codazi, const QString &cfd)
 }
 
 // The load stores a new cover page as the table's recordset stores the same fields, column by
-// column and type by type, in the plain table and in one with a number column.
+// column and type by type, in the plain table and in one with a number column; its counters and
+// marks as the rows it holds give them.
 TEST_F(Cover, TheLoadStoresWhatTheRecordsetStores)
 {
     const QList<QList<std::pair<int, QString>>> records = {
@@ -248,6 +251,10 @@ TEST_F(Cover, TheLoadStoresWhatTheRecordsetStores)
             for (const auto &[position, text] : chunks)
                 b.put(position, int(text.size()), text);
             read(b);
+            // A load then sets the payee counters and section marks from the rows the declaration
+            // holds, none here, whatever record B announced.
+            setSectionFlags(DATABASE, QStringLiteral("001"), CFD);
+            payeecount::recountBoth(DATABASE, QStringLiteral("001"), CFD);
             const std::string expected = storedColumns(QStringLiteral("001"), CFD);
             DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO"));
             DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));

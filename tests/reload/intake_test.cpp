@@ -324,7 +324,7 @@ TEST_F(Intake, ManyRowsKeepTheirTextsKeysAndOrder)
     }
 }
 
-TEST_F(Intake, DiskettesOfOneLoadRunOnAndATailIsIgnored)
+TEST_F(Intake, DiskettesOfOneLoadRunOn)
 {
     state = reload::beginLoad(DATABASE);
     TelematicRecord h1(QLatin1Char('H'), CFD, 1);
@@ -332,9 +332,7 @@ TEST_F(Intake, DiskettesOfOneLoadRunOnAndATailIsIgnored)
     TelematicRecord h2(QLatin1Char('H'), CFD, 2);
     h2.slot(QStringLiteral("AU001004"), QStringLiteral("2"));
     reload::RICARICA(DATABASE, write(txtest::telematicFile({h1})), state, true);
-    // The second diskette's file, with 100 stray bytes after its last record.
-    reload::RICARICA(DATABASE, write(txtest::telematicFile({h2}) + QByteArray(100, 'X')), state,
-                     false);
+    reload::RICARICA(DATABASE, write(txtest::telematicFile({h2})), state, false);
     const QList<Staged> rows = staged();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].servizio.toInt(), 2);
@@ -480,10 +478,7 @@ TEST_F(Intake, ADisketteThatDoesNotGoOnWithTheTextBeforeIsRefused)
 TEST_F(Intake, AFileWithoutRecordsStagesNothing)
 {
     state = reload::beginLoad(DATABASE);
-    reload::RICARICA(
-        DATABASE,
-        write(txtest::telematicFile({}) + TelematicRecord(QLatin1Char('B')).bytes().left(500)),
-        state, true);
+    reload::RICARICA(DATABASE, write(txtest::telematicFile({})), state, true);
     EXPECT_TRUE(staged().isEmpty());
     EXPECT_EQ(state.SWRECORDLETTI, 0);
 }
@@ -553,6 +548,15 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
         const char *reason;
     };
     const Case cases[] = {
+        // Not one whole record, or something after record Z: the file as a whole (record 0), or
+        // the record Z it follows.
+        {"empty", QByteArray(), 0, "il file e' vuoto"},
+        {"shorter than a record", good.left(1899), 0,
+         "il file e' di 1899 byte, meno di un record (1900 byte)"},
+        {"half a record after record Z", good + good.left(950), 4,
+         "dopo il record Z il file contiene ancora 950 byte"},
+        {"an end-of-file mark after record Z", good + QByteArray(1, 0x1A), 4,
+         "dopo il record Z il file contiene ancora 1 byte"},
         {"cut mid-record", good.left(good.size() - 950), 3, "l'ultimo record non e' di tipo Z"},
         {"a byte missing", missingByte, 2, "il record non termina con CR LF"},
         {"unknown type", unknownType, 2, "tipo record 'X' non previsto"},

@@ -38,13 +38,16 @@ class RoundTrip : public txtest::WrittenOffice
 {
 protected:
     // Stages the file and loads its one declaration under its own company code.
-    reload::LoadContext reloadFile(const QString &path, const QString &codazi)
+    // `choose` ticks the options of the load choice.
+    reload::LoadContext reloadFile(const QString &path, const QString &codazi,
+                                   const std::function<void(reload::LoadContext &)> &choose = {})
     {
-        return reloadFiles({path}, codazi);
+        return reloadFiles({path}, codazi, choose);
     }
 
     // The same with the diskettes of one file, read together as the window reads them.
-    reload::LoadContext reloadFiles(const QStringList &paths, const QString &codazi)
+    reload::LoadContext reloadFiles(const QStringList &paths, const QString &codazi,
+                                    const std::function<void(reload::LoadContext &)> &choose = {})
     {
         reload::IntakeState state = reload::beginLoad(DATABASE);
         QList<QByteArray> files;
@@ -87,6 +90,8 @@ protected:
         context.CFDCARICO = reload::lineFiscalCode(declaration.line);
         context.listLine = declaration.line;
         context.rows = declaration.rows;
+        if (choose)
+            choose(context);
         reload::RICARICAMOD770(DATABASE, context);
         return context;
     }
@@ -1438,3 +1443,175 @@ TEST_F(RoundTrip, AFamilyReloadedWithoutCertificationsCountsNoPayee)
         EXPECT_TRUE(seen);
     }
 }
+
+namespace {
+
+// A file reloaded over the declaration it was written from, no part ticked to be appended: the
+// load's question says that the declaration's section ST lines and certifications "verranno
+// cancellati", and so they are, the declarant's and every agent's it presents, under whatever
+// company code and fiscal code they stand. Written again, the file carries what it carried, each
+// row once, and its record B announces what it carries; the rows of another declaration of the
+// same fiscal code stay as they were.
+class ReloadOver : public WrittenAgain
+{
+protected:
+    static QString declaration001()
+    {
+        return QStringLiteral("001 ") + txtest::key16(txtest::CFD_001) + QStringLiteral(" SOCIETA");
+    }
+
+    // Declaration 001 written to a file kept beside the archive under `name`.
+    QString written(const QString &name)
+    {
+        const QString kept = office.root() + QLatin1Char('/') + name;
+        QFile::remove(kept);
+        EXPECT_TRUE(QFile::rename(writeDeclarations({declaration001()}), kept));
+        return kept;
+    }
+
+    void importSample()
+    {
+        txtest::writeSampleExport(office.archive());
+        payroll::FullImport import(DATABASE, office.archive());
+        EXPECT_TRUE(import.problems().isEmpty());
+        payroll::ImportListener quiet;
+        import.run(quiet);
+    }
+
+    // What a file carries, as sorted text: record B whole, and each slot of the other records
+    // with its record type, declarant and payee, without the module numbers the writer gives in
+    // the order it walks the owners, nor the row of a section ST line, its place in its module.
+    static QStringList carried(const QStringList &records)
+    {
+        QStringList out;
+        for (const QString &r : records) {
+            const QChar type = r.at(0);
+            if (type == QLatin1Char('B'))
+                out << r;
+            if (!QStringLiteral("EFGH").contains(type))
+                continue;
+            for (const txtest::Slot &s : txtest::slotsOf(r)) {
+                const bool stLine = type == QLatin1Char('E') && s.code != u"ST001001";
+                const QString code =
+                    stLine ? s.code.left(2) + QStringLiteral("...") + s.code.mid(5) : s.code;
+                out << QStringList{type, r.mid(1, 16), r.mid(29, 16), code, s.value}.join(u'|');
+            }
+        }
+        out.sort();
+        return out;
+    }
+
+    // The rows of the sections and certifications under company codes, as sorted text.
+    static QStringList rowsUnder(const QStringList &codes)
+    {
+        QStringList out;
+        for (const char *table : {"QUADROLDIP1", "QUADROLAUT", "QUADROST"})
+            for (const QString &code : codes)
+                out << dump(QString::fromLatin1(table))
+                           .filter(QStringLiteral("CODAZI=") + code + QLatin1Char('|'));
+        return out;
+    }
+};
+
+void setAgentFiscalCode(const QString &codazi, const QString &cfs)
+{
+    DATABASE.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET CFS = ? WHERE CODAZI = ?"),
+                     {cfs, codazi});
+    for (const char *table :
+         {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+        DATABASE.execute(QStringLiteral("UPDATE %1 SET CFS = ? WHERE CODAZI = ?")
+                             .arg(QString::fromLatin1(table)),
+                         {cfs, codazi});
+}
+
+// Declaration 001 without its fees and section ST lines, its agent's neither.
+void withoutFeesAndSectionSt()
+{
+    for (const char *table : {"QUADROLAUT", "QUADROST"})
+        DATABASE.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI IN ('001', '005')")
+                             .arg(QString::fromLatin1(table)));
+    payeecount::recountBoth(DATABASE, QStringLiteral("001"), txtest::key16(txtest::CFD_001));
+    setSectionFlags(DATABASE, QStringLiteral("001"), txtest::key16(txtest::CFD_001));
+}
+
+TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
+{
+    const QString agent = txtest::key16(txtest::CFS_005);
+    const QString declarant = txtest::key16(txtest::CFD_001);
+    struct Case
+    {
+        const char *name;
+        // Before the file is written, and between writing it and reloading it.
+        std::function<void()> beforeWriting, beforeReloading;
+        bool replaceCover;
+    };
+    const Case cases[] = {
+        {"agent 005 registered by an earlier reload under code 002 too, its rows under 005",
+         {},
+         [&] {
+             DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, "
+                                             "ASOST_2, ASOST_3, ASOST_4, ASOST_5, ASOST_6, "
+                                             "ASOST_7, ASOST_8, ASOST_9, ASOST_10) VALUES ('002', "
+                                             "?, '', '', '', '00000000', '', '', '', '', '', "
+                                             "'001')"),
+                              {agent});
+         },
+         false},
+        {"agent 005's fiscal code corrected after the file was written",
+         {},
+         [] { setAgentFiscalCode(QStringLiteral("005"), QStringLiteral("CRRTTO70A01H501Z")); },
+         false},
+        {"agent 005 standing under the declarant's own fiscal code",
+         [&] { setAgentFiscalCode(QStringLiteral("005"), declarant); },
+         {},
+         false},
+        {"a file without fees and section ST, the cover page replaced", withoutFeesAndSectionSt,
+         [this] { importSample(); }, true},
+        {"a file without fees and section ST, the cover page kept", withoutFeesAndSectionSt,
+         [this] { importSample(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases)
+            emptyYearDatabase();
+        importSample();
+        // Another declaration of the fiscal code, 003, presenting agent 005's fiscal code under
+        // 007: each with a fee and an ST line under it.
+        DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
+                                        "('003', ?, 'FILIALE')"),
+                         {declarant});
+        DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                        "('007', ?, '003')"),
+                         {agent});
+        for (const auto &[code, cfs] : {std::pair{QStringLiteral("003"), declarant},
+                                        std::pair{QStringLiteral("007"), agent}}) {
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, "
+                                            "LAUT_4) VALUES (?, ?, ?, ?, 700)"),
+                             {code, declarant, cfs, txtest::key16(txtest::FREE_P)});
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) "
+                                            "VALUES (?, ?, ?, '200612', 70)"),
+                             {code, declarant, cfs});
+        }
+        if (c.beforeWriting)
+            c.beforeWriting();
+        const QString first = written(QStringLiteral("first.001"));
+        if (c.beforeReloading)
+            c.beforeReloading();
+        const QStringList others = rowsUnder({QStringLiteral("003"), QStringLiteral("007")});
+        ASSERT_EQ(others.size(), 4);
+
+        reloadFile(first, QStringLiteral("001"),
+                   [&c](reload::LoadContext &context) { context.Check4 = c.replaceCover; });
+
+        const QStringList was = carried(txtest::readTelematicFile(first));
+        const QStringList now =
+            carried(txtest::readTelematicFile(written(QStringLiteral("again.001"))));
+        EXPECT_TRUE(was == now) << missingAndExtra(was, now).toStdString();
+        // Nothing twice: a row missing from the file comes back once, a row twice shows as a
+        // count the file does not have.
+        EXPECT_EQ(was.size(), now.size());
+        EXPECT_EQ(rowsUnder({QStringLiteral("003"), QStringLiteral("007")}), others);
+    }
+}
+
+} // namespace

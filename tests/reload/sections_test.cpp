@@ -37,9 +37,11 @@ protected:
              QStringLiteral("%1").arg(servizio, 20, 10, QLatin1Char('0'))});
     }
 
-    reload::LoadContext load(bool append = false)
+    // `modules` are the intake's marks of where the file's modules begin.
+    reload::LoadContext load(bool append = false, const reload::ModuleMarks &modules = {})
     {
         reload::LoadContext context;
+        context.modules = modules;
         context.CODAZICARICO = QStringLiteral("001");
         context.CFDCARICO = CFD;
         context.listLine = QStringLiteral("- Dic. da acquisire - ") + CFD +
@@ -87,6 +89,28 @@ TEST_F(Sections, StLinesOverTwoModulesKeepFileOrder)
     EXPECT_EQ(got[11].value(QStringLiteral("ST_1")).toString(), QStringLiteral("201301"));
     EXPECT_EQ(got[12].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200202"));
     EXPECT_EQ(cover("FR_45"), QStringLiteral("1"));
+}
+
+// The writer starts each module on a line of its own: two modules that each hold one line, in the
+// same row, are two lines, as the file holds the only line of an agent filed under the
+// declarant's own fiscal code after the declarant's. A line the file spreads over two records of
+// one module stays one line.
+TEST_F(Sections, EachModuleBeginsALine)
+{
+    const std::pair<const char *, const char *> given[] = {
+        {"ST002001", "012006"}, {"ST002002", "1200"}, {"ST002005", "1200"},
+        {"ST002001", "022006"}, {"ST002002", "300"},  {"ST002005", "300"},
+    };
+    for (const auto &[code, value] : given)
+        stage(QStringLiteral("E"), QString::fromLatin1(code), QString::fromLatin1(value));
+    // Module 1 over two records (its marks say so twice), then module 2.
+    load(false, {{1, 1, false}, {3, 1, false}, {4, 2, false}});
+    const QList<QVariantMap> got = lines();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200601"));
+    EXPECT_EQ(got[0].value(QStringLiteral("ST_5")).toDouble(), 1200.0);
+    EXPECT_EQ(got[1].value(QStringLiteral("ST_1")).toString(), QStringLiteral("200602"));
+    EXPECT_EQ(got[1].value(QStringLiteral("ST_2")).toDouble(), 300.0);
 }
 
 TEST_F(Sections, StLineFieldsByTheirForms)

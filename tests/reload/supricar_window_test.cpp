@@ -162,6 +162,11 @@ TEST_F(ReloadWindow, FileChoiceRefusesWhatItCannotRead)
     damaged[1900] = 'Q';
     writeFile(office->archive(), QStringLiteral("ROTTO.001"), damaged);
     writeFile(office->archive(), QStringLiteral("VUOTO.001"), txtest::telematicFile({}));
+    writeFile(office->archive(), QStringLiteral("NIENTE.001"), QByteArray());
+    writeFile(office->archive(), QStringLiteral("CORTO.001"),
+              TelematicRecord(QLatin1Char('A')).bytes().left(1000));
+    writeFile(office->archive(), QStringLiteral("CODA.001"),
+              txtest::telematicFile({stLine(COMPANY)}) + QByteArray(10, ' '));
     open();
     office->dialogs.answer(vbOK);
     readFile(QStringLiteral("giusto.001"));
@@ -189,6 +194,21 @@ TEST_F(ReloadWindow, FileChoiceRefusesWhatItCannotRead)
         {"a damaged file", QStringLiteral("rotto.001"),
          QStringLiteral("Il file ROTTO.001 non e' un file telematico valido\r\rRecord n. 2: tipo "
                         "record 'Q' non previsto\r\rNessun dato e' stato caricato"),
+         vbCritical},
+        // A file that holds not one whole record, or holds something after record Z.
+        {"an empty file", QStringLiteral("niente.001"),
+         QStringLiteral("Il file NIENTE.001 non e' un file telematico valido\r\rIl file e' "
+                        "vuoto\r\rNessun dato e' stato caricato"),
+         vbCritical},
+        {"a file shorter than a record", QStringLiteral("corto.001"),
+         QStringLiteral("Il file CORTO.001 non e' un file telematico valido\r\rIl file e' di "
+                        "1000 byte, meno di un record (1900 byte)\r\rNessun dato e' stato "
+                        "caricato"),
+         vbCritical},
+        {"bytes after record Z", QStringLiteral("coda.001"),
+         QStringLiteral("Il file CODA.001 non e' un file telematico valido\r\rRecord n. 3: dopo "
+                        "il record Z il file contiene ancora 10 byte\r\rNessun dato e' stato "
+                        "caricato"),
          vbCritical},
     };
     for (const Case &c : cases) {
@@ -437,6 +457,55 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
               QStringLiteral("Dato mancante"));
 }
 
+// The closing message names each agent the load registered under a company code of its own
+// choosing, once however many parts name it; an agent the declaration already presents keeps its
+// code and is not named.
+TEST_F(ReloadWindow, TheClosingMessageNamesTheAgentsGivenACodeByTheLoad)
+{
+    const QString known = QStringLiteral("22222222222"), first = QStringLiteral("09876543210"),
+                  second = QStringLiteral("RSSLGU70A01H501Z");
+    office->openYearDatabase();
+    DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                    "('002', ?, '001')"),
+                     {known.leftJustified(16)});
+    CHIUDIDATABASE();
+    TelematicRecord b(QLatin1Char('B'), COMPANY);
+    b.put(139, 60, QStringLiteral("ALFA SRL"));
+    TelematicRecord e(QLatin1Char('E'), COMPANY);
+    e.slot(QStringLiteral("ST001001"), known)
+        .slot(QStringLiteral("ST002001"), QStringLiteral("122006"))
+        .slot(QStringLiteral("ST001001"), first)
+        .slot(QStringLiteral("ST002001"), QStringLiteral("112006"))
+        .slot(QStringLiteral("ST001001"), second)
+        .slot(QStringLiteral("ST002001"), QStringLiteral("102006"));
+    TelematicRecord h(QLatin1Char('H'), COMPANY, 1, PERSON);
+    h.slot(QStringLiteral("AU000000"), first)
+        .slot(QStringLiteral("AU001001"), PERSON)
+        .slot(QStringLiteral("AU001002"), QStringLiteral("ROSSI"))
+        .slot(QStringLiteral("AU001021"), QStringLiteral("100"));
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"), txtest::telematicFile({b, e, h}));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    txtest::doubleClickLine(list("List1"), 0);
+    type("Text2", QStringLiteral("1"));
+    office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("CmdConferma_1"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    const QString closing =
+        QStringLiteral("Dichiarazione:") + COMPANY + QStringLiteral(" ALFA SRL acquisita\r\r") +
+        QStringLiteral("sostituto 09876543210 caricato con codice ditta 003\r") +
+        QStringLiteral("sostituto RSSLGU70A01H501Z caricato con codice ditta 004");
+    EXPECT_EQ(office->dialogs.last().text, closing);
+    EXPECT_EQ(office->dialogs.last().icon, vbInformation);
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT group_concat(CODAZI || trim(CFS), ' ') FROM "
+                                         "(SELECT * FROM ANAGSOSTITUTI ORDER BY CODAZI)"))
+                  .toString(),
+              QStringLiteral("002") + known + QStringLiteral(" 003") + first +
+                  QStringLiteral(" 004") + second);
+}
+
 // A file with two declarations of one fiscal code (two cover pages of it written by one run):
 // each record B with the records after it is a declaration of its own, listed on a line of its own
 // with its place in the file, and loaded under the code chosen for it; neither takes the other's
@@ -633,7 +702,11 @@ TEST_F(ReloadWindow, TheNoticeNamesWhereEachPassedOverCodeCameFrom)
                   "valore '8'",
               }))
         << notice.text.toStdString();
-    EXPECT_TRUE(office->dialogs.last().text.endsWith(QStringLiteral(" acquisita")));
+    // The closing message names the agent the load gave a code.
+    EXPECT_TRUE(
+        office->dialogs.last().text.endsWith(QStringLiteral(" acquisita\r\rsostituto ") + agent16 +
+                                             QStringLiteral(" caricato con codice ditta 002")))
+        << office->dialogs.last().text.toStdString();
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROSX WHERE CODAZI = '001'"))
                   .toInt(),
               31);

@@ -326,7 +326,7 @@ TEST_F(TwoPrograms, AKilledOwnerDoesNotBlockTheNextProgram)
 }
 
 // The reload owns the table only while its list is offered: going back to the file choice lets
-// it go, and a file that lists nothing keeps nothing.
+// it go, and a file it refuses keeps nothing.
 TEST_F(TwoPrograms, TheReloadLetsTheTableGoWithItsList)
 {
     QFile empty(office->archive() + QStringLiteral("/VUOTO.001"));
@@ -342,10 +342,13 @@ TEST_F(TwoPrograms, TheReloadLetsTheTableGoWithItsList)
     EXPECT_FALSE(QFile::exists(lockFile));
     EXPECT_TRUE(other.take(office->yearDatabase()));
     other.release();
+    office->dialogs.answer(vbOK);
     readFile(*window, QStringLiteral("VUOTO.001"));
     EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("FrameRichiesta"))->isVisible());
     EXPECT_FALSE(QFile::exists(lockFile));
-    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("Il file VUOTO.001 non e' un file telematico valido")));
 }
 
 } // namespace
