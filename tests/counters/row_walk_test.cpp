@@ -165,7 +165,8 @@ struct Export
         brought.append({codazi, d, s, 'E', periodOf(codazi)});
     }
 
-    // The declaration with its own agent, and `extra` presented by it as well when given.
+    // The declaration with its own agent, and `extra` presented by it as well when given; an
+    // agent an earlier export presented besides its own the payroll presents still.
     void addDeclaration(const QString &codazi, const QString &extra = {})
     {
         const Company *d = companyOf(codazi);
@@ -174,7 +175,14 @@ struct Export
         addRows(codazi, cfd, cfd);
         for (const Company &a : AGENTS) {
             const QString code = QString::fromLatin1(a.codazi);
-            if (codazi != QLatin1String(a.presenter) && code != extra)
+            const bool kept =
+                !*a.presenter &&
+                DATABASE.scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? "
+                                           "AND ASOST_10 = ?"),
+                            {code, codazi})
+                        .toInt() > 0;
+            if (codazi != QLatin1String(a.presenter) && code != extra && !kept)
                 continue;
             agents << agent(code, currentCode(code), codazi);
             addRows(code, cfd, currentCode(code));
@@ -1833,16 +1841,14 @@ TEST_F(RowWalkOrder,
 
 // Agent 011 moved from 001 to 004 by a selective run of one of its payees: the merge of 004 into
 // 001 brings that certification again and leaves the agent's other rows under 001 as they are.
-// Fails until mended: the merge deletes every row of the agent's fiscal code it finds.
-TEST_F(RowWalkOrder, DISABLED_AMergeKeepsTheRowsOfAMovedAgentItDoesNotBring)
+TEST_F(RowWalkOrder, AMergeKeepsTheRowsOfAMovedAgentItDoesNotBring)
 {
     walkSteps({{Kind::Selective, "004", "011", payroll::Section::Employees, 1},
                {Kind::Merge, "001", "004"}});
 }
 
 // The same with a fee of the agent.
-// Fails until mended: the merge deletes the agent's fee it does not bring.
-TEST_F(RowWalkOrder, DISABLED_AMergeKeepsTheFeesOfAMovedAgentItDoesNotBring)
+TEST_F(RowWalkOrder, AMergeKeepsTheFeesOfAMovedAgentItDoesNotBring)
 {
     walkSteps({{Kind::Selective, "004", "011", payroll::Section::SelfEmployed, 2},
                {Kind::Merge, "001", "004"}});
@@ -1850,9 +1856,7 @@ TEST_F(RowWalkOrder, DISABLED_AMergeKeepsTheFeesOfAMovedAgentItDoesNotBring)
 
 // Agent 011 moved to 004 by the registry's store and a certification typed for it there: the
 // merge of 004 into 001 brings the typed one alone.
-// Fails until mended: the merge keeps only the typed certification.
-TEST_F(RowWalkOrder,
-       DISABLED_AMergeOfAMovedAgentWithATypedCertificationKeepsItsRowsUnderTheAbsorbing)
+TEST_F(RowWalkOrder, AMergeOfAMovedAgentWithATypedCertificationKeepsItsRowsUnderTheAbsorbing)
 {
     walkSteps({{Kind::FullImport, "004", {}},
                {Kind::AgentStore, "011", "004"},
@@ -1862,8 +1866,7 @@ TEST_F(RowWalkOrder,
 
 // Agent 015 of 005 (001's fiscal code) moved to 004 with a certification typed there: merging 004
 // into 001 leaves the rows 015 filed with 005.
-// Fails until mended: the merge deletes 015's rows filed with 005.
-TEST_F(RowWalkOrder, DISABLED_AMergeLeavesTheRowsAnAgentFiledWithTheOtherDeclarationOfTheCode)
+TEST_F(RowWalkOrder, AMergeLeavesTheRowsAnAgentFiledWithTheOtherDeclarationOfTheCode)
 {
     walkSteps({{Kind::FullImport, "004", {}},
                {Kind::AgentStore, "015", "004"},
@@ -1873,8 +1876,7 @@ TEST_F(RowWalkOrder, DISABLED_AMergeLeavesTheRowsAnAgentFiledWithTheOtherDeclara
 
 // 001's export presents one agent fiscal code under 011 and 017: a selective section ST run of 011
 // keeps 017's line.
-// Fails until mended: the run deletes 017's line.
-TEST_F(RowWalkOrder, DISABLED_ASelectiveRunOfOneCodeKeepsTheRowsOfTheOtherCodeOfTheAgent)
+TEST_F(RowWalkOrder, ASelectiveRunOfOneCodeKeepsTheRowsOfTheOtherCodeOfTheAgent)
 {
     walkSteps({{Kind::FullImport, "001", "017"},
                {Kind::Selective, "001", "011", payroll::Section::SectionST}});
@@ -1882,53 +1884,46 @@ TEST_F(RowWalkOrder, DISABLED_ASelectiveRunOfOneCodeKeepsTheRowsOfTheOtherCodeOf
 
 // A certification typed for 011, presented by 001; the full import of 005 (001's fiscal code)
 // presents 011 too and brings its payroll rows again: the typed one stays.
-// Fails until mended: the import deletes the typed certification.
-TEST_F(RowWalkOrder, DISABLED_AFullImportKeepsTheTypedRowsOfAnAgentTheOtherDeclarationPresented)
+TEST_F(RowWalkOrder, AFullImportKeepsTheTypedRowsOfAnAgentTheOtherDeclarationPresented)
 {
     walkSteps(
         {{Kind::Typed, "011", {}, payroll::Section::Employees}, {Kind::FullImport, "005", "011"}});
 }
 
 // Agent 012's fiscal code corrected after 002's file was written, then the file loaded over 002.
-// Fails until mended: the rows under the corrected code stay beside those loaded.
-TEST_F(RowWalkOrder, DISABLED_AReloadAfterAnAgentsCodeCorrectionHoldsItsRowsOnce)
+TEST_F(RowWalkOrder, AReloadAfterAnAgentsCodeCorrectionHoldsItsRowsOnce)
 {
     walkSteps({{Kind::ReloadReplace, "002", "012"}});
 }
 
 // 003 presents 016, whose fiscal code is 003's own: its file loaded over it.
-// Fails until mended: 016's rows are loaded as 003's own beside its own: twice in the file.
-TEST_F(RowWalkOrder, DISABLED_AReloadKeepsAnAgentOfTheDeclarantsOwnFiscalCodeApart)
+TEST_F(RowWalkOrder, AReloadKeepsAnAgentOfTheDeclarantsOwnFiscalCodeApart)
 {
     walkSteps({{Kind::FullImport, "003", "016"}, {Kind::ReloadReplace, "003", {}}});
 }
 
 // A file without the self-employed part loaded over 002: the fees go, and the cover page says so.
-// Fails until mended: the fees stay, the counters say none.
-TEST_F(RowWalkOrder, DISABLED_AReloadFromAFileLackingAPartReplacesThatPartToo)
+TEST_F(RowWalkOrder, AReloadFromAFileLackingAPartReplacesThatPartToo)
 {
     walkSteps({{Kind::ReloadReplace, "002", {}, payroll::Section::SelfEmployed, 0, true}});
 }
 
 // The same without section ST.
-// Fails until mended: the lines stay, the marks say none.
-TEST_F(RowWalkOrder, DISABLED_AReloadFromAFileLackingSectionStReplacesItToo)
+TEST_F(RowWalkOrder, AReloadFromAFileLackingSectionStReplacesItToo)
 {
     walkSteps({{Kind::ReloadReplace, "002", {}, payroll::Section::SectionST, 0, true}});
 }
 
 // 001 loaded again under the free code 009 beside its own cover page, and merged as txsend's box
 // advises: each row once.
-// Fails until mended: the merge keeps both copies: each row twice in the file.
-TEST_F(RowWalkOrder, DISABLED_TheAdvisedMergeOfAReloadedCopyHoldsEachRowOnce)
+TEST_F(RowWalkOrder, TheAdvisedMergeOfAReloadedCopyHoldsEachRowOnce)
 {
     walkSteps({{Kind::ReloadBeside, "001", "009"}, {Kind::Merge, "001", "009"}});
 }
 
 // Agent 012 moved from 002 to 004 by a selective section ST run: deleting 002 leaves the rows 012
 // filed with it, named by 004.
-// Fails until mended: the deletion takes 012's rows under 002's code.
-TEST_F(RowWalkOrder, DISABLED_ACoverDeletionLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
+TEST_F(RowWalkOrder, ACoverDeletionLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
 {
     walkSteps({{Kind::Selective, "004", "012", payroll::Section::SectionST},
                {Kind::CoverDelete, "002", {}}});
@@ -1947,16 +1942,14 @@ TEST_F(RowWalkOrder, TypedRowsOfAnAgentOfTheOtherDeclarationOfTheCodeStay)
 
 // Agent 012 moved to 001 by the registry's store, its rows left under 002's code: 002's code
 // change leaves them where they are.
-// Fails until mended: the change carries 012's rows to 002's new code.
-TEST_F(RowWalkOrder, DISABLED_ACoverCodeChangeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
+TEST_F(RowWalkOrder, ACoverCodeChangeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
 {
     walkSteps({{Kind::AgentStore, "012", "001"}, {Kind::CoverCode, "002", "40000000002"}});
 }
 
 // Agent 013 moved from 003 to 002 by a selective run, its other rows left under 003's code: the
 // merge of 003 into 001 leaves them there.
-// Fails until mended: the merge carries 013's rows to 001's code.
-TEST_F(RowWalkOrder, DISABLED_AMergeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
+TEST_F(RowWalkOrder, AMergeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
 {
     walkSteps({{Kind::Selective, "002", "013", payroll::Section::SectionST},
                {Kind::Merge, "001", "003"}});
