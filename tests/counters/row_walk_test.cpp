@@ -217,7 +217,8 @@ enum class Kind {
     ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself; with
                    // `partial` the file lacks the part of `section`
     ReloadAppend,  // a: declaration, written, deleted and loaded back, its rows appended
-    Typed,         // a: declarant or agent, section: the row typed for it in its entry window
+    Typed,         // a: declarant or agent, section: the row typed for it in its entry window;
+                   // payee 2: a second certification of the payee typed before
     ReloadBeside,  // a: declaration, written and loaded under the free company code b
 };
 constexpr int KINDS = 13;
@@ -930,7 +931,7 @@ protected:
         // show as the first one, to be changed.
         const QString typedPayee =
             s.section == payroll::Section::Employees ? typedEmployee(s.a) : typedFeePayee(s.a);
-        if (s.section != payroll::Section::SectionST &&
+        if (s.section != payroll::Section::SectionST && s.payee != 2 &&
             DATABASE
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
                                        "CFS = ? AND CFP = ?")
@@ -1953,4 +1954,20 @@ TEST_F(RowWalkOrder, AMergeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
 {
     walkSteps({{Kind::Selective, "002", "013", payroll::Section::SectionST},
                {Kind::Merge, "001", "003"}});
+}
+
+// Two certifications of one payee typed for agent 011.
+// Fails until mended: the second is neither carried by 001's file nor named.
+TEST_F(RowWalkOrder, DISABLED_TwoCertificationsOfOnePayeeStayInSight)
+{
+    walkSteps({{Kind::Typed, "011", {}, payroll::Section::Employees},
+               {Kind::Typed, "011", {}, payroll::Section::Employees, 2}});
+}
+
+// 003 loaded again under 009, its agent 013 coming back under the first free code, which the
+// agent registry's store then gives 003 to present.
+// Fails until mended: 003's file carries 013's rows twice, under both codes.
+TEST_F(RowWalkOrder, DISABLED_AnAgentStoredUnderADeclarationPresentingItsFiscalCodeIsCarriedOnce)
+{
+    walkSteps({{Kind::ReloadBeside, "003", "009"}, {Kind::AgentStore, "004", "003"}});
 }
