@@ -215,7 +215,7 @@ enum class Kind {
     Merge,         // a: the absorbing declaration, b: the branch
     PayeeDelete,   // a: the payee's company, b: the payee
     ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself; with
-                   // `partial` the file lacks the part of `section`
+                   // `partial` the file lacks the records of `section`
     ReloadAppend,  // a: declaration, written, deleted and loaded back, its rows appended
     Typed,         // a: declarant or agent, section: the row typed for it in its entry window;
                    // payee 2: a second certification of the payee typed before
@@ -726,7 +726,7 @@ protected:
         return parts;
     }
 
-    // The run of txsend over the declarations of the lines, writing the parts chosen; the file's
+    // The run of txsend over the declarations of the lines, writing the records chosen; the file's
     // path.
     QString writeParts(const QStringList &lines, const PartChoices &parts)
     {
@@ -1903,8 +1903,8 @@ TEST_F(RowWalkOrder, AReloadKeepsAnAgentOfTheDeclarantsOwnFiscalCodeApart)
     walkSteps({{Kind::FullImport, "003", "016"}, {Kind::ReloadReplace, "003", {}}});
 }
 
-// A file without the self-employed part loaded over 002: the fees go, and the cover page says so.
-TEST_F(RowWalkOrder, AReloadFromAFileLackingAPartReplacesThatPartToo)
+// A file without self-employment records loaded over 002: the fees go, and the cover page says so.
+TEST_F(RowWalkOrder, AReloadFromAFileWithoutFeesReplacesThemToo)
 {
     walkSteps({{Kind::ReloadReplace, "002", {}, payroll::Section::SelfEmployed, 0, true}});
 }
