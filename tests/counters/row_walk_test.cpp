@@ -1990,3 +1990,11 @@ TEST_F(RowWalkOrder, DISABLED_AFullImportKeepsAnAgentsRowsOfItsFormerFiscalCode)
                {Kind::AgentCode, "013", "33980953020"},
                {Kind::FullImport, "003", {}}});
 }
+
+// 003 loaded again under 009, its agent coming back under the free code 004, which the agent
+// registry's store then gives 001 to present: 003's own agent 013 stays in sight.
+// Fails until mended: 013's rows are neither carried by 003's file nor named.
+TEST_F(RowWalkOrder, DISABLED_AnAgentStaysInSightWhenAnotherCodeOfItsFiscalCodeMovesAway)
+{
+    walkSteps({{Kind::ReloadBeside, "003", "009"}, {Kind::AgentStore, "004", "001"}});
+}
