@@ -1998,3 +1998,15 @@ TEST_F(RowWalkOrder, DISABLED_AnAgentStaysInSightWhenAnotherCodeOfItsFiscalCodeM
 {
     walkSteps({{Kind::ReloadBeside, "003", "009"}, {Kind::AgentStore, "004", "001"}});
 }
+
+// Agent 011 presented by 002's full import, its rows left under 001's code, which then loses its
+// cover pages; 002 imported again without it.
+// Fails until mended: 011 leaves the registry, its rows under 001's code are neither carried nor
+// named.
+TEST_F(RowWalkOrder, DISABLED_AFullImportDroppingAnAgentLeavesNoRowOfItOutOfSight)
+{
+    walkSteps({{Kind::CoverDelete, "005", {}},
+               {Kind::FullImport, "002", "011"},
+               {Kind::CoverDelete, "001", {}},
+               {Kind::FullImport, "002", {}}});
+}
