@@ -20,11 +20,12 @@
 // A step deletes a row only where its own behaviour deletes it, or where it brings a row of the
 // same key again (deleteBroughtAgain): nothing else of a declaration is lost to a step that does
 // not bring it again. Some steps keep their own deletions, because each deletes exactly what it
-// brings again by a key no wider than this owner's and touches one declaration alone: the
+// replaces, as the clerk was told, and touches one declaration alone: the
 // selective import (the chosen company code's rows of its section, by payee), the payee
-// registry's deletion (one certification's key), the reload's replacement of a declaration (its
-// section's or family's rows, before the file's are loaded) and the merge's section SX (added
-// into the absorbing declaration's, not moved).
+// registry's deletion (one certification's key), the reload's replacement of a declaration
+// (reload/replaced_rows.h: the rows of each part not appended, of the declaration and of every
+// company code it presents, before the file's are loaded, as its question says) and the merge's
+// section SX (added into the absorbing declaration's, not moved).
 //
 // Every value reaches the database as a bound parameter.
 

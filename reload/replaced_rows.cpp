@@ -1,5 +1,7 @@
 #include "replaced_rows.h"
 
+#include "declaration_rows.h"
+
 #include "db/database.h"
 #include "db/recordset.h"
 
@@ -8,23 +10,6 @@
 namespace reload {
 
 namespace {
-
-// The declaration's company codes: its own, then those of the agents it presents.
-QStringList companyCodes(db::Database &database, const QString &codazi)
-{
-    QStringList codes{codazi};
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT DISTINCT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY "
-                       "CODAZI"),
-        {codazi});
-    for (; !agents.eof(); agents.moveNext()) {
-        const QString code = agents.text(QStringLiteral("CODAZI"));
-        if (!codes.contains(code, Qt::CaseInsensitive))
-            codes << code;
-    }
-    agents.close();
-    return codes;
-}
 
 bool found(const QVariant &value)
 {
@@ -75,7 +60,7 @@ void deleteReplacedRows(db::Database &database, const QString &codazi, const QSt
     const QString namedHere =
         QStringLiteral("((%1.CODAZI = ?3 AND %1.CFS = ?2) OR EXISTS (SELECT 1 FROM ANAGSOSTITUTI "
                        "A WHERE A.CODAZI = %1.CODAZI AND A.CFS = %1.CFS AND A.ASOST_10 = ?3))");
-    for (const QString &code : companyCodes(database, codazi)) {
+    for (const QString &code : declrows::companyCodes(database, codazi)) {
         if (anotherCoverPage(database, code, codazi, cfd))
             continue;
         const bool shared = presentedThereToo(database, code, codazi, cfd);

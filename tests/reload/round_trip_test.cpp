@@ -1575,13 +1575,19 @@ TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
         if (&c != cases)
             emptyYearDatabase();
         importSample();
+        if (c.beforeWriting)
+            c.beforeWriting();
+        const QString first = written(QStringLiteral("first.001"));
+        if (c.beforeReloading)
+            c.beforeReloading();
         // Another declaration of the fiscal code, 003, presenting agent 005's fiscal code under
-        // 007: each with a fee and an ST line under it.
+        // 007: each with a fee and an ST line under it. Under 007 declaration 001 presents
+        // another agent, without rows.
         DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
                                         "('003', ?, 'FILIALE')"),
                          {declarant});
         DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
-                                        "('007', ?, '003')"),
+                                        "('007', ?, '003'), ('007', 'ALTRO', '001')"),
                          {agent});
         for (const auto &[code, cfs] : {std::pair{QStringLiteral("003"), declarant},
                                         std::pair{QStringLiteral("007"), agent}}) {
@@ -1592,11 +1598,6 @@ TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
                                             "VALUES (?, ?, ?, '200612', 70)"),
                              {code, declarant, cfs});
         }
-        if (c.beforeWriting)
-            c.beforeWriting();
-        const QString first = written(QStringLiteral("first.001"));
-        if (c.beforeReloading)
-            c.beforeReloading();
         const QStringList others = rowsUnder({QStringLiteral("003"), QStringLiteral("007")});
         ASSERT_EQ(others.size(), 4);
 
@@ -1610,7 +1611,8 @@ TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
         // Nothing twice: a row missing from the file comes back once, a row twice shows as a
         // count the file does not have.
         EXPECT_EQ(was.size(), now.size());
-        EXPECT_EQ(rowsUnder({QStringLiteral("003"), QStringLiteral("007")}), others);
+        const QStringList othersAfter = rowsUnder({QStringLiteral("003"), QStringLiteral("007")});
+        EXPECT_TRUE(othersAfter == others) << missingAndExtra(others, othersAfter).toStdString();
     }
 }
 
