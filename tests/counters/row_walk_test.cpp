@@ -214,8 +214,9 @@ enum class Kind {
     CoverCode,     // a: declaration, b: its new fiscal code
     Merge,         // a: the absorbing declaration, b: the branch
     PayeeDelete,   // a: the payee's company, b: the payee
-    ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself; with
-                   // `partial` the file lacks the records of `section`
+    ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself; b: an
+                   // agent whose fiscal code is corrected between the writing and the load, or
+                   // none; with `partial` the file lacks the records of `section`
     ReloadAppend,  // a: declaration, written, deleted and loaded back, its rows appended
     Typed,         // a: declarant or agent, section: the row typed for it in its entry window;
                    // payee 2: a second certification of the payee typed before
