@@ -2011,3 +2011,12 @@ TEST_F(RowWalkOrder, DISABLED_AFullImportDroppingAnAgentLeavesNoRowOfItOutOfSigh
                {Kind::CoverDelete, "001", {}},
                {Kind::FullImport, "002", {}}});
 }
+
+// 005 merged into 001, imported again from the payroll, which still exports it, and merged again.
+// Fails until decided: the merge keeps both companies' rows, the first merge's included, and
+// 001's file carries 005's rows twice.
+TEST_F(RowWalkOrder, DISABLED_ABranchImportedAgainAndMergedAgainIsCarriedOnce)
+{
+    walkSteps(
+        {{Kind::Merge, "001", "005"}, {Kind::FullImport, "005", {}}, {Kind::Merge, "001", "005"}});
+}
