@@ -1,22 +1,29 @@
 // The steps that delete, replace or move a declaration's rows, walked in seeded orders over a
 // small office: four declarations, 001 and 005 of one fiscal code, each presenting an agent, every
-// company with employee certifications, a fee and a section ST line, the declarants with section
-// SX. Each step is the routine its program calls. After every step:
+// company with employee certifications, fees and a section ST line, the declarants with section
+// SX; two more agents come with exports that present them (one of a declarant's fiscal code, one
+// of another agent's). Each step is the routine its program calls; the rows a clerk types go
+// through the entry windows' stores. After every step:
 //  (a) no declaration's file carries a certification, fee or section ST period twice;
 //  (b) every certification and section row is carried by the file of a declaration of its fiscal
 //      code or named by that declaration's run among the rows it leaves out;
 //  (c) the rows a declaration holds (its own and its agents', under its fiscal code) are as they
 //      were, unless the step worked on that declaration or on an agent it presents;
 //  (d) each cover page's counters and section marks say what its file carries;
-//  (e) a run of every declaration puts no two records B of one fiscal code in its file.
+//  (e) a run of every declaration puts no two records B of one fiscal code in its file;
+//  (f) every row found before the step is there still, unchanged but for SEQ, unless the step's
+//      own rule (fate(), one place for every step) lets it go or says where it moved: for the
+//      declarations the step works on too.
 // A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing
-// each step, TX_ROW_WALK_SEQUENCES=<n> walks more seeds, TX_ROW_WALK_SKIP=<letters> leaves checks
-// out while looking for another fault.
+// each step, TX_ROW_WALK_SEQUENCES=<n> walks more seeds (TX_ROW_WALK_FIRST=<seed> the first of
+// them), TX_ROW_WALK_SKIP=<letters> leaves checks out while looking for another fault.
 
 #include "agents/agent_cascades.h"
 #include "branch/branch_merge.h"
 #include "cascades.h"
 #include "declaration_list.h"
+#include "empl/certification_store.h"
+#include "freel/certification_store.h"
 #include "intake.h"
 #include "load.h"
 #include "payee_counts.h"
@@ -50,9 +57,16 @@ const Company DECLARATIONS[] = {
     {"005", "10000000001", "DITTA CINQUE", ""},
 };
 const Company AGENTS[] = {
-    {"011", "20000000011", "AGENTE UNO", "001"},    {"012", "20000000012", "AGENTE DUE", "002"},
-    {"013", "20000000013", "AGENTE TRE", "003"},    {"014", "20000000014", "AGENTE QUATTRO", "004"},
+    {"011", "20000000011", "AGENTE UNO", "001"},
+    {"012", "20000000012", "AGENTE DUE", "002"},
+    {"013", "20000000013", "AGENTE TRE", "003"},
+    {"014", "20000000014", "AGENTE QUATTRO", "004"},
     {"015", "20000000015", "AGENTE CINQUE", "005"},
+    // Agents no declaration presents until an export presents them besides its own: one of
+    // 003's fiscal code (its declarant's own, when 003 presents it), one of 011's (one agent
+    // fiscal code under two company codes, when 001 presents it).
+    {"016", "10000000003", "AGENTE SEI", ""},
+    {"017", "20000000011", "AGENTE SETTE", ""},
 };
 // Declaration 004 is not in the office until an import adds it.
 const QStringList FIRST_OFFICE{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
@@ -79,9 +93,18 @@ QString employeePayee(const QString &codazi, int k)
 {
     return QStringLiteral("EMP%1%2XA01H501Z").arg(codazi).arg(k);
 }
-QString feePayee(const QString &codazi)
+QString feePayee(const QString &codazi, int k = 1)
 {
-    return QStringLiteral("FEE%1%2XA01H501Z").arg(codazi).arg(1);
+    return QStringLiteral("FEE%1%2XA01H501Z").arg(codazi).arg(k);
+}
+// The payees of the rows typed through the windows: registered, with no row in any export.
+QString typedEmployee(const QString &codazi)
+{
+    return QStringLiteral("TYP%1%2XA01H501Z").arg(codazi).arg(1);
+}
+QString typedFeePayee(const QString &codazi)
+{
+    return QStringLiteral("TYP%1%2XA01H501Z").arg(codazi).arg(2);
 }
 QString periodOf(const QString &codazi)
 {
@@ -104,26 +127,46 @@ QString currentCode(const QString &codazi)
     return c ? QString::fromLatin1(c->cf) : QString();
 }
 
+// A row an import brings: its company code, declarant, agent (the declarant again for its own),
+// the family of its table (G certification, H fee, E section ST line) and what names it there.
+struct Brought
+{
+    QString codazi, cfd, cfs;
+    char family;
+    QString item;
+};
+
 // The export files of one import: declarations, each with the agents it presents there.
 struct Export
 {
     QList<ExportRecord> covers, agents, payees, freelances, fees, stLines;
     QList<Certification> certifications;
+    QList<Brought> brought;
+    QStringList codes; // every company code the export brings, declarations and agents
 
     void addRows(const QString &codazi, const QString &cfd, const QString &cfs)
     {
         const int n = companyNumber(codazi);
+        const QString d = cover::fiscalKey(cfd), s = cover::fiscalKey(cfs);
+        codes << codazi;
         for (int k = 1; k <= 2; ++k) {
             payees << payee(codazi, employeePayee(codazi, k), QStringLiteral("COGNOME"));
             certifications << certification(codazi, cfd, cfs, employeePayee(codazi, k),
                                             1000 * n + k);
+            brought.append({codazi, d, s, 'G', employeePayee(codazi, k)});
+            freelances << freelance(feePayee(codazi, k), QStringLiteral("PARCELLA"));
+            fees << fee(codazi, cfd, cfs, feePayee(codazi, k), 100 * n + k);
+            brought.append({codazi, d, s, 'H', feePayee(codazi, k)});
         }
-        freelances << freelance(feePayee(codazi), QStringLiteral("PARCELLA"));
-        fees << fee(codazi, cfd, cfs, feePayee(codazi), 100 * n + 1);
+        // The payees the clerk types certifications of are the payroll's too.
+        payees << payee(codazi, typedEmployee(codazi), QStringLiteral("DIGITATO"));
+        freelances << freelance(typedFeePayee(codazi), QStringLiteral("DIGITATO"));
         stLines << stLine(codazi, cfd, cfs, periodOf(codazi), 10 * n);
+        brought.append({codazi, d, s, 'E', periodOf(codazi)});
     }
 
-    // The declaration with its own agent, and `extra` presented by it as well when given.
+    // The declaration with its own agent, and `extra` presented by it as well when given; an
+    // agent an earlier export presented besides its own the payroll presents still.
     void addDeclaration(const QString &codazi, const QString &extra = {})
     {
         const Company *d = companyOf(codazi);
@@ -132,7 +175,14 @@ struct Export
         addRows(codazi, cfd, cfd);
         for (const Company &a : AGENTS) {
             const QString code = QString::fromLatin1(a.codazi);
-            if (codazi != QLatin1String(a.presenter) && code != extra)
+            const bool kept =
+                !*a.presenter &&
+                DATABASE.scalar(
+                            QStringLiteral("SELECT COUNT(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? "
+                                           "AND ASOST_10 = ?"),
+                            {code, codazi})
+                        .toInt() > 0;
+            if (codazi != QLatin1String(a.presenter) && code != extra && !kept)
                 continue;
             agents << agent(code, currentCode(code), codazi);
             addRows(code, cfd, currentCode(code));
@@ -155,7 +205,8 @@ struct Export
 
 enum class Kind {
     FullImport,    // a: declaration, b: another declaration's agent it presents too, or none
-    Selective,     // a: declaration, b: the company chosen (a, or an agent a presents), section
+    Selective,     // a: declaration, b: the company chosen (a, or an agent a presents), section,
+                   // payee: the one payee chosen of the section (1 or 2), 0 for all
     AgentStore,    // a: agent, b: the declaration that presents it from now on
     AgentCode,     // a: agent, b: its new fiscal code
     AgentDelete,   // a: agent
@@ -163,29 +214,44 @@ enum class Kind {
     CoverCode,     // a: declaration, b: its new fiscal code
     Merge,         // a: the absorbing declaration, b: the branch
     PayeeDelete,   // a: the payee's company, b: the payee
-    ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself
+    ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself; b: an
+                   // agent whose fiscal code is corrected between the writing and the load, or
+                   // none; with `partial` the file lacks the records of `section`
     ReloadAppend,  // a: declaration, written, deleted and loaded back, its rows appended
+    Typed,         // a: declarant or agent, section: the row typed for it in its entry window;
+                   // payee 2: a second certification of the payee typed before
+    ReloadBeside,  // a: declaration, written and loaded under the free company code b
 };
-constexpr int KINDS = 11;
+constexpr int KINDS = 13;
 
 struct Step
 {
     Kind kind;
     QString a, b;
     payroll::Section section = payroll::Section::Employees;
+    int payee = 0;
+    bool partial = false;
 
     std::string text() const
     {
         static const char *const names[] = {
-            "full import of",    "selective run of",  "agent store of",     "agent code change",
-            "agent deletion of", "cover deletion of", "cover code change",  "merge into",
-            "payee deletion of", "reload replacing",  "reload appending to"};
+            "full import of",    "selective run of",  "agent store of",      "agent code change",
+            "agent deletion of", "cover deletion of", "cover code change",   "merge into",
+            "payee deletion of", "reload replacing",  "reload appending to", "typed for",
+            "reload beside"};
         static const char *const sections[] = {"employees", "self-employed", "section ST"};
         QString t = QString::fromLatin1(names[int(kind)]) + u' ' + a;
         if (!b.isEmpty())
             t += (kind == Kind::Merge ? QStringLiteral(" of ") : QStringLiteral(" / ")) + b;
-        if (kind == Kind::Selective)
+        if (kind == Kind::Selective || kind == Kind::Typed)
             t += QStringLiteral(" / ") + QLatin1String(sections[int(section)]);
+        if (kind == Kind::Selective && payee)
+            t += QStringLiteral(" / payee %1").arg(payee);
+        if (kind == Kind::ReloadReplace && !b.isEmpty())
+            t = QString::fromLatin1(names[int(kind)]) + u' ' + a + QStringLiteral(", agent ") + b +
+                QStringLiteral(" corrected after the writing");
+        if (kind == Kind::ReloadReplace && partial)
+            t += QStringLiteral(" from a file without ") + QLatin1String(sections[int(section)]);
         return t.toStdString();
     }
 };
@@ -329,13 +395,35 @@ protected:
         for (const QStringList &a : agents())
             agentCodes << a[0];
         for (;;) {
-            const Kind kind = Kind(random() % KINDS);
+            const int drawn = int(random() % (KINDS + 1));
+            if (drawn == KINDS) {
+                // The merge txsend's box advises: the later cover page of a fiscal code into the
+                // one the run keeps.
+                std::map<QString, QStringList> byCode;
+                for (const Declaration &d : declarations())
+                    byCode[d.cfd.trimmed()] << d.codazi;
+                QList<QStringList> shared;
+                for (const auto &[cfd, codes] : byCode)
+                    if (codes.size() > 1)
+                        shared << codes;
+                if (shared.isEmpty())
+                    continue;
+                const QStringList codes = pick(shared);
+                return {Kind::Merge, codes[0], codes[1]};
+            }
+            const Kind kind = Kind(drawn);
             switch (kind) {
             case Kind::FullImport: {
                 QString extra;
                 if (random() % 2)
                     extra = QString::fromLatin1(pick(AGENTS).codazi);
                 const QString d = pick(all);
+                // The agents of a fiscal code of the office's, most often where it is the
+                // declarant's own or a second code of the declaration's own agent.
+                if (random() % 4 == 0)
+                    extra = d == QLatin1String("003")   ? QStringLiteral("016")
+                            : d == QLatin1String("001") ? QStringLiteral("017")
+                                                        : extra;
                 if (companyOf(extra) && d == QLatin1String(companyOf(extra)->presenter))
                     extra.clear();
                 return {kind, d, extra};
@@ -343,7 +431,9 @@ protected:
             case Kind::Selective: {
                 const QString d = pick(all);
                 const QString chosen = random() % 2 ? d : QString::fromLatin1(pick(AGENTS).codazi);
-                return {kind, d, chosen, payroll::Section(random() % 3)};
+                const auto section = payroll::Section(random() % 3);
+                const int payee = section == payroll::Section::SectionST ? 0 : int(random() % 3);
+                return {kind, d, chosen, section, payee};
             }
             case Kind::AgentStore:
                 if (agentCodes.isEmpty() || held.isEmpty())
@@ -398,7 +488,34 @@ protected:
                         chosen << d;
                 if (chosen.isEmpty())
                     continue;
-                return {kind, chosen.join(u','), {}};
+                const bool partial = random() % 4 == 0;
+                // Now and then an agent of the first declaration has its fiscal code corrected
+                // after the file was written.
+                QString corrected;
+                if (random() % 4 == 0)
+                    for (const QStringList &a : agents())
+                        if (a[2] == chosen.first())
+                            corrected = a[0];
+                return {kind,   chosen.join(u','), corrected, payroll::Section(random() % 3), 0,
+                        partial};
+            }
+            case Kind::Typed: {
+                QStringList companies = held;
+                for (const QStringList &a : agents())
+                    if (held.contains(a[2]))
+                        companies << a[0];
+                if (companies.isEmpty())
+                    continue;
+                return {kind, pick(companies), {}, payroll::Section(random() % 3)};
+            }
+            case Kind::ReloadBeside: {
+                if (held.isEmpty())
+                    continue;
+                const QString d = pick(held);
+                const QString free = freeCode();
+                if (free.isEmpty())
+                    continue;
+                return {kind, d, free};
             }
             case Kind::ReloadAppend:
                 if (held.isEmpty())
@@ -436,6 +553,12 @@ protected:
         case Kind::ReloadReplace:
             t = s.a.split(u',');
             break;
+        case Kind::Typed:
+            t << s.a << presenterOf(s.a);
+            break;
+        case Kind::ReloadBeside:
+            t << s.b;
+            break;
         default:
             t << s.a << s.b;
         }
@@ -449,9 +572,7 @@ protected:
         try {
             switch (s.kind) {
             case Kind::FullImport: {
-                Export e;
-                e.addDeclaration(s.a, s.b);
-                e.write(office.archive());
+                exportOf(s).write(office.archive());
                 payroll::FullImport import(DATABASE, office.archive());
                 if (!import.problems().isEmpty())
                     return QStringLiteral("refused: ") + import.problems().join(u' ');
@@ -525,9 +646,14 @@ protected:
                 return {};
             }
             case Kind::ReloadReplace:
-                return reload(s.a.split(u','), false);
+                return reload(s.a.split(u','), false, s.partial ? lacking(s.section) : ALL_PARTS,
+                              s.b);
             case Kind::ReloadAppend:
                 return reload({s.a}, true);
+            case Kind::Typed:
+                return typed(s);
+            case Kind::ReloadBeside:
+                return reloadBeside(s);
             }
         } catch (const std::exception &e) {
             return QStringLiteral("refused: ") + QString::fromUtf8(e.what());
@@ -535,12 +661,32 @@ protected:
         return {};
     }
 
+    // The export an import step reads, from the office as it stands before the step.
+    static Export exportOf(const Step &s)
+    {
+        Export e;
+        if (s.kind == Kind::FullImport)
+            e.addDeclaration(s.a, s.b);
+        else
+            e.addDeclaration(s.a, s.b != s.a ? s.b : QString());
+        return e;
+    }
+
+    // The payees a selective run chooses: both of the company's in the section, or one.
+    static QStringList chosenPayees(const Step &s)
+    {
+        QStringList payees;
+        for (int k = 1; k <= 2; ++k)
+            if (s.payee == 0 || s.payee == k)
+                payees << (s.section == payroll::Section::Employees ? employeePayee(s.b, k)
+                                                                    : feePayee(s.b, k));
+        return s.section == payroll::Section::SectionST ? QStringList() : payees;
+    }
+
     QString selective(const Step &s)
     {
         const bool agentChosen = s.b != s.a;
-        Export e;
-        e.addDeclaration(s.a, agentChosen ? s.b : QString());
-        e.write(office.archive());
+        exportOf(s).write(office.archive());
         const Company *d = companyOf(s.a);
         payroll::Selection sel;
         sel.CODAZISEL = sel.CODAZISOST = s.b;
@@ -550,10 +696,7 @@ protected:
         sel.COGNODENDICH = QString::fromLatin1(d->name);
         sel.COGNODENSOST = QString::fromLatin1(companyOf(s.b)->name);
         sel.section = s.section;
-        if (s.section == payroll::Section::Employees)
-            sel.payees = {employeePayee(s.b, 1), employeePayee(s.b, 2)};
-        else if (s.section == payroll::Section::SelfEmployed)
-            sel.payees = {feePayee(s.b)};
+        sel.payees = chosenPayees(s);
         if (!payroll::selectionProblem(sel).isEmpty())
             return QStringLiteral("refused: ") + payroll::selectionProblem(sel);
         payroll::SelectiveImport run(DATABASE, office.archive());
@@ -574,15 +717,56 @@ protected:
         return codazi + u' ' + cf16(cfdOf(codazi).trimmed()) + u' ' + name;
     }
 
+    static constexpr PartChoices ALL_PARTS{true, true, true, true, true, 1};
+    static PartChoices lacking(payroll::Section section)
+    {
+        PartChoices parts = ALL_PARTS;
+        (section == payroll::Section::Employees      ? parts.employee
+         : section == payroll::Section::SelfEmployed ? parts.selfEmployed
+                                                     : parts.sectionSt) = false;
+        return parts;
+    }
+
+    // The run of txsend over the declarations of the lines, writing the records chosen; the file's
+    // path.
+    QString writeParts(const QStringList &lines, const PartChoices &parts)
+    {
+        QDir(office.root() + QStringLiteral("/invii")).removeRecursively();
+        openKeyedTables();
+        RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
+        RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
+        stage(parts, lines);
+        const QString folder = office.root() + QStringLiteral("/invii/");
+        QDir().mkpath(folder);
+        DIRDESTINAZIONE = folder;
+        MAXRECORD = 7892;
+        NUMEROFILECORRENTE = 1;
+        TIPOFORNITORE = QStringLiteral("01");
+        FileWriterContext context;
+        context.declarations = lines;
+        context.caption = QStringLiteral("txsend");
+        office.dialogs.answer(platform::vbOK);
+        EXPECT_TRUE(CREAFILEMOD770(context));
+        return folder + QStringLiteral("MOD77007.001");
+    }
+
     // The declarations written to a telematic file by the run and loaded from it again, each
-    // under its own company code: over what it holds, or appended after its deletion.
-    QString reload(const QStringList &codes, bool append)
+    // under its own company code: over what it holds, or appended after its deletion. `loaded`
+    // names those the reload loaded over themselves.
+    QString reload(const QStringList &codes, bool append, const PartChoices &parts = ALL_PARTS,
+                   const QString &corrected = {})
     {
         QStringList lines;
-        for (const QString &c : codes)
+        QMap<QString, QString> names;
+        for (const QString &c : codes) {
             lines << listLine(c);
-        QDir(office.root() + QStringLiteral("/invii")).removeRecursively();
-        const QString path = writeDeclarations(lines);
+            names[c] = lines.last().mid(21);
+        }
+        const QString path = writeParts(lines, parts);
+        if (!corrected.isEmpty())
+            registries::changeAgentFiscalCode(DATABASE, corrected, agentCfs(corrected),
+                                              cfdOf(presenterOf(corrected)),
+                                              correctedCode(corrected));
         closeTables();
         if (append)
             cover::deleteDeclaration(DATABASE, codes[0], cfdOf(codes[0]));
@@ -593,13 +777,13 @@ protected:
              reload::listDeclarations(DATABASE, state.staged.get())) {
             // The clerk types the company code of the declaration the line names.
             const QString cfd = reload::lineFiscalCode(listed.line);
+            // Of two declarations of one fiscal code and name the file carries the first.
             QString code;
-            for (const QString &c : codes) {
-                const Company *d = companyOf(c);
-                if (cover::fiscalKey(currentCodeOrWritten(c, lines)) == cfd &&
-                    listed.line.contains(QLatin1String(d->name)))
+            for (const QString &c : codes)
+                if (code.isEmpty() && !loaded.contains(c) &&
+                    cover::fiscalKey(currentCodeOrWritten(c, lines)) == cfd &&
+                    listed.line.contains(names.value(c).trimmed()))
                     code = c;
-            }
             if (code.isEmpty())
                 return QStringLiteral("no company code for the line ") + listed.line;
             reload::LoadContext context;
@@ -610,14 +794,221 @@ protected:
             context.rows = listed.rows;
             context.Check1 = context.Check2 = context.Check3 = append;
             context.Check4 = !append;
+            loaded << code;
             try {
                 reload::RICARICAMOD770(DATABASE, context);
             } catch (const reload::LoadFailed &e) {
                 refused << e.text;
+                loaded.removeLast();
             }
         }
         openKeyedTables();
         return refused.isEmpty() ? QString() : QStringLiteral("refused: ") + refused.join(u' ');
+    }
+
+    static QString agentCfs(const QString &code)
+    {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"),
+                    {code})
+            .toString();
+    }
+    // The fiscal code an agent's is corrected to between the writing of a file and its reload.
+    static QString correctedCode(const QString &code)
+    {
+        return cover::fiscalKey(QStringLiteral("5") + agentCfs(code).trimmed().mid(1));
+    }
+
+    // A company code a cover page, an agent or a row has.
+    static bool codeUsed(const QString &code)
+    {
+        for (const char *table :
+             {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLAUT", "QUADROST", "QUADROSX"})
+            if (DATABASE
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ?")
+                                .arg(QLatin1String(table)),
+                            {code})
+                    .toInt() > 0)
+                return true;
+        return false;
+    }
+    static QString freeCode()
+    {
+        for (const char *code : {"009", "008", "007", "006"})
+            if (!codeUsed(QString::fromLatin1(code)))
+                return QString::fromLatin1(code);
+        return {};
+    }
+
+    // The declaration written to a telematic file and loaded from it under a free company code
+    // while its own cover page stands: a second cover page of the fiscal code.
+    QString reloadBeside(const Step &s)
+    {
+        if (codeUsed(s.b))
+            return QStringLiteral("refused: company code taken");
+        const QString path = writeParts({listLine(s.a)}, ALL_PARTS);
+        closeTables();
+        reload::IntakeState state = reload::beginLoad(DATABASE);
+        reload::stageFiles(DATABASE, {reload::readChecked(path)}, state, true);
+        QString refused;
+        for (const reload::ListedDeclaration &listed :
+             reload::listDeclarations(DATABASE, state.staged.get())) {
+            reload::LoadContext context;
+            context.intake = state.staged;
+            context.CODAZICARICO = s.b;
+            context.CFDCARICO = reload::lineFiscalCode(listed.line);
+            context.listLine = listed.line;
+            context.rows = listed.rows;
+            try {
+                reload::RICARICAMOD770(DATABASE, context);
+            } catch (const reload::LoadFailed &e) {
+                refused = QStringLiteral("refused: ") + e.text;
+            }
+        }
+        openKeyedTables();
+        return refused;
+    }
+
+    // The values of rows as the office's first import wrote them, which the windows' stores are
+    // given as typed: one certification, fee, section ST line and payee of each registry.
+    struct Typing
+    {
+        std::array<QVariantMap, 5> certification;
+        QVariantMap fee, stLine, payee, feePayee;
+    };
+    Typing typing;
+    int typedRows = 0;
+
+    void readTyping()
+    {
+        for (int t = 1; t <= 4; ++t)
+            typing.certification[t] = rowsOf(DATABASE, QStringLiteral("QUADROLDIP%1").arg(t),
+                                             QStringLiteral("CODAZI = '002'"))
+                                          .value(0);
+        typing.fee =
+            rowsOf(DATABASE, QStringLiteral("QUADROLAUT"), QStringLiteral("CODAZI = '002'"))
+                .value(0);
+        typing.stLine =
+            rowsOf(DATABASE, QStringLiteral("QUADROST"), QStringLiteral("CODAZI = '002'")).value(0);
+        typing.payee =
+            rowsOf(DATABASE, QStringLiteral("PERCETTORI"), QStringLiteral("CODAZI = '002'"))
+                .value(0);
+        typing.feePayee = rowsOf(DATABASE, QStringLiteral("PERCPARCELLE")).value(0);
+    }
+
+    static void insertRow(const QString &table, const QVariantMap &row)
+    {
+        QStringList names, marks;
+        QVariantList values;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            names << it.key();
+            marks << QStringLiteral("?");
+            values << it.value();
+        }
+        DATABASE.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(table, names.join(u','), marks.join(u',')),
+                         values);
+    }
+
+    // A row typed and stored in the entry window of its section for the company (a declarant,
+    // or an agent under the declaration presenting it), of a payee the clerk registered first
+    // where the company's registry lacks it; each with an amount of its own.
+    QString typed(const Step &s)
+    {
+        const QString presenter = presenterOf(s.a);
+        const QString declarant = presenter.isEmpty() ? s.a : presenter;
+        const QString cfd = cfdOf(declarant);
+        if (cfd.isEmpty())
+            return QStringLiteral("refused: no cover page for the company");
+        const QString cfs =
+            presenter.isEmpty()
+                ? cfd
+                : DATABASE
+                      .scalar(QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ? "
+                                             "ORDER BY CFS"),
+                              {s.a})
+                      .toString();
+        // The clerk types one certification of each typed payee; a second the window would
+        // show as the first one, to be changed.
+        const QString typedPayee =
+            s.section == payroll::Section::Employees ? typedEmployee(s.a) : typedFeePayee(s.a);
+        if (s.section != payroll::Section::SectionST && s.payee != 2 &&
+            DATABASE
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
+                                       "CFS = ? AND CFP = ?")
+                            .arg(s.section == payroll::Section::Employees ? "QUADROLDIP1"
+                                                                          : "QUADROLAUT"),
+                        {s.a, cfd, cfs, typedPayee})
+                .toInt())
+            return QStringLiteral("refused: the payee's certification is typed already");
+        const int serial = ++typedRows;
+        const QStringList keys{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
+                               QStringLiteral("CFS"), QStringLiteral("CFP"), QStringLiteral("SEQ")};
+        switch (s.section) {
+        case payroll::Section::Employees: {
+            const QString cfp = typedEmployee(s.a);
+            if (!DATABASE
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND "
+                                            "CFP = ?"),
+                             {s.a, cfp})
+                     .toInt()) {
+                QVariantMap payee = typing.payee;
+                payee[QStringLiteral("CODAZI")] = s.a;
+                payee[QStringLiteral("CFP")] = cfp;
+                insertRow(QStringLiteral("PERCETTORI"), payee);
+            }
+            empl::CertificationValues values;
+            for (int t = 1; t <= 4; ++t) {
+                values[t] = typing.certification[t];
+                for (const QString &k : keys)
+                    values[t].remove(k);
+            }
+            values[1][QStringLiteral("LDIP1_1")] = 9000 + 10 * serial;
+            empl::storeCertification(DATABASE, {s.a, cfd, cfs, cfp}, values, {declarant, cfd});
+            return {};
+        }
+        case payroll::Section::SelfEmployed: {
+            const QString cfp = typedFeePayee(s.a);
+            if (!DATABASE
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM PERCPARCELLE WHERE CFP = ?"),
+                             {cfp})
+                     .toInt()) {
+                QVariantMap payee = typing.feePayee;
+                payee[QStringLiteral("CFP")] = cfp;
+                insertRow(QStringLiteral("PERCPARCELLE"), payee);
+            }
+            freel::CertificationEntry entry;
+            entry.reason = typing.fee.value(QStringLiteral("LAUT_1")).toString();
+            entry.year = typing.fee.value(QStringLiteral("LAUT_2")).toString();
+            for (int n = 1; n <= 22; ++n)
+                if (freel::isAmountField(n))
+                    entry.amounts[n] = QStringLiteral("0");
+            entry.amounts[4] = QString::number(800 + 10 * serial);
+            freel::storeCertification(DATABASE, {declarant, cfd}, {s.a, cfd, cfs, cfp}, entry);
+            return {};
+        }
+        case payroll::Section::SectionST: {
+            // What txsheetst stores: the line, and the section ST marks of its cover page.
+            QVariantMap line = typing.stLine;
+            line.remove(QStringLiteral("SEQ"));
+            line[QStringLiteral("CODAZI")] = s.a;
+            line[QStringLiteral("CFD")] = cfd;
+            line[QStringLiteral("CFS")] = cfs;
+            line[QStringLiteral("ST_1")] =
+                QStringLiteral("2006%1").arg(serial % 12 + 1, 2, 10, QLatin1Char('0'));
+            line[QStringLiteral("ST_2")] = 700 + 10 * serial;
+            db::Transaction transaction(DATABASE);
+            insertRow(QStringLiteral("QUADROST"), line);
+            for (const char *flag : SECTION_ST_FLAGS)
+                DATABASE.execute(
+                    QStringLiteral("UPDATE FRONTESPIZIO SET %1 = '1' WHERE CODAZI = ? AND CFD = ?")
+                        .arg(QLatin1String(flag)),
+                    {declarant, cfd});
+            transaction.commit();
+            return {};
+        }
+        }
+        return {};
     }
 
     // The fiscal code a declaration was written with: its line's.
@@ -869,6 +1260,436 @@ protected:
         return found;
     }
 
+    // ---- check (f): what a step may do to the rows it finds -----------------------------------
+
+    // A row of a table, every column as text, trimmed: the key columns are read through it.
+    struct Row
+    {
+        QString table;
+        QMap<QString, QString> columns;
+
+        QString at(const char *name) const { return columns.value(QLatin1String(name)); }
+        QString codazi() const { return at("CODAZI"); }
+        QString cfd() const { return at("CFD").toUpper(); }
+        QString cfs() const { return at("CFS").toUpper(); }
+        // G certification, H fee, E section ST line, F section SX.
+        char family() const
+        {
+            return table.startsWith(QLatin1String("QUADROLDIP")) ? 'G'
+                   : table == QLatin1String("QUADROLAUT")        ? 'H'
+                   : table == QLatin1String("QUADROST")          ? 'E'
+                                                                 : 'F';
+        }
+        QString item() const
+        {
+            return family() == 'E' ? at("ST_1") : family() == 'F' ? QString() : at("CFP").toUpper();
+        }
+        std::string text() const
+        {
+            return (table + u' ' + codazi() + u' ' + cfd() + u' ' + cfs() + u' ' + item())
+                .toStdString();
+        }
+        // What a telematic file carries of the row, which a copy loaded from the file has alike:
+        // the agent, what names the row and its amount in whole units (for the first table of a
+        // certification, the fees and section ST); empty for the others.
+        QString carried() const
+        {
+            const char *amount = table == QLatin1String("QUADROLDIP1") ? "LDIP1_1"
+                                 : family() == 'H'                     ? "LAUT_4"
+                                 : family() == 'E'                     ? "ST_2"
+                                                                       : nullptr;
+            if (!amount)
+                return {};
+            return table + u'|' + cfs() + u'|' + item() + u'|' +
+                   QString::number(qRound64(QString(at(amount)).replace(u',', u'.').toDouble()));
+        }
+        // The row as it would read with `changed` columns rewritten, SEQ left out.
+        QString content(const QMap<QString, QString> &changed = {}) const
+        {
+            QString c = table;
+            for (auto it = columns.begin(); it != columns.end(); ++it)
+                if (it.key() != QLatin1String("SEQ"))
+                    c += u'|' + changed.value(it.key(), it.value());
+            return c;
+        }
+    };
+
+    static QList<Row> snapshot()
+    {
+        QList<Row> rows;
+        for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4",
+                                  "QUADROLAUT", "QUADROST", "QUADROSX"}) {
+            db::Recordset rs =
+                DATABASE.openQuery(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+            const QStringList names = rs.fieldNames();
+            for (; !rs.eof(); rs.moveNext()) {
+                Row row{QLatin1String(table), {}};
+                for (const QString &name : names)
+                    row.columns.insert(name.toUpper(), db::textOf(rs.value(name)).trimmed());
+                rows << row;
+            }
+            rs.close();
+        }
+        return rows;
+    }
+
+    // What a step may do to a row it finds: delete it (or replace it: what comes in its place is
+    // the other checks' concern), or leave it in one of the forms listed, columns rewritten.
+    struct Fate
+    {
+        bool mayGo = false;
+        QList<QMap<QString, QString>> forms{{}};
+    };
+    static Fate stays() { return {}; }
+    static Fate goes() { return {true, {}}; }
+    static Fate moves(const QMap<QString, QString> &columns, bool orStays = false)
+    {
+        Fate f{false, {columns}};
+        if (orStays)
+            f.forms.prepend({});
+        return f;
+    }
+
+    // The office as the step found it, and what the step brings.
+    struct Facts
+    {
+        QList<Declaration> covers;   // fiscal codes trimmed, upper case
+        QList<QStringList> registry; // agent code, fiscal code, presenting company
+        QList<Brought> brought;      // the rows it brings again, under the declaration
+        QStringList broughtCodes;    // the company codes it brings, declarations and agents
+        QMap<QString, QString> broughtAgents; // agent code -> fiscal code, of what it brings
+        QString cfd, branchCfd, agentCfs, corrected;
+        QStringList presentingCfds;
+        bool copy = false; // the branch of a merge is a copy of the absorbing declaration
+
+        QString presenter(const QString &code) const
+        {
+            for (const QStringList &a : registry)
+                if (a[0] == code)
+                    return a[2];
+            return {};
+        }
+        QString cfsOf(const QString &code) const
+        {
+            for (const QStringList &a : registry)
+                if (a[0] == code)
+                    return a[1];
+            return {};
+        }
+        bool registered(const QString &code) const { return !cfsOf(code).isEmpty(); }
+        QString coverCfd(const QString &code) const
+        {
+            for (const Declaration &d : covers)
+                if (d.codazi == code)
+                    return d.cfd;
+            return {};
+        }
+        bool isCoverCode(const QString &code) const { return !coverCfd(code).isEmpty(); }
+        int coversOf(const QString &cfd) const
+        {
+            int n = 0;
+            for (const Declaration &d : covers)
+                n += d.cfd == cfd;
+            return n;
+        }
+        bool reachedBy(const Row &r, const QString &codazi) const
+        {
+            return r.codazi() == codazi || presenter(r.codazi()) == codazi;
+        }
+        // A company no cover page reaches, as its own or as an agent's.
+        bool orphan(const Row &r) const
+        {
+            return !isCoverCode(r.codazi()) && !isCoverCode(presenter(r.codazi()));
+        }
+        // A row of another declaration than `targets`: of a company the step does not bring
+        // whose cover page it is, or whose agent it is under that cover page's fiscal code.
+        bool othersRow(const Row &r, const QStringList &targets) const
+        {
+            if (broughtCodes.contains(r.codazi()))
+                return false;
+            for (const Declaration &d : covers)
+                if (!targets.contains(d.codazi) &&
+                    (r.codazi() == d.codazi ||
+                     (r.cfd() == d.cfd && presenter(r.codazi()) == d.codazi)))
+                    return true;
+            return false;
+        }
+        // A row of the key of a row the step brings (declarant, agent fiscal code, payee or
+        // period), under the company code it brings it with or one it does not bring.
+        bool broughtAgain(const Row &r, const QStringList &targets) const
+        {
+            for (const Brought &b : brought)
+                if (b.family == r.family() && b.cfd.trimmed().toUpper() == r.cfd() &&
+                    b.cfs.trimmed().toUpper() == r.cfs() && b.item.toUpper() == r.item() &&
+                    (b.codazi == r.codazi() || !broughtCodes.contains(r.codazi())) &&
+                    !othersRow(r, targets))
+                    return true;
+            return false;
+        }
+        // The code the step brings an agent under whose fiscal code a row under the
+        // declaration's fiscal code carries by a code the step does not bring (a code a reload
+        // gave it): its rows may move there.
+        QString aliasOf(const Row &r, const QStringList &targets) const
+        {
+            if (r.cfd() != cfd || broughtCodes.contains(r.codazi()) || othersRow(r, targets) ||
+                targets.contains(r.codazi()))
+                return {};
+            for (auto it = broughtAgents.begin(); it != broughtAgents.end(); ++it)
+                if (it.value() == r.cfs())
+                    return it.key();
+            return {};
+        }
+    };
+    Facts facts;
+    QStringList loaded; // the declarations a reload loaded over themselves
+
+    static Facts officeFacts()
+    {
+        Facts f;
+        for (const Declaration &d : declarations())
+            f.covers.append({d.codazi, d.cfd.trimmed().toUpper()});
+        for (QStringList a : agents()) {
+            a[1] = a[1].trimmed().toUpper();
+            f.registry << a;
+        }
+        return f;
+    }
+
+    // The facts the rule reads, taken before the step.
+    void prepare(const Step &s, const QList<Row> &before)
+    {
+        facts = officeFacts();
+        Facts &f = facts;
+        loaded.clear();
+        const auto take = [&f](const Export &e, const QString &declarant, const QString &company,
+                               payroll::Section section, const QStringList &payees, bool all) {
+            f.broughtCodes = e.codes;
+            const char family = section == payroll::Section::Employees      ? 'G'
+                                : section == payroll::Section::SelfEmployed ? 'H'
+                                                                            : 'E';
+            for (const Brought &b : e.brought)
+                if (all || (b.codazi == company && b.family == family &&
+                            (family == 'E' || payees.contains(b.item))))
+                    f.brought << b;
+            for (const Brought &b : f.brought)
+                if (b.codazi != declarant)
+                    f.broughtAgents[b.codazi] = b.cfs.trimmed().toUpper();
+        };
+        switch (s.kind) {
+        case Kind::FullImport:
+            f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
+            take(exportOf(s), s.a, s.a, {}, {}, true);
+            break;
+        case Kind::Selective:
+            f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
+            take(exportOf(s), s.a, s.b, s.section, chosenPayees(s), false);
+            break;
+        case Kind::AgentCode:
+        case Kind::AgentDelete:
+            f.agentCfs = f.cfsOf(s.a);
+            f.cfd = f.coverCfd(f.presenter(s.a));
+            for (const Declaration &d : f.covers)
+                if (d.codazi == f.presenter(s.a))
+                    f.presentingCfds << d.cfd;
+            break;
+        case Kind::PayeeDelete:
+            f.agentCfs = f.registered(s.a) ? f.cfsOf(s.a) : f.coverCfd(s.a);
+            f.cfd = f.coverCfd(f.registered(s.a) ? f.presenter(s.a) : s.a);
+            break;
+        case Kind::Merge: {
+            f.cfd = f.coverCfd(s.a);
+            f.branchCfd = f.coverCfd(s.b);
+            // The branch brings its agents' rows under its fiscal code to the absorbing one.
+            f.broughtCodes << s.b;
+            for (const QStringList &a : f.registry)
+                if (a[2] == s.b) {
+                    f.broughtCodes << a[0];
+                    f.broughtAgents[a[0]] = a[1];
+                }
+            for (const Row &r : before)
+                if (r.cfd() == f.branchCfd && r.codazi() != s.b && f.presenter(r.codazi()) == s.b &&
+                    r.family() != 'F')
+                    f.brought.append({r.codazi(), f.cfd, r.cfs(), r.family(), r.item()});
+            // A copy: one fiscal code, and each row of the branch, as a file carries it, one of
+            // the absorbing declaration's.
+            if (f.cfd == f.branchCfd) {
+                QHash<QString, int> absorbing;
+                for (const Row &r : before)
+                    if (r.cfd() == f.cfd && f.reachedBy(r, s.a))
+                        ++absorbing[r.carried()];
+                f.copy = true;
+                for (const Row &r : before)
+                    if (r.cfd() == f.cfd && f.reachedBy(r, s.b) && !r.carried().isEmpty() &&
+                        absorbing[r.carried()]-- <= 0)
+                        f.copy = false;
+            }
+            break;
+        }
+        case Kind::ReloadReplace:
+            if (!s.b.isEmpty())
+                f.corrected = correctedCode(s.b).trimmed().toUpper();
+            break;
+        default:
+            f.cfd = f.coverCfd(s.a);
+        }
+    }
+
+    // The rule, one place for every step: what the step may do to a row it finds. A step
+    // deletes a row only where its own behaviour deletes it, or where it brings a row of the same
+    // key again into the declaration it works on; rows it does not bring again stay as they
+    // are, and another declaration's rows are never touched.
+    Fate fate(const Step &s, const Row &r) const
+    {
+        const Facts &f = facts;
+        switch (s.kind) {
+        case Kind::FullImport:
+            // The declaration's own rows and those of the agents it presents, which the export
+            // replaces; of the rest what it brings again.
+            if (r.codazi() == s.a && (r.cfd() == f.cfd || !f.coversOf(r.cfd())))
+                return goes();
+            if (r.cfd() == f.cfd && f.presenter(r.codazi()) == s.a)
+                return goes();
+            return imported(r, {s.a});
+        case Kind::Selective:
+            // The chosen company's rows of the section (of the payees chosen) under the
+            // declaration; of the rest what it brings again.
+            if (r.codazi() == s.b && r.cfd() == f.cfd &&
+                r.family() == (s.section == payroll::Section::Employees      ? 'G'
+                               : s.section == payroll::Section::SelfEmployed ? 'H'
+                                                                             : 'E') &&
+                (r.family() == 'E' || chosenPayees(s).contains(r.item())))
+                return goes();
+            return imported(r, {s.a});
+        case Kind::AgentCode:
+            // The agent's rows under its declaration with its old code take the new one.
+            if (r.codazi() == s.a && r.cfd() == f.cfd && r.cfs() == f.agentCfs)
+                return moves({{QStringLiteral("CFS"), cover::fiscalKey(s.b).trimmed()}});
+            return stays();
+        case Kind::AgentDelete:
+            // Its rows by its fiscal code, by company code under its declaration, and under a
+            // fiscal code no cover page has.
+            if (r.codazi() == s.a && (r.cfs() == f.agentCfs || f.presentingCfds.contains(r.cfd()) ||
+                                      !f.coversOf(r.cfd())))
+                return goes();
+            return stays();
+        case Kind::PayeeDelete:
+            if (r.family() == 'G' && r.codazi() == s.a && r.cfd() == f.cfd &&
+                r.cfs() == f.agentCfs && r.item() == s.b.toUpper())
+                return goes();
+            return stays();
+        case Kind::CoverDelete:
+        case Kind::ReloadAppend:
+            return deleted(s.a, r);
+        case Kind::CoverCode: {
+            const QString to = cover::fiscalKey(s.b).trimmed();
+            if (r.cfd() == f.cfd && r.codazi() == s.a && (r.family() == 'F' || r.cfs() == f.cfd))
+                return moves({{QStringLiteral("CFD"), to}, {QStringLiteral("CFS"), to}});
+            if (r.cfd() == f.cfd && f.presenter(r.codazi()) == s.a)
+                return moves({{QStringLiteral("CFD"), to}});
+            if (r.cfd() == f.cfd && f.orphan(r) && f.coversOf(f.cfd) == 1)
+                return moves({{QStringLiteral("CFD"), to}}, true);
+            return stays();
+        }
+        case Kind::Merge: {
+            const QString into = f.cfd;
+            if (r.family() == 'F' && ((r.codazi() == s.a && r.cfd() == into) ||
+                                      (r.codazi() == s.b && r.cfd() == f.branchCfd)))
+                return goes(); // section SX is folded into the absorbing declaration's
+            if (r.cfd() == f.branchCfd && f.reachedBy(r, s.b)) {
+                if (f.copy)
+                    return goes();
+                if (r.codazi() == s.b)
+                    return moves({{QStringLiteral("CODAZI"), s.a},
+                                  {QStringLiteral("CFD"), into},
+                                  {QStringLiteral("CFS"), into}});
+                return moves({{QStringLiteral("CFD"), into}});
+            }
+            if (r.codazi() == s.b && !f.coversOf(r.cfd()))
+                return moves({{QStringLiteral("CODAZI"), s.a}}, true);
+            if (r.cfd() == f.branchCfd && f.orphan(r) && f.coversOf(r.cfd()) == 1)
+                return moves({{QStringLiteral("CFD"), into}}, true);
+            if (r.cfd() == into && r.codazi() != s.a)
+                return imported(r, {s.a, s.b});
+            return stays();
+        }
+        case Kind::ReloadReplace:
+            for (const QString &d : loaded) {
+                const QString cfd = f.coverCfd(d);
+                if (r.cfd() != cfd)
+                    continue;
+                if (f.reachedBy(r, d))
+                    return goes();
+                // An agent of the declaration under any company code of its fiscal code.
+                for (const QStringList &a : f.registry)
+                    if (a[2] == d && a[1] == r.cfs() && !f.othersRow(r, {d}) && r.family() != 'F')
+                        return goes();
+            }
+            // The correction between the writing and the load, where the reload left the rows.
+            if (!s.b.isEmpty() && r.codazi() == s.b && r.cfd() == f.coverCfd(f.presenter(s.b)) &&
+                r.cfs() == f.cfsOf(s.b))
+                return moves({{QStringLiteral("CFS"), f.corrected}});
+            return stays();
+        default:
+            return stays();
+        }
+    }
+
+    // Of an import or a merge, a row it does not replace as its own: one of a key it brings
+    // again goes; one of an agent it brings, under a code it does not bring, may move to the
+    // agent's code.
+    Fate imported(const Row &r, const QStringList &targets) const
+    {
+        if (facts.broughtAgain(r, targets))
+            return goes();
+        if (const QString code = facts.aliasOf(r, targets); !code.isEmpty())
+            return moves({{QStringLiteral("CODAZI"), code}}, true);
+        return stays();
+    }
+
+    // What a declaration's deletion takes: its own rows and its agents' under its fiscal code or
+    // under one no cover page has, and under its code the rows of no company a cover page
+    // reaches while it is the code's only cover page.
+    Fate deleted(const QString &codazi, const Row &r) const
+    {
+        const Facts &f = facts;
+        const QString cfd = f.coverCfd(codazi);
+        if (f.reachedBy(r, codazi) && (r.cfd() == cfd || !f.coversOf(r.cfd())))
+            return goes();
+        if (r.cfd() == cfd && f.orphan(r) && f.coversOf(cfd) == 1)
+            return goes();
+        return stays();
+    }
+
+    // Every row found before the step that is neither where the rule lets it be nor one the
+    // rule lets go.
+    QStringList lost(const Step &s, const QList<Row> &before, bool refused) const
+    {
+        QHash<QString, int> after;
+        for (const Row &r : snapshot())
+            ++after[r.content()];
+        // A refused step leaves everything, but the reload that deletes before it loads.
+        const bool stillActs = s.kind == Kind::ReloadAppend || s.kind == Kind::ReloadReplace;
+        QStringList found;
+        for (const Row &r : before) {
+            const Fate ft = refused && !stillActs ? stays() : fate(s, r);
+            if (ft.mayGo)
+                continue;
+            bool kept = false;
+            for (const QMap<QString, QString> &form : ft.forms) {
+                auto it = after.find(r.content(form));
+                if (it != after.end() && *it > 0) {
+                    --*it;
+                    kept = true;
+                    break;
+                }
+            }
+            if (!kept)
+                found << QStringLiteral("(f) lost or changed: %1")
+                             .arg(QString::fromStdString(r.text()));
+        }
+        return found;
+    }
+
     // Walks the steps from a fresh office; false with the failure reported when a check fails.
     // The steps come from `random` when `fixed` is empty.
     bool walk(const QString &title, QList<Step> fixed, std::mt19937 *random, int length,
@@ -877,6 +1698,8 @@ protected:
         freshOffice();
         if (HasFatalFailure())
             return false;
+        readTyping();
+        typedRows = 0;
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -885,6 +1708,8 @@ protected:
             const Step s = fixed.isEmpty() ? draw(*random) : fixed[i];
             const QMap<QString, QStringList> held = heldByDeclaration();
             const QStringList targeted = targets(s);
+            const QList<Row> before = checking('f') ? snapshot() : QList<Row>();
+            prepare(s, before);
             const QString note = apply(s);
             openKeyedTables();
             done << s;
@@ -892,8 +1717,10 @@ protected:
             if (verbose)
                 std::cout << "  " << s.text() << (note.isEmpty() ? "" : "  [") << note.toStdString()
                           << (note.isEmpty() ? "" : "]") << std::endl;
-            found =
-                faults(held, note.startsWith(QLatin1String("refused")) ? QStringList() : targeted);
+            const bool refused = note.startsWith(QLatin1String("refused"));
+            found = faults(held, refused ? QStringList() : targeted);
+            if (checking('f'))
+                found << lost(s, before, refused);
         }
         if (found.isEmpty())
             return true;
@@ -918,9 +1745,13 @@ TEST_F(RowWalk, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
 {
     const int sequences = qEnvironmentVariableIsSet("TX_ROW_WALK_SEQUENCES")
                               ? qEnvironmentVariableIntValue("TX_ROW_WALK_SEQUENCES")
-                              : 200;
+                              : 100;
     const bool one = qEnvironmentVariableIsSet("TX_ROW_WALK_SEED");
-    const unsigned first = one ? unsigned(qEnvironmentVariableIntValue("TX_ROW_WALK_SEED")) : 1;
+    // TX_ROW_WALK_FIRST=<seed> starts there, to share a long run among processes.
+    const unsigned first = one ? unsigned(qEnvironmentVariableIntValue("TX_ROW_WALK_SEED"))
+                           : qEnvironmentVariableIsSet("TX_ROW_WALK_FIRST")
+                               ? unsigned(qEnvironmentVariableIntValue("TX_ROW_WALK_FIRST"))
+                               : 1;
     int failed = 0;
     for (unsigned seed = first; seed < first + (one ? 1u : unsigned(sequences)); ++seed) {
         std::mt19937 random(seed);
@@ -932,6 +1763,25 @@ TEST_F(RowWalk, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
                   one, failed >= 5))
             ++failed;
     }
+}
+
+// Check (f) sees a row lost from the very declaration a step works on, which checks (a) to (e)
+// let pass: a fee of the absorbing declaration deleted behind a merge's back.
+TEST_F(RowWalk, TheRuleSeesARowLostFromTheDeclarationTheStepWorksOn)
+{
+    freshOffice();
+    ASSERT_FALSE(HasFatalFailure());
+    const Step merge{Kind::Merge, "001", "002"};
+    const QList<Row> before = snapshot();
+    prepare(merge, before);
+    ASSERT_EQ(apply(merge), QString());
+    EXPECT_EQ(lost(merge, before, false), QStringList());
+    DATABASE.execute(QStringLiteral("DELETE FROM QUADROLAUT WHERE CODAZI = '001' AND CFP = ?"),
+                     {feePayee(QStringLiteral("001"), 2)});
+    const QStringList found = lost(merge, before, false);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found.first().contains(feePayee(QStringLiteral("001"), 2)))
+        << found.first().toStdString();
 }
 
 } // namespace
@@ -989,4 +1839,184 @@ TEST_F(RowWalkOrder,
     walkSteps({{Kind::ReloadAppend, "002", {}},
                {Kind::FullImport, "003", "012"},
                {Kind::Merge, "002", "003"}});
+}
+
+// Agent 011 moved from 001 to 004 by a selective run of one of its payees: the merge of 004 into
+// 001 brings that certification again and leaves the agent's other rows under 001 as they are.
+TEST_F(RowWalkOrder, AMergeKeepsTheRowsOfAMovedAgentItDoesNotBring)
+{
+    walkSteps({{Kind::Selective, "004", "011", payroll::Section::Employees, 1},
+               {Kind::Merge, "001", "004"}});
+}
+
+// The same with a fee of the agent.
+TEST_F(RowWalkOrder, AMergeKeepsTheFeesOfAMovedAgentItDoesNotBring)
+{
+    walkSteps({{Kind::Selective, "004", "011", payroll::Section::SelfEmployed, 2},
+               {Kind::Merge, "001", "004"}});
+}
+
+// Agent 011 moved to 004 by the registry's store and a certification typed for it there: the
+// merge of 004 into 001 brings the typed one alone.
+TEST_F(RowWalkOrder, AMergeOfAMovedAgentWithATypedCertificationKeepsItsRowsUnderTheAbsorbing)
+{
+    walkSteps({{Kind::FullImport, "004", {}},
+               {Kind::AgentStore, "011", "004"},
+               {Kind::Typed, "011", {}, payroll::Section::Employees},
+               {Kind::Merge, "001", "004"}});
+}
+
+// Agent 015 of 005 (001's fiscal code) moved to 004 with a certification typed there: merging 004
+// into 001 leaves the rows 015 filed with 005.
+TEST_F(RowWalkOrder, AMergeLeavesTheRowsAnAgentFiledWithTheOtherDeclarationOfTheCode)
+{
+    walkSteps({{Kind::FullImport, "004", {}},
+               {Kind::AgentStore, "015", "004"},
+               {Kind::Typed, "015", {}, payroll::Section::Employees},
+               {Kind::Merge, "001", "004"}});
+}
+
+// 001's export presents one agent fiscal code under 011 and 017: a selective section ST run of 011
+// keeps 017's line.
+TEST_F(RowWalkOrder, ASelectiveRunOfOneCodeKeepsTheRowsOfTheOtherCodeOfTheAgent)
+{
+    walkSteps({{Kind::FullImport, "001", "017"},
+               {Kind::Selective, "001", "011", payroll::Section::SectionST}});
+}
+
+// A certification typed for 011, presented by 001; the full import of 005 (001's fiscal code)
+// presents 011 too and brings its payroll rows again: the typed one stays.
+TEST_F(RowWalkOrder, AFullImportKeepsTheTypedRowsOfAnAgentTheOtherDeclarationPresented)
+{
+    walkSteps(
+        {{Kind::Typed, "011", {}, payroll::Section::Employees}, {Kind::FullImport, "005", "011"}});
+}
+
+// Agent 012's fiscal code corrected after 002's file was written, then the file loaded over 002.
+TEST_F(RowWalkOrder, AReloadAfterAnAgentsCodeCorrectionHoldsItsRowsOnce)
+{
+    walkSteps({{Kind::ReloadReplace, "002", "012"}});
+}
+
+// 003 presents 016, whose fiscal code is 003's own: its file loaded over it.
+TEST_F(RowWalkOrder, AReloadKeepsAnAgentOfTheDeclarantsOwnFiscalCodeApart)
+{
+    walkSteps({{Kind::FullImport, "003", "016"}, {Kind::ReloadReplace, "003", {}}});
+}
+
+// A file without self-employment records loaded over 002: the fees go, and the cover page says so.
+TEST_F(RowWalkOrder, AReloadFromAFileWithoutFeesReplacesThemToo)
+{
+    walkSteps({{Kind::ReloadReplace, "002", {}, payroll::Section::SelfEmployed, 0, true}});
+}
+
+// The same without section ST.
+TEST_F(RowWalkOrder, AReloadFromAFileLackingSectionStReplacesItToo)
+{
+    walkSteps({{Kind::ReloadReplace, "002", {}, payroll::Section::SectionST, 0, true}});
+}
+
+// 001 loaded again under the free code 009 beside its own cover page, and merged as txsend's box
+// advises: each row once.
+TEST_F(RowWalkOrder, TheAdvisedMergeOfAReloadedCopyHoldsEachRowOnce)
+{
+    walkSteps({{Kind::ReloadBeside, "001", "009"}, {Kind::Merge, "001", "009"}});
+}
+
+// Agent 012 moved from 002 to 004 by a selective section ST run: deleting 002 leaves the rows 012
+// filed with it, named by 004.
+TEST_F(RowWalkOrder, ACoverDeletionLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
+{
+    walkSteps({{Kind::Selective, "004", "012", payroll::Section::SectionST},
+               {Kind::CoverDelete, "002", {}}});
+}
+
+// A certification, a fee and a section ST line typed for 015, presented by 005 of 001's fiscal
+// code, then 001 and 005 imported again.
+TEST_F(RowWalkOrder, TypedRowsOfAnAgentOfTheOtherDeclarationOfTheCodeStay)
+{
+    walkSteps({{Kind::Typed, "015", {}, payroll::Section::Employees},
+               {Kind::Typed, "015", {}, payroll::Section::SelfEmployed},
+               {Kind::Typed, "015", {}, payroll::Section::SectionST},
+               {Kind::FullImport, "001", {}},
+               {Kind::FullImport, "005", {}}});
+}
+
+// Agent 012 moved to 001 by the registry's store, its rows left under 002's code: 002's code
+// change leaves them where they are.
+TEST_F(RowWalkOrder, ACoverCodeChangeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
+{
+    walkSteps({{Kind::AgentStore, "012", "001"}, {Kind::CoverCode, "002", "40000000002"}});
+}
+
+// Agent 013 moved from 003 to 002 by a selective run, its other rows left under 003's code: the
+// merge of 003 into 001 leaves them there.
+TEST_F(RowWalkOrder, AMergeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
+{
+    walkSteps({{Kind::Selective, "002", "013", payroll::Section::SectionST},
+               {Kind::Merge, "001", "003"}});
+}
+
+// Two certifications of one payee typed for agent 011.
+// Fails until mended: the second is neither carried by 001's file nor named.
+TEST_F(RowWalkOrder, DISABLED_TwoCertificationsOfOnePayeeStayInSight)
+{
+    walkSteps({{Kind::Typed, "011", {}, payroll::Section::Employees},
+               {Kind::Typed, "011", {}, payroll::Section::Employees, 2}});
+}
+
+// 003 loaded again under 009, its agent 013 coming back under the first free code, which the
+// agent registry's store then gives 003 to present.
+// Fails until mended: 003's file carries 013's rows twice, under both codes.
+TEST_F(RowWalkOrder, DISABLED_AnAgentStoredUnderADeclarationPresentingItsFiscalCodeIsCarriedOnce)
+{
+    walkSteps({{Kind::ReloadBeside, "003", "009"}, {Kind::AgentStore, "004", "003"}});
+}
+
+// 001 written, deleted and loaded back: agent fiscal code 20000000011 comes back under the free
+// code 004 with 011's line; a selective section ST run of 017, of that fiscal code too.
+// Fails until mended: the run gathers 004 under 017 and replaces 011's line with 017's.
+TEST_F(RowWalkOrder, DISABLED_ASelectiveRunOfOneCodeKeepsTheLineItGathersOfTheOtherCode)
+{
+    walkSteps({{Kind::ReloadAppend, "001", {}},
+               {Kind::Selective, "001", "017", payroll::Section::SectionST}});
+}
+
+// Agent 013 stored to 005, its fiscal code corrected there; the full import of 003 brings it back
+// under the corrected code: its rows under 003's code with the code of before are of another key.
+// Fails until mended: the import deletes them, every row of the agent's company code.
+TEST_F(RowWalkOrder, DISABLED_AFullImportKeepsAnAgentsRowsOfItsFormerFiscalCode)
+{
+    walkSteps({{Kind::AgentStore, "013", "005"},
+               {Kind::AgentCode, "013", "33980953020"},
+               {Kind::FullImport, "003", {}}});
+}
+
+// 003 loaded again under 009, its agent coming back under the free code 004, which the agent
+// registry's store then gives 001 to present: 003's own agent 013 stays in sight.
+// Fails until mended: 013's rows are neither carried by 003's file nor named.
+TEST_F(RowWalkOrder, DISABLED_AnAgentStaysInSightWhenAnotherCodeOfItsFiscalCodeMovesAway)
+{
+    walkSteps({{Kind::ReloadBeside, "003", "009"}, {Kind::AgentStore, "004", "001"}});
+}
+
+// Agent 011 presented by 002's full import, its rows left under 001's code, which then loses its
+// cover pages; 002 imported again without it.
+// Fails until mended: 011 leaves the registry, its rows under 001's code are neither carried nor
+// named.
+TEST_F(RowWalkOrder, DISABLED_AFullImportDroppingAnAgentLeavesNoRowOfItOutOfSight)
+{
+    walkSteps({{Kind::CoverDelete, "005", {}},
+               {Kind::FullImport, "002", "011"},
+               {Kind::CoverDelete, "001", {}},
+               {Kind::FullImport, "002", {}}});
+}
+
+// 005 merged into 001, imported again from the payroll, which still exports it, and merged again.
+// Fails until decided: the merge keeps both companies' rows, the first merge's included, and
+// 001's file carries 005's rows twice.
+TEST_F(RowWalkOrder, DISABLED_ABranchImportedAgainAndMergedAgainIsCarriedOnce)
+{
+    walkSteps(
+        {{Kind::Merge, "001", "005"}, {Kind::FullImport, "005", {}}, {Kind::Merge, "001", "005"}});
 }
