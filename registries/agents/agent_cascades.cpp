@@ -76,4 +76,25 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     transaction.commit();
 }
 
+QString presentedTwiceMessage(db::Database &database, const QString &agentCode,
+                              const QString &agentFiscalCode, const QString &presentingCode)
+{
+    // An agent no company presents is walked by no declaration's file.
+    if (vb::Trim(presentingCode).isEmpty())
+        return {};
+    const QString presenting = companyKey(presentingCode);
+    const QString fiscal = vb::Trim(fiscalKey(agentFiscalCode));
+    const QString other =
+        database
+            .scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE TRIM(CFS) = ? AND "
+                                   "ASOST_10 = ? AND CODAZI <> ? ORDER BY CODAZI"),
+                    {fiscal, presenting, companyKey(agentCode)})
+            .toString();
+    if (other.isEmpty())
+        return {};
+    return QStringLiteral("Attenzione !!! Il sostituto con codice fiscale %1 e' gia' presentato "
+                          "dalla ditta %2 con il codice ditta %3")
+        .arg(fiscal, presenting, vb::Trim(other));
+}
+
 } // namespace registries

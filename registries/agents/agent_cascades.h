@@ -22,4 +22,11 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
 // of the declaration that presents it from the rows left. One transaction, as above.
 void deleteAgent(db::Database &database, const QString &companyCode, const QString &fiscalCode);
 
+// The refusal of storing an agent (company code and fiscal code) as presented by a company
+// code that already presents another registry row of the same agent fiscal code: the
+// declaration's file would carry that agent's rows once under each company code. The message to
+// show, empty when the store may go on.
+QString presentedTwiceMessage(db::Database &database, const QString &agentCode,
+                              const QString &agentFiscalCode, const QString &presentingCode);
+
 } // namespace registries

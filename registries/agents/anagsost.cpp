@@ -561,6 +561,17 @@ void ANAGSOST::CONTROLLOCAMPI()
                vbCritical + vbOKOnly, caption());
         return;
     }
+    // One declaration presenting one agent fiscal code under two company codes would carry the
+    // agent's rows twice in its file. The box takes its code from the look-up alone: marked, as
+    // a missing linked company is, for the look-up to choose again.
+    if (const QString twice = presentedTwiceMessage(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO,
+                                                    Text1(10)->text());
+        !twice.isEmpty()) {
+        setBlackOnYellow(Text1(10));
+        SWESITO = 1;
+        MsgBox(twice, vbCritical + vbOKOnly, caption());
+        return;
+    }
     if (empty(9))
         return fail(9, QStringLiteral("Inserire indirizzo di residenza o domicilio fiscale"));
     SWESITO = 0;

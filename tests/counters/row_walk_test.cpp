@@ -586,6 +586,17 @@ protected:
                 // What the agent registry's store writes: the presenting company, and the
                 // counters and marks of the declarations the agent leaves and joins.
                 const QString before = presenterOf(s.a);
+                // The store's own refusal first, for every row of the company code.
+                QString twice;
+                db::Recordset rows = DATABASE.openQuery(
+                    QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"),
+                    {s.a});
+                for (; !rows.eof() && twice.isEmpty(); rows.moveNext())
+                    twice = registries::presentedTwiceMessage(
+                        DATABASE, s.a, rows.text(QStringLiteral("CFS")), s.b);
+                rows.close();
+                if (!twice.isEmpty())
+                    return QStringLiteral("refused: ") + twice;
                 db::Transaction transaction(DATABASE);
                 DATABASE.execute(
                     QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ? WHERE CODAZI = ?"),
@@ -1077,10 +1088,23 @@ protected:
 
     // Every certification, fee and section ST line a file carries, each as slotKey: a
     // certification by its payee and income, a fee by its payee and gross amount, a section ST
-    // line by its amount withheld alone.
+    // line by its amount withheld alone. All certifications of one payee share the payee's
+    // module, whose income is that of the first alone: each further row of the module (quadro
+    // DB row 2, 3...) is carried as furtherKey of the payee.
     static QStringList carried(const QString &cfd, const QStringList &records)
     {
         static const QRegularExpression income(QStringLiteral("^DB\\d{3}001$"));
+        static const QRegularExpression furtherRow(QStringLiteral("^DB(\\d{3})[0-9A-Z]{3}$"));
+        QSet<QString> furtherRows; // module and row
+        for (const QString &r : records) {
+            if (!r.startsWith(u'G'))
+                continue;
+            for (const Slot &s : slotsOf(r))
+                if (const auto m = furtherRow.match(s.code);
+                    m.hasMatch() && m.captured(1).toInt() > 1)
+                    furtherRows.insert(field(r, 18, 8) + u'|' + m.captured(1) + u'|' +
+                                       furtherKey(cfd, field(r, 30, 16)));
+        }
         static const QRegularExpression feePayee(QStringLiteral("^AU\\d{3}001$"));
         static const QRegularExpression gross(QStringLiteral("^AU\\d{3}021$"));
         static const QRegularExpression withheld(QStringLiteral("^ST0(0[2-9]|1[0-3])002$"));
@@ -1101,7 +1125,16 @@ protected:
                     keys << slotKey(cfd, "E", {}, s.value);
             }
         }
+        for (const QString &row : furtherRows)
+            keys << row.section(u'|', 2);
+
         return keys;
+    }
+
+    // A further certification of a payee in a file: a row beyond the first of the payee's module.
+    static QString furtherKey(const QString &cfd, const QString &payee)
+    {
+        return cfd.trimmed() + QStringLiteral(" G ") + payee.trimmed() + QStringLiteral(" row");
     }
 
     // A row of the tables: as a file carries it (slotKey), as a run names it (declarant's fiscal
@@ -1109,6 +1142,7 @@ protected:
     struct TableRow
     {
         QString carried, named, codazi;
+        QString further; // a certification: as a further row of its payee's module
     };
     static QList<TableRow> tableRows()
     {
@@ -1132,7 +1166,8 @@ protected:
                 rows.append({slotKey(cfd, t.kind, stLine ? QString() : item,
                                      rs.text(QStringLiteral("AMOUNT"))),
                              cfd.trimmed() + u' ' + QLatin1String(t.kind) + u' ' + item.trimmed(),
-                             rs.text(QStringLiteral("CODAZI"))});
+                             rs.text(QStringLiteral("CODAZI")),
+                             *t.kind == 'G' ? furtherKey(cfd, item) : QString()});
             }
             rs.close();
         }
@@ -1177,8 +1212,10 @@ protected:
             const Run run = runOf(d);
             const QStringList keys = carried(d.cfd, run.records);
             Tally once;
+            // The rows of a payee's module are carried once each as they are: a payee's module
+            // twice shows by its income twice.
             for (const QString &k : keys)
-                if (++once[k] == 2 && checking('a'))
+                if (!k.endsWith(QLatin1String(" row")) && ++once[k] == 2 && checking('a'))
                     found << QStringLiteral("(a) %1: twice in its file: %2").arg(who, k);
             for (const QString &k : keys)
                 ++inFiles[k];
@@ -1237,6 +1274,14 @@ protected:
                     --file->second;
                     continue;
                 }
+                // A further certification of a payee is carried by a further row of the payee's
+                // module, whose income is the first certification's.
+                if (!row.further.isEmpty())
+                    if (auto more = inFiles.find(row.further);
+                        more != inFiles.end() && more->second > 0) {
+                        --more->second;
+                        continue;
+                    }
                 auto name = named.find(row.named + u'|' + row.codazi);
                 if (name != named.end() && name->second > 0) {
                     --name->second;
@@ -1958,8 +2003,7 @@ TEST_F(RowWalkOrder, AMergeLeavesTheRowsOfAnAgentAnotherDeclarationPresents)
 }
 
 // Two certifications of one payee typed for agent 011.
-// Fails until mended: the second is neither carried by 001's file nor named.
-TEST_F(RowWalkOrder, DISABLED_TwoCertificationsOfOnePayeeStayInSight)
+TEST_F(RowWalkOrder, TwoCertificationsOfOnePayeeStayInSight)
 {
     walkSteps({{Kind::Typed, "011", {}, payroll::Section::Employees},
                {Kind::Typed, "011", {}, payroll::Section::Employees, 2}});
@@ -1967,8 +2011,7 @@ TEST_F(RowWalkOrder, DISABLED_TwoCertificationsOfOnePayeeStayInSight)
 
 // 003 loaded again under 009, its agent 013 coming back under the first free code, which the
 // agent registry's store then gives 003 to present.
-// Fails until mended: 003's file carries 013's rows twice, under both codes.
-TEST_F(RowWalkOrder, DISABLED_AnAgentStoredUnderADeclarationPresentingItsFiscalCodeIsCarriedOnce)
+TEST_F(RowWalkOrder, AnAgentStoredUnderADeclarationPresentingItsFiscalCodeIsCarriedOnce)
 {
     walkSteps({{Kind::ReloadBeside, "003", "009"}, {Kind::AgentStore, "004", "003"}});
 }

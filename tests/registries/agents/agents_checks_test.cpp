@@ -297,5 +297,45 @@ TEST_F(AgentInsertionTest, ALinkedCodeBoxEnteredAndLeftEmptyReadsZero)
     EXPECT_TRUE(entry(QStringLiteral("TextAZICOL"))->hasFocus());
 }
 
+// A second registry row of GAMMA's fiscal code, under 021 presented by 001: 002, which presents
+// 020, may not present it too (its file would carry GAMMA's rows once under each code).
+TEST_F(AgentsTest, AnAgentIsNotPresentedByACompanyPresentingItsFiscalCodeUnderAnotherCode)
+{
+    seedOffice();
+    office->openYearDatabase();
+    AgentRow second = agentGamma;
+    second.code = QStringLiteral("021");
+    second.fields[10] = QStringLiteral("001");
+    addAgent(second);
+    CHIUDIDATABASE();
+    open();
+    const auto before = snapshot();
+    openAgent(QStringLiteral("021"));
+    box(1)->setFocus();
+    box(10)->setText(QStringLiteral("002"));
+    SWVARIAZ = 1;
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Attenzione !!! Il sostituto con codice fiscale 00000010215 e' gia' "
+                             "presentato dalla ditta 002 con il codice ditta 020"));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_EQ(office->dialogs.last().title, agentsCaption);
+    EXPECT_EQ(SWESITO, 1);
+    for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ(isBlackOnYellow(box(n)), n == 10) << n;
+    EXPECT_EQ(box(10)->text(), QStringLiteral("002"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(stored(QStringLiteral("021")).at(QStringLiteral("ASOST_10")), QStringLiteral("001"));
+
+    // Its own company code, or a company presenting no other row of it, is no refusal.
+    box(10)->setText(QStringLiteral("001"));
+    office->dialogs.clear();
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("021")).at(QStringLiteral("ASOST_10")), QStringLiteral("001"));
+}
+
 } // namespace
 } // namespace txtest
