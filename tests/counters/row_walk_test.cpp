@@ -38,6 +38,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
@@ -1200,6 +1201,58 @@ protected:
         return {};
     }
 
+    // The rows (their indexes) that nothing shows: each row takes one value its declarant's files
+    // carry (its own, or for a certification a further row of its payee's module) or one line a
+    // run names it by, each value and line shown by one row alone. Rows alike in what they show
+    // (a row and its copy under another company code, of one payee and amount) may each be
+    // shown by the other's value or line: the rows are matched so that as many as can be are in
+    // sight, whatever order the tables give them in.
+    static QList<int> outOfSight(const QList<TableRow> &rows, const Tally &inFiles,
+                                 const std::map<QString, int> &named)
+    {
+        std::map<QString, int> room; // what shows a row, and how many rows it shows
+        for (const auto &[key, n] : inFiles)
+            room[u'f' + key] = n;
+        for (const auto &[key, n] : named)
+            room[u'n' + key] = n;
+        std::vector<QStringList> options(size_t(rows.size()));
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const TableRow &row = rows.at(i);
+            options[size_t(i)] << u'f' + row.carried;
+            if (!row.further.isEmpty())
+                options[size_t(i)] << u'f' + row.further;
+            options[size_t(i)] << u'n' + row.named + u'|' + row.codazi;
+        }
+        std::map<QString, std::vector<int>> shownBy;
+        // Kuhn's augmenting paths: a row takes a value with room left, or one whose rows can move.
+        const std::function<bool(int, QSet<QString> &)> place = [&](int r, QSet<QString> &seen) {
+            for (const QString &key : options[size_t(r)]) {
+                const auto free = room.find(key);
+                if (free == room.end() || free->second <= 0 || seen.contains(key))
+                    continue;
+                seen.insert(key);
+                std::vector<int> &holders = shownBy[key];
+                if (int(holders.size()) < free->second) {
+                    holders.push_back(r);
+                    return true;
+                }
+                for (int &other : holders)
+                    if (const int moving = other; place(moving, seen)) {
+                        other = r;
+                        return true;
+                    }
+            }
+            return false;
+        };
+        QList<int> unseen;
+        for (int i = 0; i < int(rows.size()); ++i) {
+            QSet<QString> seen;
+            if (!place(i, seen))
+                unseen << i;
+        }
+        return unseen;
+    }
+
     // The faults the office shows now, one line each; `held` the rows the declarations held
     // before the step, `targeted` those the step may change.
     QStringList faults(const QMap<QString, QStringList> &held, const QStringList &targeted)
@@ -1267,29 +1320,12 @@ protected:
                                  {it.key().left(3), it.key().mid(4)})
                          .toBool())
                     found << QStringLiteral("(c) %1: gone by a step on another").arg(it.key());
-        if (checking('b'))
-            for (const TableRow &row : tableRows()) {
-                auto file = inFiles.find(row.carried);
-                if (file != inFiles.end() && file->second > 0) {
-                    --file->second;
-                    continue;
-                }
-                // A further certification of a payee is carried by a further row of the payee's
-                // module, whose income is the first certification's.
-                if (!row.further.isEmpty())
-                    if (auto more = inFiles.find(row.further);
-                        more != inFiles.end() && more->second > 0) {
-                        --more->second;
-                        continue;
-                    }
-                auto name = named.find(row.named + u'|' + row.codazi);
-                if (name != named.end() && name->second > 0) {
-                    --name->second;
-                    continue;
-                }
+        if (checking('b')) {
+            const QList<TableRow> rows = tableRows();
+            for (int i : outOfSight(rows, inFiles, named))
                 found << QStringLiteral("(b) out of sight: %1 under company %2")
-                             .arg(row.named, row.codazi);
-            }
+                             .arg(rows.at(i).named, rows.at(i).codazi);
+        }
         if (checking('e')) {
             QStringList lines;
             for (const Declaration &d : declarations())
@@ -2038,7 +2074,7 @@ TEST_F(RowWalkOrder, DISABLED_AFullImportKeepsAnAgentsRowsOfItsFormerFiscalCode)
 // 003 loaded again under 009, its agent coming back under the free code 004, which the agent
 // registry's store then gives 001 to present: 003's own agent 013 stays in sight.
 // Fails until mended: 013's rows are neither carried by 003's file nor named.
-TEST_F(RowWalkOrder, DISABLED_AnAgentStaysInSightWhenAnotherCodeOfItsFiscalCodeMovesAway)
+TEST_F(RowWalkOrder, AnAgentStaysInSightWhenAnotherCodeOfItsFiscalCodeMovesAway)
 {
     walkSteps({{Kind::ReloadBeside, "003", "009"}, {Kind::AgentStore, "004", "001"}});
 }
