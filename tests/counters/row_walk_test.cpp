@@ -1865,6 +1865,32 @@ TEST_F(RowWalk, TheRuleSeesARowLostFromTheDeclarationTheStepWorksOn)
         << found.first().toStdString();
 }
 
+// Check (b) gives each value and line to one row, matched so that no row is out of sight that
+// another order could show: an agent's row and its copy under another code alike in payee and
+// amount, the file carrying one and a run naming the copy, in either order of the tables; a
+// further certification shown by its row of the payee's module. A value or line too few leaves
+// one row out of sight.
+TEST_F(RowWalk, TheSightCheckShowsRowsAlikeWhateverTheirOrder)
+{
+    const TableRow copy{QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("004"), {}};
+    const TableRow own{QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("013"), {}};
+    const Tally carriedOnce{{QStringLiteral("K"), 1}};
+    const std::map<QString, int> copyNamed{{QStringLiteral("N|004"), 1}};
+    EXPECT_EQ(outOfSight({copy, own}, carriedOnce, copyNamed), QList<int>());
+    EXPECT_EQ(outOfSight({own, copy}, carriedOnce, copyNamed), QList<int>());
+    EXPECT_EQ(outOfSight({copy, own}, carriedOnce, {}).size(), 1);
+    EXPECT_EQ(outOfSight({copy, own}, {}, copyNamed), QList<int>{1});
+
+    const TableRow first{QStringLiteral("A"), QStringLiteral("P"), QStringLiteral("011"),
+                         QStringLiteral("P row")};
+    const TableRow further{QStringLiteral("B"), QStringLiteral("P"), QStringLiteral("011"),
+                           QStringLiteral("P row")};
+    EXPECT_EQ(outOfSight({further, first}, {{QStringLiteral("A"), 1}, {QStringLiteral("P row"), 1}},
+                         {}),
+              QList<int>());
+    EXPECT_EQ(outOfSight({first, further}, {{QStringLiteral("A"), 1}}, {}), QList<int>{1});
+}
+
 } // namespace
 
 // Orders the walk found failing, each on its own.
