@@ -1974,18 +1974,18 @@ TEST_F(RowWalkOrder, DISABLED_AnAgentStoredUnderADeclarationPresentingItsFiscalC
 }
 
 // 001 written, deleted and loaded back: agent fiscal code 20000000011 comes back under the free
-// code 004 with 011's line; a selective section ST run of 017, of that fiscal code too.
-// Fails until mended: the run gathers 004 under 017 and replaces 011's line with 017's.
-TEST_F(RowWalkOrder, DISABLED_ASelectiveRunOfOneCodeKeepsTheLineItGathersOfTheOtherCode)
+// code 004 with 011's line; a selective section ST run of 017, of that fiscal code too, replaces
+// under 004 only the period it brings again.
+TEST_F(RowWalkOrder, ASelectiveRunOfOneCodeKeepsTheLineOfTheOtherCodeUnderAReloadsCode)
 {
     walkSteps({{Kind::ReloadAppend, "001", {}},
                {Kind::Selective, "001", "017", payroll::Section::SectionST}});
 }
 
 // Agent 013 stored to 005, its fiscal code corrected there; the full import of 003 brings it back
-// under the corrected code: its rows under 003's code with the code of before are of another key.
-// Fails until mended: the import deletes them, every row of the agent's company code.
-TEST_F(RowWalkOrder, DISABLED_AFullImportKeepsAnAgentsRowsOfItsFormerFiscalCode)
+// under the corrected code: its rows under 003's code with the code of before are of another key,
+// and stay.
+TEST_F(RowWalkOrder, AFullImportKeepsAnAgentsRowsOfItsFormerFiscalCode)
 {
     walkSteps({{Kind::AgentStore, "013", "005"},
                {Kind::AgentCode, "013", "33980953020"},
