@@ -262,14 +262,15 @@ QStringList cfsOfRows(db::Database &database, const QString &codazi, const QStri
 }
 
 // What tells one row of a table from another in the telematic file, for the tables that have a
-// row of their own there: an employee certification's agent and payee (its amounts may come back
-// from a file in other columns than they were typed in), a fee's agent, payee and gross amount, a
-// section ST line's agent, period and amount withheld.
+// row of their own there: an employee certification's agent, payee and income, a fee's agent,
+// payee and gross amount, a section ST line's agent, period and amount withheld, amounts in whole
+// units as the file writes them. The file carries a payee's income on its first certification
+// alone, so a further certification of the same payee is told by its agent and payee.
 const char *identity(const Table &table)
 {
     const QString name = tableName(table);
     if (name == QLatin1String("QUADROLDIP1"))
-        return "CFS, CFP";
+        return "CFS, CFP, LDIP1_1";
     if (name == QLatin1String("QUADROLAUT"))
         return "CFS, CFP, LAUT_4";
     if (name == QLatin1String("QUADROST"))
@@ -288,14 +289,29 @@ QStringList rowTexts(db::Database &database, const Table &table, const QString &
         sql += QStringLiteral(" AND CFS = ?");
         params << cfs;
     }
+    sql += QStringLiteral(" ORDER BY CFS, %1, SEQ").arg(table.item);
+    const bool incomeOnFirst = tableName(table) == QLatin1String("QUADROLDIP1");
     QStringList texts;
+    QString previousPayee;
     db::Recordset rows = database.openQuery(sql, params);
     const QStringList fields = rows.fieldNames();
     for (; !rows.eof(); rows.moveNext()) {
         QStringList values;
-        for (const QString &field : fields) {
-            const QVariant v = rows.value(field);
-            values << (v.isNull() ? QString() : v.toString().trimmed().toUpper());
+        for (int k = 0; k < fields.size(); ++k) {
+            const QVariant v = rows.value(fields[k]);
+            if (k == fields.size() - 1) {
+                bool number = false;
+                const double amount = v.toString().replace(u',', u'.').toDouble(&number);
+                values << (number ? QString::number(qRound64(amount)) : QString());
+            } else {
+                values << (v.isNull() ? QString() : v.toString().trimmed().toUpper());
+            }
+        }
+        if (incomeOnFirst) {
+            const QString payee = values[0] + QChar(0x1f) + values[1];
+            if (payee == previousPayee)
+                values.last().clear();
+            previousPayee = payee;
         }
         texts << values.join(QChar(0x1f));
     }
@@ -334,33 +350,30 @@ bool isCopyOf(db::Database &database, const QString &branchCodazi, const QString
         if (!within(branchRows, rowTexts(database, t, codazi, cfd, QString())))
             return false;
     }
-    // Each of its agents is one the declaration presents by the same fiscal code, with rows alike.
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {branchCodazi});
-    QList<QPair<QString, QString>> branchAgents;
-    for (; !agents.eof(); agents.moveNext())
-        branchAgents.append(
-            {agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
-    agents.close();
-    for (const auto &[agentCode, agentCfs] : std::as_const(branchAgents)) {
-        const QVariant twin = database.scalar(
-            QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CFS = ? AND "
-                           "CODAZI <> ? ORDER BY CODAZI"),
-            {codazi, agentCfs, agentCode});
-        if (!twin.isValid() || twin.isNull())
-            return false;
-        for (const Table &t : TABLES) {
-            if (!identity(t))
-                continue;
-            const QStringList rows = rowTexts(database, t, agentCode, cfd, agentCfs);
-            if (rows.isEmpty())
-                continue;
-            anyRow = true;
-            if (!within(rows, rowTexts(database, t, twin.toString(), cfd, agentCfs)))
-                return false;
-        }
-    }
     return anyRow;
+}
+
+QString copiedAgent(db::Database &database, const QString &agentCode, const QString &agentCfs,
+                    const QString &codazi, const QString &cfd)
+{
+    db::Recordset twins = database.openQuery(
+        QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CFS = ? AND "
+                       "CODAZI <> ? ORDER BY CODAZI"),
+        {codazi, agentCfs, agentCode});
+    QStringList codes;
+    for (; !twins.eof(); twins.moveNext())
+        codes << twins.text(QStringLiteral("CODAZI"));
+    twins.close();
+    for (const QString &twin : std::as_const(codes)) {
+        bool alike = true;
+        for (const Table &t : TABLES)
+            if (identity(t) && !within(rowTexts(database, t, agentCode, cfd, agentCfs),
+                                       rowTexts(database, t, twin, cfd, agentCfs)))
+                alike = false;
+        if (alike)
+            return twin;
+    }
+    return {};
 }
 
 void mergeBranchRows(db::Database &database, const QString &branchCodazi, const QString &branchCfd,

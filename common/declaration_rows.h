@@ -121,13 +121,19 @@ void foldAgent(db::Database &database, const QString &fromCode, const QString &t
                const QString &cfd, const QString &cfs);
 
 // Whether the declaration branchCodazi is a copy of the declaration codazi, both of fiscal code
-// cfd (a file loaded again under a free company code beside the declaration it was written from):
-// it has rows, each alike to one of the other's in what tells them apart in the telematic file
-// (the agent and payee of a certification, the payee and gross amount of a fee, the period and
-// amount withheld of a section ST line), and each agent it presents the other presents by the
-// same fiscal code, with rows alike. Two companies merged that are no copy keep every row.
+// cfd (a file loaded again under a free company code beside the declaration it was written from,
+// or a branch imported again after its merge): it has rows of its own, each alike to one of the
+// other's own rows in what the telematic file carries of it (the agent, payee and income of a
+// certification, the income on a payee's first certification alone; the payee and gross amount
+// of a fee; the period and amount withheld of a section ST line). Two companies merged that are
+// no copy keep every row.
 bool isCopyOf(db::Database &database, const QString &branchCodazi, const QString &codazi,
               const QString &cfd);
+// The company code under which the declaration codazi presents an agent of fiscal code agentCfs
+// whose rows under cfd hold each of agentCode's alike (as isCopyOf tells them): the agent
+// agentCode is then a copy of it. Empty when there is none.
+QString copiedAgent(db::Database &database, const QString &agentCode, const QString &agentCfs,
+                    const QString &codazi, const QString &cfd);
 
 // Merges the branch (branchCodazi, branchCfd) into the absorbing declaration (codazi, cfd), for
 // every table but section SX: the branch's own rows become the absorbing declarant's (company

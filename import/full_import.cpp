@@ -320,6 +320,11 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     for (const QString &agentCode : std::as_const(agentCodes))
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agentCode});
     deleteCompanyRows(agentCodes, cfd);
+    // An agent the export no longer presents leaves the registry with the declaration's agents:
+    // its rows under a fiscal code no cover page has would then be reached and named by nobody.
+    for (const QString &agentCode : std::as_const(agentCodes))
+        if (!exported.contains(agentCode))
+            declrows::deleteUnderNoCoverPage(database, agentCode);
     // An agent the export presents by this declaration may stand in the registry under another
     // one, having been moved there by a selective run, or presented by another declaration of
     // this fiscal code: its rows under this code are that declaration's or were typed since, and

@@ -1373,7 +1373,9 @@ protected:
         // What a telematic file carries of the row, which a copy loaded from the file has alike:
         // the agent, what names the row and its amount in whole units (for the first table of a
         // certification, the fees and section ST); empty for the others.
-        QString carried() const
+        // A further certification of a payee is carried without its income, which the file
+        // writes on the payee's first certification alone.
+        QString carried(bool firstOfPayee = true) const
         {
             const char *amount = table == QLatin1String("QUADROLDIP1") ? "LDIP1_1"
                                  : family() == 'H'                     ? "LAUT_4"
@@ -1382,7 +1384,9 @@ protected:
             if (!amount)
                 return {};
             return table + u'|' + cfs() + u'|' + item() + u'|' +
-                   QString::number(qRound64(QString(at(amount)).replace(u',', u'.').toDouble()));
+                   (firstOfPayee ? QString::number(
+                                       qRound64(QString(at(amount)).replace(u',', u'.').toDouble()))
+                                 : QString());
         }
         // The row as it would read with `changed` columns rewritten, SEQ left out.
         QString content(const QMap<QString, QString> &changed = {}) const
@@ -1441,7 +1445,8 @@ protected:
         QMap<QString, QString> broughtAgents; // agent code -> fiscal code, of what it brings
         QString cfd, branchCfd, agentCfs, corrected;
         QStringList presentingCfds;
-        bool copy = false; // the branch of a merge is a copy of the absorbing declaration
+        bool copy = false;        // the branch of a merge is a copy of the absorbing declaration
+        QStringList copiedAgents; // the copy's agents the absorbing one presents alike
 
         QString presenter(const QString &code) const
         {
@@ -1591,18 +1596,58 @@ protected:
                 if (r.cfd() == f.branchCfd && r.codazi() != s.b && f.presenter(r.codazi()) == s.b &&
                     r.family() != 'F')
                     f.brought.append({r.codazi(), f.cfd, r.cfs(), r.family(), r.item()});
-            // A copy: one fiscal code, and each row of the branch, as a file carries it, one of
-            // the absorbing declaration's.
+            // A copy: one fiscal code, and each of the branch's own rows, as a file carries it,
+            // one of the absorbing declaration's own; then each of its agents whose rows are alike
+            // to those of an agent of the same fiscal code the absorbing declaration presents.
             if (f.cfd == f.branchCfd) {
-                QHash<QString, int> absorbing;
+                QHash<QString, qint64> firstSeq;
+                const auto payeeKey = [](const Row &r) {
+                    return r.codazi() + u'|' + r.cfd() + u'|' + r.cfs() + u'|' + r.item();
+                };
                 for (const Row &r : before)
-                    if (r.cfd() == f.cfd && f.reachedBy(r, s.a))
-                        ++absorbing[r.carried()];
-                f.copy = true;
-                for (const Row &r : before)
-                    if (r.cfd() == f.cfd && f.reachedBy(r, s.b) && !r.carried().isEmpty() &&
-                        absorbing[r.carried()]-- <= 0)
-                        f.copy = false;
+                    if (r.table == QLatin1String("QUADROLDIP1")) {
+                        const qint64 seq = r.at("SEQ").toLongLong();
+                        auto it = firstSeq.find(payeeKey(r));
+                        if (it == firstSeq.end() || seq < *it)
+                            firstSeq[payeeKey(r)] = seq;
+                    }
+                const auto carried = [&](const Row &r) {
+                    return r.carried(r.table != QLatin1String("QUADROLDIP1") ||
+                                     firstSeq.value(payeeKey(r)) == r.at("SEQ").toLongLong());
+                };
+                // Whether each carried row of `part` has one alike among those of `whole`.
+                const auto within = [&](const auto &part, const auto &whole) {
+                    QHash<QString, int> left;
+                    for (const Row &r : before)
+                        if (r.cfd() == f.cfd && whole(r))
+                            ++left[carried(r)];
+                    bool any = false;
+                    for (const Row &r : before)
+                        if (r.cfd() == f.cfd && part(r) && !carried(r).isEmpty()) {
+                            any = true;
+                            if (left[carried(r)]-- <= 0)
+                                return std::pair{any, false};
+                        }
+                    return std::pair{any, true};
+                };
+                const auto [own, alike] = within([&](const Row &r) { return r.codazi() == s.b; },
+                                                 [&](const Row &r) { return r.codazi() == s.a; });
+                f.copy = own && alike;
+                for (const QStringList &a : f.registry) {
+                    if (!f.copy || a[2] != s.b || a[0] == s.b)
+                        continue;
+                    for (const QStringList &twin : f.registry)
+                        if (twin[2] == s.a && twin[1] == a[1] && twin[0] != a[0] &&
+                            within(
+                                [&](const Row &r) { return r.codazi() == a[0] && r.cfs() == a[1]; },
+                                [&](const Row &r) {
+                                    return r.codazi() == twin[0] && r.cfs() == a[1];
+                                })
+                                .second) {
+                            f.copiedAgents << a[0] + u'|' + a[1];
+                            break;
+                        }
+                }
             }
             break;
         }
@@ -1629,6 +1674,11 @@ protected:
             if (r.codazi() == s.a && (r.cfd() == f.cfd || !f.coversOf(r.cfd())))
                 return goes();
             if (r.cfd() == f.cfd && f.presenter(r.codazi()) == s.a)
+                return goes();
+            // An agent the export no longer presents leaves the registry, and its rows under a
+            // fiscal code no cover page has, which nobody would reach or name, with it.
+            if (f.presenter(r.codazi()) == s.a && !f.coversOf(r.cfd()) &&
+                !f.broughtCodes.contains(r.codazi()))
                 return goes();
             return imported(r, {s.a});
         case Kind::Selective:
@@ -1676,9 +1726,11 @@ protected:
             if (r.family() == 'F' && ((r.codazi() == s.a && r.cfd() == into) ||
                                       (r.codazi() == s.b && r.cfd() == f.branchCfd)))
                 return goes(); // section SX is folded into the absorbing declaration's
+            // What a copy holds that the absorbing declaration holds already goes.
+            if (f.copy && r.cfd() == f.branchCfd &&
+                (r.codazi() == s.b || f.copiedAgents.contains(r.codazi() + u'|' + r.cfs())))
+                return goes();
             if (r.cfd() == f.branchCfd && f.reachedBy(r, s.b)) {
-                if (f.copy)
-                    return goes();
                 if (r.codazi() == s.b)
                     return moves({{QStringLiteral("CODAZI"), s.a},
                                   {QStringLiteral("CFD"), into},
@@ -2079,18 +2131,18 @@ TEST_F(RowWalkOrder, AnAgentStoredUnderADeclarationPresentingItsFiscalCodeIsCarr
 }
 
 // 001 written, deleted and loaded back: agent fiscal code 20000000011 comes back under the free
-// code 004 with 011's line; a selective section ST run of 017, of that fiscal code too.
-// Fails until mended: the run gathers 004 under 017 and replaces 011's line with 017's.
-TEST_F(RowWalkOrder, DISABLED_ASelectiveRunOfOneCodeKeepsTheLineItGathersOfTheOtherCode)
+// code 004 with 011's line; a selective section ST run of 017, of that fiscal code too, replaces
+// under 004 only the period it brings again.
+TEST_F(RowWalkOrder, ASelectiveRunOfOneCodeKeepsTheLineOfTheOtherCodeUnderAReloadsCode)
 {
     walkSteps({{Kind::ReloadAppend, "001", {}},
                {Kind::Selective, "001", "017", payroll::Section::SectionST}});
 }
 
 // Agent 013 stored to 005, its fiscal code corrected there; the full import of 003 brings it back
-// under the corrected code: its rows under 003's code with the code of before are of another key.
-// Fails until mended: the import deletes them, every row of the agent's company code.
-TEST_F(RowWalkOrder, DISABLED_AFullImportKeepsAnAgentsRowsOfItsFormerFiscalCode)
+// under the corrected code: its rows under 003's code with the code of before are of another key,
+// and stay.
+TEST_F(RowWalkOrder, AFullImportKeepsAnAgentsRowsOfItsFormerFiscalCode)
 {
     walkSteps({{Kind::AgentStore, "013", "005"},
                {Kind::AgentCode, "013", "33980953020"},
@@ -2106,10 +2158,9 @@ TEST_F(RowWalkOrder, AnAgentStaysInSightWhenAnotherCodeOfItsFiscalCodeMovesAway)
 }
 
 // Agent 011 presented by 002's full import, its rows left under 001's code, which then loses its
-// cover pages; 002 imported again without it.
-// Fails until mended: 011 leaves the registry, its rows under 001's code are neither carried nor
-// named.
-TEST_F(RowWalkOrder, DISABLED_AFullImportDroppingAnAgentLeavesNoRowOfItOutOfSight)
+// cover pages; 002 imported again without it: 011 leaves the registry, and its rows under 001's
+// code, which nobody would reach or name, with it.
+TEST_F(RowWalkOrder, AFullImportDroppingAnAgentLeavesNoRowOfItOutOfSight)
 {
     walkSteps({{Kind::CoverDelete, "005", {}},
                {Kind::FullImport, "002", "011"},
@@ -2117,10 +2168,9 @@ TEST_F(RowWalkOrder, DISABLED_AFullImportDroppingAnAgentLeavesNoRowOfItOutOfSigh
                {Kind::FullImport, "002", {}}});
 }
 
-// 005 merged into 001, imported again from the payroll, which still exports it, and merged again.
-// Fails until decided: the merge keeps both companies' rows, the first merge's included, and
-// 001's file carries 005's rows twice.
-TEST_F(RowWalkOrder, DISABLED_ABranchImportedAgainAndMergedAgainIsCarriedOnce)
+// 005 merged into 001, imported again from the payroll, which still exports it, and merged again:
+// its own rows are a copy of those the first merge gave 001, and go.
+TEST_F(RowWalkOrder, ABranchImportedAgainAndMergedAgainIsCarriedOnce)
 {
     walkSteps(
         {{Kind::Merge, "001", "005"}, {Kind::FullImport, "005", {}}, {Kind::Merge, "001", "005"}});

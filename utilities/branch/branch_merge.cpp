@@ -238,15 +238,41 @@ bool sameFiscalCode(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Takes a copy of the absorbing declaration away with its agents, their rows and payees.
-void dropCopy(db::Database &database, const CompanyKey &copy)
+// What a copy of the absorbing declaration holds that the declaration holds already: its own rows,
+// section SX and payees, and the agents it presents that the declaration presents by the same
+// fiscal code under another code with rows alike, with their rows and payees. Its other agents
+// then merge as any branch's do.
+void dropCopy(db::Database &database, const CompanyKey &copy, const CompanyKey &absorbing)
 {
-    for (const QString &company : declrows::companyCodes(database, copy.codazi))
-        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {company});
-    declrows::deleteHeld(database, copy.codazi, copy.cfd);
-    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {copy.codazi});
-    database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-                     {copy.codazi, copy.cfd});
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CODAZI <> ?"),
+        {copy.codazi, copy.codazi});
+    QList<QPair<QString, QString>> copied;
+    for (; !agents.eof(); agents.moveNext()) {
+        const QString code = agents.text(QStringLiteral("CODAZI"));
+        const QString cfs = agents.text(QStringLiteral("CFS"));
+        if (!declrows::copiedAgent(database, code, cfs, absorbing.codazi, absorbing.cfd).isEmpty())
+            copied.append({code, cfs});
+    }
+    agents.close();
+    for (const auto &[code, cfs] : std::as_const(copied)) {
+        for (const declrows::Table &t : declrows::TABLES)
+            if (t.hasCfs)
+                database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
+                                                "CFS = ?")
+                                     .arg(declrows::tableName(t)),
+                                 {code, copy.cfd, cfs});
+        database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+                         {code, cfs});
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ? AND NOT EXISTS "
+                                        "(SELECT 1 FROM ANAGSOSTITUTI WHERE CODAZI = ?)"),
+                         {code, code});
+    }
+    for (const declrows::Table &t : declrows::TABLES)
+        database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
+                             .arg(declrows::tableName(t)),
+                         {copy.codazi, copy.cfd});
+    database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {copy.codazi});
 }
 
 } // namespace
@@ -260,14 +286,13 @@ void mergeBranches(db::Database &database, const CompanyKey &absorbing,
     db::Transaction transaction(database);
     totals.clear();
     for (const CompanyKey &branch : branches) {
-        // A file written from the absorbing declaration and loaded again under a free company code
-        // holds nothing the declaration lacks: merging it would give each of its rows twice, so it
-        // goes as its deletion would take it, its section SX added to nothing.
+        // A file written from the absorbing declaration and loaded again under a free company
+        // code, or a branch imported again after its merge, holds nothing of its own that the
+        // declaration lacks: merging it would give each of its rows twice. What it copies goes,
+        // its section SX added to nothing, and the merge goes on with the rest.
         if (sameFiscalCode(branch.cfd, absorbing.cfd) &&
-            declrows::isCopyOf(database, branch.codazi, absorbing.codazi, absorbing.cfd)) {
-            dropCopy(database, branch);
-            continue;
-        }
+            declrows::isCopyOf(database, branch.codazi, absorbing.codazi, absorbing.cfd))
+            dropCopy(database, branch, absorbing);
         // A payee the absorbing company already has stays under the branch's code; its
         // certifications move all the same and so belong to the absorbing company's payee.
         database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ? WHERE CODAZI = ? AND "
