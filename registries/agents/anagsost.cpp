@@ -564,8 +564,8 @@ void ANAGSOST::CONTROLLOCAMPI()
     // One declaration presenting one agent fiscal code under two company codes would carry the
     // agent's rows twice in its file. The box takes its code from the look-up alone: marked, as
     // a missing linked company is, for the look-up to choose again.
-    if (const QString twice = presentedTwiceMessage(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO,
-                                                    Text1(10)->text());
+    if (const QString twice =
+            presentedTwiceMessage(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO, Text1(10)->text());
         !twice.isEmpty()) {
         setBlackOnYellow(Text1(10));
         SWESITO = 1;

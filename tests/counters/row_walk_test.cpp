@@ -1937,9 +1937,9 @@ TEST_F(RowWalk, TheSightCheckShowsRowsAlikeWhateverTheirOrder)
                          QStringLiteral("P row")};
     const TableRow further{QStringLiteral("B"), QStringLiteral("P"), QStringLiteral("011"),
                            QStringLiteral("P row")};
-    EXPECT_EQ(outOfSight({further, first}, {{QStringLiteral("A"), 1}, {QStringLiteral("P row"), 1}},
-                         {}),
-              QList<int>());
+    EXPECT_EQ(
+        outOfSight({further, first}, {{QStringLiteral("A"), 1}, {QStringLiteral("P row"), 1}}, {}),
+        QList<int>());
     EXPECT_EQ(outOfSight({first, further}, {{QStringLiteral("A"), 1}}, {}), QList<int>{1});
 }
 
