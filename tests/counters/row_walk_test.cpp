@@ -1268,7 +1268,8 @@ protected:
             // The rows of a payee's module are carried once each as they are: a payee's module
             // twice shows by its income twice.
             for (const QString &k : keys)
-                if (!k.endsWith(QLatin1String(" row")) && ++once[k] == 2 && checking('a'))
+                if (!k.endsWith(QLatin1String(" row")) &&
+                    ++once[k] == 2 + keptTwice.value(k.section(u' ', 1)) && checking('a'))
                     found << QStringLiteral("(a) %1: twice in its file: %2").arg(who, k);
             for (const QString &k : keys)
                 ++inFiles[k];
@@ -1833,6 +1834,7 @@ protected:
             return false;
         readTyping();
         typedRows = 0;
+        keptTwice.clear();
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -1843,6 +1845,8 @@ protected:
             const QStringList targeted = targets(s);
             const QList<Row> before = checking('f') ? snapshot() : QList<Row>();
             prepare(s, before);
+            if (s.kind == Kind::Merge && !facts.copy)
+                keepBoth(s);
             const QString note = apply(s);
             openKeyedTables();
             done << s;
@@ -1870,6 +1874,29 @@ protected:
         return false;
     }
 
+    // A merge of two companies that is no copy keeps every row of both, two alike included: what
+    // both files carry alike the absorbing declaration's file may carry as often as the two did,
+    // from then on. Kept by what the file carries, without the declarant's fiscal code.
+    void keepBoth(const Step &merge)
+    {
+        QHash<QString, int> into, branch;
+        for (const Declaration &d : declarations()) {
+            QHash<QString, int> *tally = d.codazi == merge.a   ? &into
+                                         : d.codazi == merge.b ? &branch
+                                                               : nullptr;
+            if (!tally)
+                continue;
+            for (const QString &k : carried(d.cfd, runOf(d).records))
+                if (!k.endsWith(QLatin1String(" row")))
+                    ++(*tally)[k.section(u' ', 1)];
+        }
+        for (auto it = branch.cbegin(); it != branch.cend(); ++it)
+            if (into.contains(it.key()))
+                keptTwice[it.key()] += qMin(it.value(), into.value(it.key()));
+        openKeyedTables();
+    }
+
+    QHash<QString, int> keptTwice; // what a file may carry more than once, and how many more
     QString skipped;
     Clerk clerk;
 };
