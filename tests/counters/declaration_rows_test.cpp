@@ -68,26 +68,6 @@ void agent(const QString &code, const QString &cfs, const QString &presentedBy)
         {code, cfs, presentedBy});
 }
 
-// An employee certification (its four rows), a fee and a section ST line of (code, cfd, cfs).
-void rows(const QString &code, const QString &cfd, const QString &cfs)
-{
-    DATABASE.execute(
-        QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
-        {code, cfd, cfs, PAYEE});
-    const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT last_insert_rowid()"));
-    for (int part = 2; part <= 4; ++part)
-        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
-                                        "VALUES (?, ?, ?, ?, ?)")
-                             .arg(part),
-                         {code, cfd, cfs, PAYEE, seq});
-    DATABASE.execute(
-        QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES (?, ?, ?, ?)"),
-        {code, cfd, cfs, PAYEE});
-    DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES (?, ?, "
-                                    "?, '200701')"),
-                     {code, cfd, cfs});
-}
-
 // One employee certification (its four rows) of a payee, with an income of its own.
 void certification(const QString &code, const QString &cfd, const QString &cfs,
                    const QString &payee, double income)
@@ -115,6 +95,14 @@ void stLine(const QString &code, const QString &cfd, const QString &cfs, const Q
     DATABASE.execute(
         QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES (?, ?, ?, ?)"),
         {code, cfd, cfs, period});
+}
+
+// An employee certification (its four rows), a fee and a section ST line of (code, cfd, cfs).
+void rows(const QString &code, const QString &cfd, const QString &cfs)
+{
+    certification(code, cfd, cfs, PAYEE, 0);
+    fee(code, cfd, cfs, PAYEE);
+    stLine(code, cfd, cfs, QStringLiteral("200701"));
 }
 
 // The employee certifications of a payee under (code, cfd, cfs), as their incomes in order; the

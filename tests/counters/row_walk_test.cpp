@@ -744,22 +744,7 @@ protected:
     QString writeParts(const QStringList &lines, const PartChoices &parts)
     {
         QDir(office.root() + QStringLiteral("/invii")).removeRecursively();
-        openKeyedTables();
-        RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
-        RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
-        stage(parts, lines);
-        const QString folder = office.root() + QStringLiteral("/invii/");
-        QDir().mkpath(folder);
-        DIRDESTINAZIONE = folder;
-        MAXRECORD = 7892;
-        NUMEROFILECORRENTE = 1;
-        TIPOFORNITORE = QStringLiteral("01");
-        FileWriterContext context;
-        context.declarations = lines;
-        context.caption = QStringLiteral("txsend");
-        office.dialogs.answer(platform::vbOK);
-        EXPECT_TRUE(CREAFILEMOD770(context));
-        return folder + QStringLiteral("MOD77007.001");
+        return writeDeclarations(lines, parts);
     }
 
     // The declarations written to a telematic file by the run and loaded from it again, each

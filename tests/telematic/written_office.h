@@ -61,10 +61,16 @@ protected:
     // telematic file, staged in their order as the generation window stages them.
     QString writeDeclarations(const QStringList &declarations, int sendType = 1)
     {
+        return writeDeclarations(declarations, PartChoices{true, true, true, true, true, sendType});
+    }
+
+    // The same with the parts chosen.
+    QString writeDeclarations(const QStringList &declarations, const PartChoices &parts)
+    {
         openKeyedTables();
         RSANAFORNMAGNETICO = DATABASE.openTable(QStringLiteral("ANAFORNMAGNETICO"));
         RSANAFORNMAGNETICO.setIndex(QStringLiteral("CHIAVE"));
-        stage(PartChoices{true, true, true, true, true, sendType}, declarations);
+        stage(parts, declarations);
         const QString folder = office.root() + QStringLiteral("/invii/");
         QDir().mkpath(folder);
         DIRDESTINAZIONE = folder;
