@@ -1830,7 +1830,7 @@ protected:
             const QStringList targeted = targets(s);
             const QList<Row> before = checking('f') ? snapshot() : QList<Row>();
             prepare(s, before);
-            if (s.kind == Kind::Merge && !facts.copy)
+            if (s.kind == Kind::Merge)
                 keepBoth(s);
             const QString note = apply(s);
             openKeyedTables();
@@ -1859,9 +1859,12 @@ protected:
         return false;
     }
 
-    // A merge of two companies that is no copy keeps every row of both, two alike included: what
-    // both files carry alike the absorbing declaration's file may carry as often as the two did,
-    // from then on. Kept by what the file carries, without the declarant's fiscal code.
+    // A merge keeps every row of both companies, two alike included, but for what a copy holds
+    // alike (its own rows, and its agents the absorbing declaration presents alike under another
+    // code, which the rule and check (f) follow): what both files carry alike the absorbing
+    // declaration's file may carry as often as the two did, from then on, as from an agent of the
+    // copy whose fiscal code was corrected. Kept by what the file carries, without the declarant's
+    // fiscal code.
     void keepBoth(const Step &merge)
     {
         QHash<QString, int> into, branch;
