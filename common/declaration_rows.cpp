@@ -353,18 +353,24 @@ bool isCopyOf(db::Database &database, const QString &branchCodazi, const QString
     return anyRow;
 }
 
-QString copiedAgent(db::Database &database, const QString &agentCode, const QString &agentCfs,
-                    const QString &codazi, const QString &cfd)
+QStringList twinCodes(db::Database &database, const QString &presentingCode,
+                      const QString &agentCfs, const QString &agentCode)
 {
     db::Recordset twins = database.openQuery(
         QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CFS = ? AND "
                        "CODAZI <> ? ORDER BY CODAZI"),
-        {codazi, agentCfs, agentCode});
+        {presentingCode, agentCfs, agentCode});
     QStringList codes;
     for (; !twins.eof(); twins.moveNext())
         codes << twins.text(QStringLiteral("CODAZI"));
     twins.close();
-    for (const QString &twin : std::as_const(codes)) {
+    return codes;
+}
+
+QString copiedAgent(db::Database &database, const QString &agentCode, const QString &agentCfs,
+                    const QString &codazi, const QString &cfd)
+{
+    for (const QString &twin : twinCodes(database, codazi, agentCfs, agentCode)) {
         bool alike = true;
         for (const Table &t : TABLES)
             if (identity(t) && !within(rowTexts(database, t, agentCode, cfd, agentCfs),
@@ -405,13 +411,7 @@ void mergeBranchRows(db::Database &database, const QString &branchCodazi, const 
             QStringList codes;
             if (otherCode)
                 codes << agentCode;
-            db::Recordset twins = database.openQuery(
-                QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CFS = ? "
-                               "AND CODAZI <> ?"),
-                {codazi, agentCfs, agentCode});
-            for (; !twins.eof(); twins.moveNext())
-                codes << twins.text(QStringLiteral("CODAZI"));
-            twins.close();
+            codes << twinCodes(database, codazi, agentCfs, agentCode);
             deleteBroughtAgain(database, cfd, agentCfs, codes, keys);
         }
     }

@@ -129,6 +129,10 @@ void foldAgent(db::Database &database, const QString &fromCode, const QString &t
 // no copy keep every row.
 bool isCopyOf(db::Database &database, const QString &branchCodazi, const QString &codazi,
               const QString &cfd);
+// The other company codes under which presentingCode presents an agent of fiscal code agentCfs
+// than agentCode (a code a reload gave it, or a copy's), in order.
+QStringList twinCodes(db::Database &database, const QString &presentingCode,
+                      const QString &agentCfs, const QString &agentCode);
 // The company code under which the declaration codazi presents an agent of fiscal code agentCfs
 // whose rows under cfd hold each of agentCode's alike (as isCopyOf tells them): the agent
 // agentCode is then a copy of it. Empty when there is none.

@@ -5,7 +5,6 @@
 #include "sql_text.h"
 
 #include "common.h"
-#include "db/recordset.h"
 #include "declaration_rows.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
@@ -344,14 +343,7 @@ void SelectiveImport::foldReloadedAgent(Section section)
     if (!exported.contains(codaziSel))
         return;
     exported.removeDuplicates();
-    QStringList twins;
-    db::Recordset rows = database.openQuery(
-        QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ? AND ASOST_10 = ? AND "
-                       "CODAZI <> ?"),
-        {cfsSost, codaziDich, codaziSel});
-    for (; !rows.eof(); rows.moveNext())
-        twins << rows.text(QStringLiteral("CODAZI"));
-    rows.close();
+    QStringList twins = declrows::twinCodes(database, codaziDich, cfsSost, codaziSel);
     twins.removeIf([&exported](const QString &twin) { return exported.contains(twin); });
     if (twins.isEmpty())
         return;

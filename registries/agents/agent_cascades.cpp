@@ -83,18 +83,13 @@ QString presentedTwiceMessage(db::Database &database, const QString &agentCode,
     if (vb::Trim(presentingCode).isEmpty())
         return {};
     const QString presenting = companyKey(presentingCode);
-    const QString fiscal = vb::Trim(fiscalKey(agentFiscalCode));
-    const QString other =
-        database
-            .scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE TRIM(CFS) = ? AND "
-                                   "ASOST_10 = ? AND CODAZI <> ? ORDER BY CODAZI"),
-                    {fiscal, presenting, companyKey(agentCode)})
-            .toString();
-    if (other.isEmpty())
+    const QStringList others = declrows::twinCodes(database, presenting, fiscalKey(agentFiscalCode),
+                                                   companyKey(agentCode));
+    if (others.isEmpty())
         return {};
     return QStringLiteral("Attenzione !!! Il sostituto con codice fiscale %1 e' gia' presentato "
                           "dalla ditta %2 con il codice ditta %3")
-        .arg(fiscal, presenting, vb::Trim(other));
+        .arg(vb::Trim(fiscalKey(agentFiscalCode)), presenting, vb::Trim(others.first()));
 }
 
 } // namespace registries
