@@ -617,6 +617,7 @@ protected:
                     return QStringLiteral("refused: no cover page presents the agent");
                 registries::changeAgentFiscalCode(DATABASE, s.a, cfs, presenter,
                                                   cover::fiscalKey(s.b));
+                changedCode(cfs, s.b);
                 return {};
             }
             case Kind::AgentDelete:
@@ -760,10 +761,12 @@ protected:
             names[c] = lines.last().mid(21);
         }
         const QString path = writeParts(lines, parts);
-        if (!corrected.isEmpty())
+        if (!corrected.isEmpty()) {
+            changedCode(agentCfs(corrected), correctedCode(corrected));
             registries::changeAgentFiscalCode(DATABASE, corrected, agentCfs(corrected),
                                               cfdOf(presenterOf(corrected)),
                                               correctedCode(corrected));
+        }
         closeTables();
         if (append)
             cover::deleteDeclaration(DATABASE, codes[0], cfdOf(codes[0]));
@@ -1076,8 +1079,11 @@ protected:
     // certification by its payee and income, a fee by its payee and gross amount, a section ST
     // line by its amount withheld alone. All certifications of one payee share the payee's
     // module, whose income is that of the first alone: each further row of the module (quadro
-    // DB row 2, 3...) is carried as furtherKey of the payee.
-    static QStringList carried(const QString &cfd, const QStringList &records)
+    // DB row 2, 3...) is carried as furtherKey of the payee. `agents`, where given, gets the
+    // agent fiscal code each key is carried under (empty for the declarant's own), as the file
+    // names it: at the first module of each agent of a kind of record.
+    static QStringList carried(const QString &cfd, const QStringList &records,
+                               QStringList *agents = nullptr)
     {
         static const QRegularExpression income(QStringLiteral("^DB\\d{3}001$"));
         static const QRegularExpression furtherRow(QStringLiteral("^DB(\\d{3})[0-9A-Z]{3}$"));
@@ -1096,11 +1102,20 @@ protected:
         static const QRegularExpression withheld(QStringLiteral("^ST0(0[2-9]|1[0-3])002$"));
         QStringList keys;
         QMap<QString, QString> payees; // of the fee modules, by module number
+        QChar kind;
+        QString agent;
         for (const QString &r : records) {
             const QString module = field(r, 18, 8);
+            if (r.at(0) != kind) {
+                kind = r.at(0);
+                agent.clear();
+            }
             for (const Slot &s : slotsOf(r)) {
                 if (s.value.startsWith(u'+'))
                     continue;
+                if (s.code == u"DA000000" || s.code == u"AU000000" ||
+                    (kind == u'E' && s.code == u"ST001001"))
+                    agent = s.value.trimmed();
                 if (r.startsWith(u'G') && income.match(s.code).hasMatch())
                     keys << slotKey(cfd, "G", field(r, 30, 16), s.value);
                 else if (r.startsWith(u'H') && feePayee.match(s.code).hasMatch())
@@ -1109,10 +1124,14 @@ protected:
                     keys << slotKey(cfd, "H", payees.value(module), s.value);
                 else if (r.startsWith(u'E') && withheld.match(s.code).hasMatch())
                     keys << slotKey(cfd, "E", {}, s.value);
+                while (agents && agents->size() < keys.size())
+                    *agents << agent;
             }
         }
         for (const QString &row : furtherRows)
             keys << row.section(u'|', 2);
+        while (agents && agents->size() < keys.size())
+            *agents << QString();
 
         return keys;
     }
@@ -1248,14 +1267,27 @@ protected:
         for (const Declaration &d : declarations()) {
             const QString who = d.codazi + u' ' + d.cfd.trimmed();
             const Run run = runOf(d);
-            const QStringList keys = carried(d.cfd, run.records);
-            Tally once;
+            QStringList agentOf;
+            const QStringList keys = carried(d.cfd, run.records, &agentOf);
             // The rows of a payee's module are carried once each as they are: a payee's module
-            // twice shows by its income twice.
-            for (const QString &k : keys)
-                if (!k.endsWith(QLatin1String(" row")) &&
-                    ++once[k] == 2 + keptTwice.value(k.section(u' ', 1)) && checking('a'))
+            // twice shows by its income twice. A row carried under an agent fiscal code and
+            // again under the code it was changed to (or from) counts once: nothing the office
+            // holds tells the two as one agent (see sameAgent).
+            std::map<QString, std::map<QString, std::map<QString, int>>> byAgent;
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                if (!keys.at(i).endsWith(QLatin1String(" row")))
+                    ++byAgent[keys.at(i)][agentFamily(agentOf.at(i))][agentOf.at(i)];
+            for (const auto &[k, families] : byAgent) {
+                int times = 0;
+                for (const auto &[family, codes] : families) {
+                    int most = 0;
+                    for (const auto &[code, n] : codes)
+                        most = std::max(most, n);
+                    times += most;
+                }
+                if (times >= 2 + keptTwice.value(k.section(u' ', 1)) && checking('a'))
                     found << QStringLiteral("(a) %1: twice in its file: %2").arg(who, k);
+            }
             for (const QString &k : keys)
                 ++inFiles[k];
             for (const QString &l : run.named) {
@@ -1820,6 +1852,8 @@ protected:
         readTyping();
         typedRows = 0;
         keptTwice.clear();
+        sameAgent.clear();
+        changes.clear();
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -1843,6 +1877,7 @@ protected:
             found = faults(held, refused ? QStringList() : targeted);
             if (checking('f'))
                 found << lost(s, before, refused);
+            linkChanges();
         }
         if (found.isEmpty())
             return true;
@@ -1885,6 +1920,32 @@ protected:
     }
 
     QHash<QString, int> keptTwice; // what a file may carry more than once, and how many more
+
+    // An agent's fiscal code changed in the registry, and the code it had: a file written before
+    // the change and loaded again brings the former code back as an agent of its own, which an
+    // import of the agent under its code of now then joins. Both are carried; which is the
+    // agent the office cannot tell. Linked both ways and through every change, from the step
+    // after the change on: the step that changes the code (a reload after a correction
+    // included) still carries each row once.
+    void changedCode(const QString &from, const QString &to)
+    {
+        changes.append({from.trimmed(), to.trimmed()});
+    }
+    void linkChanges()
+    {
+        for (const auto &[from, to] : std::as_const(changes))
+            if (const QString a = agentFamily(from), b = agentFamily(to); a != b)
+                sameAgent[a] = b;
+        changes.clear();
+    }
+    QString agentFamily(QString code) const
+    {
+        while (sameAgent.contains(code))
+            code = sameAgent.value(code);
+        return code;
+    }
+    QList<std::pair<QString, QString>> changes;
+    QHash<QString, QString> sameAgent;
     QString skipped;
     Clerk clerk;
 };
@@ -2166,7 +2227,6 @@ TEST_F(RowWalkOrder, AFullImportKeepsAnAgentsRowsOfItsFormerFiscalCode)
 
 // 003 loaded again under 009, its agent coming back under the free code 004, which the agent
 // registry's store then gives 001 to present: 003's own agent 013 stays in sight.
-// Fails until mended: 013's rows are neither carried by 003's file nor named.
 TEST_F(RowWalkOrder, AnAgentStaysInSightWhenAnotherCodeOfItsFiscalCodeMovesAway)
 {
     walkSteps({{Kind::ReloadBeside, "003", "009"}, {Kind::AgentStore, "004", "001"}});
@@ -2189,4 +2249,23 @@ TEST_F(RowWalkOrder, ABranchImportedAgainAndMergedAgainIsCarriedOnce)
 {
     walkSteps(
         {{Kind::Merge, "001", "005"}, {Kind::FullImport, "005", {}}, {Kind::Merge, "001", "005"}});
+}
+
+// 003's file written, agent 013's fiscal code corrected and the file loaded over 003: the former
+// code comes back as an agent of its own, and the selective run then brings 013 under its code of
+// now. Both are carried, as nothing tells them one agent; each once, and nothing lost.
+TEST_F(RowWalkOrder, AnAgentBroughtUnderItsCorrectedCodeAfterAReloadOfItsFormerCodeKeepsBoth)
+{
+    walkSteps({{Kind::ReloadReplace, "003", "013"},
+               {Kind::Selective, "003", "013", payroll::Section::SectionST}});
+}
+
+// An agent a reload gave the code 005, whose fiscal code the clerk then changes; a selective run
+// brings the agent again under the fiscal code and code of the export.
+TEST_F(RowWalkOrder, AnAgentImportedAfterAChangeOfTheCodeAReloadGaveItKeepsBoth)
+{
+    walkSteps({{Kind::Merge, "001", "005"},
+               {Kind::ReloadAppend, "001", {}},
+               {Kind::AgentCode, "005", "31913118906"},
+               {Kind::Selective, "001", "015", payroll::Section::SelfEmployed, 1}});
 }

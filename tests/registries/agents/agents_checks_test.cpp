@@ -1,6 +1,7 @@
 #include "agents_fixture.h"
 
 #include "platform/dialogs.h"
+#include "tests/support/layout_check.h"
 
 using namespace platform;
 using registries::isBlackOnYellow;
@@ -326,6 +327,9 @@ TEST_F(AgentsTest, AnAgentIsNotPresentedByACompanyPresentingItsFiscalCodeUnderAn
     for (int n = 1; n <= 11; ++n)
         EXPECT_EQ(isBlackOnYellow(box(n)), n == 10) << n;
     EXPECT_EQ(box(10)->text(), QStringLiteral("002"));
+    screenshot(window.get(), QStringLiteral("agents_presented_twice"));
+    boxScreenshot(office->dialogs.last().title, office->dialogs.last().text, vbCritical + vbOKOnly,
+                  QStringLiteral("agents_presented_twice_box"));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(stored(QStringLiteral("021")).at(QStringLiteral("ASOST_10")), QStringLiteral("001"));
 
