@@ -414,6 +414,14 @@ void mergeBranchRows(db::Database &database, const QString &branchCodazi, const 
             codes << twinCodes(database, codazi, agentCfs, agentCode);
             deleteBroughtAgain(database, cfd, agentCfs, codes, keys);
         }
+        // Its rows already under the absorbing code are reached there too once the agent is
+        // presented there: a row of their key under a code of its fiscal code the absorbing
+        // declaration presents would be reached beside them.
+        if (otherCode)
+            for (const QString &agentCfs : cfsOfRows(database, agentCode, cfd))
+                deleteBroughtAgain(database, cfd, agentCfs,
+                                   twinCodes(database, codazi, agentCfs, agentCode),
+                                   rowKeys(database, agentCode, cfd, agentCfs));
     }
     for (const Table &t : TABLES) {
         if (!t.hasCfs)

@@ -463,6 +463,29 @@ TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
              EXPECT_EQ(incomes(C006, SHARED, AG6, PN), QStringLiteral("100"));
              EXPECT_EQ(incomes(C006, SHARED, AG6, PQ), QStringLiteral("300"));
          }},
+        {"an agent whose rows left under the absorbing code a code of its fiscal code holds too",
+         [&] {
+             cover(C001, CF1);
+             cover(C004, CF4);
+             agent(C002, AG, C001);
+             agent(C006, AG, C004);
+             certification(C002, CF1, AG, PN, 100);
+             certification(C002, CF1, AG, PQ, 300);
+             stLine(C002, CF1, AG, QStringLiteral("200701"));
+             certification(C006, CF1, AG, PN, 150);
+             stLine(C006, CF1, AG, QStringLiteral("200701"));
+             certification(C006, CF4, AG, PO, 200);
+         },
+         [&] { merge(C004, CF4, C001, CF1); },
+         [&] {
+             // Both codes are presented by 001 now: each key once, the merged agent's.
+             EXPECT_EQ(incomes(C006, CF1, AG, PN), QStringLiteral("150"));
+             EXPECT_EQ(incomes(C002, CF1, AG, PN), QString());
+             EXPECT_EQ(incomes(C002, CF1, AG, PQ), QStringLiteral("300"));
+             EXPECT_EQ(incomes(C006, CF1, AG, PO), QStringLiteral("200"));
+             EXPECT_EQ(
+                 countOf("SELECT count(*) FROM QUADROST WHERE CFD = ? AND CFS = ?", {CF1, AG}), 1);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -135,6 +135,7 @@ struct Brought
     QString codazi, cfd, cfs;
     char family;
     QString item;
+    bool there = false; // a row already under the declaration, which replaces only other codes'
 };
 
 // The export files of one import: declarations, each with the agents it presents there.
@@ -1525,7 +1526,7 @@ protected:
             for (const Brought &b : brought)
                 if (b.family == r.family() && b.cfd.trimmed().toUpper() == r.cfd() &&
                     b.cfs.trimmed().toUpper() == r.cfs() && b.item.toUpper() == r.item() &&
-                    (b.codazi == r.codazi() || !broughtCodes.contains(r.codazi())) &&
+                    ((b.codazi == r.codazi() && !b.there) || !broughtCodes.contains(r.codazi())) &&
                     !othersRow(r, targets))
                     return true;
             return false;
@@ -1614,6 +1615,12 @@ protected:
                 if (r.cfd() == f.branchCfd && r.codazi() != s.b && f.presenter(r.codazi()) == s.b &&
                     r.family() != 'F')
                     f.brought.append({r.codazi(), f.cfd, r.cfs(), r.family(), r.item()});
+            // Rows its agents left under the absorbing code are reached there again with them,
+            // in place of the rows of their keys under another code of the agent's fiscal code.
+            for (const Row &r : before)
+                if (f.cfd != f.branchCfd && r.cfd() == f.cfd && r.codazi() != s.b &&
+                    f.presenter(r.codazi()) == s.b && r.family() != 'F')
+                    f.brought.append({r.codazi(), f.cfd, r.cfs(), r.family(), r.item(), true});
             // A copy: one fiscal code, and each of the branch's own rows, as a file carries it,
             // one of the absorbing declaration's own; then each of its agents whose rows are alike
             // to those of an agent of the same fiscal code the absorbing declaration presents.
@@ -2268,4 +2275,16 @@ TEST_F(RowWalkOrder, AnAgentImportedAfterAChangeOfTheCodeAReloadGaveItKeepsBoth)
                {Kind::ReloadAppend, "001", {}},
                {Kind::AgentCode, "005", "31913118906"},
                {Kind::Selective, "001", "015", payroll::Section::SelfEmployed, 1}});
+}
+
+// 003 loaded again under 009, its agent 013 coming back under the free code 004 presented by 009;
+// 003 loaded back from its own file gives the agent the code 006, which the agent registry's store
+// hands to 002, its rows staying under 003's code; 002 is then merged into 009, which presents
+// the agent under 004 already: the agent's rows are reached under both codes, each key once.
+TEST_F(RowWalkOrder, AMergeBringingAnAgentsRowsLeftUnderTheAbsorbingCodeCarriesThemOnce)
+{
+    walkSteps({{Kind::ReloadBeside, "003", "009"},
+               {Kind::ReloadAppend, "003", {}},
+               {Kind::AgentStore, "006", "002"},
+               {Kind::Merge, "009", "002"}});
 }

@@ -387,7 +387,7 @@ TEST_F(AcquisizWindowTest, TheHelpPageTellsATruncatedFileAsTheImportRefusesIt)
     QFile page(QStringLiteral(TX_PROGRAMS_DIR) + "/helpimp/file.html");
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(page.readAll()).simplified();
-    for (const QString said :
+    for (const QString &said :
          {QStringLiteral("e' incompleto"), QStringLiteral("Nessun dato e' stato importato")}) {
         EXPECT_TRUE(box.contains(said)) << box.toStdString();
         EXPECT_TRUE(text.contains(said)) << said.toStdString();
