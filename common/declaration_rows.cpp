@@ -261,29 +261,15 @@ QStringList cfsOfRows(db::Database &database, const QString &codazi, const QStri
     return codes;
 }
 
-// What tells one row of a table from another in the telematic file, for the tables that have a
-// row of their own there: an employee certification's agent, payee and income, a fee's agent,
-// payee and gross amount, a section ST line's agent, period and amount withheld, amounts in whole
-// units as the file writes them. The file carries a payee's income on its first certification
-// alone, so a further certification of the same payee is told by its agent and payee.
-const char *identity(const Table &table)
-{
-    const QString name = tableName(table);
-    if (name == QLatin1String("QUADROLDIP1"))
-        return "CFS, CFP, LDIP1_1";
-    if (name == QLatin1String("QUADROLAUT"))
-        return "CFS, CFP, LAUT_4";
-    if (name == QLatin1String("QUADROST"))
-        return "CFS, ST_1, ST_2";
-    return nullptr;
-}
-
-// The identities of a table's rows under (codazi, cfd), and under cfs where given, sorted.
+// The identities of a table's rows under (codazi, cfd), and under cfs where given, sorted; amounts
+// in whole units as the file writes them. The file carries a payee's income on its first
+// certification alone, so a further certification of the same payee is told by its agent and
+// payee.
 QStringList rowTexts(db::Database &database, const Table &table, const QString &codazi,
                      const QString &cfd, const QString &cfs)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE CODAZI = ? AND CFD = ?")
-                      .arg(QLatin1String(identity(table)), tableName(table));
+                      .arg(QLatin1String(table.identity), tableName(table));
     QVariantList params{codazi, cfd};
     if (!cfs.isNull()) {
         sql += QStringLiteral(" AND CFS = ?");
@@ -341,7 +327,7 @@ bool isCopyOf(db::Database &database, const QString &branchCodazi, const QString
 {
     bool anyRow = false;
     for (const Table &t : TABLES) {
-        if (!identity(t))
+        if (!t.identity)
             continue;
         const QStringList branchRows = rowTexts(database, t, branchCodazi, cfd, QString());
         if (branchRows.isEmpty())
@@ -373,8 +359,8 @@ QString copiedAgent(db::Database &database, const QString &agentCode, const QStr
     for (const QString &twin : twinCodes(database, codazi, agentCfs, agentCode)) {
         bool alike = true;
         for (const Table &t : TABLES)
-            if (identity(t) && !within(rowTexts(database, t, agentCode, cfd, agentCfs),
-                                       rowTexts(database, t, twin, cfd, agentCfs)))
+            if (t.identity && !within(rowTexts(database, t, agentCode, cfd, agentCfs),
+                                      rowTexts(database, t, twin, cfd, agentCfs)))
                 alike = false;
         if (alike)
             return twin;

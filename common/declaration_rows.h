@@ -46,20 +46,24 @@ namespace declrows {
 // The tables whose rows carry a company code and a declarant, in the order the steps treat them;
 // `item` is the column that names a row in the lists of what a run leaves out (none where the
 // row is named through another table's). Section SX has no CFS: it is the declarant's alone.
+// `identity` is what tells one row from another in the telematic file, for the tables that have a
+// row of their own there: an employee certification's agent, payee and income, a fee's agent,
+// payee and gross amount, a section ST line's agent, period and amount withheld (the amount last).
 struct Table
 {
     const char *name;
     bool hasCfs;
     const char *item;
+    const char *identity;
 };
 inline constexpr std::array<Table, 7> TABLES{{
-    {"QUADROLDIP1", true, "CFP"},
-    {"QUADROLDIP2", true, nullptr},
-    {"QUADROLDIP3", true, nullptr},
-    {"QUADROLDIP4", true, nullptr},
-    {"QUADROLAUT", true, "CFP"},
-    {"QUADROST", true, "ST_1"},
-    {"QUADROSX", false, nullptr},
+    {"QUADROLDIP1", true, "CFP", "CFS, CFP, LDIP1_1"},
+    {"QUADROLDIP2", true, nullptr, nullptr},
+    {"QUADROLDIP3", true, nullptr, nullptr},
+    {"QUADROLDIP4", true, nullptr, nullptr},
+    {"QUADROLAUT", true, "CFP", "CFS, CFP, LAUT_4"},
+    {"QUADROST", true, "ST_1", "CFS, ST_1, ST_2"},
+    {"QUADROSX", false, nullptr, nullptr},
 }};
 QString tableName(const Table &table);
 const Table &table(const char *name);
@@ -146,7 +150,9 @@ QString copiedAgent(db::Database &database, const QString &agentCode, const QStr
 // under a fiscal code no cover page has get the absorbing company code. Of an agent's rows already
 // under the absorbing code (under its own company code, or under another code of its fiscal code
 // that the absorbing declaration presents), those of a key the agent brings again are replaced;
-// the rest stay. Rows under other declarations stay where they are. Call it while the branch's
+// the rest stay. The agent's own rows already there, reached once it is presented there, replace
+// those of their keys under another code of its fiscal code that the absorbing declaration
+// presents. Rows under other declarations stay where they are. Call it while the branch's
 // agents still name the branch and its cover page stands.
 void mergeBranchRows(db::Database &database, const QString &branchCodazi, const QString &branchCfd,
                      const QString &codazi, const QString &cfd);

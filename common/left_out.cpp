@@ -2,6 +2,9 @@
 
 #include "constants.h"
 #include "platform/dialogs.h"
+#include "shared_state.h"
+
+#include "db/db_error.h"
 
 #include <iterator>
 #include <limits>
@@ -477,6 +480,18 @@ QString sharedFiscalCodeNotice(const QList<SharedFiscalCode> &codes)
     for (const SharedFiscalCode &code : codes)
         text += CR + code.lines.join(CR) + CR;
     return text + CR + sameFiscalCodeAdvice(codes, false).join(CR + CR);
+}
+
+void tellSharedFiscalCodes(const QString &caption, const QStringList &cfds)
+{
+    QString text;
+    try {
+        text = sharedFiscalCodeNotice(sharedFiscalCodes(DATABASE, cfds));
+    } catch (const db::DbError &) {
+        return;
+    }
+    if (!text.isEmpty())
+        platform::MsgBox(text, platform::vbExclamation + platform::msgListing, caption);
 }
 
 QStringList wrapped(const QString &text, int width, int indent)

@@ -135,6 +135,10 @@ QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afte
 // the telematic run's words: each fiscal code's declarations, then the merge step. Empty when
 // there are none.
 QString sharedFiscalCodeNotice(const QList<SharedFiscalCode> &codes);
+// Shows that notice at the end of an import, for the cover pages of the fiscal codes `cfds` (of
+// every fiscal code when empty), in a box with the import's caption. A fault reading them leaves
+// the notice unsaid: the import is done, and the telematic run names them all the same.
+void tellSharedFiscalCodes(const QString &caption, const QStringList &cfds = {});
 
 // A text broken between words into lines of at most `width` characters, the lines after the
 // first led by `indent` blanks within that width; a word longer than a line is cut.

@@ -1,5 +1,7 @@
 #include "shared_fiscal_codes.h"
 
+#include "vb.h"
+
 #include "db/recordset.h"
 
 #include <QSet>
@@ -23,8 +25,8 @@ QString fiscalCodeKey(const QString &cfd)
 QString declarationLine(const QString &codazi, const QString &cfd, const QString &surname,
                         const QString &firstName, const QString &sex)
 {
-    QString line = codazi + u' ' + cfd.trimmed().leftJustified(16, u' ') + u' ' + surname;
-    if (!sex.trimmed().isEmpty())
+    QString line = codazi + u' ' + vb::Trim(cfd).leftJustified(16, u' ') + u' ' + surname;
+    if (!vb::Trim(sex).isEmpty())
         line += u' ' + firstName;
     return line;
 }

@@ -3,7 +3,6 @@
 #include "common.h"
 #include "left_out.h"
 #include "platform/dialogs.h"
-#include "shared_fiscal_codes.h"
 #include "ui/kit.h"
 
 #include "vb.h"
@@ -35,22 +34,6 @@ QLabel *boxLabel(QWidget *parent, const QString &name, const kit::Twips &at, boo
     label->setAlignment(align | Qt::AlignVCenter);
     kit::paint(label, kit::vbColour(text), background);
     return label;
-}
-
-// The cover pages of one declarant's fiscal code that the import leaves in the year database (a
-// payroll export can give a head office and its branch a company code each): a telematic file
-// carries one of them, so the clerk hears of them here, with the merge that clears them, rather
-// than first at the telematic run.
-void tellSharedFiscalCodes(const QString &caption)
-{
-    QString text;
-    try {
-        text = leftout::sharedFiscalCodeNotice(sharedFiscalCodes(DATABASE));
-    } catch (const db::DbError &) {
-        return; // the import is done; the telematic run names them all the same
-    }
-    if (!text.isEmpty())
-        MsgBox(text, platform::vbExclamation + platform::msgListing, caption);
 }
 
 } // namespace
@@ -309,7 +292,11 @@ void ACQUISIZ::cmdconferma_Click()
                            QStringLiteral("Cancellarli prima di eseguire una nuova "
                                           "importazione."),
                        platform::vbExclamation, caption);
-            tellSharedFiscalCodes(caption);
+            // The cover pages of one declarant's fiscal code the import leaves in the year
+            // database (a payroll export can give a head office and its branch a company code
+            // each): a telematic file carries one of them, so the clerk hears of them here, with
+            // the merge that clears them, rather than first at the telematic run.
+            leftout::tellSharedFiscalCodes(caption);
         } else {
             for (int row = 0; row < payroll::STEP_COUNT; ++row)
                 setStatus(row, QStringLiteral("Da Eseguire"), RED);

@@ -7,7 +7,6 @@
 #include "left_out.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "shared_fiscal_codes.h"
 #include "ui/kit.h"
 #include "vb.h"
 
@@ -420,14 +419,7 @@ void ACQUISIZSEL::cmdconferma_Click(int)
     // A cover page the run added beside another of the declarant's fiscal code (a branch under a
     // company code of its own) keeps the telematic file from carrying both: the clerk hears of it
     // now, with the merge that clears it.
-    try {
-        const QString shared =
-            leftout::sharedFiscalCodeNotice(sharedFiscalCodes(DATABASE, {choice.CFDDICH}));
-        if (!shared.isEmpty())
-            MsgBox(shared, platform::vbExclamation + platform::msgListing, caption);
-    } catch (const db::DbError &) {
-        // the import is done; the telematic run names them all the same
-    }
+    leftout::tellSharedFiscalCodes(caption, {choice.CFDDICH});
     CmdSelezPrec_Click(0);
 }
 

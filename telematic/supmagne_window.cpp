@@ -575,13 +575,10 @@ void SUPMAGNE::closeTables()
 
 QString SUPMAGNE::declarationLine() const
 {
-    QString line =
-        RSFRONTESPIZIO.text(QStringLiteral("CODAZI")) + QStringLiteral(" ") +
-        vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("CFD"))).leftJustified(16, QLatin1Char(' ')) +
-        QStringLiteral(" ") + RSFRONTESPIZIO.text(QStringLiteral("FR_3"));
-    if (!vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_14"))).isEmpty())
-        line += QStringLiteral(" ") + RSFRONTESPIZIO.text(QStringLiteral("FR_2"));
-    return line;
+    return ::declarationLine(
+        RSFRONTESPIZIO.text(QStringLiteral("CODAZI")), RSFRONTESPIZIO.text(QStringLiteral("CFD")),
+        RSFRONTESPIZIO.text(QStringLiteral("FR_3")), RSFRONTESPIZIO.text(QStringLiteral("FR_2")),
+        RSFRONTESPIZIO.text(QStringLiteral("FR_14")));
 }
 
 void SUPMAGNE::CARICALISTAAZIENDE()

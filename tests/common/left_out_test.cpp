@@ -272,10 +272,12 @@ TEST(LeftOut, AStepWhoseRowsTheBoxDoesNotShowSaysTheSummaryListsThem)
         const QString box = leftout::boxText(leftout::Run::Send, c.lines);
         const QStringList steps = box.split(platform::CR + platform::CR);
         for (const QString &step : steps) {
-            if (step.startsWith(QStringLiteral("Percettore lav.dip. non in anagrafica:")))
+            if (step.startsWith(QStringLiteral("Percettore lav.dip. non in anagrafica:"))) {
                 EXPECT_FALSE(step.endsWith(pointer)) << step.toStdString();
-            if (step.startsWith(QStringLiteral("Certificazione incompleta:")))
+            }
+            if (step.startsWith(QStringLiteral("Certificazione incompleta:"))) {
                 EXPECT_EQ(step.endsWith(pointer), !c.incompleteInSight) << step.toStdString();
+            }
         }
         EXPECT_EQ(box.count(pointer), c.incompleteInSight ? 0 : 1);
         // The prints' boxes show every row, and no step points anywhere else.

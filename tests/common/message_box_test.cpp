@@ -185,8 +185,9 @@ TEST(MessageBox, FitsTheScreenWithItsButtonsInSightWhateverItsText)
             // The run on the smallest screen names it, so that a platform option that did not
             // take cannot pass for it.
             const QString small = qEnvironmentVariable("TX_SMALL_SCREEN");
-            if (!small.isEmpty())
+            if (!small.isEmpty()) {
                 EXPECT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), small);
+            }
             EXPECT_TRUE(screen.contains(box->frameGeometry()))
                 << box->frameGeometry().width() << " x " << box->frameGeometry().height();
             QPushButton *ok = box->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);

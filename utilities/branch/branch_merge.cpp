@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "section_flags.h"
+#include "shared_fiscal_codes.h"
 #include "vb.h"
 
 #include <QVariant>
@@ -233,11 +234,6 @@ QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
 
 namespace {
 
-bool sameFiscalCode(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // What a copy of the absorbing declaration holds that the declaration holds already: its own rows,
 // section SX and payees, and the agents it presents that the declaration presents by the same
 // fiscal code under another code with rows alike, with their rows and payees. Its other agents
@@ -290,7 +286,7 @@ void mergeBranches(db::Database &database, const CompanyKey &absorbing,
         // code, or a branch imported again after its merge, holds nothing of its own that the
         // declaration lacks: merging it would give each of its rows twice. What it copies goes,
         // its section SX added to nothing, and the merge goes on with the rest.
-        if (sameFiscalCode(branch.cfd, absorbing.cfd) &&
+        if (fiscalCodeKey(branch.cfd) == fiscalCodeKey(absorbing.cfd) &&
             declrows::isCopyOf(database, branch.codazi, absorbing.codazi, absorbing.cfd))
             dropCopy(database, branch, absorbing);
         // A payee the absorbing company already has stays under the branch's code; its

@@ -170,8 +170,9 @@ TEST_F(MovingAgent, EveryListHoldsTheDatabaseBeforeOrAfterTheMoveWhole)
                 committed = move.committed;
             }
             EXPECT_TRUE(got == before || got == after) << ::testing::PrintToString(got);
-            if (committed)
+            if (committed) {
                 ASSERT_TRUE(dbtest::runElsewhere(DATABASE.path(), BACK));
+            }
         }
     }
 }
