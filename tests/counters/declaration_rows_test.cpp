@@ -4,6 +4,7 @@
 
 #include "common.h"
 #include "cover/cascades.h"
+#include "declaration_rows.h"
 #include "left_out.h"
 #include "utilities/branch/branch_merge.h"
 #include "work_list_queries.h"
@@ -207,11 +208,27 @@ QStringList outOfSight()
     return lost;
 }
 
-void merge(const QString &branch, const QString &branchCfd, const QString &into,
-           const QString &intoCfd)
+// Merges the branch into the declaration, the clerk answering `answer` where rows of one key meet
+// under two company codes; how many times the clerk was asked.
+int merge(const QString &branch, const QString &branchCfd, const QString &into,
+          const QString &intoCfd,
+          declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth)
 {
     branch::SxTotals totals;
-    branch::mergeBranches(DATABASE, {into, intoCfd}, {{branch, branchCfd}}, totals);
+    int asked = 0;
+    branch::mergeBranches(DATABASE, {into, intoCfd}, {{branch, branchCfd}}, totals,
+                          [&](const declrows::Meetings &) {
+                              ++asked;
+                              return answer;
+                          });
+    return asked;
+}
+
+const char *word(declrows::MeetingAnswer answer)
+{
+    return answer == declrows::MeetingAnswer::Replace    ? "Si"
+           : answer == declrows::MeetingAnswer::KeepBoth ? "No"
+                                                         : "Annulla";
 }
 
 class DeclarationRows : public ::testing::Test
@@ -392,9 +409,11 @@ TEST_F(DeclarationRows, TheDeletionTakesWhatTheChangeLeftUnderTheOldCode)
 }
 
 // A merge replaces, of an agent's rows already under the absorbing code, only those of a key the
-// branch brings again (a certification's or a fee's payee, a section ST line's period); every
-// other row stays, reached again once the agent is presented there. A merge that took every row
-// of the agent as soon as it brought one lost what the clerk had imported or typed.
+// branch brings again (a certification's or a fee's payee, a section ST line's period) under the
+// same company code; every other row stays, reached again once the agent is presented there. A
+// merge that took every row of the agent as soon as it brought one lost what the clerk had
+// imported or typed. Rows of one key under another company code of the agent's fiscal code go
+// only where the clerk answers Si.
 TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
 {
     struct Case
@@ -403,10 +422,12 @@ TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
         std::function<void()> seed, step;
         std::function<void()> check;
     };
+    constexpr auto Si = declrows::MeetingAnswer::Replace;
+    constexpr auto No = declrows::MeetingAnswer::KeepBoth;
     const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002"),
                   C004 = QStringLiteral("004"), C005 = QStringLiteral("005"),
                   C006 = QStringLiteral("006");
-    const QList<Case> cases{
+    QList<Case> cases{
         {"an agent moved away by a run of one payee comes back with it",
          [&] {
              cover(C001, CF1);
@@ -418,7 +439,8 @@ TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
              stLine(C002, CF1, AG, QStringLiteral("200701"));
              certification(C002, CF4, AG, PN, 150);
          },
-         [&] { merge(C004, CF4, C001, CF1); },
+         // One company code: nothing meets, nothing is asked.
+         [&] { EXPECT_EQ(merge(C004, CF4, C001, CF1), 0); },
          [&] {
              EXPECT_EQ(incomes(C002, CF1, AG, PN), QStringLiteral("150"));
              EXPECT_EQ(incomes(C002, CF1, AG, PO), QStringLiteral("200"));
@@ -429,24 +451,46 @@ TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
                  countOf("SELECT count(*) FROM QUADROST WHERE CODAZI = ? AND CFD = ?", {C002, CF1}),
                  1);
          }},
-        {"an agent the declaration presents under a code a reload gave it",
-         [&] {
-             cover(C001, CF1);
-             cover(C005, CF4);
-             agent(C002, AG, C001);
-             agent(C006, AG, C005);
-             certification(C002, CF1, AG, PN, 100);
-             certification(C006, CF4, AG, PO, 200);
-             stLine(C002, CF1, AG, QStringLiteral("200701"));
-             stLine(C006, CF4, AG, QStringLiteral("200701"));
-         },
-         [&] { merge(C005, CF4, C001, CF1); },
+    };
+    const auto reloadedCode = [&] {
+        cover(C001, CF1);
+        cover(C005, CF4);
+        agent(C002, AG, C001);
+        agent(C006, AG, C005);
+        certification(C002, CF1, AG, PN, 100);
+        certification(C006, CF4, AG, PO, 200);
+        stLine(C002, CF1, AG, QStringLiteral("200701"));
+        stLine(C006, CF4, AG, QStringLiteral("200701"));
+    };
+    const auto leftUnderAbsorbing = [&] {
+        cover(C001, CF1);
+        cover(C004, CF4);
+        agent(C002, AG, C001);
+        agent(C006, AG, C004);
+        certification(C002, CF1, AG, PN, 100);
+        certification(C002, CF1, AG, PQ, 300);
+        stLine(C002, CF1, AG, QStringLiteral("200701"));
+        certification(C006, CF1, AG, PN, 150);
+        stLine(C006, CF1, AG, QStringLiteral("200701"));
+        certification(C006, CF4, AG, PO, 200);
+    };
+    cases += QList<Case>{
+        {"an agent the declaration presents under a code a reload gave it, answered No",
+         reloadedCode, [&] { EXPECT_EQ(merge(C005, CF4, C001, CF1, No), 1); },
          [&] {
              EXPECT_EQ(incomes(C002, CF1, AG, PN), QStringLiteral("100"));
              EXPECT_EQ(incomes(C006, CF1, AG, PO), QStringLiteral("200"));
-             // The period it brings again replaces the one under the other code.
-             EXPECT_EQ(
-                 countOf("SELECT count(*) FROM QUADROST WHERE CFD = ? AND CFS = ?", {CF1, AG}), 1);
+             // Both periods stay, as two companies'.
+             EXPECT_EQ(countOf("SELECT count(*) FROM QUADROST WHERE CODAZI = ?", {C002}), 1);
+             EXPECT_EQ(countOf("SELECT count(*) FROM QUADROST WHERE CODAZI = ?", {C006}), 1);
+         }},
+        {"an agent the declaration presents under a code a reload gave it, answered Si",
+         reloadedCode, [&] { EXPECT_EQ(merge(C005, CF4, C001, CF1, Si), 1); },
+         [&] {
+             EXPECT_EQ(incomes(C002, CF1, AG, PN), QStringLiteral("100"));
+             EXPECT_EQ(incomes(C006, CF1, AG, PO), QStringLiteral("200"));
+             // The period it brings replaces the one under the other code.
+             EXPECT_EQ(countOf("SELECT count(*) FROM QUADROST WHERE CODAZI = ?", {C002}), 0);
              EXPECT_EQ(countOf("SELECT count(*) FROM QUADROST WHERE CODAZI = ?", {C006}), 1);
          }},
         {"an agent of the other cover page of a shared code keeps the row filed there",
@@ -463,20 +507,9 @@ TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
              EXPECT_EQ(incomes(C006, SHARED, AG6, PN), QStringLiteral("100"));
              EXPECT_EQ(incomes(C006, SHARED, AG6, PQ), QStringLiteral("300"));
          }},
-        {"an agent whose rows left under the absorbing code a code of its fiscal code holds too",
-         [&] {
-             cover(C001, CF1);
-             cover(C004, CF4);
-             agent(C002, AG, C001);
-             agent(C006, AG, C004);
-             certification(C002, CF1, AG, PN, 100);
-             certification(C002, CF1, AG, PQ, 300);
-             stLine(C002, CF1, AG, QStringLiteral("200701"));
-             certification(C006, CF1, AG, PN, 150);
-             stLine(C006, CF1, AG, QStringLiteral("200701"));
-             certification(C006, CF4, AG, PO, 200);
-         },
-         [&] { merge(C004, CF4, C001, CF1); },
+        {"an agent whose rows left under the absorbing code a code of its fiscal code holds too, "
+         "answered Si",
+         leftUnderAbsorbing, [&] { EXPECT_EQ(merge(C004, CF4, C001, CF1, Si), 1); },
          [&] {
              // Both codes are presented by 001 now: each key once, the merged agent's.
              EXPECT_EQ(incomes(C006, CF1, AG, PN), QStringLiteral("150"));
@@ -485,6 +518,16 @@ TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
              EXPECT_EQ(incomes(C006, CF1, AG, PO), QStringLiteral("200"));
              EXPECT_EQ(
                  countOf("SELECT count(*) FROM QUADROST WHERE CFD = ? AND CFS = ?", {CF1, AG}), 1);
+         }},
+        {"the same, answered No", leftUnderAbsorbing,
+         [&] { EXPECT_EQ(merge(C004, CF4, C001, CF1, No), 1); },
+         [&] {
+             EXPECT_EQ(incomes(C006, CF1, AG, PN), QStringLiteral("150"));
+             EXPECT_EQ(incomes(C002, CF1, AG, PN), QStringLiteral("100"));
+             EXPECT_EQ(incomes(C002, CF1, AG, PQ), QStringLiteral("300"));
+             EXPECT_EQ(incomes(C006, CF1, AG, PO), QStringLiteral("200"));
+             EXPECT_EQ(
+                 countOf("SELECT count(*) FROM QUADROST WHERE CFD = ? AND CFS = ?", {CF1, AG}), 2);
          }},
     };
     for (const Case &c : cases) {
@@ -499,15 +542,18 @@ TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
 }
 
 // A file written from declaration 001 and loaded again under the free code 500, with its agent
-// under 501: merging the copy into 001, as the telematic run advises, leaves each row once and
-// the agent once in the registry. Two companies of one fiscal code that are no copy keep every row
-// of both, two alike included.
-TEST_F(DeclarationRows, AMergeOfACopyLeavesEachRowOnceAndOfTwoCompaniesKeepsBoth)
+// under 501, merged into 001 as the telematic run advises: nothing tells a copy from a second
+// company by its values, so the clerk is asked once. Answered Si, the copy's rows replace those of
+// their keys (each row once, and 001's agent, left without rows, leaves the registry); answered
+// No, both stay, two alike included; Annulla changes nothing. A row of a key the other side lacks
+// stays whatever the answer.
+TEST_F(DeclarationRows, AMergeOfACopyLeavesEachRowOnceOrBothAsTheClerkAnswers)
 {
     const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002"),
                   C500 = QStringLiteral("500"), C501 = QStringLiteral("501");
-    for (const bool copy : {true, false}) {
-        SCOPED_TRACE(copy ? "a copy" : "two companies");
+    for (const auto answer : {declrows::MeetingAnswer::Replace, declrows::MeetingAnswer::KeepBoth,
+                              declrows::MeetingAnswer::Stop}) {
+        SCOPED_TRACE(word(answer));
         txtest::TempArchive fresh;
         fresh.openYearDatabase();
         cover(C001, SHARED);
@@ -521,24 +567,24 @@ TEST_F(DeclarationRows, AMergeOfACopyLeavesEachRowOnceAndOfTwoCompaniesKeepsBoth
         }
         certification(C002, SHARED, AG, PO, 200);
         certification(C501, SHARED, AG, PO, 200);
-        if (!copy)
-            certification(C500, SHARED, SHARED, PQ, 300);
+        certification(C500, SHARED, SHARED, PQ, 300);
 
-        merge(C500, SHARED, C001, SHARED);
+        EXPECT_EQ(merge(C500, SHARED, C001, SHARED, answer), 1);
 
-        const int twice = copy ? 1 : 2;
-        EXPECT_EQ(incomes(C001, SHARED, SHARED, PN),
-                  copy ? QStringLiteral("100") : QStringLiteral("100 100"));
+        const bool stopped = answer == declrows::MeetingAnswer::Stop;
+        const int twice = answer == declrows::MeetingAnswer::Replace ? 1 : 2;
+        EXPECT_EQ(incomes(stopped ? C500 : C001, SHARED, SHARED, PN),
+                  twice == 1 || stopped ? QStringLiteral("100") : QStringLiteral("100 100"));
+        EXPECT_EQ(incomes(stopped ? C500 : C001, SHARED, SHARED, PQ), QStringLiteral("300"));
         EXPECT_EQ(
             countOf("SELECT count(*) FROM QUADROLAUT WHERE CFD = ? AND CFS = ?", {SHARED, SHARED}),
             twice);
         EXPECT_EQ(
             countOf("SELECT count(*) FROM QUADROST WHERE CFD = ? AND CFS = ?", {SHARED, SHARED}),
             twice);
-        // The agent both present brings its certification again: it stands once.
-        EXPECT_EQ(countOf("SELECT count(*) FROM QUADROLDIP1 WHERE CFS = ?", {AG}), 1);
+        EXPECT_EQ(countOf("SELECT count(*) FROM QUADROLDIP1 WHERE CFS = ?", {AG}), twice);
         EXPECT_EQ(countOf("SELECT count(*) FROM ANAGSOSTITUTI WHERE CFS = ?", {AG}), twice);
-        EXPECT_EQ(countOf("SELECT count(*) FROM FRONTESPIZIO", {}), 1);
+        EXPECT_EQ(countOf("SELECT count(*) FROM FRONTESPIZIO", {}), stopped ? 2 : 1);
         EXPECT_EQ(outOfSight(), QStringList());
     }
 }

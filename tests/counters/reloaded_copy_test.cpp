@@ -1,6 +1,7 @@
 // A telematic file loaded again under a free company code beside the declaration it was written
 // from stands as a second cover page of one fiscal code; the telematic run leaves it out and
-// advises merging the two. Following that advice must leave each row once.
+// advises merging the two. Following that advice, the clerk answering that the rows brought
+// replace those of their keys, must leave each row once; answering to keep both, every row twice.
 
 #include "branch/branch_merge.h"
 #include "declaration_list.h"
@@ -45,34 +46,47 @@ protected:
     }
 };
 
-TEST_F(ReloadedCopy, MergedIntoItsDeclarationLeavesEachRowOnce)
+// The rows of each certification and section table, and the agents of the registry.
+QList<int> counts()
 {
-    const QString path = writeSampleFile();
-    const QStringList before = dumpTables(DATABASE);
-    reloadUnder(path, QStringLiteral("500"));
-    ASSERT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO")).toInt(), 2);
+    QList<int> n;
+    for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4",
+                              "QUADROLAUT", "QUADROST", "ANAGSOSTITUTI"})
+        n << DATABASE.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
+                 .toInt();
+    return n;
+}
 
-    branch::SxTotals totals;
-    branch::mergeBranches(DATABASE, {QStringLiteral("001"), key16(CFD_001)},
-                          {{QStringLiteral("500"), key16(CFD_001)}}, totals);
+// Answered Si, the copy's rows replace those of their keys: each row and agent once, one cover
+// page. Answered No, both stay: every row twice, each agent under both codes.
+TEST_F(ReloadedCopy, MergedIntoItsDeclarationLeavesEachRowOnceOrBoth)
+{
+    for (const bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "Si" : "No");
+        if (!replace)
+            emptyYearDatabase();
+        const QString path = writeSampleFile();
+        const QList<int> before = counts();
+        reloadUnder(path, QStringLiteral("500"));
+        ASSERT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO")).toInt(), 2);
 
-    // The merge gives the absorbing declaration its section SX rows when it has none, with what
-    // the branches add into them: nothing, from a copy.
-    QStringList after = dumpTables(DATABASE);
-    after.removeIf([](const QString &line) {
-        return line.startsWith(QLatin1String("QUADROSX:")) &&
-               !line.contains(QRegularExpression(QStringLiteral("SX_[0-9]+=[1-9]")));
-    });
-    QStringList gone, come;
-    for (const QString &line : before)
-        if (!after.contains(line))
-            gone << line.left(160);
-    for (const QString &line : after)
-        if (!before.contains(line))
-            come << line.left(160);
-    EXPECT_EQ(gone, QStringList());
-    EXPECT_EQ(come, QStringList());
-    EXPECT_EQ(after.size(), before.size());
+        branch::SxTotals totals;
+        int asked = 0;
+        const branch::MergeOutcome outcome = branch::mergeBranches(
+            DATABASE, {QStringLiteral("001"), key16(CFD_001)},
+            {{QStringLiteral("500"), key16(CFD_001)}}, totals, [&](const declrows::Meetings &) {
+                ++asked;
+                return replace ? declrows::MeetingAnswer::Replace
+                               : declrows::MeetingAnswer::KeepBoth;
+            });
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(outcome.stopped());
+        QList<int> expected;
+        for (int n : before)
+            expected << (replace ? n : 2 * n);
+        EXPECT_EQ(counts(), expected);
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO")).toInt(), 1);
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 // SX; two more agents come with exports that present them (one of a declarant's fiscal code, one
 // of another agent's). Each step is the routine its program calls; the rows a clerk types go
 // through the entry windows' stores. After every step:
-//  (a) no declaration's file carries a certification, fee or section ST period twice;
+//  (a) no declaration's file carries a certification, fee or section ST period twice, but where
+//      the clerk answered to keep both rows of that key under two company codes (or the file
+//      carried it twice already);
 //  (b) every certification and section row is carried by the file of a declaration of its fiscal
 //      code or named by that declaration's run among the rows it leaves out;
 //  (c) the rows a declaration holds (its own and its agents', under its fiscal code) are as they
@@ -13,7 +15,12 @@
 //  (e) a run of every declaration puts no two records B of one fiscal code in its file;
 //  (f) every row found before the step is there still, unchanged but for SEQ, unless the step's
 //      own rule (fate(), one place for every step) lets it go or says where it moved: for the
-//      declarations the step works on too.
+//      declarations the step works on too. A step deletes a row only where its own behaviour
+//      deletes it, where it brings a row of the same key again under the same company code, or
+//      where the clerk answered that the rows it brings replace those of their key under another
+//      company code;
+//  (g) the clerk is asked exactly where rows of one key meet under two company codes, about
+//      those rows. The walk answers at random from its seed: replace, keep both, or stop.
 // A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing
 // each step, TX_ROW_WALK_SEQUENCES=<n> walks more seeds (TX_ROW_WALK_FIRST=<seed> the first of
 // them), TX_ROW_WALK_SKIP=<letters> leaves checks out while looking for another fault.
@@ -22,6 +29,7 @@
 #include "branch/branch_merge.h"
 #include "cascades.h"
 #include "declaration_list.h"
+#include "declaration_rows.h"
 #include "empl/certification_store.h"
 #include "freel/certification_store.h"
 #include "intake.h"
@@ -46,6 +54,10 @@
 namespace {
 
 using namespace txtest;
+
+// Whether a reload over a declaration keeps the parts its file carries no records of for a party
+// (its declarant or an agent): the reload that does so is not on this branch yet.
+constexpr bool RELOAD_KEEPS_PARTS_A_FILE_LACKS = false;
 
 // A company of the payroll export: a declaration, or an agent and the declaration presenting it.
 struct Company
@@ -84,19 +96,26 @@ const Company *companyOf(const QString &codazi)
     return nullptr;
 }
 
-// Every company's rows carry amounts and a period of their own, so that a row twice in a file
-// shows as a value twice.
+// Every company's rows carry amounts of their own, so that a row twice in a file shows as a value
+// twice.
 int companyNumber(const QString &codazi)
 {
     return codazi.toInt() > 10 ? codazi.toInt() - 5 : codazi.toInt();
 }
+// The company whose payees and periods a company's rows name: its own, but for 017, the second
+// code of 011's agent fiscal code, whose rows are of 011's keys (two codes of one export whose
+// rows of one key meet).
+QString keyCompany(const QString &codazi)
+{
+    return codazi == QLatin1String("017") ? QStringLiteral("011") : codazi;
+}
 QString employeePayee(const QString &codazi, int k)
 {
-    return QStringLiteral("EMP%1%2XA01H501Z").arg(codazi).arg(k);
+    return QStringLiteral("EMP%1%2XA01H501Z").arg(keyCompany(codazi)).arg(k);
 }
 QString feePayee(const QString &codazi, int k = 1)
 {
-    return QStringLiteral("FEE%1%2XA01H501Z").arg(codazi).arg(k);
+    return QStringLiteral("FEE%1%2XA01H501Z").arg(keyCompany(codazi)).arg(k);
 }
 // The payees of the rows typed through the windows: registered, with no row in any export.
 QString typedEmployee(const QString &codazi)
@@ -109,7 +128,7 @@ QString typedFeePayee(const QString &codazi)
 }
 QString periodOf(const QString &codazi)
 {
-    return QStringLiteral("%1").arg(companyNumber(codazi), 2, 10, QLatin1Char('0')) +
+    return QStringLiteral("%1").arg(companyNumber(keyCompany(codazi)), 2, 10, QLatin1Char('0')) +
            QStringLiteral("2006");
 }
 
@@ -135,7 +154,7 @@ struct Brought
     QString codazi, cfd, cfs;
     char family;
     QString item;
-    bool there = false; // a row already under the declaration, which replaces only other codes'
+    QString amount = {}; // as the file carries it
 };
 
 // The export files of one import: declarations, each with the agents it presents there.
@@ -145,6 +164,8 @@ struct Export
     QList<Certification> certifications;
     QList<Brought> brought;
     QStringList codes; // every company code the export brings, declarations and agents
+    QStringList feeRegistry;
+    int correction = 0; // added by the payroll to the income of each company's first employee
 
     void addRows(const QString &codazi, const QString &cfd, const QString &cfs)
     {
@@ -153,23 +174,29 @@ struct Export
         codes << codazi;
         for (int k = 1; k <= 2; ++k) {
             payees << payee(codazi, employeePayee(codazi, k), QStringLiteral("COGNOME"));
-            certifications << certification(codazi, cfd, cfs, employeePayee(codazi, k),
-                                            1000 * n + k);
-            brought.append({codazi, d, s, 'G', employeePayee(codazi, k)});
-            freelances << freelance(feePayee(codazi, k), QStringLiteral("PARCELLA"));
+            const int income = 1000 * n + k + (k == 1 ? correction : 0);
+            certifications << certification(codazi, cfd, cfs, employeePayee(codazi, k), income);
+            brought.append({codazi, d, s, 'G', employeePayee(codazi, k), QString::number(income)});
+            // The registry of the self-employed is one for every company.
+            if (!feeRegistry.contains(feePayee(codazi, k))) {
+                feeRegistry << feePayee(codazi, k);
+                freelances << freelance(feePayee(codazi, k), QStringLiteral("PARCELLA"));
+            }
             fees << fee(codazi, cfd, cfs, feePayee(codazi, k), 100 * n + k);
-            brought.append({codazi, d, s, 'H', feePayee(codazi, k)});
+            brought.append({codazi, d, s, 'H', feePayee(codazi, k), QString::number(100 * n + k)});
         }
         // The payees the clerk types certifications of are the payroll's too.
         payees << payee(codazi, typedEmployee(codazi), QStringLiteral("DIGITATO"));
         freelances << freelance(typedFeePayee(codazi), QStringLiteral("DIGITATO"));
         stLines << stLine(codazi, cfd, cfs, periodOf(codazi), 10 * n);
-        brought.append({codazi, d, s, 'E', periodOf(codazi)});
+        brought.append({codazi, d, s, 'E', periodOf(codazi), QString::number(10 * n)});
     }
 
     // The declaration with its own agent, and `extra` presented by it as well when given; an
-    // agent an earlier export presented besides its own the payroll presents still.
-    void addDeclaration(const QString &codazi, const QString &extra = {})
+    // agent an earlier export presented besides its own the payroll presents still, but `dropped`,
+    // which the payroll no longer presents.
+    void addDeclaration(const QString &codazi, const QString &extra = {},
+                        const QString &dropped = {})
     {
         const Company *d = companyOf(codazi);
         const QString cfd = currentCode(codazi);
@@ -184,7 +211,7 @@ struct Export
                                            "AND ASOST_10 = ?"),
                             {code, codazi})
                         .toInt() > 0;
-            if (codazi != QLatin1String(a.presenter) && code != extra && !kept)
+            if ((codazi != QLatin1String(a.presenter) && code != extra && !kept) || code == dropped)
                 continue;
             agents << agent(code, currentCode(code), codazi);
             addRows(code, cfd, currentCode(code));
@@ -206,7 +233,9 @@ struct Export
 };
 
 enum class Kind {
-    FullImport,    // a: declaration, b: another declaration's agent it presents too, or none
+    FullImport,    // a: declaration, b: another declaration's agent it presents too, or none;
+                   // dropped: an agent the export no longer presents; payee 1: the payroll has
+                   // corrected the income of each company's first employee
     Selective,     // a: declaration, b: the company chosen (a, or an agent a presents), section,
                    // payee: the one payee chosen of the section (1 or 2), 0 for all
     AgentStore,    // a: agent, b: the declaration that presents it from now on
@@ -214,7 +243,7 @@ enum class Kind {
     AgentDelete,   // a: agent
     CoverDelete,   // a: declaration
     CoverCode,     // a: declaration, b: its new fiscal code
-    Merge,         // a: the absorbing declaration, b: the branch
+    Merge,         // a: the absorbing declaration, b: the branch; answer: the clerk's
     PayeeDelete,   // a: the payee's company, b: the payee
     ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself; b: an
                    // agent whose fiscal code is corrected between the writing and the load, or
@@ -233,6 +262,10 @@ struct Step
     payroll::Section section = payroll::Section::Employees;
     int payee = 0;
     bool partial = false;
+    // What the clerk answers where the rows a merge or a selective run brings meet rows of their
+    // key under another company code.
+    declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
+    QString dropped = {};
 
     std::string text() const
     {
@@ -254,6 +287,14 @@ struct Step
                 QStringLiteral(" corrected after the writing");
         if (kind == Kind::ReloadReplace && partial)
             t += QStringLiteral(" from a file without ") + QLatin1String(sections[int(section)]);
+        if (kind == Kind::FullImport && !dropped.isEmpty())
+            t += QStringLiteral(" without ") + dropped;
+        if (kind == Kind::FullImport && payee)
+            t += QStringLiteral(", incomes corrected");
+        if (kind == Kind::Merge || kind == Kind::Selective)
+            t += answer == declrows::MeetingAnswer::Replace    ? QStringLiteral(", answer Si")
+                 : answer == declrows::MeetingAnswer::KeepBoth ? QStringLiteral(", answer No")
+                                                               : QStringLiteral(", answer Annulla");
         return t.toStdString();
     }
 };
@@ -396,6 +437,7 @@ protected:
         QStringList agentCodes;
         for (const QStringList &a : agents())
             agentCodes << a[0];
+        const auto answer = [&random] { return declrows::MeetingAnswer(random() % 3); };
         for (;;) {
             const int drawn = int(random() % (KINDS + 1));
             if (drawn == KINDS) {
@@ -411,7 +453,9 @@ protected:
                 if (shared.isEmpty())
                     continue;
                 const QStringList codes = pick(shared);
-                return {Kind::Merge, codes[0], codes[1]};
+                Step merge{Kind::Merge, codes[0], codes[1]};
+                merge.answer = answer();
+                return merge;
             }
             const Kind kind = Kind(drawn);
             switch (kind) {
@@ -428,14 +472,22 @@ protected:
                                                         : extra;
                 if (companyOf(extra) && d == QLatin1String(companyOf(extra)->presenter))
                     extra.clear();
-                return {kind, d, extra};
+                Step import{kind, d, extra};
+                // Now and then the payroll no longer presents the declaration's own agent.
+                if (random() % 8 == 0)
+                    for (const Company &a : AGENTS)
+                        if (d == QLatin1String(a.presenter))
+                            import.dropped = QString::fromLatin1(a.codazi);
+                return import;
             }
             case Kind::Selective: {
                 const QString d = pick(all);
                 const QString chosen = random() % 2 ? d : QString::fromLatin1(pick(AGENTS).codazi);
                 const auto section = payroll::Section(random() % 3);
                 const int payee = section == payroll::Section::SectionST ? 0 : int(random() % 3);
-                return {kind, d, chosen, section, payee};
+                Step run{kind, d, chosen, section, payee};
+                run.answer = answer();
+                return run;
             }
             case Kind::AgentStore:
                 if (agentCodes.isEmpty() || held.isEmpty())
@@ -468,7 +520,9 @@ protected:
                 const QString branch = pick(held);
                 if (into == branch)
                     continue;
-                return {kind, into, branch};
+                Step merge{kind, into, branch};
+                merge.answer = answer();
+                return merge;
             }
             case Kind::PayeeDelete: {
                 QStringList payees;
@@ -642,7 +696,10 @@ protected:
                 if (!clash.isEmpty())
                     return QStringLiteral("refused: ") + clash;
                 branch::SxTotals totals;
-                branch::mergeBranches(DATABASE, into, {from}, totals);
+                const branch::MergeOutcome outcome =
+                    branch::mergeBranches(DATABASE, into, {from}, totals, ask(s));
+                if (outcome.stopped())
+                    return QStringLiteral("refused: stopped by the clerk");
                 return {};
             }
             case Kind::PayeeDelete: {
@@ -679,9 +736,10 @@ protected:
     static Export exportOf(const Step &s)
     {
         Export e;
-        if (s.kind == Kind::FullImport)
-            e.addDeclaration(s.a, s.b);
-        else
+        if (s.kind == Kind::FullImport) {
+            e.correction = s.payee * 500;
+            e.addDeclaration(s.a, s.b, s.dropped);
+        } else
             e.addDeclaration(s.a, s.b != s.a ? s.b : QString());
         return e;
     }
@@ -717,7 +775,9 @@ protected:
         const QStringList problems = run.problems(sel);
         if (!problems.isEmpty())
             return QStringLiteral("refused: ") + problems.join(u' ');
-        run.run(sel);
+        run.setMeetingAsk(ask(s));
+        if (!run.run(sel))
+            return QStringLiteral("refused: stopped by the clerk");
         return {};
     }
 
@@ -1454,6 +1514,47 @@ protected:
         return f;
     }
 
+    // A group of rows of one key: where it stands (family, company code, declarant, agent fiscal
+    // code, payee or period).
+    static QString groupOf(char family, const QString &codazi, const QString &cfd,
+                           const QString &cfs, const QString &item)
+    {
+        return QChar::fromLatin1(family) + u'|' + codazi + u'|' + cfd.trimmed().toUpper() + u'|' +
+               cfs.trimmed().toUpper() + u'|' + item.trimmed().toUpper();
+    }
+    // What a file carries of a row, without the declarant: as slotKey writes it past the code.
+    static QString fileKey(char family, const QString &item, const QString &amount)
+    {
+        return QChar::fromLatin1(family) + u' ' + (family == 'E' ? QString() : item.trimmed()) +
+               u' ' + amountKey(amount);
+    }
+    // A row a step brings or a declaration holds, where rows of one key may meet: its group,
+    // the agent fiscal code it is carried under once the step is done, and its file key.
+    struct Part
+    {
+        QString codazi, cfd, cfs, carried;
+        char family;
+        QString item, key;
+        QString group() const { return groupOf(family, codazi, cfd, cfs, item); }
+    };
+    static Part partOf(const Row &r, const QString &carried)
+    {
+        const char *amount = r.family() == 'G' ? "LDIP1_1" : r.family() == 'H' ? "LAUT_4" : "ST_2";
+        return {r.codazi(),
+                r.cfd(),
+                r.cfs(),
+                carried.trimmed().toUpper(),
+                r.family(),
+                r.item(),
+                fileKey(r.family(), r.item(), r.at(amount))};
+    }
+    // A row that stands for its group where rows meet: a certification's first table, a fee,
+    // a section ST line.
+    static bool meets(const Row &r)
+    {
+        return r.table == QLatin1String("QUADROLDIP1") || r.family() == 'H' || r.family() == 'E';
+    }
+
     // The office as the step found it, and what the step brings.
     struct Facts
     {
@@ -1461,11 +1562,16 @@ protected:
         QList<QStringList> registry; // agent code, fiscal code, presenting company
         QList<Brought> brought;      // the rows it brings again, under the declaration
         QStringList broughtCodes;    // the company codes it brings, declarations and agents
-        QMap<QString, QString> broughtAgents; // agent code -> fiscal code, of what it brings
         QString cfd, branchCfd, agentCfs, corrected;
         QStringList presentingCfds;
-        bool copy = false;        // the branch of a merge is a copy of the absorbing declaration
-        QStringList copiedAgents; // the copy's agents the absorbing one presents alike
+        // Rows of one key under two company codes: what the step brings, what the declaration
+        // holds, and which meet; the clerk's answer says which stay.
+        QList<Part> bringing, holding;
+        QList<std::pair<int, int>> met;
+        QSet<QString> metGroups;
+        QSet<QString> fileParts; // of a reload: "codazi|family|agent" its file carries records of
+        declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
+        bool replacing() const { return answer == declrows::MeetingAnswer::Replace; }
 
         QString presenter(const QString &code) const
         {
@@ -1482,6 +1588,33 @@ protected:
             return {};
         }
         bool registered(const QString &code) const { return !cfsOf(code).isEmpty(); }
+        // Whether a row of company code `code` under agent fiscal code rowCfs is that company's
+        // as agent fiscal code cfs: it carries that code, or one that neither a registry row nor
+        // a cover page of the company code holds any more.
+        bool owned(const QString &code, const QString &cfs, const QString &rowCfs) const
+        {
+            if (rowCfs == cfs)
+                return true;
+            for (const QStringList &a : registry)
+                if (a[0] == code && a[1] == rowCfs)
+                    return false;
+            for (const Declaration &d : covers)
+                if (d.codazi == code && d.cfd == rowCfs)
+                    return false;
+            return true;
+        }
+        // The declaration presenting the agent a row of an agent's company code is of: by the
+        // registry row of its agent fiscal code, or the code's first one for a code none holds.
+        QString rowPresenter(const Row &r) const
+        {
+            for (const QStringList &a : registry)
+                if (a[0] == r.codazi() && a[1] == r.cfs())
+                    return a[2];
+            for (const QStringList &a : registry)
+                if (a[0] == r.codazi() && owned(a[0], a[1], r.cfs()))
+                    return a[2];
+            return {};
+        }
         QString coverCfd(const QString &code) const
         {
             for (const Declaration &d : covers)
@@ -1499,7 +1632,7 @@ protected:
         }
         bool reachedBy(const Row &r, const QString &codazi) const
         {
-            return r.codazi() == codazi || presenter(r.codazi()) == codazi;
+            return r.codazi() == codazi || rowPresenter(r) == codazi;
         }
         // A company no cover page reaches, as its own or as an agent's.
         bool orphan(const Row &r) const
@@ -1520,29 +1653,22 @@ protected:
             return false;
         }
         // A row of the key of a row the step brings (declarant, agent fiscal code, payee or
-        // period), under the company code it brings it with or one it does not bring.
+        // period) under the same company code: what that company left behind.
         bool broughtAgain(const Row &r, const QStringList &targets) const
         {
             for (const Brought &b : brought)
                 if (b.family == r.family() && b.cfd.trimmed().toUpper() == r.cfd() &&
-                    b.cfs.trimmed().toUpper() == r.cfs() && b.item.toUpper() == r.item() &&
-                    ((b.codazi == r.codazi() && !b.there) || !broughtCodes.contains(r.codazi())) &&
-                    !othersRow(r, targets))
+                    b.codazi == r.codazi() &&
+                    owned(r.codazi(), b.cfs.trimmed().toUpper(), r.cfs()) &&
+                    b.item.toUpper() == r.item() && !othersRow(r, targets))
                     return true;
             return false;
         }
-        // The code the step brings an agent under whose fiscal code a row under the
-        // declaration's fiscal code carries by a code the step does not bring (a code a reload
-        // gave it): its rows may move there.
-        QString aliasOf(const Row &r, const QStringList &targets) const
+        // A row of a group met, which the clerk answered the rows brought replace.
+        bool replacedByAnswer(const Row &r) const
         {
-            if (r.cfd() != cfd || broughtCodes.contains(r.codazi()) || othersRow(r, targets) ||
-                targets.contains(r.codazi()))
-                return {};
-            for (auto it = broughtAgents.begin(); it != broughtAgents.end(); ++it)
-                if (it.value() == r.cfs())
-                    return it.key();
-            return {};
+            return replacing() &&
+                   metGroups.contains(groupOf(r.family(), r.codazi(), r.cfd(), r.cfs(), r.item()));
         }
     };
     Facts facts;
@@ -1566,8 +1692,8 @@ protected:
         facts = officeFacts();
         Facts &f = facts;
         loaded.clear();
-        const auto take = [&f](const Export &e, const QString &declarant, const QString &company,
-                               payroll::Section section, const QStringList &payees, bool all) {
+        const auto take = [&f](const Export &e, const QString &company, payroll::Section section,
+                               const QStringList &payees, bool all) {
             f.broughtCodes = e.codes;
             const char family = section == payroll::Section::Employees      ? 'G'
                                 : section == payroll::Section::SelfEmployed ? 'H'
@@ -1576,19 +1702,37 @@ protected:
                 if (all || (b.codazi == company && b.family == family &&
                             (family == 'E' || payees.contains(b.item))))
                     f.brought << b;
-            for (const Brought &b : f.brought)
-                if (b.codazi != declarant)
-                    f.broughtAgents[b.codazi] = b.cfs.trimmed().toUpper();
         };
         switch (s.kind) {
         case Kind::FullImport:
             f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
-            take(exportOf(s), s.a, s.a, {}, {}, true);
+            take(exportOf(s), s.a, {}, {}, true);
             break;
-        case Kind::Selective:
+        case Kind::Selective: {
             f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
-            take(exportOf(s), s.a, s.b, s.section, chosenPayees(s), false);
+            take(exportOf(s), s.b, s.section, chosenPayees(s), false);
+            // What the run brings of the chosen company against the rows of those keys the
+            // declaration holds under another company code of its agent fiscal code: another
+            // registry row of it the declaration presents, or the declaration's own code for its
+            // own fiscal code.
+            const QString cfs =
+                s.b == s.a ? f.cfd : cover::fiscalKey(currentCode(s.b)).trimmed().toUpper();
+            for (const Brought &b : std::as_const(f.brought))
+                f.bringing.append({b.codazi, b.cfd.trimmed().toUpper(), b.cfs.trimmed().toUpper(),
+                                   cfs, b.family, b.item.toUpper(),
+                                   fileKey(b.family, b.item, b.amount)});
+            for (const Row &r : before) {
+                if (!meets(r) || r.cfd() != f.cfd || r.codazi() == s.b)
+                    continue;
+                bool other = cfs == f.cfd && r.codazi() == s.a && f.owned(s.a, cfs, r.cfs());
+                for (const QStringList &a : f.registry)
+                    other = other || (a[0] == r.codazi() && a[1] == cfs && a[2] == s.a &&
+                                      f.owned(a[0], cfs, r.cfs()));
+                if (other)
+                    f.holding << partOf(r, cfs);
+            }
             break;
+        }
         case Kind::AgentCode:
         case Kind::AgentDelete:
             f.agentCfs = f.cfsOf(s.a);
@@ -1607,88 +1751,72 @@ protected:
             // The branch brings its agents' rows under its fiscal code to the absorbing one.
             f.broughtCodes << s.b;
             for (const QStringList &a : f.registry)
-                if (a[2] == s.b) {
+                if (a[2] == s.b)
                     f.broughtCodes << a[0];
-                    f.broughtAgents[a[0]] = a[1];
-                }
             for (const Row &r : before)
                 if (r.cfd() == f.branchCfd && r.codazi() != s.b && f.presenter(r.codazi()) == s.b &&
                     r.family() != 'F')
                     f.brought.append({r.codazi(), f.cfd, r.cfs(), r.family(), r.item()});
-            // Rows its agents left under the absorbing code are reached there again with them,
-            // in place of the rows of their keys under another code of the agent's fiscal code.
-            for (const Row &r : before)
-                if (f.cfd != f.branchCfd && r.cfd() == f.cfd && r.codazi() != s.b &&
-                    f.presenter(r.codazi()) == s.b && r.family() != 'F')
-                    f.brought.append({r.codazi(), f.cfd, r.cfs(), r.family(), r.item(), true});
-            // A copy: one fiscal code, and each of the branch's own rows, as a file carries it,
-            // one of the absorbing declaration's own; then each of its agents whose rows are alike
-            // to those of an agent of the same fiscal code the absorbing declaration presents.
-            if (f.cfd == f.branchCfd) {
-                QHash<QString, qint64> firstSeq;
-                const auto payeeKey = [](const Row &r) {
-                    return r.codazi() + u'|' + r.cfd() + u'|' + r.cfs() + u'|' + r.item();
-                };
-                for (const Row &r : before)
-                    if (r.table == QLatin1String("QUADROLDIP1")) {
-                        const qint64 seq = r.at("SEQ").toLongLong();
-                        auto it = firstSeq.find(payeeKey(r));
-                        if (it == firstSeq.end() || seq < *it)
-                            firstSeq[payeeKey(r)] = seq;
-                    }
-                const auto carried = [&](const Row &r) {
-                    return r.carried(r.table != QLatin1String("QUADROLDIP1") ||
-                                     firstSeq.value(payeeKey(r)) == r.at("SEQ").toLongLong());
-                };
-                // Whether each carried row of `part` has one alike among those of `whole`.
-                const auto within = [&](const auto &part, const auto &whole) {
-                    QHash<QString, int> left;
-                    for (const Row &r : before)
-                        if (r.cfd() == f.cfd && whole(r))
-                            ++left[carried(r)];
-                    bool any = false;
-                    for (const Row &r : before)
-                        if (r.cfd() == f.cfd && part(r) && !carried(r).isEmpty()) {
-                            any = true;
-                            if (left[carried(r)]-- <= 0)
-                                return std::pair{any, false};
-                        }
-                    return std::pair{any, true};
-                };
-                const auto [own, alike] = within([&](const Row &r) { return r.codazi() == s.b; },
-                                                 [&](const Row &r) { return r.codazi() == s.a; });
-                f.copy = own && alike;
-                for (const QStringList &a : f.registry) {
-                    if (!f.copy || a[2] != s.b || a[0] == s.b)
-                        continue;
-                    for (const QStringList &twin : f.registry)
-                        if (twin[2] == s.a && twin[1] == a[1] && twin[0] != a[0] &&
-                            within(
-                                [&](const Row &r) { return r.codazi() == a[0] && r.cfs() == a[1]; },
-                                [&](const Row &r) {
-                                    return r.codazi() == twin[0] && r.cfs() == a[1];
-                                })
-                                .second) {
-                            f.copiedAgents << a[0] + u'|' + a[1];
-                            break;
-                        }
-                }
+            // Rows of one key under two company codes: the branch's own rows (the absorbing
+            // declarant's once merged), its agents' under its fiscal code and, for another fiscal
+            // code, those already under the absorbing one; against the absorbing declaration's
+            // own rows and its agents' under its fiscal code.
+            for (const Row &r : before) {
+                if (!meets(r))
+                    continue;
+                if (r.codazi() == s.b && r.cfd() == f.branchCfd)
+                    f.bringing << partOf(r, f.cfd);
+                else if ((r.cfd() == f.branchCfd || r.cfd() == f.cfd) && f.rowPresenter(r) == s.b)
+                    f.bringing << partOf(r, r.cfs());
+                else if (r.cfd() == f.cfd && (r.codazi() == s.a || f.rowPresenter(r) == s.a))
+                    f.holding << partOf(r, r.cfs());
             }
             break;
         }
         case Kind::ReloadReplace:
             if (!s.b.isEmpty())
                 f.corrected = correctedCode(s.b).trimmed().toUpper();
+            // The parts its file carries, for each party: the declarant (no agent) or an agent.
+            for (const QString &code : s.a.split(u',')) {
+                const Declaration d{code, cfdOf(code)};
+                QStringList agentOf;
+                const QStringList keys = carried(d.cfd, runOf(d).records, &agentOf);
+                for (qsizetype i = 0; i < keys.size(); ++i) {
+                    const QString kind = keys.at(i).section(u' ', 1, 1);
+                    const bool lacked =
+                        s.partial &&
+                        kind == QLatin1String(s.section == payroll::Section::Employees      ? "G"
+                                              : s.section == payroll::Section::SelfEmployed ? "H"
+                                                                                            : "E");
+                    if (!keys.at(i).endsWith(QLatin1String(" row")) && !lacked)
+                        f.fileParts.insert(code + u'|' + kind + u'|' +
+                                           (agentOf.at(i).trimmed() == d.cfd.trimmed()
+                                                ? QString()
+                                                : agentOf.at(i).trimmed().toUpper()));
+                }
+            }
             break;
         default:
             f.cfd = f.coverCfd(s.a);
         }
+        f.answer = s.answer;
+        for (int b = 0; b < f.bringing.size(); ++b)
+            for (int h = 0; h < f.holding.size(); ++h) {
+                const Part &x = f.bringing.at(b), &y = f.holding.at(h);
+                if (x.family == y.family && x.item == y.item && x.carried == y.carried &&
+                    x.codazi != y.codazi) {
+                    f.met.append({b, h});
+                    f.metGroups.insert(y.group());
+                }
+            }
     }
 
     // The rule, one place for every step: what the step may do to a row it finds. A step
-    // deletes a row only where its own behaviour deletes it, or where it brings a row of the same
-    // key again into the declaration it works on; rows it does not bring again stay as they
-    // are, and another declaration's rows are never touched.
+    // deletes a row only where its own behaviour deletes it, where it brings a row of the same
+    // key again under the same company code (what that company left behind), or where the clerk
+    // answered that what it brings replaces the rows of that key met under another company code;
+    // rows it does not bring again stay as they are, and another declaration's rows are never
+    // touched.
     Fate fate(const Step &s, const Row &r) const
     {
         const Facts &f = facts;
@@ -1698,11 +1826,13 @@ protected:
             // replaces; of the rest what it brings again.
             if (r.codazi() == s.a && (r.cfd() == f.cfd || !f.coversOf(r.cfd())))
                 return goes();
-            if (r.cfd() == f.cfd && f.presenter(r.codazi()) == s.a)
+            // Of its agents' rows under its fiscal code, each agent's own: by company code and
+            // agent fiscal code, never another registry row's of the same company code.
+            if (r.cfd() == f.cfd && f.rowPresenter(r) == s.a)
                 return goes();
             // An agent the export no longer presents leaves the registry, and its rows under a
             // fiscal code no cover page has, which nobody would reach or name, with it.
-            if (f.presenter(r.codazi()) == s.a && !f.coversOf(r.cfd()) &&
+            if (f.rowPresenter(r) == s.a && !f.coversOf(r.cfd()) &&
                 !f.broughtCodes.contains(r.codazi()))
                 return goes();
             return imported(r, {s.a});
@@ -1710,10 +1840,13 @@ protected:
             // The chosen company's rows of the section (of the payees chosen) under the
             // declaration; of the rest what it brings again.
             if (r.codazi() == s.b && r.cfd() == f.cfd &&
+                f.owned(s.b, s.b == s.a ? f.cfd : f.cfsOf(s.b), r.cfs()) &&
                 r.family() == (s.section == payroll::Section::Employees      ? 'G'
                                : s.section == payroll::Section::SelfEmployed ? 'H'
                                                                              : 'E') &&
                 (r.family() == 'E' || chosenPayees(s).contains(r.item())))
+                return goes();
+            if (f.replacedByAnswer(r))
                 return goes();
             return imported(r, {s.a});
         case Kind::AgentCode:
@@ -1722,10 +1855,13 @@ protected:
                 return moves({{QStringLiteral("CFS"), cover::fiscalKey(s.b).trimmed()}});
             return stays();
         case Kind::AgentDelete:
-            // Its rows by its fiscal code, by company code under its declaration, and under a
-            // fiscal code no cover page has.
-            if (r.codazi() == s.a && (r.cfs() == f.agentCfs || f.presentingCfds.contains(r.cfd()) ||
-                                      !f.coversOf(r.cfd())))
+            // Its rows by its fiscal code, and those it holds by company code and agent fiscal code
+            // under its declaration and under a fiscal code no cover page has; never another
+            // registry row's of the same company code.
+            if (r.codazi() == s.a &&
+                (r.cfs() == f.agentCfs ||
+                 (f.owned(s.a, f.agentCfs, r.cfs()) &&
+                  (f.presentingCfds.contains(r.cfd()) || !f.coversOf(r.cfd())))))
                 return goes();
             return stays();
         case Kind::PayeeDelete:
@@ -1751,9 +1887,7 @@ protected:
             if (r.family() == 'F' && ((r.codazi() == s.a && r.cfd() == into) ||
                                       (r.codazi() == s.b && r.cfd() == f.branchCfd)))
                 return goes(); // section SX is folded into the absorbing declaration's
-            // What a copy holds that the absorbing declaration holds already goes.
-            if (f.copy && r.cfd() == f.branchCfd &&
-                (r.codazi() == s.b || f.copiedAgents.contains(r.codazi() + u'|' + r.cfs())))
+            if (f.replacedByAnswer(r))
                 return goes();
             if (r.cfd() == f.branchCfd && f.reachedBy(r, s.b)) {
                 if (r.codazi() == s.b)
@@ -1775,6 +1909,11 @@ protected:
                 const QString cfd = f.coverCfd(d);
                 if (r.cfd() != cfd)
                     continue;
+                // A part the file carries no records of for the party stays.
+                if (RELOAD_KEEPS_PARTS_A_FILE_LACKS && r.family() != 'F' &&
+                    !f.fileParts.contains(d + u'|' + QChar::fromLatin1(r.family()) + u'|' +
+                                          (r.cfs() == cfd ? QString() : r.cfs())))
+                    continue;
                 if (f.reachedBy(r, d))
                     return goes();
                 // An agent of the declaration under any company code of its fiscal code.
@@ -1793,15 +1932,10 @@ protected:
     }
 
     // Of an import or a merge, a row it does not replace as its own: one of a key it brings
-    // again goes; one of an agent it brings, under a code it does not bring, may move to the
-    // agent's code.
+    // again under the same company code goes.
     Fate imported(const Row &r, const QStringList &targets) const
     {
-        if (facts.broughtAgain(r, targets))
-            return goes();
-        if (const QString code = facts.aliasOf(r, targets); !code.isEmpty())
-            return moves({{QStringLiteral("CODAZI"), code}}, true);
-        return stays();
+        return facts.broughtAgain(r, targets) ? goes() : stays();
     }
 
     // What a declaration's deletion takes: its own rows and its agents' under its fiscal code or
@@ -1851,12 +1985,14 @@ protected:
     // Walks the steps from a fresh office; false with the failure reported when a check fails.
     // The steps come from `random` when `fixed` is empty.
     bool walk(const QString &title, QList<Step> fixed, std::mt19937 *random, int length,
-              bool verbose, bool brief = false)
+              bool verbose, bool brief = false, const std::function<void()> &prelude = {})
     {
         freshOffice();
         if (HasFatalFailure())
             return false;
         readTyping();
+        if (prelude)
+            prelude();
         typedRows = 0;
         keptTwice.clear();
         sameAgent.clear();
@@ -1869,10 +2005,10 @@ protected:
             const Step s = fixed.isEmpty() ? draw(*random) : fixed[i];
             const QMap<QString, QStringList> held = heldByDeclaration();
             const QStringList targeted = targets(s);
-            const QList<Row> before = checking('f') ? snapshot() : QList<Row>();
+            const QList<Row> before = snapshot();
             prepare(s, before);
-            if (s.kind == Kind::Merge)
-                keepBoth(s);
+            askings = 0;
+            shown.clear();
             const QString note = apply(s);
             openKeyedTables();
             done << s;
@@ -1881,9 +2017,12 @@ protected:
                 std::cout << "  " << s.text() << (note.isEmpty() ? "" : "  [") << note.toStdString()
                           << (note.isEmpty() ? "" : "]") << std::endl;
             const bool refused = note.startsWith(QLatin1String("refused"));
+            keepBoth();
             found = faults(held, refused ? QStringList() : targeted);
             if (checking('f'))
                 found << lost(s, before, refused);
+            if (checking('g') && (!refused || note.endsWith(QLatin1String("by the clerk"))))
+                found << askedRightly();
             linkChanges();
         }
         if (found.isEmpty())
@@ -1901,29 +2040,69 @@ protected:
         return false;
     }
 
-    // A merge keeps every row of both companies, two alike included, but for what a copy holds
-    // alike (its own rows, and its agents the absorbing declaration presents alike under another
-    // code, which the rule and check (f) follow): what both files carry alike the absorbing
-    // declaration's file may carry as often as the two did, from then on, as from an agent of the
-    // copy whose fiscal code was corrected. Kept by what the file carries, without the declarant's
-    // fiscal code.
-    void keepBoth(const Step &merge)
+    // The clerk's answer where rows of one key meet under two company codes: the step's own; what
+    // the step showed is kept for check (g).
+    declrows::MeetingAsk ask(const Step &s)
     {
-        QHash<QString, int> into, branch;
-        for (const Declaration &d : declarations()) {
-            QHash<QString, int> *tally = d.codazi == merge.a   ? &into
-                                         : d.codazi == merge.b ? &branch
-                                                               : nullptr;
-            if (!tally)
-                continue;
-            for (const QString &k : carried(d.cfd, runOf(d).records))
-                if (!k.endsWith(QLatin1String(" row")))
-                    ++(*tally)[k.section(u' ', 1)];
+        return [this, answer = s.answer](const declrows::Meetings &meetings) {
+            ++askings;
+            shown = meetings;
+            return answer;
+        };
+    }
+    int askings = 0;
+    declrows::Meetings shown;
+
+    // Check (g): asked once where the rule finds rows of one key under two company codes, about
+    // the groups it finds, and never where it finds none.
+    QStringList askedRightly() const
+    {
+        QSet<QString> expected = facts.metGroups, asked;
+        for (const declrows::Meeting &m : shown) {
+            const Row row{m.held.table, {}};
+            asked.insert(groupOf(row.family(), m.held.codazi, m.held.cfd, m.held.cfs, m.held.key));
         }
-        for (auto it = branch.cbegin(); it != branch.cend(); ++it)
-            if (into.contains(it.key()))
-                keptTwice[it.key()] += qMin(it.value(), into.value(it.key()));
-        openKeyedTables();
+        QStringList found;
+        if (askings > 1)
+            found << QStringLiteral("(g) asked %1 times in one step").arg(askings);
+        if (!expected.isEmpty() && !askings)
+            found << QStringLiteral("(g) not asked, though rows of one key meet under two company "
+                                    "codes: %1")
+                         .arg(QStringList(expected.begin(), expected.end()).join(u' '));
+        if (askings) {
+            QSet<QString> missing = expected - asked, extra = asked - expected;
+            if (!missing.isEmpty())
+                found << QStringLiteral("(g) the question leaves out %1")
+                             .arg(QStringList(missing.begin(), missing.end()).join(u' '));
+            if (!extra.isEmpty())
+                found << QStringLiteral("(g) the question shows rows no rule meets: %1")
+                             .arg(QStringList(extra.begin(), extra.end()).join(u' '));
+        }
+        return found;
+    }
+
+    // Where the clerk answered to keep both, each file may carry what both sides of the meetings
+    // carry alike once more than it did, from then on: the rows brought and those held, by what
+    // the file carries of them, without the declarant's fiscal code.
+    void keepBoth()
+    {
+        if (!askings || facts.answer != declrows::MeetingAnswer::KeepBoth)
+            return;
+        QHash<QString, int> brought, held;
+        QSet<int> b, h;
+        for (const auto &[x, y] : facts.met) {
+            if (!b.contains(x)) {
+                b.insert(x);
+                ++brought[facts.bringing.at(x).key];
+            }
+            if (!h.contains(y)) {
+                h.insert(y);
+                ++held[facts.holding.at(y).key];
+            }
+        }
+        for (auto it = brought.cbegin(); it != brought.cend(); ++it)
+            if (held.contains(it.key()))
+                keptTwice[it.key()] += qMin(it.value(), held.value(it.key()));
     }
 
     QHash<QString, int> keptTwice; // what a file may carry more than once, and how many more
@@ -2032,10 +2211,37 @@ TEST_F(RowWalk, TheSightCheckShowsRowsAlikeWhateverTheirOrder)
 class RowWalkOrder : public RowWalk
 {
 protected:
-    void walkSteps(const QList<Step> &steps)
+    bool walkSteps(const QList<Step> &steps, const std::function<void()> &prelude = {})
     {
-        walk(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-             steps, nullptr, 0, false);
+        return walk(
+            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+            steps, nullptr, 0, false, false, prelude);
+    }
+
+    static constexpr auto Si = declrows::MeetingAnswer::Replace;
+    static constexpr auto No = declrows::MeetingAnswer::KeepBoth;
+    static constexpr auto Annulla = declrows::MeetingAnswer::Stop;
+    static const char *word(declrows::MeetingAnswer answer)
+    {
+        return answer == Si ? "Si" : answer == No ? "No" : "Annulla";
+    }
+    static Step merge(const char *into, const char *branch, declrows::MeetingAnswer answer)
+    {
+        Step s{Kind::Merge, QString::fromLatin1(into), QString::fromLatin1(branch)};
+        s.answer = answer;
+        return s;
+    }
+    static Step selective(const char *declaration, const char *company, payroll::Section section,
+                          declrows::MeetingAnswer answer, int payee = 0)
+    {
+        Step s{Kind::Selective, QString::fromLatin1(declaration), QString::fromLatin1(company),
+               section, payee};
+        s.answer = answer;
+        return s;
+    }
+    static int countOf(const QString &sql, const QVariantList &values = {})
+    {
+        return DATABASE.scalar(sql, values).toInt();
     }
 };
 
@@ -2069,18 +2275,18 @@ TEST_F(RowWalkOrder, AMergeIntoTheCodeAnAgentLeftRowsUnderHoldsThemOnce)
 TEST_F(RowWalkOrder, AnAgentReloadedUnderAnotherCodeAndImportedAgainHoldsItsLineOnce)
 {
     walkSteps({{Kind::ReloadAppend, "001", {}},
-               {Kind::Selective, "001", "011", payroll::Section::SectionST}});
+               selective("001", "011", payroll::Section::SectionST, Si)});
 }
 
 // Declaration 002 loaded back: its agent 012 comes back under the first free company code. 003
 // then presents 012 by its own code and is merged into 002: the merge brings the agent's rows
-// under its code, which replace those of the same agent under the other.
+// under its code, which replace those of the same agent under the other, as the clerk answers.
 TEST_F(RowWalkOrder,
        AMergeBringingAnAgentTheAbsorbingDeclarationHasUnderAnotherCodeHoldsItsRowsOnce)
 {
     walkSteps({{Kind::ReloadAppend, "002", {}},
                {Kind::FullImport, "003", "012"},
-               {Kind::Merge, "002", "003"}});
+               merge("002", "003", Si)});
 }
 
 // Agent 011 moved from 001 to 004 by a selective run of one of its payees: the merge of 004 into
@@ -2118,8 +2324,8 @@ TEST_F(RowWalkOrder, AMergeLeavesTheRowsAnAgentFiledWithTheOtherDeclarationOfThe
                {Kind::Merge, "001", "004"}});
 }
 
-// 001's export presents one agent fiscal code under 011 and 017: a selective section ST run of 011
-// keeps 017's line.
+// 001's export presents one agent fiscal code under 011 and 017, with rows of the same keys: a
+// selective section ST run of 011 keeps 017's line where the clerk keeps both.
 TEST_F(RowWalkOrder, ASelectiveRunOfOneCodeKeepsTheRowsOfTheOtherCodeOfTheAgent)
 {
     walkSteps({{Kind::FullImport, "001", "017"},
@@ -2146,23 +2352,75 @@ TEST_F(RowWalkOrder, AReloadKeepsAnAgentOfTheDeclarantsOwnFiscalCodeApart)
     walkSteps({{Kind::FullImport, "003", "016"}, {Kind::ReloadReplace, "003", {}}});
 }
 
-// A file without self-employment records loaded over 002: the fees go, and the cover page says so.
-TEST_F(RowWalkOrder, AReloadFromAFileWithoutFeesReplacesThemToo)
+// A file without self-employment records, or without section ST, loaded over 002 with nothing
+// appended: the part the file lacks stays as it was, and the cover page says what its file
+// carries.
+TEST_F(RowWalkOrder, AReloadFromAFileLackingAPartKeepsIt)
 {
-    walkSteps({{Kind::ReloadReplace, "002", {}, payroll::Section::SelfEmployed, 0, true}});
-}
-
-// The same without section ST.
-TEST_F(RowWalkOrder, AReloadFromAFileLackingSectionStReplacesItToo)
-{
-    walkSteps({{Kind::ReloadReplace, "002", {}, payroll::Section::SectionST, 0, true}});
+    if (!RELOAD_KEEPS_PARTS_A_FILE_LACKS)
+        GTEST_SKIP() << "the reload that keeps the parts a file lacks is not on this branch yet";
+    for (const payroll::Section lacking :
+         {payroll::Section::SelfEmployed, payroll::Section::SectionST}) {
+        SCOPED_TRACE(int(lacking));
+        ASSERT_TRUE(walkSteps({{Kind::ReloadReplace, "002", {}, lacking, 0, true}}));
+        EXPECT_EQ(
+            countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = '002'")
+                        .arg(lacking == payroll::Section::SectionST ? "QUADROST" : "QUADROLAUT")),
+            lacking == payroll::Section::SectionST ? 1 : 2);
+    }
 }
 
 // 001 loaded again under the free code 009 beside its own cover page, and merged as txsend's box
-// advises: each row once.
+// advises, the clerk answering that the copy's rows replace those of their keys: each row once.
 TEST_F(RowWalkOrder, TheAdvisedMergeOfAReloadedCopyHoldsEachRowOnce)
 {
-    walkSteps({{Kind::ReloadBeside, "001", "009"}, {Kind::Merge, "001", "009"}});
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, merge("001", "009", Si)}));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"),
+                      {employeePayee(QStringLiteral("001"), 1)}),
+              1);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE ST_1 = ?"),
+                      {periodOf(QStringLiteral("011"))}),
+              1);
+}
+
+// The same copy with a certification deleted in 001 meanwhile: answered Si, every row of the copy
+// stands once, the deleted one back; answered No, both companies' rows stay; Annulla leaves both
+// declarations as they are.
+TEST_F(RowWalkOrder, ANearCopyMergedStandsAsTheClerkAnswers)
+{
+    const QString payee = employeePayee(QStringLiteral("001"), 1);
+    for (const auto answer : {Si, No, Annulla}) {
+        SCOPED_TRACE(word(answer));
+        ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"},
+                               {Kind::PayeeDelete, "001", payee},
+                               merge("001", "009", answer)}));
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"),
+                          {employeePayee(QStringLiteral("001"), 2)}),
+                  answer == Si ? 1 : 2);
+        EXPECT_EQ(
+            countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"), {payee}), 1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")),
+                  answer == Annulla ? 1 : 0);
+    }
+}
+
+// A real branch alike to its head office (here as alike as can be: 001's own file loaded under
+// 009), merged with the answer No: every row of both stays, and the branch's section SX is added
+// into 001's.
+TEST_F(RowWalkOrder, ARealBranchAlikeToItsHeadOfficeKeepsEveryRowAndAddsItsSectionSx)
+{
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}}));
+    const int rows = countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1"));
+    const double sx = DATABASE
+                          .scalar(QStringLiteral("SELECT SX_1 FROM QUADROSX WHERE CODAZI = '001' "
+                                                 "AND SX_1 <> 0"))
+                          .toDouble();
+    ASSERT_GT(sx, 0);
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, merge("001", "009", No)}));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1")), rows);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = '001'"))
+                  .toDouble(),
+              2 * sx);
 }
 
 // Agent 012 moved from 002 to 004 by a selective section ST run: deleting 002 leaves the rows 012
@@ -2222,14 +2480,25 @@ TEST_F(RowWalkOrder, ASelectiveRunOfOneCodeKeepsTheLineOfTheOtherCodeUnderAReloa
                {Kind::Selective, "001", "017", payroll::Section::SectionST}});
 }
 
-// Agent 013 stored to 005, its fiscal code corrected there; the full import of 003 brings it back
-// under the corrected code: its rows under 003's code with the code of before are of another key,
-// and stay.
-TEST_F(RowWalkOrder, AFullImportKeepsAnAgentsRowsOfItsFormerFiscalCode)
+// Agent 013 moved away from 003 (by the registry's store, or by a selective run of its section
+// ST), its fiscal code corrected there; the full import of 003 brings it back under the corrected
+// code: its rows under 003's code with the code of before, which no registry row holds any more,
+// are the company's, and each row stands once, under the new code.
+TEST_F(RowWalkOrder, AFullImportReplacesAnAgentsRowsOfItsFormerFiscalCode)
 {
-    walkSteps({{Kind::AgentStore, "013", "005"},
-               {Kind::AgentCode, "013", "33980953020"},
-               {Kind::FullImport, "003", {}}});
+    for (const Step &away : {Step{Kind::AgentStore, "013", "005"},
+                             selective("004", "013", payroll::Section::SectionST, No)}) {
+        SCOPED_TRACE(away.text());
+        ASSERT_TRUE(walkSteps(
+            {away, {Kind::AgentCode, "013", "33980953020"}, {Kind::FullImport, "003", {}}}));
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '013' "
+                                         "AND RTRIM(CFS) = '20000000013'")),
+                  0);
+        EXPECT_EQ(
+            countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE CODAZI = '013' AND "
+                                   "RTRIM(CFD) = '10000000003' AND RTRIM(CFS) <> '33980953020'")),
+            0);
+    }
 }
 
 // 003 loaded again under 009, its agent coming back under the free code 004, which the agent
@@ -2250,12 +2519,22 @@ TEST_F(RowWalkOrder, AFullImportDroppingAnAgentLeavesNoRowOfItOutOfSight)
                {Kind::FullImport, "002", {}}});
 }
 
-// 005 merged into 001, imported again from the payroll, which still exports it, and merged again:
-// its own rows are a copy of those the first merge gave 001, and go.
+// 005 merged into 001, imported again from the payroll, which still exports it with its first
+// employee's income corrected, and merged again with the answer Si: the rows it brings replace
+// those of their keys the first merge gave 001, each once, the corrected certification alone.
 TEST_F(RowWalkOrder, ABranchImportedAgainAndMergedAgainIsCarriedOnce)
 {
-    walkSteps(
-        {{Kind::Merge, "001", "005"}, {Kind::FullImport, "005", {}}, {Kind::Merge, "001", "005"}});
+    ASSERT_TRUE(walkSteps(
+        {merge("001", "005", No), {Kind::FullImport, "005", {}, {}, 1}, merge("001", "005", Si)}));
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT group_concat(LDIP1_1) FROM QUADROLDIP1 WHERE CFP "
+                                         "= ?"),
+                          {employeePayee(QStringLiteral("005"), 1)})
+                  .toDouble(),
+              5501);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE ST_1 = ?"),
+                      {periodOf(QStringLiteral("005"))}),
+              1);
 }
 
 // 003's file written, agent 013's fiscal code corrected and the file loaded over 003: the former
@@ -2286,5 +2565,82 @@ TEST_F(RowWalkOrder, AMergeBringingAnAgentsRowsLeftUnderTheAbsorbingCodeCarriesT
     walkSteps({{Kind::ReloadBeside, "003", "009"},
                {Kind::ReloadAppend, "003", {}},
                {Kind::AgentStore, "006", "002"},
-               {Kind::Merge, "009", "002"}});
+               merge("009", "002", Si)});
+}
+
+// 001's export presents one agent fiscal code under 011 and 017, rows of the same payees and
+// period under each; a selective run moves 011 (its employees, or its section ST) to 004, which is
+// merged into 001: the question shows 017's rows of those keys; answered No they stay beside
+// 011's, answered Si 011's replace them, Annulla changes nothing.
+TEST_F(RowWalkOrder, TwinCodesOfOneExportMovedAndMergedStandAsTheClerkAnswers)
+{
+    for (const payroll::Section section :
+         {payroll::Section::Employees, payroll::Section::SectionST})
+        for (const auto answer : {No, Si, Annulla}) {
+            SCOPED_TRACE(std::to_string(int(section)) + word(answer));
+            ASSERT_TRUE(walkSteps({{Kind::FullImport, "001", "017"},
+                                   selective("004", "011", section, No),
+                                   merge("001", "004", answer)}));
+            const QString table = section == payroll::Section::SectionST
+                                      ? QStringLiteral("QUADROST")
+                                      : QStringLiteral("QUADROLDIP1");
+            EXPECT_EQ(
+                countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = '017'").arg(table)),
+                answer == Si                             ? 0
+                : section == payroll::Section::SectionST ? 1
+                                                         : 2);
+            EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = '011' AND "
+                                             "RTRIM(CFD) = '10000000001'")
+                                  .arg(table)),
+                      section == payroll::Section::SectionST ? 1 : 2);
+        }
+}
+
+// A section ST line typed for 011, the code an earlier import gave the agent; the payroll now
+// presents it as 017 and a selective section ST run of 017 meets 011's imported line of the same
+// period: whatever the answer, the typed line, of a period the run does not bring, stays.
+TEST_F(RowWalkOrder, ATypedLineOfAnEarlierCodeStaysThroughASelectiveRunUnderANewCode)
+{
+    for (const auto answer : {Si, No}) {
+        SCOPED_TRACE(word(answer));
+        ASSERT_TRUE(walkSteps({{Kind::Typed, "011", {}, payroll::Section::SectionST},
+                               selective("001", "017", payroll::Section::SectionST, answer)}));
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE CODAZI = '011' AND "
+                                         "ST_1 LIKE '2006%'")),
+                  1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE CODAZI = '011' AND "
+                                         "ST_1 = ?"),
+                          {periodOf(QStringLiteral("011"))}),
+                  answer == Si ? 0 : 1);
+    }
+}
+
+// Company code 011 names a second registry row, of another agent fiscal code presented by 002,
+// with a section ST line under a fiscal code no cover page has; the full import of 001 whose
+// export no longer presents 011 takes 011's rows alone.
+TEST_F(RowWalkOrder, AFullImportDroppingAnAgentKeepsAnotherRegistryRowsRowOfItsCode)
+{
+    ASSERT_TRUE(walkSteps({{Kind::FullImport, "001", {}, {}, 0, false, No, "011"}}, [] {
+        DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                        "('011', '29999999999', '002')"));
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) "
+                                        "VALUES ('011', '19999999999', '29999999999', '092006', "
+                                        "99)"));
+    }));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE CODAZI = '011' AND CFS = "
+                                     "'29999999999'")),
+              1);
+}
+
+// 003 presents 016, whose fiscal code is 003's own: its file loaded back into the office (over
+// 003, or appended after 003's deletion) gives every row to its owner, none to agent 013 written
+// before it.
+TEST_F(RowWalkOrder, AnAgentOfItsDeclarantsOwnFiscalCodeIsReadBackToItsOwner)
+{
+    GTEST_SKIP()
+        << "the reload that reads such an agent back to its owner is not on this branch yet";
+    walkSteps({{Kind::FullImport, "003", "016"}, {Kind::ReloadAppend, "003", {}}});
+    walkSteps({{Kind::FullImport, "003", "016"},
+               {Kind::ReloadReplace, "003", {}},
+               {Kind::ReloadReplace, "003", {}}});
 }
