@@ -2637,10 +2637,31 @@ TEST_F(RowWalkOrder, AFullImportDroppingAnAgentKeepsAnotherRegistryRowsRowOfItsC
 // before it.
 TEST_F(RowWalkOrder, AnAgentOfItsDeclarantsOwnFiscalCodeIsReadBackToItsOwner)
 {
-    GTEST_SKIP()
-        << "the reload that reads such an agent back to its owner is not on this branch yet";
-    walkSteps({{Kind::FullImport, "003", "016"}, {Kind::ReloadAppend, "003", {}}});
-    walkSteps({{Kind::FullImport, "003", "016"},
-               {Kind::ReloadReplace, "003", {}},
-               {Kind::ReloadReplace, "003", {}}});
+    GTEST_SKIP() << "the reload reading such an agent back to its owner is not on this branch yet";
+    // 013's fiscal code, changed to one that comes before 003's, puts 013 first in the file.
+    const QList<QList<Step>> orders{{{Kind::FullImport, "003", "016"},
+                                     {Kind::AgentCode, "013", "01111111113"},
+                                     {Kind::ReloadAppend, "003", {}}},
+                                    {{Kind::FullImport, "003", "016"},
+                                     {Kind::AgentCode, "013", "01111111113"},
+                                     {Kind::ReloadReplace, "003", {}},
+                                     {Kind::ReloadReplace, "003", {}}}};
+    for (const QList<Step> &order : orders) {
+        SCOPED_TRACE(order.last().text());
+        ASSERT_TRUE(walkSteps(order));
+        // 016's rows stand once each under its fiscal code, none under 013's.
+        for (int k = 1; k <= 2; ++k)
+            EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ? AND "
+                                             "RTRIM(CFS) = '10000000003'"),
+                              {employeePayee(QStringLiteral("016"), k)}),
+                      1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE ST_1 = ? AND "
+                                         "RTRIM(CFS) = '10000000003'"),
+                          {periodOf(QStringLiteral("016"))}),
+                  1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE ST_1 = ? AND "
+                                         "RTRIM(CFS) = '01111111113'"),
+                          {periodOf(QStringLiteral("013"))}),
+                  1);
+    }
 }
