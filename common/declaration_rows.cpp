@@ -281,9 +281,11 @@ void deleteKey(db::Database &database, const Table &table, const QString &codazi
     }
 }
 
+} // namespace
+
 QString amountText(const QVariant &value)
 {
-    if (value.isNull())
+    if (!value.isValid() || value.isNull())
         return QStringLiteral("-");
     const QString text = value.toString().trimmed();
     bool number = false;
@@ -297,8 +299,6 @@ QString amountText(const QVariant &value)
     }
     return number ? QString::number(amount, 'f', 2).replace(u'.', u',') : text;
 }
-
-} // namespace
 
 void deleteBroughtAgain(db::Database &database, const QString &cfd, const QString &cfs,
                         const QStringList &codes, const BroughtKeys &keys)
