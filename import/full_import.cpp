@@ -312,19 +312,24 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
                      {codazi, cfd});
     database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {codazi});
-    // An agent's rows under this declaration go by its company code, which is the agent's alone,
-    // whatever fiscal code they carry: a change of its fiscal code while another declaration
-    // presented it reached only its rows under that one, and those it had left here keep the old
-    // code. The declaration's new content is the export's, so none of them may stay beside it.
-    QStringList agentCodes = declrows::companyCodes(database, codazi).mid(1);
-    for (const QString &agentCode : std::as_const(agentCodes))
+    // An agent's rows under this declaration go by its company code and its fiscal code, and with
+    // them those under a code no registry row of its company code holds any more: a change of its
+    // fiscal code while another declaration presented it reached only its rows under that one, and
+    // those it had left here keep the old code. The declaration's new content is the export's, so
+    // none of them may stay beside it. Another registry row's rows of the same company code stay.
+    const QList<QPair<QString, QString>> agents = declrows::presentedAgents(database, codazi);
+    QStringList agentCodes;
+    for (const auto &[agentCode, agentCfs] : agents) {
+        if (!agentCodes.contains(agentCode))
+            agentCodes << agentCode;
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agentCode});
-    deleteCompanyRows(agentCodes, cfd);
+        declrows::deleteOwnedRows(database, agentCode, agentCfs, cfd);
+    }
     // An agent the export no longer presents leaves the registry with the declaration's agents:
     // its rows under a fiscal code no cover page has would then be reached and named by nobody.
-    for (const QString &agentCode : std::as_const(agentCodes))
+    for (const auto &[agentCode, agentCfs] : agents)
         if (!exported.contains(agentCode))
-            declrows::deleteUnderNoCoverPage(database, agentCode);
+            declrows::deleteUnderNoCoverPage(database, agentCode, agentCfs);
     // An agent the export presents by this declaration may stand in the registry under another
     // one, having been moved there by a selective run, or presented by another declaration of
     // this fiscal code: its rows under this code are that declaration's or were typed since, and

@@ -238,7 +238,7 @@ QStringList SelectiveImport::problems(const Selection &selection) const
     return list;
 }
 
-void SelectiveImport::run(const Selection &selection)
+bool SelectiveImport::run(const Selection &selection)
 {
     const QString refused = selectionProblem(selection);
     if (!refused.isEmpty())
@@ -260,7 +260,18 @@ void SelectiveImport::run(const Selection &selection)
     }
 
     registered.clear();
+    // Rows of the keys the run brings that the declaration holds under another code of the chosen
+    // fiscal code: the clerk says which stay, before anything changes.
+    met = declrows::importMeetings(database, codaziDich, cfdDich, codaziSel, cfsSost,
+                                   broughtKeys(selection.section));
+    answer = declrows::MeetingAnswer::KeepBoth;
+    if (!met.isEmpty() && meetingAsk)
+        answer = meetingAsk(met);
+    if (answer == declrows::MeetingAnswer::Stop)
+        return false;
     db::Transaction transaction(database);
+    if (answer == declrows::MeetingAnswer::Replace)
+        declrows::deleteMet(database, met);
     ACQFRONTESPIZIO();
     // The agent's row names the declaration that presents it: the export may name another one.
     QString presentedBefore, presentedAfter;
@@ -268,10 +279,6 @@ void SelectiveImport::run(const Selection &selection)
         presentedBefore = presentingCode(database, codaziSel, cfsSost);
         ACQSOSTITUTI();
         presentedAfter = presentingCode(database, codaziSel, cfsSost);
-        // The same agent under a code a reload gave it, when it did not find it, comes under the
-        // code the export brings it by, where the section below replaces what it brings again.
-        if (presentedAfter == codaziDich)
-            foldReloadedAgent(selection.section);
     }
     switch (selection.section) {
     case Section::Employees:
@@ -308,55 +315,28 @@ void SelectiveImport::run(const Selection &selection)
         }
         payeecount::recountHolding(database, family, registered, codaziSel, recounted);
     }
+    if (answer == declrows::MeetingAnswer::Replace) {
+        declrows::dropEmptiedAgents(database, codaziDich, met);
+        // The section's marks and the counters follow the rows that stand.
+        payeecount::recountBoth(database, codaziDich, cfdDich);
+        setSectionFlags(database, codaziDich, cfdDich);
+    }
     transaction.commit();
+    return true;
 }
 
 QString SelectiveImport::deletion(const QString &table, bool byPayee) const
 {
-    QString sql =
-        agentCompany()
-            ? QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ?")
-            : QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ? AND CFS = ?");
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE CODAZI = ?1 AND CFD = ?2 AND ").arg(table) +
+                  declrows::ownedBy(table, QStringLiteral("?3"));
     if (byPayee)
-        sql += QStringLiteral(" AND CFP = ?");
-    return sql.arg(table);
+        sql += QStringLiteral(" AND CFP = ?4");
+    return sql;
 }
 
 QVariantList SelectiveImport::replacedKey() const
 {
-    QVariantList key{codaziSel, cfdDich};
-    if (!agentCompany())
-        key << cfsSost;
-    return key;
-}
-
-void SelectiveImport::foldReloadedAgent(Section section)
-{
-    // The codes the export itself gives the agent's fiscal code: an agent it presents under two
-    // codes is two companies, each with rows of its own.
-    QStringList exported;
-    for (qint64 i = 0; sostitut.exists() && i < sostitut.recordCount(); ++i) {
-        const QString r = sostitut.record(i);
-        if (keyOf(SOSTITUT, 1, r, i + 1) == cfsSost)
-            exported << keyOf(SOSTITUT, 0, r, i + 1);
-    }
-    if (!exported.contains(codaziSel))
-        return;
-    exported.removeDuplicates();
-    QStringList twins = declrows::twinCodes(database, codaziDich, cfsSost, codaziSel);
-    twins.removeIf([&exported](const QString &twin) { return exported.contains(twin); });
-    if (twins.isEmpty())
-        return;
-    if (exported.size() == 1) {
-        for (const QString &twin : std::as_const(twins))
-            declrows::foldAgent(database, twin, codaziSel, cfdDich, cfsSost);
-        return;
-    }
-    // The export gives the fiscal code more codes than this one: the reload's code may hold the
-    // rows of any of them, and only the rows of a key this run brings again go.
-    const declrows::BroughtKeys keys = broughtKeys(section);
-    for (const QString &twin : std::as_const(twins))
-        declrows::deleteBroughtAgain(database, cfdDich, cfsSost, {twin}, keys);
+    return {codaziSel, cfdDich, cfsSost};
 }
 
 declrows::BroughtKeys SelectiveImport::broughtKeys(Section section) const
@@ -494,10 +474,8 @@ void SelectiveImport::ACQLAVDIP()
     // and nothing is deleted either.
     if (!certifications->allPresent())
         return;
-    static const char *const tables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
-                                         "QUADROLDIP4"};
-    for (const char *table : tables) {
-        PreparedStatement remove(database, deletion(QString::fromLatin1(table), true));
+    for (const QString &table : declrows::employeeTables()) {
+        PreparedStatement remove(database, deletion(table, true));
         for (const QString &cfp : std::as_const(payees))
             remove.run(replacedKey() << cfp);
     }

@@ -269,16 +269,41 @@ TEST_F(FullImportTest, ADeclarationTheImportAddsHoldsItsExportedAgentsRowsOnce)
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
     writeExportFile(office.archive(), PARCELLE, {fee("005", CFD_001, CFS_005, FREE_P, 100)});
     runImport();
-    // The export's fee replaces the one of its key; what it does not bring again stays, also
-    // the fee of the payee under the agent's code of before, of another key.
+    // The export's fee replaces the one of its key, also under the agent's code of before, which
+    // no registry row of 005 holds any more: the rows 005 left behind are its own. What it does
+    // not bring again stays.
     EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ?", {cfs}), 1);
     EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ? AND LAUT_4 = 100", {cfs}), 1);
-    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ?", {before}), 1);
+    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ?", {before}), 0);
     EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 2);
     for (const char *t : {"QUADROLAUT", "QUADROST"}) {
         EXPECT_EQ(count(t, "CODAZI = '001'"), 1) << t;
         EXPECT_EQ(count(t, "CODAZI = '007'"), 1) << t;
     }
+}
+
+// Company code 002 names two registry rows: agent X presented by 001 and agent W presented by
+// 004. The full import of 001, whose export no longer presents 002/X, takes X's rows with it,
+// under 001's fiscal code and under one no cover page has, and leaves W's wherever they stand.
+TEST_F(FullImportTest, DroppingAnAgentLeavesTheRowsOfAnotherRegistryRowOfItsCompanyCode)
+{
+    const QString cfd = key16(CFD_001), x = key16(CFS_005), w = key16("04040404040"),
+                  gone = key16("09090909090");
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('001', ?), ('004', ?)",
+                     {cfd, key16("04444444444")});
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('002', ?, '001'), "
+                     "('002', ?, '004')",
+                     {x, w});
+    for (const QString &declarant : {cfd, gone})
+        for (const QString &agentCode : {x, w})
+            DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES ('002', ?, ?, "
+                             "'012006')",
+                             {declarant, agentCode});
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
+    runImport();
+    EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ?", {x}), 0);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ?", {w}), 2);
+    EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '002' AND CFS = ?", {w}), 1);
 }
 
 // 001 and 002 share a fiscal code, and 001 presents agent 010 with a certification imported from
