@@ -11,6 +11,7 @@
 #include "payee_counts.h"
 #include "record_g_maps.h"
 #include "reload_values.h"
+#include "replaced_rows.h"
 #include "vb.h"
 
 #include "db/prepared.h"
@@ -680,7 +681,6 @@ public:
         context.CODAZICORRENTE = context.CODAZICARICO;
         context.CFDCORRENTE = context.CFDCARICO;
         context.CFSCORRENTE = context.CFDCARICO;
-        deleteCertifications();
         context.SWCARICATO = 1;
         QString SEQLETTO, CFPCORRENTE;
         PULISCICAS_LAVDIP(gathered);
@@ -689,14 +689,13 @@ public:
             const QStringView record = vb::TrimView(QStringView(row.campo).mid(1));
             context.RECORDLETTO = record.toString();
             const QStringView code = record.left(8);
-            if (code == u"DA000000") {
+            if (code == QLatin1String(EMPLOYEE_AGENT_FIELD)) {
                 VERIFICA_LAVDIP();
                 PULISCICAS_LAVDIP(gathered);
-                const QString agent = vb::Left(context.RECORDLETTO.mid(8, 16) + vb::Space(16), 16);
+                const QString agent = agentOfSlot(row);
                 if (agent != CFSLETTO) {
                     CFSLETTO = agent;
                     CERCA_SOSTITUTO(database, context, agent);
-                    deleteCertifications();
                 }
                 open = false;
                 continue;
@@ -739,17 +738,6 @@ public:
     }
 
 private:
-    void deleteCertifications()
-    {
-        if (context.Check2)
-            return;
-        for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
-            database.execute(QStringLiteral("DELETE FROM %1 WHERE CFD = ? AND CFS = ? AND "
-                                            "CODAZI = ?")
-                                 .arg(QString::fromLatin1(table)),
-                             {context.CFDCORRENTE, context.CFSCORRENTE, context.CODAZICORRENTE});
-    }
-
     void VERIFICA_LAVDIP() { SCRIVI_LAVDIP(gathered.holdsPayee(), gathered.holdsCertification()); }
 
     // The insert of a new payee, always of the same fields: prepared once.
