@@ -5,6 +5,7 @@
 
 #include "employee.h"
 
+#include "declaration_parts.h"
 #include "load.h"
 #include "load_statements.h"
 #include "masks.h"
@@ -302,8 +303,12 @@ QString payeeValue(const PayeeField &f, const QString &raw)
     return {};
 }
 
-const QString TABLES[] = {QString(), QStringLiteral("QUADROLDIP1"), QStringLiteral("QUADROLDIP2"),
-                          QStringLiteral("QUADROLDIP3"), QStringLiteral("QUADROLDIP4")};
+// The table of each of the four parts of a certification, counted from 1.
+const QString &certificationTable(int part)
+{
+    static const QStringList tables = declparts::tables(declparts::Part::Employee);
+    return tables.at(part - 1);
+}
 
 QString quoted(const QString &name)
 {
@@ -797,7 +802,7 @@ private:
         auto statement = std::make_unique<LoadStatements::EmployeeRowInsert>();
         statement->insert =
             db::Prepared(database, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(TABLES[part], names.join(QLatin1Char(',')),
+                                       .arg(certificationTable(part), names.join(QLatin1Char(',')),
                                             marks.join(QLatin1Char(','))));
         statement->emptyBound.assign(std::size_t(names.size()) + 1, 0);
         return *made.emplace(assigned, std::move(statement)).first->second;
@@ -833,7 +838,7 @@ private:
             known.assign(std::size_t(plan(part).size()), -1);
         signed char &real = known[std::size_t(index)];
         if (real < 0)
-            real = realColumn(TABLES[part], f.field) ? 1 : 0;
+            real = realColumn(certificationTable(part), f.field) ? 1 : 0;
         if (!real)
             return std::move(value);
         return val(value.toString());

@@ -87,27 +87,22 @@ protected:
     // The rows of a part of the party `cfs` (the declarant, or an agent after its field).
     void stagePart(Part part, const QString &cfs)
     {
-        const bool agent = cfs != CFD;
-        switch (part) {
-        case St:
-            if (agent)
-                stage(QLatin1Char('E'), QStringLiteral("ST001001"), cfs);
-            stage(QLatin1Char('E'), QStringLiteral("ST002001"), QStringLiteral("012007"));
-            stage(QLatin1Char('E'), QStringLiteral("ST002002"), QStringLiteral("5"));
-            break;
-        case Employee:
-            if (agent)
-                stage(QLatin1Char('G'), QStringLiteral("DA000000"), cfs);
-            stage(QLatin1Char('G'), QStringLiteral("DA001002"), QStringLiteral("ROSSI"));
-            stage(QLatin1Char('G'), QStringLiteral("DB001001"), QStringLiteral("1000"));
-            break;
-        case SelfEmployment:
-            if (agent)
-                stage(QLatin1Char('H'), QStringLiteral("AU000000"), cfs);
-            stage(QLatin1Char('H'), QStringLiteral("AU001002"), QStringLiteral("ROSSI"));
-            stage(QLatin1Char('H'), QStringLiteral("AU001021"), QStringLiteral("100"));
-            break;
-        }
+        struct Staged
+        {
+            QChar type;
+            const char *agentField;
+            std::pair<const char *, const char *> fields[2];
+        };
+        static const Staged STAGED[] = {
+            {QLatin1Char('E'), "ST001001", {{"ST002001", "012007"}, {"ST002002", "5"}}},
+            {QLatin1Char('G'), "DA000000", {{"DA001002", "ROSSI"}, {"DB001001", "1000"}}},
+            {QLatin1Char('H'), "AU000000", {{"AU001002", "ROSSI"}, {"AU001021", "100"}}},
+        };
+        const Staged &staged = STAGED[part];
+        if (cfs != CFD)
+            stage(staged.type, QString::fromLatin1(staged.agentField), cfs);
+        for (const auto &[code, value] : staged.fields)
+            stage(staged.type, QString::fromLatin1(code), QString::fromLatin1(value));
     }
 
     void load()
