@@ -3,7 +3,11 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "left_out.h"
+#include "platform/dialogs.h"
+#include "shared_fiscal_codes.h"
+#include "vb.h"
 
+#include <QApplication>
 #include <QSet>
 
 #include <stdexcept>
@@ -63,6 +67,15 @@ const Table &table(const char *name)
     throw std::invalid_argument(name);
 }
 
+QStringList employeeTables()
+{
+    QStringList names;
+    for (const Table &t : TABLES)
+        if (QByteArrayView(t.name).startsWith("QUADROLDIP"))
+            names << tableName(t);
+    return names;
+}
+
 QString held(const Table &table)
 {
     // Another cover page of the fiscal code keeps every row under it that is neither this
@@ -75,6 +88,19 @@ QString held(const Table &table)
             REACHED_ELSEWHERE + QStringLiteral("))) OR (") + REACHED_CODES +
             QStringLiteral(" AND ") + UNDER_NO_COVER_PAGE + QStringLiteral("))"))
         .arg(tableName(table));
+}
+
+QList<QPair<QString, QString>> presentedAgents(db::Database &database, const QString &codazi)
+{
+    QList<QPair<QString, QString>> agents;
+    db::Recordset rows = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CODAZI <> ? "
+                       "ORDER BY CODAZI, CFS"),
+        {codazi, codazi});
+    for (; !rows.eof(); rows.moveNext())
+        agents.append({rows.text(QStringLiteral("CODAZI")), rows.text(QStringLiteral("CFS"))});
+    rows.close();
+    return agents;
 }
 
 QStringList companyCodes(db::Database &database, const QString &codazi)
@@ -92,10 +118,29 @@ QStringList companyCodes(db::Database &database, const QString &codazi)
     return codes;
 }
 
+namespace {
+
+// A row of a registry row of its company code and agent fiscal code that a company other than
+// the one bound as ?1 presents: a company code can name two registry rows, and what goes or moves
+// with one declaration's agents never takes the other's rows.
+QString otherRegistryRows(const Table &table)
+{
+    if (!table.hasCfs)
+        return {};
+    return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI OR1 WHERE OR1.CODAZI = "
+                          "%1.CODAZI AND OR1.CFS = %1.CFS AND OR1.ASOST_10 <> ?1 AND NOT EXISTS "
+                          "(SELECT 1 FROM ANAGSOSTITUTI OR2 WHERE OR2.CODAZI = %1.CODAZI AND "
+                          "OR2.CFS = %1.CFS AND OR2.ASOST_10 = ?1))")
+        .arg(tableName(table));
+}
+
+} // namespace
+
 void deleteHeld(db::Database &database, const QString &codazi, const QString &cfd)
 {
     for (const Table &t : TABLES)
-        database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(t)) + held(t),
+        database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(t)) + held(t) +
+                             otherRegistryRows(t),
                          {codazi, cfd});
 }
 
@@ -117,7 +162,7 @@ void moveHeld(db::Database &database, const QString &codazi, const QString &oldC
         database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CFD = ?2 AND CODAZI <> ?1 "
                                         "AND ")
                                  .arg(name) +
-                             held(t),
+                             held(t) + otherRegistryRows(t),
                          {codazi, oldCfd, newCfd});
     }
 }
@@ -132,30 +177,59 @@ void deleteCompanyRows(db::Database &database, const QStringList &companyCodes, 
                     {code, cfd});
 }
 
+QString ownedBy(const QString &table, const QString &cfsParam)
+{
+    return QStringLiteral("(%1.CFS = %2 OR (NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI OA WHERE "
+                          "OA.CODAZI = %1.CODAZI AND OA.CFS = %1.CFS) AND NOT EXISTS (SELECT 1 "
+                          "FROM FRONTESPIZIO OFR WHERE OFR.CODAZI = %1.CODAZI AND OFR.CFD = "
+                          "%1.CFS)))")
+        .arg(table, cfsParam);
+}
+
+void deleteOwnedRows(db::Database &database, const QString &codazi, const QString &cfs,
+                     const QString &cfd)
+{
+    for (const Table &t : TABLES) {
+        if (!t.hasCfs)
+            continue;
+        const QString name = tableName(t);
+        database.execute(
+            QStringLiteral("DELETE FROM %1 WHERE CODAZI = ?1 AND CFD = ?2 AND ").arg(name) +
+                ownedBy(name, QStringLiteral("?3")),
+            {codazi, cfd, cfs});
+    }
+}
+
 void deleteAgentRows(db::Database &database, const QString &agentCodazi, const QString &agentCfs,
                      const QStringList &presentingCfds)
 {
     for (const Table &t : TABLES) {
         if (!t.hasCfs)
             continue;
-        const QString name = tableName(t);
-        database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFS = ?").arg(name),
-                         {agentCodazi, agentCfs});
-        for (const QString &cfd : presentingCfds)
-            database.execute(
-                QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?").arg(name),
-                {agentCodazi, cfd});
+        database.execute(
+            QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFS = ?").arg(tableName(t)),
+            {agentCodazi, agentCfs});
     }
-    deleteUnderNoCoverPage(database, agentCodazi);
+    for (const QString &cfd : presentingCfds)
+        deleteOwnedRows(database, agentCodazi, agentCfs, cfd);
+    deleteUnderNoCoverPage(database, agentCodazi, agentCfs);
 }
 
-void deleteUnderNoCoverPage(db::Database &database, const QString &companyCode)
+void deleteUnderNoCoverPage(db::Database &database, const QString &companyCode, const QString &cfs)
 {
     for (const Table &t : TABLES) {
         const QString name = tableName(t);
-        database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND ").arg(name) +
-                             UNDER_NO_COVER_PAGE.arg(name),
-                         {companyCode});
+        QString sql = QStringLiteral("DELETE FROM %1 WHERE CODAZI = ?1 AND ").arg(name) +
+                      UNDER_NO_COVER_PAGE.arg(name);
+        QVariantList params{companyCode};
+        if (!cfs.isNull()) {
+            // Section SX is the declarant's alone: an agent has none.
+            if (!t.hasCfs)
+                continue;
+            sql += QStringLiteral(" AND ") + ownedBy(name, QStringLiteral("?2"));
+            params << cfs;
+        }
+        database.execute(sql, params);
     }
 }
 
@@ -173,170 +247,86 @@ BroughtKeys rowKeys(db::Database &database, const QString &codazi, const QString
             keys.employees);
     collect("SELECT DISTINCT CFP AS K FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ? AND CFS = ?",
             keys.fees);
-    collect("SELECT DISTINCT ST_1 AS K FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ?",
+    collect("SELECT DISTINCT ifnull(ST_1, '') AS K FROM QUADROST WHERE CODAZI = ? AND CFD = ? "
+            "AND CFS = ?",
             keys.periods);
     return keys;
+}
+
+namespace {
+
+// The keys of `keys` that are a table's: the rows it has an identity for.
+const QSet<QString> &keysOf(const BroughtKeys &keys, const Table &table)
+{
+    if (qstrcmp(table.name, "QUADROLDIP1") == 0)
+        return keys.employees;
+    if (qstrcmp(table.name, "QUADROLAUT") == 0)
+        return keys.fees;
+    return keys.periods;
+}
+
+// The key column of a table with an identity, Null read as empty.
+QString keyColumn(const Table &table)
+{
+    return QStringLiteral("ifnull(%1, '')").arg(QLatin1String(table.item));
+}
+
+// The amount of a row as the file shows it: the last column of the table's identity.
+QString amountColumn(const Table &table)
+{
+    const QString identity = QString::fromLatin1(table.identity);
+    return identity.mid(identity.lastIndexOf(u',') + 1).trimmed();
+}
+
+// Deletes the rows of one key of a table (a certification's four parts) of a company code under
+// cfd: of the agent fiscal code cfs as the company holds it when `owned`, of exactly that CFS
+// otherwise, of any when cfs is null.
+void deleteKey(db::Database &database, const Table &table, const QString &codazi,
+               const QString &cfd, const QString &cfs, bool owned, const QString &key)
+{
+    const QStringList names =
+        qstrcmp(table.name, "QUADROLDIP1") == 0 ? employeeTables() : QStringList{tableName(table)};
+    for (const QString &name : std::as_const(names)) {
+        QString sql = QStringLiteral("DELETE FROM %1 WHERE CODAZI = ?1 AND CFD = ?2 AND "
+                                     "ifnull(%2, '') = ?3")
+                          .arg(name, QLatin1String(table.item));
+        QVariantList params{codazi, cfd, key};
+        if (!cfs.isNull()) {
+            sql += QStringLiteral(" AND ") + (owned ? ownedBy(name, QStringLiteral("?4"))
+                                                    : QStringLiteral("%1.CFS = ?4").arg(name));
+            params << cfs;
+        }
+        database.execute(sql, params);
+    }
+}
+
+} // namespace
+
+QString amountText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("-");
+    const QString text = value.toString().trimmed();
+    bool number = false;
+    double amount = text.toDouble(&number);
+    if (!number) {
+        try {
+            amount = vb::CDbl(text);
+            number = true;
+        } catch (const std::exception &) {
+        }
+    }
+    return number ? QString::number(amount, 'f', 2).replace(u'.', u',') : text;
 }
 
 void deleteBroughtAgain(db::Database &database, const QString &cfd, const QString &cfs,
                         const QStringList &codes, const BroughtKeys &keys)
 {
-    static const char *const employeeTables[] = {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4",
-                                                 "QUADROLDIP1"};
-    // Without an agent fiscal code, the company code's rows whatever CFS they carry.
-    const QString byCfs = cfs.isNull() ? QString() : QStringLiteral(" AND CFS = ?");
-    auto params = [&](const QString &code, const QString &key) {
-        QVariantList list{code, cfd};
-        if (!cfs.isNull())
-            list << cfs;
-        list << key;
-        return list;
-    };
-    for (const QString &code : codes) {
-        for (const QString &cfp : keys.employees)
-            for (const char *name : employeeTables)
-                database.execute(
-                    QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?%2 AND CFP = ?")
-                        .arg(QLatin1String(name), byCfs),
-                    params(code, cfp));
-        for (const QString &cfp : keys.fees)
-            database.execute(
-                QStringLiteral("DELETE FROM QUADROLAUT WHERE CODAZI = ? AND CFD = ?%1 AND CFP = ?")
-                    .arg(byCfs),
-                params(code, cfp));
-        for (const QString &period : keys.periods)
-            database.execute(QStringLiteral("DELETE FROM QUADROST WHERE CODAZI = ? AND CFD = ?%1 "
-                                            "AND ifnull(ST_1, '') = ?")
-                                 .arg(byCfs),
-                             params(code, period));
-    }
-}
-
-void foldAgent(db::Database &database, const QString &fromCode, const QString &toCode,
-               const QString &cfd, const QString &cfs)
-{
-    for (const Table &t : TABLES)
-        if (t.hasCfs)
-            database.execute(QStringLiteral("UPDATE %1 SET CODAZI = ? WHERE CODAZI = ? AND CFD = ? "
-                                            "AND CFS = ?")
-                                 .arg(tableName(t)),
-                             {toCode, fromCode, cfd, cfs});
-    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
-                     {fromCode, cfs});
-    // The payees are the company's: they go with it unless the code still names a company.
-    const bool stillUsed =
-        database
-            .scalar(QStringLiteral("SELECT (SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = ?1) "
-                                   "+ (SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ?1)"),
-                    {fromCode})
-            .toLongLong() > 0;
-    if (stillUsed)
-        return;
-    database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ?1 WHERE CODAZI = ?2 AND CFP "
-                                    "NOT IN (SELECT CFP FROM PERCETTORI WHERE CODAZI = ?1)"),
-                     {toCode, fromCode});
-    database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {fromCode});
-}
-
-namespace {
-
-// The agent fiscal codes the rows of a company code carry under a fiscal code.
-QStringList cfsOfRows(db::Database &database, const QString &codazi, const QString &cfd)
-{
-    QStringList codes;
-    for (const Table &t : TABLES) {
-        if (!t.hasCfs)
-            continue;
-        db::Recordset rows = database.openQuery(
-            QStringLiteral("SELECT DISTINCT CFS FROM %1 WHERE CODAZI = ? AND CFD = ?")
-                .arg(tableName(t)),
-            {codazi, cfd});
-        for (; !rows.eof(); rows.moveNext()) {
-            const QString cfs = rows.text(QStringLiteral("CFS"));
-            if (!codes.contains(cfs, Qt::CaseInsensitive))
-                codes << cfs;
-        }
-        rows.close();
-    }
-    return codes;
-}
-
-// The identities of a table's rows under (codazi, cfd), and under cfs where given, sorted; amounts
-// in whole units as the file writes them. The file carries a payee's income on its first
-// certification alone, so a further certification of the same payee is told by its agent and
-// payee.
-QStringList rowTexts(db::Database &database, const Table &table, const QString &codazi,
-                     const QString &cfd, const QString &cfs)
-{
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE CODAZI = ? AND CFD = ?")
-                      .arg(QLatin1String(table.identity), tableName(table));
-    QVariantList params{codazi, cfd};
-    if (!cfs.isNull()) {
-        sql += QStringLiteral(" AND CFS = ?");
-        params << cfs;
-    }
-    sql += QStringLiteral(" ORDER BY CFS, %1, SEQ").arg(table.item);
-    const bool incomeOnFirst = tableName(table) == QLatin1String("QUADROLDIP1");
-    QStringList texts;
-    QString previousPayee;
-    db::Recordset rows = database.openQuery(sql, params);
-    const QStringList fields = rows.fieldNames();
-    for (; !rows.eof(); rows.moveNext()) {
-        QStringList values;
-        for (int k = 0; k < fields.size(); ++k) {
-            const QVariant v = rows.value(fields[k]);
-            if (k == fields.size() - 1) {
-                bool number = false;
-                const double amount = v.toString().replace(u',', u'.').toDouble(&number);
-                values << (number ? QString::number(qRound64(amount)) : QString());
-            } else {
-                values << (v.isNull() ? QString() : v.toString().trimmed().toUpper());
-            }
-        }
-        if (incomeOnFirst) {
-            const QString payee = values[0] + QChar(0x1f) + values[1];
-            if (payee == previousPayee)
-                values.last().clear();
-            previousPayee = payee;
-        }
-        texts << values.join(QChar(0x1f));
-    }
-    rows.close();
-    texts.sort();
-    return texts;
-}
-
-// Whether every text of `part` has its own alike in `whole` (both sorted).
-bool within(const QStringList &part, const QStringList &whole)
-{
-    qsizetype j = 0;
-    for (const QString &text : part) {
-        while (j < whole.size() && whole[j] < text)
-            ++j;
-        if (j == whole.size() || whole[j] != text)
-            return false;
-        ++j;
-    }
-    return true;
-}
-
-} // namespace
-
-bool isCopyOf(db::Database &database, const QString &branchCodazi, const QString &codazi,
-              const QString &cfd)
-{
-    bool anyRow = false;
-    for (const Table &t : TABLES) {
-        if (!t.identity)
-            continue;
-        const QStringList branchRows = rowTexts(database, t, branchCodazi, cfd, QString());
-        if (branchRows.isEmpty())
-            continue;
-        anyRow = true;
-        if (!within(branchRows, rowTexts(database, t, codazi, cfd, QString())))
-            return false;
-    }
-    return anyRow;
+    for (const QString &code : codes)
+        for (const Table &t : TABLES)
+            if (t.identity)
+                for (const QString &key : keysOf(keys, t))
+                    deleteKey(database, t, code, cfd, cfs, true, key);
 }
 
 QStringList twinCodes(db::Database &database, const QString &presentingCode,
@@ -353,19 +343,227 @@ QStringList twinCodes(db::Database &database, const QString &presentingCode,
     return codes;
 }
 
-QString copiedAgent(db::Database &database, const QString &agentCode, const QString &agentCfs,
-                    const QString &codazi, const QString &cfd)
+QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QString &codazi,
+                          const QString &cfd, const QString &cfs, const QSet<QString> *keys)
 {
-    for (const QString &twin : twinCodes(database, codazi, agentCfs, agentCode)) {
-        bool alike = true;
-        for (const Table &t : TABLES)
-            if (t.identity && !within(rowTexts(database, t, agentCode, cfd, agentCfs),
-                                      rowTexts(database, t, twin, cfd, agentCfs)))
-                alike = false;
-        if (alike)
-            return twin;
+    QString sql = QStringLiteral("SELECT CFS, %1 AS K, %2 AS A FROM %3 WHERE CODAZI = ?1 AND CFD "
+                                 "= ?2")
+                      .arg(keyColumn(table), amountColumn(table), tableName(table));
+    QVariantList params{codazi, cfd};
+    if (!cfs.isNull()) {
+        sql += QStringLiteral(" AND ") + ownedBy(tableName(table), QStringLiteral("?3"));
+        params << cfs;
     }
-    return {};
+    sql += QStringLiteral(" ORDER BY CFS, K, SEQ");
+    QList<RowGroup> groups;
+    db::Recordset rows = database.openQuery(sql, params);
+    for (; !rows.eof(); rows.moveNext()) {
+        const QString key = rows.text(QStringLiteral("K"));
+        if (keys && !keys->contains(key))
+            continue;
+        const QString rowCfs = cfs.isNull() ? rows.text(QStringLiteral("CFS")) : cfs;
+        if (groups.isEmpty() || groups.last().key != key ||
+            fiscalCodeKey(groups.last().cfs) != fiscalCodeKey(rowCfs))
+            groups.append({tableName(table), codazi, cfd, rowCfs, key, rowCfs, {}});
+        groups.last().amounts << amountText(rows.value(QStringLiteral("A")));
+    }
+    rows.close();
+    return groups;
+}
+
+Meetings meetingsOf(const QList<RowGroup> &brought, const QList<RowGroup> &held)
+{
+    Meetings meetings;
+    for (const RowGroup &b : brought)
+        for (const RowGroup &h : held)
+            if (b.table == h.table && b.key == h.key && !sameCode(b.codazi, h.codazi) &&
+                fiscalCodeKey(b.carried) == fiscalCodeKey(h.carried))
+                meetings.append({b, h});
+    return meetings;
+}
+
+Meetings importMeetings(db::Database &database, const QString &presentingCode, const QString &cfd,
+                        const QString &codazi, const QString &cfs, const BroughtKeys &keys)
+{
+    if (keys.isEmpty())
+        return {};
+    QStringList others = twinCodes(database, presentingCode, cfs, codazi);
+    if (fiscalCodeKey(cfs) == fiscalCodeKey(cfd) && !sameCode(presentingCode, codazi))
+        others.prepend(presentingCode);
+    if (others.isEmpty())
+        return {};
+    QList<RowGroup> brought, held;
+    for (const Table &t : TABLES) {
+        if (!t.identity)
+            continue;
+        const QSet<QString> &tableKeys = keysOf(keys, t);
+        for (const QString &key : tableKeys)
+            brought.append({tableName(t), codazi, cfd, cfs, key, cfs, {}});
+        for (const QString &other : std::as_const(others))
+            held << rowGroups(database, t, other, cfd, cfs, &tableKeys);
+    }
+    return meetingsOf(brought, held);
+}
+
+void deleteMet(db::Database &database, const Meetings &meetings)
+{
+    for (const Meeting &m : meetings) {
+        const RowGroup &h = m.held;
+        const bool owned = fiscalCodeKey(h.cfs) == fiscalCodeKey(h.carried);
+        deleteKey(database, table(h.table.toLatin1().constData()), h.codazi, h.cfd, h.cfs, owned,
+                  h.key);
+    }
+}
+
+void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
+                       const Meetings &meetings)
+{
+    // A registry row whose rows all went, while the declaration presents its fiscal code under the
+    // code that brought them, would name an agent with nothing of its own beside the one that
+    // stays.
+    QSet<QString> done;
+    for (const Meeting &m : meetings) {
+        const QString code = m.held.codazi;
+        const QString cfs = m.held.carried;
+        if (done.contains(code + u'|' + fiscalCodeKey(cfs)))
+            continue;
+        done.insert(code + u'|' + fiscalCodeKey(cfs));
+        const bool registered =
+            database
+                .scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? AND "
+                                       "CFS = ? AND ASOST_10 = ?"),
+                        {code, cfs, presentingCode})
+                .toLongLong() > 0;
+        if (!registered)
+            continue;
+        bool anyRow = false;
+        for (const Table &t : TABLES)
+            if (t.hasCfs && database.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE "
+                                                           "CODAZI = ? AND CFS = ?")
+                                                .arg(tableName(t)),
+                                            {code, cfs})
+                                    .toLongLong() > 0)
+                anyRow = true;
+        const QString stays = m.brought.codazi;
+        const bool presentedElsewhere =
+            database.scalar(
+                        QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? AND "
+                                       "CFS = ? AND ASOST_10 = ?"),
+                        {stays, cfs, presentingCode})
+                    .toLongLong() > 0 ||
+            (sameCode(stays, presentingCode) && fiscalCodeKey(cfs) == fiscalCodeKey(m.held.cfd));
+        if (anyRow || !presentedElsewhere)
+            continue;
+        database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+                         {code, cfs});
+        // The payees are the company's: they go with it unless the code still names a company.
+        const bool stillUsed =
+            database
+                .scalar(QStringLiteral("SELECT (SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = "
+                                       "?1) + (SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = "
+                                       "?1)"),
+                        {code})
+                .toLongLong() > 0;
+        if (stillUsed)
+            continue;
+        database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ?1 WHERE CODAZI = ?2 AND "
+                                        "CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE CODAZI = "
+                                        "?1)"),
+                         {stays, code});
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
+    }
+}
+
+QStringList meetingLines(const Meetings &meetings)
+{
+    QStringList lines;
+    for (const Meeting &m : meetings) {
+        QString part;
+        if (m.held.table == QLatin1String("QUADROLDIP1"))
+            part = QStringLiteral("Lav. dipendente");
+        else if (m.held.table == QLatin1String("QUADROLAUT"))
+            part = QStringLiteral("Lav. autonomo");
+        else
+            part = QStringLiteral("Quadro ST");
+        QString line = part.leftJustified(16) + m.held.key.trimmed().leftJustified(17);
+        if (fiscalCodeKey(m.held.carried) != fiscalCodeKey(m.held.cfd))
+            line += QStringLiteral("sost. ") + m.held.carried.trimmed() + u' ';
+        line += QStringLiteral("ditta %1: %2 - ditta %3: %4")
+                    .arg(m.brought.codazi,
+                         m.brought.amounts.isEmpty() ? QStringLiteral("-")
+                                                     : m.brought.amounts.join(u' '),
+                         m.held.codazi, m.held.amounts.join(u' '));
+        lines << line;
+    }
+    return lines;
+}
+
+QString meetingQuestion(const Meetings &meetings, const QString &broughtWords)
+{
+    const QString cr = platform::CR;
+    return QStringLiteral("Attenzione !!! Righe con la stessa chiave (percipiente o periodo) "
+                          "sotto due codici ditta della stessa dichiarazione:") +
+           cr + cr + meetingLines(meetings).join(cr) + cr + cr + QStringLiteral("Si' = le righe ") +
+           broughtWords +
+           QStringLiteral(" sostituiscono quelle dell'altro codice ditta (la stessa azienda "
+                          "caricata due volte)") +
+           cr + QStringLiteral("No = restano le une e le altre (due aziende diverse)") + cr +
+           QStringLiteral("Annulla = non viene modificato nulla");
+}
+
+MeetingAsk askClerk(const QString &title, const QString &broughtWords)
+{
+    return [title, broughtWords](const Meetings &meetings) {
+        // The steps ask in the middle of their busy pointer: the box shows the normal one.
+        const bool busy = QApplication::overrideCursor() != nullptr;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int answer = platform::dialogs().message(
+            title, meetingQuestion(meetings, broughtWords), platform::vbQuestion,
+            platform::vbYesNoCancel | platform::vbDefaultButton3 | platform::msgListing);
+        if (busy)
+            QApplication::restoreOverrideCursor();
+        if (answer == platform::vbYes)
+            return MeetingAnswer::Replace;
+        if (answer == platform::vbNo)
+            return MeetingAnswer::KeepBoth;
+        return MeetingAnswer::Stop;
+    };
+}
+
+QList<RowGroup> branchGroups(db::Database &database, const QString &branchCodazi,
+                             const QString &branchCfd, const QString &cfd)
+{
+    QList<RowGroup> groups;
+    for (const Table &t : TABLES) {
+        if (!t.identity)
+            continue;
+        // Its own rows, whatever CFS they carry, become the absorbing declarant's own.
+        for (RowGroup g : rowGroups(database, t, branchCodazi, branchCfd, QString())) {
+            g.carried = cfd;
+            groups << g;
+        }
+        for (const auto &[code, cfs] : presentedAgents(database, branchCodazi)) {
+            groups << rowGroups(database, t, code, branchCfd, cfs);
+            // Rows it left under the absorbing code are reached there again.
+            if (fiscalCodeKey(branchCfd) != fiscalCodeKey(cfd))
+                groups << rowGroups(database, t, code, cfd, cfs);
+        }
+    }
+    return groups;
+}
+
+QList<RowGroup> declarationGroups(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    QList<RowGroup> groups;
+    for (const Table &t : TABLES) {
+        if (!t.identity)
+            continue;
+        groups << rowGroups(database, t, codazi, cfd, cfd);
+        for (const auto &[code, cfs] : presentedAgents(database, codazi))
+            groups << rowGroups(database, t, code, cfd, cfs);
+    }
+    return groups;
 }
 
 void mergeBranchRows(db::Database &database, const QString &branchCodazi, const QString &branchCfd,
@@ -377,38 +575,15 @@ void mergeBranchRows(db::Database &database, const QString &branchCodazi, const 
         "(%1.CODAZI IN (SELECT CODAZI FROM FRONTESPIZIO WHERE CFD = ?4) OR %1.CODAZI IN (SELECT "
         "A.CODAZI FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F ON F.CODAZI = A.ASOST_10 WHERE F.CFD = "
         "?4))");
-    const bool otherCode = !sameCode(branchCfd, cfd);
-    // Each agent of the branch brings its rows under the absorbing code, where it may have rows
-    // already: under its own code, left there when it moved away, or under the code a reload gave
-    // it, which the absorbing declaration presents. Those of a key it brings again are replaced,
-    // or the declaration would hold the certification, fee or period twice; the others stay,
-    // reached again once the agent is presented there.
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT DISTINCT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND "
-                       "CODAZI <> ?"),
-        {branchCodazi, branchCodazi});
-    QStringList agentCodes;
-    for (; !agents.eof(); agents.moveNext())
-        agentCodes << agents.text(QStringLiteral("CODAZI"));
-    agents.close();
-    for (const QString &agentCode : std::as_const(agentCodes)) {
-        for (const QString &agentCfs : cfsOfRows(database, agentCode, branchCfd)) {
-            const BroughtKeys keys = rowKeys(database, agentCode, branchCfd, agentCfs);
-            QStringList codes;
-            if (otherCode)
-                codes << agentCode;
-            codes << twinCodes(database, codazi, agentCfs, agentCode);
-            deleteBroughtAgain(database, cfd, agentCfs, codes, keys);
-        }
-        // Its rows already under the absorbing code are reached there too once the agent is
-        // presented there: a row of their key under a code of its fiscal code the absorbing
-        // declaration presents would be reached beside them.
-        if (otherCode)
-            for (const QString &agentCfs : cfsOfRows(database, agentCode, cfd))
-                deleteBroughtAgain(database, cfd, agentCfs,
-                                   twinCodes(database, codazi, agentCfs, agentCode),
-                                   rowKeys(database, agentCode, cfd, agentCfs));
-    }
+    // Each agent of the branch of another fiscal code brings its rows under the absorbing code,
+    // where it may have rows already under its own company code, left there when it moved away:
+    // those of a key it brings again are replaced, or the declaration would hold the
+    // certification, fee or period twice; the others stay, reached again once the agent is
+    // presented there. Rows of other company codes are not touched here.
+    if (fiscalCodeKey(branchCfd) != fiscalCodeKey(cfd))
+        for (const auto &[agentCode, agentCfs] : presentedAgents(database, branchCodazi))
+            deleteBroughtAgain(database, cfd, agentCfs, {agentCode},
+                               rowKeys(database, agentCode, branchCfd, agentCfs));
     for (const Table &t : TABLES) {
         if (!t.hasCfs)
             continue;

@@ -18,14 +18,19 @@
 // What it holds and does not reach its runs name, with the reason and the step to take.
 //
 // A step deletes a row only where its own behaviour deletes it, or where it brings a row of the
-// same key again (deleteBroughtAgain): nothing else of a declaration is lost to a step that does
-// not bring it again. Some steps keep their own deletions, because each deletes exactly what it
-// replaces, as the clerk was told, and touches one declaration alone: the
-// selective import (the chosen company code's rows of its section, by payee), the payee
-// registry's deletion (one certification's key), the reload's replacement of a declaration
-// (reload/replaced_rows.h: the rows of each part not appended, of the declaration and of every
-// company code it presents, before the file's are loaded, as its question says) and the merge's
-// section SX (added into the absorbing declaration's, not moved).
+// same key again under the same company code (deleteBroughtAgain): company code, declarant fiscal
+// code, agent fiscal code and payee or period. Those are the rows that company left behind, which
+// no other company can own; rows of the company code under an agent fiscal code no registry row or
+// cover page of it holds any more (left by a correction of the code) count as its own too
+// (ownedBy). Nothing is decided by likeness of values: where what a step brings meets rows of the
+// same key under another company code, the step asks the clerk before it changes anything
+// (Meetings) and replaces them, keeps both, or stops. Some steps keep their own deletions,
+// because each deletes exactly what it replaces, as the clerk was told, and touches one
+// declaration alone: the selective import (the chosen company's rows of its section, by payee),
+// the payee registry's deletion (one certification's key), the reload's replacement of a
+// declaration (reload/replaced_rows.h: the parts the file carries, of the declaration and of
+// every company code it presents, before the file's are loaded, as its question says) and the
+// merge's section SX (added into the absorbing declaration's, not moved).
 //
 // Every value reaches the database as a bound parameter.
 
@@ -67,6 +72,8 @@ inline constexpr std::array<Table, 7> TABLES{{
 }};
 QString tableName(const Table &table);
 const Table &table(const char *name);
+// The four tables of an employee certification, its first part first.
+QStringList employeeTables();
 
 // The condition over a table's rows (`table` names it, for the correlated terms) that the
 // declaration bound as ?1 (company code) and ?2 (fiscal code) holds, as told above.
@@ -75,6 +82,9 @@ QString held(const Table &table);
 // The company codes whose rows the declaration reaches: its own, then its agents' (in order of
 // their registry rows).
 QStringList companyCodes(db::Database &database, const QString &codazi);
+// The agent registry rows a company presents (but a row of its own code), by company code and
+// agent fiscal code, in order.
+QList<QPair<QString, QString>> presentedAgents(db::Database &database, const QString &codazi);
 
 // Deletes every row the declaration holds, in every table. Runs inside the caller's transaction.
 void deleteHeld(db::Database &database, const QString &codazi, const QString &cfd);
@@ -87,19 +97,26 @@ void moveHeld(db::Database &database, const QString &codazi, const QString &oldC
               const QString &newCfd);
 
 // Deletes the rows of each company code under the fiscal code cfd, whatever CFS they carry, in
-// every table but section SX: what the imports replace of a declarant or an agent they bring.
+// every table but section SX: what the full import replaces of a declarant it brings.
 void deleteCompanyRows(db::Database &database, const QStringList &companyCodes, const QString &cfd);
 
-// Deletes an agent's rows (agentCodazi, agentCfs) under every declarant, its rows by company code
-// under each fiscal code in `presentingCfds` whatever CFS they carry, and its rows under a fiscal
-// code no cover page has: with the agent gone no declaration would reach or name them.
+// Deletes the rows of company code codazi under cfd that it holds as agent fiscal code cfs (as
+// ownedBy tells them), in every table but section SX: what goes with an agent of a declaration.
+void deleteOwnedRows(db::Database &database, const QString &codazi, const QString &cfs,
+                     const QString &cfd);
+
+// Deletes an agent's rows (agentCodazi, agentCfs) under every declarant, and those it holds (as
+// ownedBy tells them) under each fiscal code in `presentingCfds` and under a fiscal code no cover
+// page has: with the agent gone no declaration would reach or name them. Rows of another registry
+// row of the same company code stay.
 void deleteAgentRows(db::Database &database, const QString &agentCodazi, const QString &agentCfs,
                      const QStringList &presentingCfds);
 
-// Deletes the rows of a company code under every fiscal code that no cover page has: what the
-// full import of its declaration replaces besides the rows under its fiscal code, and what goes
-// with an agent.
-void deleteUnderNoCoverPage(db::Database &database, const QString &companyCode);
+// Deletes the rows of a company code under every fiscal code that no cover page has, of agent
+// fiscal code cfs as ownedBy tells them (every CFS when cfs is null): what the full import of its
+// declaration replaces besides the rows under its fiscal code, and what goes with an agent.
+void deleteUnderNoCoverPage(db::Database &database, const QString &companyCode,
+                            const QString &cfs = QString());
 
 // What a step brings again of one agent fiscal code under a declarant's fiscal code, by the key
 // that tells one row from another: the payee of an employee certification or of a fee, the period
@@ -112,50 +129,101 @@ struct BroughtKeys
 // The keys of the rows of company code codazi under cfd with CFS cfs.
 BroughtKeys rowKeys(db::Database &database, const QString &codazi, const QString &cfd,
                     const QString &cfs);
-// Deletes, of the rows under cfd with CFS cfs (any CFS when cfs is null) of each company code in
-// `codes`, those of a key in `keys`: what a step replaces because it brings a row of that key
-// again. Rows of other keys stay.
+// The condition (`table` names it) that a row of a company code is that company's under the
+// agent fiscal code bound as `cfsParam` (a placeholder such as "?3"): it carries that code, or a
+// code that neither a registry row nor a cover page of its company code holds any more (a code of
+// before a correction). A row under a code another registry row of the company code holds is that
+// row's.
+QString ownedBy(const QString &table, const QString &cfsParam);
+// Deletes, of the rows under cfd of each company code in `codes`, those of a key in `keys` that
+// the company holds under CFS cfs (as ownedBy tells them; any CFS when cfs is null): what a step
+// replaces because it brings a row of that key again under the same company code. Rows of other
+// keys, and rows of other company codes, stay.
 void deleteBroughtAgain(db::Database &database, const QString &cfd, const QString &cfs,
                         const QStringList &codes, const BroughtKeys &keys);
 
-// Brings the rows under cfd with CFS cfs of company code fromCode, the code a reload gave an agent
-// it did not find, under the agent's own code toCode, and its employee payees that toCode lacks;
-// its registry row under the declaration goes. The rows keep every other value.
-void foldAgent(db::Database &database, const QString &fromCode, const QString &toCode,
-               const QString &cfd, const QString &cfs);
-
-// Whether the declaration branchCodazi is a copy of the declaration codazi, both of fiscal code
-// cfd (a file loaded again under a free company code beside the declaration it was written from,
-// or a branch imported again after its merge): it has rows of its own, each alike to one of the
-// other's own rows in what the telematic file carries of it (the agent, payee and income of a
-// certification, the income on a payee's first certification alone; the payee and gross amount
-// of a fee; the period and amount withheld of a section ST line). Two companies merged that are
-// no copy keep every row.
-bool isCopyOf(db::Database &database, const QString &branchCodazi, const QString &codazi,
-              const QString &cfd);
-// The other company codes under which presentingCode presents an agent of fiscal code agentCfs
-// than agentCode (a code a reload gave it, or a copy's), in order.
+// The company codes other than agentCode under which presentingCode presents an agent of fiscal
+// code agentCfs, in order: where two codes of one agent fiscal code meet in one declaration.
 QStringList twinCodes(db::Database &database, const QString &presentingCode,
                       const QString &agentCfs, const QString &agentCode);
-// The company code under which the declaration codazi presents an agent of fiscal code agentCfs
-// whose rows under cfd hold each of agentCode's alike (as isCopyOf tells them): the agent
-// agentCode is then a copy of it. Empty when there is none.
-QString copiedAgent(db::Database &database, const QString &agentCode, const QString &agentCfs,
-                    const QString &codazi, const QString &cfd);
+
+// Rows of one key that a step brings under one company code while the declaration holds rows of
+// that key under another: which stays is the clerk's to say, never a likeness of values.
+//
+// The rows of one table and key where they stand now (company code, declarant fiscal code, agent
+// fiscal code), and the agent fiscal code they carry in the declaration once the step is done.
+struct RowGroup
+{
+    QString table; // QUADROLDIP1 (a certification with its three other parts), QUADROLAUT, QUADROST
+    QString codazi, cfd, cfs, key;
+    QString carried;
+    QStringList amounts; // what the file shows of each row, for the question
+};
+// A group a step brings and a group of the same key and carried agent fiscal code that the
+// declaration holds under another company code.
+struct Meeting
+{
+    RowGroup brought, held;
+};
+using Meetings = QList<Meeting>;
+enum class MeetingAnswer {
+    Replace,  // the rows the step brings replace those held
+    KeepBoth, // both stay, as two companies' rows
+    Stop      // the step changes nothing
+};
+using MeetingAsk = std::function<MeetingAnswer(const Meetings &meetings)>;
+// The suite's message box listing the meetings and asking Si' / No / Annulla under `title`;
+// `broughtWords` names in the clerk's words the rows the step brings ("della filiale",
+// "importate").
+MeetingAsk askClerk(const QString &title, const QString &broughtWords);
+// The text of that question.
+QString meetingQuestion(const Meetings &meetings, const QString &broughtWords);
+// An amount as the question shows it: two decimals after a comma; "-" for none.
+QString amountText(const QVariant &value);
+// One line for each meeting: the part, the key, both company codes with their amounts.
+QStringList meetingLines(const Meetings &meetings);
+
+// The groups of rows of `table` (one with an identity) of company code codazi under cfd, of the
+// agent fiscal code cfs as ownedBy tells it (any when cfs is null), by CFS and key; of the keys in
+// `keys` alone when it is given. `carried` is set to cfs, or to the rows' own CFS when null.
+QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QString &codazi,
+                          const QString &cfd, const QString &cfs,
+                          const QSet<QString> *keys = nullptr);
+// The meetings of the brought groups with the held ones: same table, key and carried agent fiscal
+// code, another company code.
+Meetings meetingsOf(const QList<RowGroup> &brought, const QList<RowGroup> &held);
+// What a step brings of company code codazi under agent fiscal code cfs (by BroughtKeys) that meets
+// rows the declaration (presentingCode, cfd) holds under another code of that agent fiscal code:
+// a registry row of it that presentingCode presents, or its own code for its own fiscal code.
+Meetings importMeetings(db::Database &database, const QString &presentingCode, const QString &cfd,
+                        const QString &codazi, const QString &cfs, const BroughtKeys &keys);
+// Deletes the held groups of the meetings (a certification with its three other parts).
+void deleteMet(db::Database &database, const Meetings &meetings);
+// After the step: a registry row of the agent whose held rows went, left without rows, whose
+// fiscal code the declaration presentingCode presents under the code that brought them, goes
+// too, its payees passing to that code where it lacks them.
+void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
+                       const Meetings &meetings);
 
 // Merges the branch (branchCodazi, branchCfd) into the absorbing declaration (codazi, cfd), for
 // every table but section SX: the branch's own rows become the absorbing declarant's (company
 // code, CFD and CFS); the rows of the agents it presents under its fiscal code, whatever CFS they
 // carry, and the other rows it alone held under that code get the absorbing CFD; its own rows
 // under a fiscal code no cover page has get the absorbing company code. Of an agent's rows already
-// under the absorbing code (under its own company code, or under another code of its fiscal code
-// that the absorbing declaration presents), those of a key the agent brings again are replaced;
-// the rest stay. The agent's own rows already there, reached once it is presented there, replace
-// those of their keys under another code of its fiscal code that the absorbing declaration
-// presents. Rows under other declarations stay where they are. Call it while the branch's
-// agents still name the branch and its cover page stands.
+// under the absorbing code under its own company code (left there when it moved away), those of a
+// key it brings again are replaced; the rest stay. Rows of other company codes stay: where they
+// meet what the branch brings, the caller has asked the clerk first (branchMeetings). Call it
+// while the branch's agents still name the branch and its cover page stands.
 void mergeBranchRows(db::Database &database, const QString &branchCodazi, const QString &branchCfd,
                      const QString &codazi, const QString &cfd);
+// The groups of rows a merge of the branch into the absorbing declaration brings there, as they
+// stand before it: the branch's own rows and those of the agents it presents, under its fiscal code
+// and (for another fiscal code) under the absorbing one. Reads only.
+QList<RowGroup> branchGroups(db::Database &database, const QString &branchCodazi,
+                             const QString &branchCfd, const QString &cfd);
+// The groups of rows the declaration holds under its fiscal code: its own and its agents'.
+QList<RowGroup> declarationGroups(db::Database &database, const QString &codazi,
+                                  const QString &cfd);
 
 // A row the declaration holds and no walk of its owners reaches: its company code, fiscal code
 // and CFS, what names it (the table's item column) and why it is left out (left_out.h).

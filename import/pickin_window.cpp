@@ -4,6 +4,7 @@
 #include "selective_lists.h"
 
 #include "common.h"
+#include "declaration_rows.h"
 #include "left_out.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -370,6 +371,7 @@ void ACQUISIZSEL::cmdconferma_Click(int)
     QLabel *progress = section == 2 ? Label10 : Label9;
     QString failure;
     bool damaged = false;
+    bool stopped = false;
     try {
         payroll::SelectiveImport import(DATABASE, DIRARCHIVI);
         const QStringList problems = import.problems(choice);
@@ -380,7 +382,10 @@ void ACQUISIZSEL::cmdconferma_Click(int)
             progress->setVisible(true);
             progress->repaint();
             const kit::BusyCursor busy;
-            import.run(choice);
+            // Rows of the keys the run brings that the declaration holds under another company
+            // code of the agent: the clerk chooses before anything changes.
+            import.setMeetingAsk(declrows::askClerk(caption, QStringLiteral("importate")));
+            stopped = !import.run(choice);
         }
     } catch (const payroll::ExportError &e) {
         failure = e.message();
@@ -413,6 +418,12 @@ void ACQUISIZSEL::cmdconferma_Click(int)
                                   "sono rimasti nella cartella ") +
                    DIRARCHIVI + QStringLiteral("."),
                platform::vbCritical, caption);
+        return;
+    }
+    if (stopped) {
+        MsgBox(QStringLiteral("Importazione annullata: l'archivio non e' stato modificato."),
+               platform::vbInformation, caption);
+        CmdSelezPrec_Click(0);
         return;
     }
     MsgBox(payroll::reportText(choice), platform::vbInformation, caption);

@@ -238,7 +238,7 @@ QStringList SelectiveImport::problems(const Selection &selection) const
     return list;
 }
 
-void SelectiveImport::run(const Selection &selection)
+bool SelectiveImport::run(const Selection &selection)
 {
     const QString refused = selectionProblem(selection);
     if (!refused.isEmpty())
@@ -260,7 +260,21 @@ void SelectiveImport::run(const Selection &selection)
     }
 
     registered.clear();
+    // Rows of the keys the run brings that the declaration holds under another code of the chosen
+    // fiscal code: the clerk says which stay, before anything changes.
+    QHash<QString, QStringList> amounts;
+    met = declrows::importMeetings(database, codaziDich, cfdDich, codaziSel, cfsSost,
+                                   broughtKeys(selection.section, &amounts));
+    for (declrows::Meeting &m : met)
+        m.brought.amounts = amounts.value(m.brought.key);
+    answer = declrows::MeetingAnswer::KeepBoth;
+    if (!met.isEmpty() && meetingAsk)
+        answer = meetingAsk(met);
+    if (answer == declrows::MeetingAnswer::Stop)
+        return false;
     db::Transaction transaction(database);
+    if (answer == declrows::MeetingAnswer::Replace)
+        declrows::deleteMet(database, met);
     ACQFRONTESPIZIO();
     // The agent's row names the declaration that presents it: the export may name another one.
     QString presentedBefore, presentedAfter;
@@ -268,10 +282,6 @@ void SelectiveImport::run(const Selection &selection)
         presentedBefore = presentingCode(database, codaziSel, cfsSost);
         ACQSOSTITUTI();
         presentedAfter = presentingCode(database, codaziSel, cfsSost);
-        // The same agent under a code a reload gave it, when it did not find it, comes under the
-        // code the export brings it by, where the section below replaces what it brings again.
-        if (presentedAfter == codaziDich)
-            foldReloadedAgent(selection.section);
     }
     switch (selection.section) {
     case Section::Employees:
@@ -308,85 +318,71 @@ void SelectiveImport::run(const Selection &selection)
         }
         payeecount::recountHolding(database, family, registered, codaziSel, recounted);
     }
+    if (answer == declrows::MeetingAnswer::Replace) {
+        declrows::dropEmptiedAgents(database, codaziDich, met);
+        // The section's marks and the counters follow the rows that stand.
+        payeecount::recountBoth(database, codaziDich, cfdDich);
+        setSectionFlags(database, codaziDich, cfdDich);
+    }
     transaction.commit();
+    return true;
 }
 
 QString SelectiveImport::deletion(const QString &table, bool byPayee) const
 {
-    QString sql =
-        agentCompany()
-            ? QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ?")
-            : QStringLiteral("DELETE FROM \"%1\" WHERE CODAZI = ? AND CFD = ? AND CFS = ?");
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE CODAZI = ?1 AND CFD = ?2 AND ").arg(table) +
+                  declrows::ownedBy(table, QStringLiteral("?3"));
     if (byPayee)
-        sql += QStringLiteral(" AND CFP = ?");
-    return sql.arg(table);
+        sql += QStringLiteral(" AND CFP = ?4");
+    return sql;
 }
 
 QVariantList SelectiveImport::replacedKey() const
 {
-    QVariantList key{codaziSel, cfdDich};
-    if (!agentCompany())
-        key << cfsSost;
-    return key;
+    return {codaziSel, cfdDich, cfsSost};
 }
 
-void SelectiveImport::foldReloadedAgent(Section section)
-{
-    // The codes the export itself gives the agent's fiscal code: an agent it presents under two
-    // codes is two companies, each with rows of its own.
-    QStringList exported;
-    for (qint64 i = 0; sostitut.exists() && i < sostitut.recordCount(); ++i) {
-        const QString r = sostitut.record(i);
-        if (keyOf(SOSTITUT, 1, r, i + 1) == cfsSost)
-            exported << keyOf(SOSTITUT, 0, r, i + 1);
-    }
-    if (!exported.contains(codaziSel))
-        return;
-    exported.removeDuplicates();
-    QStringList twins = declrows::twinCodes(database, codaziDich, cfsSost, codaziSel);
-    twins.removeIf([&exported](const QString &twin) { return exported.contains(twin); });
-    if (twins.isEmpty())
-        return;
-    if (exported.size() == 1) {
-        for (const QString &twin : std::as_const(twins))
-            declrows::foldAgent(database, twin, codaziSel, cfdDich, cfsSost);
-        return;
-    }
-    // The export gives the fiscal code more codes than this one: the reload's code may hold the
-    // rows of any of them, and only the rows of a key this run brings again go.
-    const declrows::BroughtKeys keys = broughtKeys(section);
-    for (const QString &twin : std::as_const(twins))
-        declrows::deleteBroughtAgain(database, cfdDich, cfsSost, {twin}, keys);
-}
-
-declrows::BroughtKeys SelectiveImport::broughtKeys(Section section) const
+declrows::BroughtKeys SelectiveImport::broughtKeys(Section section,
+                                                   QHash<QString, QStringList> *amounts) const
 {
     declrows::BroughtKeys keys;
-    const auto gather = [this](const ExportFile &file, const ExportLayout &layout, int keyField,
-                               QSet<QString> &into, bool byPayee) {
+    const auto gather = [this, amounts](const ExportFile &file, const ExportLayout &layout,
+                                        int keyField, const char *amountField, QSet<QString> &into,
+                                        bool byPayee) {
         if (!file.exists())
             return;
+        const int amountIndex = layout.indexOf(amountField);
         for (qint64 i = 0; i < file.recordCount(); ++i) {
             const QString r = file.record(i);
             if (keyOf(layout, 0, r, i + 1) != codaziSel || keyOf(layout, 1, r, i + 1) != cfdDich ||
                 keyOf(layout, 2, r, i + 1) != cfsSost)
                 continue;
             const QString key = keyOf(layout, keyField, r, i + 1);
-            if (!byPayee || payees.contains(key))
-                into.insert(key);
+            if (byPayee && !payees.contains(key))
+                continue;
+            into.insert(key);
+            if (!amounts)
+                continue;
+            QVariant amount;
+            try {
+                amount = fieldValue(layout, layout.fields[amountIndex], r, i + 1);
+            } catch (const ExportError &) {
+                // A figure the run would refuse is shown as none: the question only names it.
+            }
+            (*amounts)[key] << declrows::amountText(amount);
         }
     };
     switch (section) {
     case Section::Employees:
         if (certifications->allPresent())
-            gather(certifications->files()[0], QUADIP1, QUADIP1.indexOf("CFP"), keys.employees,
-                   true);
+            gather(certifications->files()[0], QUADIP1, QUADIP1.indexOf("CFP"), "LDIP1_1",
+                   keys.employees, true);
         break;
     case Section::SelfEmployed:
-        gather(parcelle, PARCELLE, PARCELLE.indexOf("CFP"), keys.fees, true);
+        gather(parcelle, PARCELLE, PARCELLE.indexOf("CFP"), "LAUT_4", keys.fees, true);
         break;
     case Section::SectionST:
-        gather(quadst, QUADST, QUADST.indexOf("ST_1"), keys.periods, false);
+        gather(quadst, QUADST, QUADST.indexOf("ST_1"), "ST_2", keys.periods, false);
         break;
     }
     return keys;
@@ -494,10 +490,8 @@ void SelectiveImport::ACQLAVDIP()
     // and nothing is deleted either.
     if (!certifications->allPresent())
         return;
-    static const char *const tables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
-                                         "QUADROLDIP4"};
-    for (const char *table : tables) {
-        PreparedStatement remove(database, deletion(QString::fromLatin1(table), true));
+    for (const QString &table : declrows::employeeTables()) {
+        PreparedStatement remove(database, deletion(table, true));
         for (const QString &cfp : std::as_const(payees))
             remove.run(replacedKey() << cfp);
     }

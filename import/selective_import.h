@@ -65,8 +65,15 @@ public:
     // declarations under the company code it left and the one it joins set from the rows their
     // walks reach. Throws ExportError (a refused choice or damaged files, before anything is
     // written) or ExportError / db::DbError on a fault met while writing, after the transaction
-    // has been rolled back.
-    void run(const Selection &selection);
+    // has been rolled back. Where the declaration presents the chosen agent's fiscal code under
+    // another company code with rows of the keys the run brings, the run asks through the
+    // meeting question first (setMeetingAsk; with none both stay): Stop changes nothing and the
+    // run returns false, Replace deletes those rows, KeepBoth keeps them.
+    bool run(const Selection &selection);
+    void setMeetingAsk(declrows::MeetingAsk ask) { meetingAsk = std::move(ask); }
+    // The rows of one key met under two company codes in the last run, and the clerk's answer.
+    const declrows::Meetings &meetings() const { return met; }
+    declrows::MeetingAnswer meetingAnswer() const { return answer; }
 
     // The importers, in the order of the run; they work on the selection given to run().
     void ACQFRONTESPIZIO();
@@ -80,27 +87,27 @@ public:
 private:
     // The statement that deletes what the run replaces in a table, and its bound key: the chosen
     // company's rows under the declarant, of one payee when `byPayee` (whose code the caller
-    // binds after the key). Under the declarant's company code they are the rows of the chosen
-    // fiscal code, since rows there may carry an agent's; under an agent's own company code they
-    // are all its rows, whatever fiscal code they carry: a change of that code made while another
-    // declaration presented the agent reached only its rows under that one, and those it left
-    // here, brought again by the run, would stay beside the new ones under the old code. Another
-    // company code's rows are never the run's, even of the same agent fiscal code.
+    // binds after the key): those of the chosen fiscal code and those of a code no registry row or
+    // cover page of the company code holds any more (a change of the agent's code made while
+    // another declaration presented it reached only its rows under that one, and those it left
+    // here, brought again by the run, would stay beside the new ones under the old code). Another
+    // company code's rows are never the run's, even of the same agent fiscal code: where they hold
+    // what the run brings, the clerk is asked first.
     QString deletion(const QString &table, bool byPayee) const;
     QVariantList replacedKey() const;
-    // Brings the chosen agent's twins in the chosen declaration (registry rows of its fiscal code
-    // under codes the export does not give it, such as a reload gives an agent it does not find)
-    // under the chosen code; where the export gives the fiscal code more than one code, only the
-    // twins' rows of a key the run brings again go.
-    void foldReloadedAgent(Section section);
     // The keys of the section's rows the export brings for the chosen company, of the chosen
-    // payees for the certification sections.
-    declrows::BroughtKeys broughtKeys(Section section) const;
+    // payees for the certification sections; with `amounts`, what the file shows of each record
+    // by its key, in the records' order.
+    declrows::BroughtKeys broughtKeys(Section section,
+                                      QHash<QString, QStringList> *amounts = nullptr) const;
     // The chosen company code is an agent's, not the declarant's.
     bool agentCompany() const { return codaziSel != codaziDich; }
 
     db::Database database;
     QString folder;
+    declrows::MeetingAsk meetingAsk;
+    declrows::Meetings met;
+    declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
     ExportFile fronte, sostitut, anagperc, anagparc, parcelle, quadst;
     std::unique_ptr<EmployeeCertificationFiles> certifications;
 

@@ -83,6 +83,14 @@ QString presentedTwiceMessage(db::Database &database, const QString &agentCode,
     if (vb::Trim(presentingCode).isEmpty())
         return {};
     const QString presenting = companyKey(presentingCode);
+    // A row already presented by that company changes nothing of what the declaration presents:
+    // its store goes through, whatever other codes of its fiscal code the declaration holds (an
+    // export may present one agent fiscal code under two company codes).
+    const QVariant stored = database.scalar(
+        QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+        {companyKey(agentCode), fiscalKey(agentFiscalCode)});
+    if (stored.isValid() && !stored.isNull() && companyKey(stored.toString()) == presenting)
+        return {};
     const QStringList others = declrows::twinCodes(database, presenting, fiscalKey(agentFiscalCode),
                                                    companyKey(agentCode));
     if (others.isEmpty())

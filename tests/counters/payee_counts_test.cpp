@@ -1397,10 +1397,10 @@ TEST_F(PayeeCounters, AMovedAgentsRowsStayNamedAfterItsFiscalCodeChanges)
 // While agent 010 is presented by 002, the clerk corrects its fiscal code in the agent registry,
 // which reaches its rows under 002 alone; then an import whose export carries the corrected code
 // presents the agent by 001 again. The full import brings every row of the agent under the
-// corrected code and leaves those the agent left under 001 with the code of before, another key,
-// which the runs name until the clerk deletes them. A selective run replaces the rows of its
-// section of the agent's company code, whatever code they carry; the agent's other rows keep the
-// old code, and are named for it.
+// corrected code and replaces those the agent left under 001 with the code of before: no registry
+// row of its company code holds that code any more, so they are the agent's own. A selective run
+// replaces the rows of its section of the agent's company code likewise; the agent's other rows
+// keep the old code, and are named for it.
 TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnce)
 {
     using payroll::Section;
@@ -1455,10 +1455,10 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
             return;
         QStringList named;
         for (const Rows &r : agentsRows) {
-            // The full import brings every row again under the corrected code, and leaves those
-            // of the code of before, another key; a selective run replaces its section's rows of
-            // the agent's company code.
-            const bool replaced = way.section && *way.section == r.section;
+            // The full import brings every row again under the corrected code and replaces, key
+            // by key, those the agent left under the code of before, which no registry row of its
+            // company code holds any more; a selective run does the same for its section's rows.
+            const bool replaced = !way.section || *way.section == r.section;
             QStringList expected;
             for (const QString &item : r.items) {
                 if (!replaced) {
@@ -1468,7 +1468,7 @@ TEST_F(PayeeCounters, AnAgentBroughtBackUnderACorrectedCodeHoldsEachOfItsRowsOnc
                 }
             }
             for (const QString &item : r.items)
-                if (replaced || !way.section)
+                if (replaced)
                     expected << corrected + QLatin1Char(' ') + item;
             EXPECT_EQ(agentRows(r.table, r.item, CFD_001), expected) << r.table;
         }

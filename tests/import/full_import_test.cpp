@@ -2,6 +2,8 @@
 // loses, how a second import of the same files leaves the database, and how a damaged or faulty
 // export leaves it untouched.
 #include "full_import.h"
+
+#include "declaration_rows.h"
 #include "import_fixture.h"
 
 #include "common.h"
@@ -269,16 +271,88 @@ TEST_F(FullImportTest, ADeclarationTheImportAddsHoldsItsExportedAgentsRowsOnce)
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
     writeExportFile(office.archive(), PARCELLE, {fee("005", CFD_001, CFS_005, FREE_P, 100)});
     runImport();
-    // The export's fee replaces the one of its key; what it does not bring again stays, also
-    // the fee of the payee under the agent's code of before, of another key.
+    // The export's fee replaces the one of its key, also under the agent's code of before, which
+    // no registry row of 005 holds any more: the rows 005 left behind are its own. What it does
+    // not bring again stays.
     EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ?", {cfs}), 1);
     EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ? AND LAUT_4 = 100", {cfs}), 1);
-    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ?", {before}), 1);
+    EXPECT_EQ(count("QUADROLAUT", "CODAZI = '005' AND CFS = ?", {before}), 0);
     EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 2);
     for (const char *t : {"QUADROLAUT", "QUADROST"}) {
         EXPECT_EQ(count(t, "CODAZI = '001'"), 1) << t;
         EXPECT_EQ(count(t, "CODAZI = '007'"), 1) << t;
     }
+}
+
+// Company code 002 names two registry rows: agent X presented by 001 and agent W presented by
+// 004. The full import of 001, whose export no longer presents 002/X, takes X's rows with it,
+// under 001's fiscal code and under one no cover page has, and leaves W's wherever they stand.
+TEST_F(FullImportTest, DroppingAnAgentLeavesTheRowsOfAnotherRegistryRowOfItsCompanyCode)
+{
+    const QString cfd = key16(CFD_001), x = key16(CFS_005), w = key16("04040404040"),
+                  gone = key16("09090909090");
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('001', ?), ('004', ?)",
+                     {cfd, key16("04444444444")});
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('002', ?, '001'), "
+                     "('002', ?, '004')",
+                     {x, w});
+    for (const QString &declarant : {cfd, gone})
+        for (const QString &agentCode : {x, w})
+            DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES ('002', ?, ?, "
+                             "'012006')",
+                             {declarant, agentCode});
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
+    runImport();
+    EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ?", {x}), 0);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ?", {w}), 2);
+    EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '002' AND CFS = ?", {w}), 1);
+}
+
+// Declaration 001 was deleted, leaving agent 003 registered as presented by its company code with
+// a line of 01/2006; the export adds 001 again presenting the same agent fiscal code as 005, with
+// a line of that period. The run asks first: Annulla changes nothing, No keeps both lines, Si'
+// leaves the export's and drops 003, left without rows.
+TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
+{
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
+    struct Case
+    {
+        declrows::MeetingAnswer answer;
+        bool ran;
+        qint64 lines003, registered003;
+    };
+    const Case cases[] = {
+        {declrows::MeetingAnswer::Stop, false, 1, 1},
+        {declrows::MeetingAnswer::KeepBoth, true, 1, 1},
+        {declrows::MeetingAnswer::Replace, true, 0, 0},
+    };
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
+    writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
+    writeExportFile(office.archive(), QUADST, {stLine("005", CFD_001, CFS_005, "200601", 50)});
+    for (const Case &c : cases) {
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, "
+                         "'001')",
+                         {cfs});
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, "
+                         "?, '200601', 40)",
+                         {cfd, cfs});
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setMeetingAsk([&](const declrows::Meetings &m) {
+            ++asked;
+        EXPECT_EQ(m.size(), 1);
+        return c.answer;
+    });
+    EXPECT_EQ(import.run(recorder), c.ran);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '003'"), c.lines003);
+    EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '003'"), c.registered003);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), c.ran ? 1 : 0);
+    EXPECT_EQ(count("FRONTESPIZIO"), c.ran ? 1 : 0);
+}
 }
 
 // 001 and 002 share a fiscal code, and 001 presents agent 010 with a certification imported from

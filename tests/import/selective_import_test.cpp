@@ -8,6 +8,7 @@
 #include "staged_sections.h"
 
 #include "common.h"
+#include "declaration_rows.h"
 #include "tests/support/temp_archive.h"
 
 #include <QFile>
@@ -654,28 +655,76 @@ TEST_F(SelectiveImportTest, ARunOfOneCompanyCodeLeavesAnotherCodeOfTheSameAgent)
 }
 
 // A reload that did not find agent 005 registered it under the free code 003 of declaration 001,
-// with its rows. A run that brings the agent under its own code gathers it there: its rows and
-// registry row, the section's rows it brings again replaced, so that nothing stands twice.
-TEST_F(SelectiveImportTest, AnAgentAReloadGaveAnotherCodeStandsUnderTheExportsCodeAfterARun)
+// with its rows, and the clerk typed a line of 12/2006 there. A run that brings the agent under its
+// own code takes nothing of 003 on its own: the rows of a key it brings that 003 holds are the
+// clerk's to replace, keep or leave the run for; the typed line, of a key the run does not bring,
+// stays whatever the answer.
+TEST_F(SelectiveImportTest, AnAgentsOtherCodeMeetsTheRunOnlyWhereTheClerkSays)
+{
+    const QString cfs = key16(CFS_005), b = key16(PAYEE_B);
+    const auto prepare = [&] {
+        importBaseThenExportAgain();
+        for (const char *t :
+             {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+            DATABASE.execute(QStringLiteral("UPDATE %1 SET CODAZI = '003' WHERE CODAZI = '005'")
+                                 .arg(QLatin1String(t)));
+        DATABASE.execute("UPDATE ANAGSOSTITUTI SET CODAZI = '003' WHERE CODAZI = '005'");
+        DATABASE.execute("UPDATE PERCETTORI SET CODAZI = '003' WHERE CODAZI = '005'");
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, ?, "
+                         "'200612', 77)",
+                         {key16(CFD_001), cfs});
+    };
+    struct Case
+    {
+        declrows::MeetingAnswer answer;
+        bool ran;
+        const char *st003, *st005, *registered;
+    };
+    const Case cases[] = {
+        {declrows::MeetingAnswer::KeepBoth, true, "377", "600", "003,005"},
+        {declrows::MeetingAnswer::Replace, true, "77", "600", "003,005"},
+        {declrows::MeetingAnswer::Stop, false, "377", "", "003"},
+    };
+    for (const Case &c : cases) {
+        clearTables();
+        prepare();
+        const QStringList before = dumpTables(DATABASE);
+        SelectiveImport import(DATABASE, office.archive());
+        int asked = 0;
+        import.setMeetingAsk([&](const declrows::Meetings &m) {
+            ++asked;
+        EXPECT_EQ(m.size(), 1); // the line of 02/2006, under 003 and 005
+        EXPECT_EQ(m[0].held.codazi, "003");
+        EXPECT_EQ(m[0].brought.codazi, "005");
+        return c.answer;
+    });
+    EXPECT_EQ(import.run(agent005(Section::SectionST)), c.ran);
+    EXPECT_EQ(asked, 1);
+    if (!c.ran) {
+        EXPECT_EQ(dumpTables(DATABASE), before);
+        continue;
+    }
+    EXPECT_EQ(value(SUM_ST, {"003"}), c.st003);
+    EXPECT_EQ(value(SUM_ST, {"005"}), c.st005);
+    EXPECT_EQ(value("SELECT group_concat(CODAZI) FROM (SELECT CODAZI FROM ANAGSOSTITUTI "
+                    "WHERE CFS = ? ORDER BY CODAZI)",
+                    {cfs}),
+              c.registered);
+    EXPECT_EQ(value(SUM_DIP, {"003", b}), "15000") << "a key the run does not bring stays";
+}
+}
+
+// A run that meets nothing asks nothing.
+TEST_F(SelectiveImportTest, ARunMeetingNothingAsksNothing)
 {
     importBaseThenExportAgain();
-    const QString cfs = key16(CFS_005), b = key16(PAYEE_B);
-    for (const char *t :
-         {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
-        DATABASE.execute(QStringLiteral("UPDATE %1 SET CODAZI = '003' WHERE CODAZI = '005'")
-                             .arg(QLatin1String(t)));
-    DATABASE.execute("UPDATE ANAGSOSTITUTI SET CODAZI = '003' WHERE CODAZI = '005'");
-    DATABASE.execute("UPDATE PERCETTORI SET CODAZI = '003' WHERE CODAZI = '005'");
-
-    runSelective(agent005(Section::SectionST));
-
-    EXPECT_EQ(value("SELECT group_concat(CODAZI) FROM ANAGSOSTITUTI WHERE CFS = ?", {cfs}), "005");
-    EXPECT_EQ(value("SELECT count(*) FROM QUADROST WHERE CODAZI = '003'"), "0");
-    EXPECT_EQ(value(SUM_ST, {"005"}), "600") << "the export's line alone";
-    EXPECT_EQ(value(SUM_DIP, {"005", b}), "15000") << "the certification it did not bring stays";
-    EXPECT_EQ(value("SELECT count(*) FROM QUADROLAUT WHERE CODAZI = '005'"), "1");
-    EXPECT_EQ(value("SELECT count(*) FROM PERCETTORI WHERE CODAZI = '005'"), "1");
-    EXPECT_EQ(value("SELECT count(*) FROM PERCETTORI WHERE CODAZI = '003'"), "0");
+    SelectiveImport import(DATABASE, office.archive());
+    import.setMeetingAsk([](const declrows::Meetings &) {
+        ADD_FAILURE() << "asked";
+    return declrows::MeetingAnswer::Stop;
+});
+EXPECT_TRUE(import.run(agent005(Section::SectionST)));
+EXPECT_EQ(value(SUM_ST, {"005"}), "600");
 }
 
 TEST(SelectiveImportReport, IsWordedFromTheChoiceAlone)

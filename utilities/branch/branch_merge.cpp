@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "platform/dialogs.h"
 #include "section_flags.h"
 #include "shared_fiscal_codes.h"
 #include "vb.h"
@@ -232,63 +233,44 @@ QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
     return {};
 }
 
-namespace {
-
-// What a copy of the absorbing declaration holds that the declaration holds already: its own rows,
-// section SX and payees, and the agents it presents that the declaration presents by the same
-// fiscal code under another code with rows alike, with their rows and payees. Its other agents
-// then merge as any branch's do.
-void dropCopy(db::Database &database, const CompanyKey &copy, const CompanyKey &absorbing)
+declrows::Meetings mergeMeetings(db::Database &database, const CompanyKey &absorbing,
+                                 const QList<CompanyKey> &branches)
 {
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CODAZI <> ?"),
-        {copy.codazi, copy.codazi});
-    QList<QPair<QString, QString>> copied;
-    for (; !agents.eof(); agents.moveNext()) {
-        const QString code = agents.text(QStringLiteral("CODAZI"));
-        const QString cfs = agents.text(QStringLiteral("CFS"));
-        if (!declrows::copiedAgent(database, code, cfs, absorbing.codazi, absorbing.cfd).isEmpty())
-            copied.append({code, cfs});
+    // What each branch brings meets what the absorbing declaration holds and what the branches
+    // before it bring: a later branch's rows replace an earlier one's as they replace the
+    // declaration's.
+    QList<declrows::RowGroup> held =
+        declrows::declarationGroups(database, absorbing.codazi, absorbing.cfd);
+    declrows::Meetings meetings;
+    for (const CompanyKey &branch : branches) {
+        const QList<declrows::RowGroup> brought =
+            declrows::branchGroups(database, branch.codazi, branch.cfd, absorbing.cfd);
+        meetings << declrows::meetingsOf(brought, held);
+        held << brought;
     }
-    agents.close();
-    for (const auto &[code, cfs] : std::as_const(copied)) {
-        for (const declrows::Table &t : declrows::TABLES)
-            if (t.hasCfs)
-                database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
-                                                "CFS = ?")
-                                     .arg(declrows::tableName(t)),
-                                 {code, copy.cfd, cfs});
-        database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
-                         {code, cfs});
-        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ? AND NOT EXISTS "
-                                        "(SELECT 1 FROM ANAGSOSTITUTI WHERE CODAZI = ?)"),
-                         {code, code});
-    }
-    for (const declrows::Table &t : declrows::TABLES)
-        database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ?")
-                             .arg(declrows::tableName(t)),
-                         {copy.codazi, copy.cfd});
-    database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {copy.codazi});
+    return meetings;
 }
 
-} // namespace
-
-void mergeBranches(db::Database &database, const CompanyKey &absorbing,
-                   const QList<CompanyKey> &branches, SxTotals &totals)
+MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
+                           const QList<CompanyKey> &branches, SxTotals &totals,
+                           const declrows::MeetingAsk &ask)
 {
     const QString clash = companyCodeClash(database, absorbing, branches);
     if (!clash.isEmpty())
         throw MergeRefused(clash);
+    MergeOutcome outcome;
+    outcome.meetings = mergeMeetings(database, absorbing, branches);
+    if (!outcome.meetings.isEmpty()) {
+        outcome.answer = ask ? ask(outcome.meetings) : declrows::MeetingAnswer::KeepBoth;
+        if (outcome.answer == declrows::MeetingAnswer::Stop)
+            return outcome;
+    }
     db::Transaction transaction(database);
     totals.clear();
+    // The rows the clerk chose to replace go before anything moves, where they stand now.
+    if (outcome.answer == declrows::MeetingAnswer::Replace)
+        declrows::deleteMet(database, outcome.meetings);
     for (const CompanyKey &branch : branches) {
-        // A file written from the absorbing declaration and loaded again under a free company
-        // code, or a branch imported again after its merge, holds nothing of its own that the
-        // declaration lacks: merging it would give each of its rows twice. What it copies goes,
-        // its section SX added to nothing, and the merge goes on with the rest.
-        if (fiscalCodeKey(branch.cfd) == fiscalCodeKey(absorbing.cfd) &&
-            declrows::isCopyOf(database, branch.codazi, absorbing.codazi, absorbing.cfd))
-            dropCopy(database, branch, absorbing);
         // A payee the absorbing company already has stays under the branch's code; its
         // certifications move all the same and so belong to the absorbing company's payee.
         database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ? WHERE CODAZI = ? AND "
@@ -306,10 +288,28 @@ void mergeBranches(db::Database &database, const CompanyKey &absorbing,
         database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
                          {branch.codazi, branch.cfd});
     }
+    // An agent whose rows the branch's replaced, presented now under the branch's code, goes.
+    if (outcome.answer == declrows::MeetingAnswer::Replace)
+        declrows::dropEmptiedAgents(database, absorbing.codazi, outcome.meetings);
     foldSx(database, totals, absorbing.codazi, absorbing.cfd);
     recountCounters(database, absorbing.codazi, absorbing.cfd);
     setSectionFlags(database, absorbing.codazi, absorbing.cfd);
     transaction.commit();
+    return outcome;
+}
+
+QString mergeReport(const MergeOutcome &outcome)
+{
+    if (outcome.meetings.isEmpty())
+        return {};
+    const QString cr = platform::CR;
+    const QString head =
+        outcome.answer == declrows::MeetingAnswer::Replace
+            ? QStringLiteral("Righe con la stessa chiave sotto due codici ditta: sono rimaste "
+                             "quelle delle aziende accorpate, le altre sono state cancellate:")
+            : QStringLiteral("Righe con la stessa chiave sotto due codici ditta: sono state "
+                             "mantenute le une e le altre:");
+    return head + cr + declrows::meetingLines(outcome.meetings).join(cr);
 }
 
 } // namespace branch

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "declaration_rows.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -65,15 +67,35 @@ public:
 QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
                          const QList<CompanyKey> &branches);
 
+// What the branches bring that meets rows of the same key the absorbing declaration holds under
+// another company code (or that an earlier branch brings). Reads only.
+declrows::Meetings mergeMeetings(db::Database &database, const CompanyKey &absorbing,
+                                 const QList<CompanyKey> &branches);
+
+// What a merge did where rows of one key met under two company codes.
+struct MergeOutcome
+{
+    declrows::Meetings meetings;
+    declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
+    bool stopped() const { return answer == declrows::MeetingAnswer::Stop; }
+};
+
 // Merges the branches, in the order given, into the absorbing declaration: payees,
 // certifications, section ST lines, section SX amounts, agents and their sections under the
 // branch's fiscal code, and the rows the branch alone held there (declaration_rows.h); deletes the
-// branches' cover pages and recounts the absorbing declaration's counters. All or nothing: on
-// any failure the database is left as it was and the error is thrown (db::DbError, or
-// MergeRefused for a company code another fiscal code holds). A branch payee whose fiscal code
-// the absorbing company already has stays where it is. The absorbing declaration's section ST and
-// SX flags follow the rows it ends with.
-void mergeBranches(db::Database &database, const CompanyKey &absorbing,
-                   const QList<CompanyKey> &branches, SxTotals &totals);
+// branches' cover pages and recounts the absorbing declaration's counters. Where what the branches
+// bring meets rows of the same key under another company code, `ask` is asked once before
+// anything changes: Replace deletes the rows met, KeepBoth keeps both, Stop changes nothing; with
+// no `ask` both stay. All or nothing: on any failure the database is left as it was and the error
+// is thrown (db::DbError, or MergeRefused for a company code another fiscal code holds). A branch
+// payee whose fiscal code the absorbing company already has stays where it is. The absorbing
+// declaration's section ST and SX flags follow the rows it ends with.
+MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
+                           const QList<CompanyKey> &branches, SxTotals &totals,
+                           const declrows::MeetingAsk &ask = {});
+
+// The lines the closing message adds on the rows of one key met on both sides: which it replaced
+// and which it kept. Empty when none met.
+QString mergeReport(const MergeOutcome &outcome);
 
 } // namespace branch

@@ -335,9 +335,13 @@ void FILIALI::mergeRun()
     const branch::CompanyKey absorbing = branch::keyFromLine(absorbingLine);
     CODAZIACCORPATRICE = absorbing.codazi;
     CFDACCORPATRICE = absorbing.cfd;
+    // Rows of one key met under two company codes are shown to the clerk before anything
+    // changes.
+    const declrows::MeetingAsk ask = declrows::askClerk(windowTitle(), QStringLiteral("accorpate"));
     QString failure;
+    branch::MergeOutcome outcome;
     try {
-        branch::mergeBranches(DATABASE, absorbing, branches, totals);
+        outcome = branch::mergeBranches(DATABASE, absorbing, branches, totals, ask);
     } catch (const std::exception &e) {
         failure = kit::describeError(e);
     }
@@ -351,12 +355,17 @@ void FILIALI::mergeRun()
                               "modificata") +
                    CR + CR + failure,
                vbCritical + vbOKOnly, windowTitle());
+    } else if (outcome.stopped()) {
+        MsgBox(QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata "
+                              "modificata"),
+               vbInformation + vbOKOnly, windowTitle());
     } else {
+        const QString report = branch::mergeReport(outcome);
         MsgBox(QStringLiteral("Elaborazione terminata......") + CR + CR +
                    QStringLiteral("Le dichiarazioni delle aziende selezionate sono confluite") +
                    CR + QStringLiteral("nella dichiarazione dell'azienda accorpatrice :") + CR +
-                   CR + absorbingLine,
-               vbInformation + vbOKOnly, windowTitle());
+                   CR + absorbingLine + (report.isEmpty() ? QString() : CR + CR + report),
+               vbInformation + vbOKOnly + (report.isEmpty() ? 0 : msgListing), windowTitle());
     }
     clickCmdselprec();
 }

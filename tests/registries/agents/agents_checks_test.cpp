@@ -341,5 +341,29 @@ TEST_F(AgentsTest, AnAgentIsNotPresentedByACompanyPresentingItsFiscalCodeUnderAn
     EXPECT_EQ(stored(QStringLiteral("021")).at(QStringLiteral("ASOST_10")), QStringLiteral("001"));
 }
 
+// An export presents GAMMA's fiscal code under 020 and 021, both by 002: the agent is two
+// companies there already, and correcting either row's address changes nothing of what 002
+// presents, so it is stored as any other row is.
+TEST_F(AgentsTest, AnAgentPresentedUnderTwoCodesByItsCompanyStoresItsCorrections)
+{
+    seedOffice();
+    office->openYearDatabase();
+    AgentRow second = agentGamma;
+    second.code = QStringLiteral("021");
+    second.fields[9] = QString();
+    addAgent(second);
+    CHIUDIDATABASE();
+    open();
+    openAgent(QStringLiteral("021"));
+    box(9)->setFocus();
+    QTest::keyClicks(box(9), QStringLiteral("VIA CHIAIA 4"));
+    SWVARIAZ = 1;
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("021")).at(QStringLiteral("ASOST_9")),
+              QStringLiteral("VIA CHIAIA 4"));
+    EXPECT_EQ(stored(QStringLiteral("021")).at(QStringLiteral("ASOST_10")), QStringLiteral("002"));
+}
+
 } // namespace
 } // namespace txtest

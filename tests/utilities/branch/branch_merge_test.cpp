@@ -531,4 +531,196 @@ TEST_F(BranchMerge, ListLinesAndTheirKeys)
     }
 }
 
+// Rows of one key met under two company codes: the merge asks the clerk once, before it changes
+// anything, and does what the answer says; no likeness of values decides anything.
+class MergeMeetings : public BranchMerge
+{
+protected:
+    const CompanyKey HEAD{QStringLiteral("001"), QStringLiteral("10000000001     ")};
+    const CompanyKey OTHERCF{QStringLiteral("004"), QStringLiteral("10000000004     ")};
+    const QString agentCf = QStringLiteral("20000000011     ");
+    const QString payeeB = QStringLiteral("BBBBBB70A01H501B");
+
+    void certification(const QString &codazi, const QString &cfd, const QString &cfs,
+                       const QString &cfp, double income)
+    {
+        employee(codazi, cfd, cfs, cfp);
+        exec(QStringLiteral("UPDATE QUADROLDIP1 SET LDIP1_1 = ? WHERE SEQ = (SELECT MAX(SEQ) "
+                            "FROM QUADROLDIP1)"),
+             {income});
+    }
+    void line(const QString &codazi, const QString &cfd, const QString &cfs, const QString &period,
+              double withheld, const QString &tribute = QStringLiteral("1001"))
+    {
+        exec(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2, ST_3) VALUES (?, "
+                            "?, ?, ?, ?, ?)"),
+             {codazi, cfd, cfs, period, withheld, tribute});
+    }
+    void fee(const QString &codazi, const QString &cfd, const QString &cfs, const QString &cfp,
+             double gross)
+    {
+        selfEmployed(codazi, cfd, cfs, cfp);
+        exec(QStringLiteral("UPDATE QUADROLAUT SET LAUT_4 = ? WHERE SEQ = (SELECT MAX(SEQ) FROM "
+                            "QUADROLAUT)"),
+             {gross});
+    }
+    // The incomes of payee B's certifications under the head office's fiscal code, by company.
+    QStringList incomes(const QString &cfs)
+    {
+        QStringList out;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, LDIP1_1 FROM QUADROLDIP1 WHERE CFD = ? AND CFS = ? AND "
+                           "CFP = ? ORDER BY CODAZI, LDIP1_1"),
+            {HEAD.cfd, cfs, payeeB});
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("CODAZI")) + u':' +
+                       QString::number(rs.value(QStringLiteral("LDIP1_1")).toDouble());
+        rs.close();
+        return out;
+    }
+    QStringList stLines(const QString &cfs)
+    {
+        QStringList out;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, ST_1, ST_2 FROM QUADROST WHERE CFD = ? AND CFS = ? "
+                           "ORDER BY CODAZI, ST_1, ST_2"),
+            {HEAD.cfd, cfs});
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("CODAZI")) + u':' + rs.text(QStringLiteral("ST_1")) +
+                       u':' + QString::number(rs.value(QStringLiteral("ST_2")).toDouble());
+        rs.close();
+        return out;
+    }
+
+    // One export presented one agent fiscal code under 005 and 006, both by 001; a selective run
+    // moved 005 to 004, where its rows now stand.
+    void twinCodesOfOneExport()
+    {
+        cover(HEAD);
+        cover(OTHERCF);
+        agent(QStringLiteral("005"), agentCf, OTHERCF.codazi);
+        agent(QStringLiteral("006"), agentCf, HEAD.codazi);
+        certification(QStringLiteral("005"), OTHERCF.cfd, agentCf, payeeB, 15000);
+        line(QStringLiteral("005"), OTHERCF.cfd, agentCf, QStringLiteral("022006"), 300);
+        certification(QStringLiteral("006"), HEAD.cfd, agentCf, payeeB, 7000);
+        line(QStringLiteral("006"), HEAD.cfd, agentCf, QStringLiteral("022006"), 600);
+    }
+
+    declrows::MeetingAsk answering(declrows::MeetingAnswer answer)
+    {
+        return [this, answer](const declrows::Meetings &m) {
+            asked << m;
+            return answer;
+        };
+    }
+    QList<declrows::Meetings> asked;
+    SxTotals totals;
+
+    // The twin codes merged with the answer given: payee B's incomes and the lines of 02/2006
+    // under the agent fiscal code afterwards, and whether 006 is still registered.
+    void mergeTwins(declrows::MeetingAnswer answer, const QStringList &incomesAfter,
+                    const QStringList &linesAfter, bool twinRegistered)
+    {
+        twinCodesOfOneExport();
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {OTHERCF}, totals, answering(answer));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].size(), 2); // the certification of B and the line of 02/2006
+        EXPECT_EQ(incomes(agentCf), incomesAfter);
+        EXPECT_EQ(stLines(agentCf), linesAfter);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = '006'"))
+                      .toInt(),
+                  twinRegistered ? 1 : 0);
+        const QString report = mergeReport(outcome);
+        EXPECT_TRUE(report.contains(QLatin1String("ditta 005")) &&
+                    report.contains(QLatin1String("ditta 006")))
+            << report.toStdString();
+    }
+};
+
+TEST_F(MergeMeetings, TwinCodesOfOneExportMergedStayBothOnNo)
+{
+    mergeTwins(declrows::MeetingAnswer::KeepBoth,
+               {QStringLiteral("005:15000"), QStringLiteral("006:7000")},
+               {QStringLiteral("005:022006:300"), QStringLiteral("006:022006:600")}, true);
+}
+
+TEST_F(MergeMeetings, TwinCodesOfOneExportMergedOnYesLeaveTheBroughtRowsAndDropTheEmptiedTwin)
+{
+    mergeTwins(declrows::MeetingAnswer::Replace, {QStringLiteral("005:15000")},
+               {QStringLiteral("005:022006:300")}, false);
+}
+
+TEST_F(MergeMeetings, StopChangesNothing)
+{
+    twinCodesOfOneExport();
+    const QString before = snapshot();
+    const MergeOutcome outcome =
+        mergeBranches(database, HEAD, {OTHERCF}, totals, answering(declrows::MeetingAnswer::Stop));
+    EXPECT_TRUE(outcome.stopped());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(MergeMeetings, ARealBranchAlikeToItsHeadOfficeKeepsEverythingOnNo)
+{
+    const CompanyKey branch{QStringLiteral("005"), HEAD.cfd};
+    cover(HEAD);
+    cover(branch);
+    // Each of the branch's rows is alike to one of the head office's in payee, period or amount.
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 15000);
+    certification(branch.codazi, branch.cfd, branch.cfd, payeeB, 15000);
+    fee(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("PROF"), 1000);
+    fee(branch.codazi, branch.cfd, branch.cfd, QStringLiteral("PROF"), 1000);
+    line(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("032006"), 400, QStringLiteral("1001"));
+    line(branch.codazi, branch.cfd, branch.cfd, QStringLiteral("032006"), 400,
+         QStringLiteral("1004"));
+    sxRow(branch, QStringLiteral("001"), 0, 500);
+
+    const MergeOutcome outcome = mergeBranches(database, HEAD, {branch}, totals,
+                                               answering(declrows::MeetingAnswer::KeepBoth));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].size(), 3);
+    EXPECT_EQ(incomes(HEAD.cfd),
+              (QStringList{QStringLiteral("001:15000"), QStringLiteral("001:15000")}));
+    EXPECT_EQ(count(QStringLiteral("QUADROLAUT"), HEAD.codazi), 2);
+    EXPECT_EQ(stLines(HEAD.cfd),
+              (QStringList{QStringLiteral("001:032006:400"), QStringLiteral("001:032006:400")}));
+    EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("001"), QStringLiteral("SX_1")), 500);
+    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("mantenute")));
+}
+
+TEST_F(MergeMeetings, ABranchImportedAgainAfterItsMergeReplacesTheOldFigureOnYes)
+{
+    const CompanyKey branch{QStringLiteral("005"), HEAD.cfd};
+    cover(HEAD);
+    cover(branch);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 15500); // merged before
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("OTHERPAYEE"), 900);
+    certification(branch.codazi, branch.cfd, branch.cfd, payeeB, 16000); // imported again
+    const MergeOutcome outcome = mergeBranches(database, HEAD, {branch}, totals,
+                                               answering(declrows::MeetingAnswer::Replace));
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0].size(), 1);
+    EXPECT_EQ(asked[0][0].brought.amounts, QStringList{QStringLiteral("16000,00")});
+    EXPECT_EQ(asked[0][0].held.amounts, QStringList{QStringLiteral("15500,00")});
+    EXPECT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("001:16000")});
+    EXPECT_EQ(count(QStringLiteral("QUADROLDIP1"), HEAD.codazi), 2);
+    for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        EXPECT_EQ(count(QLatin1String(t), HEAD.codazi), 2) << t;
+    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("cancellate")));
+}
+
+TEST_F(MergeMeetings, NothingMetAsksNothing)
+{
+    twinCodesOfOneExport();
+    exec(QStringLiteral("UPDATE QUADROST SET ST_1 = '032006' WHERE CODAZI = '006'"));
+    exec(QStringLiteral("UPDATE QUADROLDIP1 SET CFP = 'CCCCCC70A01H501C' WHERE CODAZI = '006'"));
+    const MergeOutcome outcome =
+        mergeBranches(database, HEAD, {OTHERCF}, totals, answering(declrows::MeetingAnswer::Stop));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(outcome.stopped());
+    EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), OTHERCF.codazi), 0);
+    EXPECT_TRUE(mergeReport(outcome).isEmpty());
+}
+
 } // namespace

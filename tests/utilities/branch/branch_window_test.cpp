@@ -176,6 +176,62 @@ TEST_F(BranchWindow, MergesTheSelectedBranchesAndListsWhatIsLeft)
     EXPECT_EQ(find<QLabel>("Label3")->text().left(25), QStringLiteral("Questo programma permette"));
 }
 
+// 001 holds a certification of P1 as 002 does: the merge shows both before it changes anything.
+// Annulla leaves everything as it was; No keeps both and the closing box says so.
+TEST_F(BranchWindow, RowsOfOneKeyUnderTwoCodesAreTheClerksToKeepOrStop)
+{
+    open();
+    for (int part = 1; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                        "VALUES ('001', 'ABSRBN00A01H501X', 'ABSRBN00A01H501X', "
+                                        "'P1', 7)")
+                             .arg(part));
+    const auto mergeRossi = [&](int answer) {
+        office.dialogs.clear();
+        click("List1", 1, true);
+        click("List2", 1); // 002
+        office.dialogs.answer(vbYes);
+        office.dialogs.answer(answer);
+        office.dialogs.answer(vbOK);
+        press("Conferma");
+        ASSERT_EQ(office.dialogs.shown().size(), 3) << office.dialogs.last().text.toStdString();
+        const auto &question = office.dialogs.shown()[1];
+        EXPECT_EQ(question.icon, vbQuestion);
+        EXPECT_EQ(question.buttons & 7, vbYesNoCancel);
+        EXPECT_TRUE(question.text.contains(QStringLiteral("ditta 002")) &&
+                    question.text.contains(QStringLiteral("ditta 001")) &&
+                    question.text.contains(QStringLiteral("P1")))
+            << question.text.toStdString();
+    };
+    mergeRossi(vbCancel);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata modificata"));
+    EXPECT_EQ(covers("002"), 1);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = "
+                                             "'002'"))
+                  .toInt(),
+              1);
+    txtest::boxScreenshot(office.dialogs.shown()[1].title, office.dialogs.shown()[1].text,
+                          office.dialogs.shown()[1].buttons + office.dialogs.shown()[1].icon,
+                          QStringLiteral("branch_meeting_question"));
+
+    mergeRossi(vbNo);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(office.dialogs.last().text.contains(QStringLiteral("mantenute")))
+        << office.dialogs.last().text.toStdString();
+    EXPECT_EQ(covers("002"), 0);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = "
+                                             "'001' AND CFP = 'P1'"))
+                  .toInt(),
+              2);
+    txtest::boxScreenshot(office.dialogs.last().title, office.dialogs.last().text,
+                          office.dialogs.last().buttons + office.dialogs.last().icon,
+                          QStringLiteral("branch_meeting_closing"));
+}
+
 TEST_F(BranchWindow, AFailedMergeIsToldAndChangesNothing)
 {
     open();
