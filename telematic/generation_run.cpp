@@ -118,8 +118,7 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
         RSSQL1.close();
         CHIUDIRECORD();
         TESTOAPPOGGIO.clear();
-        RSSQL2 = DATABASE.openQuery(
-            QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS"), {c});
+        RSSQL2 = DATABASE.openQuery(worklistsql::AGENTS_AS_WRITTEN, {c, d});
         // A query opens on its first row; an empty one is at its end at once.
         for (; !RSSQL2.eof(); RSSQL2.moveNext()) {
             RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {RSSQL2.text(QStringLiteral("CODAZI")), d,
