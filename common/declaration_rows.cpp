@@ -118,10 +118,29 @@ QStringList companyCodes(db::Database &database, const QString &codazi)
     return codes;
 }
 
+namespace {
+
+// A row of a registry row of its company code and agent fiscal code that a company other than
+// the one bound as ?1 presents: a company code can name two registry rows, and what goes or moves
+// with one declaration's agents never takes the other's rows.
+QString otherRegistryRows(const Table &table)
+{
+    if (!table.hasCfs)
+        return {};
+    return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ANAGSOSTITUTI OR1 WHERE OR1.CODAZI = "
+                          "%1.CODAZI AND OR1.CFS = %1.CFS AND OR1.ASOST_10 <> ?1 AND NOT EXISTS "
+                          "(SELECT 1 FROM ANAGSOSTITUTI OR2 WHERE OR2.CODAZI = %1.CODAZI AND "
+                          "OR2.CFS = %1.CFS AND OR2.ASOST_10 = ?1))")
+        .arg(tableName(table));
+}
+
+} // namespace
+
 void deleteHeld(db::Database &database, const QString &codazi, const QString &cfd)
 {
     for (const Table &t : TABLES)
-        database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(t)) + held(t),
+        database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(t)) + held(t) +
+                             otherRegistryRows(t),
                          {codazi, cfd});
 }
 
@@ -143,7 +162,7 @@ void moveHeld(db::Database &database, const QString &codazi, const QString &oldC
         database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CFD = ?2 AND CODAZI <> ?1 "
                                         "AND ")
                                  .arg(name) +
-                             held(t),
+                             held(t) + otherRegistryRows(t),
                          {codazi, oldCfd, newCfd});
     }
 }
@@ -281,9 +300,11 @@ void deleteKey(db::Database &database, const Table &table, const QString &codazi
     }
 }
 
+} // namespace
+
 QString amountText(const QVariant &value)
 {
-    if (value.isNull())
+    if (!value.isValid() || value.isNull())
         return QStringLiteral("-");
     const QString text = value.toString().trimmed();
     bool number = false;
@@ -297,8 +318,6 @@ QString amountText(const QVariant &value)
     }
     return number ? QString::number(amount, 'f', 2).replace(u'.', u',') : text;
 }
-
-} // namespace
 
 void deleteBroughtAgain(db::Database &database, const QString &cfd, const QString &cfs,
                         const QStringList &codes, const BroughtKeys &keys)

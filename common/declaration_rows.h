@@ -178,6 +178,8 @@ using MeetingAsk = std::function<MeetingAnswer(const Meetings &meetings)>;
 MeetingAsk askClerk(const QString &title, const QString &broughtWords);
 // The text of that question.
 QString meetingQuestion(const Meetings &meetings, const QString &broughtWords);
+// An amount as the question shows it: two decimals after a comma; "-" for none.
+QString amountText(const QVariant &value);
 // One line for each meeting: the part, the key, both company codes with their amounts.
 QStringList meetingLines(const Meetings &meetings);
 

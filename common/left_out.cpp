@@ -35,6 +35,7 @@ enum Item {
     FULL_IMPORT,
     SELECTIVE_IMPORT,
     AGENTS,
+    COVER_PAGES,
     BRANCHES
 };
 
@@ -209,6 +210,7 @@ QStringList menuItems()
                 QStringLiteral(" da Vendaro"),
             QStringLiteral("Sostituti  (anagrafiche di ditte da operazioni straordinarie e "
                            "successioni)"),
+            QStringLiteral("Frontespizio"),
             QStringLiteral("Accorpamento filiali")};
 }
 
@@ -340,7 +342,10 @@ QStringList steps(Run run, const QStringList &shown, const QStringList &elsewher
 QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsizetype shown)
 {
     using platform::CR;
-    if (lines.isEmpty() && outcome.tooWide.isEmpty() && outcome.sameFiscalCode.isEmpty())
+    // A run that writes no file says so, whatever else it has to tell.
+    const bool noFile = run == Run::Send && !outcome.summaryPrinted;
+    if (lines.isEmpty() && outcome.tooWide.isEmpty() && outcome.sameFiscalCode.isEmpty() &&
+        outcome.notWritten.isEmpty() && !noFile)
         return {};
     // The rows whose kinds have steps of their own, in sight or past the first lines.
     QStringList inSight, elsewhere;
@@ -361,6 +366,13 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
     };
     const Parted rows = parted(lines);
     QString text = QStringLiteral("Attenzione !!!") + CR + CR +
+                   (noFile ? QStringLiteral("Nessun file generato: nessuna delle dichiarazioni "
+                                            "scelte e' stata inserita nel file telematico.") +
+                                 CR + CR
+                           : QString()) +
+                   block(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel "
+                                        "file telematico perche' non hanno nulla da scrivere:"),
+                         outcome.notWritten, false) +
                    block(QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel "
                                         "file telematico perche' un importo supera la lunghezza "
                                         "del proprio campo:"),
@@ -388,8 +400,8 @@ QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
     // The prints have nothing else that names their rows, and their box, which scrolls, shows
     // every line.
     if (run != Run::Send)
-        return box(run, lines, {tooWide, {}, false, {}}, std::numeric_limits<qsizetype>::max());
-    return sendBoxText(lines, {tooWide, {}, true, {}});
+        return box(run, lines, {tooWide, {}, false, {}, {}}, std::numeric_limits<qsizetype>::max());
+    return sendBoxText(lines, {tooWide, {}, true, {}, {}});
 }
 
 QString sendBoxText(const QStringList &lines, const SendOutcome &outcome)
@@ -397,6 +409,21 @@ QString sendBoxText(const QStringList &lines, const SendOutcome &outcome)
     return box(Run::Send, lines, outcome,
                outcome.summaryPrinted ? SHOWN_BESIDE_SUMMARY
                                       : std::numeric_limits<qsizetype>::max());
+}
+
+QString noCoverPageReason()
+{
+    return QStringLiteral("frontespizio non piu' presente (cancellato o accorpato dopo la scelta)");
+}
+
+QString nothingToWriteReason()
+{
+    return QStringLiteral("nessun dato per i moduli scelti");
+}
+
+QString notWrittenSummaryHeading()
+{
+    return QStringLiteral("Dichiarazioni non inserite nei file (nulla da scrivere):");
 }
 
 QString sameFiscalCodeReason(const QString &kept)
@@ -480,6 +507,39 @@ QString sharedFiscalCodeNotice(const QList<SharedFiscalCode> &codes)
     for (const SharedFiscalCode &code : codes)
         text += CR + code.lines.join(CR) + CR;
     return text + CR + sameFiscalCodeAdvice(codes, false).join(CR + CR);
+}
+
+QString reloadedBesideNotice(const QList<SharedFiscalCode> &codes, const QString &loaded)
+{
+    using platform::CR;
+    if (codes.isEmpty())
+        return {};
+    QString text = QStringLiteral("Attenzione !!!") + CR + CR +
+                   QStringLiteral("La dichiarazione e' stata caricata con il codice ditta ") +
+                   loaded +
+                   QStringLiteral(" accanto ad altre dello stesso codice fiscale del dichiarante, "
+                                  "e ") +
+                   ONE_PER_DECLARANT + u':' + CR;
+    for (const SharedFiscalCode &code : codes) {
+        text += CR;
+        for (const QString &line : code.lines)
+            text += line +
+                    (line.startsWith(loaded + u' ') ? QStringLiteral("  (caricata dal file)")
+                                                    : QString()) +
+                    CR;
+    }
+    // Whether the file held a copy of a declaration already here or a second company's, only
+    // the clerk can tell: both steps are given.
+    const QStringList steps =
+        QStringList{QStringLiteral("Se la dichiarazione caricata e' una copia di una gia' "
+                                   "presente: cancellarla con ") +
+                        item(COVER_PAGES) + QStringLiteral(", richiamando la ditta ") + loaded +
+                        QStringLiteral(" e premendo \"Cancella dichiarazione\"."),
+                    QStringLiteral("Se invece e' la dichiarazione di un'altra ditta dello stesso "
+                                   "dichiarante (per esempio una filiale): accorparla come "
+                                   "segue.")} +
+        sameFiscalCodeAdvice(codes, false);
+    return text + CR + steps.join(CR + CR);
 }
 
 void tellSharedFiscalCodes(const QString &caption, const QStringList &cfds)

@@ -110,12 +110,22 @@ struct SendOutcome
     bool summaryPrinted = true; // false: the box is the only place that names the rows
     // The cover pages of the fiscal codes of `sameFiscalCode`, which the merge step names.
     QList<SharedFiscalCode> merges;
+    // A declaration with nothing staged, each with its reason (noCoverPageReason,
+    // nothingToWriteReason).
+    QStringList notWritten;
 };
+
+// Why the telematic run writes a declaration into no file: its cover page went after it was chosen
+// (deleted or merged by another program), or it has nothing for the parts chosen.
+QString noCoverPageReason();
+QString nothingToWriteReason();
+// The heading over them in the printed summary.
+QString notWrittenSummaryHeading();
 
 // The telematic run's box: the blocks of boxText, the declarations of a fiscal code already in
 // the file under a heading of their own. With a summary to follow, each block shows its first
 // twenty lines and the summary the rest, and a step whose rows are all among the rest says so;
-// without one, the box names every row.
+// without one, no file was written, which the box says first, and it names every row.
 QString sendBoxText(const QStringList &lines, const SendOutcome &outcome);
 
 // A declaration the telematic run leaves out because it wrote another declaration of its fiscal
@@ -135,6 +145,12 @@ QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afte
 // the telematic run's words: each fiscal code's declarations, then the merge step. Empty when
 // there are none.
 QString sharedFiscalCodeNotice(const QList<SharedFiscalCode> &codes);
+// What the reload tells at the end of a load of a declaration under the company code `loaded`
+// beside cover pages of the same fiscal code (`codes`, those of that fiscal code): the
+// declarations of the code, the one loaded marked, then what to do in either case, a copy of a
+// declaration already there (delete it with the cover page's program) or a second company of the
+// declarant (merge them, in the imports' words). Empty when there are none.
+QString reloadedBesideNotice(const QList<SharedFiscalCode> &codes, const QString &loaded);
 // Shows that notice at the end of an import, for the cover pages of the fiscal codes `cfds` (of
 // every fiscal code when empty), in a box with the import's caption. A fault reading them leaves
 // the notice unsaid: the import is done, and the telematic run names them all the same.

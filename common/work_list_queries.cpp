@@ -14,7 +14,7 @@ namespace worklistsql {
 QList<Owner> owners(db::Database &database, const QString &codazi, const QString &cfd)
 {
     QList<Owner> list{{codazi, cfd}};
-    db::Recordset agents = database.openQuery(AGENTS, {codazi});
+    db::Recordset agents = database.openQuery(AGENTS_AS_WRITTEN, {codazi, cfd});
     for (; !agents.eof(); agents.moveNext())
         list.append({agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
     agents.close();

@@ -64,6 +64,12 @@ inline const QString SELF_EMPLOYMENT_CERTIFICATIONS =
     QStringLiteral("SELECT *") + SELF_EMPLOYMENT_CERTIFICATIONS_FROM;
 inline const QString AGENTS =
     QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS");
+// The same agents (the declaration's company code and fiscal code bound) in the order its file
+// carries them: first those of the declarant's own fiscal code, which the file writes without an
+// agent field and so among the declarant's own rows, ahead of any other agent's field that would
+// claim them on reading; then the others in order of fiscal code.
+inline const QString AGENTS_AS_WRITTEN = QStringLiteral(
+    "SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY trim(CFS) <> trim(?), CFS");
 
 // Whose certifications a list takes, one after the other: the declarant (its company code and
 // fiscal code), then each agent it presents.
@@ -72,7 +78,7 @@ struct Owner
     QString codazi;
     QString cfs;
 };
-// The declarant (codazi, cfd), then its agents in order of fiscal code.
+// The declarant (codazi, cfd), then its agents in the order of AGENTS_AS_WRITTEN.
 QList<Owner> owners(db::Database &database, const QString &codazi, const QString &cfd);
 
 // The reads of walkPayees, which a run prepares once and walks for each owner.

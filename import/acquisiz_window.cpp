@@ -1,6 +1,7 @@
 #include "acquisiz_window.h"
 
 #include "common.h"
+#include "declaration_rows.h"
 #include "left_out.h"
 #include "platform/dialogs.h"
 #include "ui/kit.h"
@@ -256,8 +257,12 @@ void ACQUISIZ::cmdconferma_Click()
         pressed.emplace();
         FrmACQUISIZIONE->setEnabled(false);
         std::optional<kit::BusyCursor> busy(std::in_place);
+        bool stopped = false;
         try {
-            import.run(*this);
+            // Rows of the keys the export brings that a declaration it adds holds under another
+            // company code of an agent: the clerk chooses before anything changes.
+            import.setMeetingAsk(declrows::askClerk(caption, QStringLiteral("importate")));
+            stopped = !import.run(*this);
         } catch (const payroll::ExportError &e) {
             failure = e.message();
         } catch (const db::DbError &e) {
@@ -271,7 +276,12 @@ void ACQUISIZ::cmdconferma_Click()
         }
         busy.reset();
 
-        if (failure.isEmpty()) {
+        if (stopped) {
+            MsgBox(QStringLiteral("Importazione annullata: l'archivio non e' stato modificato e i "
+                                  "files di export sono rimasti nella cartella ") +
+                       DIRARCHIVI + QStringLiteral("."),
+                   platform::vbInformation, caption);
+        } else if (failure.isEmpty()) {
             MsgBox(QStringLiteral("Acquisizione dati per ") + tx::MODELLO +
                        QStringLiteral(" Semplificato....Terminato"),
                    platform::vbInformation, caption);

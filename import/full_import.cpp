@@ -159,7 +159,7 @@ QString missingFilesQuestion(const QString &folder, const QStringList &missing)
     return text;
 }
 
-void FullImport::run(ImportListener &l)
+bool FullImport::run(ImportListener &l)
 {
     listener = &l;
     for (StepStatus &s : statuses)
@@ -204,7 +204,22 @@ void FullImport::run(ImportListener &l)
             stored.append({&r.file->layout(), r.file->path(), r.file->size(), r.kept->hash()});
     registeredFeePayees.clear();
     movedAgents.clear();
+    // Rows of the keys the export brings that a declaration it adds holds under another company
+    // code of the agent: the clerk says which stay, before anything changes.
+    met = findMeetings();
+    answer = declrows::MeetingAnswer::KeepBoth;
+    if (!met.isEmpty() && meetingAsk) {
+        declrows::Meetings shown;
+        for (const Met &m : std::as_const(met))
+            shown << m.meeting;
+        answer = meetingAsk(shown);
+    }
+    if (answer == declrows::MeetingAnswer::Stop)
+        return false;
     db::Transaction transaction(database);
+    if (answer == declrows::MeetingAnswer::Replace)
+        for (const Met &m : std::as_const(met))
+            declrows::deleteMet(database, {m.meeting});
     ACQFRONTESPIZIO();
     ACQSOSTITUTI();
     ACQANAGPERC();
@@ -212,6 +227,9 @@ void FullImport::run(ImportListener &l)
     ACQLAVDIP();
     ACQLAVAUT();
     ACQQUADST();
+    if (answer == declrows::MeetingAnswer::Replace)
+        for (const Met &m : std::as_const(met))
+            declrows::dropEmptiedAgents(database, m.presenting, {m.meeting});
     // The section flags and both counter families of each imported cover page follow the rows the
     // run left, whichever steps found their files: its section SX was emptied and is not
     // refilled, its certifications are those the export brought, or none when their files were
@@ -236,6 +254,7 @@ void FullImport::run(ImportListener &l)
                                {}, imported);
     transaction.commit();
     read = stored;
+    return true;
 }
 
 bool FullImport::stillAsRead(const ReadFile &file) const
@@ -343,14 +362,11 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
 }
 
-void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd)
+QMap<QPair<QString, QString>, declrows::BroughtKeys>
+FullImport::broughtKeys(const QStringList &companyCodes, const QString &cfd)
 {
-    if (companyCodes.isEmpty())
-        return;
     // The keys the export brings of each company code under this fiscal code, by agent fiscal
-    // code: a certification's and a fee's payee, a section ST line's period. Rows under another
-    // agent fiscal code (a code of before a correction) are of another key: they stay, and the
-    // runs name them.
+    // code: a certification's and a fee's payee, a section ST line's period.
     QMap<QPair<QString, QString>, declrows::BroughtKeys> brought;
     auto gather = [&](ExportRecords &kept, const ExportFile &file, int keyField,
                       QSet<QString> declrows::BroughtKeys::*into) {
@@ -368,8 +384,52 @@ void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QStri
                &declrows::BroughtKeys::employees);
     gather(keptParcelle, parcelle, PARCELLE.indexOf("CFP"), &declrows::BroughtKeys::fees);
     gather(keptQuadst, quadst, QUADST.indexOf("ST_1"), &declrows::BroughtKeys::periods);
+    return brought;
+}
+
+void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd)
+{
+    if (companyCodes.isEmpty())
+        return;
+    // Rows of another company code are never replaced here, even of the same agent fiscal code:
+    // where they hold what the export brings, the clerk was asked before the run.
+    const auto brought = broughtKeys(companyCodes, cfd);
     for (auto it = brought.cbegin(); it != brought.cend(); ++it)
         declrows::deleteBroughtAgain(database, cfd, it.key().second, {it.key().first}, it.value());
+}
+
+QList<FullImport::Met> FullImport::findMeetings()
+{
+    QList<Met> found;
+    if (!sostitut.exists() || !fronte.exists())
+        return found;
+    // A stored declaration loses its agents with their rows and gets the export's: no other code
+    // of an agent it brings stays presented. A declaration the export adds may find agents
+    // registered as presented by its company code already, which stay beside the export's.
+    const ExportRecords &agents = recordsOf(keptSostitut, sostitut);
+    const int presentedBy = SOSTITUT.indexOf("ASOST_10");
+    forEachCoverPage([&](const QString &codazi, const QString &cfd) {
+        if (database
+                .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
+                                       "CFD = ?"),
+                        {codazi, cfd})
+                .toLongLong() > 0)
+            return;
+        QStringList exported{codazi};
+        QList<QPair<QString, QString>> presented;
+        for (qint64 i = 0; i < agents.size(); ++i)
+            if (agents.text(i, presentedBy) == codazi) {
+                exported << agents.text(i, 0);
+                presented.append({agents.text(i, 0), agents.text(i, 1)});
+            }
+        const auto brought = broughtKeys(exported, cfd);
+        for (const auto &[code, cfs] : std::as_const(presented))
+            for (const declrows::Meeting &m : declrows::importMeetings(
+                     database, codazi, cfd, code, cfs, brought.value({code, cfs})))
+                if (!exported.contains(m.held.codazi))
+                    found.append({codazi, m});
+    });
+    return found;
 }
 
 void FullImport::deleteCompanyRows(const QStringList &companyCodes, const QString &cfd)

@@ -4,11 +4,13 @@
 // files from the archive folder, all of them inside one transaction, so that a fault anywhere
 // leaves the database as it was and the export files in place.
 
+#include "declaration_rows.h"
 #include "employee_certifications.h"
 #include "export_reader.h"
 
 #include "db/database.h"
 
+#include <QMap>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -57,8 +59,13 @@ public:
     // in one transaction on what this check read, sets the section flags and recounts both
     // counter families of every cover page of FRONTE.T07 from the rows stored, and of every other
     // declaration that holds certifications of a self-employed payee the run registered. Throws
-    // ExportError or db::DbError on a fault, after the transaction has been rolled back.
-    void run(ImportListener &listener);
+    // ExportError or db::DbError on a fault, after the transaction has been rolled back. Where a
+    // declaration the export adds finds the fiscal code of an agent it brings presented by its
+    // company code under another code, with rows of the keys the export brings, the run asks
+    // through the meeting question first (setMeetingAsk; with none both stay): Stop changes
+    // nothing and the run returns false.
+    bool run(ImportListener &listener);
+    void setMeetingAsk(declrows::MeetingAsk ask) { meetingAsk = std::move(ask); }
     StepStatus status(int step) const { return statuses[step]; }
 
     // Deletes the export files found when the run began, and only those, when every file the run
@@ -107,6 +114,17 @@ private:
     // export presents by a declaration that did not present them), those of a key the export
     // brings again for the same agent fiscal code.
     void deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd);
+    // The keys the export brings under `cfd` of each of the company codes, by company code and
+    // agent fiscal code.
+    QMap<QPair<QString, QString>, declrows::BroughtKeys>
+    broughtKeys(const QStringList &companyCodes, const QString &cfd);
+    // A meeting and the company code of the declaration it was found in.
+    struct Met
+    {
+        QString presenting;
+        declrows::Meeting meeting;
+    };
+    QList<Met> findMeetings();
     template <typename Fn> void forEachCoverPage(Fn fn);
     // The records of a file as the last check read them, read now when it has not.
     const ExportRecords &recordsOf(ExportRecords &kept, const ExportFile &file);
@@ -134,6 +152,9 @@ private:
     QList<QPair<QString, QString>> movedAgents;
     StepStatus statuses[STEP_COUNT];
     ImportListener *listener = nullptr;
+    declrows::MeetingAsk meetingAsk;
+    QList<Met> met;
+    declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
 };
 
 // Every heir of the employee payee registry (PERC_11 "E") marks the payee it names in PERC_13,

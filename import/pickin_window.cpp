@@ -423,6 +423,7 @@ void ACQUISIZSEL::cmdconferma_Click(int)
     if (stopped) {
         MsgBox(QStringLiteral("Importazione annullata: l'archivio non e' stato modificato."),
                platform::vbInformation, caption);
+        CmdSelezPrec_Click(0);
         return;
     }
     MsgBox(payroll::reportText(choice), platform::vbInformation, caption);

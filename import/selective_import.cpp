@@ -262,8 +262,11 @@ bool SelectiveImport::run(const Selection &selection)
     registered.clear();
     // Rows of the keys the run brings that the declaration holds under another code of the chosen
     // fiscal code: the clerk says which stay, before anything changes.
+    QHash<QString, QStringList> amounts;
     met = declrows::importMeetings(database, codaziDich, cfdDich, codaziSel, cfsSost,
-                                   broughtKeys(selection.section));
+                                   broughtKeys(selection.section, &amounts));
+    for (declrows::Meeting &m : met)
+        m.brought.amounts = amounts.value(m.brought.key);
     answer = declrows::MeetingAnswer::KeepBoth;
     if (!met.isEmpty() && meetingAsk)
         answer = meetingAsk(met);
@@ -339,34 +342,47 @@ QVariantList SelectiveImport::replacedKey() const
     return {codaziSel, cfdDich, cfsSost};
 }
 
-declrows::BroughtKeys SelectiveImport::broughtKeys(Section section) const
+declrows::BroughtKeys SelectiveImport::broughtKeys(Section section,
+                                                   QHash<QString, QStringList> *amounts) const
 {
     declrows::BroughtKeys keys;
-    const auto gather = [this](const ExportFile &file, const ExportLayout &layout, int keyField,
-                               QSet<QString> &into, bool byPayee) {
+    const auto gather = [this, amounts](const ExportFile &file, const ExportLayout &layout,
+                                        int keyField, const char *amountField, QSet<QString> &into,
+                                        bool byPayee) {
         if (!file.exists())
             return;
+        const int amountIndex = layout.indexOf(amountField);
         for (qint64 i = 0; i < file.recordCount(); ++i) {
             const QString r = file.record(i);
             if (keyOf(layout, 0, r, i + 1) != codaziSel || keyOf(layout, 1, r, i + 1) != cfdDich ||
                 keyOf(layout, 2, r, i + 1) != cfsSost)
                 continue;
             const QString key = keyOf(layout, keyField, r, i + 1);
-            if (!byPayee || payees.contains(key))
-                into.insert(key);
+            if (byPayee && !payees.contains(key))
+                continue;
+            into.insert(key);
+            if (!amounts)
+                continue;
+            QVariant amount;
+            try {
+                amount = fieldValue(layout, layout.fields[amountIndex], r, i + 1);
+            } catch (const ExportError &) {
+                // A figure the run would refuse is shown as none: the question only names it.
+            }
+            (*amounts)[key] << declrows::amountText(amount);
         }
     };
     switch (section) {
     case Section::Employees:
         if (certifications->allPresent())
-            gather(certifications->files()[0], QUADIP1, QUADIP1.indexOf("CFP"), keys.employees,
-                   true);
+            gather(certifications->files()[0], QUADIP1, QUADIP1.indexOf("CFP"), "LDIP1_1",
+                   keys.employees, true);
         break;
     case Section::SelfEmployed:
-        gather(parcelle, PARCELLE, PARCELLE.indexOf("CFP"), keys.fees, true);
+        gather(parcelle, PARCELLE, PARCELLE.indexOf("CFP"), "LAUT_4", keys.fees, true);
         break;
     case Section::SectionST:
-        gather(quadst, QUADST, QUADST.indexOf("ST_1"), keys.periods, false);
+        gather(quadst, QUADST, QUADST.indexOf("ST_1"), "ST_2", keys.periods, false);
         break;
     }
     return keys;

@@ -96,8 +96,10 @@ private:
     QString deletion(const QString &table, bool byPayee) const;
     QVariantList replacedKey() const;
     // The keys of the section's rows the export brings for the chosen company, of the chosen
-    // payees for the certification sections.
-    declrows::BroughtKeys broughtKeys(Section section) const;
+    // payees for the certification sections; with `amounts`, what the file shows of each record
+    // by its key, in the records' order.
+    declrows::BroughtKeys broughtKeys(Section section,
+                                      QHash<QString, QStringList> *amounts = nullptr) const;
     // The chosen company code is an agent's, not the declarant's.
     bool agentCompany() const { return codaziSel != codaziDich; }
 

@@ -5,12 +5,14 @@
 
 #include "employee.h"
 
+#include "declaration_parts.h"
 #include "load.h"
 #include "load_statements.h"
 #include "masks.h"
 #include "payee_counts.h"
 #include "record_g_maps.h"
 #include "reload_values.h"
+#include "replaced_rows.h"
 #include "vb.h"
 
 #include "db/prepared.h"
@@ -301,8 +303,12 @@ QString payeeValue(const PayeeField &f, const QString &raw)
     return {};
 }
 
-const QString TABLES[] = {QString(), QStringLiteral("QUADROLDIP1"), QStringLiteral("QUADROLDIP2"),
-                          QStringLiteral("QUADROLDIP3"), QStringLiteral("QUADROLDIP4")};
+// The table of each of the four parts of a certification, counted from 1.
+const QString &certificationTable(int part)
+{
+    static const QStringList tables = declparts::tables(declparts::Part::Employee);
+    return tables.at(part - 1);
+}
 
 QString quoted(const QString &name)
 {
@@ -680,7 +686,6 @@ public:
         context.CODAZICORRENTE = context.CODAZICARICO;
         context.CFDCORRENTE = context.CFDCARICO;
         context.CFSCORRENTE = context.CFDCARICO;
-        deleteCertifications();
         context.SWCARICATO = 1;
         QString SEQLETTO, CFPCORRENTE;
         PULISCICAS_LAVDIP(gathered);
@@ -689,14 +694,13 @@ public:
             const QStringView record = vb::TrimView(QStringView(row.campo).mid(1));
             context.RECORDLETTO = record.toString();
             const QStringView code = record.left(8);
-            if (code == u"DA000000") {
+            if (code == QLatin1String(EMPLOYEE_AGENT_FIELD)) {
                 VERIFICA_LAVDIP();
                 PULISCICAS_LAVDIP(gathered);
-                const QString agent = vb::Left(context.RECORDLETTO.mid(8, 16) + vb::Space(16), 16);
+                const QString agent = agentOfSlot(row);
                 if (agent != CFSLETTO) {
                     CFSLETTO = agent;
                     CERCA_SOSTITUTO(database, context, agent);
-                    deleteCertifications();
                 }
                 open = false;
                 continue;
@@ -739,17 +743,6 @@ public:
     }
 
 private:
-    void deleteCertifications()
-    {
-        if (context.Check2)
-            return;
-        for (const char *table : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
-            database.execute(QStringLiteral("DELETE FROM %1 WHERE CFD = ? AND CFS = ? AND "
-                                            "CODAZI = ?")
-                                 .arg(QString::fromLatin1(table)),
-                             {context.CFDCORRENTE, context.CFSCORRENTE, context.CODAZICORRENTE});
-    }
-
     void VERIFICA_LAVDIP() { SCRIVI_LAVDIP(gathered.holdsPayee(), gathered.holdsCertification()); }
 
     // The insert of a new payee, always of the same fields: prepared once.
@@ -809,7 +802,7 @@ private:
         auto statement = std::make_unique<LoadStatements::EmployeeRowInsert>();
         statement->insert =
             db::Prepared(database, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(TABLES[part], names.join(QLatin1Char(',')),
+                                       .arg(certificationTable(part), names.join(QLatin1Char(',')),
                                             marks.join(QLatin1Char(','))));
         statement->emptyBound.assign(std::size_t(names.size()) + 1, 0);
         return *made.emplace(assigned, std::move(statement)).first->second;
@@ -845,7 +838,7 @@ private:
             known.assign(std::size_t(plan(part).size()), -1);
         signed char &real = known[std::size_t(index)];
         if (real < 0)
-            real = realColumn(TABLES[part], f.field) ? 1 : 0;
+            real = realColumn(certificationTable(part), f.field) ? 1 : 0;
         if (!real)
             return std::move(value);
         return val(value.toString());

@@ -21,6 +21,8 @@ namespace {
 
 const QString KNOWN_TYPES = QStringLiteral("ABEFGHZ");
 const QByteArray BLANK_SLOT(SLOT_CHARS, ' ');
+const QString NO_DECLARATION =
+    QStringLiteral("nessuna dichiarazione nel file: contiene soltanto i record A e Z");
 
 QChar typeOf(QByteArrayView chunk)
 {
@@ -553,9 +555,37 @@ const QString COUNTED_TYPES = QStringLiteral("BEFGH");
 constexpr int Z_COUNTS = 16; // position of the first count
 constexpr int Z_COUNT_DIGITS = 9;
 
+// What another system adds at the end of a file it copies: line ends and the end-of-file byte.
+bool lineEnd(char byte)
+{
+    return byte == '\r' || byte == '\n' || byte == '\x1A';
+}
+
+// Refuses what follows the first record Z (`count` records) unless it is made only of line ends:
+// the writer ends a file with record Z, and anything else after it was added or joined by another
+// hand, its content lost without a word.
+void checkTail(const QByteArray &bytes, qsizetype count)
+{
+    const QByteArrayView tail = QByteArrayView(bytes).sliced(count * RECORD_BYTES);
+    if (std::all_of(tail.begin(), tail.end(), lineEnd))
+        return;
+    const int next = int(count + 1);
+    // A whole record after record Z names its type: a second record Z, or the records A and Z of
+    // another file joined to this one.
+    if (tail.size() >= RECORD_BYTES && tail.at(RECORD_BYTES - 2) == '\r' &&
+        tail.at(RECORD_BYTES - 1) == '\n' && KNOWN_TYPES.contains(typeOf(tail)))
+        throw FramingError(next, QStringLiteral("un record di tipo %1 dopo il record Z (record "
+                                                "n. %2), che chiude il file")
+                                     .arg(typeOf(tail))
+                                     .arg(count));
+    throw FramingError(int(count), QStringLiteral("dopo il record Z il file contiene ancora %1 "
+                                                  "byte, non soltanto caratteri di fine riga")
+                                       .arg(tail.size()));
+}
+
 } // namespace
 
-void checkFraming(const QByteArray &bytes)
+qsizetype checkFraming(const QByteArray &bytes)
 {
     // A file without one whole record holds nothing to read: it is no telematic file, and taking
     // it would leave the clerk with an empty list and not a word.
@@ -565,9 +595,11 @@ void checkFraming(const QByteArray &bytes)
         throw FramingError(0, QStringLiteral("il file e' di %1 byte, meno di un record (%2 byte)")
                                   .arg(bytes.size())
                                   .arg(RECORD_BYTES));
-    const qsizetype count = bytes.size() / RECORD_BYTES;
+    const qsizetype whole = bytes.size() / RECORD_BYTES;
+    // The records up to the first record Z: the writer closes a file with it.
+    qsizetype count = 0;
     std::array<qint64, 5> counted{};
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < whole && count == 0; ++i) {
         const int n = int(i + 1);
         const QByteArrayView chunk(bytes.constData() + i * RECORD_BYTES, RECORD_BYTES);
         if (chunk.at(RECORD_BYTES - 2) != '\r' || chunk.at(RECORD_BYTES - 1) != '\n')
@@ -578,6 +610,13 @@ void checkFraming(const QByteArray &bytes)
                                       QStringLiteral("' non previsto"));
         if (i == 0 && type != QLatin1Char('A'))
             throw FramingError(n, QStringLiteral("il primo record non e' di tipo A"));
+        // A record A opens a file: one further on was joined from another file, and its
+        // declarations would be taken as this file's.
+        if (i > 0 && type == QLatin1Char('A'))
+            throw FramingError(n, QStringLiteral("un record di tipo A dopo il primo record: il "
+                                                 "record A apre il file"));
+        if (type == QLatin1Char('Z'))
+            count = i + 1;
         if (const qsizetype t = COUNTED_TYPES.indexOf(type); t >= 0)
             ++counted[std::size_t(t)];
         // What the intake stages is checked: record B whole, the declarant and the payee of the
@@ -609,15 +648,19 @@ void checkFraming(const QByteArray &bytes)
                                         codepage::decode(code.toByteArray()) + QStringLiteral("'"));
         }
     }
+    if (count == 0) {
+        // A piece shorter than a record after the last whole one: the file was cut while it was
+        // copied or written, and its end, record Z with it, is missing.
+        if (const qsizetype piece = bytes.size() - whole * RECORD_BYTES; piece > 0)
+            throw FramingError(int(whole + 1),
+                               QStringLiteral("il file e' interrotto: del record sono presenti "
+                                              "solo %1 byte dei %2")
+                                   .arg(piece)
+                                   .arg(RECORD_BYTES));
+        throw FramingError(int(whole), QStringLiteral("l'ultimo record non e' di tipo Z"));
+    }
+    checkTail(bytes, count);
     const QByteArrayView last(bytes.constData() + (count - 1) * RECORD_BYTES, RECORD_BYTES);
-    if (typeOf(last) != QLatin1Char('Z'))
-        throw FramingError(int(count), QStringLiteral("l'ultimo record non e' di tipo Z"));
-    // The writer ends a file with record Z: anything after it was added or joined by another
-    // hand, and what it holds would be lost without a word.
-    if (const qsizetype tail = bytes.size() - count * RECORD_BYTES; tail > 0)
-        throw FramingError(
-            int(count),
-            QStringLiteral("dopo il record Z il file contiene ancora %1 byte").arg(tail));
     // A record lost, repeated or turned into another type shows in the counts the writer closed
     // the file with.
     for (qsizetype t = 0; t < COUNTED_TYPES.size(); ++t) {
@@ -639,6 +682,16 @@ void checkFraming(const QByteArray &bytes)
                                                .arg(letter)
                                                .arg(counted[std::size_t(t)]));
     }
+    return count * RECORD_BYTES;
+}
+
+void checkDeclarations(const QList<QByteArray> &files)
+{
+    for (const QByteArray &bytes : files)
+        for (qsizetype at = 0; at + RECORD_BYTES <= bytes.size(); at += RECORD_BYTES)
+            if (const char type = upperType(bytes.at(at)); type != 'A' && type != 'Z')
+                return;
+    throw FramingError(0, NO_DECLARATION);
 }
 
 QString framingMessage(const QString &fileName, const FramingError &error, int earlier)
@@ -729,9 +782,10 @@ QByteArray readChecked(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
             (QStringLiteral("Impossibile leggere il file ") + path).toStdString());
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     file.close();
-    checkFraming(bytes);
+    // The line ends another system may add after record Z are no part of the file.
+    bytes.truncate(checkFraming(bytes));
     return bytes;
 }
 

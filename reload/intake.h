@@ -37,11 +37,18 @@ public:
 };
 
 // Checks a file: at least one whole record, and every record with CR LF at its end, a known type,
-// A first and Z last, slot codes of their form and of a quadro the record type carries, no filled
-// slot after a blank one, no value holding a character that no field may hold, record Z's counts
-// of records B, E, F, G and H equal to those the file holds, and nothing after record Z. Throws
-// FramingError at the first fault.
-void checkFraming(const QByteArray &bytes);
+// A first and nowhere else, slot codes of their form and of a quadro the record type carries, no
+// filled slot after a blank one, no value holding a character that no field may hold, a record Z,
+// its counts of records B, E, F, G and H equal to those the file holds before it, and after it
+// nothing but line ends (CR, LF and the end-of-file byte 1A that a copy through another system may
+// add). Throws FramingError at the first fault, a file cut inside a record naming the record cut.
+// Gives the length of the records, up to the end of record Z.
+qsizetype checkFraming(const QByteArray &bytes);
+
+// Checks that the files of one load, each checked already, hold a declaration: a record other
+// than A and Z (a file made for export may hold section ST alone, without record B). Throws
+// FramingError for the file as a whole otherwise.
+void checkDeclarations(const QList<QByteArray> &files);
 
 // The message of a refused file, under the window's caption; `earlier` counts the diskettes of
 // the same file read before the refused one, which are not staged either (the error's own
@@ -80,7 +87,8 @@ IntakeState beginLoad(db::Database &database);
 // in one transaction. The state keeps no copy of what it staged.
 void stageRecords(db::Database &database, const QByteArray &bytes, IntakeState &state);
 
-// Reads a file of a load and checks it whole. Throws FramingError, or the error of the file.
+// Reads a file of a load and checks it whole; gives its records, without the line ends after
+// record Z. Throws FramingError, or the error of the file.
 QByteArray readChecked(const QString &path);
 
 // Stages files read and checked, the diskettes of one load in the order read, in one transaction:

@@ -322,20 +322,9 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
     context.staged.reset();
     const auto release = qScopeGuard([&context] { context.staged.reset(); });
     try {
-        // The question asked before a load over a declaration the archive holds says that what
-        // is not appended will be deleted; a declarant of which nothing is staged loads nothing,
-        // and nothing of it goes.
-        const bool replacing =
-            database
-                .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-                        {context.CODAZICARICO, context.CFDCARICO})
-                .isValid() &&
-            fileCarries(database, context, QStringLiteral("BEFGH"));
         RICARICAFRONTESPIZIO(database, context);
         coverStep = false;
-        if (replacing)
-            deleteReplacedRows(database, context.CODAZICARICO, context.CFDCARICO,
-                               {!context.Check1, !context.Check2, !context.Check3});
+        deleteReplacedRows(database, context);
         RICARICAQUADROST(database, context);
         RICARICAQUADROSX(database, context);
         RICARICALAVAUT(database, context);

@@ -100,9 +100,10 @@ public:
 QString companyCodeHolder(db::Database &database, const QString &code);
 
 // Runs the loaders in order inside one transaction; a failure rolls everything back and is
-// thrown as LoadFailed. Over a declaration the archive holds, the parts not ticked to be appended
-// are deleted first (replaced_rows.h); a load that loaded something leaves the cover page's payee
-// counters and section marks saying what the declaration then holds.
+// thrown as LoadFailed. Of the parts not ticked to be appended, the rows of each party the file
+// carries them for are deleted first (replaced_rows.h), and only those; a load that loaded
+// something leaves the cover page's payee counters and section marks saying what the declaration
+// then holds.
 void RICARICAMOD770(db::Database &database, LoadContext &context);
 
 // The agent's company code under the declaration being loaded, found or given: sets

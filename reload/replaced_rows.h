@@ -1,22 +1,26 @@
 #pragma once
 
-// What a load over a declaration the archive holds replaces. Its question tells the clerk that
-// the lines of section ST, the employee certifications and the self-employment certifications not
-// ticked to be appended "verranno cancellati": they go, all of them, before the file's are read,
-// whether or not the file carries that part. A key-exact deletion, owner by owner as the loaders
-// meet them, would keep an agent's rows filed under another of its company codes (a code an
-// earlier reload gave it, a fiscal code corrected since the file was written, an agent standing
-// under the declarant's own fiscal code, which the file carries as the declarant's) beside those
-// the file brings again, and the next file would carry each twice.
+// What a load replaces of the rows the archive holds. Each part not ticked to be appended
+// (section ST, the employee certifications, the self-employment certifications) is replaced for
+// each party the file carries it for, before the file's rows are read: the declarant, when the
+// part has rows of it before any agent field, and each agent whose field the part has. A party
+// the file carries nothing of for a part keeps its rows of that part, and so does the whole
+// declaration for a part the file lacks: a file written without section ST takes no line away.
 //
-// The rows replaced are those under the declarant's fiscal code of the declaration's own company
-// code and of every company code it presents as an agent, whatever CFS they carry, but never
-// another declaration's: not the rows of a company code that is another cover page of the same
-// fiscal code, not those of an agent (company code and CFS) another cover page presents, and
-// under a company code another cover page of the fiscal code presents too only those of the
-// agents this declaration presents.
+// A party's rows are those of each company code it stands under in the declaration: the
+// declarant's own code and the codes of the agents of its own fiscal code, which the file writes
+// among the declarant's rows without an agent field; for an agent, every code under which the
+// declaration presents its fiscal code, all of which the file writes under the one field. Under
+// such a code the rows under a fiscal code no registry row of the code holds (an agent's code of
+// before a correction) go with the party's own, but never another declaration's: not the rows of
+// a code that is another cover page of the same fiscal code, nor those under a code another cover
+// page of the fiscal code presents an agent under too, beyond the party's own.
 
+#include "reload_values.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Database;
@@ -24,17 +28,28 @@ class Database;
 
 namespace reload {
 
-// The parts of the return a load replaces: those not ticked to be appended.
-struct ReplacedParts
-{
-    bool sectionSt = false;
-    bool employee = false;
-    bool selfEmployment = false;
-};
+struct LoadContext;
 
-// Deletes the rows of the parts the declaration (codazi, cfd) holds, as told above. Runs inside
-// the caller's transaction.
-void deleteReplacedRows(db::Database &database, const QString &codazi, const QString &cfd,
-                        const ReplacedParts &parts);
+// The codes of the agent fields of records E, G and H.
+inline constexpr char ST_AGENT_FIELD[] = "ST001001";
+inline constexpr char EMPLOYEE_AGENT_FIELD[] = "DA000000";
+inline constexpr char SELF_EMPLOYMENT_AGENT_FIELD[] = "AU000000";
+
+// The agent an agent field of a record E, G or H names: characters 9 to 24 of its slot, blank
+// padded to 16, as the agent search takes it.
+QString agentOfSlot(const StagedSlot &slot);
+
+// Whom the staged rows of one part carry rows for.
+struct CarriedParties
+{
+    bool declarant = false;
+    QStringList agents; // fiscal codes of 16 characters, in file order, each once
+};
+// `agentField` is the code of the part's agent field.
+CarriedParties carriedParties(const QList<StagedSlot> &staged, QLatin1String agentField);
+
+// Deletes, of each part the load does not append to, the rows of the parties the file carries it
+// for, as told above. Runs inside the load's transaction.
+void deleteReplacedRows(db::Database &database, LoadContext &context);
 
 } // namespace reload

@@ -5,6 +5,7 @@
 #include "load.h"
 #include "load_statements.h"
 #include "reload_values.h"
+#include "replaced_rows.h"
 #include "section_maps.h"
 #include "staged_copy.h"
 #include "vb.h"
@@ -65,7 +66,6 @@ public:
         QString CFSLETTO;
         if (staged.isEmpty())
             return;
-        deleteLines();
         context.SWCARICATO = 1;
         clear();
         for (const StagedSlot &row : staged) {
@@ -75,15 +75,14 @@ public:
             const QString code = slot.left(8);
             const QString rowText = slot.mid(2, 3);
             const QString value = slot.mid(8);
-            if (code == QLatin1String("ST001001")) {
+            if (code == QLatin1String(ST_AGENT_FIELD)) {
                 if (open && holdsData())
                     write();
                 clear();
-                const QString agent = value.left(16);
+                const QString agent = agentOfSlot(row);
                 if (agent != CFSLETTO) {
                     CFSLETTO = agent;
                     CERCA_SOSTITUTO(database, context, agent);
-                    deleteLines();
                 }
                 openRow.clear();
                 open = false;
@@ -160,15 +159,6 @@ private:
             if (amountOf(codes[i], elements[i]) != 0)
                 return true;
         return false;
-    }
-
-    void deleteLines()
-    {
-        if (context.Check1)
-            return;
-        database.execute(
-            QStringLiteral("DELETE FROM QUADROST WHERE CFD = ? AND CFS = ? AND CODAZI = ?"),
-            {context.CFDCORRENTE, context.CFSCORRENTE, context.CODAZICORRENTE});
     }
 
     void write()

@@ -7,6 +7,7 @@
 #include "payee_counts.h"
 #include "record_h_maps.h"
 #include "reload_values.h"
+#include "replaced_rows.h"
 #include "vb.h"
 
 #include "db/prepared.h"
@@ -147,23 +148,20 @@ public:
         context.CODAZICORRENTE = context.CODAZICARICO;
         context.CFDCORRENTE = context.CFDCARICO;
         context.CFSCORRENTE = context.CFDCARICO;
-        deleteCertifications();
         context.SWCARICATO = 1;
         QString SEQLETTO, CFPCORRENTE, CFSLETTO;
         bool open = false;
         for (const StagedSlot &row : rows) {
             context.RECORDLETTO = vb::Trim(row.campo.mid(1));
             const QString code = context.RECORDLETTO.left(8);
-            if (code == QLatin1String("AU000000")) {
+            if (code == QLatin1String(SELF_EMPLOYMENT_AGENT_FIELD)) {
                 if (open)
                     close();
                 open = false;
-                const QString agent =
-                    vb::Left(vb::Mid(context.RECORDLETTO, 9, 16) + vb::Space(16), 16);
+                const QString agent = agentOfSlot(row);
                 if (agent != CFSLETTO) {
                     CFSLETTO = agent;
                     CERCA_SOSTITUTO(database, context, agent);
-                    deleteCertifications();
                 }
                 continue;
             }
@@ -207,15 +205,6 @@ public:
     }
 
 private:
-    void deleteCertifications()
-    {
-        if (context.Check3)
-            return;
-        database.execute(
-            QStringLiteral("DELETE FROM QUADROLAUT WHERE CFD = ? AND CFS = ? AND CODAZI = ?"),
-            {context.CFDCORRENTE, context.CFSCORRENTE, context.CODAZICORRENTE});
-    }
-
     bool carries(std::span<const ReadBack> table) const
     {
         for (const ReadBack &r : table) {

@@ -4,6 +4,7 @@
 
 #include "declaration_list.h"
 #include "floppy_writer.h"
+#include "left_out.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -16,6 +17,7 @@
 #include "vb.h"
 
 #include "database_access.h"
+#include "db/db_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -377,7 +379,12 @@ void SUPRICAR::CARICAFILE()
             }
         }
     }
-    if (!whole || !readStep([&] { reload::stageFiles(DATABASE, diskettes, intake, true); }, 0)) {
+    // A file without a declaration is said so, and the list of the file before stays.
+    const auto stage = [&] {
+        reload::checkDeclarations(diskettes);
+        reload::stageFiles(DATABASE, diskettes, intake, true);
+    };
+    if (!whole || !readStep(stage, 0)) {
         intake.SWRECORDLETTI = readBefore;
         return;
     }
@@ -594,14 +601,25 @@ void SUPRICAR::RICARICAMOD770()
         MsgBox(notice, vbInformation, caption());
     for (const QString &listing : loadContext.listings)
         MsgBox(listing, vbInformation + platform::msgListing, caption());
-    if (loadContext.SWCARICATO == 1)
-        MsgBox(QStringLiteral("Dichiarazione:") +
-                   reload::lineDescription(reload::PREFISSOACQUISITA + RIGACARICATA) +
-                   QStringLiteral(" acquisita") +
-                   (loadContext.registeredAgents.isEmpty()
-                        ? QString()
-                        : CR + CR + loadContext.registeredAgents.join(CR)),
-               vbInformation, caption());
+    if (loadContext.SWCARICATO != 1)
+        return;
+    // A declaration loaded beside another cover page of its fiscal code is named with the steps
+    // that leave one declaration of the code for the telematic file; a fault reading them leaves
+    // the notice unsaid, the load being done.
+    QString beside;
+    try {
+        beside = leftout::reloadedBesideNotice(sharedFiscalCodes(DATABASE, {loadContext.CFDCARICO}),
+                                               loadContext.CODAZICARICO);
+    } catch (const db::DbError &) {
+    }
+    MsgBox(QStringLiteral("Dichiarazione:") +
+               reload::lineDescription(reload::PREFISSOACQUISITA + RIGACARICATA) +
+               QStringLiteral(" acquisita") +
+               (loadContext.registeredAgents.isEmpty()
+                    ? QString()
+                    : CR + CR + loadContext.registeredAgents.join(CR)) +
+               (beside.isEmpty() ? QString() : CR + CR + beside),
+           beside.isEmpty() ? vbInformation : vbExclamation + msgListing, caption());
 }
 
 void SUPRICAR::CmdSelPrec_Click(int index)

@@ -52,6 +52,7 @@ void beginStaging(int declarations)
     CERTIFICATIESCLUSI.clear();
     DICHIARAZIONIESCLUSE.clear();
     DICHIARAZIONISTESSOCF.clear();
+    DICHIARAZIONINONSCRITTE.clear();
     FRONTESPIZISTESSOCF.clear();
     CONTATORIDIFFORMI.clear();
     IMPORTOECCEDENTE.clear();
@@ -117,8 +118,7 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
         RSSQL1.close();
         CHIUDIRECORD();
         TESTOAPPOGGIO.clear();
-        RSSQL2 = DATABASE.openQuery(
-            QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS"), {c});
+        RSSQL2 = DATABASE.openQuery(worklistsql::AGENTS_AS_WRITTEN, {c, d});
         // A query opens on its first row; an empty one is at its end at once.
         for (; !RSSQL2.eof(); RSSQL2.moveNext()) {
             RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {RSSQL2.text(QStringLiteral("CODAZI")), d,
@@ -164,25 +164,35 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
         selfEmploymentModules = qint64(PROGRESSIVOMODULO);
     }
 
-    // A cut amount would tell the tax authority a different figure: the declaration stays out of
-    // the files whole, and the run names the amounts.
-    if (DICHIARAZIONIESCLUSE.size() > tooWideBefore) {
+    // A declaration no file holds: its staged rows go, and no file names it.
+    const auto leaveOut = [&] {
         DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO WHERE CODAZI = ? AND CFD = ?"),
                          {c, d});
         NRECORDAZIENDA.at(size_t(index)) = 0;
         MODULIAZIENDA[index] = QStringLiteral("NNNNN");
         AZIENDAESCLUSA.at(size_t(index)) = true;
         return false;
+    };
+    // A cut amount would tell the tax authority a different figure: the declaration stays out of
+    // the files whole, and the run names the amounts.
+    if (DICHIARAZIONIESCLUSE.size() > tooWideBefore)
+        return leaveOut();
+    // A declaration whose cover page went while the list stood (merged, or deleted elsewhere) is
+    // no declaration of the file, whatever rows of its code are left: its fiscal code stays free
+    // for another of the code. One with nothing to write for the parts chosen is in no file either.
+    const bool coverGone = parts.cover && MODULIAZIENDA.at(index).at(0) != u'S';
+    if (coverGone || NRECORDAZIENDA.at(size_t(index)) == 0) {
+        DICHIARAZIONINONSCRITTE.append(
+            c + u' ' + vb::Trim(d).leftJustified(16) + u' ' +
+            (coverGone ? leftout::noCoverPageReason() : leftout::nothingToWriteReason()));
+        return leaveOut();
     }
     // A counter typed on the cover page, or kept from a reloaded file, goes out as it stands: the
     // run names it when it is not the number of modules the file carries.
     for (const AnnouncedPayees &a : announced)
         recordCounterMismatch(a.employee ? worklistsql::EMPLOYEE : worklistsql::SELF_EMPLOYED,
                               a.count, a.employee ? employeeModules : selfEmploymentModules);
-    // A declaration whose cover page went while the list stood (merged, or deleted elsewhere) is
-    // no declaration of the file: its fiscal code stays free for another of the code.
-    return parts.cover ? MODULIAZIENDA.at(index).at(0) == u'S'
-                       : NRECORDAZIENDA.at(size_t(index)) > 0;
+    return true;
 }
 
 void stageDeclarations(const QStringList &lines, const PartChoices &parts,

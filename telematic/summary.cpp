@@ -129,6 +129,7 @@ private:
         listing(QStringLiteral("Dichiarazioni non inserite nei file (importo troppo lungo per il "
                                "campo):"),
                 DICHIARAZIONIESCLUSE, leftout::advice(Run::Send, {}, true));
+        listing(leftout::notWrittenSummaryHeading(), DICHIARAZIONINONSCRITTE);
         listing(leftout::sameFiscalCodeSummaryHeading(), DICHIARAZIONISTESSOCF,
                 leftout::sameFiscalCodeAdvice(FRONTESPIZISTESSOCF));
         const leftout::Parted rows = leftout::parted(CERTIFICATIESCLUSI);

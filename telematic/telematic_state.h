@@ -60,8 +60,12 @@ extern QList<SharedFiscalCode> FRONTESPIZISTESSOCF;
 // or H the run wrote for them: one line per counter (declaration, kind, the two numbers), for the
 // printed summary. The records stay as written; the office recounts on the cover page.
 extern QStringList CONTATORIDIFFORMI;
-// By position in the run: the declaration was left out for an amount too wide or for a fiscal
-// code the run wrote with another declaration, and has no staged rows.
+// The declarations of the run that no file holds because nothing of them was staged (a cover page
+// deleted or merged while the list stood, or no data for the parts chosen): the declaration's code
+// and fiscal code, then why, for the run's box and the printed summary.
+extern QStringList DICHIARAZIONINONSCRITTE;
+// By position in the run: the declaration was left out for an amount too wide, for a fiscal code
+// the run wrote with another declaration or for having nothing to write, and has no staged rows.
 extern std::vector<bool> AZIENDAESCLUSA;
 
 // Records A and Z and the file writers.

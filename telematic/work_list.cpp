@@ -228,9 +228,9 @@ void recordUnreachedSectionStLines()
 
 void reportLeftOut(const QString &caption, bool summaryFollows)
 {
-    const QString text =
-        leftout::sendBoxText(CERTIFICATIESCLUSI, {DICHIARAZIONIESCLUSE, DICHIARAZIONISTESSOCF,
-                                                  summaryFollows, FRONTESPIZISTESSOCF});
+    const QString text = leftout::sendBoxText(
+        CERTIFICATIESCLUSI, {DICHIARAZIONIESCLUSE, DICHIARAZIONISTESSOCF, summaryFollows,
+                             FRONTESPIZISTESSOCF, DICHIARAZIONINONSCRITTE});
     if (!text.isEmpty())
         platform::MsgBox(text, platform::vbInformation + platform::msgListing, caption);
 }

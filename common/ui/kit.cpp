@@ -461,15 +461,19 @@ namespace {
 class WholeListFocusMark : public QObject
 {
 public:
-    explicit WholeListFocusMark(QListWidget *list) : QObject(list), list(list)
+    explicit WholeListFocusMark(QListWidget *list)
+        : QObject(list), list(list), viewport(list->viewport())
     {
-        list->viewport()->installEventFilter(this);
+        viewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != list->viewport() || event->type() != QEvent::Paint || painting)
+        // The viewport hears its own end (hidden, then destroyed) while the list around it is
+        // being destroyed, no list any more: only a paint, which a list being destroyed never
+        // gets, looks at the list.
+        if (watched != viewport || event->type() != QEvent::Paint || painting)
             return false;
         // The list paints its lines first; the mark goes over them.
         painting = true;
@@ -489,6 +493,7 @@ protected:
 
 private:
     QListWidget *list;
+    QObject *viewport;
     bool painting = false;
 };
 
@@ -519,16 +524,6 @@ void makeCurrent(QListWidget *list, int line)
     list->selectionModel()->setCurrentIndex(list->model()->index(line, 0), mark);
 }
 
-// The click of a list registered through onLineClick, found again by the key rule.
-class LineClick : public QObject
-{
-public:
-    LineClick(QListWidget *list, std::function<void()> click)
-        : QObject(list), click(std::move(click))
-    {}
-    std::function<void()> click;
-};
-
 // The line chosen in a list whose lines are chosen one at a time: the current line when it is
 // selected, -1 otherwise.
 int chosenRow(const QListWidget *list)
@@ -536,6 +531,64 @@ int chosenRow(const QListWidget *list)
     const QListWidgetItem *line = list->currentItem();
     return line && line->isSelected() ? list->row(line) : -1;
 }
+
+// The click of a list registered through onLineClick, found again by the key rule. The item view
+// tells a click only when the button goes up on the line it went down on; a drag that ends on
+// another line chooses that line all the same, and is told as a click on it, as the Windows list
+// box tells every line the mouse chooses.
+class LineClick : public QObject
+{
+public:
+    LineClick(QListWidget *list, std::function<void()> click)
+        : QObject(list), click(std::move(click)), list(list), viewport(list->viewport())
+    {
+        viewport->installEventFilter(this);
+    }
+    std::function<void()> click;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Only the left button's press and release look at the list: the viewport hears its own
+        // end while the list is being destroyed.
+        if (watched != viewport || delivering ||
+            (event->type() != QEvent::MouseButtonPress &&
+             event->type() != QEvent::MouseButtonRelease))
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || picksOneByOne(list))
+            return false;
+        const QPoint at = mouse->position().toPoint();
+        if (event->type() == QEvent::MouseButtonPress) {
+            before = chosenRow(list);
+            pressedOn = list->indexAt(at);
+            return false;
+        }
+        // The item view's own click, when the button goes up where it went down.
+        const bool viewClicks = pressedOn.isValid() && pressedOn == list->indexAt(at);
+        // The list takes the release first, then the line it leaves chosen is looked at; what
+        // the view's own click did may have closed the window.
+        const QPointer<LineClick> self(this);
+        delivering = true;
+        QCoreApplication::sendEvent(viewport, event);
+        if (!self)
+            return true;
+        delivering = false;
+        if (list->isEnabled() && !viewClicks) {
+            const int after = chosenRow(list);
+            if (after >= 0 && after != before)
+                click();
+        }
+        return true;
+    }
+
+private:
+    QListWidget *list;
+    QObject *viewport;
+    bool delivering = false;
+    int before = -1;
+    QPersistentModelIndex pressedOn;
+};
 
 void clicked(QListWidget *list)
 {

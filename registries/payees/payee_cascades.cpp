@@ -1,5 +1,6 @@
 #include "payees/payee_cascades.h"
 
+#include "declaration_parts.h"
 #include "payee_counts.h"
 #include "vb.h"
 #include "work_list_queries.h"
@@ -10,8 +11,6 @@ namespace {
 
 const QString heirType = QStringLiteral("E");
 const QString deceasedType = QStringLiteral("X");
-const char *const certificationTables[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
-                                           "QUADROLDIP4"};
 
 } // namespace
 
@@ -54,10 +53,10 @@ bool changePayeeCode(db::Database &database, const PayeeCompany &company, const 
     // under either code: the new code gives the payee and its heirs another place in the list.
     const QList<payeecount::Declaration> before =
         payeecount::holding(database, payeecount::Family::Employee, {from, to}, codazi);
-    for (const char *table : certificationTables)
+    for (const QString &table : declparts::tables(declparts::Part::Employee))
         database.execute(QStringLiteral("UPDATE %1 SET CFP = ? WHERE CODAZI = ? AND CFD = ? AND "
                                         "CFS = ? AND CFP = ?")
-                             .arg(QString::fromLatin1(table)),
+                             .arg(table),
                          {to, codazi, cfd, cfs, from});
     const QStringList heirs = payeeHeirs(database, codazi, from);
     database.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_13 = ? WHERE PERC_11 = ? AND "
@@ -106,10 +105,10 @@ PayeeDeletion deletePayee(db::Database &database, const PayeeCompany &company, c
     result.heirs = !heirs.isEmpty();
     gone << heirs;
     for (const QString &code : gone) {
-        for (const char *table : certificationTables)
+        for (const QString &table : declparts::tables(declparts::Part::Employee))
             database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
                                             "CFS = ? AND CFP = ?")
-                                 .arg(QString::fromLatin1(table)),
+                                 .arg(table),
                              {codazi, cfd, cfs, code});
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
                          {codazi, code});

@@ -396,6 +396,28 @@ TEST_F(CascadeTest, DeletionTakesAnAgentsRowsWhateverFiscalCodeTheyCarry)
     EXPECT_EQ(dump(), otherOnly);
 }
 
+// Agent 101's company code also names a registry row of another fiscal code that B presents,
+// with a line left under A's fiscal code: deleting A, or changing its code, takes or moves agent
+// 101's rows and leaves that registry row's where they stand, for B's run to name.
+TEST_F(CascadeTest, ACompanyCodeSharedWithAnotherRegistryRowKeepsThatRowsRows)
+{
+    const QString other = fiscalKey(QStringLiteral("20202020202"));
+    addAgent(AG1_CODE, other, B_CODE);
+    addStLine(AG1_CODE, A_CF, other);
+    const auto lines = [&] {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT group_concat(CFD) FROM QUADROST WHERE CODAZI = ? AND "
+                                   "CFS = ?"),
+                    {AG1_CODE, other})
+            .toString();
+    };
+    const QString newCode = fiscalKey(QStringLiteral("99999999999"));
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, newCode);
+    EXPECT_EQ(lines(), A_CF);
+    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, newCode));
+    EXPECT_EQ(lines(), A_CF);
+}
+
 class HeldRows : public CascadeTest
 {
 protected:

@@ -2,6 +2,8 @@
 // loses, how a second import of the same files leaves the database, and how a damaged or faulty
 // export leaves it untouched.
 #include "full_import.h"
+
+#include "declaration_rows.h"
 #include "import_fixture.h"
 
 #include "common.h"
@@ -304,6 +306,53 @@ TEST_F(FullImportTest, DroppingAnAgentLeavesTheRowsOfAnotherRegistryRowOfItsComp
     EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ?", {x}), 0);
     EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ?", {w}), 2);
     EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '002' AND CFS = ?", {w}), 1);
+}
+
+// Declaration 001 was deleted, leaving agent 003 registered as presented by its company code with
+// a line of 01/2006; the export adds 001 again presenting the same agent fiscal code as 005, with
+// a line of that period. The run asks first: Annulla changes nothing, No keeps both lines, Si'
+// leaves the export's and drops 003, left without rows.
+TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
+{
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
+    struct Case
+    {
+        declrows::MeetingAnswer answer;
+        bool ran;
+        qint64 lines003, registered003;
+    };
+    const Case cases[] = {
+        {declrows::MeetingAnswer::Stop, false, 1, 1},
+        {declrows::MeetingAnswer::KeepBoth, true, 1, 1},
+        {declrows::MeetingAnswer::Replace, true, 0, 0},
+    };
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
+    writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
+    writeExportFile(office.archive(), QUADST, {stLine("005", CFD_001, CFS_005, "200601", 50)});
+    for (const Case &c : cases) {
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, "
+                         "'001')",
+                         {cfs});
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, "
+                         "?, '200601', 40)",
+                         {cfd, cfs});
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setMeetingAsk([&](const declrows::Meetings &m) {
+            ++asked;
+        EXPECT_EQ(m.size(), 1);
+        return c.answer;
+    });
+    EXPECT_EQ(import.run(recorder), c.ran);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '003'"), c.lines003);
+    EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '003'"), c.registered003);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), c.ran ? 1 : 0);
+    EXPECT_EQ(count("FRONTESPIZIO"), c.ran ? 1 : 0);
+}
 }
 
 // 001 and 002 share a fiscal code, and 001 presents agent 010 with a certification imported from

@@ -133,6 +133,58 @@ TEST_F(PickinWindowTest, ListsTheCompaniesAndImportsTheChosenAgentsPayees)
     EXPECT_EQ(exportFiles().size(), 11);
 }
 
+// 001 presents the agent's fiscal code also under 003 (a code a reload gave it), with a
+// certification of payee B: a run bringing B's certification under 005 shows both and asks.
+// Annulla leaves the archive as it was and says so; Si' leaves the run's certification alone.
+TEST_F(PickinWindowTest, ACertificationHeldUnderAnotherCodeOfTheAgentIsTheClerksToReplace)
+{
+    writeSampleExport(office.archive());
+    load();
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005), b = key16(PAYEE_B);
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('001', ?)", {cfd});
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, '001')",
+                     {cfs});
+    for (int part = 1; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ, "
+                                        "LDIP%1_1) VALUES ('003', ?, ?, ?, 9, 123)")
+                             .arg(part),
+                         {cfd, cfs, b});
+    const auto runB = [&](int answer) {
+        office.dialogs.clear();
+        clickRow("List1", 1);
+        click("Option1_0");
+        click("cmdconfselez");
+        clickRow("List2", 0);
+        office.dialogs.answer(answer);
+        office.dialogs.answer(vbOK);
+        click("cmdconferma_1");
+        ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
+        EXPECT_TRUE(office.dialogs.shown()[0].text.contains("ditta 005: 15000,00 - ditta 003: 123,00"))
+            << office.dialogs.shown()[0].text.toStdString();
+    };
+    runB(platform::vbCancel);
+    EXPECT_EQ(office.dialogs.last().text,
+              "Importazione annullata: l'archivio non e' stato modificato.");
+    EXPECT_EQ(count("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '005'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '003'"), 1);
+    EXPECT_TRUE(child<QGroupBox>("FrmACQUISIZIONE")->isVisible());
+
+    runB(vbYes);
+    EXPECT_TRUE(office.dialogs.last().text.startsWith("Acquisizione QUADRO LAV.DIP."));
+    for (int part = 1; part <= 4; ++part)
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM QUADROLDIP%1 WHERE CFP = ? AND CODAZI "
+                                       "= '003'")
+                            .arg(part),
+                        {b}),
+                  0)
+            << part;
+    EXPECT_EQ(DATABASE.scalar("SELECT group_concat(CODAZI) FROM QUADROLDIP1 WHERE CFP = ?", {b})
+                  .toString(),
+              "005");
+    EXPECT_EQ(count("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = '003'"), 0)
+        << "the code left without rows goes, 001 presenting the agent under 005";
+}
+
 // A selective run that adds a cover page beside another of the declarant's fiscal code names the
 // two at its end, after its report, with the merge that clears them; whose is the head office's
 // the names do not tell here, so the clerk is asked to choose it. A run that leaves one cover page

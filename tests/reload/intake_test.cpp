@@ -554,10 +554,10 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
         {"shorter than a record", good.left(1899), 0,
          "il file e' di 1899 byte, meno di un record (1900 byte)"},
         {"half a record after record Z", good + good.left(950), 4,
-         "dopo il record Z il file contiene ancora 950 byte"},
-        {"an end-of-file mark after record Z", good + QByteArray(1, 0x1A), 4,
-         "dopo il record Z il file contiene ancora 1 byte"},
-        {"cut mid-record", good.left(good.size() - 950), 3, "l'ultimo record non e' di tipo Z"},
+         "dopo il record Z il file contiene ancora 950 byte, non soltanto caratteri di fine "
+         "riga"},
+        {"cut mid-record", good.left(good.size() - 950), 4,
+         "il file e' interrotto: del record sono presenti solo 950 byte dei 1900"},
         {"a byte missing", missingByte, 2, "il record non termina con CR LF"},
         {"unknown type", unknownType, 2, "tipo record 'X' non previsto"},
         {"no record A", good.mid(1900), 1, "il primo record non e' di tipo A"},
@@ -583,15 +583,13 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
         {"the body twice", twice, 6,
          "il record Z riporta 1 record di tipo B, il file ne "
          "contiene 2"},
-        {"G damaged to A", damagedType('A'), 4,
-         "il record Z riporta 2 record di tipo G, il file "
-         "ne contiene 1"},
+        {"G damaged to A", damagedType('A'), 3,
+         "un record di tipo A dopo il primo record: il record A apre il file"},
         {"G damaged to B", damagedType('B'), 4,
          "il record Z riporta 0 record di tipo B, il file "
          "ne contiene 1"},
         {"G damaged to Z", damagedType('Z'), 4,
-         "il record Z riporta 2 record di tipo G, il file "
-         "ne contiene 1"},
+         "un record di tipo Z dopo il record Z (record n. 3), che chiude il file"},
         {"E: a slot after a blank one", withGap(u'E', 2, 3), 2,
          "il campo n. 3 ('ST001003') segue il campo n. 2, vuoto"},
         {"F: the first slot blank", withGap(u'F', 1, 2), 2,
@@ -616,6 +614,76 @@ TEST_F(Intake, DamagedFilesAreRefusedBeforeAnythingChanges)
         ASSERT_EQ(after.size(), before.size()) << c.name;
         EXPECT_EQ(after[1].campo, before[1].campo) << c.name;
         EXPECT_EQ(fresh.SWRECORDLETTI, 0) << c.name;
+    }
+}
+
+// A file ends with its first record Z: the line ends and end-of-file bytes a copy through another
+// system adds after it are passed over, in any number; anything else after it, and a record A or Z
+// anywhere but first and last, is refused naming the record, as is a file cut inside a record or
+// one with no declaration. What the window does with the files of a load: read and check each,
+// check that they hold a declaration, stage them.
+TEST_F(Intake, TheFileEndsWithItsFirstRecordZ)
+{
+    TelematicRecord h(QLatin1Char('H'), CFD, 1, CFP);
+    h.slot(QStringLiteral("AU001004"), QStringLiteral("1"));
+    const QByteArray good = txtest::telematicFile({TelematicRecord(QLatin1Char('B'), CFD), h});
+    load({TelematicRecord(QLatin1Char('B'), CFD), h});
+    const QList<Staged> before = staged();
+    ASSERT_EQ(before.size(), 2);
+    const QByteArray a = good.left(1900), b = good.mid(1900, 1900), z = good.mid(3 * 1900);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        int record;         // -1: the file is taken
+        const char *reason; // of the refusal
+    };
+    const Case cases[] = {
+        {"LF after record Z", good + "\n", -1, nullptr},
+        {"CR LF after record Z", good + "\r\n", -1, nullptr},
+        {"the end-of-file byte after record Z", good + "\x1A", -1, nullptr},
+        {"CR LF and the end-of-file byte", good + "\r\n\x1A", -1, nullptr},
+        {"line ends longer than a record", good + QByteArray(2000, '\n'), -1, nullptr},
+        {"a blank after the line end", good + "\r\n ", 4,
+         "dopo il record Z il file contiene ancora 3 byte, non soltanto caratteri di fine riga"},
+        {"a second record Z", good + z, 5,
+         "un record di tipo Z dopo il record Z (record n. 4), che chiude il file"},
+        {"records A and Z after record Z", good + txtest::telematicFile({}), 5,
+         "un record di tipo A dopo il record Z (record n. 4), che chiude il file"},
+        {"the file twice", good + good, 5,
+         "un record di tipo A dopo il record Z (record n. 4), che chiude il file"},
+        {"a record Z in the middle", good.left(2 * 1900) + z + good.mid(2 * 1900), 4,
+         "un record di tipo H dopo il record Z (record n. 3), che chiude il file"},
+        {"a record A in the middle", a + b + a + good.mid(2 * 1900), 3,
+         "un record di tipo A dopo il primo record: il record A apre il file"},
+        {"cut inside record B", good.left(1900 + 700), 2,
+         "il file e' interrotto: del record sono presenti solo 700 byte dei 1900"},
+        {"cut inside record Z, line ends and all", good.left(good.size() - 1), 4,
+         "il file e' interrotto: del record sono presenti solo 1899 byte dei 1900"},
+        {"records A and Z alone", txtest::telematicFile({}), 0,
+         "nessuna dichiarazione nel file: contiene soltanto i record A e Z"},
+        {"records A and Z alone, a line end after them", txtest::telematicFile({}) + "\r\n", 0,
+         "nessuna dichiarazione nel file: contiene soltanto i record A e Z"},
+    };
+    for (const Case &c : cases) {
+        reload::IntakeState fresh = reload::beginLoad(DATABASE);
+        try {
+            const QByteArray read = reload::readChecked(write(c.bytes, QStringLiteral("CODA.001")));
+            reload::checkDeclarations({read});
+            reload::stageFiles(DATABASE, {read}, fresh, true);
+            EXPECT_EQ(c.record, -1) << c.name << ": accepted";
+            EXPECT_EQ(fresh.SWRECORDLETTI, 1) << c.name;
+        } catch (const reload::FramingError &e) {
+            EXPECT_EQ(e.record, c.record) << c.name;
+            EXPECT_EQ(e.reason, QString::fromLatin1(c.reason)) << c.name;
+            EXPECT_EQ(fresh.SWRECORDLETTI, 0) << c.name;
+        }
+        // Taken or refused, the staging holds the rows of the good file: staged again, or left.
+        const QList<Staged> after = staged();
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        for (qsizetype i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].campo, before[i].campo) << c.name << " row " << i;
     }
 }
 

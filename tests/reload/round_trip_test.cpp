@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <span>
+#include <tuple>
 
 namespace {
 
@@ -1460,12 +1461,13 @@ protected:
         return QStringLiteral("001 ") + txtest::key16(txtest::CFD_001) + QStringLiteral(" SOCIETA");
     }
 
-    // Declaration 001 written to a file kept beside the archive under `name`.
-    QString written(const QString &name)
+    // Declaration 001, or the one of the list line given, written to a file kept beside the
+    // archive under `name`.
+    QString written(const QString &name, const QString &declaration = declaration001())
     {
         const QString kept = office.root() + QLatin1Char('/') + name;
         QFile::remove(kept);
-        EXPECT_TRUE(QFile::rename(writeDeclarations({declaration001()}), kept));
+        EXPECT_TRUE(QFile::rename(writeDeclarations({declaration}), kept));
         return kept;
     }
 
@@ -1534,6 +1536,17 @@ void withoutFeesAndSectionSt()
     setSectionFlags(DATABASE, QStringLiteral("001"), txtest::key16(txtest::CFD_001));
 }
 
+// What the file written again carries, against the first.
+enum class Again {
+    // Each row the first carried, once, and nothing else.
+    AsTheFirst,
+    // What the archive held before the reload, each row once: the parts the file lacked stand.
+    AsTheArchiveBefore,
+    // The rows of agent 005, whose fiscal code the file does not carry, as they stood, and the
+    // first file's rows of its old fiscal code under one company code besides.
+    TheCorrectedAgentBeside,
+};
+
 TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
 {
     const QString agent = txtest::key16(txtest::CFS_005);
@@ -1544,6 +1557,7 @@ TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
         // Before the file is written, and between writing it and reloading it.
         std::function<void()> beforeWriting, beforeReloading;
         bool replaceCover;
+        Again again;
     };
     const Case cases[] = {
         {"agent 005 registered by an earlier reload under code 002 too, its rows under 005",
@@ -1556,19 +1570,25 @@ TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
                                              "'001')"),
                               {agent});
          },
-         false},
+         false,
+         Again::AsTheFirst},
+        // The file carries the agent's old fiscal code, which the archive no longer knows: the
+        // agent of the new code is not among the parties the file carries, and keeps its rows.
         {"agent 005's fiscal code corrected after the file was written",
          {},
          [] { setAgentFiscalCode(QStringLiteral("005"), QStringLiteral("CRRTTO70A01H501Z")); },
-         false},
+         false,
+         Again::TheCorrectedAgentBeside},
         {"agent 005 standing under the declarant's own fiscal code",
          [&] { setAgentFiscalCode(QStringLiteral("005"), declarant); },
          {},
-         false},
+         false,
+         Again::AsTheFirst},
+        // The file carries no fee and no section ST line: those the archive holds again stay.
         {"a file without fees and section ST, the cover page replaced", withoutFeesAndSectionSt,
-         [this] { importSample(); }, true},
+         [this] { importSample(); }, true, Again::AsTheArchiveBefore},
         {"a file without fees and section ST, the cover page kept", withoutFeesAndSectionSt,
-         [this] { importSample(); }, false},
+         [this] { importSample(); }, false, Again::AsTheArchiveBefore},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1600,6 +1620,9 @@ TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
         }
         const QStringList others = rowsUnder({QStringLiteral("003"), QStringLiteral("007")});
         ASSERT_EQ(others.size(), 4);
+        const QStringList archiveBefore =
+            carried(txtest::readTelematicFile(written(QStringLiteral("before.001"))));
+        const QStringList agentBefore = rowsUnder({QStringLiteral("005")});
 
         reloadFile(first, QStringLiteral("001"),
                    [&c](reload::LoadContext &context) { context.Check4 = c.replaceCover; });
@@ -1607,12 +1630,138 @@ TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
         const QStringList was = carried(txtest::readTelematicFile(first));
         const QStringList now =
             carried(txtest::readTelematicFile(written(QStringLiteral("again.001"))));
-        EXPECT_TRUE(was == now) << missingAndExtra(was, now).toStdString();
-        // Nothing twice: a row missing from the file comes back once, a row twice shows as a
-        // count the file does not have.
-        EXPECT_EQ(was.size(), now.size());
+        switch (c.again) {
+        case Again::AsTheFirst:
+        case Again::AsTheArchiveBefore: {
+            const QStringList &expected = c.again == Again::AsTheFirst ? was : archiveBefore;
+            EXPECT_TRUE(expected == now) << missingAndExtra(expected, now).toStdString();
+            // Nothing twice: a row missing from the file comes back once, a row twice shows as
+            // a count the file does not have.
+            EXPECT_EQ(expected.size(), now.size());
+            break;
+        }
+        case Again::TheCorrectedAgentBeside: {
+            const QStringList agentAfter = rowsUnder({QStringLiteral("005")});
+            EXPECT_TRUE(agentAfter == agentBefore)
+                << missingAndExtra(agentBefore, agentAfter).toStdString();
+            // The first file's agent rows once each, under the one code the load gave them.
+            const QString given =
+                DATABASE
+                    .scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ? AND "
+                                           "ASOST_10 = '001'"),
+                            {agent})
+                    .toString();
+            ASSERT_FALSE(given.isEmpty());
+            EXPECT_EQ(rowsUnder({given}).size(), 3) << "a certification, a fee, an ST line";
+            for (const QString &slot : was)
+                EXPECT_TRUE(slot.startsWith(u'B') || now.contains(slot)) << slot.toStdString();
+            break;
+        }
+        }
         const QStringList othersAfter = rowsUnder({QStringLiteral("003"), QStringLiteral("007")});
         EXPECT_TRUE(othersAfter == others) << missingAndExtra(others, othersAfter).toStdString();
+        // The marks of the cover page follow the lines that stand.
+        EXPECT_EQ(DATABASE
+                      .scalar(QStringLiteral("SELECT FR_45 || FR_66 || FR_74 FROM FRONTESPIZIO "
+                                             "WHERE CODAZI = '001'"))
+                      .toString(),
+                  QStringLiteral("111"));
+    }
+}
+
+// Declaration 002 with a certification of its own presents agent 020 (an ST line of 05/2006 and a
+// certification) and agent 030 of the declarant's own fiscal code (an ST line of 07/2006 and a
+// certification of another payee), which the file writes without an agent field.
+void writeOwnCodeAgentExport(const QString &folder)
+{
+    using namespace txtest;
+    const QString declarant = QStringLiteral("13579246801");
+    const QString agent020 = QStringLiteral("11223344556");
+    const QString payee030 = QStringLiteral("PLLGNN66D20L219Q");
+    writeExportFile(folder, payroll::FRONTE, {coverPage("002", declarant, "Beta Srl")});
+    writeExportFile(folder, payroll::SOSTITUT,
+                    {agent("020", agent020, "002"), agent("030", declarant, "002")});
+    writeExportFile(folder, payroll::ANAGPERC,
+                    {payee("002", PAYEE_A, "rossi"), payee("020", PAYEE_B, "bianchi"),
+                     payee("030", payee030, "pellegrini")});
+    writeExportFile(folder, payroll::ANAGPARC, {});
+    writeCertifications(folder, {certification("002", declarant, declarant, PAYEE_A, 20000),
+                                 certification("020", declarant, agent020, PAYEE_B, 15000),
+                                 certification("030", declarant, declarant, payee030, 9000)});
+    writeExportFile(folder, payroll::PARCELLE, {});
+    writeExportFile(folder, payroll::QUADST,
+                    {stLine("020", declarant, agent020, "200605", 505.05),
+                     stLine("030", declarant, declarant, "200607", 707.07)});
+    QFile sx(folder + QStringLiteral("/QUADSX.T07"));
+    ASSERT_TRUE(sx.open(QIODevice::WriteOnly));
+    sx.write("SX");
+}
+
+// Each section ST line and certification of declaration 002 by the fiscal code of its owner
+// (the declarant and its agent of the same fiscal code are one) and what names it, as sorted
+// text; a row under a company code the declaration does not reach shows as such.
+QStringList ownedRows()
+{
+    const QString cfd = txtest::key16(QStringLiteral("13579246801"));
+    QStringList out;
+    const auto reached = [&cfd](const QString &codazi, const QString &cfs) {
+        return (codazi == QLatin1String("002") && cfs == cfd) ||
+               DATABASE
+                   .scalar(QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND "
+                                          "CFS = ? AND ASOST_10 = '002'"),
+                           {codazi, cfs})
+                   .isValid();
+    };
+    for (const auto &[table, item, amount] :
+         {std::tuple{"QUADROST", "ST_1", "ST_2"}, std::tuple{"QUADROLDIP1", "CFP", "LDIP1_1"}}) {
+        for (const QVariantMap &row : txtest::rowsOf(DATABASE, QString::fromLatin1(table),
+                                                     QStringLiteral("CFD = ?"), {cfd})) {
+            const QString codazi = row.value(QStringLiteral("CODAZI")).toString();
+            const QString cfs = row.value(QStringLiteral("CFS")).toString();
+            out << QStringList{QString::fromLatin1(table), cfs.trimmed(),
+                               row.value(QString::fromLatin1(item)).toString().trimmed(),
+                               // The file carries whole euros.
+                               QString::number(
+                                   qint64(row.value(QString::fromLatin1(amount)).toDouble())),
+                               reached(codazi, cfs) ? QString() : QStringLiteral("unreached")}
+                       .join(u'|');
+        }
+    }
+    out.sort();
+    return out;
+}
+
+// Written, read back into an empty year database and over the declaration, and written again:
+// agent 030's rows stay with the declarant's fiscal code and agent 020 keeps its own, each once.
+TEST_F(ReloadOver, AnAgentOfTheDeclarantsOwnFiscalCodeKeepsItsRows)
+{
+    const QString declaration = QStringLiteral("002 ") +
+                                txtest::key16(QStringLiteral("13579246801")) +
+                                QStringLiteral(" BETA SRL");
+    const auto importExport = [this] {
+        writeOwnCodeAgentExport(office.archive());
+        payroll::FullImport import(DATABASE, office.archive());
+        EXPECT_TRUE(import.problems().isEmpty());
+        payroll::ImportListener quiet;
+        import.run(quiet);
+    };
+    importExport();
+    const QStringList rows = ownedRows();
+    ASSERT_EQ(rows.size(), 5) << rows.join(u'\n').toStdString();
+    const QString first = written(QStringLiteral("first.002"), declaration);
+    const QStringList was = carried(txtest::readTelematicFile(first));
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "over the declaration" : "into an empty year database");
+        emptyYearDatabase();
+        if (over)
+            importExport();
+        reloadFile(first, QStringLiteral("002"));
+        const QStringList back = ownedRows();
+        EXPECT_TRUE(back == rows) << missingAndExtra(rows, back).toStdString();
+        const QStringList now =
+            carried(txtest::readTelematicFile(written(QStringLiteral("again.002"), declaration)));
+        EXPECT_TRUE(now == was) << missingAndExtra(was, now).toStdString();
+        EXPECT_EQ(now.size(), was.size());
     }
 }
 

@@ -333,14 +333,17 @@ TEST_F(Sections, CodesWithoutABoxArePassedOverAndTold)
         EXPECT_EQ(st[0].value(QStringLiteral("ST_2")).toDouble(), 0) << c.name;
         const QList<QVariantMap> sx = txtest::rowsOf(DATABASE, QStringLiteral("QUADROSX"));
         ASSERT_EQ(sx.size(), 31) << c.name;
-        for (const QVariantMap &row : sx)
-            for (int n = 1; n <= 26; ++n)
-                if (n < 8 || n > 10)
+        for (const QVariantMap &row : sx) {
+            for (int n = 1; n <= 26; ++n) {
+                if (n < 8 || n > 10) {
                     EXPECT_EQ(
                         row.value(QStringLiteral("SX_%1").arg(n)).toDouble(),
                         row.value(QStringLiteral("SEQ")) == QLatin1String("001") && n == 2 ? 10 : 0)
                         << c.name << " "
                         << row.value(QStringLiteral("SEQ")).toString().toStdString() << " SX_" << n;
+                }
+            }
+        }
         EXPECT_EQ(cover("FR_45"), QStringLiteral("1")) << c.name;
         EXPECT_EQ(cover("FR_46"), QStringLiteral("1")) << c.name;
         DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = '0', FR_46 = '0'"));

@@ -207,8 +207,14 @@ TEST_F(ReloadWindow, FileChoiceRefusesWhatItCannotRead)
          vbCritical},
         {"bytes after record Z", QStringLiteral("coda.001"),
          QStringLiteral("Il file CODA.001 non e' un file telematico valido\r\rRecord n. 3: dopo "
-                        "il record Z il file contiene ancora 10 byte\r\rNessun dato e' stato "
-                        "caricato"),
+                        "il record Z il file contiene ancora 10 byte, non soltanto caratteri di "
+                        "fine riga\r\rNessun dato e' stato caricato"),
+         vbCritical},
+        // Records A and Z alone: no declaration to list, and the list of the file before stays.
+        {"records A and Z alone", QStringLiteral("vuoto.001"),
+         QStringLiteral("Il file VUOTO.001 non e' un file telematico valido\r\rNessuna "
+                        "dichiarazione nel file: contiene soltanto i record A e Z\r\rNessun dato "
+                        "e' stato caricato"),
          vbCritical},
     };
     for (const Case &c : cases) {
@@ -222,12 +228,6 @@ TEST_F(ReloadWindow, FileChoiceRefusesWhatItCannotRead)
         EXPECT_TRUE(shown("FrameRichiesta")) << c.name;
         EXPECT_EQ(stagedRows(), 1) << c.name << ": the earlier file stays staged";
     }
-    // Records A and Z alone: the staging is emptied, nothing is listed and nothing is said.
-    office->dialogs.clear();
-    readFile(QStringLiteral("VUOTO.001"));
-    EXPECT_TRUE(office->dialogs.shown().isEmpty());
-    EXPECT_TRUE(shown("FrameRichiesta"));
-    EXPECT_EQ(stagedRows(), 0);
 }
 
 TEST_F(ReloadWindow, ThreeDiskettesMakeOneLoad)
@@ -506,6 +506,73 @@ TEST_F(ReloadWindow, TheClosingMessageNamesTheAgentsGivenACodeByTheLoad)
                   QStringLiteral(" 004") + second);
 }
 
+// A declaration loaded under a company code beside a cover page of the same fiscal code (the same
+// file loaded again, or a second company's declaration) is named by the closing message, with the
+// declarations of the code and both steps: deleting a copy with the cover page's program, merging
+// a second company's. A load over the code's own cover page, or of a fiscal code alone, names
+// nothing.
+TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFiscalCode)
+{
+    office->openYearDatabase();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
+                                    "('001', ?, 'ALFA SRL')"),
+                     {COMPANY});
+    CHIUDIDATABASE();
+    TelematicRecord b(QLatin1Char('B'), COMPANY);
+    b.put(139, 60, QStringLiteral("ALFA SRL"));
+    TelematicRecord e(QLatin1Char('E'), COMPANY);
+    e.slot(QStringLiteral("ST002001"), QStringLiteral("122006"));
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"),
+              txtest::telematicFile({b, e, coverOfPerson()}));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    QListWidget *list1 = list("List1");
+    const auto loadAs = [&](const QString &start, const QString &code) {
+        txtest::doubleClickLine(list1, txtest::lineStarting(list1, start));
+        type("Text2", code);
+        office->dialogs.clear();
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("CmdConferma_1"));
+        EXPECT_EQ(office->dialogs.pending(), 0);
+        return office->dialogs.last();
+    };
+    const txtest::Box beside =
+        loadAs(QStringLiteral("- Dic. da acquisire - ") + COMPANY, QStringLiteral("9"));
+    const QString expected =
+        QStringLiteral("Dichiarazione:") + COMPANY + QStringLiteral(" ALFA SRL acquisita\r\r") +
+        QStringLiteral(
+            "Attenzione !!!\r\rLa dichiarazione e' stata caricata con il codice ditta "
+            "009 accanto ad altre dello stesso codice fiscale del dichiarante, e un file "
+            "porta una sola dichiarazione per codice fiscale del dichiarante:\r\r") +
+        QStringLiteral("001 ") + COMPANY + QStringLiteral(" ALFA SRL\r") + QStringLiteral("009 ") +
+        COMPANY + QStringLiteral(" ALFA SRL  (caricata dal file)\r\r") +
+        QStringLiteral("Se la dichiarazione caricata e' una copia di una gia' presente: "
+                       "cancellarla con 'Frontespizio', richiamando la ditta 009 e premendo "
+                       "\"Cancella dichiarazione\".\r\r") +
+        QStringLiteral("Se invece e' la dichiarazione di un'altra ditta dello stesso dichiarante "
+                       "(per esempio una filiale): accorparla come segue.\r\r");
+    EXPECT_EQ(beside.text.left(expected.size()), expected) << beside.text.toStdString();
+    // The merge step in the imports' words, naming the two companies.
+    EXPECT_TRUE(beside.text.contains(QStringLiteral("Riunirle con 'Accorpamento filiali'")));
+    EXPECT_TRUE(beside.text.endsWith(
+        QStringLiteral("Codice fiscale 01234567890: ditte 001 ALFA SRL, 009 ALFA SRL. Le "
+                       "denominazioni non dicono quale frontespizio e' quello del dichiarante: "
+                       "scegliere come azienda accorpatrice la ditta della sede e accorpare in "
+                       "essa le altre.")))
+        << beside.text.toStdString();
+    EXPECT_EQ(beside.icon, vbExclamation);
+    if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
+        txtest::boxScreenshot(beside.title, beside.text, beside.icon + beside.buttons,
+                              QStringLiteral("txreload_box_loaded_beside"));
+
+    // A declarant the archive does not hold, loaded under a free code: nothing more to say.
+    const txtest::Box alone =
+        loadAs(QStringLiteral("- Dic. da acquisire - ") + PERSON, QStringLiteral("2"));
+    EXPECT_EQ(alone.text, QStringLiteral("Dichiarazione:") + PERSON +
+                              QStringLiteral(" ROSSI                    M. acquisita"));
+    EXPECT_EQ(alone.icon, vbInformation);
+}
+
 // A file with two declarations of one fiscal code (two cover pages of it written by one run):
 // each record B with the records after it is a declaration of its own, listed on a line of its own
 // with its place in the file, and loaded under the code chosen for it; neither takes the other's
@@ -545,14 +612,20 @@ TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
         office->dialogs.answer(vbOK);
         click(QStringLiteral("CmdConferma_1"));
         ASSERT_EQ(office->dialogs.shown().size(), 1);
-        EXPECT_TRUE(
-            office->dialogs.last().text.endsWith(QStringLiteral(" (%1) acquisita").arg(ordinal)))
+        EXPECT_TRUE(office->dialogs.last()
+                        .text.section(u'\r', 0, 0)
+                        .endsWith(QStringLiteral(" (%1) acquisita").arg(ordinal)))
             << office->dialogs.last().text.toStdString();
     };
     // The second first: the list keeps its place for the one still to load.
     loadAs(1, QStringLiteral("5"), 2);
     ASSERT_EQ(txtest::lineStarting(list1, QStringLiteral("- Dic. da acquisire - ")), 1);
+    EXPECT_FALSE(office->dialogs.last().text.contains(QStringLiteral("Attenzione")));
     loadAs(1, QStringLiteral("1"), 1);
+    // The first then stands beside the second's cover page, and the closing message says so.
+    EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("\r005 ") + PERSON +
+                                                     QStringLiteral(" ROSSI BIS MARIO\r")))
+        << office->dialogs.last().text.toStdString();
     const auto periods = [](const char *codazi) {
         QStringList out;
         db::Recordset rs =

@@ -279,8 +279,13 @@ TEST_F(TwoPrograms, TxsendWhileAReloadListsIsRefusedAndTheLoadIsWhole)
     const txtest::ChildResult result = reload.finish();
     ASSERT_TRUE(result.returned);
     ASSERT_EQ(result.boxes.size(), 1);
-    EXPECT_EQ(result.boxes[0].text, QStringLiteral("Dichiarazione:") + cf16(COMPANY) +
-                                        QStringLiteral(" ALFA SRL acquisita"));
+    // Loaded under 009 beside the office's cover page of its fiscal code, which the box names.
+    EXPECT_TRUE(result.boxes[0].text.startsWith(QStringLiteral("Dichiarazione:") + cf16(COMPANY) +
+                                                QStringLiteral(" ALFA SRL acquisita\r\r")))
+        << result.boxes[0].text.toStdString();
+    EXPECT_TRUE(result.boxes[0].text.contains(QStringLiteral("009 ") + cf16(COMPANY) +
+                                              QStringLiteral(" ALFA SRL  (caricata dal file)")))
+        << result.boxes[0].text.toStdString();
     // The declaration came in whole: its cover page and its line of section ST.
     office->openYearDatabase();
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT FR_3 FROM FRONTESPIZIO WHERE CODAZI = '009'"))

@@ -1237,6 +1237,87 @@ void boxScreenshot(const txtest::Box &shown, const QString &name)
     txtest::boxScreenshot(shown.title, shown.text, shown.icon + shown.buttons, name);
 }
 
+// A chosen declaration whose cover page another program deletes before "Genera" is in no file:
+// alone, no file is written and the box says so, naming it; beside another, the file holds the
+// other alone, and the summary lists under the file only that one and names the gone one apart.
+TEST_F(SendWindow, ADeclarationWhoseCoverPageWentIsInNoFile)
+{
+    const QString gone = QStringLiteral("001 ") + cf16(PERSON) + QStringLiteral(" ") +
+                         QStringLiteral("frontespizio non piu' presente (cancellato o accorpato "
+                                        "dopo la scelta)");
+    const struct
+    {
+        const char *what;
+        QStringList chosen;
+    } cases[] = {
+        {"alone", {"001"}},
+        {"beside another", {"001", "002"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        removeTelematicFiles();
+        office->dialogs.clear();
+        printer.jobs.clear();
+        office->openYearDatabase();
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'"));
+        txtest::addRow(QStringLiteral("FRONTESPIZIO"), {{"CODAZI", "001"},
+                                                        {"CFD", cf16(PERSON)},
+                                                        {"FR_3", "Rossi"},
+                                                        {"FR_2", "Mario"},
+                                                        {"FR_14", "M"}});
+        CHIUDIDATABASE();
+
+        open();
+        for (const QString &code : c.chosen)
+            doubleClick(list("List1"), txtest::lineStarting(list("List1"), code));
+        click(QStringLiteral("Option3_1"));
+        office->runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'"));
+        const bool alone = c.chosen.size() == 1;
+        for (int i = 0; i < (alone ? 1 : 2); ++i)
+            office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+        EXPECT_EQ(office->dialogs.pending(), 0);
+        ASSERT_FALSE(office->dialogs.shown().isEmpty());
+        const QString box = office->dialogs.shown().first().text;
+        EXPECT_TRUE(box.contains(QStringLiteral("\r") + gone + QStringLiteral("\r")))
+            << box.toStdString();
+        const QStringList files =
+            QDir(office->archive()).entryList({QStringLiteral("MOD77007*")}, QDir::Files);
+        if (alone) {
+            ASSERT_EQ(office->dialogs.shown().size(), 1);
+            EXPECT_TRUE(box.startsWith(QStringLiteral(
+                "Attenzione !!!\r\rNessun file generato: nessuna delle dichiarazioni scelte "
+                "e' stata inserita nel file telematico.\r\r")))
+                << box.toStdString();
+            EXPECT_TRUE(files.isEmpty()) << files.join(u' ').toStdString();
+            EXPECT_TRUE(printer.endedJobs().isEmpty());
+            boxScreenshot(office->dialogs.last(), QStringLiteral("txsend_box_cover_page_gone"));
+            continue;
+        }
+        EXPECT_FALSE(box.contains(QStringLiteral("Nessun file generato")));
+        ASSERT_EQ(files, QStringList{QStringLiteral("MOD77007.001")});
+        const QStringList records = txtest::readTelematicFile(file(1));
+        ASSERT_GE(records.size(), 3);
+        EXPECT_EQ(field(records[1], 1, 17), QStringLiteral("B") + cf16(COMPANY));
+        for (const QString &record : records)
+            EXPECT_NE(field(record, 2, 16), cf16(PERSON)) << record.left(20).toStdString();
+        const QStringList lines = printer.endedJobs().value(0).lines();
+        const auto listedUnderAFile = [&lines](const QString &codazi) {
+            return lines
+                .filter(QRegularExpression(QStringLiteral("^") + codazi +
+                                           QStringLiteral(" .* [SN] [SN] [SN] [SN] [SN]$")))
+                .size();
+        };
+        EXPECT_EQ(listedUnderAFile(QStringLiteral("002")), 1) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(listedUnderAFile(QStringLiteral("001")), 0) << lines.join(u'\n').toStdString();
+        const qsizetype heading = lines.indexOf(
+            QStringLiteral("Dichiarazioni non inserite nei file (nulla da scrivere):"));
+        ASSERT_GE(heading, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(printedEntries(lines, heading + 1), QStringList{gone});
+    }
+}
+
 // Twenty-two certifications of the person whose payees the registry lacks, and an amount too wide
 // that leaves the declaration out whole.
 void addTooWideWithTwentyTwoLeftOut()
@@ -1462,8 +1543,8 @@ TEST_F(SendWindow, ADeclarationNotWrittenLeavesItsFiscalCodeToTheNext)
         click(QStringLiteral("Option3_1"));
         if (!c.tooWide)
             office->runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'"));
-        if (c.tooWide)
-            office->dialogs.answer(vbOK);
+        // The box naming the declaration left out, then the closing message.
+        office->dialogs.answer(vbOK);
         office->dialogs.answer(vbOK);
         click(QStringLiteral("cmdgenera_0"));
 

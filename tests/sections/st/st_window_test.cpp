@@ -631,29 +631,41 @@ TEST_F(StWindowTest, AStoredLineDeletedElsewhereIsStoredAsANewRow)
     }
 }
 
-// The banner chosen after a stored line, by a click or by Up from the line, stands for a line not
-// yet written: the boxes are emptied and "Cancella riga" is disabled, so nothing is asked about a
-// line that does not exist and nothing is deleted. Down from the banner chooses the line again.
+// The banner chosen after a stored line, by a click, by Up from the line or by a drag from the line
+// onto it, stands for a line not yet written: the boxes are emptied and "Cancella riga" is
+// disabled, so nothing is asked about a line that does not exist and nothing is deleted. Down from
+// the banner chooses the line again.
 TEST_F(StWindowTest, TheBannerChosenByClickOrKeyLeavesNothingToDelete)
 {
     DATABASE.execute(
         QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = '1', FR_66 = '1', FR_74 = '1'"));
     insertLine(DECL_CODE, DECL_CF, {{QStringLiteral("ST_1"), QStringLiteral("200612")}});
+    enum How { CLICK, KEY, DRAG };
     const struct
     {
         const char *what;
-        bool byKey;
-    } cases[] = {{"a click", false}, {"Up from the line", true}};
+        How how;
+    } cases[] = {{"a click", CLICK}, {"Up from the line", KEY}, {"a drag from the line", DRAG}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         choose(0);
         clickLine(w().List2(), 1);
         ASSERT_TRUE(enabled(QStringLiteral("CmdCancella")));
         ASSERT_EQ(w().Text1(0)->text(), QStringLiteral("12"));
-        if (c.byKey)
+        if (c.how == KEY) {
             QTest::keyClick(w().List2(), Qt::Key_Up);
-        else
+        } else if (c.how == CLICK) {
             clickLine(w().List2(), 0);
+        } else {
+            // Down on the line, up on the banner: the item view tells no click of its own.
+            QWidget *lines = w().List2()->viewport();
+            const QPoint from = w().List2()->visualItemRect(w().List2()->item(1)).center();
+            const QPoint to = w().List2()->visualItemRect(w().List2()->item(0)).center();
+            QTest::mousePress(lines, Qt::LeftButton, {}, from);
+            QTest::mouseMove(lines, (from + to) / 2);
+            QTest::mouseMove(lines, to);
+            QTest::mouseRelease(lines, Qt::LeftButton, {}, to);
+        }
         ASSERT_EQ(w().List2()->currentRow(), 0);
         EXPECT_FALSE(enabled(QStringLiteral("CmdCancella")));
         EXPECT_EQ(w().Text1(0)->text(), QStringLiteral("00")) << "the boxes are cleared";

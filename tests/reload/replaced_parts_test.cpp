@@ -1,0 +1,213 @@
+// A load over a declaration replaces a part (section ST, the employee certifications, the
+// self-employment certifications) only for the parties the file carries it for: the declarant,
+// with its agents of its own fiscal code, and each agent whose field the part has. A part the
+// file lacks, or lacks for a party, stays as the archive holds it, and the cover page's marks
+// follow the lines that stand.
+
+#include "load.h"
+
+#include "import_fixture.h"
+#include "shared_state.h"
+#include "tests/support/temp_archive.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString CFD = QStringLiteral("01234567890     ");
+const QString AGENT = QStringLiteral("09876543210     ");
+const QString OTHER = QStringLiteral("11223344556     ");
+const QString P1 = QStringLiteral("RSSMRA80A01H501U");
+const QString OLD = QStringLiteral("BNCLGU75B02F205X");
+
+// Who stands under each company code of the declaration: the declarant, two agents, and an agent
+// of the declarant's own fiscal code.
+struct Owner
+{
+    const char *codazi;
+    const QString &cfs;
+};
+const Owner OWNERS[] = {{"001", CFD}, {"002", AGENT}, {"003", OTHER}, {"004", CFD}};
+
+enum Part { St, Employee, SelfEmployment };
+const char *const PART_NAMES[] = {"section ST", "employee certifications", "fees"};
+
+class ReplacedParts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        office.openYearDatabase();
+        fill();
+    }
+
+    // The declaration's cover page, its agents and one row of each part under each company code
+    // that the file never carries: a period, a payee of its own.
+    static void fill()
+    {
+        DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_45, "
+                                        "FR_66, FR_74) VALUES ('001', ?, 'ALFA', '1', '1', '1')"),
+                         {CFD});
+        int seq = 900;
+        for (const Owner &o : OWNERS) {
+            const QString codazi = QString::fromLatin1(o.codazi);
+            ++seq;
+            if (codazi != QLatin1String("001"))
+                DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, "
+                                                "ASOST_10) VALUES (?, ?, '001')"),
+                                 {codazi, o.cfs});
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) "
+                                            "VALUES (?, ?, ?, '200501', 10)"),
+                             {codazi, CFD, o.cfs});
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, "
+                                            "LAUT_4) VALUES (?, ?, ?, ?, 10)"),
+                             {codazi, CFD, o.cfs, OLD});
+            for (int part = 1; part <= 4; ++part)
+                DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
+                                                "SEQ) VALUES (?, ?, ?, ?, ?)")
+                                     .arg(part),
+                                 {codazi, CFD, o.cfs, OLD, seq});
+        }
+    }
+
+    // One staged slot of a record: its type, code and value, and for records G and H the
+    // payee and the certification's number.
+    void stage(QChar type, const QString &code, const QString &value)
+    {
+        ++servizio;
+        DATABASE.execute(QStringLiteral("INSERT INTO SUPPMAGNETICO (CAMPO, CFD, CFS, CFP, SEQ, "
+                                        "SERVIZIO) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {QString(type) + code + value.leftJustified(16), CFD, CFD,
+                          type == QLatin1Char('E') ? QVariant() : QVariant(P1),
+                          type == QLatin1Char('E') ? QVariant() : QVariant(QStringLiteral("1")),
+                          QStringLiteral("%1").arg(servizio, 20, 10, QLatin1Char('0'))});
+    }
+
+    // The rows of a part of the party `cfs` (the declarant, or an agent after its field).
+    void stagePart(Part part, const QString &cfs)
+    {
+        struct Staged
+        {
+            QChar type;
+            const char *agentField;
+            std::pair<const char *, const char *> fields[2];
+        };
+        static const Staged STAGED[] = {
+            {QLatin1Char('E'), "ST001001", {{"ST002001", "012007"}, {"ST002002", "5"}}},
+            {QLatin1Char('G'), "DA000000", {{"DA001002", "ROSSI"}, {"DB001001", "1000"}}},
+            {QLatin1Char('H'), "AU000000", {{"AU001002", "ROSSI"}, {"AU001021", "100"}}},
+        };
+        const Staged &staged = STAGED[part];
+        if (cfs != CFD)
+            stage(staged.type, QString::fromLatin1(staged.agentField), cfs);
+        for (const auto &[code, value] : staged.fields)
+            stage(staged.type, QString::fromLatin1(code), QString::fromLatin1(value));
+    }
+
+    void load()
+    {
+        reload::LoadContext context;
+        context.CODAZICARICO = QStringLiteral("001");
+        context.CFDCARICO = CFD;
+        context.listLine = QStringLiteral("- Dic. da acquisire - ") + CFD + QStringLiteral(" ALFA");
+        reload::RICARICAMOD770(DATABASE, context);
+    }
+
+    // Whether the archive's own row of the part under the company code stands.
+    static bool stands(Part part, const char *codazi)
+    {
+        const QString code = QString::fromLatin1(codazi);
+        switch (part) {
+        case St:
+            return count(QStringLiteral("QUADROST"), QStringLiteral("ST_1 = '200501'"), code) == 1;
+        case SelfEmployment:
+            return count(QStringLiteral("QUADROLAUT"), QStringLiteral("CFP = ?"), code, OLD) == 1;
+        case Employee: {
+            int tables = 0;
+            for (int n = 1; n <= 4; ++n)
+                tables += count(QStringLiteral("QUADROLDIP%1").arg(n), QStringLiteral("CFP = ?"),
+                                code, OLD);
+            EXPECT_TRUE(tables == 0 || tables == 4) << codazi << ": a certification in part";
+            return tables == 4;
+        }
+        }
+        return false;
+    }
+
+    static int count(const QString &table, const QString &where, const QString &codazi,
+                     const QVariant &value = {})
+    {
+        QVariantList params{codazi};
+        if (value.isValid())
+            params << value;
+        return DATABASE
+            .scalar(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE CODAZI = ? AND %2").arg(table, where),
+                params)
+            .toInt();
+    }
+
+    txtest::TempArchive office;
+    int servizio = 0;
+};
+
+TEST_F(ReplacedParts, OnlyThePartiesTheFileCarriesAPartForLoseTheirRowsOfIt)
+{
+    struct Case
+    {
+        const char *name;
+        // What the file carries: a part, for the declarant (CFD) or an agent.
+        QList<std::pair<Part, QString>> file;
+        // The company codes whose own row of each part goes: the others' stand.
+        QStringList replaced[3];
+    };
+    const Case cases[] = {
+        {"section ST of the declarant alone: its agent of its own fiscal code is written among "
+         "its rows",
+         {{St, CFD}},
+         {{"001", "004"}, {}, {}}},
+        {"section ST of agent 002 alone: the declarant's lines stay",
+         {{St, AGENT}},
+         {{"002"}, {}, {}}},
+        {"no section ST, fees of the declarant: every ST line stays",
+         {{SelfEmployment, CFD}},
+         {{}, {}, {"001", "004"}}},
+        {"employee certifications of agent 003 and fees of agent 002",
+         {{Employee, OTHER}, {SelfEmployment, AGENT}},
+         {{}, {"003"}, {"002"}}},
+        {"every part of the declarant and of agent 003",
+         {{St, CFD},
+          {St, OTHER},
+          {Employee, CFD},
+          {Employee, OTHER},
+          {SelfEmployment, CFD},
+          {SelfEmployment, OTHER}},
+         {{"001", "004", "003"}, {"001", "004", "003"}, {"001", "004", "003"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            for (const char *table : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST", "QUADROLAUT",
+                                      "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4",
+                                      "SUPPMAGNETICO", "PERCETTORI", "PERCPARCELLE"})
+                DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+            fill();
+        }
+        for (const auto &[part, cfs] : c.file)
+            stagePart(part, cfs);
+        load();
+        for (const Part part : {St, Employee, SelfEmployment})
+            for (const Owner &o : OWNERS)
+                EXPECT_EQ(stands(part, o.codazi),
+                          !c.replaced[part].contains(QString::fromLatin1(o.codazi)))
+                    << PART_NAMES[part] << " of " << o.codazi;
+        // A line stands under the declaration in every case: the section is present.
+        EXPECT_EQ(
+            DATABASE.scalar(QStringLiteral("SELECT FR_45 || FR_66 || FR_74 FROM FRONTESPIZIO"))
+                .toString(),
+            QStringLiteral("111"));
+    }
+}
+
+} // namespace
