@@ -57,7 +57,7 @@ using namespace txtest;
 
 // Whether a reload over a declaration keeps the parts its file carries no records of for a party
 // (its declarant or an agent): the reload that does so is not on this branch yet.
-constexpr bool RELOAD_KEEPS_PARTS_A_FILE_LACKS = false;
+constexpr bool RELOAD_KEEPS_PARTS_A_FILE_LACKS = true;
 
 // A company of the payroll export: a declaration, or an agent and the declaration presenting it.
 struct Company
@@ -827,6 +827,10 @@ protected:
             registries::changeAgentFiscalCode(DATABASE, corrected, agentCfs(corrected),
                                               cfdOf(presenterOf(corrected)),
                                               correctedCode(corrected));
+            // The file carries no part of the agent under its corrected code, whose rows the load
+            // keeps beside those it brings under the code of before: both codes are carried
+            // from this step on.
+            linkChanges();
         }
         closeTables();
         if (append)
@@ -2111,8 +2115,8 @@ protected:
     // the change and loaded again brings the former code back as an agent of its own, which an
     // import of the agent under its code of now then joins. Both are carried; which is the
     // agent the office cannot tell. Linked both ways and through every change, from the step
-    // after the change on: the step that changes the code (a reload after a correction
-    // included) still carries each row once.
+    // after the change on (the step that changes the code still carries each row once), and
+    // from a reload after a correction on.
     void changedCode(const QString &from, const QString &to)
     {
         changes.append({from.trimmed(), to.trimmed()});
@@ -2340,10 +2344,16 @@ TEST_F(RowWalkOrder, AFullImportKeepsTheTypedRowsOfAnAgentTheOtherDeclarationPre
         {{Kind::Typed, "011", {}, payroll::Section::Employees}, {Kind::FullImport, "005", "011"}});
 }
 
-// Agent 012's fiscal code corrected after 002's file was written, then the file loaded over 002.
-TEST_F(RowWalkOrder, AReloadAfterAnAgentsCodeCorrectionHoldsItsRowsOnce)
+// Agent 012's fiscal code corrected after 002's file was written, then the file loaded over 002:
+// the file carries no part of the agent under its corrected code, whose rows stay; those of the
+// code of before come back beside them, each once.
+TEST_F(RowWalkOrder, AReloadAfterAnAgentsCodeCorrectionKeepsTheRowsOfTheCorrectedCode)
 {
-    walkSteps({{Kind::ReloadReplace, "002", "012"}});
+    ASSERT_TRUE(walkSteps({{Kind::ReloadReplace, "002", "012"}}));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE CODAZI = '012'")), 1);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE ST_1 = ?"),
+                      {periodOf(QStringLiteral("012"))}),
+              2);
 }
 
 // 003 presents 016, whose fiscal code is 003's own: its file loaded over it.
@@ -2637,7 +2647,6 @@ TEST_F(RowWalkOrder, AFullImportDroppingAnAgentKeepsAnotherRegistryRowsRowOfItsC
 // before it.
 TEST_F(RowWalkOrder, AnAgentOfItsDeclarantsOwnFiscalCodeIsReadBackToItsOwner)
 {
-    GTEST_SKIP() << "the reload reading such an agent back to its owner is not on this branch yet";
     // 013's fiscal code, changed to one that comes before 003's, puts 013 first in the file.
     const QList<QList<Step>> orders{{{Kind::FullImport, "003", "016"},
                                      {Kind::AgentCode, "013", "01111111113"},
