@@ -673,6 +673,12 @@ protected:
                 registries::changeAgentFiscalCode(DATABASE, s.a, cfs, presenter,
                                                   cover::fiscalKey(s.b));
                 changedCode(cfs, s.b);
+                // An agent carried under two codes already (a reload after a correction) is
+                // carried under the code of before and the new one in this very step.
+                if (sameAgent.contains(cfs.trimmed()) ||
+                    std::find(sameAgent.cbegin(), sameAgent.cend(), cfs.trimmed()) !=
+                        sameAgent.cend())
+                    linkChanges();
                 return {};
             }
             case Kind::AgentDelete:
