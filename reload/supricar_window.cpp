@@ -536,7 +536,10 @@ void SUPRICAR::CARICADICHIARAZIONE()
         const auto option = [](bool append, const char *what) {
             return QString::fromLatin1(what) +
                    (append ? QStringLiteral(" verranno accodati a quelli esistenti")
-                           : QStringLiteral(" verranno cancellati")) +
+                           // A part goes only for the declarant and the agents whose rows of
+                           // it the file carries: the rest keep theirs.
+                           : QStringLiteral(" verranno cancellati (per il dichiarante e i "
+                                            "sostituti di cui il file li contiene)")) +
                    CR;
         };
         const QString question = QStringLiteral("Dichiarazione:") +

@@ -408,7 +408,8 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
               QStringLiteral("Dichiarazione:003 ") + PERSON.trimmed() +
                   QStringLiteral(" esistente\r\rOpzioni di ricarico selezionate:\r\r"
                                  "Righi quadro ST verranno accodati a quelli esistenti\r"
-                                 "Certificati lavoro dipendente verranno cancellati\r"
+                                 "Certificati lavoro dipendente verranno cancellati (per il "
+                                 "dichiarante e i sostituti di cui il file li contiene)\r"
                                  "Certificati lavoro autonomo verranno accodati a quelli "
                                  "esistenti\r\rLe impostazioni evidenziate sono corrette ?\r"));
     EXPECT_EQ(office->dialogs.last().icon, vbQuestion);
