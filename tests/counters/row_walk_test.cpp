@@ -1345,9 +1345,13 @@ protected:
             // again under the code it was changed to (or from) counts once: nothing the office
             // holds tells the two as one agent (see sameAgent).
             std::map<QString, std::map<QString, std::map<QString, int>>> byAgent;
+            // The declarant's own rows carry no agent: they are of its fiscal code, which an
+            // agent of that code whose code was corrected had (its rows read back as the
+            // declarant's).
             for (qsizetype i = 0; i < keys.size(); ++i)
                 if (!keys.at(i).endsWith(QLatin1String(" row")))
-                    ++byAgent[keys.at(i)][agentFamily(agentOf.at(i))][agentOf.at(i)];
+                    ++byAgent[keys.at(i)][agentFamily(
+                        agentOf.at(i).isEmpty() ? d.cfd.trimmed() : agentOf.at(i))][agentOf.at(i)];
             for (const auto &[k, families] : byAgent) {
                 int times = 0;
                 for (const auto &[family, codes] : families) {
