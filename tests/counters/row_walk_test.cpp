@@ -55,10 +55,6 @@ namespace {
 
 using namespace txtest;
 
-// Whether a reload over a declaration keeps the parts its file carries no records of for a party
-// (its declarant or an agent): the reload that does so is not on this branch yet.
-constexpr bool RELOAD_KEEPS_PARTS_A_FILE_LACKS = true;
-
 // A company of the payroll export: a declaration, or an agent and the declaration presenting it.
 struct Company
 {
@@ -1924,7 +1920,7 @@ protected:
                 if (r.cfd() != cfd)
                     continue;
                 // A part the file carries no records of for the party stays.
-                if (RELOAD_KEEPS_PARTS_A_FILE_LACKS && r.family() != 'F' &&
+                if (r.family() != 'F' &&
                     !f.fileParts.contains(d + u'|' + QChar::fromLatin1(r.family()) + u'|' +
                                           (r.cfs() == cfd ? QString() : r.cfs())))
                     continue;
@@ -2377,8 +2373,6 @@ TEST_F(RowWalkOrder, AReloadKeepsAnAgentOfTheDeclarantsOwnFiscalCodeApart)
 // carries.
 TEST_F(RowWalkOrder, AReloadFromAFileLackingAPartKeepsIt)
 {
-    if (!RELOAD_KEEPS_PARTS_A_FILE_LACKS)
-        GTEST_SKIP() << "the reload that keeps the parts a file lacks is not on this branch yet";
     for (const payroll::Section lacking :
          {payroll::Section::SelfEmployed, payroll::Section::SectionST}) {
         SCOPED_TRACE(int(lacking));
