@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "declaration_parts.h"
 #include "left_out.h"
 #include "platform/dialogs.h"
 #include "shared_fiscal_codes.h"
@@ -65,15 +66,6 @@ const Table &table(const char *name)
         if (qstrcmp(t.name, name) == 0)
             return t;
     throw std::invalid_argument(name);
-}
-
-QStringList employeeTables()
-{
-    QStringList names;
-    for (const Table &t : TABLES)
-        if (QByteArrayView(t.name).startsWith("QUADROLDIP"))
-            names << tableName(t);
-    return names;
 }
 
 QString held(const Table &table)
@@ -284,8 +276,9 @@ QString amountColumn(const Table &table)
 void deleteKey(db::Database &database, const Table &table, const QString &codazi,
                const QString &cfd, const QString &cfs, bool owned, const QString &key)
 {
-    const QStringList names =
-        qstrcmp(table.name, "QUADROLDIP1") == 0 ? employeeTables() : QStringList{tableName(table)};
+    const QStringList names = qstrcmp(table.name, "QUADROLDIP1") == 0
+                                  ? declparts::tables(declparts::Part::Employee)
+                                  : QStringList{tableName(table)};
     for (const QString &name : std::as_const(names)) {
         QString sql = QStringLiteral("DELETE FROM %1 WHERE CODAZI = ?1 AND CFD = ?2 AND "
                                      "ifnull(%2, '') = ?3")

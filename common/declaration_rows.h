@@ -72,8 +72,6 @@ inline constexpr std::array<Table, 7> TABLES{{
 }};
 QString tableName(const Table &table);
 const Table &table(const char *name);
-// The four tables of an employee certification, its first part first.
-QStringList employeeTables();
 
 // The condition over a table's rows (`table` names it, for the correlated terms) that the
 // declaration bound as ?1 (company code) and ?2 (fiscal code) holds, as told above.

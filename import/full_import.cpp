@@ -207,19 +207,17 @@ bool FullImport::run(ImportListener &l)
     // Rows of the keys the export brings that a declaration it adds holds under another company
     // code of the agent: the clerk says which stay, before anything changes.
     met = findMeetings();
+    declrows::Meetings meetings;
+    for (const Met &m : std::as_const(met))
+        meetings << m.meeting;
     answer = declrows::MeetingAnswer::KeepBoth;
-    if (!met.isEmpty() && meetingAsk) {
-        declrows::Meetings shown;
-        for (const Met &m : std::as_const(met))
-            shown << m.meeting;
-        answer = meetingAsk(shown);
-    }
+    if (!meetings.isEmpty() && meetingAsk)
+        answer = meetingAsk(meetings);
     if (answer == declrows::MeetingAnswer::Stop)
         return false;
     db::Transaction transaction(database);
     if (answer == declrows::MeetingAnswer::Replace)
-        for (const Met &m : std::as_const(met))
-            declrows::deleteMet(database, {m.meeting});
+        declrows::deleteMet(database, meetings);
     ACQFRONTESPIZIO();
     ACQSOSTITUTI();
     ACQANAGPERC();

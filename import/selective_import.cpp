@@ -5,6 +5,7 @@
 #include "sql_text.h"
 
 #include "common.h"
+#include "declaration_parts.h"
 #include "declaration_rows.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
@@ -490,7 +491,7 @@ void SelectiveImport::ACQLAVDIP()
     // and nothing is deleted either.
     if (!certifications->allPresent())
         return;
-    for (const QString &table : declrows::employeeTables()) {
+    for (const QString &table : declparts::tables(declparts::Part::Employee)) {
         PreparedStatement remove(database, deletion(table, true));
         for (const QString &cfp : std::as_const(payees))
             remove.run(replacedKey() << cfp);
