@@ -68,6 +68,31 @@ const Table &table(const char *name)
     throw std::invalid_argument(name);
 }
 
+QList<Figure> figures(const QString &tableName)
+{
+    if (tableName == QLatin1String("QUADROLDIP1"))
+        return {{"LDIP1_1", "reddito"}, {"LDIP1_5", "ritenute"}};
+    if (tableName == QLatin1String("QUADROLAUT"))
+        return {{"LAUT_4", "lordo"}};
+    if (tableName == QLatin1String("QUADROST"))
+        return {{"ST_2", "ritenute"}};
+    return {};
+}
+
+QString figureText(const Figure &figure, const QVariant &value)
+{
+    return QString::fromLatin1(figure.label) + u' ' + amountText(value);
+}
+
+QString partName(const QString &tableName)
+{
+    if (tableName == QLatin1String("QUADROLDIP1"))
+        return QStringLiteral("Lav. dipendente");
+    if (tableName == QLatin1String("QUADROLAUT"))
+        return QStringLiteral("Lav. autonomo");
+    return QStringLiteral("Quadro ST");
+}
+
 QString held(const Table &table)
 {
     // Another cover page of the fiscal code keeps every row under it that is neither this

@@ -73,6 +73,20 @@ inline constexpr std::array<Table, 7> TABLES{{
 QString tableName(const Table &table);
 const Table &table(const char *name);
 
+// What the clerk is shown of a row met, beside its key: a certification's income and withholding,
+// a fee's gross amount, a section ST line's amount withheld. Fields of the table and of the
+// export's records alike.
+struct Figure
+{
+    const char *field;
+    const char *label;
+};
+QList<Figure> figures(const QString &tableName);
+// "reddito 30000,00": the label and the amount as amountText shows it.
+QString figureText(const Figure &figure, const QVariant &value);
+// The part of a table in the clerk's words: "Lav. dipendente", "Lav. autonomo", "Quadro ST".
+QString partName(const QString &tableName);
+
 // The condition over a table's rows (`table` names it, for the correlated terms) that the
 // declaration bound as ?1 (company code) and ?2 (fiscal code) holds, as told above.
 QString held(const Table &table);

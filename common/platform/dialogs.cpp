@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/printer.h"
+#include "ui/row_choice_window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -426,6 +427,11 @@ public:
 Dialogs *current = nullptr;
 
 } // namespace
+
+bool Dialogs::chooseRows(const QString &title, rowchoice::Choice &choice)
+{
+    return kit::chooseRows(QApplication::activeWindow(), title, choice);
+}
 
 Dialogs &dialogs()
 {

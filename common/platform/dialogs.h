@@ -1,5 +1,7 @@
 #pragma once
 
+#include "row_choice.h"
+
 #include <QString>
 
 namespace platform {
@@ -38,6 +40,9 @@ public:
     // The typed text; empty when the user cancels, as the input box of the Windows version.
     virtual QString input(const QString &prompt, const QString &title,
                           const QString &defaultText) = 0;
+    // Rows of one key under two company codes: the clerk ticks which stay (the suite's own
+    // window, common/ui/row_choice_window.h). False when the clerk stops: nothing is to change.
+    virtual bool chooseRows(const QString &title, rowchoice::Choice &choice);
 };
 
 // The dialogs in use: the suite's own message box and Qt's input box, unless a test has put its

@@ -1,0 +1,75 @@
+#pragma once
+
+// The clerk's choice where rows of one key meet under two company codes: every row of the key on
+// either side is listed with a tick, and a row stays only while it is ticked. Plain data, so that
+// the steps build it from the database, the window shows it and a test answers it alike.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace rowchoice {
+
+// One row met. `side` tells whether the declaration holds it now or the step brings it; `who`
+// names where it stands in the clerk's words ("ditta 001", "filiale 002", "da importare, codice
+// 005"); `figures` are what the row shows of itself ("reddito 30000,00", "ritenute 7000,00").
+// The rest says which row it is, for the step that applies the choice: a row of the database by
+// its table and SEQ, a record of the export by its place in its file.
+struct Row
+{
+    enum class Side { Held, Brought };
+    Side side = Side::Held;
+    QString who;
+    QStringList figures;
+    bool stays = true;
+
+    QString table; // QUADROLDIP1 (a certification with its three other parts), QUADROLAUT, QUADROST
+    QString codazi, cfd, cfs;
+    qint64 seq = -1;    // a database row
+    qint64 record = -1; // an export record, counted from 0 in its file
+};
+
+// The rows of one key: the part ("Lav. dipendente", "Lav. autonomo", "Quadro ST"), the payee or
+// period, and the agent fiscal code where it is not the declarant's (empty otherwise).
+struct Group
+{
+    QString part, key, agent;
+    QList<Row> rows;
+};
+
+// Section SX of a merge: the branches' figures beside the absorbing declaration's; `sum` ticked
+// adds them (two companies), unticked leaves the absorbing declaration's as it is.
+struct Sx
+{
+    bool shown = false;
+    QStringList branchFigures, heldFigures;
+    QString branchWho, heldWho;
+    bool sum = true;
+};
+
+struct Choice
+{
+    QList<Group> groups;
+    Sx sx;
+    // What an unticked row the step brings becomes, in the closing box: "non accorpata" (a
+    // branch's), "non importata" (an export's).
+    QString droppedWords = QStringLiteral("non importata");
+    bool isEmpty() const { return groups.isEmpty(); }
+    // Every row ticked and section SX added: the outcome of two companies.
+    void keepAll();
+    // Unticks every row of one side.
+    void untick(Row::Side side);
+    // The rows the clerk unticked.
+    QList<Row> goes() const;
+    // The same rows with the same figures, whatever the ticks: what a step read again inside its
+    // transaction is what the clerk was shown.
+    bool sameRows(const Choice &other) const;
+    // A line for each row of `other` that this choice lacks and each of this choice's that `other`
+    // lacks: what changed between the two readings, in the clerk's words.
+    QStringList differences(const Choice &other) const;
+};
+
+// The lines of the closing box: each key met with what stayed and what went, and section SX.
+QStringList outcomeLines(const Choice &choice);
+
+} // namespace rowchoice
