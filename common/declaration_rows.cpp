@@ -364,9 +364,13 @@ QStringList twinCodes(db::Database &database, const QString &presentingCode,
 QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QString &codazi,
                           const QString &cfd, const QString &cfs, const QSet<QString> *keys)
 {
-    QString sql = QStringLiteral("SELECT CFS, %1 AS K, %2 AS A FROM %3 WHERE CODAZI = ?1 AND CFD "
+    const QList<Figure> shown = figures(tableName(table));
+    QStringList columns;
+    for (const Figure &f : shown)
+        columns << QString::fromLatin1(f.field);
+    QString sql = QStringLiteral("SELECT CFS, SEQ, %1 AS K, %2 FROM %3 WHERE CODAZI = ?1 AND CFD "
                                  "= ?2")
-                      .arg(keyColumn(table), amountColumn(table), tableName(table));
+                      .arg(keyColumn(table), columns.join(QStringLiteral(", ")), tableName(table));
     QVariantList params{codazi, cfd};
     if (!cfs.isNull()) {
         sql += QStringLiteral(" AND ") + ownedBy(tableName(table), QStringLiteral("?3"));
@@ -379,173 +383,206 @@ QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QStr
         const QString key = rows.text(QStringLiteral("K"));
         if (keys && !keys->contains(key))
             continue;
-        const QString rowCfs = cfs.isNull() ? rows.text(QStringLiteral("CFS")) : cfs;
+        const QString rowCfs = rows.text(QStringLiteral("CFS"));
+        const QString carried = cfs.isNull() ? rowCfs : cfs;
         if (groups.isEmpty() || groups.last().key != key ||
             fiscalCodeKey(groups.last().cfs) != fiscalCodeKey(rowCfs))
-            groups.append({tableName(table), codazi, cfd, rowCfs, key, rowCfs, {}});
-        groups.last().amounts << amountText(rows.value(QStringLiteral("A")));
+            groups.append({tableName(table), codazi, cfd, rowCfs, key, carried, {}});
+        rowchoice::Row row;
+        row.table = tableName(table);
+        row.codazi = codazi;
+        row.cfd = cfd;
+        row.cfs = rowCfs;
+        row.seq = rows.value(QStringLiteral("SEQ")).toLongLong();
+        for (const Figure &f : shown)
+            row.figures << figureText(f, rows.value(QString::fromLatin1(f.field)));
+        groups.last().rows << row;
     }
     rows.close();
     return groups;
 }
 
-Meetings meetingsOf(const QList<RowGroup> &brought, const QList<RowGroup> &held)
+void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who)
 {
-    Meetings meetings;
-    for (const RowGroup &b : brought)
-        for (const RowGroup &h : held)
-            if (b.table == h.table && b.key == h.key && !sameCode(b.codazi, h.codazi) &&
-                fiscalCodeKey(b.carried) == fiscalCodeKey(h.carried))
-                meetings.append({b, h});
-    return meetings;
+    for (RowGroup &g : groups)
+        for (rowchoice::Row &r : g.rows) {
+            r.side = side;
+            r.who = who.arg(r.codazi);
+        }
 }
 
-Meetings importMeetings(db::Database &database, const QString &presentingCode, const QString &cfd,
-                        const QString &codazi, const QString &cfs, const BroughtKeys &keys)
+rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &brought,
+                           const QString &cfd)
+{
+    // One group for each key, the held rows first, in the order the step read them.
+    struct Gathered
+    {
+        const RowGroup *first = nullptr;
+        QList<const RowGroup *> held, brought;
+    };
+    QList<QString> order;
+    QHash<QString, Gathered> byKey;
+    auto add = [&](const RowGroup &g, bool isBrought) {
+        const QString k = g.table + u'|' + g.key + u'|' + fiscalCodeKey(g.carried);
+        if (!byKey.contains(k))
+            order << k;
+        Gathered &gathered = byKey[k];
+        if (!gathered.first)
+            gathered.first = &g;
+        (isBrought ? gathered.brought : gathered.held) << &g;
+    };
+    for (const RowGroup &g : held)
+        add(g, false);
+    for (const RowGroup &g : brought)
+        add(g, true);
+    rowchoice::Choice choice;
+    for (const QString &k : std::as_const(order)) {
+        const Gathered &gathered = byKey[k];
+        if (gathered.brought.isEmpty())
+            continue;
+        QSet<QString> broughtCodes, codes;
+        for (const RowGroup *g : gathered.brought)
+            broughtCodes.insert(g->codazi.toUpper());
+        QList<const RowGroup *> shown;
+        for (const RowGroup *g : gathered.held)
+            if (!broughtCodes.contains(g->codazi.toUpper()))
+                shown << g;
+        shown << gathered.brought;
+        for (const RowGroup *g : std::as_const(shown))
+            if (!g->rows.isEmpty())
+                codes.insert(g->codazi.toUpper());
+        if (codes.size() < 2)
+            continue;
+        rowchoice::Group group;
+        group.table = gathered.first->table;
+        group.part = partName(group.table);
+        group.key = gathered.first->key;
+        group.carried = gathered.first->carried;
+        if (fiscalCodeKey(group.carried) != fiscalCodeKey(cfd))
+            group.agent = group.carried;
+        for (const RowGroup *g : std::as_const(shown))
+            group.rows << g->rows;
+        choice.groups << group;
+    }
+    return choice;
+}
+
+QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &presentingCode,
+                                    const QString &cfd, const QString &codazi, const QString &cfs,
+                                    const BroughtKeys &keys)
 {
     if (keys.isEmpty())
         return {};
     QStringList others = twinCodes(database, presentingCode, cfs, codazi);
     if (fiscalCodeKey(cfs) == fiscalCodeKey(cfd) && !sameCode(presentingCode, codazi))
         others.prepend(presentingCode);
-    if (others.isEmpty())
-        return {};
-    QList<RowGroup> brought, held;
+    QList<RowGroup> held;
     for (const Table &t : TABLES) {
         if (!t.identity)
             continue;
         const QSet<QString> &tableKeys = keysOf(keys, t);
-        for (const QString &key : tableKeys)
-            brought.append({tableName(t), codazi, cfd, cfs, key, cfs, {}});
         for (const QString &other : std::as_const(others))
             held << rowGroups(database, t, other, cfd, cfs, &tableKeys);
     }
-    return meetingsOf(brought, held);
+    return held;
 }
 
-void deleteMet(db::Database &database, const Meetings &meetings)
+void deleteGone(db::Database &database, const rowchoice::Choice &choice)
 {
-    for (const Meeting &m : meetings) {
-        const RowGroup &h = m.held;
-        const bool owned = fiscalCodeKey(h.cfs) == fiscalCodeKey(h.carried);
-        deleteKey(database, table(h.table.toLatin1().constData()), h.codazi, h.cfd, h.cfs, owned,
-                  h.key);
+    for (const rowchoice::Row &r : choice.goes()) {
+        if (r.seq < 0)
+            continue;
+        const QStringList names = r.table == QLatin1String("QUADROLDIP1")
+                                      ? declparts::tables(declparts::Part::Employee)
+                                      : QStringList{r.table};
+        for (const QString &name : names)
+            database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND CFS "
+                                            "= ? AND SEQ = ?")
+                                 .arg(name),
+                             {r.codazi, r.cfd, r.cfs, r.seq});
     }
 }
 
 void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
-                       const Meetings &meetings)
+                       const rowchoice::Choice &choice)
 {
-    // A registry row whose rows all went, while the declaration presents its fiscal code under the
-    // code that brought them, would name an agent with nothing of its own beside the one that
-    // stays.
+    // A registry row whose rows all went, while the declaration presents its fiscal code under
+    // another code whose rows of the key stay, would name an agent with nothing of its own beside
+    // the one that stays.
     QSet<QString> done;
-    for (const Meeting &m : meetings) {
-        const QString code = m.held.codazi;
-        const QString cfs = m.held.carried;
-        if (done.contains(code + u'|' + fiscalCodeKey(cfs)))
+    for (const rowchoice::Group &g : choice.groups) {
+        QString stays;
+        for (const rowchoice::Row &r : g.rows)
+            if (r.stays && r.side == rowchoice::Row::Side::Brought)
+                stays = r.codazi;
+        if (stays.isEmpty())
             continue;
-        done.insert(code + u'|' + fiscalCodeKey(cfs));
-        const bool registered =
-            database
-                .scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? AND "
-                                       "CFS = ? AND ASOST_10 = ?"),
-                        {code, cfs, presentingCode})
-                .toLongLong() > 0;
-        if (!registered)
-            continue;
-        bool anyRow = false;
-        for (const Table &t : TABLES)
-            if (t.hasCfs && database.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE "
-                                                           "CODAZI = ? AND CFS = ?")
-                                                .arg(tableName(t)),
-                                            {code, cfs})
-                                    .toLongLong() > 0)
-                anyRow = true;
-        const QString stays = m.brought.codazi;
-        const bool presentedElsewhere =
-            database.scalar(
-                        QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? AND "
-                                       "CFS = ? AND ASOST_10 = ?"),
-                        {stays, cfs, presentingCode})
-                    .toLongLong() > 0 ||
-            (sameCode(stays, presentingCode) && fiscalCodeKey(cfs) == fiscalCodeKey(m.held.cfd));
-        if (anyRow || !presentedElsewhere)
-            continue;
-        database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
-                         {code, cfs});
-        // The payees are the company's: they go with it unless the code still names a company.
-        const bool stillUsed =
-            database
-                .scalar(QStringLiteral("SELECT (SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = "
-                                       "?1) + (SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = "
-                                       "?1)"),
-                        {code})
-                .toLongLong() > 0;
-        if (stillUsed)
-            continue;
-        database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ?1 WHERE CODAZI = ?2 AND "
-                                        "CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE CODAZI = "
-                                        "?1)"),
-                         {stays, code});
-        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
+        const QString cfs = g.carried;
+        for (const rowchoice::Row &gone : g.rows) {
+            if (gone.stays || gone.side != rowchoice::Row::Side::Held)
+                continue;
+            const QString code = gone.codazi;
+            if (sameCode(code, stays) || done.contains(code + u'|' + fiscalCodeKey(cfs)))
+                continue;
+            done.insert(code + u'|' + fiscalCodeKey(cfs));
+            const bool registered =
+                database
+                    .scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? "
+                                           "AND CFS = ? AND ASOST_10 = ?"),
+                            {code, cfs, presentingCode})
+                    .toLongLong() > 0;
+            if (!registered)
+                continue;
+            bool anyRow = false;
+            for (const Table &t : TABLES)
+                if (t.hasCfs && database.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE "
+                                                               "CODAZI = ? AND CFS = ?")
+                                                    .arg(tableName(t)),
+                                                {code, cfs})
+                                        .toLongLong() > 0)
+                    anyRow = true;
+            const bool presentedElsewhere =
+                database.scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = "
+                                               "? AND CFS = ? AND ASOST_10 = ?"),
+                                {stays, cfs, presentingCode})
+                        .toLongLong() > 0 ||
+                (sameCode(stays, presentingCode) && fiscalCodeKey(cfs) == fiscalCodeKey(gone.cfd));
+            if (anyRow || !presentedElsewhere)
+                continue;
+            database.execute(
+                QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+                {code, cfs});
+            // The payees are the company's: they go with it unless the code still names a
+            // company.
+            const bool stillUsed =
+                database
+                    .scalar(QStringLiteral("SELECT (SELECT count(*) FROM ANAGSOSTITUTI WHERE "
+                                           "CODAZI = ?1) + (SELECT count(*) FROM FRONTESPIZIO "
+                                           "WHERE CODAZI = ?1)"),
+                            {code})
+                    .toLongLong() > 0;
+            if (stillUsed)
+                continue;
+            database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ?1 WHERE CODAZI = ?2 "
+                                            "AND CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE "
+                                            "CODAZI = ?1)"),
+                             {stays, code});
+            database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
+        }
     }
 }
 
-QStringList meetingLines(const Meetings &meetings)
+ChoiceAsk askClerk(const QString &title)
 {
-    QStringList lines;
-    for (const Meeting &m : meetings) {
-        QString part;
-        if (m.held.table == QLatin1String("QUADROLDIP1"))
-            part = QStringLiteral("Lav. dipendente");
-        else if (m.held.table == QLatin1String("QUADROLAUT"))
-            part = QStringLiteral("Lav. autonomo");
-        else
-            part = QStringLiteral("Quadro ST");
-        QString line = part.leftJustified(16) + m.held.key.trimmed().leftJustified(17);
-        if (fiscalCodeKey(m.held.carried) != fiscalCodeKey(m.held.cfd))
-            line += QStringLiteral("sost. ") + m.held.carried.trimmed() + u' ';
-        line += QStringLiteral("ditta %1: %2 - ditta %3: %4")
-                    .arg(m.brought.codazi,
-                         m.brought.amounts.isEmpty() ? QStringLiteral("-")
-                                                     : m.brought.amounts.join(u' '),
-                         m.held.codazi, m.held.amounts.join(u' '));
-        lines << line;
-    }
-    return lines;
-}
-
-QString meetingQuestion(const Meetings &meetings, const QString &broughtWords)
-{
-    const QString cr = platform::CR;
-    return QStringLiteral("Attenzione !!! Righe con la stessa chiave (percipiente o periodo) "
-                          "sotto due codici ditta della stessa dichiarazione:") +
-           cr + cr + meetingLines(meetings).join(cr) + cr + cr + QStringLiteral("Si' = le righe ") +
-           broughtWords +
-           QStringLiteral(" sostituiscono quelle dell'altro codice ditta (la stessa azienda "
-                          "caricata due volte)") +
-           cr + QStringLiteral("No = restano le une e le altre (due aziende diverse)") + cr +
-           QStringLiteral("Annulla = non viene modificato nulla");
-}
-
-MeetingAsk askClerk(const QString &title, const QString &broughtWords)
-{
-    return [title, broughtWords](const Meetings &meetings) {
-        // The steps ask in the middle of their busy pointer: the box shows the normal one.
+    return [title](rowchoice::Choice &choice) {
+        // The steps ask in the middle of their busy pointer: the window shows the normal one.
         const bool busy = QApplication::overrideCursor() != nullptr;
         if (busy)
             QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const int answer = platform::dialogs().message(
-            title, meetingQuestion(meetings, broughtWords), platform::vbQuestion,
-            platform::vbYesNoCancel | platform::vbDefaultButton3 | platform::msgListing);
+        const bool confirmed = platform::dialogs().chooseRows(title, choice);
         if (busy)
             QApplication::restoreOverrideCursor();
-        if (answer == platform::vbYes)
-            return MeetingAnswer::Replace;
-        if (answer == platform::vbNo)
-            return MeetingAnswer::KeepBoth;
-        return MeetingAnswer::Stop;
+        return confirmed;
     };
 }
 
@@ -562,10 +599,18 @@ QList<RowGroup> branchGroups(db::Database &database, const QString &branchCodazi
             groups << g;
         }
         for (const auto &[code, cfs] : presentedAgents(database, branchCodazi)) {
-            groups << rowGroups(database, t, code, branchCfd, cfs);
-            // Rows it left under the absorbing code are reached there again.
-            if (fiscalCodeKey(branchCfd) != fiscalCodeKey(cfd))
-                groups << rowGroups(database, t, code, cfd, cfs);
+            const QList<RowGroup> moved = rowGroups(database, t, code, branchCfd, cfs);
+            groups << moved;
+            // Rows it left under the absorbing code are reached there again, but those of a key
+            // it brings again: the merge replaces them as brought again under the same code.
+            if (fiscalCodeKey(branchCfd) != fiscalCodeKey(cfd)) {
+                QSet<QString> again;
+                for (const RowGroup &g : moved)
+                    again.insert(g.key);
+                for (const RowGroup &g : rowGroups(database, t, code, cfd, cfs))
+                    if (!again.contains(g.key))
+                        groups << g;
+            }
         }
     }
     return groups;

@@ -1,38 +1,35 @@
 #pragma once
 
-// Which certification and section rows a declaration holds, for the steps that delete, replace or
-// move rows across declarations and for the runs that name the rows no window reaches.
+// Which certification and section rows belong to a declaration, for the steps that delete,
+// replace or move rows and for the runs that list the rows no window shows.
 //
-// A declaration (codazi, cfd) reaches its own rows (its company code, its fiscal code as CFD and
-// as CFS) and those of each agent it presents (the agent's company code and CFS, its CFD). It
-// holds, besides:
-// - every other row of its own company code or an agent's under its fiscal code, whatever CFS
-//   they carry (a code of before a correction);
-// - while it is the only cover page of its fiscal code, every other row under that code that no
-//   other declaration reaches: a company's whose code nobody holds. An agent another declaration
-//   presents now, or a declaration whose change of code left rows here, keeps its rows: that
-//   declaration names them. While another cover page of the code stands, the rows of neither stay
-//   with the code: neither holds them, both name them;
-// - the rows of its own company code or an agent's under a fiscal code that no cover page has,
-//   such as the declarant's own rows a change of its fiscal code left under the old code.
-// What it holds and does not reach its runs name, with the reason and the step to take.
+// Three words, one idea each:
+// - A declaration (codazi, cfd) *reaches* a row when its windows and runs find it: the rows of its
+//   company code, and of each agent it presents (the agent's company code and fiscal code), under
+//   its fiscal code.
+// - It *holds* what it reaches and what its runs list as left out (left_out.h): rows of its codes
+//   under a fiscal code of before a correction; while it is the only cover page of its fiscal
+//   code, rows there of a company nobody presents; rows of its codes under a fiscal code no cover
+//   page has. held() is that condition.
+// - A company code *owns* its rows of an agent fiscal code (ownedBy): those carrying that code,
+//   and those carrying a code no registry row or cover page of the company code has any more.
 //
-// A step deletes a row only where its own behaviour deletes it, or where it brings a row of the
-// same key again under the same company code (deleteBroughtAgain): company code, declarant fiscal
-// code, agent fiscal code and payee or period. Those are the rows that company left behind, which
-// no other company can own; rows of the company code under an agent fiscal code no registry row or
-// cover page of it holds any more (left by a correction of the code) count as its own too
-// (ownedBy). Nothing is decided by likeness of values: where what a step brings meets rows of the
-// same key under another company code, the step asks the clerk before it changes anything
-// (Meetings) and replaces them, keeps both, or stops. Some steps keep their own deletions,
-// because each deletes exactly what it replaces, as the clerk was told, and touches one
-// declaration alone: the selective import (the chosen company's rows of its section, by payee),
-// the payee registry's deletion (one certification's key), the reload's replacement of a
-// declaration (reload/replaced_rows.h: the parts the file carries, of the declaration and of
-// every company code it presents, before the file's are loaded, as its question says) and the
-// merge's section SX (added into the absorbing declaration's, not moved).
+// The rule:
+// - A step deletes a row only where its own behaviour deletes it, or where it brings a row of the
+//   same key (company code, declarant, agent fiscal code, payee or period) again under the same
+//   company code (deleteBroughtAgain).
+// - Where rows of one key meet under two company codes, the clerk chooses row by row
+//   (row_choice.h, choiceOf): every row is shown ticked; an unticked row the declaration holds is
+//   deleted, an unticked row the step brings is not brought, and section SX of a merge is added
+//   only while ticked. The step reads the rows again inside its transaction and changes nothing
+//   when they are not those shown. Nothing is decided by likeness of values.
+// - Three steps keep their own key-exact deletion, each touching one declaration and deleting
+//   what it replaces: the selective import (the chosen company's rows of its section), the payee
+//   registry's deletion (one certification) and the reload (reload/replaced_rows.h).
 //
 // Every value reaches the database as a bound parameter.
+
+#include "row_choice.h"
 
 #include <QList>
 #include <QSet>
@@ -159,41 +156,37 @@ void deleteBroughtAgain(db::Database &database, const QString &cfd, const QStrin
 QStringList twinCodes(db::Database &database, const QString &presentingCode,
                       const QString &agentCfs, const QString &agentCode);
 
-// Rows of one key that a step brings under one company code while the declaration holds rows of
-// that key under another: which stays is the clerk's to say, never a likeness of values.
+// Rows of one key under two company codes: which stay is the clerk's to say, row by row
+// (row_choice.h), never a likeness of values.
 //
 // The rows of one table and key where they stand now (company code, declarant fiscal code, agent
 // fiscal code), and the agent fiscal code they carry in the declaration once the step is done.
+// Each row has its SEQ and figures; the step sets its side and who.
 struct RowGroup
 {
     QString table; // QUADROLDIP1 (a certification with its three other parts), QUADROLAUT, QUADROST
     QString codazi, cfd, cfs, key;
     QString carried;
-    QStringList amounts; // what the file shows of each row, for the question
+    QList<rowchoice::Row> rows;
 };
-// A group a step brings and a group of the same key and carried agent fiscal code that the
-// declaration holds under another company code.
-struct Meeting
-{
-    RowGroup brought, held;
-};
-using Meetings = QList<Meeting>;
-enum class MeetingAnswer {
-    Replace,  // the rows the step brings replace those held
-    KeepBoth, // both stay, as two companies' rows
-    Stop      // the step changes nothing
-};
-using MeetingAsk = std::function<MeetingAnswer(const Meetings &meetings)>;
-// The suite's message box listing the meetings and asking Si' / No / Annulla under `title`;
-// `broughtWords` names in the clerk's words the rows the step brings ("della filiale",
-// "importate").
-MeetingAsk askClerk(const QString &title, const QString &broughtWords);
-// The text of that question.
-QString meetingQuestion(const Meetings &meetings, const QString &broughtWords);
-// An amount as the question shows it: two decimals after a comma; "-" for none.
+// Sets the side and the clerk's name of every row of the groups.
+void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who);
+// The choice over the rows of the groups: one group for each key (table, key, carried agent
+// fiscal code) with rows under two or more company codes of which at least one the step brings.
+// Held rows of the company code of a row brought of the key are left out: the step replaces them
+// as brought again under the same code. `cfd` is the declarant's fiscal code, for the groups'
+// agent column.
+rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &brought,
+                           const QString &cfd);
+// Where a step asks the clerk: false stops it. With none, every row stays.
+using ChoiceAsk = std::function<bool(rowchoice::Choice &choice)>;
+// The suite's window of the choice under `title`.
+ChoiceAsk askClerk(const QString &title);
+// Deletes every row of the database the clerk unticked (a certification with its three other
+// parts), by its SEQ and where it stood when shown.
+void deleteGone(db::Database &database, const rowchoice::Choice &choice);
+// An amount as the window shows it: two decimals after a comma; "-" for none.
 QString amountText(const QVariant &value);
-// One line for each meeting: the part, the key, both company codes with their amounts.
-QStringList meetingLines(const Meetings &meetings);
 
 // The groups of rows of `table` (one with an identity) of company code codazi under cfd, of the
 // agent fiscal code cfs as ownedBy tells it (any when cfs is null), by CFS and key; of the keys in
@@ -201,21 +194,17 @@ QStringList meetingLines(const Meetings &meetings);
 QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QString &codazi,
                           const QString &cfd, const QString &cfs,
                           const QSet<QString> *keys = nullptr);
-// The meetings of the brought groups with the held ones: same table, key and carried agent fiscal
-// code, another company code.
-Meetings meetingsOf(const QList<RowGroup> &brought, const QList<RowGroup> &held);
-// What a step brings of company code codazi under agent fiscal code cfs (by BroughtKeys) that meets
-// rows the declaration (presentingCode, cfd) holds under another code of that agent fiscal code:
-// a registry row of it that presentingCode presents, or its own code for its own fiscal code.
-Meetings importMeetings(db::Database &database, const QString &presentingCode, const QString &cfd,
-                        const QString &codazi, const QString &cfs, const BroughtKeys &keys);
-// Deletes the held groups of the meetings (a certification with its three other parts).
-void deleteMet(db::Database &database, const Meetings &meetings);
+// The rows a declaration (presentingCode, cfd) holds under other codes of agent fiscal code cfs
+// than codazi (a registry row of it that presentingCode presents, or its own code for its own
+// fiscal code), of the keys given: those an import of codazi's rows of those keys meets.
+QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &presentingCode,
+                                    const QString &cfd, const QString &codazi, const QString &cfs,
+                                    const BroughtKeys &keys);
 // After the step: a registry row of the agent whose held rows went, left without rows, whose
-// fiscal code the declaration presentingCode presents under the code that brought them, goes
-// too, its payees passing to that code where it lacks them.
+// fiscal code the declaration presentingCode presents under another code that has rows of the
+// key, goes too, its payees passing to that code where it lacks them.
 void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
-                       const Meetings &meetings);
+                       const rowchoice::Choice &choice);
 
 // Merges the branch (branchCodazi, branchCfd) into the absorbing declaration (codazi, cfd), for
 // every table but section SX: the branch's own rows become the absorbing declarant's (company
@@ -224,7 +213,7 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
 // under a fiscal code no cover page has get the absorbing company code. Of an agent's rows already
 // under the absorbing code under its own company code (left there when it moved away), those of a
 // key it brings again are replaced; the rest stay. Rows of other company codes stay: where they
-// meet what the branch brings, the caller has asked the clerk first (branchMeetings). Call it
+// meet what the branch brings, the caller has asked the clerk first. Call it
 // while the branch's agents still name the branch and its cover page stands.
 void mergeBranchRows(db::Database &database, const QString &branchCodazi, const QString &branchCfd,
                      const QString &codazi, const QString &cfd);

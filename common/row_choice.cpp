@@ -131,4 +131,20 @@ QStringList outcomeLines(const Choice &choice)
     return lines;
 }
 
+QString report(const Choice &choice)
+{
+    if (choice.isEmpty())
+        return {};
+    return QStringLiteral("Righe con la stessa chiave sotto due codici ditta:") + u'\r' +
+           outcomeLines(choice).join(u'\r');
+}
+
+QString changedReport(const QStringList &changed)
+{
+    return QStringLiteral("Le righe mostrate sono cambiate mentre la scelta era aperta (un altro "
+                          "programma ha lavorato sulla stessa dichiarazione):") +
+           u'\r' + changed.join(u'\r') + u'\r' + u'\r' +
+           QStringLiteral("Ripetere l'operazione per vedere le righe come sono ora.");
+}
+
 } // namespace rowchoice

@@ -34,6 +34,9 @@ struct Row
 struct Group
 {
     QString part, key, agent;
+    // The table and the agent fiscal code the rows carry once the step is done (the declarant's
+    // own where `agent` is empty), for the step that applies the choice.
+    QString table, carried;
     QList<Row> rows;
 };
 
@@ -71,5 +74,9 @@ struct Choice
 
 // The lines of the closing box: each key met with what stayed and what went, and section SX.
 QStringList outcomeLines(const Choice &choice);
+// Those lines under their heading, for a step's closing box; empty when no rows met.
+QString report(const Choice &choice);
+// Why a step changed nothing: the rows shown changed while the clerk chose, and how.
+QString changedReport(const QStringList &changed);
 
 } // namespace rowchoice

@@ -261,7 +261,7 @@ void ACQUISIZ::cmdconferma_Click()
         try {
             // Rows of the keys the export brings that a declaration it adds holds under another
             // company code of an agent: the clerk chooses before anything changes.
-            import.setMeetingAsk(declrows::askClerk(caption, QStringLiteral("importate")));
+            import.setChoiceAsk(declrows::askClerk(caption));
             stopped = !import.run(*this);
         } catch (const payroll::ExportError &e) {
             failure = e.message();
@@ -277,14 +277,20 @@ void ACQUISIZ::cmdconferma_Click()
         busy.reset();
 
         if (stopped) {
-            MsgBox(QStringLiteral("Importazione annullata: l'archivio non e' stato modificato e i "
-                                  "files di export sono rimasti nella cartella ") +
-                       DIRARCHIVI + QStringLiteral("."),
-                   platform::vbInformation, caption);
+            const QStringList changed = import.changed();
+            MsgBox(
+                QStringLiteral("Importazione annullata: l'archivio non e' stato modificato e i "
+                               "files di export sono rimasti nella cartella ") +
+                    DIRARCHIVI + QStringLiteral(".") +
+                    (changed.isEmpty() ? QString() : CR + CR + rowchoice::changedReport(changed)),
+                platform::vbInformation + (changed.isEmpty() ? 0 : platform::msgListing), caption);
         } else if (failure.isEmpty()) {
+            const QString outcome = rowchoice::report(import.choice());
             MsgBox(QStringLiteral("Acquisizione dati per ") + tx::MODELLO +
-                       QStringLiteral(" Semplificato....Terminato"),
-                   platform::vbInformation, caption);
+                       QStringLiteral(" Semplificato....Terminato") +
+                       (outcome.isEmpty() ? QString() : CR + CR + outcome),
+                   platform::vbInformation + (outcome.isEmpty() ? 0 : platform::msgListing),
+                   caption);
             // Only a run that stored everything gives up its files, and only as it read them.
             QStringList rewritten;
             const QStringList kept = import.deleteFiles(&rewritten);

@@ -189,6 +189,7 @@ int importEmployeeCertifications(db::Database &database, EmployeeCertificationFi
     for (qint64 i = 0; i < n; ++i) {
         if (accept) {
             CertificationKey key;
+            key.record = i;
             if (kept) {
                 key.codazi = (*kept)[0].text(i, 0);
                 key.cfd = (*kept)[0].text(i, 1);

@@ -17,6 +17,7 @@ namespace payroll {
 struct CertificationKey
 {
     QString codazi, cfd, cfs, cfp;
+    qint64 record = -1; // its place in the files, from 0
 };
 
 class EmployeeCertificationFiles

@@ -206,18 +206,24 @@ bool FullImport::run(ImportListener &l)
     movedAgents.clear();
     // Rows of the keys the export brings that a declaration it adds holds under another company
     // code of the agent: the clerk says which stay, before anything changes.
-    met = findMeetings();
-    declrows::Meetings meetings;
-    for (const Met &m : std::as_const(met))
-        meetings << m.meeting;
-    answer = declrows::MeetingAnswer::KeepBoth;
-    if (!meetings.isEmpty() && meetingAsk)
-        answer = meetingAsk(meetings);
-    if (answer == declrows::MeetingAnswer::Stop)
+    chosen = findChoice();
+    changedRows.clear();
+    if (!chosen.isEmpty() && choiceAsk && !choiceAsk(chosen))
         return false;
     db::Transaction transaction(database);
-    if (answer == declrows::MeetingAnswer::Replace)
-        declrows::deleteMet(database, meetings);
+    // The choice holds for the rows the clerk saw, read again now that no other program writes.
+    const rowchoice::Choice now = findChoice();
+    if (!now.sameRows(chosen)) {
+        changedRows = chosen.differences(now);
+        if (changedRows.isEmpty())
+            changedRows << QStringLiteral("righe cambiate");
+        return false;
+    }
+    skipped.clear();
+    for (const rowchoice::Row &r : chosen.goes())
+        if (r.record >= 0)
+            skipped[r.table].insert(r.record);
+    declrows::deleteGone(database, chosen);
     ACQFRONTESPIZIO();
     ACQSOSTITUTI();
     ACQANAGPERC();
@@ -225,9 +231,12 @@ bool FullImport::run(ImportListener &l)
     ACQLAVDIP();
     ACQLAVAUT();
     ACQQUADST();
-    if (answer == declrows::MeetingAnswer::Replace)
-        for (const Met &m : std::as_const(met))
-            declrows::dropEmptiedAgents(database, m.presenting, {m.meeting});
+    for (auto it = presentingOf.cbegin(); it != presentingOf.cend(); ++it) {
+        rowchoice::Choice of;
+        for (int g : it.value())
+            of.groups << chosen.groups[g];
+        declrows::dropEmptiedAgents(database, it.key(), of);
+    }
     // The section flags and both counter families of each imported cover page follow the rows the
     // run left, whichever steps found their files: its section SX was emptied and is not
     // refilled, its certifications are those the export brought, or none when their files were
@@ -385,6 +394,59 @@ FullImport::broughtKeys(const QStringList &companyCodes, const QString &cfd)
     return brought;
 }
 
+QMap<QPair<QString, QString>, QList<declrows::RowGroup>>
+FullImport::broughtRows(const QStringList &companyCodes, const QString &cfd)
+{
+    // The rows the export brings of each company code under this fiscal code, by agent fiscal
+    // code, each by its record and with its figures, as the clerk is shown them.
+    QMap<QPair<QString, QString>, QList<declrows::RowGroup>> brought;
+    auto gather = [&](ExportRecords &kept, const ExportFile &file, const char *table,
+                      int keyField) {
+        if (!file.exists())
+            return;
+        const ExportRecords &records = recordsOf(kept, file);
+        const QList<declrows::Figure> shown = declrows::figures(QString::fromLatin1(table));
+        FieldValues values;
+        for (qint64 i = 0; i < records.size(); ++i) {
+            const QString code = records.text(i, 0);
+            if (!companyCodes.contains(code) || records.text(i, 1) != cfd)
+                continue;
+            const QString cfs = records.text(i, 2);
+            const QString key = records.text(i, keyField);
+            rowchoice::Row row;
+            row.side = rowchoice::Row::Side::Brought;
+            row.who = QStringLiteral("da importare, codice ") + code;
+            row.table = QString::fromLatin1(table);
+            row.codazi = code;
+            row.cfd = cfd;
+            row.cfs = cfs;
+            row.record = i;
+            records.values(i, values);
+            for (const declrows::Figure &f : shown) {
+                const int at = records.layout().indexOf(f.field);
+                row.figures << declrows::figureText(
+                    f, at >= 0 && at < int(values.size()) ? values[at].toVariant() : QVariant());
+            }
+            QList<declrows::RowGroup> &groups = brought[{code, cfs}];
+            declrows::RowGroup *group = nullptr;
+            for (declrows::RowGroup &g : groups)
+                if (g.table == row.table && g.key == key)
+                    group = &g;
+            if (!group) {
+                groups.append({row.table, code, cfd, cfs, key, cfs, {}});
+                group = &groups.last();
+            }
+            group->rows << row;
+        }
+    };
+    if (certifications->allPresent())
+        gather(keptCertifications[0], certifications->files()[0], "QUADROLDIP1",
+               QUADIP1.indexOf("CFP"));
+    gather(keptParcelle, parcelle, "QUADROLAUT", PARCELLE.indexOf("CFP"));
+    gather(keptQuadst, quadst, "QUADROST", QUADST.indexOf("ST_1"));
+    return brought;
+}
+
 void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd)
 {
     if (companyCodes.isEmpty())
@@ -396,9 +458,10 @@ void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QStri
         declrows::deleteBroughtAgain(database, cfd, it.key().second, {it.key().first}, it.value());
 }
 
-QList<FullImport::Met> FullImport::findMeetings()
+rowchoice::Choice FullImport::findChoice()
 {
-    QList<Met> found;
+    rowchoice::Choice found;
+    presentingOf.clear();
     if (!sostitut.exists() || !fronte.exists())
         return found;
     // A stored declaration loses its agents with their rows and gets the export's: no other code
@@ -420,12 +483,31 @@ QList<FullImport::Met> FullImport::findMeetings()
                 exported << agents.text(i, 0);
                 presented.append({agents.text(i, 0), agents.text(i, 1)});
             }
-        const auto brought = broughtKeys(exported, cfd);
-        for (const auto &[code, cfs] : std::as_const(presented))
-            for (const declrows::Meeting &m : declrows::importMeetings(
-                     database, codazi, cfd, code, cfs, brought.value({code, cfs})))
-                if (!exported.contains(m.held.codazi))
-                    found.append({codazi, m});
+        if (presented.isEmpty())
+            return;
+        const auto brought = broughtRows(exported, cfd);
+        QList<declrows::RowGroup> held, bringing;
+        for (const auto &[code, cfs] : std::as_const(presented)) {
+            const QList<declrows::RowGroup> rows = brought.value({code, cfs});
+            declrows::BroughtKeys keys;
+            for (const declrows::RowGroup &g : rows)
+                (g.table == QLatin1String("QUADROLDIP1")  ? keys.employees
+                 : g.table == QLatin1String("QUADROLAUT") ? keys.fees
+                                                          : keys.periods)
+                    .insert(g.key);
+            // The export's own codes are replaced by the import: they meet nothing.
+            for (const declrows::RowGroup &g :
+                 declrows::heldUnderOtherCodes(database, codazi, cfd, code, cfs, keys))
+                if (!exported.contains(g.codazi))
+                    held << g;
+            bringing << rows;
+        }
+        declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+        const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
+        for (const rowchoice::Group &g : of.groups) {
+            presentingOf[codazi] << int(found.groups.size());
+            found.groups << g;
+        }
     });
     return found;
 }
@@ -583,8 +665,13 @@ void FullImport::ACQLAVDIP()
         return;
     for (int p = 0; p < 4; ++p)
         recordsOf(keptCertifications[p], certifications->files()[p]);
+    const QSet<qint64> unticked = skipped.value(QStringLiteral("QUADROLDIP1"));
     importEmployeeCertifications(
-        database, *certifications, {}, [] { SWESITO = 1; }, &keptCertifications);
+        database, *certifications,
+        unticked.isEmpty()
+            ? std::function<bool(const CertificationKey &)>()
+            : [&unticked](const CertificationKey &key) { return !unticked.contains(key.record); },
+        [] { SWESITO = 1; }, &keptCertifications);
     // The counters are recounted at the end of the run, once every step has stored its rows.
     endStep(4);
 }
@@ -595,8 +682,11 @@ void FullImport::ACQLAVAUT()
         return;
     PreparedStatement insert(database, insertSql(PARCELLE));
     const ExportRecords &records = recordsOf(keptParcelle, parcelle);
+    const QSet<qint64> unticked = skipped.value(QStringLiteral("QUADROLAUT"));
     FieldValues values, params;
     for (qint64 i = 0; i < records.size(); ++i) {
+        if (unticked.contains(i))
+            continue;
         records.values(i, values);
         insert.run(values);
         SWESITO = 1;
@@ -612,8 +702,11 @@ void FullImport::ACQQUADST()
     PreparedStatement flag(database, QStringLiteral("UPDATE FRONTESPIZIO SET FR_45 = ?, FR_66 = ?, "
                                                     "FR_74 = ? WHERE CODAZI = ? AND CFD = ?"));
     const ExportRecords &records = recordsOf(keptQuadst, quadst);
+    const QSet<qint64> unticked = skipped.value(QStringLiteral("QUADROST"));
     FieldValues values, params;
     for (qint64 i = 0; i < records.size(); ++i) {
+        if (unticked.contains(i))
+            continue;
         records.values(i, values);
         insert.run(values);
         // Section ST is present on the cover page of the line's own company and declarant.

@@ -61,11 +61,16 @@ public:
     // declaration that holds certifications of a self-employed payee the run registered. Throws
     // ExportError or db::DbError on a fault, after the transaction has been rolled back. Where a
     // declaration the export adds finds the fiscal code of an agent it brings presented by its
-    // company code under another code, with rows of the keys the export brings, the run asks
-    // through the meeting question first (setMeetingAsk; with none both stay): Stop changes
-    // nothing and the run returns false.
+    // company code under another code, with rows of the keys the export brings, the clerk ticks
+    // which rows stay first (setChoiceAsk; with none every row stays): an unticked row held goes,
+    // an unticked export record is not imported. A stop changes nothing and the run returns
+    // false; so does a change of those rows by another program while the clerk chose (changed()
+    // names it).
     bool run(ImportListener &listener);
-    void setMeetingAsk(declrows::MeetingAsk ask) { meetingAsk = std::move(ask); }
+    void setChoiceAsk(declrows::ChoiceAsk ask) { choiceAsk = std::move(ask); }
+    // The rows of one key met in the last run, as the clerk left them.
+    const rowchoice::Choice &choice() const { return chosen; }
+    const QStringList &changed() const { return changedRows; }
     StepStatus status(int step) const { return statuses[step]; }
 
     // Deletes the export files found when the run began, and only those, when every file the run
@@ -118,13 +123,13 @@ private:
     // agent fiscal code.
     QMap<QPair<QString, QString>, declrows::BroughtKeys>
     broughtKeys(const QStringList &companyCodes, const QString &cfd);
-    // A meeting and the company code of the declaration it was found in.
-    struct Met
-    {
-        QString presenting;
-        declrows::Meeting meeting;
-    };
-    QList<Met> findMeetings();
+    // The rows the export brings under `cfd` of each of the company codes, by company code and
+    // agent fiscal code, by key.
+    QMap<QPair<QString, QString>, QList<declrows::RowGroup>>
+    broughtRows(const QStringList &companyCodes, const QString &cfd);
+    // The rows of one key that a declaration the export adds meets under another code of an
+    // agent's fiscal code. Reads only.
+    rowchoice::Choice findChoice();
     template <typename Fn> void forEachCoverPage(Fn fn);
     // The records of a file as the last check read them, read now when it has not.
     const ExportRecords &recordsOf(ExportRecords &kept, const ExportFile &file);
@@ -152,9 +157,13 @@ private:
     QList<QPair<QString, QString>> movedAgents;
     StepStatus statuses[STEP_COUNT];
     ImportListener *listener = nullptr;
-    declrows::MeetingAsk meetingAsk;
-    QList<Met> met;
-    declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
+    declrows::ChoiceAsk choiceAsk;
+    rowchoice::Choice chosen;
+    QStringList changedRows;
+    // The groups of `chosen` by the company code of the declaration that meets them.
+    QHash<QString, QList<int>> presentingOf;
+    // The export records the clerk unticked, by the table they go to.
+    QHash<QString, QSet<qint64>> skipped;
 };
 
 // Every heir of the employee payee registry (PERC_11 "E") marks the payee it names in PERC_13,

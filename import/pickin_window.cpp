@@ -372,6 +372,8 @@ void ACQUISIZSEL::cmdconferma_Click(int)
     QString failure;
     bool damaged = false;
     bool stopped = false;
+    QStringList changed;
+    rowchoice::Choice chosen;
     try {
         payroll::SelectiveImport import(DATABASE, DIRARCHIVI);
         const QStringList problems = import.problems(choice);
@@ -384,8 +386,10 @@ void ACQUISIZSEL::cmdconferma_Click(int)
             const kit::BusyCursor busy;
             // Rows of the keys the run brings that the declaration holds under another company
             // code of the agent: the clerk chooses before anything changes.
-            import.setMeetingAsk(declrows::askClerk(caption, QStringLiteral("importate")));
+            import.setChoiceAsk(declrows::askClerk(caption));
             stopped = !import.run(choice);
+            changed = import.changed();
+            chosen = import.choice();
         }
     } catch (const payroll::ExportError &e) {
         failure = e.message();
@@ -421,12 +425,19 @@ void ACQUISIZSEL::cmdconferma_Click(int)
         return;
     }
     if (stopped) {
-        MsgBox(QStringLiteral("Importazione annullata: l'archivio non e' stato modificato."),
-               platform::vbInformation, caption);
+        if (!changed.isEmpty())
+            MsgBox(QStringLiteral("Importazione annullata: l'archivio non e' stato modificato.") +
+                       CR + CR + rowchoice::changedReport(changed),
+                   platform::vbExclamation + platform::msgListing, caption);
+        else
+            MsgBox(QStringLiteral("Importazione annullata: l'archivio non e' stato modificato."),
+                   platform::vbInformation, caption);
         CmdSelezPrec_Click(0);
         return;
     }
-    MsgBox(payroll::reportText(choice), platform::vbInformation, caption);
+    const QString outcome = rowchoice::report(chosen);
+    MsgBox(payroll::reportText(choice) + (outcome.isEmpty() ? QString() : CR + CR + outcome),
+           platform::vbInformation + (outcome.isEmpty() ? 0 : platform::msgListing), caption);
     // A cover page the run added beside another of the declarant's fiscal code (a branch under a
     // company code of its own) keeps the telematic file from carrying both: the clerk hears of it
     // now, with the merge that clears it.

@@ -261,21 +261,27 @@ bool SelectiveImport::run(const Selection &selection)
     }
 
     registered.clear();
-    // Rows of the keys the run brings that the declaration holds under another code of the chosen
-    // fiscal code: the clerk says which stay, before anything changes.
-    QHash<QString, QStringList> amounts;
-    met = declrows::importMeetings(database, codaziDich, cfdDich, codaziSel, cfsSost,
-                                   broughtKeys(selection.section, &amounts));
-    for (declrows::Meeting &m : met)
-        m.brought.amounts = amounts.value(m.brought.key);
-    answer = declrows::MeetingAnswer::KeepBoth;
-    if (!met.isEmpty() && meetingAsk)
-        answer = meetingAsk(met);
-    if (answer == declrows::MeetingAnswer::Stop)
+    // Rows of one key the run brings (or makes the declaration reach) that the declaration holds
+    // under another code of the chosen fiscal code: the clerk ticks which stay, before anything
+    // changes.
+    chosen = choiceOf(selection.section);
+    changedRows.clear();
+    if (!chosen.isEmpty() && choiceAsk && !choiceAsk(chosen))
         return false;
     db::Transaction transaction(database);
-    if (answer == declrows::MeetingAnswer::Replace)
-        declrows::deleteMet(database, met);
+    // The choice holds for the rows the clerk saw, read again now that no other program writes.
+    const rowchoice::Choice now = choiceOf(selection.section);
+    if (!now.sameRows(chosen)) {
+        changedRows = chosen.differences(now);
+        if (changedRows.isEmpty())
+            changedRows << QStringLiteral("righe cambiate");
+        return false;
+    }
+    skipped.clear();
+    for (const rowchoice::Row &r : chosen.goes())
+        if (r.record >= 0)
+            skipped.insert(r.record);
+    declrows::deleteGone(database, chosen);
     ACQFRONTESPIZIO();
     // The agent's row names the declaration that presents it: the export may name another one.
     QString presentedBefore, presentedAfter;
@@ -319,8 +325,8 @@ bool SelectiveImport::run(const Selection &selection)
         }
         payeecount::recountHolding(database, family, registered, codaziSel, recounted);
     }
-    if (answer == declrows::MeetingAnswer::Replace) {
-        declrows::dropEmptiedAgents(database, codaziDich, met);
+    if (!chosen.goes().isEmpty()) {
+        declrows::dropEmptiedAgents(database, codaziDich, chosen);
         // The section's marks and the counters follow the rows that stand.
         payeecount::recountBoth(database, codaziDich, cfdDich);
         setSectionFlags(database, codaziDich, cfdDich);
@@ -343,16 +349,14 @@ QVariantList SelectiveImport::replacedKey() const
     return {codaziSel, cfdDich, cfsSost};
 }
 
-declrows::BroughtKeys SelectiveImport::broughtKeys(Section section,
-                                                   QHash<QString, QStringList> *amounts) const
+QList<declrows::RowGroup> SelectiveImport::broughtRows(Section section) const
 {
-    declrows::BroughtKeys keys;
-    const auto gather = [this, amounts](const ExportFile &file, const ExportLayout &layout,
-                                        int keyField, const char *amountField, QSet<QString> &into,
-                                        bool byPayee) {
+    QList<declrows::RowGroup> groups;
+    const auto gather = [this, &groups](const ExportFile &file, const ExportLayout &layout,
+                                        const char *table, int keyField, bool byPayee) {
         if (!file.exists())
             return;
-        const int amountIndex = layout.indexOf(amountField);
+        const QList<declrows::Figure> shown = declrows::figures(QString::fromLatin1(table));
         for (qint64 i = 0; i < file.recordCount(); ++i) {
             const QString r = file.record(i);
             if (keyOf(layout, 0, r, i + 1) != codaziSel || keyOf(layout, 1, r, i + 1) != cfdDich ||
@@ -361,32 +365,107 @@ declrows::BroughtKeys SelectiveImport::broughtKeys(Section section,
             const QString key = keyOf(layout, keyField, r, i + 1);
             if (byPayee && !payees.contains(key))
                 continue;
-            into.insert(key);
-            if (!amounts)
-                continue;
-            QVariant amount;
-            try {
-                amount = fieldValue(layout, layout.fields[amountIndex], r, i + 1);
-            } catch (const ExportError &) {
-                // A figure the run would refuse is shown as none: the question only names it.
+            rowchoice::Row row;
+            row.side = rowchoice::Row::Side::Brought;
+            row.who = QStringLiteral("da importare, codice ") + codaziSel;
+            row.table = QString::fromLatin1(table);
+            row.codazi = codaziSel;
+            row.cfd = cfdDich;
+            row.cfs = cfsSost;
+            row.record = i;
+            for (const declrows::Figure &f : shown) {
+                QVariant amount;
+                try {
+                    amount = fieldValue(layout, layout.fields[layout.indexOf(f.field)], r, i + 1);
+                } catch (const ExportError &) {
+                    // A figure the run would refuse is shown as none: the window only names it.
+                }
+                row.figures << declrows::figureText(f, amount);
             }
-            (*amounts)[key] << declrows::amountText(amount);
+            declrows::RowGroup *group = nullptr;
+            for (declrows::RowGroup &g : groups)
+                if (g.table == row.table && g.key == key)
+                    group = &g;
+            if (!group) {
+                groups.append({row.table, codaziSel, cfdDich, cfsSost, key, cfsSost, {}});
+                group = &groups.last();
+            }
+            group->rows << row;
         }
     };
     switch (section) {
     case Section::Employees:
         if (certifications->allPresent())
-            gather(certifications->files()[0], QUADIP1, QUADIP1.indexOf("CFP"), "LDIP1_1",
-                   keys.employees, true);
+            gather(certifications->files()[0], QUADIP1, "QUADROLDIP1", QUADIP1.indexOf("CFP"),
+                   true);
         break;
     case Section::SelfEmployed:
-        gather(parcelle, PARCELLE, PARCELLE.indexOf("CFP"), "LAUT_4", keys.fees, true);
+        gather(parcelle, PARCELLE, "QUADROLAUT", PARCELLE.indexOf("CFP"), true);
         break;
     case Section::SectionST:
-        gather(quadst, QUADST, QUADST.indexOf("ST_1"), "ST_2", keys.periods, false);
+        gather(quadst, QUADST, "QUADROST", QUADST.indexOf("ST_1"), false);
         break;
     }
-    return keys;
+    return groups;
+}
+
+bool SelectiveImport::movesAgentHere() const
+{
+    if (!agentCompany() || !sostitut.exists())
+        return false;
+    db::Database db = database;
+    if (presentingCode(db, codaziSel, cfsSost).compare(codaziDich, Qt::CaseInsensitive) == 0)
+        return false;
+    const int presentedBy = SOSTITUT.indexOf("ASOST_10");
+    QString presenter;
+    for (qint64 i = 0; i < sostitut.recordCount(); ++i) {
+        const QString r = sostitut.record(i);
+        if (keyOf(SOSTITUT, 0, r, i + 1) == codaziSel && keyOf(SOSTITUT, 1, r, i + 1) == cfsSost)
+            presenter = keyOf(SOSTITUT, presentedBy, r, i + 1);
+    }
+    return presenter.compare(codaziDich, Qt::CaseInsensitive) == 0;
+}
+
+rowchoice::Choice SelectiveImport::choiceOf(Section section) const
+{
+    QList<declrows::RowGroup> brought = broughtRows(section);
+    declrows::BroughtKeys keys;
+    for (const declrows::RowGroup &g : std::as_const(brought))
+        (g.table == QLatin1String("QUADROLDIP1")  ? keys.employees
+         : g.table == QLatin1String("QUADROLAUT") ? keys.fees
+                                                  : keys.periods)
+            .insert(g.key);
+    // An agent the run moves to the declaration brings every section of its rows under the
+    // declarant's fiscal code, but the rows the run itself replaces: all of them meet the rows of
+    // the declaration's other codes of the agent's fiscal code.
+    if (movesAgentHere()) {
+        db::Database db = database;
+        for (const declrows::Table &t : declrows::TABLES) {
+            if (!t.identity)
+                continue;
+            const QString name = declrows::tableName(t);
+            const bool replaced = (section == Section::Employees && name == "QUADROLDIP1") ||
+                                  (section == Section::SelfEmployed && name == "QUADROLAUT") ||
+                                  (section == Section::SectionST && name == "QUADROST");
+            QList<declrows::RowGroup> standing =
+                declrows::rowGroups(db, t, codaziSel, cfdDich, cfsSost);
+            declrows::label(standing, rowchoice::Row::Side::Brought, QStringLiteral("ditta %1"));
+            for (const declrows::RowGroup &g : std::as_const(standing)) {
+                if (replaced && (section == Section::SectionST || payees.contains(g.key)))
+                    continue;
+                brought << g;
+                (name == QLatin1String("QUADROLDIP1")  ? keys.employees
+                 : name == QLatin1String("QUADROLAUT") ? keys.fees
+                                                       : keys.periods)
+                    .insert(g.key);
+            }
+        }
+    }
+    db::Database db = database;
+    QList<declrows::RowGroup> held =
+        declrows::heldUnderOtherCodes(db, codaziDich, cfdDich, codaziSel, cfsSost, keys);
+    declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+    return declrows::choiceOf(held, brought, cfdDich);
 }
 
 void SelectiveImport::ACQFRONTESPIZIO()
@@ -497,11 +576,11 @@ void SelectiveImport::ACQLAVDIP()
             remove.run(replacedKey() << cfp);
     }
     const QSet<QString> chosen(payees.cbegin(), payees.cend());
-    importEmployeeCertifications(database, *certifications,
-                                 [this, &chosen](const CertificationKey &key) {
-                                     return key.codazi == codaziSel && key.cfd == cfdDich &&
-                                            key.cfs == cfsSost && chosen.contains(key.cfp);
-                                 });
+    importEmployeeCertifications(
+        database, *certifications, [this, &chosen](const CertificationKey &key) {
+            return key.codazi == codaziSel && key.cfd == cfdDich && key.cfs == cfsSost &&
+                   chosen.contains(key.cfp) && !skipped.contains(key.record);
+        });
 }
 
 void SelectiveImport::ACQLAVAUT()
@@ -518,7 +597,8 @@ void SelectiveImport::ACQLAVAUT()
             const QString r = parcelle.record(i);
             if (keyOf(PARCELLE, 0, r, i + 1) != codaziSel ||
                 keyOf(PARCELLE, 1, r, i + 1) != cfdDich ||
-                keyOf(PARCELLE, 2, r, i + 1) != cfsSost || keyOf(PARCELLE, 3, r, i + 1) != cfp)
+                keyOf(PARCELLE, 2, r, i + 1) != cfsSost || keyOf(PARCELLE, 3, r, i + 1) != cfp ||
+                skipped.contains(i))
                 continue;
             readFields(PARCELLE, r, i + 1, values);
             insert.run(values);
@@ -537,7 +617,7 @@ void SelectiveImport::ACQQUADST()
     for (qint64 i = 0; i < n; ++i) {
         const QString r = quadst.record(i);
         if (keyOf(QUADST, 0, r, i + 1) != codaziSel || keyOf(QUADST, 1, r, i + 1) != cfdDich ||
-            keyOf(QUADST, 2, r, i + 1) != cfsSost)
+            keyOf(QUADST, 2, r, i + 1) != cfsSost || skipped.contains(i))
             continue;
         readFields(QUADST, r, i + 1, values);
         insert.run(values);

@@ -66,14 +66,17 @@ public:
     // walks reach. Throws ExportError (a refused choice or damaged files, before anything is
     // written) or ExportError / db::DbError on a fault met while writing, after the transaction
     // has been rolled back. Where the declaration presents the chosen agent's fiscal code under
-    // another company code with rows of the keys the run brings, the run asks through the
-    // meeting question first (setMeetingAsk; with none both stay): Stop changes nothing and the
-    // run returns false, Replace deletes those rows, KeepBoth keeps them.
+    // another company code with rows of the keys the run brings (of every section, when the run
+    // moves the agent to the declaration), the clerk ticks which rows stay first (setChoiceAsk;
+    // with none every row stays): an unticked row held goes, an unticked export record is not
+    // imported. A stop changes nothing and the run returns false; so does a change of those rows
+    // by another program while the clerk chose (changed() names it).
     bool run(const Selection &selection);
-    void setMeetingAsk(declrows::MeetingAsk ask) { meetingAsk = std::move(ask); }
-    // The rows of one key met under two company codes in the last run, and the clerk's answer.
-    const declrows::Meetings &meetings() const { return met; }
-    declrows::MeetingAnswer meetingAnswer() const { return answer; }
+    void setChoiceAsk(declrows::ChoiceAsk ask) { choiceAsk = std::move(ask); }
+    // The rows of one key met under two company codes in the last run, as the clerk left them.
+    const rowchoice::Choice &choice() const { return chosen; }
+    // What another program changed in the rows shown while the clerk chose; empty otherwise.
+    const QStringList &changed() const { return changedRows; }
 
     // The importers, in the order of the run; they work on the selection given to run().
     void ACQFRONTESPIZIO();
@@ -95,19 +98,23 @@ private:
     // what the run brings, the clerk is asked first.
     QString deletion(const QString &table, bool byPayee) const;
     QVariantList replacedKey() const;
-    // The keys of the section's rows the export brings for the chosen company, of the chosen
-    // payees for the certification sections; with `amounts`, what the file shows of each record
-    // by its key, in the records' order.
-    declrows::BroughtKeys broughtKeys(Section section,
-                                      QHash<QString, QStringList> *amounts = nullptr) const;
+    // The section's rows the export brings for the chosen company, of the chosen payees for the
+    // certification sections, each by its record and with its figures.
+    QList<declrows::RowGroup> broughtRows(Section section) const;
+    // The run registers the chosen agent as presented by the chosen declaration, which did not
+    // present it before.
+    bool movesAgentHere() const;
+    // The rows of one key the run makes meet under two company codes. Reads only.
+    rowchoice::Choice choiceOf(Section section) const;
     // The chosen company code is an agent's, not the declarant's.
     bool agentCompany() const { return codaziSel != codaziDich; }
 
     db::Database database;
     QString folder;
-    declrows::MeetingAsk meetingAsk;
-    declrows::Meetings met;
-    declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
+    declrows::ChoiceAsk choiceAsk;
+    rowchoice::Choice chosen;
+    QStringList changedRows;
+    QSet<qint64> skipped; // the section's export records the clerk unticked
     ExportFile fronte, sostitut, anagperc, anagparc, parcelle, quadst;
     std::unique_ptr<EmployeeCertificationFiles> certifications;
 

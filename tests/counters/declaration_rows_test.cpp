@@ -6,6 +6,7 @@
 #include "cover/cascades.h"
 #include "declaration_rows.h"
 #include "left_out.h"
+#include "tests/support/choice_answers.h"
 #include "utilities/branch/branch_merge.h"
 #include "work_list_queries.h"
 
@@ -211,24 +212,21 @@ QStringList outOfSight()
 // Merges the branch into the declaration, the clerk answering `answer` where rows of one key meet
 // under two company codes; how many times the clerk was asked.
 int merge(const QString &branch, const QString &branchCfd, const QString &into,
-          const QString &intoCfd,
-          declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth)
+          const QString &intoCfd, txtest::Pick answer = txtest::Pick::All)
 {
     branch::SxTotals totals;
     int asked = 0;
     branch::mergeBranches(DATABASE, {into, intoCfd}, {{branch, branchCfd}}, totals,
-                          [&](const declrows::Meetings &) {
-                              ++asked;
-                              return answer;
-                          });
+                          txtest::picking(answer, &asked));
     return asked;
 }
 
-const char *word(declrows::MeetingAnswer answer)
+const char *word(txtest::Pick answer)
 {
-    return answer == declrows::MeetingAnswer::Replace    ? "Si"
-           : answer == declrows::MeetingAnswer::KeepBoth ? "No"
-                                                         : "Annulla";
+    return answer == txtest::Pick::New        ? "the new rows alone"
+           : answer == txtest::Pick::All      ? "every row"
+           : answer == txtest::Pick::Existing ? "the existing rows alone"
+                                              : "Annulla";
 }
 
 class DeclarationRows : public ::testing::Test
@@ -422,8 +420,8 @@ TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
         std::function<void()> seed, step;
         std::function<void()> check;
     };
-    constexpr auto Si = declrows::MeetingAnswer::Replace;
-    constexpr auto No = declrows::MeetingAnswer::KeepBoth;
+    constexpr auto Si = txtest::Pick::New;
+    constexpr auto No = txtest::Pick::All;
     const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002"),
                   C004 = QStringLiteral("004"), C005 = QStringLiteral("005"),
                   C006 = QStringLiteral("006");
@@ -551,8 +549,7 @@ TEST_F(DeclarationRows, AMergeOfACopyLeavesEachRowOnceOrBothAsTheClerkAnswers)
 {
     const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002"),
                   C500 = QStringLiteral("500"), C501 = QStringLiteral("501");
-    for (const auto answer : {declrows::MeetingAnswer::Replace, declrows::MeetingAnswer::KeepBoth,
-                              declrows::MeetingAnswer::Stop}) {
+    for (const auto answer : {txtest::Pick::New, txtest::Pick::All, txtest::Pick::Stop}) {
         SCOPED_TRACE(word(answer));
         txtest::TempArchive fresh;
         fresh.openYearDatabase();
@@ -571,8 +568,8 @@ TEST_F(DeclarationRows, AMergeOfACopyLeavesEachRowOnceOrBothAsTheClerkAnswers)
 
         EXPECT_EQ(merge(C500, SHARED, C001, SHARED, answer), 1);
 
-        const bool stopped = answer == declrows::MeetingAnswer::Stop;
-        const int twice = answer == declrows::MeetingAnswer::Replace ? 1 : 2;
+        const bool stopped = answer == txtest::Pick::Stop;
+        const int twice = answer == txtest::Pick::New ? 1 : 2;
         EXPECT_EQ(incomes(stopped ? C500 : C001, SHARED, SHARED, PN),
                   twice == 1 || stopped ? QStringLiteral("100") : QStringLiteral("100 100"));
         EXPECT_EQ(incomes(stopped ? C500 : C001, SHARED, SHARED, PQ), QStringLiteral("300"));

@@ -7,6 +7,7 @@
 #include "declaration_list.h"
 #include "intake.h"
 #include "load.h"
+#include "tests/support/choice_answers.h"
 #include "written_office.h"
 
 #include <QRegularExpression>
@@ -74,11 +75,8 @@ TEST_F(ReloadedCopy, MergedIntoItsDeclarationLeavesEachRowOnceOrBoth)
         int asked = 0;
         const branch::MergeOutcome outcome = branch::mergeBranches(
             DATABASE, {QStringLiteral("001"), key16(CFD_001)},
-            {{QStringLiteral("500"), key16(CFD_001)}}, totals, [&](const declrows::Meetings &) {
-                ++asked;
-                return replace ? declrows::MeetingAnswer::Replace
-                               : declrows::MeetingAnswer::KeepBoth;
-            });
+            {{QStringLiteral("500"), key16(CFD_001)}}, totals,
+            txtest::picking(replace ? txtest::Pick::New : txtest::Pick::All, &asked));
         EXPECT_EQ(asked, 1);
         EXPECT_FALSE(outcome.stopped());
         QList<int> expected;

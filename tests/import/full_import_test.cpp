@@ -317,14 +317,15 @@ TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
     const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
     struct Case
     {
-        declrows::MeetingAnswer answer;
+        int pick; // 0 stop, 1 every row, 2 the new rows alone, 3 the existing rows alone
         bool ran;
-        qint64 lines003, registered003;
+        qint64 lines003, registered003, lines005;
     };
     const Case cases[] = {
-        {declrows::MeetingAnswer::Stop, false, 1, 1},
-        {declrows::MeetingAnswer::KeepBoth, true, 1, 1},
-        {declrows::MeetingAnswer::Replace, true, 0, 0},
+        {0, false, 1, 1, 0},
+        {1, true, 1, 1, 1},
+        {2, true, 0, 0, 1},
+        {3, true, 1, 1, 0},
     };
     writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
@@ -341,16 +342,28 @@ TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
         FullImport import(DATABASE, office.archive());
         ASSERT_TRUE(import.problems().isEmpty());
         int asked = 0;
-        import.setMeetingAsk([&](const declrows::Meetings &m) {
+        import.setChoiceAsk([&](rowchoice::Choice &m) {
             ++asked;
-        EXPECT_EQ(m.size(), 1);
-        return c.answer;
+        EXPECT_EQ(m.groups.size(), 1);
+        if (m.groups.size() != 1)
+            return false;
+        // The export's figure is shown beside the stored one.
+        QStringList rows;
+        for (const rowchoice::Row &r : m.groups[0].rows)
+            rows << r.who + ": " + r.figures.join(", ");
+        EXPECT_EQ(rows, (QStringList{"ditta 003: ritenute 40,00",
+                                     "da importare, codice 005: ritenute 50,00"}));
+        if (c.pick == 2)
+            m.untick(rowchoice::Row::Side::Held);
+        if (c.pick == 3)
+            m.untick(rowchoice::Row::Side::Brought);
+        return c.pick != 0;
     });
     EXPECT_EQ(import.run(recorder), c.ran);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(count("QUADROST", "CODAZI = '003'"), c.lines003);
     EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '003'"), c.registered003);
-    EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), c.ran ? 1 : 0);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), c.lines005);
     EXPECT_EQ(count("FRONTESPIZIO"), c.ran ? 1 : 0);
 }
 }

@@ -149,28 +149,37 @@ TEST_F(PickinWindowTest, ACertificationHeldUnderAnotherCodeOfTheAgentIsTheClerks
                                         "LDIP%1_1) VALUES ('003', ?, ?, ?, 9, 123)")
                              .arg(part),
                          {cfd, cfs, b});
-    const auto runB = [&](int answer) {
+    const auto runB = [&](bool newOnly) {
         office.dialogs.clear();
         clickRow("List1", 1);
         click("Option1_0");
         click("cmdconfselez");
         clickRow("List2", 0);
-        office.dialogs.answer(answer);
+        if (newOnly)
+            office.dialogs.answerRows(
+                [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Held); });
+        else
+            office.dialogs.answerRowsCancel();
         office.dialogs.answer(vbOK);
         click("cmdconferma_1");
         ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
-        EXPECT_TRUE(office.dialogs.shown()[0].text.contains("ditta 005: 15000,00 - ditta 003: 123,00"))
+        EXPECT_TRUE(
+            office.dialogs.shown()[0].text.contains("ditta 003 reddito 123,00") &&
+            office.dialogs.shown()[0].text.contains("da importare, codice 005 reddito 15000,00"))
             << office.dialogs.shown()[0].text.toStdString();
     };
-    runB(platform::vbCancel);
+    runB(false);
     EXPECT_EQ(office.dialogs.last().text,
               "Importazione annullata: l'archivio non e' stato modificato.");
     EXPECT_EQ(count("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '005'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '003'"), 1);
     EXPECT_TRUE(child<QGroupBox>("FrmACQUISIZIONE")->isVisible());
 
-    runB(vbYes);
+    runB(true);
     EXPECT_TRUE(office.dialogs.last().text.startsWith("Acquisizione QUADRO LAV.DIP."));
+    EXPECT_TRUE(office.dialogs.last().text.contains("ditta 003 reddito 123,00, ritenute 0,00: "
+                                                    "cancellata"))
+        << office.dialogs.last().text.toStdString();
     for (int part = 1; part <= 4; ++part)
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM QUADROLDIP%1 WHERE CFP = ? AND CODAZI "
                                        "= '003'")

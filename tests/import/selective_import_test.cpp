@@ -674,16 +674,19 @@ TEST_F(SelectiveImportTest, AnAgentsOtherCodeMeetsTheRunOnlyWhereTheClerkSays)
                          "'200612', 77)",
                          {key16(CFD_001), cfs});
     };
+    // The clerk keeps every row, the new ones alone, the existing ones alone, or stops.
+    enum class Pick { All, New, Existing, Stop };
     struct Case
     {
-        declrows::MeetingAnswer answer;
+        Pick pick;
         bool ran;
         const char *st003, *st005, *registered;
     };
     const Case cases[] = {
-        {declrows::MeetingAnswer::KeepBoth, true, "377", "600", "003,005"},
-        {declrows::MeetingAnswer::Replace, true, "77", "600", "003,005"},
-        {declrows::MeetingAnswer::Stop, false, "377", "", "003"},
+        {Pick::All, true, "377", "600", "003,005"},
+        {Pick::New, true, "77", "600", "003,005"},
+        {Pick::Existing, true, "377", "", "003,005"},
+        {Pick::Stop, false, "377", "", "003"},
     };
     for (const Case &c : cases) {
         clearTables();
@@ -691,12 +694,21 @@ TEST_F(SelectiveImportTest, AnAgentsOtherCodeMeetsTheRunOnlyWhereTheClerkSays)
         const QStringList before = dumpTables(DATABASE);
         SelectiveImport import(DATABASE, office.archive());
         int asked = 0;
-        import.setMeetingAsk([&](const declrows::Meetings &m) {
+        import.setChoiceAsk([&](rowchoice::Choice &m) {
             ++asked;
-        EXPECT_EQ(m.size(), 1); // the line of 02/2006, under 003 and 005
-        EXPECT_EQ(m[0].held.codazi, "003");
-        EXPECT_EQ(m[0].brought.codazi, "005");
-        return c.answer;
+        EXPECT_EQ(m.groups.size(), 1); // the line of 02/2006, under 003 and 005
+        if (m.groups.size() != 1)
+            return false;
+        const QList<rowchoice::Row> &rows = m.groups[0].rows;
+        EXPECT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows.value(0).who, "ditta 003");
+        EXPECT_EQ(rows.value(1).who, "da importare, codice 005");
+        EXPECT_EQ(rows.value(1).figures, QStringList{"ritenute 600,00"});
+        if (c.pick == Pick::New)
+            m.untick(rowchoice::Row::Side::Held);
+        if (c.pick == Pick::Existing)
+            m.untick(rowchoice::Row::Side::Brought);
+        return c.pick != Pick::Stop;
     });
     EXPECT_EQ(import.run(agent005(Section::SectionST)), c.ran);
     EXPECT_EQ(asked, 1);
@@ -719,9 +731,9 @@ TEST_F(SelectiveImportTest, ARunMeetingNothingAsksNothing)
 {
     importBaseThenExportAgain();
     SelectiveImport import(DATABASE, office.archive());
-    import.setMeetingAsk([](const declrows::Meetings &) {
+    import.setChoiceAsk([](rowchoice::Choice &) {
         ADD_FAILURE() << "asked";
-    return declrows::MeetingAnswer::Stop;
+    return false;
 });
 EXPECT_TRUE(import.run(agent005(Section::SectionST)));
 EXPECT_EQ(value(SUM_ST, {"005"}), "600");

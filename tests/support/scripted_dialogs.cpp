@@ -52,4 +52,21 @@ QString ScriptedDialogs::input(const QString &prompt, const QString &title, cons
     return inputs.takeFirst();
 }
 
+bool ScriptedDialogs::chooseRows(const QString &title, rowchoice::Choice &choice)
+{
+    choices.append(choice);
+    boxes.append({title, rowchoice::outcomeLines(choice).join(u'\r'), 0, 0, false});
+    if (mirrorFd >= 0)
+        writeBox(mirrorFd, boxes.last());
+    if (rowAnswers.isEmpty()) {
+        ADD_FAILURE() << "unexpected row choice: " << title.toStdString();
+        return false;
+    }
+    const auto tick = rowAnswers.takeFirst();
+    if (!tick)
+        return false;
+    tick(choice);
+    return true;
+}
+
 } // namespace txtest

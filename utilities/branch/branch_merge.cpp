@@ -233,43 +233,101 @@ QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
     return {};
 }
 
-declrows::Meetings mergeMeetings(db::Database &database, const CompanyKey &absorbing,
-                                 const QList<CompanyKey> &branches)
+namespace {
+
+// The branches' section SX as the window shows it: each row with an amount, its fields summed.
+QStringList sxFigures(const SxTotals &totals)
 {
-    // What each branch brings meets what the absorbing declaration holds and what the branches
-    // before it bring: a later branch's rows replace an earlier one's as they replace the
-    // declaration's.
+    QStringList figures;
+    double first = 0;
+    for (double v : totals.row001)
+        first += v;
+    if (first != 0)
+        figures << QStringLiteral("rigo 001 ") + declrows::amountText(first);
+    for (int n = 2; n < 32; ++n) {
+        double sum = 0;
+        for (const auto &field : totals.rows)
+            sum += field[n];
+        if (sum != 0)
+            figures << QStringLiteral("rigo %1 ").arg(n, 3, 10, QLatin1Char('0')) +
+                           declrows::amountText(sum);
+    }
+    return figures;
+}
+
+} // namespace
+
+rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbing,
+                              const QList<CompanyKey> &branches)
+{
+    // What each branch brings meets what the absorbing declaration holds and what the other
+    // branches bring: every row of a key met is listed once, whoever holds or brings it.
     QList<declrows::RowGroup> held =
         declrows::declarationGroups(database, absorbing.codazi, absorbing.cfd);
-    declrows::Meetings meetings;
+    declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+    QList<declrows::RowGroup> brought;
+    SxTotals branchSx;
+    branchSx.clear();
     for (const CompanyKey &branch : branches) {
-        const QList<declrows::RowGroup> brought =
+        QList<declrows::RowGroup> groups =
             declrows::branchGroups(database, branch.codazi, branch.cfd, absorbing.cfd);
-        meetings << declrows::meetingsOf(brought, held);
-        held << brought;
+        declrows::label(groups, rowchoice::Row::Side::Brought,
+                        QStringLiteral("filiale ") + branch.codazi + QStringLiteral(" ditta %1"));
+        for (declrows::RowGroup &g : groups)
+            for (rowchoice::Row &r : g.rows)
+                if (r.codazi.compare(branch.codazi, Qt::CaseInsensitive) == 0)
+                    r.who = QStringLiteral("filiale ") + branch.codazi;
+        brought << groups;
+        addBranchSx(database, branchSx, branch.codazi, branch.cfd);
     }
-    return meetings;
+    rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
+    choice.droppedWords = QStringLiteral("non accorpata");
+    if (!choice.isEmpty()) {
+        choice.sx.branchFigures = sxFigures(branchSx);
+        if (!choice.sx.branchFigures.isEmpty()) {
+            SxTotals heldSx;
+            heldSx.clear();
+            addBranchSx(database, heldSx, absorbing.codazi, absorbing.cfd);
+            choice.sx.shown = true;
+            choice.sx.heldFigures = sxFigures(heldSx);
+            choice.sx.heldWho = QStringLiteral("ditta ") + absorbing.codazi;
+            QStringList codes;
+            for (const CompanyKey &branch : branches)
+                codes << branch.codazi;
+            choice.sx.branchWho = QStringLiteral("filiale ") + codes.join(QStringLiteral(", "));
+        }
+    }
+    return choice;
 }
 
 MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
                            const QList<CompanyKey> &branches, SxTotals &totals,
-                           const declrows::MeetingAsk &ask)
+                           const declrows::ChoiceAsk &ask)
 {
     const QString clash = companyCodeClash(database, absorbing, branches);
     if (!clash.isEmpty())
         throw MergeRefused(clash);
     MergeOutcome outcome;
-    outcome.meetings = mergeMeetings(database, absorbing, branches);
-    if (!outcome.meetings.isEmpty()) {
-        outcome.answer = ask ? ask(outcome.meetings) : declrows::MeetingAnswer::KeepBoth;
-        if (outcome.answer == declrows::MeetingAnswer::Stop)
-            return outcome;
+    outcome.choice = mergeChoice(database, absorbing, branches);
+    if (!outcome.choice.isEmpty() && ask && !ask(outcome.choice)) {
+        outcome.stop = true;
+        return outcome;
     }
     db::Transaction transaction(database);
+    // The choice holds for the rows the clerk saw: another program may have merged, deleted or
+    // imported while the window was open.
+    const rowchoice::Choice now = mergeChoice(database, absorbing, branches);
+    if (!now.sameRows(outcome.choice)) {
+        outcome.changed = outcome.choice.differences(now);
+        if (outcome.changed.isEmpty())
+            outcome.changed << QStringLiteral("righe cambiate");
+        return outcome;
+    }
     totals.clear();
-    // The rows the clerk chose to replace go before anything moves, where they stand now.
-    if (outcome.answer == declrows::MeetingAnswer::Replace)
-        declrows::deleteMet(database, outcome.meetings);
+    // The rows the clerk unticked go before anything moves, where they stand now: a branch's with
+    // its cover page, the declaration's as deleted.
+    declrows::deleteGone(database, outcome.choice);
+    const bool sumSx = !outcome.choice.sx.shown || outcome.choice.sx.sum;
     for (const CompanyKey &branch : branches) {
         // A payee the absorbing company already has stays under the branch's code; its
         // certifications move all the same and so belong to the absorbing company's payee.
@@ -280,7 +338,8 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         // an agent's rows under another declaration stay with that one, which names them.
         declrows::mergeBranchRows(database, branch.codazi, branch.cfd, absorbing.codazi,
                                   absorbing.cfd);
-        addBranchSx(database, totals, branch.codazi, branch.cfd);
+        if (sumSx)
+            addBranchSx(database, totals, branch.codazi, branch.cfd);
         deleteBranchSx(database, branch.codazi, branch.cfd);
 
         database.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ? WHERE ASOST_10 = ?"),
@@ -288,28 +347,19 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
                          {branch.codazi, branch.cfd});
     }
-    // An agent whose rows the branch's replaced, presented now under the branch's code, goes.
-    if (outcome.answer == declrows::MeetingAnswer::Replace)
-        declrows::dropEmptiedAgents(database, absorbing.codazi, outcome.meetings);
+    // An agent whose rows the clerk let go, presented now under another code, goes.
+    declrows::dropEmptiedAgents(database, absorbing.codazi, outcome.choice);
     foldSx(database, totals, absorbing.codazi, absorbing.cfd);
     recountCounters(database, absorbing.codazi, absorbing.cfd);
     setSectionFlags(database, absorbing.codazi, absorbing.cfd);
     transaction.commit();
+    outcome.done = true;
     return outcome;
 }
 
 QString mergeReport(const MergeOutcome &outcome)
 {
-    if (outcome.meetings.isEmpty())
-        return {};
-    const QString cr = platform::CR;
-    const QString head =
-        outcome.answer == declrows::MeetingAnswer::Replace
-            ? QStringLiteral("Righe con la stessa chiave sotto due codici ditta: sono rimaste "
-                             "quelle delle aziende accorpate, le altre sono state cancellate:")
-            : QStringLiteral("Righe con la stessa chiave sotto due codici ditta: sono state "
-                             "mantenute le une e le altre:");
-    return head + cr + declrows::meetingLines(outcome.meetings).join(cr);
+    return rowchoice::report(outcome.choice);
 }
 
 } // namespace branch

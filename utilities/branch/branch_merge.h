@@ -67,17 +67,20 @@ public:
 QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
                          const QList<CompanyKey> &branches);
 
-// What the branches bring that meets rows of the same key the absorbing declaration holds under
-// another company code (or that an earlier branch brings). Reads only.
-declrows::Meetings mergeMeetings(db::Database &database, const CompanyKey &absorbing,
-                                 const QList<CompanyKey> &branches);
+// The rows of each key that the branches bring and that the absorbing declaration holds (or
+// another branch brings) under another company code, every row with its tick, and section SX
+// where a branch brings amounts to it. Reads only.
+rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbing,
+                              const QList<CompanyKey> &branches);
 
 // What a merge did where rows of one key met under two company codes.
 struct MergeOutcome
 {
-    declrows::Meetings meetings;
-    declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
-    bool stopped() const { return answer == declrows::MeetingAnswer::Stop; }
+    rowchoice::Choice choice; // as the clerk left it
+    bool stop = false;        // the clerk stopped: nothing changed
+    QStringList changed;      // the rows changed meanwhile: nothing changed
+    bool done = false;
+    bool stopped() const { return stop; }
 };
 
 // Merges the branches, in the order given, into the absorbing declaration: payees,
@@ -85,17 +88,20 @@ struct MergeOutcome
 // branch's fiscal code, and the rows the branch alone held there (declaration_rows.h); deletes the
 // branches' cover pages and recounts the absorbing declaration's counters. Where what the branches
 // bring meets rows of the same key under another company code, `ask` is asked once before
-// anything changes: Replace deletes the rows met, KeepBoth keeps both, Stop changes nothing; with
-// no `ask` both stay. All or nothing: on any failure the database is left as it was and the error
-// is thrown (db::DbError, or MergeRefused for a company code another fiscal code holds). A branch
-// payee whose fiscal code the absorbing company already has stays where it is. The absorbing
-// declaration's section ST and SX flags follow the rows it ends with.
+// anything changes: each unticked row goes (the declaration's deleted, a branch's dropped with its
+// cover page), section SX is added only while "somma" is ticked, and a stop changes nothing; with
+// no `ask` every row stays. The rows are read again inside the transaction: where they are no
+// longer those shown, nothing changes and `changed` says what differs. All or nothing: on any
+// failure the database is left as it was and the error is thrown (db::DbError, or MergeRefused for
+// a company code another fiscal code holds). A branch payee whose fiscal code the absorbing company
+// already has stays where it is. The absorbing declaration's section ST and SX flags follow the
+// rows it ends with.
 MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
                            const QList<CompanyKey> &branches, SxTotals &totals,
-                           const declrows::MeetingAsk &ask = {});
+                           const declrows::ChoiceAsk &ask = {});
 
-// The lines the closing message adds on the rows of one key met on both sides: which it replaced
-// and which it kept. Empty when none met.
+// The lines the closing message adds on the rows of one key met: what stayed and what went, and
+// section SX. Empty when none met.
 QString mergeReport(const MergeOutcome &outcome);
 
 } // namespace branch

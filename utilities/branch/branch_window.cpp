@@ -337,7 +337,7 @@ void FILIALI::mergeRun()
     CFDACCORPATRICE = absorbing.cfd;
     // Rows of one key met under two company codes are shown to the clerk before anything
     // changes.
-    const declrows::MeetingAsk ask = declrows::askClerk(windowTitle(), QStringLiteral("accorpate"));
+    const declrows::ChoiceAsk ask = declrows::askClerk(windowTitle());
     QString failure;
     branch::MergeOutcome outcome;
     try {
@@ -359,6 +359,11 @@ void FILIALI::mergeRun()
         MsgBox(QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata "
                               "modificata"),
                vbInformation + vbOKOnly, windowTitle());
+    } else if (!outcome.changed.isEmpty()) {
+        MsgBox(QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata "
+                              "modificata.") +
+                   CR + CR + rowchoice::changedReport(outcome.changed),
+               vbExclamation + vbOKOnly + msgListing, windowTitle());
     } else {
         const QString report = branch::mergeReport(outcome);
         MsgBox(QStringLiteral("Elaborazione terminata......") + CR + CR +

@@ -606,26 +606,40 @@ protected:
         line(QStringLiteral("006"), HEAD.cfd, agentCf, QStringLiteral("022006"), 600);
     }
 
-    declrows::MeetingAsk answering(declrows::MeetingAnswer answer)
+    // The clerk's answers: every row kept, the new rows alone, the existing rows alone, a stop.
+    enum class Pick { All, New, Existing, Stop };
+    declrows::ChoiceAsk answering(Pick pick)
     {
-        return [this, answer](const declrows::Meetings &m) {
-            asked << m;
-            return answer;
+        return [this, pick](rowchoice::Choice &c) {
+            asked << c;
+            if (pick == Pick::New)
+                c.untick(rowchoice::Row::Side::Held);
+            else if (pick == Pick::Existing)
+                c.untick(rowchoice::Row::Side::Brought);
+            return pick != Pick::Stop;
         };
     }
-    QList<declrows::Meetings> asked;
+    declrows::ChoiceAsk ticking(std::function<void(rowchoice::Choice &)> tick)
+    {
+        return [this, tick](rowchoice::Choice &c) {
+            asked << c;
+            tick(c);
+            return true;
+        };
+    }
+    QList<rowchoice::Choice> asked;
     SxTotals totals;
 
     // The twin codes merged with the answer given: payee B's incomes and the lines of 02/2006
     // under the agent fiscal code afterwards, and whether 006 is still registered.
-    void mergeTwins(declrows::MeetingAnswer answer, const QStringList &incomesAfter,
-                    const QStringList &linesAfter, bool twinRegistered)
+    void mergeTwins(Pick pick, const QStringList &incomesAfter, const QStringList &linesAfter,
+                    bool twinRegistered)
     {
         twinCodesOfOneExport();
         const MergeOutcome outcome =
-            mergeBranches(database, HEAD, {OTHERCF}, totals, answering(answer));
+            mergeBranches(database, HEAD, {OTHERCF}, totals, answering(pick));
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_EQ(asked[0].size(), 2); // the certification of B and the line of 02/2006
+        EXPECT_EQ(asked[0].groups.size(), 2); // the certification of B and the line of 02/2006
         EXPECT_EQ(incomes(agentCf), incomesAfter);
         EXPECT_EQ(stLines(agentCf), linesAfter);
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = '006'"))
@@ -636,19 +650,26 @@ protected:
                     report.contains(QLatin1String("ditta 006")))
             << report.toStdString();
     }
+
+    // The figures of each row of a group, as "who: figures" in the window's order.
+    static QStringList rowsOf(const rowchoice::Group &g)
+    {
+        QStringList out;
+        for (const rowchoice::Row &r : g.rows)
+            out << r.who + QStringLiteral(": ") + r.figures.join(QStringLiteral(", "));
+        return out;
+    }
 };
 
-TEST_F(MergeMeetings, TwinCodesOfOneExportMergedStayBothOnNo)
+TEST_F(MergeMeetings, TwinCodesOfOneExportMergedStayBothWhenAllAreTicked)
 {
-    mergeTwins(declrows::MeetingAnswer::KeepBoth,
-               {QStringLiteral("005:15000"), QStringLiteral("006:7000")},
+    mergeTwins(Pick::All, {QStringLiteral("005:15000"), QStringLiteral("006:7000")},
                {QStringLiteral("005:022006:300"), QStringLiteral("006:022006:600")}, true);
 }
 
-TEST_F(MergeMeetings, TwinCodesOfOneExportMergedOnYesLeaveTheBroughtRowsAndDropTheEmptiedTwin)
+TEST_F(MergeMeetings, TwinCodesOfOneExportMergedWithTheNewRowsAloneDropTheEmptiedTwin)
 {
-    mergeTwins(declrows::MeetingAnswer::Replace, {QStringLiteral("005:15000")},
-               {QStringLiteral("005:022006:300")}, false);
+    mergeTwins(Pick::New, {QStringLiteral("005:15000")}, {QStringLiteral("005:022006:300")}, false);
 }
 
 TEST_F(MergeMeetings, StopChangesNothing)
@@ -656,12 +677,12 @@ TEST_F(MergeMeetings, StopChangesNothing)
     twinCodesOfOneExport();
     const QString before = snapshot();
     const MergeOutcome outcome =
-        mergeBranches(database, HEAD, {OTHERCF}, totals, answering(declrows::MeetingAnswer::Stop));
+        mergeBranches(database, HEAD, {OTHERCF}, totals, answering(Pick::Stop));
     EXPECT_TRUE(outcome.stopped());
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(MergeMeetings, ARealBranchAlikeToItsHeadOfficeKeepsEverythingOnNo)
+TEST_F(MergeMeetings, ARealBranchAlikeToItsHeadOfficeKeepsEverythingWhenAllAreTicked)
 {
     const CompanyKey branch{QStringLiteral("005"), HEAD.cfd};
     cover(HEAD);
@@ -676,20 +697,21 @@ TEST_F(MergeMeetings, ARealBranchAlikeToItsHeadOfficeKeepsEverythingOnNo)
          QStringLiteral("1004"));
     sxRow(branch, QStringLiteral("001"), 0, 500);
 
-    const MergeOutcome outcome = mergeBranches(database, HEAD, {branch}, totals,
-                                               answering(declrows::MeetingAnswer::KeepBoth));
+    const MergeOutcome outcome =
+        mergeBranches(database, HEAD, {branch}, totals, answering(Pick::All));
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].size(), 3);
+    EXPECT_EQ(asked[0].groups.size(), 3);
+    EXPECT_TRUE(asked[0].sx.shown);
     EXPECT_EQ(incomes(HEAD.cfd),
               (QStringList{QStringLiteral("001:15000"), QStringLiteral("001:15000")}));
     EXPECT_EQ(count(QStringLiteral("QUADROLAUT"), HEAD.codazi), 2);
     EXPECT_EQ(stLines(HEAD.cfd),
               (QStringList{QStringLiteral("001:032006:400"), QStringLiteral("001:032006:400")}));
     EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("001"), QStringLiteral("SX_1")), 500);
-    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("mantenute")));
+    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("resta")));
 }
 
-TEST_F(MergeMeetings, ABranchImportedAgainAfterItsMergeReplacesTheOldFigureOnYes)
+TEST_F(MergeMeetings, ABranchImportedAgainAfterItsMergeReplacesTheOldFigureWithTheNewRowsAlone)
 {
     const CompanyKey branch{QStringLiteral("005"), HEAD.cfd};
     cover(HEAD);
@@ -697,17 +719,126 @@ TEST_F(MergeMeetings, ABranchImportedAgainAfterItsMergeReplacesTheOldFigureOnYes
     certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 15500); // merged before
     certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("OTHERPAYEE"), 900);
     certification(branch.codazi, branch.cfd, branch.cfd, payeeB, 16000); // imported again
-    const MergeOutcome outcome = mergeBranches(database, HEAD, {branch}, totals,
-                                               answering(declrows::MeetingAnswer::Replace));
+    const MergeOutcome outcome =
+        mergeBranches(database, HEAD, {branch}, totals, answering(Pick::New));
     ASSERT_EQ(asked.size(), 1);
-    ASSERT_EQ(asked[0].size(), 1);
-    EXPECT_EQ(asked[0][0].brought.amounts, QStringList{QStringLiteral("16000,00")});
-    EXPECT_EQ(asked[0][0].held.amounts, QStringList{QStringLiteral("15500,00")});
+    ASSERT_EQ(asked[0].groups.size(), 1);
+    EXPECT_EQ(rowsOf(asked[0].groups[0]),
+              (QStringList{QStringLiteral("ditta 001: reddito 15500,00, ritenute 0,00"),
+                           QStringLiteral("filiale 005: reddito 16000,00, ritenute 0,00")}));
     EXPECT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("001:16000")});
     EXPECT_EQ(count(QStringLiteral("QUADROLDIP1"), HEAD.codazi), 2);
     for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
         EXPECT_EQ(count(QLatin1String(t), HEAD.codazi), 2) << t;
-    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("cancellate")));
+    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("cancellata")));
+}
+
+// The head office 001 holds A twice after an earlier merge kept both (30,000 its own, 5,000 the
+// branch's); the branch brings A's 5,000 again and N corrected. Unticking the held 5,000 alone
+// leaves the head office's own certification and the new one.
+TEST_F(MergeMeetings, OneRowOfAKeyGoesAloneWhereTheClerkUnticksIt)
+{
+    const CompanyKey branch{QStringLiteral("002"), HEAD.cfd};
+    const QString payeeN = QStringLiteral("NNNNNN70A01H501N");
+    cover(HEAD);
+    cover(branch);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 30000);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 5000);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeN, 20000);
+    certification(branch.codazi, branch.cfd, branch.cfd, payeeB, 5000);
+    certification(branch.codazi, branch.cfd, branch.cfd, payeeN, 21000);
+    mergeBranches(database, HEAD, {branch}, totals, ticking([](rowchoice::Choice &c) {
+                      for (rowchoice::Group &g : c.groups)
+                          for (rowchoice::Row &r : g.rows)
+                              if (r.side == rowchoice::Row::Side::Held)
+                                  r.stays = r.figures.value(0) == QLatin1String("reddito 30000,00");
+                  }));
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0].groups.size(), 2);
+    EXPECT_EQ(asked[0].groups[0].rows.size(), 3);
+    EXPECT_EQ(incomes(HEAD.cfd),
+              (QStringList{QStringLiteral("001:5000"), QStringLiteral("001:30000")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(LDIP1_1) FROM QUADROLDIP1 WHERE CFP = ?"),
+                     {payeeN})
+                  .toString(),
+              QStringLiteral("21000.0"));
+    for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        EXPECT_EQ(count(QLatin1String(t), HEAD.codazi), 3) << t;
+}
+
+// A professional paid by the head office and by two branches: one key, three rows, one window;
+// the new rows alone keep both branches' fees, and no line names the declarant as an agent.
+TEST_F(MergeMeetings, TwoBranchesOfOneKeyAreOneGroupOfThreeRows)
+{
+    const CompanyKey b2{QStringLiteral("002"), HEAD.cfd}, b3{QStringLiteral("003"), HEAD.cfd};
+    cover(HEAD);
+    cover(b2);
+    cover(b3);
+    fee(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("PROF"), 100);
+    fee(b2.codazi, b2.cfd, b2.cfd, QStringLiteral("PROF"), 100);
+    fee(b3.codazi, b3.cfd, b3.cfd, QStringLiteral("PROF"), 300);
+    const MergeOutcome outcome =
+        mergeBranches(database, HEAD, {b2, b3}, totals, answering(Pick::New));
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0].groups.size(), 1);
+    EXPECT_TRUE(asked[0].groups[0].agent.isEmpty());
+    EXPECT_EQ(rowsOf(asked[0].groups[0]),
+              (QStringList{QStringLiteral("ditta 001: lordo 100,00"),
+                           QStringLiteral("filiale 002: lordo 100,00"),
+                           QStringLiteral("filiale 003: lordo 300,00")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(LAUT_4) FROM (SELECT LAUT_4 FROM "
+                                    "QUADROLAUT ORDER BY LAUT_4)"))
+                  .toString(),
+              QStringLiteral("100.0,300.0"));
+    EXPECT_FALSE(mergeReport(outcome).contains(QLatin1String("sost.")));
+}
+
+// A declaration reloaded as a copy under another code and merged back keeping the existing rows
+// with section SX not added: everything as before, section SX not doubled.
+TEST_F(MergeMeetings, ACopyMergedKeepingTheExistingRowsAndNoSumLeavesTheDeclarationAsItWas)
+{
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    cover(HEAD);
+    cover(copy);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
+    certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+    line(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("012006"), 50);
+    line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("012006"), 50);
+    sxRow(HEAD, QStringLiteral("004"), 500);
+    sxRow(copy, QStringLiteral("004"), 500);
+    const MergeOutcome outcome =
+        mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Existing));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].sx.shown);
+    EXPECT_FALSE(outcome.choice.sx.sum);
+    EXPECT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("001:690.23")});
+    EXPECT_EQ(stLines(HEAD.cfd), QStringList{QStringLiteral("001:012006:50")});
+    EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), 500);
+    EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), copy.codazi), 0);
+    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("non sommati")));
+}
+
+// Another program deletes the branch while the clerk chooses: the choice is applied to nothing,
+// and nothing changes.
+TEST_F(MergeMeetings, RowsChangedWhileTheClerkChoosesChangeNothing)
+{
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    cover(HEAD);
+    cover(copy);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+    certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 100);
+    QString during;
+    const MergeOutcome outcome =
+        mergeBranches(database, HEAD, {copy}, totals, ticking([&](rowchoice::Choice &c) {
+                          c.untick(rowchoice::Row::Side::Held);
+                          exec(QStringLiteral("DELETE FROM QUADROLDIP1 WHERE CODAZI = '010'"));
+                          exec(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '010'"));
+                          during = snapshot();
+                      }));
+    EXPECT_FALSE(outcome.done);
+    EXPECT_FALSE(outcome.changed.isEmpty());
+    EXPECT_EQ(snapshot(), during);
+    EXPECT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("001:100")});
 }
 
 TEST_F(MergeMeetings, NothingMetAsksNothing)
@@ -716,7 +847,7 @@ TEST_F(MergeMeetings, NothingMetAsksNothing)
     exec(QStringLiteral("UPDATE QUADROST SET ST_1 = '032006' WHERE CODAZI = '006'"));
     exec(QStringLiteral("UPDATE QUADROLDIP1 SET CFP = 'CCCCCC70A01H501C' WHERE CODAZI = '006'"));
     const MergeOutcome outcome =
-        mergeBranches(database, HEAD, {OTHERCF}, totals, answering(declrows::MeetingAnswer::Stop));
+        mergeBranches(database, HEAD, {OTHERCF}, totals, answering(Pick::Stop));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(outcome.stopped());
     EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), OTHERCF.codazi), 0);

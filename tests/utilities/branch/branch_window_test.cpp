@@ -186,45 +186,49 @@ TEST_F(BranchWindow, RowsOfOneKeyUnderTwoCodesAreTheClerksToKeepOrStop)
                                         "VALUES ('001', 'ABSRBN00A01H501X', 'ABSRBN00A01H501X', "
                                         "'P1', 7)")
                              .arg(part));
-    const auto mergeRossi = [&](int answer) {
+    const auto mergeRossi = [&](bool keepAll) {
         office.dialogs.clear();
         click("List1", 1, true);
         click("List2", 1); // 002
         office.dialogs.answer(vbYes);
-        office.dialogs.answer(answer);
+        if (keepAll)
+            office.dialogs.answerRows([](rowchoice::Choice &) {});
+        else
+            office.dialogs.answerRowsCancel();
         office.dialogs.answer(vbOK);
         press("Conferma");
         ASSERT_EQ(office.dialogs.shown().size(), 3) << office.dialogs.last().text.toStdString();
-        const auto &question = office.dialogs.shown()[1];
-        EXPECT_EQ(question.icon, vbQuestion);
-        EXPECT_EQ(question.buttons & 7, vbYesNoCancel);
-        EXPECT_TRUE(question.text.contains(QStringLiteral("ditta 002")) &&
-                    question.text.contains(QStringLiteral("ditta 001")) &&
-                    question.text.contains(QStringLiteral("P1")))
-            << question.text.toStdString();
+        ASSERT_FALSE(office.dialogs.choicesShown().isEmpty());
+        const rowchoice::Choice &question = office.dialogs.choicesShown().last();
+        ASSERT_EQ(question.groups.size(), 1);
+        EXPECT_EQ(question.groups[0].key, QStringLiteral("P1"));
+        QStringList who;
+        for (const rowchoice::Row &r : question.groups[0].rows)
+            who << r.who;
+        EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 001"), QStringLiteral("filiale 002")}));
     };
-    mergeRossi(vbCancel);
+    mergeRossi(false);
     if (HasFatalFailure())
         return;
     EXPECT_EQ(office.dialogs.last().text,
               QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata modificata"));
     EXPECT_EQ(covers("002"), 1);
-    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = "
-                                             "'002'"))
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = "
+                                         "'002'"))
                   .toInt(),
               1);
-    txtest::boxScreenshot(office.dialogs.shown()[1].title, office.dialogs.shown()[1].text,
-                          office.dialogs.shown()[1].buttons + office.dialogs.shown()[1].icon,
-                          QStringLiteral("branch_meeting_question"));
 
-    mergeRossi(vbNo);
+    mergeRossi(true);
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(office.dialogs.last().text.contains(QStringLiteral("mantenute")))
+    EXPECT_TRUE(office.dialogs.last().text.contains(QStringLiteral("filiale 002")) &&
+                office.dialogs.last().text.contains(QStringLiteral("resta")))
         << office.dialogs.last().text.toStdString();
     EXPECT_EQ(covers("002"), 0);
-    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = "
-                                             "'001' AND CFP = 'P1'"))
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = "
+                                         "'001' AND CFP = 'P1'"))
                   .toInt(),
               2);
     txtest::boxScreenshot(office.dialogs.last().title, office.dialogs.last().text,

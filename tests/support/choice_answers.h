@@ -1,0 +1,30 @@
+#pragma once
+
+#include "declaration_rows.h"
+
+#include <QList>
+
+namespace txtest {
+
+// The clerk's answers to the window of rows of one key under two company codes: every row kept
+// (as it opens), the new rows alone, the existing rows alone (section SX not added), a stop.
+enum class Pick { All, New, Existing, Stop };
+
+// A step's question answered with `pick`; counts the times asked and keeps each choice shown.
+inline declrows::ChoiceAsk picking(Pick pick, int *asked = nullptr,
+                                   QList<rowchoice::Choice> *shown = nullptr)
+{
+    return [=](rowchoice::Choice &c) {
+        if (asked)
+            ++*asked;
+        if (shown)
+            *shown << c;
+        if (pick == Pick::New)
+            c.untick(rowchoice::Row::Side::Held);
+        else if (pick == Pick::Existing)
+            c.untick(rowchoice::Row::Side::Brought);
+        return pick != Pick::Stop;
+    };
+}
+
+} // namespace txtest
