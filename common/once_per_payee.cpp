@@ -149,7 +149,8 @@ void gather(TableRead &read, const Listed &row, const QString &cfd,
         if (q.isNull(column))
             continue;
         const Field *f = read.fields[i];
-        const QString text = vb::Trim(q.text(column));
+        // A day count stored as a number reads as its digits, not as a real's text.
+        const QString text = vb::Trim(db::textOf(q.value(column)));
         Held &h = held[f];
         switch (f->kind) {
         case Kind::Amount: {
