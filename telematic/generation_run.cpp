@@ -1,6 +1,7 @@
 #include "generation_run.h"
 
 #include "left_out.h"
+#include "once_per_payee.h"
 #include "part_builders.h"
 #include "record_engine.h"
 #include "section_flags.h"
@@ -55,6 +56,7 @@ void beginStaging(int declarations)
     DICHIARAZIONINONSCRITTE.clear();
     FRONTESPIZISTESSOCF.clear();
     CONTATORIDIFFORMI.clear();
+    PERCIPIENTIRIPETUTI.clear();
     IMPORTOECCEDENTE.clear();
     AZIENDAESCLUSA.assign(size_t(declarations), false);
     NRECORDAZIENDA.assign(size_t(declarations), 0);
@@ -206,6 +208,8 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
     for (const AnnouncedPayees &a : announced)
         recordCounterMismatch(a.employee ? worklistsql::EMPLOYEE : worklistsql::SELF_EMPLOYED,
                               a.count, a.employee ? employeeModules : selfEmploymentModules);
+    if (parts.employee)
+        PERCIPIENTIRIPETUTI << onceperpayee::lines(DATABASE, c, d);
     return true;
 }
 
