@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -157,6 +158,46 @@ protected:
     }
 };
 
+// The focus mark of a button: the style marks a focused button as it marks the default one, and
+// Annulla is the default whatever holds the focus, so the button with the focus shows the mark
+// of a focused control inside its edge as well.
+class ButtonFocusMark : public QObject
+{
+public:
+    explicit ButtonFocusMark(QPushButton *button) : QObject(button), button(button)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != button || event->type() != QEvent::Paint || painting)
+            return false;
+        // The button paints itself first; the mark goes over it.
+        painting = true;
+        QCoreApplication::sendEvent(button, event);
+        painting = false;
+        if (button->hasFocus()) {
+            QStyleOptionButton shape;
+            shape.initFrom(button);
+            QPainter painter(button);
+            QStyleOptionFocusRect mark;
+            mark.initFrom(button);
+            mark.rect =
+                button->style()->subElementRect(QStyle::SE_PushButtonFocusRect, &shape, button);
+            mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+            mark.backgroundColor = button->palette().color(QPalette::Button);
+            button->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, button);
+        }
+        return true;
+    }
+
+private:
+    QPushButton *button;
+    bool painting = false;
+};
+
 class RowChoiceWindow : public QDialog
 {
 public:
@@ -220,12 +261,6 @@ public:
         // The list takes the marked letters to the buttons: its own search for a line by its
         // first letter finds nothing here, every row beginning with its tick's word.
         list->installEventFilter(this);
-        // Wherever the focus goes, by the keyboard or the mouse, the clerk sees where the next
-        // key goes: the style marks a focused line or button only after a move by the keyboard.
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (now && isAncestorOf(now))
-                setAttribute(Qt::WA_KeyboardFocusChange);
-        });
         const QModelIndex first = firstRow();
         if (first.isValid())
             list->setCurrentIndex(first);
@@ -271,6 +306,7 @@ private:
         QPushButton *b = button(this, name, caption, {});
         // Enter presses the button that holds the focus, and the default button from the list.
         b->setAutoDefault(true);
+        new ButtonFocusMark(b);
         return b;
     }
 

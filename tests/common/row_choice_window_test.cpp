@@ -358,23 +358,36 @@ TEST(RowChoiceWindow, TheFocusShowsAMark)
         const auto line = [&] { return w.list->viewport()->grab(rect).toImage(); };
         const QImage lineAtOpen = line();
         const QImage buttonAlone = w.confirm->grab().toImage();
+        // Annulla, the default, looks the part without the focus: with it, it must show more.
+        const QImage defaultAlone = w.cancel->grab().toImage();
 
-        QTest::keyClick(w.list, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), w.confirm);
-        const QImage lineAlone = line();
-        EXPECT_NE(lineAtOpen, lineAlone) << "the line the window opens on shows the focus";
-        EXPECT_NE(w.confirm->grab().toImage(), buttonAlone) << "a button reached by Tab shows it";
-
-        // The mouse: a line clicked beside its tick, a button pressed and let go beside it.
-        QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, rect.center());
-        ASSERT_EQ(QApplication::focusWidget(), w.list);
-        EXPECT_NE(line(), lineAlone) << "a line clicked shows the focus";
+        // The mouse first, before any key: a button pressed and let go beside it, a line clicked
+        // beside its tick.
+        QTest::mousePress(w.cancel, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w.cancel);
+        QTest::mouseRelease(w.cancel, Qt::LeftButton, {}, QPoint(-5, -5));
+        ASSERT_TRUE(w.dialog->isVisible()) << "the button let go beside it is not pressed";
+        EXPECT_NE(w.cancel->grab().toImage(), defaultAlone)
+            << "the default button the mouse gave the focus to shows it";
         QTest::mousePress(w.confirm, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), w.confirm);
         QTest::mouseRelease(w.confirm, Qt::LeftButton, {}, QPoint(-5, -5));
-        ASSERT_TRUE(w.dialog->isVisible()) << "the button let go beside it is not pressed";
+        ASSERT_TRUE(w.dialog->isVisible());
+        const QImage lineAlone = line();
+        EXPECT_NE(lineAtOpen, lineAlone) << "the line the window opens on showed the focus";
+        EXPECT_NE(w.confirm->grab().toImage(), buttonAlone)
+            << "a button the mouse gave the focus to shows it";
+        QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_EQ(QApplication::focusWidget(), w.list);
+        EXPECT_NE(line(), lineAlone) << "a line clicked shows the focus";
+        EXPECT_EQ(w.confirm->grab().toImage(), buttonAlone);
+        EXPECT_EQ(w.cancel->grab().toImage(), defaultAlone);
+
+        QTest::keyClick(w.list, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.confirm);
         EXPECT_EQ(line(), lineAlone);
-        EXPECT_NE(w.confirm->grab().toImage(), buttonAlone) << "a button clicked shows the focus";
+        EXPECT_NE(w.confirm->grab().toImage(), buttonAlone) << "a button reached by Tab shows it";
+        txtest::screenshot(w.dialog, QStringLiteral("row_choice_focus_on_a_button"));
     });
 }
 
