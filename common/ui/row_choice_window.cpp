@@ -131,7 +131,7 @@ QString sxLine(const rowchoice::Sx &sx)
         return shown.isEmpty() ? who : who + QStringLiteral(": ") + shown;
     };
     return QStringLiteral("somma  ") + side(sx.branchWho, sx.branchFigures) +
-           QStringLiteral("  accanto a  ") + side(sx.heldWho, sx.heldFigures);
+           QStringLiteral("  a  ") + side(sx.heldWho, sx.heldFigures);
 }
 
 // The list of the rows: the headings of the keys stand out and cannot be reached, the rows under
