@@ -178,7 +178,8 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
                            "cio' che il file contiene (euro interi, meno campi)")));
         const QStringList expected{
             QStringLiteral("Quadro SX"),
-            QStringLiteral("[x] somma  filiale 002: rigo 004 500,00  a  ditta 001: rigo 004 500,00"),
+            QStringLiteral(
+                "[x] somma  filiale 002: rigo 004 500,00  a  ditta 001: rigo 004 500,00"),
             QStringLiteral("Lav. dipendente  RSSMRA80A01H000U"),
             QStringLiteral("[x] resta  ditta 001    reddito 30000,00  ritenute 7000,00"),
             QStringLiteral("[x] resta  filiale 002  reddito  5000,00  ritenute  900,00"),
