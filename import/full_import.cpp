@@ -172,8 +172,11 @@ bool FullImport::run(ImportListener &l)
         {
             for (const Read &r : import.readFiles())
                 r.kept->clear();
+            import.brought.clear();
+            import.broughtGathered = false;
         }
     } release{*this};
+    broughtGathered = false;
     // The user may have been asked about missing files meanwhile: what is read is each file as
     // it stands now, and the set the user agreed to.
     read.clear();
@@ -360,40 +363,34 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
 }
 
-QMap<QPair<QString, QString>, declrows::BroughtKeys>
-FullImport::broughtKeys(const QStringList &companyCodes, const QString &cfd)
+const ExportBrought &FullImport::exportBrought()
 {
-    // The keys the export brings of each company code under this fiscal code, by agent fiscal
-    // code: a certification's and a fee's payee, a section ST line's period.
-    QMap<QPair<QString, QString>, declrows::BroughtKeys> brought;
-    auto gather = [&](ExportRecords &kept, const ExportFile &file, int keyField,
-                      QSet<QString> declrows::BroughtKeys::*into) {
-        if (!file.exists())
-            return;
-        const ExportRecords &records = recordsOf(kept, file);
-        for (qint64 i = 0; i < records.size(); ++i) {
-            const QString code = records.text(i, 0);
-            if (companyCodes.contains(code) && records.text(i, 1) == cfd)
-                (brought[{code, records.text(i, 2)}].*into).insert(records.text(i, keyField));
-        }
-    };
-    if (certifications->allPresent())
-        gather(keptCertifications[0], certifications->files()[0], QUADIP1.indexOf("CFP"),
-               &declrows::BroughtKeys::employees);
-    gather(keptParcelle, parcelle, PARCELLE.indexOf("CFP"), &declrows::BroughtKeys::fees);
-    gather(keptQuadst, quadst, QUADST.indexOf("ST_1"), &declrows::BroughtKeys::periods);
+    if (!broughtGathered) {
+        brought.gather(certifications->allPresent()
+                           ? &recordsOf(keptCertifications[0], certifications->files()[0])
+                           : nullptr,
+                       parcelle.exists() ? &recordsOf(keptParcelle, parcelle) : nullptr,
+                       quadst.exists() ? &recordsOf(keptQuadst, quadst) : nullptr);
+        broughtGathered = true;
+    }
     return brought;
 }
 
 void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd)
 {
-    if (companyCodes.isEmpty())
-        return;
     // Rows of another company code are never replaced here, even of the same agent fiscal code:
     // where they hold what the export brings, the clerk was asked before the run.
-    const auto brought = broughtKeys(companyCodes, cfd);
-    for (auto it = brought.cbegin(); it != brought.cend(); ++it)
-        declrows::deleteBroughtAgain(database, cfd, it.key().second, {it.key().first}, it.value());
+    if (companyCodes.isEmpty())
+        return;
+    QStringList codes = companyCodes;
+    codes.sort();
+    codes.removeDuplicates();
+    const ExportBrought &index = exportBrought();
+    for (const QString &code : std::as_const(codes)) {
+        const QMap<QString, Brought> &agents = index.of(code, cfd);
+        for (auto it = agents.cbegin(); it != agents.cend(); ++it)
+            declrows::deleteBroughtAgain(database, cfd, it.key(), {code}, it.value().keys);
+    }
 }
 
 QList<FullImport::Met> FullImport::findMeetings()
@@ -404,8 +401,14 @@ QList<FullImport::Met> FullImport::findMeetings()
     // A stored declaration loses its agents with their rows and gets the export's: no other code
     // of an agent it brings stays presented. A declaration the export adds may find agents
     // registered as presented by its company code already, which stay beside the export's.
+    // The agents the export presents, by the company code that presents them (ASOST_10): code
+    // and fiscal code, in the file's order.
+    QHash<QString, QList<QPair<QString, QString>>> presentedBy;
     const ExportRecords &agents = recordsOf(keptSostitut, sostitut);
-    const int presentedBy = SOSTITUT.indexOf("ASOST_10");
+    const int presenting = SOSTITUT.indexOf("ASOST_10");
+    for (qint64 i = 0; i < agents.size(); ++i)
+        presentedBy[agents.text(i, presenting)].append({agents.text(i, 0), agents.text(i, 1)});
+    const ExportBrought &index = exportBrought();
     forEachCoverPage([&](const QString &codazi, const QString &cfd) {
         if (database
                 .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
@@ -413,17 +416,13 @@ QList<FullImport::Met> FullImport::findMeetings()
                         {codazi, cfd})
                 .toLongLong() > 0)
             return;
+        const QList<QPair<QString, QString>> presented = presentedBy.value(codazi);
         QStringList exported{codazi};
-        QList<QPair<QString, QString>> presented;
-        for (qint64 i = 0; i < agents.size(); ++i)
-            if (agents.text(i, presentedBy) == codazi) {
-                exported << agents.text(i, 0);
-                presented.append({agents.text(i, 0), agents.text(i, 1)});
-            }
-        const auto brought = broughtKeys(exported, cfd);
-        for (const auto &[code, cfs] : std::as_const(presented))
+        for (const auto &agent : presented)
+            exported << agent.first;
+        for (const auto &[code, cfs] : presented)
             for (const declrows::Meeting &m : declrows::importMeetings(
-                     database, codazi, cfd, code, cfs, brought.value({code, cfs})))
+                     database, codazi, cfd, code, cfs, index.of(code, cfd, cfs).keys))
                 if (!exported.contains(m.held.codazi))
                     found.append({codazi, m});
     });

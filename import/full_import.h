@@ -6,6 +6,7 @@
 
 #include "declaration_rows.h"
 #include "employee_certifications.h"
+#include "export_brought.h"
 #include "export_reader.h"
 
 #include "db/database.h"
@@ -66,6 +67,9 @@ public:
     // nothing and the run returns false.
     bool run(ImportListener &listener);
     void setMeetingAsk(declrows::MeetingAsk ask) { meetingAsk = std::move(ask); }
+    // What the export brings, by company code, declarant and agent fiscal code: gathered once
+    // for the run from the records it read, and released with them when the run ends.
+    const ExportBrought &exportBrought();
     StepStatus status(int step) const { return statuses[step]; }
 
     // Deletes the export files found when the run began, and only those, when every file the run
@@ -114,10 +118,6 @@ private:
     // export presents by a declaration that did not present them), those of a key the export
     // brings again for the same agent fiscal code.
     void deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd);
-    // The keys the export brings under `cfd` of each of the company codes, by company code and
-    // agent fiscal code.
-    QMap<QPair<QString, QString>, declrows::BroughtKeys>
-    broughtKeys(const QStringList &companyCodes, const QString &cfd);
     // A meeting and the company code of the declaration it was found in.
     struct Met
     {
@@ -153,6 +153,8 @@ private:
     StepStatus statuses[STEP_COUNT];
     ImportListener *listener = nullptr;
     declrows::MeetingAsk meetingAsk;
+    ExportBrought brought;
+    bool broughtGathered = false;
     QList<Met> met;
     declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
 };
