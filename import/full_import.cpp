@@ -398,9 +398,6 @@ QList<FullImport::Met> FullImport::findMeetings()
     QList<Met> found;
     if (!sostitut.exists() || !fronte.exists())
         return found;
-    // A stored declaration loses its agents with their rows and gets the export's: no other code
-    // of an agent it brings stays presented. A declaration the export adds may find agents
-    // registered as presented by its company code already, which stay beside the export's.
     // The agents the export presents, by the company code that presents them (ASOST_10): code
     // and fiscal code, in the file's order.
     QHash<QString, QList<QPair<QString, QString>>> presentedBy;
@@ -409,6 +406,9 @@ QList<FullImport::Met> FullImport::findMeetings()
     for (qint64 i = 0; i < agents.size(); ++i)
         presentedBy[agents.text(i, presenting)].append({agents.text(i, 0), agents.text(i, 1)});
     const ExportBrought &index = exportBrought();
+    // A stored declaration loses its agents with their rows and gets the export's: no other code
+    // of an agent it brings stays presented. A declaration the export adds may find agents
+    // registered as presented by its company code already, which stay beside the export's.
     forEachCoverPage([&](const QString &codazi, const QString &cfd) {
         if (database
                 .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
