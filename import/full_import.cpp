@@ -173,8 +173,11 @@ bool FullImport::run(ImportListener &l)
         {
             for (const Read &r : import.readFiles())
                 r.kept->clear();
+            import.brought.clear();
+            import.broughtGathered = false;
         }
     } release{*this};
+    broughtGathered = false;
     // The user may have been asked about missing files meanwhile: what is read is each file as
     // it stands now, and the set the user agreed to.
     read.clear();
@@ -375,93 +378,65 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
 }
 
-QMap<QPair<QString, QString>, declrows::BroughtKeys>
-FullImport::broughtKeys(const QStringList &companyCodes, const QString &cfd)
+const ExportBrought &FullImport::exportBrought()
 {
-    // The keys the export brings of each company code under this fiscal code, by agent fiscal
-    // code: a certification's and a fee's payee, a section ST line's period.
-    QMap<QPair<QString, QString>, declrows::BroughtKeys> brought;
-    auto gather = [&](ExportRecords &kept, const ExportFile &file, int keyField,
-                      QSet<QString> declrows::BroughtKeys::*into) {
-        if (!file.exists())
-            return;
-        const ExportRecords &records = recordsOf(kept, file);
-        for (qint64 i = 0; i < records.size(); ++i) {
-            const QString code = records.text(i, 0);
-            if (companyCodes.contains(code) && records.text(i, 1) == cfd)
-                (brought[{code, records.text(i, 2)}].*into).insert(records.text(i, keyField));
-        }
-    };
-    if (certifications->allPresent())
-        gather(keptCertifications[0], certifications->files()[0], QUADIP1.indexOf("CFP"),
-               &declrows::BroughtKeys::employees);
-    gather(keptParcelle, parcelle, PARCELLE.indexOf("CFP"), &declrows::BroughtKeys::fees);
-    gather(keptQuadst, quadst, QUADST.indexOf("ST_1"), &declrows::BroughtKeys::periods);
+    if (!broughtGathered) {
+        brought.gather(certifications->allPresent()
+                           ? &recordsOf(keptCertifications[0], certifications->files()[0])
+                           : nullptr,
+                       parcelle.exists() ? &recordsOf(keptParcelle, parcelle) : nullptr,
+                       quadst.exists() ? &recordsOf(keptQuadst, quadst) : nullptr);
+        broughtGathered = true;
+    }
     return brought;
 }
 
-QMap<QPair<QString, QString>, QList<declrows::RowGroup>>
-FullImport::broughtRows(const QStringList &companyCodes, const QString &cfd)
+namespace {
+
+// The rows one company code brings under a declarant and agent fiscal code, by key, as the clerk
+// is shown them.
+QList<declrows::RowGroup> broughtGroups(const Brought &brought, const QString &codazi,
+                                        const QString &cfd, const QString &cfs)
 {
-    // The rows the export brings of each company code under this fiscal code, by agent fiscal
-    // code, each by its record and with its figures, as the clerk is shown them.
-    QMap<QPair<QString, QString>, QList<declrows::RowGroup>> brought;
-    auto gather = [&](ExportRecords &kept, const ExportFile &file, const char *table,
-                      int keyField) {
-        if (!file.exists())
-            return;
-        const ExportRecords &records = recordsOf(kept, file);
-        const QList<declrows::Figure> shown = declrows::figures(QString::fromLatin1(table));
-        FieldValues values;
-        for (qint64 i = 0; i < records.size(); ++i) {
-            const QString code = records.text(i, 0);
-            if (!companyCodes.contains(code) || records.text(i, 1) != cfd)
-                continue;
-            const QString cfs = records.text(i, 2);
-            const QString key = records.text(i, keyField);
-            rowchoice::Row row;
-            row.side = rowchoice::Row::Side::Brought;
-            row.who = QStringLiteral("da importare, codice ") + code;
-            row.table = QString::fromLatin1(table);
-            row.codazi = code;
-            row.cfd = cfd;
-            row.cfs = cfs;
-            row.record = i;
-            records.values(i, values);
-            for (const declrows::Figure &f : shown) {
-                const int at = records.layout().indexOf(f.field);
-                row.figures << declrows::figureText(
-                    f, at >= 0 && at < int(values.size()) ? values[at].toVariant() : QVariant());
-            }
-            QList<declrows::RowGroup> &groups = brought[{code, cfs}];
-            declrows::RowGroup *group = nullptr;
-            for (declrows::RowGroup &g : groups)
-                if (g.table == row.table && g.key == key)
-                    group = &g;
-            if (!group) {
-                groups.append({row.table, code, cfd, cfs, key, cfs, {}});
-                group = &groups.last();
-            }
-            group->rows << row;
+    QList<declrows::RowGroup> groups;
+    QHash<QPair<QString, QString>, qsizetype> at;
+    for (const BroughtRow &b : brought.rows) {
+        rowchoice::Row row;
+        row.side = rowchoice::Row::Side::Brought;
+        row.who = QStringLiteral("da importare, codice ") + codazi;
+        row.table = b.table;
+        row.codazi = codazi;
+        row.cfd = cfd;
+        row.cfs = cfs;
+        row.record = b.record;
+        row.figures = b.figures;
+        const QPair<QString, QString> key{b.table, b.key};
+        if (!at.contains(key)) {
+            at.insert(key, groups.size());
+            groups.append({b.table, codazi, cfd, cfs, b.key, cfs, {}});
         }
-    };
-    if (certifications->allPresent())
-        gather(keptCertifications[0], certifications->files()[0], "QUADROLDIP1",
-               QUADIP1.indexOf("CFP"));
-    gather(keptParcelle, parcelle, "QUADROLAUT", PARCELLE.indexOf("CFP"));
-    gather(keptQuadst, quadst, "QUADROST", QUADST.indexOf("ST_1"));
-    return brought;
+        groups[at.value(key)].rows << row;
+    }
+    return groups;
 }
+
+} // namespace
 
 void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd)
 {
-    if (companyCodes.isEmpty())
-        return;
     // Rows of another company code are never replaced here, even of the same agent fiscal code:
     // where they hold what the export brings, the clerk was asked before the run.
-    const auto brought = broughtKeys(companyCodes, cfd);
-    for (auto it = brought.cbegin(); it != brought.cend(); ++it)
-        declrows::deleteBroughtAgain(database, cfd, it.key().second, {it.key().first}, it.value());
+    if (companyCodes.isEmpty())
+        return;
+    QStringList codes = companyCodes;
+    codes.sort();
+    codes.removeDuplicates();
+    const ExportBrought &index = exportBrought();
+    for (const QString &code : std::as_const(codes)) {
+        const QMap<QString, Brought> &agents = index.of(code, cfd);
+        for (auto it = agents.cbegin(); it != agents.cend(); ++it)
+            declrows::deleteBroughtAgain(database, cfd, it.key(), {code}, it.value().keys);
+    }
 }
 
 rowchoice::Choice FullImport::findChoice()
@@ -470,11 +445,17 @@ rowchoice::Choice FullImport::findChoice()
     presentingOf.clear();
     if (!sostitut.exists() || !fronte.exists())
         return found;
+    // The agents the export presents, by the company code that presents them (ASOST_10): code
+    // and fiscal code, in the file's order.
+    QHash<QString, QList<QPair<QString, QString>>> presentedBy;
+    const ExportRecords &agents = recordsOf(keptSostitut, sostitut);
+    const int presenting = SOSTITUT.indexOf("ASOST_10");
+    for (qint64 i = 0; i < agents.size(); ++i)
+        presentedBy[agents.text(i, presenting)].append({agents.text(i, 0), agents.text(i, 1)});
+    const ExportBrought &index = exportBrought();
     // A stored declaration loses its agents with their rows and gets the export's: no other code
     // of an agent it brings stays presented. A declaration the export adds may find agents
     // registered as presented by its company code already, which stay beside the export's.
-    const ExportRecords &agents = recordsOf(keptSostitut, sostitut);
-    const int presentedBy = SOSTITUT.indexOf("ASOST_10");
     forEachCoverPage([&](const QString &codazi, const QString &cfd) {
         if (database
                 .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
@@ -482,31 +463,21 @@ rowchoice::Choice FullImport::findChoice()
                         {codazi, cfd})
                 .toLongLong() > 0)
             return;
+        const QList<QPair<QString, QString>> presented = presentedBy.value(codazi);
         QStringList exported{codazi};
-        QList<QPair<QString, QString>> presented;
-        for (qint64 i = 0; i < agents.size(); ++i)
-            if (agents.text(i, presentedBy) == codazi) {
-                exported << agents.text(i, 0);
-                presented.append({agents.text(i, 0), agents.text(i, 1)});
-            }
+        for (const auto &agent : presented)
+            exported << agent.first;
         if (presented.isEmpty())
             return;
-        const auto brought = broughtRows(exported, cfd);
         QList<declrows::RowGroup> held, bringing;
-        for (const auto &[code, cfs] : std::as_const(presented)) {
-            const QList<declrows::RowGroup> rows = brought.value({code, cfs});
-            declrows::BroughtKeys keys;
-            for (const declrows::RowGroup &g : rows)
-                (g.table == QLatin1String("QUADROLDIP1")  ? keys.employees
-                 : g.table == QLatin1String("QUADROLAUT") ? keys.fees
-                                                          : keys.periods)
-                    .insert(g.key);
+        for (const auto &[code, cfs] : presented) {
+            const Brought &rows = index.of(code, cfd, cfs);
             // The export's own codes are replaced by the import: they meet nothing.
             for (const declrows::RowGroup &g :
-                 declrows::heldUnderOtherCodes(database, codazi, cfd, code, cfs, keys))
+                 declrows::heldUnderOtherCodes(database, codazi, cfd, code, cfs, rows.keys))
                 if (!exported.contains(g.codazi))
                     held << g;
-            bringing << rows;
+            bringing << broughtGroups(rows, code, cfd, cfs);
         }
         declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
         const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);

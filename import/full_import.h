@@ -6,6 +6,7 @@
 
 #include "declaration_rows.h"
 #include "employee_certifications.h"
+#include "export_brought.h"
 #include "export_reader.h"
 
 #include "db/database.h"
@@ -74,6 +75,9 @@ public:
     // The payees the last run left with two or more certifications in one declaration whose
     // later ones hold amounts the file does not carry (once_per_payee.h), as lines.
     const QStringList &oncePerPayee() const { return repeatedPayees; }
+    // What the export brings, by company code, declarant and agent fiscal code: gathered once
+    // for the run from the records it read, and released with them when the run ends.
+    const ExportBrought &exportBrought();
     StepStatus status(int step) const { return statuses[step]; }
 
     // Deletes the export files found when the run began, and only those, when every file the run
@@ -122,14 +126,6 @@ private:
     // export presents by a declaration that did not present them), those of a key the export
     // brings again for the same agent fiscal code.
     void deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd);
-    // The keys the export brings under `cfd` of each of the company codes, by company code and
-    // agent fiscal code.
-    QMap<QPair<QString, QString>, declrows::BroughtKeys>
-    broughtKeys(const QStringList &companyCodes, const QString &cfd);
-    // The rows the export brings under `cfd` of each of the company codes, by company code and
-    // agent fiscal code, by key.
-    QMap<QPair<QString, QString>, QList<declrows::RowGroup>>
-    broughtRows(const QStringList &companyCodes, const QString &cfd);
     // The rows of one key that a declaration the export adds meets under another code of an
     // agent's fiscal code. Reads only.
     rowchoice::Choice findChoice();
@@ -168,6 +164,8 @@ private:
     QHash<QString, QList<int>> presentingOf;
     // The export records the clerk unticked, by the table they go to.
     QHash<QString, QSet<qint64>> skipped;
+    ExportBrought brought;
+    bool broughtGathered = false;
 };
 
 // Every heir of the employee payee registry (PERC_11 "E") marks the payee it names in PERC_13,
