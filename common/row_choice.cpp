@@ -71,6 +71,25 @@ QList<Row> Choice::goes() const
     return rows;
 }
 
+QHash<QString, QSet<qint64>> Choice::untickedRecords() const
+{
+    QHash<QString, QSet<qint64>> records;
+    for (const Row &r : goes())
+        if (r.record >= 0)
+            records[r.table].insert(r.record);
+    return records;
+}
+
+QStringList changedSince(const Choice &shown, const Choice &now)
+{
+    if (shown.sameRows(now))
+        return {};
+    QStringList lines = shown.differences(now);
+    if (lines.isEmpty())
+        lines << QStringLiteral("righe cambiate");
+    return lines;
+}
+
 bool Choice::sameRows(const Choice &other) const
 {
     return identities(*this) == identities(other);

@@ -4,7 +4,9 @@
 // either side is listed with a tick, and a row stays only while it is ticked. Plain data, so that
 // the steps build it from the database, the window shows it and a test answers it alike.
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +69,8 @@ struct Choice
     // The same rows with the same figures, whatever the ticks: what a step read again inside its
     // transaction is what the clerk was shown.
     bool sameRows(const Choice &other) const;
+    // The export records the clerk unticked, by the table they go to.
+    QHash<QString, QSet<qint64>> untickedRecords() const;
     // A line for each row of `other` that this choice lacks and each of this choice's that `other`
     // lacks: what changed between the two readings, in the clerk's words.
     QStringList differences(const Choice &other) const;
@@ -74,6 +78,9 @@ struct Choice
 
 // The lines of the closing box: each key met with what stayed and what went, and section SX.
 QStringList outcomeLines(const Choice &choice);
+// What changed between the rows shown and those read again inside the step's transaction, in
+// the clerk's words; empty when they are the same (the choice then holds).
+QStringList changedSince(const Choice &shown, const Choice &now);
 // Those lines under their heading, for a step's closing box; empty when no rows met.
 QString report(const Choice &choice);
 // Why a step changed nothing: the rows shown changed while the clerk chose, and how.

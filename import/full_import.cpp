@@ -216,17 +216,10 @@ bool FullImport::run(ImportListener &l)
         return false;
     db::Transaction transaction(database);
     // The choice holds for the rows the clerk saw, read again now that no other program writes.
-    const rowchoice::Choice now = findChoice();
-    if (!now.sameRows(chosen)) {
-        changedRows = chosen.differences(now);
-        if (changedRows.isEmpty())
-            changedRows << QStringLiteral("righe cambiate");
+    changedRows = rowchoice::changedSince(chosen, findChoice());
+    if (!changedRows.isEmpty())
         return false;
-    }
-    skipped.clear();
-    for (const rowchoice::Row &r : chosen.goes())
-        if (r.record >= 0)
-            skipped[r.table].insert(r.record);
+    skipped = chosen.untickedRecords();
     declrows::deleteGone(database, chosen);
     ACQFRONTESPIZIO();
     ACQSOSTITUTI();

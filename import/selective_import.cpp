@@ -271,17 +271,13 @@ bool SelectiveImport::run(const Selection &selection)
         return false;
     db::Transaction transaction(database);
     // The choice holds for the rows the clerk saw, read again now that no other program writes.
-    const rowchoice::Choice now = choiceOf(selection.section);
-    if (!now.sameRows(chosen)) {
-        changedRows = chosen.differences(now);
-        if (changedRows.isEmpty())
-            changedRows << QStringLiteral("righe cambiate");
+    changedRows = rowchoice::changedSince(chosen, choiceOf(selection.section));
+    if (!changedRows.isEmpty())
         return false;
-    }
+    // Every record the run reads is of the chosen section's one file.
     skipped.clear();
-    for (const rowchoice::Row &r : chosen.goes())
-        if (r.record >= 0)
-            skipped.insert(r.record);
+    for (const QSet<qint64> &records : chosen.untickedRecords())
+        skipped.unite(records);
     declrows::deleteGone(database, chosen);
     ACQFRONTESPIZIO();
     // The agent's row names the declaration that presents it: the export may name another one.

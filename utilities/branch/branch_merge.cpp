@@ -317,13 +317,10 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     db::Transaction transaction(database);
     // The choice holds for the rows the clerk saw: another program may have merged, deleted or
     // imported while the window was open.
-    const rowchoice::Choice now = mergeChoice(database, absorbing, branches);
-    if (!now.sameRows(outcome.choice)) {
-        outcome.changed = outcome.choice.differences(now);
-        if (outcome.changed.isEmpty())
-            outcome.changed << QStringLiteral("righe cambiate");
+    outcome.changed =
+        rowchoice::changedSince(outcome.choice, mergeChoice(database, absorbing, branches));
+    if (!outcome.changed.isEmpty())
         return outcome;
-    }
     totals.clear();
     // The rows the clerk unticked go before anything moves, where they stand now: a branch's with
     // its cover page, the declaration's as deleted.
