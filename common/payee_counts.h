@@ -6,7 +6,8 @@
 // here: the count is the number of modules the telematic writer opens for the same rows.
 //
 // The walk is the writer's: the declarant's certifications, then each agent the declaration
-// presents in order of fiscal code, through the work lists' own queries and walk
+// presents in the order the file carries them (an agent of the declarant's own fiscal code first,
+// then the others by fiscal code), through the work lists' own queries and walk
 // (work_list_queries.h). A module opens when the payee's code, as the registry holds it, differs
 // from the one before, so one payee next to itself across two owners (the declarant's last payee is
 // an agent's first) is one module. What the writer passes over is not counted: a payee without a

@@ -11,14 +11,29 @@
 
 namespace worklistsql {
 
-QList<Owner> owners(db::Database &database, const QString &codazi, const QString &cfd)
+namespace {
+
+QList<Owner> ownersBy(db::Database &database, const QString &codazi, const QString &cfd,
+                      const QString &agentsSql, const QVariantList &params)
 {
     QList<Owner> list{{codazi, cfd}};
-    db::Recordset agents = database.openQuery(AGENTS_AS_WRITTEN, {codazi, cfd});
+    db::Recordset agents = database.openQuery(agentsSql, params);
     for (; !agents.eof(); agents.moveNext())
         list.append({agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
     agents.close();
     return list;
+}
+
+} // namespace
+
+QList<Owner> owners(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    return ownersBy(database, codazi, cfd, AGENTS_AS_WRITTEN, {codazi, cfd});
+}
+
+QList<Owner> printedOwners(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    return ownersBy(database, codazi, cfd, AGENTS, {codazi});
 }
 
 namespace {

@@ -1,9 +1,12 @@
 #pragma once
 
 // The reads behind the certification work table, which the telematic run and the printing run
-// both fill in the same order: payees (heirs after their deceased payee), their certifications,
-// and the agents a declaration presents. One text each, and one walk of the owners and their
-// payees, so that the two runs and the count of payees (payee_counts.h) cannot drift apart.
+// both fill in the same order of payees (heirs after their deceased payee) and of their
+// certifications, owner by owner: the declarant, then the agents it presents. One text each, and
+// one walk of the owners and their payees, so that the two runs and the count of payees
+// (payee_counts.h) cannot drift apart. The agents alone come in two orders: the file's, which the
+// telematic run and the count of payees keep (AGENTS_AS_WRITTEN), and fiscal-code order, which
+// every part of a print run keeps, section ST and the reconciliation forms too (AGENTS).
 
 #include <QList>
 #include <QString>
@@ -80,6 +83,10 @@ struct Owner
 };
 // The declarant (codazi, cfd), then its agents in the order of AGENTS_AS_WRITTEN.
 QList<Owner> owners(db::Database &database, const QString &codazi, const QString &cfd);
+// The declarant (codazi, cfd), then its agents in the order of AGENTS, as the printed return
+// lists them: an agent of the declarant's own fiscal code among the others. The printed pages
+// carry their agent's codes, so no page is read as another's.
+QList<Owner> printedOwners(db::Database &database, const QString &codazi, const QString &cfd);
 
 // The reads of walkPayees, which a run prepares once and walks for each owner.
 inline const QString PAYEE_CODES = QStringLiteral("SELECT CFP") + PAYEES_FROM;

@@ -25,7 +25,7 @@ struct Owner : worklistsql::Owner
 QList<Owner> owners(const QString &codazi, const QString &cfd)
 {
     QList<Owner> list;
-    for (const worklistsql::Owner &owner : worklistsql::owners(DATABASE, codazi, cfd))
+    for (const worklistsql::Owner &owner : worklistsql::printedOwners(DATABASE, codazi, cfd))
         list.append({owner, !list.isEmpty()});
     return list;
 }

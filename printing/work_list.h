@@ -48,12 +48,13 @@ struct Result
 };
 
 // The employee certifications: the declarant's payees by fiscal code, each followed by its
-// heirs, then the payees of each agent of the declaration, agent by agent; a payee's
+// heirs, then the payees of each agent of the declaration, agent by agent in order of the agents'
+// fiscal codes, as every part of a print run takes them (worklistsql::printedOwners); a payee's
 // certifications in the order they were entered. Both lists are read from one view.
 Result employee(const QString &codazi, const QString &cfd);
-// The self-employment certifications: the declarant's, then each agent's. A certification whose
-// payee is missing from the registry has no pick-list line; when the list is for picking it is
-// reported as left out. Both lists are read from one view.
+// The self-employment certifications: the declarant's, then each agent's, in the same order. A
+// certification whose payee is missing from the registry has no pick-list line; when the list is
+// for picking it is reported as left out. Both lists are read from one view.
 Result selfEmployment(const QString &codazi, const QString &cfd, bool forPicking);
 
 // Empties the work table and writes the entries, in one transaction.

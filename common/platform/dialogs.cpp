@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/printer.h"
+#include "ui/kit.h"
 #include "ui/row_choice_window.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -253,7 +254,7 @@ public:
         box->setCenterButtons(
             style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
         for (const Choice &c : std::as_const(choices))
-            box->addButton(c.button);
+            kit::markButtonFocus(box->addButton(c.button));
         layout->addWidget(box, 1, 0, 1, 2);
         connect(box, &QDialogButtonBox::clicked, this, [this](QAbstractButton *b) {
             pressed = box->standardButton(b);

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -231,7 +232,61 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     auto *b = built(new QPushButton(caption, parent), name, at, font);
     // A command button of the Windows version is not a dialog's default button.
     b->setAutoDefault(false);
+    markButtonFocus(b);
     return b;
+}
+
+namespace {
+
+class ButtonFocusMark : public QObject
+{
+public:
+    explicit ButtonFocusMark(QPushButton *button) : QObject(button), button(button)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != button || event->type() != QEvent::Paint || painting)
+            return false;
+        // The button paints itself first; the mark goes over it.
+        painting = true;
+        QCoreApplication::sendEvent(button, event);
+        painting = false;
+        if (button->hasFocus()) {
+            QPainter painter(button);
+            QPen pen(button->palette().color(QPalette::Active, QPalette::Highlight), FOCUS_WIDTH);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            // Inside the style's own edge, which the default button draws darker; the pen's
+            // width lies half either side of the path.
+            const qreal half = FOCUS_WIDTH / 2.0;
+            painter.drawRect(QRectF(button->rect())
+                                 .adjusted(FOCUS_INSET + half, FOCUS_INSET + half,
+                                           -FOCUS_INSET - half, -FOCUS_INSET - half));
+        }
+        return true;
+    }
+
+private:
+    static constexpr int FOCUS_INSET = 2;
+    static constexpr int FOCUS_WIDTH = 2;
+    QPushButton *button;
+    bool painting = false;
+};
+
+} // namespace
+
+void markButtonFocus(QPushButton *button)
+{
+    static const char *const marked = "buttonFocusMark";
+    if (!button || button->property(marked).toBool())
+        return;
+    button->setProperty(marked, true);
+    new ButtonFocusMark(button);
 }
 
 QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,

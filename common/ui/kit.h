@@ -92,8 +92,14 @@ QFont windowsFont(const QString &name, double points, bool bold = false);
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const Twips &at,
               const QFont &font = sans());
+// A command button, which marks its focus (markButtonFocus).
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                     const QFont &font = sans());
+// The focus mark of a command button: a solid frame in the colour of a list's chosen line, inside
+// the button's edge, whenever the button holds the focus, however it came to it. The style's own
+// mark is a faint outline much like the default button's, shown only after a key moved the focus:
+// a clerk who cannot see that a button holds the focus presses Space or Enter on it unawares.
+void markButtonFocus(QPushButton *button);
 QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                      const QFont &font = sans());
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,

@@ -14,6 +14,7 @@
 #include "ui/kit.h"
 #include "vb.h"
 #include "work_list.h"
+#include "work_list_queries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -641,9 +642,7 @@ void STPLASER::calcola_moduli(ModuleTable nometab)
     };
     if (const int n = partyRows(table, codazi, cfd, cfd); n > 0)
         nmodulotot = pages(n);
-    db::Recordset agents = DATABASE.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS"),
-        {codazi});
+    db::Recordset agents = DATABASE.openQuery(worklistsql::AGENTS, {codazi});
     for (; !agents.eof(); agents.moveNext()) {
         const int n = partyRows(table, agents.text(QStringLiteral("CODAZI")), cfd,
                                 agents.text(QStringLiteral("CFS")));
@@ -899,8 +898,7 @@ bool STPLASER::printSectionSt(const QString &codazi, const QString &cfd)
     }
     RSSQL1.close();
 
-    RSSQL2 = DATABASE.openQuery(
-        QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS"), {codazi});
+    RSSQL2 = DATABASE.openQuery(worklistsql::AGENTS, {codazi});
     bool going = true;
     for (; going && !RSSQL2.eof(); RSSQL2.moveNext()) {
         SWST_SINOSINGOLO = 0;

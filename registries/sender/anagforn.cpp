@@ -189,6 +189,7 @@ void ANAGFORN::buildSelectionPage()
     Cmdcancella = new QPushButton(QStringLiteral("Cancella anagrafica fornitore"), page);
     Cmdcancella->setObjectName(QStringLiteral("Cmdcancella"));
     Cmdcancella->setAutoDefault(false);
+    kit::markButtonFocus(Cmdcancella);
     kit::place(Cmdcancella, 6900, 4200, 3000, 450);
 
     choosesOnSelection(List1, [this] { listClicked(); });

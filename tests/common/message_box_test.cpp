@@ -458,3 +458,34 @@ TEST(MessageBox, ABoxOfTwentyThousandLinesLaysOutOnlyWhatIsInSight)
 }
 
 } // namespace
+
+namespace {
+
+// The button of a box that holds the focus marks it plainly, the default one as it opens and
+// whichever Tab takes it to: Enter or Space on it answers the box.
+TEST(MessageBox, TheButtonWithTheFocusMarksItPlainly)
+{
+    showBox(QStringLiteral("Salvare le variazioni ?"),
+            vbQuestion + vbYesNoCancel + vbDefaultButton2, [](QDialog *box) {
+                auto *buttons = box->findChild<QDialogButtonBox *>();
+                QPushButton *yes = buttons->button(QDialogButtonBox::Yes);
+                QPushButton *no = buttons->button(QDialogButtonBox::No);
+                QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel);
+                const auto marks = [&](QPushButton *holder) {
+                    for (QPushButton *b : {yes, no, cancel})
+                        EXPECT_EQ(txtest::marksFocusPlainly(b), b == holder)
+                            << b->text().toStdString();
+                };
+                ASSERT_EQ(QApplication::focusWidget(), no);
+                marks(no);
+                txtest::screenshot(box, QStringLiteral("message_box_focus_default"));
+                QTest::keyClick(no, Qt::Key_Tab);
+                QPushButton *next = qobject_cast<QPushButton *>(QApplication::focusWidget());
+                ASSERT_TRUE(next == yes || next == cancel);
+                marks(next);
+                txtest::screenshot(box, QStringLiteral("message_box_focus_tab"));
+                box->reject();
+            });
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QColor>
 #include <QImage>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,6 +175,9 @@ void check(const FocusCase &row, QWidget &window)
             << "current: " << list->currentItem()->text().toStdString();
     }
     EXPECT_TRUE(showsFocus(focus)) << nameOf(focus) << " shows no focus";
+    if (qobject_cast<QPushButton *>(focus))
+        EXPECT_TRUE(txtest::marksFocusPlainly(focus))
+            << nameOf(focus) << " marks its focus faintly";
 }
 
 } // namespace

@@ -85,3 +85,28 @@ TEST_F(PrintWindowTest, EveryStatePassesTheLayoutCheck)
 }
 
 } // namespace
+
+namespace {
+
+// The clerk who tabs through the frame of the run over several declarations sees which button the
+// next Enter or Space presses.
+TEST_F(PrintWindowTest, AButtonReachedByTabMarksItsFocusPlainly)
+{
+    load();
+    click(QStringLiteral("Option2_0"));
+    txtest::doubleClickLine(list(QStringLiteral("List1")), 0);
+    QPushButton *reached = nullptr;
+    for (int tab = 0; tab < 20 && !reached; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    }
+    ASSERT_NE(reached, nullptr) << "Tab reaches no button";
+    EXPECT_TRUE(txtest::marksFocusPlainly(reached)) << reached->objectName().toStdString();
+    for (QPushButton *other : window->findChildren<QPushButton *>())
+        if (other != reached && other->isVisible())
+            EXPECT_FALSE(txtest::marksFocusPlainly(other)) << other->objectName().toStdString();
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(u'\n').toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("print_focus_") + reached->objectName());
+}
+
+} // namespace

@@ -408,6 +408,31 @@ QStringList halfCovered(QWidget *popUp)
     return names;
 }
 
+bool marksFocusPlainly(QWidget *button)
+{
+    const QImage image = button->grab().toImage();
+    const QRgb mark = button->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    // How near the edge the line may run, and what share of its length may be broken (a caption
+    // running close, the rounding of a corner).
+    constexpr int NEAR = 6;
+    constexpr double SOLID = 0.9;
+    const auto solid = [&](bool row, int at) {
+        const int length = row ? image.width() : image.height();
+        int hits = 0;
+        for (int i = 0; i < length; ++i)
+            hits += (row ? image.pixel(i, at) : image.pixel(at, i)) == mark;
+        return hits >= SOLID * length - 2 * NEAR;
+    };
+    const auto side = [&](bool row, bool far) {
+        const int extent = row ? image.height() : image.width();
+        for (int d = 0; d < NEAR && d < extent; ++d)
+            if (solid(row, far ? extent - 1 - d : d))
+                return true;
+        return false;
+    };
+    return side(true, false) && side(true, true) && side(false, false) && side(false, true);
+}
+
 void screenshot(QWidget *window, const QString &name)
 {
     const QString folder = qEnvironmentVariable("TX_SCREENSHOTS");

@@ -22,6 +22,10 @@ QStringList layoutFaults(QWidget *window);
 // around it. One line per control, its name and caption.
 QStringList halfCovered(QWidget *popUp);
 
+// Whether a button shows its focus as plainly as a list shows its chosen line: a solid line in
+// the colour of that line runs along each of its four sides, near its edge, as it is painted now.
+bool marksFocusPlainly(QWidget *button);
+
 // Saves a picture of the window (for a person to look at) when TX_SCREENSHOTS names a folder.
 void screenshot(QWidget *window, const QString &name);
 

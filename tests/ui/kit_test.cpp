@@ -10,6 +10,7 @@
 #include "tests/support/temp_archive.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -333,4 +334,51 @@ TEST(Kit, TheKeysOfAListChooseOrPickAsTheWindowsListBox)
         txtest::screenshot(&keyed.window, QStringLiteral("list_keys_") +
                                               QString::fromLatin1(c.what).replace(u' ', u'_'));
     }
+}
+
+// A button of the kit that holds the focus shows it as plainly as a list shows its chosen line,
+// however it came to it (Tab, the mouse, the program) and whether or not a key has moved the focus
+// in its window; a button without the focus shows no such mark, the default button neither,
+// whose own look the style draws much like its faint focus mark.
+TEST(Kit, AButtonWithTheFocusMarksItPlainlyHoweverItCameToIt)
+{
+    QDialog window;
+    window.resize(400, 300);
+    QListWidget *list = kit::list(&window, QStringLiteral("List1"), {0, 0, 4000, 2000});
+    list->addItems({QStringLiteral("BIANCHI MARIO"), QStringLiteral("ROSSI ANNA")});
+    QPushButton *first = kit::button(&window, QStringLiteral("Uscita"), QStringLiteral("Uscita"),
+                                     {0, 2200, 1200, 375});
+    QPushButton *second = kit::button(&window, QStringLiteral("Conferma"),
+                                      QStringLiteral("Conferma"), {1400, 2200, 1200, 375});
+    second->setDefault(true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), list);
+
+    const auto marks = [&](QPushButton *holder) {
+        for (QPushButton *b : {first, second})
+            EXPECT_EQ(txtest::marksFocusPlainly(b), b == holder) << b->text().toStdString();
+    };
+    marks(nullptr);
+
+    // The mouse: pressed and let go beside the button, which gives the focus and presses nothing.
+    QTest::mousePress(second, Qt::LeftButton);
+    QTest::mouseRelease(second, Qt::LeftButton, {}, QPoint(-5, -5));
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    marks(second);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    marks(nullptr);
+
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    marks(first);
+
+    kit::giveFocus(second);
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    marks(second);
 }

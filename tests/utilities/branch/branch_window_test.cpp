@@ -285,3 +285,30 @@ TEST_F(BranchWindow, EveryStateIsLaidOutWhole)
     EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
     txtest::screenshot(window.get(), QStringLiteral("branch_locked"));
 }
+
+// Once the branches are chosen, Tab from their list goes first to "Uscita", then on to
+// "Conferma": whichever button holds the focus shows it plainly, so that the Space the clerk
+// presses next does not end the program unseen.
+TEST_F(BranchWindow, TheButtonTheClerkTabsToMarksItsFocusPlainly)
+{
+    open();
+    click("List1", 1, true);
+    click("List2", 0);
+    auto *branches = find<QListWidget>("List2");
+    ASSERT_EQ(QApplication::focusWidget(), branches);
+    auto *uscita = find<QPushButton>("cmduscita_1");
+    auto *conferma = find<QPushButton>("Conferma");
+
+    QTest::keyClick(branches, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), uscita);
+    EXPECT_TRUE(txtest::marksFocusPlainly(uscita));
+    EXPECT_FALSE(txtest::marksFocusPlainly(conferma));
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("txbranch_focus_uscita"));
+
+    QTest::keyClick(uscita, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), conferma);
+    EXPECT_TRUE(txtest::marksFocusPlainly(conferma));
+    EXPECT_FALSE(txtest::marksFocusPlainly(uscita));
+    txtest::screenshot(window.get(), QStringLiteral("txbranch_focus_conferma"));
+}
