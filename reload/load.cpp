@@ -1,5 +1,6 @@
 #include "load.h"
 
+#include "agent_codes.h"
 #include "declaration_list.h"
 #include "load_statements.h"
 #include "payee_counts.h"
@@ -316,6 +317,7 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
     context.skippedCodes.clear();
     context.registeredFeePayees.clear();
     context.registeredAgents.clear();
+    context.agentNotes.clear();
     db::Transaction transaction(database);
     bool coverStep = true;
     // The rows are read afresh for every load, and let go with it.
@@ -329,8 +331,10 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         RICARICAQUADROSX(database, context);
         RICARICALAVAUT(database, context);
         RICARICALAVDIP(database, context);
-        if (context.SWCARICATO == 1)
+        if (context.SWCARICATO == 1) {
             refreshCoverPage(database, context);
+            context.agentNotes = agentCodesDone(database, context);
+        }
         // A self-employed payee the load registers is written from now on in every other
         // declaration that holds its certifications: record B must announce it there too.
         payeecount::recountHolding(database, payeecount::Family::SelfEmployment,
@@ -346,6 +350,7 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         context.listings.clear();
         context.skippedCodes.clear();
         context.registeredAgents.clear();
+        context.agentNotes.clear();
         const QString step = coverStep ? QStringLiteral("Caricamento Frontespizio")
                                        : QStringLiteral("Caricamento dichiarazione");
         throw LoadFailed(step,

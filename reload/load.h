@@ -72,6 +72,9 @@ struct LoadContext
     // for the closing message: the clerk completes their registry rows, and a later import that
     // brings them under their own code finds them there.
     QStringList registeredAgents;
+    // The closing box's lines on the agents' codes (agent_codes.h), read before the load is
+    // stored.
+    QStringList agentNotes;
     // Notices laid out as listings, one entry a line: the codes of the file that named no box
     // and were passed over.
     QStringList listings;

@@ -1,5 +1,6 @@
 #include "supricar_window.h"
 
+#include "agent_codes.h"
 #include "load_statements.h"
 
 #include "declaration_list.h"
@@ -542,6 +543,10 @@ void SUPRICAR::CARICADICHIARAZIONE()
                                             "sostituti di cui il file li contiene)")) +
                    CR;
         };
+        // The file cannot tell apart the codes of one fiscal code: the clerk hears where its rows
+        // go before answering. The staged rows read for it are read again by the load.
+        const QStringList shared = reload::agentCodesAhead(DATABASE, loadContext);
+        loadContext.staged.reset();
         const QString question = QStringLiteral("Dichiarazione:") +
                                  vb::Trim(loadContext.CODAZICARICO) + QStringLiteral(" ") +
                                  vb::Trim(loadContext.CFDCARICO) + QStringLiteral(" esistente") +
@@ -549,6 +554,7 @@ void SUPRICAR::CARICADICHIARAZIONE()
                                  CR + option(loadContext.Check1, "Righi quadro ST") +
                                  option(loadContext.Check2, "Certificati lavoro dipendente") +
                                  option(loadContext.Check3, "Certificati lavoro autonomo") + CR +
+                                 (shared.isEmpty() ? QString() : shared.join(CR + CR) + CR + CR) +
                                  QStringLiteral("Le impostazioni evidenziate sono corrette ?") + CR;
         if (MsgBox(question, vbQuestion + vbYesNo, caption()) != vbYes)
             return;
@@ -618,9 +624,8 @@ void SUPRICAR::RICARICAMOD770()
     MsgBox(QStringLiteral("Dichiarazione:") +
                reload::lineDescription(reload::PREFISSOACQUISITA + RIGACARICATA) +
                QStringLiteral(" acquisita") +
-               (loadContext.registeredAgents.isEmpty()
-                    ? QString()
-                    : CR + CR + loadContext.registeredAgents.join(CR)) +
+               (loadContext.agentNotes.isEmpty() ? QString()
+                                                 : CR + CR + loadContext.agentNotes.join(CR)) +
                (beside.isEmpty() ? QString() : CR + CR + beside),
            beside.isEmpty() ? vbInformation : vbExclamation + msgListing, caption());
 }

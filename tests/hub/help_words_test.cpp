@@ -1,8 +1,10 @@
 // The help pages say what the programs do at their edges, in the words the clerk meets: which
-// import names which cover pages of one fiscal code, how the reload chooses an agent's code and
-// what it refuses and names, and that the telematic run writes no file without a declaration.
+// import names which cover pages of one fiscal code, how the reload chooses an agent's code, what
+// it replaces, refuses and names, that the telematic run writes no file without a declaration, and
+// what the window that chooses rows met under two company codes does with each tick and button.
 
 #include "left_out.h"
+#include "row_choice.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -14,6 +16,59 @@ QString page(const char *path)
     QFile file(QStringLiteral(TX_PROGRAMS_DIR) + QLatin1Char('/') + QLatin1String(path));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
     return QString::fromUtf8(file.readAll()).simplified();
+}
+
+// The words of the choice's closing box and of a run stopped by rows changed meanwhile, as the
+// steps write them: the pages quote them.
+QStringList closingWords(const QString &dropped, bool sx)
+{
+    rowchoice::Choice choice;
+    choice.droppedWords = dropped;
+    rowchoice::Group group;
+    group.part = QStringLiteral("Lav. dipendente");
+    group.key = QStringLiteral("RSSMRA80A01H501U");
+    for (const auto side : {rowchoice::Row::Side::Held, rowchoice::Row::Side::Brought})
+        for (const bool stays : {true, false}) {
+            rowchoice::Row row;
+            row.side = side;
+            row.who = QStringLiteral("ditta 001");
+            row.stays = stays;
+            group.rows << row;
+        }
+    choice.groups << group;
+    choice.sx.shown = sx;
+    QStringList words = rowchoice::report(choice).split(u'\r').mid(0, 1);
+    const auto outcomes = [&] {
+        for (const QString &line : rowchoice::outcomeLines(choice))
+            if (line.contains(QStringLiteral(": ")))
+                words << line.section(QStringLiteral(": "), -1);
+    };
+    outcomes();
+    choice.sx.sum = false;
+    outcomes();
+    words << rowchoice::changedReport({}).section(QStringLiteral(" ("), 0, 0);
+    words.removeDuplicates();
+    return words;
+}
+
+// The choice window as the clerk sees it: its ticks, its buttons, what an unticked row becomes,
+// the reloaded copy and the certification program that makes a payee's certifications one.
+QStringList choiceWindowWords()
+{
+    return {QStringLiteral("<b>resta</b>"),
+            QStringLiteral("<b>Conferma</b>"),
+            QStringLiteral("<b>Restano le nuove</b>"),
+            QStringLiteral("<b>Restano le esistenti</b>"),
+            QStringLiteral("<b>Annulla</b>"),
+            QStringLiteral("e' il pulsante predefinito"),
+            QStringLiteral("Esc"),
+            QStringLiteral("<tt>Lav. dipendente</tt>, <tt>Lav. autonomo</tt>, <tt>Quadro "
+                           "ST</tt>"),
+            QStringLiteral("<b>cancellata</b> (una certificazione di lavoro dipendente con le sue "
+                           "altre tre parti)"),
+            QStringLiteral("euro interi"),
+            QStringLiteral("<b>Frontespizio</b> (txcover)"),
+            QStringLiteral("<b>") + leftout::menuItems().at(2) + QStringLiteral("</b> (txempl)")};
 }
 
 TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
@@ -31,6 +86,24 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
           QStringLiteral("l'<b>importazione selettiva</b> elenca soltanto i frontespizi del codice "
                          "fiscale del dichiarante scelto")},
          {QStringLiteral("entrambe le importazioni li elencano")}},
+        // The imports' choice of rows: an export's row unticked is not imported, a move of an
+        // agent lists every section of both codes.
+        {"helpimp/contenuti.html",
+         choiceWindowWords() + closingWords(QStringLiteral("non importata"), false) +
+             QStringList{QStringLiteral("<tt>da importare, codice 006</tt>"),
+                         QStringLiteral("<b>non viene importata</b>"),
+                         QStringLiteral("si incontrano le righe di tutti i quadri dei due codici")},
+         {}},
+        // The merge's page: the same window, a branch's row unticked going with its cover page,
+        // and section SX added only while ticked.
+        {"helptel/accorpamento.html",
+         choiceWindowWords() + closingWords(QStringLiteral("non accorpata"), true) +
+             QStringList{QStringLiteral("<tt>filiale 002</tt>"),
+                         QStringLiteral("<b>non viene accorpata</b>: va via con il frontespizio "
+                                        "della filiale"),
+                         QStringLiteral("con la spunta <b>somma</b>"),
+                         QStringLiteral("il quadro SX dell'accorpatrice resta com'e'")},
+         {}},
         // The reload: the codes of new agents, the files refused, a declaration loaded beside one
         // of its fiscal code.
         {"helptel/ricarico.html",
@@ -40,9 +113,23 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
           QStringLiteral("non contano: il file si carica"),
           QStringLiteral("nessuna dichiarazione nel file"),
           QStringLiteral("interrotto a meta' di un record"), QStringLiteral("<b>copia</b>"),
-          QStringLiteral("Cancella dichiarazione"), leftout::menuItems().last()},
+          QStringLiteral("Cancella dichiarazione"), leftout::menuItems().last(),
+          // What a load over a declaration replaces: each part for the parties the file carries
+          // it for, the rest kept.
+          QStringLiteral("ogni parte viene sostituita soltanto per i soggetti di cui il file la "
+                         "contiene, e il resto rimane"),
+          QStringLiteral("I sostituti di cui il file non contiene righe di quella parte "
+                         "conservano le loro"),
+          QStringLiteral("per il dichiarante e i sostituti di cui il file li contiene"),
+          // What the load cannot tell apart, and the agent registered beside its corrected code.
+          QStringLiteral("Il file porta quel sostituto una sola volta e non puo' distinguere i "
+                         "codici"),
+          QStringLiteral("rimasto senza righe"), QStringLiteral("codice fiscale di prima"),
+          QStringLiteral("<b>Restano le esistenti</b>")},
+         {QStringLiteral("sovrascritta")}},
+        {"helptel/contenuti.html",
+         {QStringLiteral("href=\"ricarico.html\""), QStringLiteral("href=\"accorpamento.html\"")},
          {}},
-        {"helptel/contenuti.html", {QStringLiteral("href=\"ricarico.html\"")}, {}},
         // The telematic run: no file without a declaration, and the summary lists under a file
         // only what it holds.
         {"helptel/creazione.html",
@@ -50,8 +137,11 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
                          "di coda)"),
           QStringLiteral("Nessun file generato"),
           QStringLiteral("soltanto le dichiarazioni scritte in quel file"),
-          QStringLiteral("cancellato o accorpato da un altro programma dopo la scelta")},
-         {}},
+          QStringLiteral("cancellato o accorpato da un altro programma dopo la scelta"),
+          QStringLiteral("href=\"accorpamento.html\""), QStringLiteral("<b>Restano le nuove</b>"),
+          leftout::menuItems().at(2)},
+         // The yes-or-no question the choice window replaced.
+         {QStringLiteral("<b>Si'</b>"), QStringLiteral("<b>No</b>")}},
     };
     for (const auto &c : cases) {
         const QString html = page(c.page);

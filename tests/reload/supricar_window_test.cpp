@@ -2,6 +2,7 @@
 // over three diskettes, the list of declarations with their marks, the company code checks, the
 // confirmation of an overwrite, and the load with its closing message.
 
+#include "agents/agent_cascades.h"
 #include "database_access.h"
 #include "floppy_writer.h"
 #include "shared_state.h"
@@ -35,6 +36,23 @@ namespace {
 
 const QString COMPANY = QStringLiteral("01234567890     ");
 const QString PERSON = QStringLiteral("RSSMRA80A01H501U");
+
+// The agents' registry, as the closing box names it.
+const QString AGENTS_PROGRAM =
+    QStringLiteral("'Sostituti  (anagrafiche di ditte da operazioni straordinarie e successioni)'");
+// The closing box's words on the agents a load registered.
+const QString REGISTERED =
+    QStringLiteral("Sostituti che la dichiarazione non presentava, "
+                   "registrati dal ricarico (completarne l'anagrafica con ") +
+    AGENTS_PROGRAM + QStringLiteral("):");
+const QString CORRECTED =
+    QStringLiteral("Se il codice fiscale di un sostituto e' stato corretto dopo la scrittura del "
+                   "file, la dichiarazione presenta gia' quel sostituto con il codice fiscale "
+                   "corretto e il ricarico lo ha registrato di nuovo con quello di prima: le sue "
+                   "righe stanno due volte nella dichiarazione. Cancellare con ") +
+    AGENTS_PROGRAM +
+    QStringLiteral(" la riga del sostituto con il codice fiscale di prima (il codice ditta "
+                   "indicato sopra): con essa si cancellano le sue righe.");
 
 // The scripted dialogs, with a hand that changes the diskette when the window asks for the next.
 class DisketteHand : public Dialogs
@@ -495,8 +513,9 @@ TEST_F(ReloadWindow, TheClosingMessageNamesTheAgentsGivenACodeByTheLoad)
     ASSERT_EQ(office->dialogs.shown().size(), 1);
     const QString closing =
         QStringLiteral("Dichiarazione:") + COMPANY + QStringLiteral(" ALFA SRL acquisita\r\r") +
+        REGISTERED + QStringLiteral("\r") +
         QStringLiteral("sostituto 09876543210 caricato con codice ditta 003\r") +
-        QStringLiteral("sostituto RSSLGU70A01H501Z caricato con codice ditta 004");
+        QStringLiteral("sostituto RSSLGU70A01H501Z caricato con codice ditta 004\r\r") + CORRECTED;
     EXPECT_EQ(office->dialogs.last().text, closing);
     EXPECT_EQ(office->dialogs.last().icon, vbInformation);
     EXPECT_EQ(DATABASE
@@ -505,6 +524,202 @@ TEST_F(ReloadWindow, TheClosingMessageNamesTheAgentsGivenACodeByTheLoad)
                   .toString(),
               QStringLiteral("002") + known + QStringLiteral(" 003") + first +
                   QStringLiteral(" 004") + second);
+}
+
+// The declaration, its agents (company code, fiscal code) and one section ST line of each agent,
+// of a period no file here carries.
+void fillDeclaration(const QList<std::pair<QString, QString>> &agents)
+{
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', ?, "
+                       "'ALFA SRL')"),
+        {COMPANY});
+    for (const auto &[code, cfs] : agents) {
+        DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                        "(?, ?, '001')"),
+                         {code, cfs});
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) "
+                                        "VALUES (?, ?, ?, '200501', 10)"),
+                         {code, COMPANY, cfs});
+    }
+}
+
+// A file of the declaration with one section ST line: the agent's, or the declarant's own where
+// `agent` is empty.
+QByteArray fileWithLine(const QString &agent)
+{
+    TelematicRecord b(QLatin1Char('B'), COMPANY);
+    b.put(139, 60, QStringLiteral("ALFA SRL"));
+    TelematicRecord e(QLatin1Char('E'), COMPANY);
+    if (!agent.isEmpty())
+        e.slot(QStringLiteral("ST001001"), agent);
+    e.slot(QStringLiteral("ST002001"), QStringLiteral("122006"))
+        .slot(QStringLiteral("ST002002"), QStringLiteral("5"));
+    return txtest::telematicFile({b, e});
+}
+
+// The section ST lines as they stand: the company code and whether the line is the archive's or
+// the file's.
+QString stLines()
+{
+    return DATABASE
+        .scalar(QStringLiteral("SELECT group_concat(line, ', ') FROM (SELECT CODAZI || CASE WHEN "
+                               "ST_1 = '200501' THEN ' esistente' ELSE ' dal file' END AS line "
+                               "FROM QUADROST ORDER BY line)"))
+        .toString();
+}
+
+// A declaration presenting one fiscal code under more than one company code is written with that
+// code once, and the load gives every row of it to one code: the first the declaration presents
+// the agent under, or its own code for the agents of the declarant's fiscal code, whose rows the
+// file writes among the declarant's. The question says where the file's rows will go; the closing
+// box where they went, naming each other code left without rows, to be deleted with the agents'
+// program if no longer wanted, or keeping its rows of a part appended. A fiscal code under one
+// code is not named.
+TEST_F(ReloadWindow, TheQuestionAndTheClosingBoxNameTheCodesTheFileCannotTellApart)
+{
+    const QString agent = QStringLiteral("09876543210     ");
+    const QString deleteIt = QStringLiteral(": se non serve piu', cancellarlo con ") +
+                             AGENTS_PROGRAM + QStringLiteral(".");
+    const QString twins = QStringLiteral("Il file porta una sola volta il sostituto 09876543210, "
+                                         "che la dichiarazione presenta con i codici ditta 005, "
+                                         "006: le sue righe ");
+    const QString ownCode = QStringLiteral("Il file porta le righe dei sostituti con il codice "
+                                           "fiscale del dichiarante 01234567890 (codici ditta "
+                                           "030) tra quelle del dichiarante, senza distinguerle: "
+                                           "tutte ");
+    const auto nothingFrom = [&](const char *code) {
+        return QStringLiteral(" Il codice ditta ") + QLatin1String(code) +
+               QStringLiteral(" non ricevera' righe dal file: se ne resta senza e non serve "
+                              "piu', cancellarlo con ") +
+               AGENTS_PROGRAM + QStringLiteral(".");
+    };
+    struct Case
+    {
+        const char *name;
+        QList<std::pair<QString, QString>> agents;
+        QString lineOf; // the agent whose line the file carries; empty for the declarant's own
+        bool appendSt;
+        QString question, closing; // the words on the codes, none where empty
+        QString lines;
+    };
+    const Case cases[] = {
+        {"one agent under two codes, its section ST replaced",
+         {{"005", agent}, {"006", agent}},
+         agent,
+         false,
+         twins + QStringLiteral("verranno caricate con il codice ditta 005.") + nothingFrom("006"),
+         twins +
+             QStringLiteral("sono state caricate con il codice ditta 005. Il codice ditta 006 "
+                            "e' rimasto senza righe") +
+             deleteIt,
+         QStringLiteral("005 dal file")},
+        {"one agent under two codes, its section ST appended",
+         {{"005", agent}, {"006", agent}},
+         agent,
+         true,
+         twins + QStringLiteral("verranno caricate con il codice ditta 005.") + nothingFrom("006"),
+         twins + QStringLiteral("sono state caricate con il codice ditta 005. Il codice ditta 006 "
+                                "conserva le righe delle parti accodate o che il file non "
+                                "contiene."),
+         QStringLiteral("005 dal file, 005 esistente, 006 esistente")},
+        {"an agent of the declarant's own fiscal code",
+         {{"030", COMPANY}},
+         QString(),
+         false,
+         ownCode + QStringLiteral("verranno caricate con il codice ditta 001.") +
+             nothingFrom("030"),
+         ownCode +
+             QStringLiteral("sono state caricate con il codice ditta 001. Il codice ditta 030 e' "
+                            "rimasto senza righe") +
+             deleteIt,
+         QStringLiteral("001 dal file")},
+        {"each fiscal code under one code",
+         {{"005", agent}, {"006", QStringLiteral("11223344556     ")}},
+         agent,
+         false,
+         QString(),
+         QString(),
+         QStringLiteral("005 dal file, 006 esistente")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        office->openYearDatabase();
+        fillDeclaration(c.agents);
+        CHIUDIDATABASE();
+        writeFile(office->archive(), QStringLiteral("MOD77007.001"), fileWithLine(c.lineOf));
+        open();
+        readFile(QStringLiteral("MOD77007.001"));
+        txtest::doubleClickLine(list("List1"), 0);
+        type("Text2", QStringLiteral("1"));
+        find<CheckBox>(QStringLiteral("Check1"))->setValue(c.appendSt ? 1 : 0);
+        office->dialogs.clear();
+        office->dialogs.answer(vbYes);
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("CmdConferma_1"));
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        const QString question = office->dialogs.shown()[0].text;
+        const QString closing = office->dialogs.shown()[1].text;
+        EXPECT_TRUE(question.endsWith(QStringLiteral("\r\rLe impostazioni evidenziate sono "
+                                                     "corrette ?\r")))
+            << question.toStdString();
+        if (c.question.isEmpty()) {
+            EXPECT_FALSE(question.contains(QStringLiteral("Il file porta")))
+                << question.toStdString();
+            EXPECT_EQ(closing, QStringLiteral("Dichiarazione:") + COMPANY +
+                                   QStringLiteral(" ALFA SRL acquisita"));
+        } else {
+            EXPECT_TRUE(
+                question.contains(QStringLiteral("\r\r") + c.question + QStringLiteral("\r\r")))
+                << question.toStdString();
+            EXPECT_EQ(closing, QStringLiteral("Dichiarazione:") + COMPANY +
+                                   QStringLiteral(" ALFA SRL acquisita\r\r") + c.closing);
+        }
+        EXPECT_EQ(stLines(), c.lines);
+    }
+}
+
+// A file written before an agent's fiscal code was corrected carries the code of before: the
+// load registers it as an agent the declaration did not present, beside the corrected one, and
+// the agent's rows stand twice. The closing box says so, lists the agents the declaration presents
+// that the file does not carry (the corrected one among them), and the step that undoes the
+// double, which leaves the rows of the corrected code alone.
+TEST_F(ReloadWindow, TheClosingBoxNamesAnAgentRegisteredBesideItsCorrectedCode)
+{
+    const QString before = QStringLiteral("09876543210     ");
+    const QString corrected = QStringLiteral("09876543211     ");
+    office->openYearDatabase();
+    fillDeclaration({{QStringLiteral("005"), corrected}});
+    CHIUDIDATABASE();
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"), fileWithLine(before));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    txtest::doubleClickLine(list("List1"), 0);
+    type("Text2", QStringLiteral("1"));
+    office->dialogs.clear();
+    office->dialogs.answer(vbYes);
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("CmdConferma_1"));
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    EXPECT_FALSE(office->dialogs.shown()[0].text.contains(QStringLiteral("Il file porta")));
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Dichiarazione:") + COMPANY +
+                  QStringLiteral(" ALFA SRL acquisita\r\r") + REGISTERED +
+                  QStringLiteral("\rsostituto 09876543210 caricato con codice ditta 002\r\r"
+                                 "La dichiarazione presenta anche sostituti che il file non "
+                                 "contiene:\rditta 005 sostituto 09876543211\r\r") +
+                  CORRECTED);
+    EXPECT_EQ(stLines(), QStringLiteral("002 dal file, 005 esistente"));
+    // The step the box gives: the registry row of the code of before goes with its rows.
+    registries::deleteAgent(DATABASE, QStringLiteral("002"), before);
+    EXPECT_EQ(stLines(), QStringLiteral("005 esistente"));
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT group_concat(CODAZI) FROM ANAGSOSTITUTI"))
+                  .toString(),
+              QStringLiteral("005"));
 }
 
 // A declaration loaded under a company code beside a cover page of the same fiscal code (the same
@@ -777,9 +992,9 @@ TEST_F(ReloadWindow, TheNoticeNamesWhereEachPassedOverCodeCameFrom)
               }))
         << notice.text.toStdString();
     // The closing message names the agent the load gave a code.
-    EXPECT_TRUE(
-        office->dialogs.last().text.endsWith(QStringLiteral(" acquisita\r\rsostituto ") + agent16 +
-                                             QStringLiteral(" caricato con codice ditta 002")))
+    EXPECT_TRUE(office->dialogs.last().text.contains(
+        QStringLiteral(" acquisita\r\r") + REGISTERED + QStringLiteral("\rsostituto ") + agent16 +
+        QStringLiteral(" caricato con codice ditta 002\r")))
         << office->dialogs.last().text.toStdString();
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROSX WHERE CODAZI = '001'"))
                   .toInt(),
