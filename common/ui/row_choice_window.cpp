@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -158,46 +157,6 @@ protected:
     }
 };
 
-// The focus mark of a button: the style marks a focused button as it marks the default one, and
-// Annulla is the default whatever holds the focus, so the button with the focus shows the mark
-// of a focused control inside its edge as well.
-class ButtonFocusMark : public QObject
-{
-public:
-    explicit ButtonFocusMark(QPushButton *button) : QObject(button), button(button)
-    {
-        button->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != button || event->type() != QEvent::Paint || painting)
-            return false;
-        // The button paints itself first; the mark goes over it.
-        painting = true;
-        QCoreApplication::sendEvent(button, event);
-        painting = false;
-        if (button->hasFocus()) {
-            QStyleOptionButton shape;
-            shape.initFrom(button);
-            QPainter painter(button);
-            QStyleOptionFocusRect mark;
-            mark.initFrom(button);
-            mark.rect =
-                button->style()->subElementRect(QStyle::SE_PushButtonFocusRect, &shape, button);
-            mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-            mark.backgroundColor = button->palette().color(QPalette::Button);
-            button->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, button);
-        }
-        return true;
-    }
-
-private:
-    QPushButton *button;
-    bool painting = false;
-};
-
 class RowChoiceWindow : public QDialog
 {
 public:
@@ -306,7 +265,6 @@ private:
         QPushButton *b = button(this, name, caption, {});
         // Enter presses the button that holds the focus, and the default button from the list.
         b->setAutoDefault(true);
-        new ButtonFocusMark(b);
         return b;
     }
 
