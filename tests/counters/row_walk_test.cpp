@@ -475,17 +475,21 @@ protected:
             s.sum = random() % 2 == 0;
         };
         for (;;) {
-            const int drawn = int(random() % (KINDS + 1));
-            if (drawn == KINDS) {
+            const int drawn = int(random() % (KINDS + 3));
+            if (drawn >= KINDS) {
                 // The merge txsend's box advises: the later cover page of a fiscal code into the
-                // one the run keeps.
+                // one the run keeps. Drawn more often than the others: where it merges a copy
+                // into its declaration, every row meets its twin and the clerk chooses.
                 std::map<QString, QStringList> byCode;
                 for (const Declaration &d : declarations())
                     byCode[d.cfd.trimmed()] << d.codazi;
-                QList<QStringList> shared;
+                // A copy loaded beside its declaration has a code the payroll has not.
+                QList<QStringList> shared, copies;
                 for (const auto &[cfd, codes] : byCode)
                     if (codes.size() > 1)
-                        shared << codes;
+                        (codes.last() > QLatin1String("005") ? copies : shared) << codes;
+                if (!copies.isEmpty() && (shared.isEmpty() || random() % 4 != 0))
+                    shared = copies;
                 if (shared.isEmpty())
                     continue;
                 const QStringList codes = pick(shared);
@@ -519,7 +523,11 @@ protected:
             }
             case Kind::Selective: {
                 const QString d = pick(all);
-                const QString chosen = random() % 2 ? d : QString::fromLatin1(pick(AGENTS).codazi);
+                QString chosen = random() % 2 ? d : QString::fromLatin1(pick(AGENTS).codazi);
+                // Now and then the second code of the declaration's own agent, whose rows meet
+                // those of the first.
+                if (random() % 3 == 0 && d == QLatin1String("001"))
+                    chosen = QStringLiteral("017");
                 const auto section = payroll::Section(random() % 3);
                 const int payee = section == payroll::Section::SectionST ? 0 : int(random() % 3);
                 Step run{kind, d, chosen, section, payee};
