@@ -2501,6 +2501,40 @@ protected:
     {
         return DATABASE.scalar(sql, values).toInt();
     }
+    // A certification of the payee stored for the declaration as its window stores it, the
+    // payee registered first.
+    void certify(const QString &codazi, const QString &payee, int income)
+    {
+        const QString cfd = cfdOf(codazi);
+        if (!countOf(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+                     {codazi, payee})) {
+            QVariantMap registered = typing.payee;
+            registered[QStringLiteral("CODAZI")] = codazi;
+            registered[QStringLiteral("CFP")] = payee;
+            insertRow(QStringLiteral("PERCETTORI"), registered);
+        }
+        empl::CertificationValues values;
+        for (int t = 1; t <= 4; ++t) {
+            values[t] = typing.certification[t];
+            for (const char *k : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
+                values[t].remove(QLatin1String(k));
+        }
+        values[1][QStringLiteral("LDIP1_1")] = income;
+        empl::storeCertification(DATABASE, {codazi, cfd, cfd, payee}, values, {codazi, cfd});
+    }
+    // A fee of the payee (of the shared registry) stored for the declaration.
+    void fee(const QString &codazi, const QString &payee, int gross)
+    {
+        const QString cfd = cfdOf(codazi);
+        freel::CertificationEntry entry;
+        entry.reason = typing.fee.value(QStringLiteral("LAUT_1")).toString();
+        entry.year = typing.fee.value(QStringLiteral("LAUT_2")).toString();
+        for (int n = 1; n <= 22; ++n)
+            if (freel::isAmountField(n))
+                entry.amounts[n] = QStringLiteral("0");
+        entry.amounts[4] = QString::number(gross);
+        freel::storeCertification(DATABASE, {codazi, cfd}, {codazi, cfd, cfd, payee}, entry);
+    }
 };
 
 // Agent 015 moved from 005 to 002 by a selective run leaves its rows under 005's fiscal code; the
@@ -2925,5 +2959,229 @@ TEST_F(RowWalkOrder, AnAgentOfItsDeclarantsOwnFiscalCodeIsReadBackToItsOwner)
                                          "RTRIM(CFS) = '01111111113'"),
                           {periodOf(QStringLiteral("013"))}),
                   1);
+    }
+}
+
+namespace {
+
+// The rows of every table, every column as text, in order: the office as a test compares it.
+QStringList everyRow()
+{
+    QStringList rows;
+    for (const char *table :
+         {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST",
+          "QUADROSX", "FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI"}) {
+        db::Recordset rs =
+            DATABASE.openQuery(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        const QStringList names = rs.fieldNames();
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList fields{QLatin1String(table)};
+            for (const QString &name : names)
+                fields << db::textOf(rs.value(name));
+            rows << fields.join(u'|');
+        }
+        rs.close();
+    }
+    rows.sort();
+    return rows;
+}
+
+// The incomes of a payee's certifications under a company code, in order.
+QStringList incomesOf(const QString &codazi, const QString &payee)
+{
+    QStringList incomes;
+    db::Recordset rs = DATABASE.openQuery(QStringLiteral("SELECT LDIP1_1 FROM QUADROLDIP1 WHERE "
+                                                         "CODAZI = ? AND CFP = ? ORDER BY 1"),
+                                          {codazi, payee});
+    for (; !rs.eof(); rs.moveNext())
+        incomes << amountKey(rs.text(QStringLiteral("LDIP1_1")));
+    rs.close();
+    incomes.sort();
+    return incomes;
+}
+
+} // namespace
+
+// 001 employs 005's first employee too (30,000); 005 is merged into 001 with every row kept, so
+// that 001 holds the payee twice (30,000 and 5,001). The payroll corrects 005's first incomes,
+// 005 is brought again and merged again: the choice lists the payee's three rows; unticking the
+// held 5,001 alone leaves 30,000 and the new 5,501.
+TEST_F(RowWalkOrder, ASecondMergeAfterEveryRowKeptUntickingTheHeldCopyAloneKeepsTheOthers)
+{
+    const QString payee = employeePayee(QStringLiteral("005"), 1);
+    Step again = merge("001", "005");
+    again.choose = [](rowchoice::Choice &c) {
+        for (rowchoice::Group &g : c.groups)
+            for (rowchoice::Row &r : g.rows)
+                r.stays = !(r.side == rowchoice::Row::Side::Held &&
+                            r.figures.contains(QStringLiteral("reddito 5001,00")));
+    };
+    ASSERT_TRUE(walkSteps({merge("001", "005"), {Kind::FullImport, "005", {}, {}, 1}, again},
+                          [this, payee] { certify(QStringLiteral("001"), payee, 30000); }));
+    QStringList shownRows;
+    for (const rowchoice::Group &g : shown.groups)
+        if (g.key.trimmed() == payee)
+            for (const rowchoice::Row &r : g.rows)
+                shownRows << r.who + u' ' + r.figures.value(0) + (r.stays ? "" : " -");
+    shownRows.sort();
+    EXPECT_EQ(shownRows, QStringList({"ditta 001 reddito 30000,00", "ditta 001 reddito 5001,00 -",
+                                      "filiale 005 reddito 5501,00"}));
+    EXPECT_EQ(incomesOf(QStringLiteral("001"), payee), QStringList({"30000", "5501"}));
+}
+
+// A fee payee of 001 (101) paid by 002 (101) and by 003 (301) as well, 002 and 003 merged into
+// 001 at once: the choice lists the three rows in one group, without the declarant's fiscal code
+// as an agent; each row stays or goes by its tick, whichever company it comes from.
+TEST_F(RowWalkOrder, TwoBranchesOfOneKeyMergedTogetherKeepTheRowsTicked)
+{
+    const QString payee = feePayee(QStringLiteral("001"));
+    struct Case
+    {
+        Pick pick;
+        QStringList gross; // under 001 after the merge
+    };
+    const QList<Case> cases{{Pick::All, {"101", "101", "301"}},
+                            {Pick::New, {"101", "301"}},
+                            {Pick::Existing, {"101"}},
+                            {Pick::Stop, {"101"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(word(c.pick));
+        freshOffice();
+        ASSERT_FALSE(HasFatalFailure());
+        readTyping();
+        fee(QStringLiteral("002"), payee, 101);
+        fee(QStringLiteral("003"), payee, 301);
+        branch::SxTotals totals;
+        int asked = 0;
+        QList<rowchoice::Choice> choices;
+        const branch::MergeOutcome outcome =
+            branch::mergeBranches(DATABASE, {QStringLiteral("001"), cfdOf(QStringLiteral("001"))},
+                                  {{QStringLiteral("002"), cfdOf(QStringLiteral("002"))},
+                                   {QStringLiteral("003"), cfdOf(QStringLiteral("003"))}},
+                                  totals, picking(c.pick, &asked, &choices));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(outcome.done, c.pick != Pick::Stop);
+        ASSERT_EQ(choices.size(), 1);
+        QStringList who;
+        for (const rowchoice::Group &g : choices.first().groups)
+            if (g.key.trimmed() == payee) {
+                EXPECT_EQ(g.agent, QString());
+                for (const rowchoice::Row &r : g.rows)
+                    who << r.who;
+            }
+        EXPECT_EQ(who, QStringList({"ditta 001", "filiale 002", "filiale 003"}));
+        QStringList gross;
+        db::Recordset rs = DATABASE.openQuery(
+            QStringLiteral("SELECT LAUT_4 FROM QUADROLAUT WHERE CFP = ? AND CODAZI = '001'"),
+            {payee});
+        for (; !rs.eof(); rs.moveNext())
+            gross << amountKey(rs.text(QStringLiteral("LAUT_4")));
+        rs.close();
+        gross.sort();
+        EXPECT_EQ(gross, c.gross);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CFP = ?"), {payee}),
+                  c.pick == Pick::Stop ? 3 : int(c.gross.size()));
+    }
+}
+
+// 001's file loaded as a copy under 009 and merged into 001, the existing rows kept and section
+// SX not summed: 001 is as it was before the reload, every row and field, section SX 501 still.
+TEST_F(RowWalkOrder, AReloadedCopyMergedKeepingTheExistingRowsAndNotSummingLeavesItsDeclaration)
+{
+    QStringList before;
+    Step copy = merge("001", "009", Pick::Existing);
+    copy.sum = false;
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, copy}, [this, &before] {
+        before = heldRows({QStringLiteral("001"), cfdOf(QStringLiteral("001"))});
+    }));
+    EXPECT_TRUE(shown.sx.shown);
+    EXPECT_EQ(heldRows({QStringLiteral("001"), cfdOf(QStringLiteral("001"))}), before);
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT SX_1 FROM QUADROSX WHERE CODAZI = '001' AND SEQ "
+                                         "= '001'"))
+                  .toDouble(),
+              501);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")), 0);
+}
+
+// 001's export presents one agent fiscal code under 011 and 017, each with the payee's
+// certification; a selective run of 011's employees lists 017's rows beside the export's: each
+// stays or goes by the clerk's choice, Annulla leaving both.
+TEST_F(RowWalkOrder, APayeeUnderTwinAgentCodesStandsAsTheClerkChooses)
+{
+    const QString payee = employeePayee(QStringLiteral("011"), 1);
+    struct Case
+    {
+        Pick pick;
+        int under011, under017;
+    };
+    for (const Case &c : QList<Case>{
+             {Pick::All, 1, 1}, {Pick::New, 1, 0}, {Pick::Existing, 0, 1}, {Pick::Stop, 1, 1}}) {
+        SCOPED_TRACE(word(c.pick));
+        ASSERT_TRUE(walkSteps({{Kind::FullImport, "001", "017"},
+                               selective("001", "011", payroll::Section::Employees, c.pick)}));
+        EXPECT_EQ(askings, 1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '011' "
+                                         "AND CFP = ?"),
+                          {payee}),
+                  c.under011);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '017' "
+                                         "AND CFP = ?"),
+                          {payee}),
+                  c.under017);
+    }
+}
+
+// 003's file loaded as a copy under 004, its agent 013 registered again under a free code; a
+// selective run of 004's employees for 013 moves the agent to 004, which then presents its fiscal
+// code under two codes: the choice lists every section of both, not the employees alone.
+TEST_F(RowWalkOrder, ASelectiveRunOfAReloadedCopyForItsAgentListsEverySection)
+{
+    for (const Pick pick : {Pick::All, Pick::New, Pick::Existing}) {
+        SCOPED_TRACE(word(pick));
+        ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "003", "004"},
+                               selective("004", "013", payroll::Section::Employees, pick)}));
+        QSet<QString> parts;
+        for (const rowchoice::Group &g : shown.groups)
+            parts.insert(g.part);
+        EXPECT_EQ(parts,
+                  QSet<QString>({QStringLiteral("Lav. dipendente"), QStringLiteral("Lav. autonomo"),
+                                 QStringLiteral("Quadro ST")}));
+    }
+}
+
+// While the choice of a merge of 001's reloaded copy is open, another program deletes the copy
+// (txcover) or merges it first: the merge changes nothing and says what changed.
+TEST_F(RowWalkOrder, AMergeWhoseRowsChangeWhileTheChoiceIsOpenChangesNothing)
+{
+    const QList<std::pair<const char *, std::function<void()>>> meanwhile{
+        {"the copy deleted",
+         [] { cover::deleteDeclaration(DATABASE, QStringLiteral("009"), cfdOf("009")); }},
+        {"the copy merged first", [] {
+             branch::SxTotals totals;
+             ASSERT_TRUE(branch::mergeBranches(DATABASE, {QStringLiteral("001"), cfdOf("001")},
+                                               {{QStringLiteral("009"), cfdOf("009")}}, totals)
+                             .done);
+         }}};
+    for (const auto &[what, other] : meanwhile) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}}));
+        QStringList then;
+        askings = 0;
+        whileAsked = [&, other = other] {
+            other();
+            then = everyRow();
+        };
+        branch::SxTotals totals;
+        const branch::MergeOutcome outcome =
+            branch::mergeBranches(DATABASE, {QStringLiteral("001"), cfdOf(QStringLiteral("001"))},
+                                  {{QStringLiteral("009"), cfdOf(QStringLiteral("009"))}}, totals,
+                                  ask(merge("001", "009", Pick::New)));
+        whileAsked = {};
+        EXPECT_EQ(askings, 1);
+        EXPECT_FALSE(outcome.done);
+        EXPECT_FALSE(outcome.changed.isEmpty());
+        ASSERT_FALSE(then.isEmpty());
+        EXPECT_EQ(everyRow(), then);
     }
 }
