@@ -1,6 +1,7 @@
 #include "left_out.h"
 
 #include "constants.h"
+#include "once_per_payee.h"
 #include "platform/dialogs.h"
 #include "shared_state.h"
 
@@ -345,7 +346,7 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
     // A run that writes no file says so, whatever else it has to tell.
     const bool noFile = run == Run::Send && !outcome.summaryPrinted;
     if (lines.isEmpty() && outcome.tooWide.isEmpty() && outcome.sameFiscalCode.isEmpty() &&
-        outcome.notWritten.isEmpty() && !noFile)
+        outcome.notWritten.isEmpty() && outcome.oncePerPayee.isEmpty() && !noFile)
         return {};
     // The rows whose kinds have steps of their own, in sight or past the first lines.
     QStringList inSight, elsewhere;
@@ -380,9 +381,14 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
                    block(sameFiscalCodeBoxHeading(), outcome.sameFiscalCode, false);
     text += block(heading(run, false), rows.certifications, true);
     text += block(heading(run, true), rows.stLines, true);
+    text += block(onceperpayee::boxHeading(), outcome.oncePerPayee, false);
     const QStringList merge =
         outcome.sameFiscalCode.isEmpty() ? QStringList() : sameFiscalCodeAdvice(outcome.merges);
-    return text + steps(run, inSight, elsewhere, merge, !outcome.tooWide.isEmpty()).join(CR + CR);
+    QStringList told = steps(run, inSight, elsewhere, merge, !outcome.tooWide.isEmpty());
+    // Made one by hand, after whatever the other steps bring or correct.
+    if (!outcome.oncePerPayee.isEmpty())
+        told << onceperpayee::advice(true);
+    return text + told.join(CR + CR);
 }
 
 // The telematic run's box shows the first lines of each block when its summary lists them all.
@@ -400,8 +406,9 @@ QString boxText(Run run, const QStringList &lines, const QStringList &tooWide)
     // The prints have nothing else that names their rows, and their box, which scrolls, shows
     // every line.
     if (run != Run::Send)
-        return box(run, lines, {tooWide, {}, false, {}, {}}, std::numeric_limits<qsizetype>::max());
-    return sendBoxText(lines, {tooWide, {}, true, {}, {}});
+        return box(run, lines, {tooWide, {}, false, {}, {}, {}},
+                   std::numeric_limits<qsizetype>::max());
+    return sendBoxText(lines, {tooWide, {}, true, {}, {}, {}});
 }
 
 QString sendBoxText(const QStringList &lines, const SendOutcome &outcome)

@@ -113,6 +113,9 @@ struct SendOutcome
     // A declaration with nothing staged, each with its reason (noCoverPageReason,
     // nothingToWriteReason).
     QStringList notWritten;
+    // The payees whose later certifications hold figures the file does not carry
+    // (once_per_payee.h), one line each.
+    QStringList oncePerPayee;
 };
 
 // Why the telematic run writes a declaration into no file: its cover page went after it was chosen

@@ -1,6 +1,7 @@
 #include "full_import.h"
 
 #include "declaration_rows.h"
+#include "once_per_payee.h"
 #include "payee_counts.h"
 #include "section_flags.h"
 
@@ -248,6 +249,11 @@ bool FullImport::run(ImportListener &l)
         payeecount::recountBoth(database, codazi, cfd);
         imported.append({codazi, cfd});
     });
+    // Two certifications of one payee file the amounts of the first alone: the clerk hears of
+    // those the run leaves so.
+    repeatedPayees.clear();
+    for (const payeecount::Declaration &d : std::as_const(imported))
+        repeatedPayees << onceperpayee::lines(database, d.codazi, d.cfd);
     // The self-employed payees are one registry for every company: a payee the run adds is
     // written from now on in every declaration that holds its certifications, those the run did
     // not import included, and record B must announce it there too. Every other declaration the

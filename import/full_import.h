@@ -71,6 +71,9 @@ public:
     // The rows of one key met in the last run, as the clerk left them.
     const rowchoice::Choice &choice() const { return chosen; }
     const QStringList &changed() const { return changedRows; }
+    // The payees the last run left with two or more certifications in one declaration whose
+    // later ones hold amounts the file does not carry (once_per_payee.h), as lines.
+    const QStringList &oncePerPayee() const { return repeatedPayees; }
     StepStatus status(int step) const { return statuses[step]; }
 
     // Deletes the export files found when the run began, and only those, when every file the run
@@ -160,6 +163,7 @@ private:
     declrows::ChoiceAsk choiceAsk;
     rowchoice::Choice chosen;
     QStringList changedRows;
+    QStringList repeatedPayees;
     // The groups of `chosen` by the company code of the declaration that meets them.
     QHash<QString, QList<int>> presentingOf;
     // The export records the clerk unticked, by the table they go to.

@@ -6,6 +6,7 @@
 #include "common.h"
 #include "declaration_rows.h"
 #include "left_out.h"
+#include "once_per_payee.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "ui/kit.h"
@@ -374,6 +375,7 @@ void ACQUISIZSEL::cmdconferma_Click(int)
     bool stopped = false;
     QStringList changed;
     rowchoice::Choice chosen;
+    QStringList repeated;
     try {
         payroll::SelectiveImport import(DATABASE, DIRARCHIVI);
         const QStringList problems = import.problems(choice);
@@ -390,6 +392,7 @@ void ACQUISIZSEL::cmdconferma_Click(int)
             stopped = !import.run(choice);
             changed = import.changed();
             chosen = import.choice();
+            repeated = import.oncePerPayee();
         }
     } catch (const payroll::ExportError &e) {
         failure = e.message();
@@ -435,7 +438,12 @@ void ACQUISIZSEL::cmdconferma_Click(int)
         CmdSelezPrec_Click(0);
         return;
     }
-    const QString outcome = rowchoice::report(chosen);
+    QStringList parts;
+    if (!chosen.isEmpty())
+        parts << rowchoice::report(chosen);
+    if (!repeated.isEmpty())
+        parts << onceperpayee::notice(repeated);
+    const QString outcome = parts.join(CR + CR);
     MsgBox(payroll::reportText(choice) + (outcome.isEmpty() ? QString() : CR + CR + outcome),
            platform::vbInformation + (outcome.isEmpty() ? 0 : platform::msgListing), caption);
     // A cover page the run added beside another of the declarant's fiscal code (a branch under a

@@ -7,6 +7,7 @@
 #include "common.h"
 #include "declaration_parts.h"
 #include "declaration_rows.h"
+#include "once_per_payee.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "section_flags.h"
@@ -331,6 +332,9 @@ bool SelectiveImport::run(const Selection &selection)
         payeecount::recountBoth(database, codaziDich, cfdDich);
         setSectionFlags(database, codaziDich, cfdDich);
     }
+    // Two certifications of one payee file the amounts of the first alone: the clerk hears of
+    // those the declaration holds so.
+    repeatedPayees = onceperpayee::lines(database, codaziDich, cfdDich);
     transaction.commit();
     return true;
 }

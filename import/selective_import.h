@@ -77,6 +77,9 @@ public:
     const rowchoice::Choice &choice() const { return chosen; }
     // What another program changed in the rows shown while the clerk chose; empty otherwise.
     const QStringList &changed() const { return changedRows; }
+    // The payees the declaration holds, after the run, with two or more certifications whose
+    // later ones hold amounts the file does not carry (once_per_payee.h), as lines.
+    const QStringList &oncePerPayee() const { return repeatedPayees; }
 
     // The importers, in the order of the run; they work on the selection given to run().
     void ACQFRONTESPIZIO();
@@ -114,6 +117,7 @@ private:
     declrows::ChoiceAsk choiceAsk;
     rowchoice::Choice chosen;
     QStringList changedRows;
+    QStringList repeatedPayees;
     QSet<qint64> skipped; // the section's export records the clerk unticked
     ExportFile fronte, sostitut, anagperc, anagparc, parcelle, quadst;
     std::unique_ptr<EmployeeCertificationFiles> certifications;

@@ -111,10 +111,11 @@ public:
                                  {vb::Trim(value), context.CODAZICORRENTE, context.CFSCORRENTE});
                 continue;
             }
-            // A line ends where its row changes, and where a module of the file ends: the writer
-            // starts every module on a line of its own, even when its first row is the last row
-            // of the module before (the only line of an agent filed under the declarant's own
-            // fiscal code, which the file writes without an agent field).
+            // A line ends where its row changes, and where a module of the file ends: every
+            // module starts on a line of its own, even when its first row is the last row of the
+            // module before. Files of earlier releases wrote the lines of an agent filed under
+            // the declarant's own fiscal code, which no agent field names, in modules of their
+            // own after the declarant's.
             const ModuleMark *mark = markOf(context.modules, row.servizio);
             const qint64 module = mark ? mark->module : 0;
             if (rowText != openRow || module != openModule) {

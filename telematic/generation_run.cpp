@@ -1,6 +1,7 @@
 #include "generation_run.h"
 
 #include "left_out.h"
+#include "once_per_payee.h"
 #include "part_builders.h"
 #include "record_engine.h"
 #include "section_flags.h"
@@ -55,6 +56,7 @@ void beginStaging(int declarations)
     DICHIARAZIONINONSCRITTE.clear();
     FRONTESPIZISTESSOCF.clear();
     CONTATORIDIFFORMI.clear();
+    PERCIPIENTIRIPETUTI.clear();
     IMPORTOECCEDENTE.clear();
     AZIENDAESCLUSA.assign(size_t(declarations), false);
     NRECORDAZIENDA.assign(size_t(declarations), 0);
@@ -116,10 +118,24 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
             MODQUADROST();
         }
         RSSQL1.close();
-        CHIUDIRECORD();
-        TESTOAPPOGGIO.clear();
+        // The agents of the declarant's own fiscal code come first, and the file carries no agent
+        // field for them: their lines go on in the declarant's modules, numbered on, as one
+        // declarant's lines are. A module of their own would start again at row 002, where the
+        // declarant's last line may stand.
         RSSQL2 = DATABASE.openQuery(worklistsql::AGENTS_AS_WRITTEN, {c, d});
         // A query opens on its first row; an empty one is at its end at once.
+        for (; !RSSQL2.eof() && vb::Trim(RSSQL2.text(QStringLiteral("CFS"))) == vb::Trim(d);
+             RSSQL2.moveNext()) {
+            RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {RSSQL2.text(QStringLiteral("CODAZI")), d,
+                                                           RSSQL2.text(QStringLiteral("CFS"))});
+            if (RSSQL1.recordCount() > 0) {
+                RSSQL1.moveFirst();
+                continueSectionSt();
+            }
+            RSSQL1.close();
+        }
+        CHIUDIRECORD();
+        TESTOAPPOGGIO.clear();
         for (; !RSSQL2.eof(); RSSQL2.moveNext()) {
             RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {RSSQL2.text(QStringLiteral("CODAZI")), d,
                                                            RSSQL2.text(QStringLiteral("CFS"))});
@@ -192,6 +208,8 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
     for (const AnnouncedPayees &a : announced)
         recordCounterMismatch(a.employee ? worklistsql::EMPLOYEE : worklistsql::SELF_EMPLOYED,
                               a.count, a.employee ? employeeModules : selfEmploymentModules);
+    if (parts.employee)
+        PERCIPIENTIRIPETUTI << onceperpayee::lines(DATABASE, c, d);
     return true;
 }
 

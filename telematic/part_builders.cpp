@@ -14,6 +14,12 @@ void MODQUADROST()
                writeSectionStLines);
 }
 
+void continueSectionSt()
+{
+    runTrapped(QStringLiteral("Creazione quadro ST - Contattare Veldorant servizi"),
+               continueSectionStLines);
+}
+
 void MODQUADROSX()
 {
     runTrapped(QStringLiteral("Creazione quadro SX -  Veldorant servizi"), writeSectionSx);

@@ -6,6 +6,8 @@
 
 // Section ST lines of RSSQL1 from its current row; for an agent's lines RSSQL2 is on the agent.
 void MODQUADROST();
+// Section ST lines of RSSQL1 from its current row, going on with the declarant's lines.
+void continueSectionSt();
 // Section SX rows of RSSQL1 from its first row.
 void MODQUADROSX();
 // The employee certifications of the declaration being generated, into TABAPPOSTAMPA.

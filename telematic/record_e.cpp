@@ -27,7 +27,12 @@ bool skipped()
     return belowOne("ST_2") && belowOne("ST_5");
 }
 
-void openModule(int &line)
+// The row of the next line in the module being built: past 13 the module is full.
+int nextRow = 1;
+
+// `asDeclarant`: the lines are filed as the declarant's, without an agent block, whatever their
+// CFS holds.
+void openModule(bool asDeclarant)
 {
     PROGRESSIVOMODULO += 1;
     if (PROGRESSIVOMODULO == 1)
@@ -35,41 +40,59 @@ void openModule(int &line)
     else
         CHIUDIRECORD();
     const QString cfs = RSSQL1.text("CFS");
-    if (cfs != RSSQL1.text("CFD")) {
-        line = 1;
+    if (!asDeclarant && cfs != RSSQL1.text("CFD")) {
+        nextRow = 1;
         const QString agent = vb::Trim(cfs).leftJustified(16, QLatin1Char(' '), true);
         if (agent != CFSPRECEDENTE) {
             QString value = agent;
-            SCRIVICAMPOCF(line, QStringLiteral("1"), value);
+            SCRIVICAMPOCF(nextRow, QStringLiteral("1"), value);
             CFSPRECEDENTE = agent;
             QString events = vb::Trim(RSSQL2.text(QStringLiteral("ASOST_11")));
-            SCRIVICAMPON1(line, QStringLiteral("2"), events);
+            SCRIVICAMPON1(nextRow, QStringLiteral("2"), events);
         }
     }
-    line = 2;
+    nextRow = 2;
 }
 
-} // namespace
-
-void writeSectionStLines()
+void beginLines()
 {
     SWGENERATO = 1;
     TIPORECORD = QStringLiteral("E");
     CFSPRECEDENTE.clear();
     VALOREAPPOGGIO = 0;
     QUADRO = QStringLiteral("ST");
-    int line = 1;
-    openModule(line);
+}
+
+void writeLines(bool asDeclarant)
+{
     MapContext context;
     context.rs = &RSSQL1;
     for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
         // A further module is opened as soon as one more line exists, even when it is skipped.
-        if (line > 13)
-            openModule(line);
+        if (nextRow > 13)
+            openModule(asDeclarant);
         if (skipped())
             continue;
-        context.row = line;
+        context.row = nextRow;
         writeColumns(ST_LINE, context);
-        ++line;
+        ++nextRow;
     }
+}
+
+} // namespace
+
+void writeSectionStLines()
+{
+    beginLines();
+    openModule(false);
+    writeLines(false);
+}
+
+void continueSectionStLines()
+{
+    beginLines();
+    // Nothing written yet for the declaration: the lines open its first module.
+    if (PROGRESSIVOMODULO == 0)
+        openModule(true);
+    writeLines(true);
 }

@@ -4,7 +4,10 @@
 // build the records; the reload reads the same rows back.
 
 #include "column_map.h"
+#include "once_per_payee.h"
 #include "value_writers.h"
+
+#include <string_view>
 
 namespace record_g {
 
@@ -397,5 +400,100 @@ inline constexpr DdColumn DD_COLUMNS[] = {
     {70, 63, Dd::TaxCode},   {71, 64, Dd::Register},     {72, 65, Dd::DayMonth},
     {73, 66, Dd::DayMonth},
 };
+
+// The rows written from a payee's first certification alone are the fields of the once-per-payee
+// list, each of the same kind, and no others: the steps that name the figures a file does not
+// carry read exactly what these maps leave out of a payee's later certifications.
+namespace firstonly {
+
+using onceperpayee::Kind;
+
+constexpr bool sameName(const char *a, const char *b)
+{
+    return std::string_view(a) == std::string_view(b);
+}
+
+constexpr Kind kindOf(Form form)
+{
+    switch (form) {
+    case Form::Amount:
+        return Kind::Amount;
+    case Form::Leading:
+        return Kind::Number;
+    case Form::One:
+        return Kind::Tick;
+    default:
+        return Kind::Text;
+    }
+}
+
+constexpr Kind kindOf(Dd kind)
+{
+    switch (kind) {
+    case Dd::Amount:
+        return Kind::Amount;
+    case Dd::Month:
+    case Dd::Region:
+    case Dd::Register:
+        return Kind::Number;
+    case Dd::Box:
+        return Kind::Tick;
+    default:
+        return Kind::Text;
+    }
+}
+
+// The number of an LDIP4_ field name; 0 for another name.
+constexpr int ddNumber(const char *name)
+{
+    const std::string_view n(name);
+    if (n.substr(0, 6) != "LDIP4_")
+        return 0;
+    int number = 0;
+    for (char c : n.substr(6))
+        number = number * 10 + (c - '0');
+    return number;
+}
+
+constexpr bool listed(const char *table, const char *field, Kind kind)
+{
+    for (const onceperpayee::Field &f : onceperpayee::FIRST_ONLY)
+        if (sameName(f.table, table) && sameName(f.field, field))
+            return f.kind == kind;
+    return false;
+}
+
+constexpr bool agree()
+{
+    int firstRows = 0;
+    for (const Column &c : DB_FIRST_PART) {
+        if (c.when != When::First && c.when != When::FirstTicked)
+            continue;
+        ++firstRows;
+        if (!listed("QUADROLDIP1", c.field ? c.field : c.condField, kindOf(c.form)))
+            return false;
+    }
+    int ddSources = 0;
+    for (const DdColumn &c : DD_COLUMNS) {
+        // Its three amounts are columns of their own.
+        if (c.kind == Dd::BelowOne)
+            continue;
+        ++ddSources;
+        bool found = false;
+        for (const onceperpayee::Field &f : onceperpayee::FIRST_ONLY)
+            if (sameName(f.table, "QUADROLDIP4") && ddNumber(f.field) == c.source)
+                found = f.kind == kindOf(c.kind);
+        if (!found)
+            return false;
+    }
+    int first = 0, dd = 0;
+    for (const onceperpayee::Field &f : onceperpayee::FIRST_ONLY)
+        (sameName(f.table, "QUADROLDIP1") ? first : dd) += 1;
+    return first == firstRows && dd == ddSources;
+}
+
+static_assert(agree(), "the once-per-payee list and the first certification's rows differ");
+
+} // namespace firstonly
 
 } // namespace record_g

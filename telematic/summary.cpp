@@ -3,6 +3,7 @@
 #include "constants.h"
 #include "file_writer.h"
 #include "left_out.h"
+#include "once_per_payee.h"
 #include "platform/printer.h"
 #include "telematic_state.h"
 #include "vb.h"
@@ -140,6 +141,7 @@ private:
         listing(QStringLiteral("Numero percipienti diverso dai moduli scritti (ricalcolare dal "
                                "frontespizio):"),
                 CONTATORIDIFFORMI);
+        listing(onceperpayee::summaryHeading(), PERCIPIENTIRIPETUTI, {onceperpayee::advice(true)});
     }
 
     // The entries under their heading, then what to do about them (`advice`), if anything.

@@ -60,6 +60,11 @@ extern QList<SharedFiscalCode> FRONTESPIZISTESSOCF;
 // or H the run wrote for them: one line per counter (declaration, kind, the two numbers), for the
 // printed summary. The records stay as written; the office recounts on the cover page.
 extern QStringList CONTATORIDIFFORMI;
+// The payees of the declarations written whose module of records G holds several certifications,
+// a later one with figures the file carries from the first alone: one line each (declaration,
+// payee, the figures not carried), for the run's box and the printed summary. The records stay as
+// written; the office makes the certifications one.
+extern QStringList PERCIPIENTIRIPETUTI;
 // The declarations of the run that no file holds because nothing of them was staged (a cover page
 // deleted or merged while the list stood, or no data for the parts chosen): the declaration's code
 // and fiscal code, then why, for the run's box and the printed summary.

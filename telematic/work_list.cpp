@@ -230,7 +230,7 @@ void reportLeftOut(const QString &caption, bool summaryFollows)
 {
     const QString text = leftout::sendBoxText(
         CERTIFICATIESCLUSI, {DICHIARAZIONIESCLUSE, DICHIARAZIONISTESSOCF, summaryFollows,
-                             FRONTESPIZISTESSOCF, DICHIARAZIONINONSCRITTE});
+                             FRONTESPIZISTESSOCF, DICHIARAZIONINONSCRITTE, PERCIPIENTIRIPETUTI});
     if (!text.isEmpty())
         platform::MsgBox(text, platform::vbInformation + platform::msgListing, caption);
 }

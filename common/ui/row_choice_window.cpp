@@ -1,10 +1,486 @@
 #include "ui/row_choice_window.h"
 
+#include "ui/kit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
 namespace kit {
 
-bool chooseRows(QWidget *, const QString &, rowchoice::Choice &)
+namespace {
+
+const QString WORDS = QStringLiteral(
+    "Le righe elencate hanno la stessa chiave (percipiente o periodo) sotto due codici ditta "
+    "della stessa dichiarazione. Resta solo ogni riga spuntata: una riga gia' presente nella "
+    "dichiarazione e non spuntata viene cancellata (un certificato con le sue altre tre parti); "
+    "una riga della filiale non spuntata non viene accorpata e va con il frontespizio della "
+    "filiale; una riga da importare non spuntata non viene importata. Con tutte le righe "
+    "spuntate restano le une e le altre (due aziende diverse).");
+const QString RELOADED = QStringLiteral(
+    "Una dichiarazione ricaricata da un file telematico contiene solo cio' che il file contiene "
+    "(euro interi, meno campi): per una copia ricaricata restano le righe esistenti, oppure si "
+    "cancella la copia con la gestione frontespizi (txcover).");
+
+// Room kept for the window manager's frame around the window, beyond its title bar.
+constexpr int FRAME_ROOM = 16;
+// The width at which the words read as the lines of a page, whatever the width of the rows.
+constexpr int WORDS_WIDTH = 640;
+// The lines of the list in sight at the least, however the window is made smaller.
+constexpr int FEWEST_LINES = 5;
+
+// Where a line of the list stands in the choice: a row of a group, section SX's sum, or a heading.
+constexpr int GROUP_ROLE = Qt::UserRole + 1;
+constexpr int ROW_ROLE = Qt::UserRole + 2;
+constexpr int SX_LINE = -1;
+
+// A figure such as "reddito 30000,00": its words and its amount, the amount set right under the
+// amounts of the lines above it.
+struct Figure
 {
-    return true;
+    QString words, amount;
+};
+
+Figure split(const QString &figure)
+{
+    const QString trimmed = figure.trimmed();
+    const qsizetype blank = trimmed.lastIndexOf(u' ');
+    if (blank < 0)
+        return {trimmed, {}};
+    return {trimmed.left(blank), trimmed.mid(blank + 1)};
+}
+
+// The widths of the figures' columns over every row, so that the columns line up in the list's
+// fixed-pitch font from one group to the next.
+class Columns
+{
+public:
+    explicit Columns(const rowchoice::Choice &choice)
+    {
+        for (const rowchoice::Group &g : choice.groups)
+            for (const rowchoice::Row &r : g.rows) {
+                who = std::max(who, r.who.size());
+                for (qsizetype i = 0; i < r.figures.size(); ++i) {
+                    const Figure f = split(r.figures.at(i));
+                    if (words.size() <= i) {
+                        words << 0;
+                        amounts << 0;
+                    }
+                    words[i] = std::max(words[i], f.words.size());
+                    amounts[i] = std::max(amounts[i], f.amount.size());
+                }
+            }
+        for (const rowchoice::Group &g : choice.groups)
+            part = std::max(part, g.part.size());
+    }
+
+    QString heading(const rowchoice::Group &g) const
+    {
+        QString line = g.part.leftJustified(part) + QStringLiteral("  ") + g.key.trimmed();
+        if (!g.agent.isEmpty())
+            line += QStringLiteral("  sost. ") + g.agent.trimmed();
+        return line;
+    }
+
+    QString row(const rowchoice::Row &r) const
+    {
+        QString line = QStringLiteral("resta  ") + r.who.leftJustified(who);
+        for (qsizetype i = 0; i < r.figures.size(); ++i) {
+            const Figure f = split(r.figures.at(i));
+            line += QStringLiteral("  ") + f.words.leftJustified(words.at(i));
+            if (amounts.at(i) > 0)
+                line += u' ' + f.amount.rightJustified(amounts.at(i));
+        }
+        return trimmedRight(line);
+    }
+
+private:
+    static QString trimmedRight(QString line)
+    {
+        while (line.endsWith(u' '))
+            line.chop(1);
+        return line;
+    }
+
+    qsizetype part = 0, who = 0;
+    QList<qsizetype> words, amounts;
+};
+
+QString sxLine(const rowchoice::Sx &sx)
+{
+    const auto side = [](const QString &who, const QStringList &figures) {
+        const QString shown = figures.join(QStringLiteral(", "));
+        if (who.isEmpty())
+            return shown;
+        return shown.isEmpty() ? who : who + QStringLiteral(": ") + shown;
+    };
+    return QStringLiteral("somma  ") + side(sx.branchWho, sx.branchFigures) +
+           QStringLiteral("  a  ") + side(sx.heldWho, sx.heldFigures);
+}
+
+// The list of the rows: the headings of the keys stand out and cannot be reached, the rows under
+// them are ticked. The arrows go up and down alone: there is nothing to open or close.
+class RowList : public QTreeView
+{
+public:
+    using QTreeView::QTreeView;
+
+    int lineHeight() const
+    {
+        const QModelIndex first = model()->index(0, 0);
+        return first.isValid() ? std::max(indexRowSizeHint(first), 1) : fontMetrics().height();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+};
+
+// The focus mark of a button: the style marks a focused button as it marks the default one, and
+// Annulla is the default whatever holds the focus, so the button with the focus shows the mark
+// of a focused control inside its edge as well.
+class ButtonFocusMark : public QObject
+{
+public:
+    explicit ButtonFocusMark(QPushButton *button) : QObject(button), button(button)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != button || event->type() != QEvent::Paint || painting)
+            return false;
+        // The button paints itself first; the mark goes over it.
+        painting = true;
+        QCoreApplication::sendEvent(button, event);
+        painting = false;
+        if (button->hasFocus()) {
+            QStyleOptionButton shape;
+            shape.initFrom(button);
+            QPainter painter(button);
+            QStyleOptionFocusRect mark;
+            mark.initFrom(button);
+            mark.rect =
+                button->style()->subElementRect(QStyle::SE_PushButtonFocusRect, &shape, button);
+            mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+            mark.backgroundColor = button->palette().color(QPalette::Button);
+            button->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, button);
+        }
+        return true;
+    }
+
+private:
+    QPushButton *button;
+    bool painting = false;
+};
+
+class RowChoiceWindow : public QDialog
+{
+public:
+    RowChoiceWindow(QWidget *parent, const QString &title, const rowchoice::Choice &shown)
+        : QDialog(parent), working(shown)
+    {
+        setObjectName(QStringLiteral("RowChoice"));
+        setWindowTitle(title);
+        setFont(sans());
+
+        words = label(this, QStringLiteral("RowChoiceWords"),
+                      WORDS + QStringLiteral("\n\n") + RELOADED, {});
+        words->setWordWrap(true);
+        words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+        list = new RowList(this);
+        list->setObjectName(QStringLiteral("RowChoiceList"));
+        list->setFont(courier());
+        list->setHeaderHidden(true);
+        list->setRootIsDecorated(false);
+        list->setItemsExpandable(false);
+        list->setExpandsOnDoubleClick(false);
+        list->setUniformRowHeights(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // The mark of the line with the focus is the one mark a line shows: a highlighted line
+        // would read as a choice of its own beside the ticks.
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        list->setTextElideMode(Qt::ElideNone);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        lines = new QStandardItemModel(list);
+        fill();
+        list->setModel(lines);
+        list->expandAll();
+
+        confirm = choiceButton(QStringLiteral("RowChoiceConfirm"), QStringLiteral("&Conferma"));
+        keepNew = choiceButton(QStringLiteral("RowChoiceNew"), QStringLiteral("Restano le &nuove"));
+        keepExisting = choiceButton(QStringLiteral("RowChoiceExisting"),
+                                    QStringLiteral("Restano le &esistenti"));
+        cancel = choiceButton(QStringLiteral("RowChoiceCancel"), QStringLiteral("&Annulla"));
+        cancel->setDefault(true);
+        connect(confirm, &QPushButton::clicked, this, [this] { answer(std::nullopt); });
+        connect(keepNew, &QPushButton::clicked, this,
+                [this] { answer(rowchoice::Row::Side::Held); });
+        connect(keepExisting, &QPushButton::clicked, this,
+                [this] { answer(rowchoice::Row::Side::Brought); });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(confirm);
+        buttons->addWidget(keepNew);
+        buttons->addWidget(keepExisting);
+        buttons->addStretch();
+        buttons->addWidget(cancel);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(words);
+        layout->addWidget(list, 1);
+        layout->addLayout(buttons);
+
+        // The list takes the marked letters to the buttons: its own search for a line by its
+        // first letter finds nothing here, every row beginning with its tick's word.
+        list->installEventFilter(this);
+        const QModelIndex first = firstRow();
+        if (first.isValid())
+            list->setCurrentIndex(first);
+        list->setFocus(Qt::OtherFocusReason);
+        fit();
+    }
+
+    const rowchoice::Choice &answered() const { return working; }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        giveFocus(list);
+    }
+
+    // The page keys scroll the list whichever button holds the focus; the letter a button's
+    // caption marks presses it, alone as with Alt, as in the suite's message box.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp) {
+            list->verticalScrollBar()->triggerAction(event->key() == Qt::Key_PageDown
+                                                         ? QAbstractSlider::SliderPageStepAdd
+                                                         : QAbstractSlider::SliderPageStepSub);
+            return;
+        }
+        if (pressMarked(event))
+            return;
+        QDialog::keyPressEvent(event);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == list && event->type() == QEvent::KeyPress &&
+            pressMarked(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QDialog::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton *choiceButton(const QString &name, const QString &caption)
+    {
+        QPushButton *b = button(this, name, caption, {});
+        // Enter presses the button that holds the focus, and the default button from the list.
+        b->setAutoDefault(true);
+        new ButtonFocusMark(b);
+        return b;
+    }
+
+    bool pressMarked(QKeyEvent *event)
+    {
+        if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+            return false;
+        for (QPushButton *b : {confirm, keepNew, keepExisting, cancel}) {
+            const QKeySequence letter = QKeySequence::mnemonic(b->text());
+            if (!letter.isEmpty() && letter[0].key() == event->key()) {
+                b->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void fill()
+    {
+        const Columns columns(working);
+        QFont bold = courier();
+        bold.setBold(true);
+        const QBrush text = palette().brush(QPalette::Text);
+        const auto heading = [&](const QString &caption) {
+            auto *item = new QStandardItem(caption);
+            // Out of the keys' reach, yet read as plainly as the rows.
+            item->setFlags(Qt::NoItemFlags);
+            item->setFont(bold);
+            item->setForeground(text);
+            lines->appendRow(item);
+            return item;
+        };
+        const auto tick = [&](QStandardItem *under, const QString &caption, bool ticked, int group,
+                              int row) {
+            auto *item = new QStandardItem(caption);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+            item->setData(group, GROUP_ROLE);
+            item->setData(row, ROW_ROLE);
+            under->appendRow(item);
+        };
+        if (working.sx.shown)
+            tick(heading(QStringLiteral("Quadro SX")), sxLine(working.sx), working.sx.sum, SX_LINE,
+                 SX_LINE);
+        for (int g = 0; g < working.groups.size(); ++g) {
+            const rowchoice::Group &group = working.groups.at(g);
+            QStandardItem *head = heading(columns.heading(group));
+            for (int r = 0; r < group.rows.size(); ++r)
+                tick(head, columns.row(group.rows.at(r)), group.rows.at(r).stays, g, r);
+        }
+    }
+
+    QModelIndex firstRow() const
+    {
+        for (int i = 0; i < lines->rowCount(); ++i)
+            if (lines->item(i)->rowCount() > 0)
+                return lines->item(i)->child(0)->index();
+        return {};
+    }
+
+    // The ticks as the list shows them.
+    void readTicks()
+    {
+        for (int i = 0; i < lines->rowCount(); ++i) {
+            const QStandardItem *head = lines->item(i);
+            for (int j = 0; j < head->rowCount(); ++j) {
+                const QStandardItem *line = head->child(j);
+                const bool ticked = line->checkState() == Qt::Checked;
+                const int group = line->data(GROUP_ROLE).toInt();
+                if (group == SX_LINE)
+                    working.sx.sum = ticked;
+                else
+                    working.groups[group].rows[line->data(ROW_ROLE).toInt()].stays = ticked;
+            }
+        }
+    }
+
+    // Conferma takes the ticks as they stand; the other two keep one side whole and are answers
+    // of their own, as the clerk reads their captions.
+    void answer(std::optional<rowchoice::Row::Side> untick)
+    {
+        readTicks();
+        if (untick)
+            working.untick(*untick);
+        accept();
+    }
+
+    // As wide as the widest row, the words at least a page's width, within the screen; as tall as
+    // the words, every line and the buttons, within the screen: beyond that the list scrolls, the
+    // words and the buttons in sight. Larger by the clerk's hand, never smaller than that width.
+    void fit()
+    {
+        const QScreen *screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+        const int widest = room.width() - FRAME_ROOM;
+        const int tallest = room.height() - FRAME_ROOM -
+                            style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        const QMargins margins = layout()->contentsMargins();
+        const int spacing = layout()->spacing();
+
+        int lineCount = 0, rowWidth = 0;
+        const QFontMetrics metrics(list->font());
+        QFont bold = list->font();
+        bold.setBold(true);
+        const QFontMetrics boldMetrics(bold);
+        QStyleOptionButton tickOption;
+        tickOption.initFrom(list);
+        const int tick = style()->pixelMetric(QStyle::PM_IndicatorWidth, &tickOption, list) +
+                         2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) +
+                         style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &tickOption, list);
+        for (int i = 0; i < lines->rowCount(); ++i) {
+            const QStandardItem *head = lines->item(i);
+            rowWidth = std::max(rowWidth, boldMetrics.horizontalAdvance(head->text()));
+            ++lineCount;
+            for (int j = 0; j < head->rowCount(); ++j) {
+                rowWidth =
+                    std::max(rowWidth, list->indentation() + tick +
+                                           metrics.horizontalAdvance(head->child(j)->text()));
+                ++lineCount;
+            }
+        }
+        const int frame = 2 * list->frameWidth();
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        // A little room beside the widest row, for the margins of the line's text.
+        const int listWidth = rowWidth + frame + scrollBar +
+                              4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list);
+        const int buttonsWidth = layout()->itemAt(2)->sizeHint().width();
+        const int inner = std::min(std::max({WORDS_WIDTH, listWidth, buttonsWidth}),
+                                   widest - margins.left() - margins.right());
+        const int width = inner + margins.left() + margins.right();
+
+        const int wordsHeight = words->heightForWidth(inner);
+        const int around = margins.top() + margins.bottom() + wordsHeight +
+                           layout()->itemAt(2)->sizeHint().height() + 2 * spacing;
+        const int lineHeight = list->lineHeight();
+        const bool sideways = listWidth > inner;
+        // The view keeps room for its scroll bars at the least, however few its lines.
+        const int smallest = list->minimumSizeHint().height();
+        const int listHeight =
+            std::max(lineCount * lineHeight + frame + (sideways ? scrollBar : 0), smallest);
+        const int fewest = std::max(
+            std::min(listHeight, FEWEST_LINES * lineHeight + frame + (sideways ? scrollBar : 0)),
+            smallest);
+        const int height = std::min(around + listHeight, tallest);
+        setMinimumSize(width, std::min(around + fewest, height));
+        resize(width, std::max(height, minimumHeight()));
+    }
+
+    rowchoice::Choice working;
+    QStandardItemModel *lines = nullptr;
+    QLabel *words = nullptr;
+    RowList *list = nullptr;
+    QPushButton *confirm = nullptr, *keepNew = nullptr, *keepExisting = nullptr, *cancel = nullptr;
+};
+
+} // namespace
+
+bool chooseRows(QWidget *parent, const QString &title, rowchoice::Choice &choice)
+{
+    // The steps ask in the middle of their busy pointer: the window shows the normal one.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    bool confirmed = false;
+    {
+        RowChoiceWindow window(parent, title, choice);
+        confirmed = window.exec() == QDialog::Accepted;
+        if (confirmed)
+            choice = window.answered();
+    }
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    return confirmed;
 }
 
 } // namespace kit

@@ -307,7 +307,7 @@ TEST(LeftOut, WithoutASummaryTheTelematicBoxNamesEveryRow)
         sameCode << QStringLiteral("%1 %2 ").arg(i + 100).arg(CFD) +
                         leftout::sameFiscalCodeReason(QStringLiteral("001"));
     }
-    const QString box = leftout::sendBoxText(lines, {tooWide, sameCode, false, {}, {}});
+    const QString box = leftout::sendBoxText(lines, {tooWide, sameCode, false, {}, {}, {}});
     for (const QString &row : lines + tooWide + sameCode)
         EXPECT_EQ(box.count(row + platform::CR), 1) << row.toStdString();
     EXPECT_FALSE(box.contains(QStringLiteral("stampa riepilogativa"))) << box.toStdString();
@@ -320,7 +320,7 @@ TEST(LeftOut, WithoutASummaryTheTelematicBoxNamesEveryRow)
                              leftout::advice(leftout::Run::Send, {lines.first()}).first()));
 
     // With one to follow, the first twenty of each block and the rest in the summary.
-    const QString beside = leftout::sendBoxText(lines, {tooWide, sameCode, true, {}, {}});
+    const QString beside = leftout::sendBoxText(lines, {tooWide, sameCode, true, {}, {}, {}});
     EXPECT_EQ(beside.count(QStringLiteral(" (vedere la stampa riepilogativa)")), 3);
     EXPECT_FALSE(beside.contains(lines.last()));
     EXPECT_FALSE(beside.contains(sameCode.last()));

@@ -86,7 +86,11 @@ TEST_F(AcquisizWindowTest, AFullRunImportsReportsAndThenDeletesTheFiles)
     clickConfirm();
 
     ASSERT_EQ(office.dialogs.shown().size(), 1);
-    EXPECT_EQ(office.dialogs.last().text, TERMINATED);
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(TERMINATED));
+    // The sample certifies one payee twice in one declaration: the file carries the first's
+    // amounts alone, and the clerk is told to make them one.
+    EXPECT_TRUE(office.dialogs.last().text.contains(" 2 certificazioni"))
+        << office.dialogs.last().text.toStdString();
     EXPECT_EQ(office.dialogs.last().icon, vbInformation);
     EXPECT_EQ(office.dialogs.last().title, window->windowTitle());
     for (int row : {0, 1, 2, 4, 5, 6}) {
@@ -125,7 +129,7 @@ TEST_F(AcquisizWindowTest, CoverPagesOfOneFiscalCodeLeftStandingAreNamedAtTheEnd
     clickConfirm();
 
     ASSERT_EQ(office.dialogs.shown().size(), 2);
-    EXPECT_EQ(office.dialogs.shown().first().text, TERMINATED);
+    EXPECT_TRUE(office.dialogs.shown().first().text.startsWith(TERMINATED));
     const txtest::Box notice = office.dialogs.last();
     EXPECT_EQ(notice.icon, platform::vbExclamation);
     EXPECT_EQ(notice.title, window->windowTitle());
@@ -236,7 +240,7 @@ TEST_F(AcquisizWindowTest, AFileThatIsNotThereIsAskedAboutBeforeTheRun)
     office.dialogs.answer(vbYes);
     office.dialogs.answer(vbOK);
     clickConfirm();
-    EXPECT_EQ(office.dialogs.last().text, TERMINATED);
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(TERMINATED));
     EXPECT_EQ(status(6), "Non eseguita");
     EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROST").toInt(), 0);
     EXPECT_TRUE(exportFiles().isEmpty());
@@ -286,7 +290,7 @@ TEST_F(AcquisizWindowTest, AFileWrittenAgainLongerWhileABoxWaitsIsNeverReadShort
         office.dialogs.answer(vbOK);
         clickConfirm();
         ASSERT_EQ(office.dialogs.shown().size(), 2);
-        EXPECT_EQ(office.dialogs.last().text, TERMINATED);
+        EXPECT_TRUE(office.dialogs.last().text.startsWith(TERMINATED));
         EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROST").toInt(), 3);
         EXPECT_TRUE(exportFiles().isEmpty());
     }

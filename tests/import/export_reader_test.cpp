@@ -175,12 +175,12 @@ TEST(ExportRules, AnAmountOutsideTheExportFormIsRefused)
 TEST(ExportRules, ADateThatNamesNoDayIsRefused)
 {
     const char *const values[] = {
-        "20071332", // month 13
-        "31022007", // day, month and year the wrong way round
-        "99999999", "20070229", // no 29 February in 2007
+        "20071332",                                     // month 13
+        "31022007",                                     // day, month and year the wrong way round
+        "99999999", "20070229",                         // no 29 February in 2007
         "20070431", "20070100", "20070015", "00000615", // no year
-        "00991231", // a year the entry windows do not take
-        "1975    ", // zero-filled to 00001975
+        "00991231",                                     // a year the entry windows do not take
+        "1975    ",                                     // zero-filled to 00001975
         "2007 1 1", "2007-1-1", "200701AB", "0000000A",
     };
     struct Field
@@ -188,7 +188,7 @@ TEST(ExportRules, ADateThatNamesNoDayIsRefused)
         const ExportLayout *layout;
         const char *name;
     };
-    const Field fields[] = {{&FRONTE, "FR_13"},    {&SOSTITUT, "ASOST_4"}, {&ANAGPERC, "PERC_4"},
+    const Field fields[] = {{&FRONTE, "FR_13"},     {&SOSTITUT, "ASOST_4"}, {&ANAGPERC, "PERC_4"},
                             {&ANAGPARC, "APARC_4"}, {&QUADST, "ST_14"},     {&QUADIP2, "LDIP2_7"},
                             {&QUADIP3, "LDIP3_129"}};
     for (const Field &f : fields) {

@@ -310,8 +310,9 @@ TEST_F(FullImportTest, DroppingAnAgentLeavesTheRowsOfAnotherRegistryRowOfItsComp
 
 // Declaration 001 was deleted, leaving agent 003 registered as presented by its company code with
 // a line of 01/2006; the export adds 001 again presenting the same agent fiscal code as 005, with
-// a line of that period. The run asks first: Annulla changes nothing, No keeps both lines, Si'
-// leaves the export's and drops 003, left without rows.
+// a line of that period. The run asks first: Annulla changes nothing, every row kept keeps both
+// lines, the new rows alone leave the export's and drop 003, left without rows, the existing rows
+// alone import no line of 005. A change of 003's line while the clerk chooses stops the run.
 TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
 {
     const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
@@ -366,6 +367,31 @@ TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
     EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), c.lines005);
     EXPECT_EQ(count("FRONTESPIZIO"), c.ran ? 1 : 0);
 }
+}
+
+TEST_F(FullImportTest, RowsChangedWhileTheClerkChoosesStopTheRun)
+{
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
+    writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
+    writeExportFile(office.archive(), QUADST, {stLine("005", CFD_001, CFS_005, "200601", 50)});
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, '001')",
+                     {cfs});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, ?, "
+                     "'200601', 40)",
+                     {cfd, cfs});
+    FullImport import(DATABASE, office.archive());
+    ASSERT_TRUE(import.problems().isEmpty());
+    import.setChoiceAsk([&](rowchoice::Choice &m) {
+        m.untick(rowchoice::Row::Side::Held);
+    DATABASE.execute("DELETE FROM QUADROST WHERE CODAZI = '003'");
+    return true;
+});
+EXPECT_FALSE(import.run(recorder));
+EXPECT_FALSE(import.changed().isEmpty());
+EXPECT_EQ(count("FRONTESPIZIO"), 0);
+EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 0);
+EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '003'"), 1);
 }
 
 // 001 and 002 share a fiscal code, and 001 presents agent 010 with a certification imported from

@@ -162,11 +162,13 @@ TEST_F(PickinWindowTest, ACertificationHeldUnderAnotherCodeOfTheAgentIsTheClerks
             office.dialogs.answerRowsCancel();
         office.dialogs.answer(vbOK);
         click("cmdconferma_1");
-        ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
-        EXPECT_TRUE(
-            office.dialogs.shown()[0].text.contains("ditta 003 reddito 123,00") &&
-            office.dialogs.shown()[0].text.contains("da importare, codice 005 reddito 15000,00"))
-            << office.dialogs.shown()[0].text.toStdString();
+        ASSERT_EQ(office.dialogs.shown().size(), 1) << office.dialogs.last().text.toStdString();
+        ASSERT_EQ(office.dialogs.rowsShown().size(), 1);
+        const QString rows =
+            rowchoice::outcomeLines(office.dialogs.rowsShown()[0].choice).join("\n");
+        EXPECT_TRUE(rows.contains("ditta 003 reddito 123,00") &&
+                    rows.contains("da importare, codice 005 reddito 15000,00"))
+            << rows.toStdString();
     };
     runB(false);
     EXPECT_EQ(office.dialogs.last().text,

@@ -726,6 +726,73 @@ TEST_F(SelectiveImportTest, AnAgentsOtherCodeMeetsTheRunOnlyWhereTheClerkSays)
 }
 }
 
+// Agent 005 stands presented by 009 (a copy of 001 under its fiscal code), and 001 presents the
+// agent's fiscal code under 003 with the same rows. A run of 005's employees presented by 001
+// moves 005 to 001, which then presents the agent under 003 and 005: every section of both codes
+// meets, not only the one the run imports, and the rows the clerk unticks go, whatever section.
+TEST_F(SelectiveImportTest, ARunMovingAnAgentListsEverySectionItMakesMeet)
+{
+    importBaseThenExportAgain();
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('009', ?)", {cfd});
+    DATABASE.execute("UPDATE ANAGSOSTITUTI SET ASOST_10 = '009' WHERE CODAZI = '005'");
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, '001')",
+                     {cfs});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) SELECT '003', CFD, CFS, "
+                     "ST_1, ST_2 FROM QUADROST WHERE CODAZI = '005'");
+    DATABASE.execute("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, LAUT_4) SELECT '003', CFD, "
+                     "CFS, CFP, LAUT_4 FROM QUADROLAUT WHERE CODAZI = '005'");
+    for (int part = 1; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                        "SELECT '003', CFD, CFS, CFP, SEQ + 1000 FROM QUADROLDIP%1 "
+                                        "WHERE CODAZI = '005'")
+                             .arg(part));
+    SelectiveImport import(DATABASE, office.archive());
+    QStringList parts;
+    import.setChoiceAsk([&](rowchoice::Choice &c) {
+        for (const rowchoice::Group &g : c.groups)
+            parts << g.part + " " + g.key.trimmed() + " " + QString::number(g.rows.size());
+    // The existing rows alone: 005's brought rows of every section go, 003's stay.
+    c.untick(rowchoice::Row::Side::Brought);
+    return true;
+});
+ASSERT_TRUE(import.run(agent005(Section::Employees, {PAYEE_B})));
+EXPECT_EQ(parts,
+          (QStringList{"Lav. dipendente " + key16(PAYEE_B).trimmed() + " 2",
+                       "Lav. autonomo " + key16(FREE_Q).trimmed() + " 2", "Quadro ST 200602 2"}));
+EXPECT_EQ(value(SUM_ST, {"005"}), "");
+EXPECT_EQ(value(SUM_ST, {"003"}), "300");
+EXPECT_EQ(value("SELECT count(*) FROM QUADROLAUT WHERE CODAZI = '005'"), "0");
+EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '005'"), "0");
+EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = '003'"), "1");
+}
+
+// Another program changes the rows shown while the clerk chooses: the run changes nothing and
+// names what changed.
+TEST_F(SelectiveImportTest, RowsChangedWhileTheClerkChoosesStopTheRun)
+{
+    importBaseThenExportAgain();
+    const QString cfs = key16(CFS_005);
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, '001')",
+                     {cfs});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, ?, "
+                     "'200602', 77)",
+                     {key16(CFD_001), cfs});
+    SelectiveImport import(DATABASE, office.archive());
+    QStringList during;
+    import.setChoiceAsk([&](rowchoice::Choice &c) {
+        c.untick(rowchoice::Row::Side::Held);
+    DATABASE.execute("UPDATE QUADROST SET ST_2 = 78 WHERE CODAZI = '003'");
+    during = dumpTables(DATABASE);
+    return true;
+});
+EXPECT_FALSE(import.run(agent005(Section::SectionST)));
+EXPECT_EQ(dumpTables(DATABASE), during);
+ASSERT_EQ(import.changed().size(), 2);
+EXPECT_TRUE(import.changed().join(" ").contains("ritenute 78,00"))
+    << import.changed().join(" ").toStdString();
+}
+
 // A run that meets nothing asks nothing.
 TEST_F(SelectiveImportTest, ARunMeetingNothingAsksNothing)
 {

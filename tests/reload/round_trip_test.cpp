@@ -1670,9 +1670,10 @@ TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
 }
 
 // Declaration 002 with a certification of its own presents agent 020 (an ST line of 05/2006 and a
-// certification) and agent 030 of the declarant's own fiscal code (an ST line of 07/2006 and a
-// certification of another payee), which the file writes without an agent field.
-void writeOwnCodeAgentExport(const QString &folder)
+// certification) and agent 030 of the declarant's own fiscal code (a certification of another
+// payee), which the file writes without an agent field. The declarant and agent 030 have as many
+// section ST lines as asked, each with an amount of its own.
+void writeOwnCodeAgentExport(const QString &folder, int declarantLines, int agentLines)
 {
     using namespace txtest;
     const QString declarant = QStringLiteral("13579246801");
@@ -1689,9 +1690,19 @@ void writeOwnCodeAgentExport(const QString &folder)
                                  certification("020", declarant, agent020, PAYEE_B, 15000),
                                  certification("030", declarant, declarant, payee030, 9000)});
     writeExportFile(folder, payroll::PARCELLE, {});
-    writeExportFile(folder, payroll::QUADST,
-                    {stLine("020", declarant, agent020, "200605", 505.05),
-                     stLine("030", declarant, declarant, "200607", 707.07)});
+    // The n-th line of an owner: a month of 2006 and, past twelve, another tribute code.
+    const auto line = [&declarant](const char *codazi, int n, int month0, double withheld) {
+        const int month = (month0 + n) % 12 + 1;
+        return stLine(QString::fromLatin1(codazi), declarant, declarant,
+                      QStringLiteral("2006%1").arg(month, 2, 10, QLatin1Char('0')), withheld)
+            .set("ST_10", QString::number(1001 + (month0 + n) / 12));
+    };
+    QList<ExportRecord> lines{stLine("020", declarant, agent020, "200605", 505.05)};
+    for (int n = 0; n < declarantLines; ++n)
+        lines << line("002", n, 0, 2222.22 + n);
+    for (int n = 0; n < agentLines; ++n)
+        lines << line("030", n, 6, 707.07 + n);
+    writeExportFile(folder, payroll::QUADST, lines);
     QFile sx(folder + QStringLiteral("/QUADSX.T07"));
     ASSERT_TRUE(sx.open(QIODevice::WriteOnly));
     sx.write("SX");
@@ -1712,17 +1723,22 @@ QStringList ownedRows()
                            {codazi, cfs})
                    .isValid();
     };
-    for (const auto &[table, item, amount] :
-         {std::tuple{"QUADROST", "ST_1", "ST_2"}, std::tuple{"QUADROLDIP1", "CFP", "LDIP1_1"}}) {
+    // The file carries whole euros.
+    const auto euros = [](const QVariantMap &row, const char *field) {
+        return QString::number(qint64(row.value(QString::fromLatin1(field)).toDouble()));
+    };
+    for (const auto &[table, item, amount, tax] :
+         {std::tuple{"QUADROST", "ST_1", "ST_2", "ST_5"},
+          std::tuple{"QUADROLDIP1", "CFP", "LDIP1_1", "LDIP1_5"}}) {
         for (const QVariantMap &row : txtest::rowsOf(DATABASE, QString::fromLatin1(table),
                                                      QStringLiteral("CFD = ?"), {cfd})) {
             const QString codazi = row.value(QStringLiteral("CODAZI")).toString();
             const QString cfs = row.value(QStringLiteral("CFS")).toString();
-            out << QStringList{QString::fromLatin1(table), cfs.trimmed(),
+            out << QStringList{QString::fromLatin1(table),
+                               cfs.trimmed(),
                                row.value(QString::fromLatin1(item)).toString().trimmed(),
-                               // The file carries whole euros.
-                               QString::number(
-                                   qint64(row.value(QString::fromLatin1(amount)).toDouble())),
+                               euros(row, amount),
+                               euros(row, tax),
                                reached(codazi, cfs) ? QString() : QStringLiteral("unreached")}
                        .join(u'|');
         }
@@ -1732,36 +1748,53 @@ QStringList ownedRows()
 }
 
 // Written, read back into an empty year database and over the declaration, and written again:
-// agent 030's rows stay with the declarant's fiscal code and agent 020 keeps its own, each once.
+// agent 030's rows stay with the declarant's fiscal code and agent 020 keeps its own, each once,
+// wherever the declarant's last module of section ST ends.
 TEST_F(ReloadOver, AnAgentOfTheDeclarantsOwnFiscalCodeKeepsItsRows)
 {
     const QString declaration = QStringLiteral("002 ") +
                                 txtest::key16(QStringLiteral("13579246801")) +
                                 QStringLiteral(" BETA SRL");
-    const auto importExport = [this] {
-        writeOwnCodeAgentExport(office.archive());
-        payroll::FullImport import(DATABASE, office.archive());
-        EXPECT_TRUE(import.problems().isEmpty());
-        payroll::ImportListener quiet;
-        import.run(quiet);
+    struct Case
+    {
+        int declarantLines, agentLines;
     };
-    importExport();
-    const QStringList rows = ownedRows();
-    ASSERT_EQ(rows.size(), 5) << rows.join(u'\n').toStdString();
-    const QString first = written(QStringLiteral("first.002"), declaration);
-    const QStringList was = carried(txtest::readTelematicFile(first));
-    for (const bool over : {false, true}) {
-        SCOPED_TRACE(over ? "over the declaration" : "into an empty year database");
+    // A module holds twelve lines: the declarant's last one ends on its first row at 1, 13 and
+    // 25 lines, full at 12.
+    const Case cases[] = {{0, 1},  {1, 0},  {1, 1},   {1, 13}, {12, 0}, {12, 1}, {12, 13},
+                          {13, 0}, {13, 1}, {13, 13}, {25, 0}, {25, 1}, {25, 13}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("declarant %1 lines, agent 030 %2")
+                         .arg(c.declarantLines)
+                         .arg(c.agentLines)
+                         .toStdString());
+        const auto importExport = [this, &c] {
+            writeOwnCodeAgentExport(office.archive(), c.declarantLines, c.agentLines);
+            payroll::FullImport import(DATABASE, office.archive());
+            EXPECT_TRUE(import.problems().isEmpty());
+            payroll::ImportListener quiet;
+            import.run(quiet);
+        };
         emptyYearDatabase();
-        if (over)
-            importExport();
-        reloadFile(first, QStringLiteral("002"));
-        const QStringList back = ownedRows();
-        EXPECT_TRUE(back == rows) << missingAndExtra(rows, back).toStdString();
-        const QStringList now =
-            carried(txtest::readTelematicFile(written(QStringLiteral("again.002"), declaration)));
-        EXPECT_TRUE(now == was) << missingAndExtra(was, now).toStdString();
-        EXPECT_EQ(now.size(), was.size());
+        importExport();
+        const QStringList rows = ownedRows();
+        ASSERT_EQ(rows.size(), 4 + c.declarantLines + c.agentLines)
+            << rows.join(u'\n').toStdString();
+        const QString first = written(QStringLiteral("first.002"), declaration);
+        const QStringList was = carried(txtest::readTelematicFile(first));
+        for (const bool over : {false, true}) {
+            SCOPED_TRACE(over ? "over the declaration" : "into an empty year database");
+            emptyYearDatabase();
+            if (over)
+                importExport();
+            reloadFile(first, QStringLiteral("002"));
+            const QStringList back = ownedRows();
+            EXPECT_TRUE(back == rows) << missingAndExtra(rows, back).toStdString();
+            const QStringList now = carried(
+                txtest::readTelematicFile(written(QStringLiteral("again.002"), declaration)));
+            EXPECT_TRUE(now == was) << missingAndExtra(was, now).toStdString();
+            EXPECT_EQ(now.size(), was.size());
+        }
     }
 }
 

@@ -91,8 +91,8 @@ TEST_F(Sections, StLinesOverTwoModulesKeepFileOrder)
     EXPECT_EQ(cover("FR_45"), QStringLiteral("1"));
 }
 
-// The writer starts each module on a line of its own: two modules that each hold one line, in the
-// same row, are two lines, as the file holds the only line of an agent filed under the
+// Each module starts a line of its own: two modules that each hold one line, in the same row, are
+// two lines, as a file of an earlier release holds the only line of an agent filed under the
 // declarant's own fiscal code after the declarant's. A line the file spreads over two records of
 // one module stays one line.
 TEST_F(Sections, EachModuleBeginsALine)

@@ -82,7 +82,8 @@ void writeBox(int fd, const Box &box)
 {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
-    out << box.title << box.text << qint32(box.icon) << qint32(box.buttons) << box.isInput;
+    out << box.title << box.text << qint32(box.icon) << qint32(box.buttons) << box.isInput
+        << box.isRows;
     writeRecord(fd, TagBox, payload);
 }
 
@@ -165,7 +166,7 @@ bool Child::readReports()
             QDataStream b(payload);
             Box box;
             qint32 icon = 0, buttons = 0;
-            b >> box.title >> box.text >> icon >> buttons >> box.isInput;
+            b >> box.title >> box.text >> icon >> buttons >> box.isInput >> box.isRows;
             box.icon = icon;
             box.buttons = buttons;
             result.boxes.append(box);

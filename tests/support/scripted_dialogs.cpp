@@ -18,7 +18,7 @@ ScriptedDialogs::~ScriptedDialogs()
 
 int ScriptedDialogs::message(const QString &title, const QString &text, int icon, int buttons)
 {
-    boxes.append({title, text, icon, buttons, false});
+    boxes.append({title, text, icon, buttons, false, false});
     if (mirrorFd >= 0)
         writeBox(mirrorFd, boxes.last());
     if (answers.isEmpty()) {
@@ -41,7 +41,7 @@ int ScriptedDialogs::message(const QString &title, const QString &text, int icon
 
 QString ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &)
 {
-    boxes.append({title, prompt, 0, 0, true});
+    boxes.append({title, prompt, 0, 0, true, false});
     if (mirrorFd >= 0)
         writeBox(mirrorFd, boxes.last());
     if (inputs.isEmpty()) {
@@ -52,20 +52,32 @@ QString ScriptedDialogs::input(const QString &prompt, const QString &title, cons
     return inputs.takeFirst();
 }
 
+void ScriptedDialogs::answerRows(std::function<void(rowchoice::Choice &)> tick)
+{
+    rowAnswers.append(RowAnswer{true, std::move(tick)});
+}
+
+void ScriptedDialogs::answerRowsCancel()
+{
+    rowAnswers.append(RowAnswer{false, {}});
+}
+
 bool ScriptedDialogs::chooseRows(const QString &title, rowchoice::Choice &choice)
 {
-    choices.append(choice);
-    boxes.append({title, rowchoice::outcomeLines(choice).join(u'\r'), 0, 0, false});
+    choices.append({title, choice});
+    const QString rows = rowchoice::outcomeLines(choice).join(QLatin1Char('\n'));
     if (mirrorFd >= 0)
-        writeBox(mirrorFd, boxes.last());
+        writeBox(mirrorFd, {title, rows, 0, 0, false, true});
     if (rowAnswers.isEmpty()) {
-        ADD_FAILURE() << "unexpected row choice: " << title.toStdString();
+        ADD_FAILURE() << "unexpected row choice: " << title.toStdString() << "\n"
+                      << rows.toStdString();
         return false;
     }
-    const auto tick = rowAnswers.takeFirst();
-    if (!tick)
+    const RowAnswer next = rowAnswers.takeFirst();
+    if (!next.confirm)
         return false;
-    tick(choice);
+    if (next.tick)
+        next.tick(choice);
     return true;
 }
 

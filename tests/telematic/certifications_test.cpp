@@ -3,6 +3,7 @@
 // the agent field before an agent's certifications, the heir's and the foreign payee's cases, and
 // the certifications the run cannot write, reported with their payee.
 
+#include "once_per_payee.h"
 #include "part_builders.h"
 #include "platform/printer.h"
 #include "staging_fixture.h"
@@ -389,15 +390,22 @@ TEST_F(Certifications, LeftOutCertificationsInTheMessageAndTheSummary)
     ASSERT_EQ(office.dialogs.shown().size(), 1);
     for (const QString &line : CERTIFICATIESCLUSI)
         EXPECT_TRUE(office.dialogs.last().text.contains(line)) << line.toStdString();
-    // What to do about each kind, once each, the payees' registry before the certification.
+    // What to do about each kind, once each, the payees' registry before the certification; last,
+    // payee A's three certifications, whose second holds figures written from the first alone.
     const QStringList paragraphs = office.dialogs.last().text.split(QStringLiteral("\r\r"));
-    ASSERT_GE(paragraphs.size(), 3);
+    ASSERT_GE(paragraphs.size(), 4);
     const QStringList labels = {QStringLiteral("Tipo percettore mancante:"),
                                 QStringLiteral("Erede senza percettore deceduto:"),
-                                QStringLiteral("Certificazione incompleta:")};
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(paragraphs[paragraphs.size() - 3 + i].startsWith(labels[i]))
-            << paragraphs[paragraphs.size() - 3 + i].toStdString();
+                                QStringLiteral("Certificazione incompleta:"),
+                                QStringLiteral("Piu' certificazioni dello stesso percipiente:")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(paragraphs[paragraphs.size() - 4 + i].startsWith(labels[i]))
+            << paragraphs[paragraphs.size() - 4 + i].toStdString();
+    EXPECT_EQ(PERCIPIENTIRIPETUTI,
+              QStringList{QStringLiteral("001 ") + CFD + QStringLiteral("      Lav.Dip. ") +
+                          PAYEE_A +
+                          QStringLiteral(" 3 certificazioni; non inseriti nel file: reddito "
+                                         "999,00, ass.fiscale saldo 2005 mese 9")});
 
     platform::RecordingPrinter printer;
     STAMPARESOCONTO(printer, {});
@@ -413,6 +421,113 @@ TEST_F(Certifications, LeftOutCertificationsInTheMessageAndTheSummary)
             entries << line;
     }
     EXPECT_EQ(entries.mid(0, 3), CERTIFICATIESCLUSI);
+}
+
+// A payee's certifications that the walk writes into one module: the figures the file carries
+// from the first alone are named for the later ones, and only where the staged records put the
+// certifications into one module and a later one holds such a figure.
+TEST_F(Certifications, PayeesWhoseLaterCertificationsHoldFiguresTheFileLeavesOutAreNamed)
+{
+    using Values = QList<QMap<QString, QVariant>>;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> fill; // declaration 001, agent 005 of another code
+        QString named;              // the line's tail after the payee, empty for none
+        int modulesOfA;
+    };
+    const auto a = [this] { payee("001", PAYEE_A, "D"); };
+    const Case cases[] = {
+        {"a payee certified once",
+         [&] {
+             a();
+             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+         },
+         {},
+         1},
+        {"a later certification with repeatable groups only",
+         [&] {
+             a();
+             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+             certification("001", CFD, PAYEE_A,
+                           Values{{{"LDIP1_60", 700.0}, {"LDIP1_40", 50.0}, {"LDIP1_1", 0.0}},
+                                  {{"LDIP2_1", 800.0}},
+                                  {{"LDIP3_9", 100.0}},
+                                  {}});
+         },
+         {},
+         1},
+        {"days, a tick and the tax assistance of a later certification",
+         [&] {
+             a();
+             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+             certification("001", CFD, PAYEE_A,
+                           Values{{{"LDIP1_4", "120"}, {"LDIP1_6", "1"}, {"LDIP1_64", "0"}},
+                                  {},
+                                  {},
+                                  {{"LDIP4_2", 100.0}, {"LDIP4_1", "0"}}});
+         },
+         QStringLiteral(" 2 certificazioni; non inseriti nel file: giorni lav.dip. 120, maggiore "
+                        "ritenuta, ass.fiscale saldo 2005 rimborsato 100,00"),
+         1},
+        {"the incomes of two later certifications added up",
+         [&] {
+             a();
+             for (double income : {30000.0, 100.0, 200.5})
+                 certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", income}}, {}, {}, {}});
+         },
+         QStringLiteral(" 3 certificazioni; non inseriti nel file: reddito 300,50"), 1},
+        {"a later certification the walk passes over, lacking its fourth row",
+         [&] {
+             a();
+             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 5000.0}}, {}, {}}, 3);
+         },
+         {},
+         1},
+        {"the declarant's last payee is the agent's first",
+         [&] {
+             a();
+             payee("005", PAYEE_A, "D");
+             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+             certification("005", AGENT_CFS, PAYEE_A, Values{{{"LDIP1_5", 1200.0}}, {}, {}, {}});
+         },
+         QStringLiteral(" 2 certificazioni (ditte 001, 005); non inseriti nel file: ritenute "
+                        "1200,00"),
+         1},
+        {"another payee of the declarant between",
+         [&] {
+             a();
+             payee("001", PAYEE_D, "D");
+             payee("005", PAYEE_A, "D");
+             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+             certification("001", CFD, PAYEE_D, Values{{{"LDIP1_1", 10.0}}, {}, {}, {}});
+             certification("005", AGENT_CFS, PAYEE_A, Values{{{"LDIP1_5", 1200.0}}, {}, {}, {}});
+         },
+         {},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : {"PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                  "QUADROLDIP4", "ANAGSOSTITUTI"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        addRow("ANAGSOSTITUTI", {{"CODAZI", "005"}, {"CFS", cf16(AGENT_CFS)}, {"ASOST_10", "001"}});
+        c.fill();
+
+        const QList<onceperpayee::Payee> found = onceperpayee::find(DATABASE, "001", CFD);
+        stage(only(&PartChoices::employee));
+        const QString head =
+            QStringLiteral("001 ") + CFD + QStringLiteral("      Lav.Dip. ") + PAYEE_A;
+        EXPECT_EQ(PERCIPIENTIRIPETUTI,
+                  c.named.isEmpty() ? QStringList() : QStringList{head + c.named});
+        EXPECT_EQ(found.size(), c.named.isEmpty() ? 0 : 1);
+        QSet<int> modulesOfA;
+        for (const QString &r : staged())
+            if (field(r, 30, 16) == cf16(PAYEE_A))
+                modulesOfA.insert(r.mid(17, 8).toInt());
+        EXPECT_EQ(modulesOfA.size(), c.modulesOfA);
+    }
 }
 
 } // namespace

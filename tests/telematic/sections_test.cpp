@@ -7,6 +7,8 @@
 #include "platform/dialogs.h"
 #include "tests/support/child_process.h"
 
+#include <algorithm>
+
 using namespace txtest;
 
 namespace {
@@ -108,6 +110,74 @@ TEST_F(SectionSt, ModulesOfTwelveLinesAcrossTheDeclarantAndItsAgents)
     for (const QString &r : records)
         EXPECT_FALSE(r.contains("ZZZ"));
     EXPECT_EQ(MODULIAZIENDA.value(0), "NNNSN");
+}
+
+// An agent of the declarant's own fiscal code has no agent block to set its lines apart: they go
+// on in the declarant's run of modules, numbered on from the declarant's last row, twelve a
+// module, and the next agent's block opens the module after them.
+TEST_F(SectionSt, AnAgentOfTheDeclarantsOwnFiscalCodeGoesOnInTheDeclarantsModules)
+{
+    struct Case
+    {
+        int declarantLines, agentLines;
+    };
+    const Case cases[] = {{0, 2}, {1, 1}, {1, 13}, {12, 1}, {13, 13}, {25, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("declarant %1 lines, agent 030 %2")
+                         .arg(c.declarantLines)
+                         .arg(c.agentLines)
+                         .toStdString());
+        for (const char *table : {"QUADROST", "ANAGSOSTITUTI"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        agent("030", CFD, "0");
+        agent("005", AGENT_CFS, "0");
+        // Past twelve lines an owner's months come round again under another tribute code.
+        const auto lines = [this](const char *codazi, const QString &cfs, int count, int from) {
+            for (int n = 0; n < count; ++n)
+                stLine(codazi, cfs, n % 12 + 1, from + n, from + n,
+                       {{"ST_10", QString::number(1001 + n / 12)}});
+        };
+        lines("001", CFD, c.declarantLines, 100);
+        lines("030", CFD, c.agentLines, 500);
+        lines("005", AGENT_CFS, 1, 900);
+
+        stage(only(&PartChoices::sectionSt));
+        const auto byModule = modules(staged());
+        // The withholdings of the lines in the order of modules and rows, the agent's last.
+        QList<int> written;
+        QStringList places, expectedPlaces;
+        for (auto m = byModule.cbegin(); m != byModule.cend(); ++m) {
+            const auto fields = fieldsOf(*m);
+            for (auto f = fields.cbegin(); f != fields.cend(); ++f) {
+                if (f.key().mid(5) != QLatin1String("002") || f.key().mid(2, 3) == "001")
+                    continue;
+                written << f.value().trimmed().toInt();
+                places << QStringLiteral("%1/%2").arg(m.key()).arg(f.key().mid(2, 3));
+            }
+        }
+        const int ownLines = c.declarantLines + c.agentLines;
+        for (int k = 0; k < ownLines; ++k)
+            expectedPlaces
+                << QStringLiteral("%1/%2").arg(k / 12 + 1).arg(k % 12 + 2, 3, 10, QLatin1Char('0'));
+        const int agentModule = (ownLines + 11) / 12 + 1;
+        expectedPlaces << QStringLiteral("%1/002").arg(agentModule);
+        EXPECT_EQ(places, expectedPlaces);
+        ASSERT_EQ(written.size(), ownLines + 1);
+        QList<int> declarant = written.mid(0, c.declarantLines);
+        QList<int> agent030 = written.mid(c.declarantLines, c.agentLines);
+        std::sort(declarant.begin(), declarant.end());
+        std::sort(agent030.begin(), agent030.end());
+        for (int n = 0; n < c.declarantLines; ++n)
+            EXPECT_EQ(declarant.value(n), 100 + n);
+        for (int n = 0; n < c.agentLines; ++n)
+            EXPECT_EQ(agent030.value(n), 500 + n);
+        EXPECT_EQ(written.last(), 900);
+        // The only agent block is agent 005's.
+        for (auto m = byModule.cbegin(); m != byModule.cend(); ++m)
+            EXPECT_EQ(fieldsOf(*m).value("ST001001"),
+                      m.key() == agentModule ? left16(AGENT_CFS) : QString())
+                << "module " << m.key();
+    }
 }
 
 // A line under the declarant's company code with another CFS than the declarant's, or under an

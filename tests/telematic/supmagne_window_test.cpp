@@ -1760,4 +1760,125 @@ TEST_F(SendWindow, ClosingALookUpLeavesTheDriveListAlone)
     }
 }
 
+// One employee certification, its four rows, of the declaration (codazi, cfd) under the agent
+// fiscal code cfs, with the amounts of its first row.
+void addCertification(const QString &codazi, const QString &cfd, const QString &cfs,
+                      const QString &cfp, const QMap<QString, QVariant> &amounts)
+{
+    QMap<QString, QVariant> key{
+        {"CODAZI", codazi}, {"CFD", cf16(cfd)}, {"CFS", cf16(cfs)}, {"CFP", cf16(cfp)}};
+    QMap<QString, QVariant> first = key;
+    first.insert(amounts);
+    txtest::addRow(QStringLiteral("QUADROLDIP1"), first);
+    key.insert(QStringLiteral("SEQ"),
+               DATABASE.scalar(QStringLiteral("SELECT max(SEQ) FROM QUADROLDIP1")));
+    for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        txtest::addRow(QString::fromLatin1(table), key);
+}
+
+// The G records of one payee in a declaration's part of the file, by module number.
+QMap<int, QStringList> payeeModules(const QStringList &records, const QString &cfd,
+                                    const QString &cfp)
+{
+    QMap<int, QStringList> modules;
+    for (const QString &r : records)
+        if (r.at(0) == u'G' && field(r, 2, 16) == cf16(cfd) && field(r, 30, 16) == cf16(cfp))
+            modules[field(r, 18, 8).toInt()] << r;
+    return modules;
+}
+
+const QString ONCE_PER_PAYEE_HEADING =
+    QStringLiteral("Percipienti con piu' certificazioni (importi non inseriti nei file):");
+
+// Payee A certified twice by the person's declaration (30,000 and 5,000), payee B once: the file
+// carries A's income and withholding from the first certification alone, as it is written; the
+// run's box and its summary name A with the 5,000 and the withholding the file does not carry,
+// and the step that makes the two one. B is named nowhere.
+TEST_F(SendWindow, APayeeCertifiedTwiceIsNamedWithTheFiguresTheFileDoesNotCarry)
+{
+    office->openYearDatabase();
+    const QString a = QStringLiteral("BNCLGU75B02F205X");
+    const QString b = QStringLiteral("VRDGPP40C03L219Y");
+    for (const QString &cfp : {a, b})
+        txtest::addRow(QStringLiteral("PERCETTORI"),
+                       {{"CODAZI", "001"}, {"CFP", cf16(cfp)}, {"PERC_11", "D"}, {"PERC_1", "P"}});
+    addCertification("001", PERSON, PERSON, a, {{"LDIP1_1", 30000.0}, {"LDIP1_5", 6000.0}});
+    addCertification("001", PERSON, PERSON, a, {{"LDIP1_1", 5000.0}, {"LDIP1_5", 1200.0}});
+    addCertification("001", PERSON, PERSON, b, {{"LDIP1_1", 20000.0}});
+    CHIUDIDATABASE();
+
+    writeEverything(2);
+
+    const QString named = QStringLiteral("001 ") + PERSON + QStringLiteral(" Lav.Dip. ") + a +
+                          QStringLiteral(" 2 certificazioni; non inseriti nel file: reddito "
+                                         "5000,00, ritenute 1200,00");
+    const QString step = QStringLiteral("Piu' certificazioni dello stesso percipiente: riunirle in "
+                                        "una sola con 'Certificazioni Lavoro dipendente");
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    const QString box = office->dialogs.shown().first().text;
+    EXPECT_TRUE(box.contains(named)) << box.toStdString();
+    EXPECT_TRUE(box.contains(step)) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("ripetere la generazione.")));
+    EXPECT_FALSE(box.contains(b));
+
+    const QStringList lines = printer.endedJobs().value(0).lines();
+    const qsizetype heading = lines.indexOf(ONCE_PER_PAYEE_HEADING);
+    ASSERT_GE(heading, 0);
+    qsizetype end = 0;
+    EXPECT_EQ(printedEntries(lines, heading + 1, &end), QStringList{named});
+    EXPECT_TRUE(lines.value(end + 1).startsWith(step.left(60)))
+        << lines.value(end + 1).toStdString();
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains(b)) << line.toStdString();
+
+    // The file stays as written: one module for A, the income and withholding of the first.
+    const QMap<int, QStringList> modules =
+        payeeModules(txtest::readTelematicFile(file(1)), PERSON, a);
+    ASSERT_EQ(modules.size(), 1);
+    const auto fields = txtest::fieldsOf(modules.first());
+    EXPECT_EQ(fields.value("DB001001").trimmed(), QStringLiteral("30000"));
+    EXPECT_EQ(fields.value("DB001005").trimmed(), QStringLiteral("6000"));
+    EXPECT_FALSE(fields.contains("DB002001"));
+    EXPECT_FALSE(fields.contains("DB002005"));
+}
+
+// Agent 030 of the company's own fiscal code: its rows are the declarant's in the file, and a
+// payee certified by both (21,000 and 5,000) has one module, which carries 21,000 alone. The
+// payee is named with both company codes.
+TEST_F(SendWindow, APayeeOfTheDeclarantAndOfAnAgentOfItsOwnFiscalCodeIsNamed)
+{
+    office->openYearDatabase();
+    const QString a = QStringLiteral("BNCLGU75B02F205X");
+    txtest::addRow(QStringLiteral("ANAGSOSTITUTI"), {{"CODAZI", "030"},
+                                                     {"CFS", cf16(COMPANY)},
+                                                     {"ASOST_1", "Alfa Srl ramo"},
+                                                     {"ASOST_10", "002"}});
+    for (const char *codazi : {"002", "030"})
+        txtest::addRow(QStringLiteral("PERCETTORI"),
+                       {{"CODAZI", codazi}, {"CFP", cf16(a)}, {"PERC_11", "D"}, {"PERC_1", "P"}});
+    addCertification("002", COMPANY, COMPANY, a, {{"LDIP1_1", 21000.0}});
+    addCertification("030", COMPANY, COMPANY, a, {{"LDIP1_1", 5000.0}});
+    CHIUDIDATABASE();
+
+    writeEverything(2);
+
+    const QString named = QStringLiteral("002 ") + COMPANY + QStringLiteral("      Lav.Dip. ") + a +
+                          QStringLiteral(" 2 certificazioni (ditte 002, 030); non inseriti nel "
+                                         "file: reddito 5000,00");
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
+    const QString box = office->dialogs.shown().first().text;
+    EXPECT_TRUE(box.contains(named)) << box.toStdString();
+    const QStringList lines = printer.endedJobs().value(0).lines();
+    const qsizetype heading = lines.indexOf(ONCE_PER_PAYEE_HEADING);
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(printedEntries(lines, heading + 1), QStringList{named});
+
+    const QMap<int, QStringList> modules =
+        payeeModules(txtest::readTelematicFile(file(1)), COMPANY, a);
+    ASSERT_EQ(modules.size(), 1) << "the writer puts both certifications in one module";
+    const auto fields = txtest::fieldsOf(modules.first());
+    EXPECT_EQ(fields.value("DB001001").trimmed(), QStringLiteral("21000"));
+    EXPECT_FALSE(fields.contains("DB002001"));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "branch_merge.h"
 
 #include "declaration_rows.h"
+#include "once_per_payee.h"
 #include "payee_counts.h"
 
 #include "db/database.h"
@@ -352,6 +353,7 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     foldSx(database, totals, absorbing.codazi, absorbing.cfd);
     recountCounters(database, absorbing.codazi, absorbing.cfd);
     setSectionFlags(database, absorbing.codazi, absorbing.cfd);
+    outcome.oncePerPayee = onceperpayee::lines(database, absorbing.codazi, absorbing.cfd);
     transaction.commit();
     outcome.done = true;
     return outcome;
@@ -359,7 +361,12 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
 
 QString mergeReport(const MergeOutcome &outcome)
 {
-    return rowchoice::report(outcome.choice);
+    QStringList parts;
+    if (!outcome.choice.isEmpty())
+        parts << rowchoice::report(outcome.choice);
+    if (!outcome.oncePerPayee.isEmpty())
+        parts << onceperpayee::notice(outcome.oncePerPayee);
+    return parts.join(QStringLiteral("\r\r"));
 }
 
 } // namespace branch

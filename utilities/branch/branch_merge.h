@@ -79,6 +79,9 @@ struct MergeOutcome
     rowchoice::Choice choice; // as the clerk left it
     bool stop = false;        // the clerk stopped: nothing changed
     QStringList changed;      // the rows changed meanwhile: nothing changed
+    // The payees the absorbing declaration holds with two or more certifications whose later
+    // ones hold amounts the file does not carry (once_per_payee.h), as lines.
+    QStringList oncePerPayee;
     bool done = false;
     bool stopped() const { return stop; }
 };

@@ -696,6 +696,9 @@ TEST_F(MergeMeetings, ARealBranchAlikeToItsHeadOfficeKeepsEverythingWhenAllAreTi
     line(branch.codazi, branch.cfd, branch.cfd, QStringLiteral("032006"), 400,
          QStringLiteral("1004"));
     sxRow(branch, QStringLiteral("001"), 0, 500);
+    for (const CompanyKey &k : {HEAD, branch})
+        exec(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_11) VALUES (?, ?, 'D')"),
+             {k.codazi, payeeB});
 
     const MergeOutcome outcome =
         mergeBranches(database, HEAD, {branch}, totals, answering(Pick::All));
@@ -708,7 +711,13 @@ TEST_F(MergeMeetings, ARealBranchAlikeToItsHeadOfficeKeepsEverythingWhenAllAreTi
     EXPECT_EQ(stLines(HEAD.cfd),
               (QStringList{QStringLiteral("001:032006:400"), QStringLiteral("001:032006:400")}));
     EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("001"), QStringLiteral("SX_1")), 500);
-    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("resta")));
+    const QString report = mergeReport(outcome);
+    EXPECT_TRUE(report.contains(QLatin1String("resta")));
+    // B's two certifications stand in one module of the file, which carries the first's income
+    // alone: the clerk is told to make them one.
+    EXPECT_TRUE(report.contains(payeeB + QStringLiteral(" 2 certificazioni")) &&
+                report.contains(QLatin1String("reddito 15000,00")))
+        << report.toStdString();
 }
 
 TEST_F(MergeMeetings, ABranchImportedAgainAfterItsMergeReplacesTheOldFigureWithTheNewRowsAlone)

@@ -197,9 +197,9 @@ TEST_F(BranchWindow, RowsOfOneKeyUnderTwoCodesAreTheClerksToKeepOrStop)
             office.dialogs.answerRowsCancel();
         office.dialogs.answer(vbOK);
         press("Conferma");
-        ASSERT_EQ(office.dialogs.shown().size(), 3) << office.dialogs.last().text.toStdString();
-        ASSERT_FALSE(office.dialogs.choicesShown().isEmpty());
-        const rowchoice::Choice &question = office.dialogs.choicesShown().last();
+        ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
+        ASSERT_EQ(office.dialogs.rowsShown().size(), 1);
+        const rowchoice::Choice &question = office.dialogs.rowsShown().last().choice;
         ASSERT_EQ(question.groups.size(), 1);
         EXPECT_EQ(question.groups[0].key, QStringLiteral("P1"));
         QStringList who;
