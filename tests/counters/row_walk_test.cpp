@@ -250,7 +250,7 @@ enum class Kind {
     AgentDelete,   // a: agent
     CoverDelete,   // a: declaration
     CoverCode,     // a: declaration, b: its new fiscal code
-    Merge,         // a: the absorbing declaration, b: the branch; answer: the clerk's
+    Merge,         // a: the absorbing declaration, b: the branch; pick: the clerk's choice
     PayeeDelete,   // a: the payee's company, b: the payee
     ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself; b: an
                    // agent whose fiscal code is corrected between the writing and the load, or
@@ -2572,7 +2572,7 @@ TEST_F(RowWalkOrder, AnAgentReloadedUnderAnotherCodeAndImportedAgainHoldsItsLine
 
 // Declaration 002 loaded back: its agent 012 comes back under the first free company code. 003
 // then presents 012 by its own code and is merged into 002: the merge brings the agent's rows
-// under its code, which replace those of the same agent under the other, as the clerk answers.
+// under its code, which replace those of the same agent under the other, as the clerk chooses.
 TEST_F(RowWalkOrder,
        AMergeBringingAnAgentTheAbsorbingDeclarationHasUnderAnotherCodeHoldsItsRowsOnce)
 {
