@@ -5,8 +5,8 @@
 // of another agent's). Each step is the routine its program calls; the rows a clerk types go
 // through the entry windows' stores. After every step:
 //  (a) no declaration's file carries a certification, fee or section ST period twice, but where
-//      the clerk answered to keep both rows of that key under two company codes (or the file
-//      carried it twice already);
+//      the clerk kept both rows of that key under two company codes (or the file carried it twice
+//      already);
 //  (b) every certification and section row is carried by the file of a declaration of its fiscal
 //      code or named by that declaration's run among the rows it leaves out;
 //  (c) the rows a declaration holds (its own and its agents', under its fiscal code) are as they
@@ -17,13 +17,18 @@
 //      own rule (fate(), one place for every step) lets it go or says where it moved: for the
 //      declarations the step works on too. A step deletes a row only where its own behaviour
 //      deletes it, where it brings a row of the same key again under the same company code, or
-//      where the clerk answered that the rows it brings replace those of their key under another
-//      company code;
-//  (g) the clerk is asked exactly where rows of one key meet under two company codes, about
-//      those rows. The walk answers at random from its seed: replace, keep both, or stop.
+//      where the clerk unticked it among the rows of one key met under two company codes: each
+//      unticked row goes (by its table and SEQ, a certification with its other parts), and an
+//      unticked row of an export is not imported;
+//  (g) the clerk is asked once where rows of one key meet under two company codes, about exactly
+//      the rows of those keys on either side, and never where none meet; a merge shows section SX
+//      where the branch brings amounts to it.
+// The walk answers at random from its seed: Annulla, every row kept, the new rows alone, the
+// existing rows alone, or ticks drawn at random; and section SX added or not, whatever the rows.
 // A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing
-// each step, TX_ROW_WALK_SEQUENCES=<n> walks more seeds (TX_ROW_WALK_FIRST=<seed> the first of
-// them), TX_ROW_WALK_SKIP=<letters> leaves checks out while looking for another fault.
+// each step and what the clerk chose, TX_ROW_WALK_SEQUENCES=<n> walks more seeds
+// (TX_ROW_WALK_FIRST=<seed> the first of them), TX_ROW_WALK_SKIP=<letters> leaves checks out while
+// looking for another fault.
 
 #include "agents/agent_cascades.h"
 #include "branch/branch_merge.h"
@@ -38,6 +43,7 @@
 #include "payees/payee_cascades.h"
 #include "section_flags.h"
 #include "selective_import.h"
+#include "tests/support/choice_answers.h"
 #include "written_office.h"
 
 #include <QDir>
@@ -49,6 +55,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace {
@@ -151,6 +158,7 @@ struct Brought
     char family;
     QString item;
     QString amount = {}; // as the file carries it
+    qint64 record = -1;  // its place in its file, counted from 0
 };
 
 // The export files of one import: declarations, each with the agents it presents there.
@@ -171,21 +179,24 @@ struct Export
         for (int k = 1; k <= 2; ++k) {
             payees << payee(codazi, employeePayee(codazi, k), QStringLiteral("COGNOME"));
             const int income = 1000 * n + k + (k == 1 ? correction : 0);
+            brought.append({codazi, d, s, 'G', employeePayee(codazi, k), QString::number(income),
+                            certifications.size()});
             certifications << certification(codazi, cfd, cfs, employeePayee(codazi, k), income);
-            brought.append({codazi, d, s, 'G', employeePayee(codazi, k), QString::number(income)});
             // The registry of the self-employed is one for every company.
             if (!feeRegistry.contains(feePayee(codazi, k))) {
                 feeRegistry << feePayee(codazi, k);
                 freelances << freelance(feePayee(codazi, k), QStringLiteral("PARCELLA"));
             }
+            brought.append({codazi, d, s, 'H', feePayee(codazi, k), QString::number(100 * n + k),
+                            fees.size()});
             fees << fee(codazi, cfd, cfs, feePayee(codazi, k), 100 * n + k);
-            brought.append({codazi, d, s, 'H', feePayee(codazi, k), QString::number(100 * n + k)});
         }
         // The payees the clerk types certifications of are the payroll's too.
         payees << payee(codazi, typedEmployee(codazi), QStringLiteral("DIGITATO"));
         freelances << freelance(typedFeePayee(codazi), QStringLiteral("DIGITATO"));
+        brought.append(
+            {codazi, d, s, 'E', periodOf(codazi), QString::number(10 * n), stLines.size()});
         stLines << stLine(codazi, cfd, cfs, periodOf(codazi), 10 * n);
-        brought.append({codazi, d, s, 'E', periodOf(codazi), QString::number(10 * n)});
     }
 
     // The declaration with its own agent, and `extra` presented by it as well when given; an
@@ -239,7 +250,7 @@ enum class Kind {
     AgentDelete,   // a: agent
     CoverDelete,   // a: declaration
     CoverCode,     // a: declaration, b: its new fiscal code
-    Merge,         // a: the absorbing declaration, b: the branch; answer: the clerk's
+    Merge,         // a: the absorbing declaration, b: the branch; pick: the clerk's choice
     PayeeDelete,   // a: the payee's company, b: the payee
     ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself; b: an
                    // agent whose fiscal code is corrected between the writing and the load, or
@@ -258,11 +269,17 @@ struct Step
     payroll::Section section = payroll::Section::Employees;
     int payee = 0;
     bool partial = false;
-    // What the clerk answers where the rows a merge or a selective run brings meet rows of their
-    // key under another company code.
-    declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
+    // What the clerk chooses where the rows a step brings meet rows of their key under another
+    // company code: one of the window's buttons, or (with `ticks` set) ticks drawn at random from
+    // that number, one for each row shown; `sum` ticks section SX of a merge or not (as the
+    // button leaves it where unset); `choose`, where given, ticks as a test needs.
+    Pick pick = Pick::All;
     QString dropped = {};
+    std::optional<unsigned> ticks = {};
+    std::optional<bool> sum = {};
+    std::function<void(rowchoice::Choice &)> choose = {};
 
+    QString answerText() const;
     std::string text() const
     {
         static const char *const names[] = {
@@ -287,13 +304,27 @@ struct Step
             t += QStringLiteral(" without ") + dropped;
         if (kind == Kind::FullImport && payee)
             t += QStringLiteral(", incomes corrected");
-        if (kind == Kind::Merge || kind == Kind::Selective)
-            t += answer == declrows::MeetingAnswer::Replace    ? QStringLiteral(", answer Si")
-                 : answer == declrows::MeetingAnswer::KeepBoth ? QStringLiteral(", answer No")
-                                                               : QStringLiteral(", answer Annulla");
+        if (kind == Kind::Merge || kind == Kind::Selective || kind == Kind::FullImport)
+            t += answerText();
         return t.toStdString();
     }
 };
+
+// The clerk's choice as the step's text shows it.
+QString Step::answerText() const
+{
+    if (pick == Pick::Stop)
+        return QStringLiteral(", Annulla");
+    QString t = choose                   ? QStringLiteral(", ticks set by the test")
+                : ticks                  ? QStringLiteral(", ticks drawn from %1").arg(*ticks)
+                : pick == Pick::New      ? QStringLiteral(", the new rows kept")
+                : pick == Pick::Existing ? QStringLiteral(", the existing rows kept")
+                                         : QStringLiteral(", every row kept");
+    if (sum)
+        t += *sum ? QStringLiteral(", section SX summed")
+                  : QStringLiteral(", section SX not summed");
+    return t;
+}
 
 // Answers every box with its first button, as a clerk who reads and goes on.
 class Clerk : public platform::Dialogs
@@ -433,24 +464,37 @@ protected:
         QStringList agentCodes;
         for (const QStringList &a : agents())
             agentCodes << a[0];
-        const auto answer = [&random] { return declrows::MeetingAnswer(random() % 3); };
+        // The clerk's choice, drawn whether or not the step will ask: the window's three buttons,
+        // Annulla, or ticks of their own; section SX summed or not on its own.
+        const auto answer = [&random](Step &s) {
+            const unsigned drawn = random() % 5;
+            if (drawn == 4)
+                s.ticks = unsigned(random());
+            else
+                s.pick = Pick(drawn);
+            s.sum = random() % 2 == 0;
+        };
         for (;;) {
-            const int drawn = int(random() % (KINDS + 1));
-            if (drawn == KINDS) {
+            const int drawn = int(random() % (KINDS + 3));
+            if (drawn >= KINDS) {
                 // The merge txsend's box advises: the later cover page of a fiscal code into the
-                // one the run keeps.
+                // one the run keeps. Drawn more often than the others: where it merges a copy
+                // into its declaration, every row meets its twin and the clerk chooses.
                 std::map<QString, QStringList> byCode;
                 for (const Declaration &d : declarations())
                     byCode[d.cfd.trimmed()] << d.codazi;
-                QList<QStringList> shared;
+                // A copy loaded beside its declaration has a code the payroll has not.
+                QList<QStringList> shared, copies;
                 for (const auto &[cfd, codes] : byCode)
                     if (codes.size() > 1)
-                        shared << codes;
+                        (codes.last() > QLatin1String("005") ? copies : shared) << codes;
+                if (!copies.isEmpty() && (shared.isEmpty() || random() % 4 != 0))
+                    shared = copies;
                 if (shared.isEmpty())
                     continue;
                 const QStringList codes = pick(shared);
                 Step merge{Kind::Merge, codes[0], codes[1]};
-                merge.answer = answer();
+                answer(merge);
                 return merge;
             }
             const Kind kind = Kind(drawn);
@@ -474,15 +518,20 @@ protected:
                     for (const Company &a : AGENTS)
                         if (d == QLatin1String(a.presenter))
                             import.dropped = QString::fromLatin1(a.codazi);
+                answer(import);
                 return import;
             }
             case Kind::Selective: {
                 const QString d = pick(all);
-                const QString chosen = random() % 2 ? d : QString::fromLatin1(pick(AGENTS).codazi);
+                QString chosen = random() % 2 ? d : QString::fromLatin1(pick(AGENTS).codazi);
+                // Now and then the second code of the declaration's own agent, whose rows meet
+                // those of the first.
+                if (random() % 3 == 0 && d == QLatin1String("001"))
+                    chosen = QStringLiteral("017");
                 const auto section = payroll::Section(random() % 3);
                 const int payee = section == payroll::Section::SectionST ? 0 : int(random() % 3);
                 Step run{kind, d, chosen, section, payee};
-                run.answer = answer();
+                answer(run);
                 return run;
             }
             case Kind::AgentStore:
@@ -517,7 +566,7 @@ protected:
                 if (into == branch)
                     continue;
                 Step merge{kind, into, branch};
-                merge.answer = answer();
+                answer(merge);
                 return merge;
             }
             case Kind::PayeeDelete: {
@@ -628,8 +677,10 @@ protected:
                 payroll::FullImport import(DATABASE, office.archive());
                 if (!import.problems().isEmpty())
                     return QStringLiteral("refused: ") + import.problems().join(u' ');
+                import.setChoiceAsk(ask(s));
                 payroll::ImportListener quiet;
-                import.run(quiet);
+                if (!import.run(quiet))
+                    return notDone(import.changed());
                 return {};
             }
             case Kind::Selective:
@@ -700,8 +751,8 @@ protected:
                 branch::SxTotals totals;
                 const branch::MergeOutcome outcome =
                     branch::mergeBranches(DATABASE, into, {from}, totals, ask(s));
-                if (outcome.stopped())
-                    return QStringLiteral("refused: stopped by the clerk");
+                if (!outcome.done)
+                    return notDone(outcome.changed);
                 return {};
             }
             case Kind::PayeeDelete: {
@@ -777,10 +828,19 @@ protected:
         const QStringList problems = run.problems(sel);
         if (!problems.isEmpty())
             return QStringLiteral("refused: ") + problems.join(u' ');
-        run.setMeetingAsk(ask(s));
+        run.setChoiceAsk(ask(s));
         if (!run.run(sel))
-            return QStringLiteral("refused: stopped by the clerk");
+            return notDone(run.changed());
         return {};
+    }
+
+    // A step that asked and changed nothing: the clerk stopped it, or the rows shown changed
+    // meanwhile.
+    static QString notDone(const QStringList &changed)
+    {
+        return changed.isEmpty() ? QStringLiteral("refused: stopped by the clerk")
+                                 : QStringLiteral("refused: rows changed while the clerk chose: ") +
+                                       changed.join(QStringLiteral("; "));
     }
 
     static QString listLine(const QString &codazi)
@@ -1509,10 +1569,12 @@ protected:
 
     // What a step may do to a row it finds: delete it (or replace it: what comes in its place is
     // the other checks' concern), or leave it in one of the forms listed, columns rewritten.
+    // A row the clerk unticked must go: nothing of it may stay, in any form.
     struct Fate
     {
         bool mayGo = false;
         QList<QMap<QString, QString>> forms{{}};
+        bool mustGo = false;
     };
     static Fate stays() { return {}; }
     static Fate goes() { return {true, {}}; }
@@ -1539,14 +1601,29 @@ protected:
                u' ' + amountKey(amount);
     }
     // A row a step brings or a declaration holds, where rows of one key may meet: its group,
-    // the agent fiscal code it is carried under once the step is done, and its file key.
+    // the agent fiscal code it is carried under once the step is done, its file key, and how the
+    // clerk's choice names it (its table and SEQ, or its table and place in an export file).
     struct Part
     {
         QString codazi, cfd, cfs, carried;
         char family;
-        QString item, key;
+        QString item, key, id;
         QString group() const { return groupOf(family, codazi, cfd, cfs, item); }
+        QString meeting() const { return QChar::fromLatin1(family) + u'|' + item + u'|' + carried; }
     };
+    static QString tableOf(char family)
+    {
+        return family == 'G'   ? QStringLiteral("QUADROLDIP1")
+               : family == 'H' ? QStringLiteral("QUADROLAUT")
+                               : QStringLiteral("QUADROST");
+    }
+    static QString seqId(const QString &table, const QString &seq)
+    {
+        // A certification's other parts carry the SEQ of its first.
+        return (table.startsWith(QLatin1String("QUADROLDIP")) ? QStringLiteral("QUADROLDIP1")
+                                                              : table) +
+               QStringLiteral("|s") + seq;
+    }
     static Part partOf(const Row &r, const QString &carried)
     {
         const char *amount = r.family() == 'G' ? "LDIP1_1" : r.family() == 'H' ? "LAUT_4" : "ST_2";
@@ -1556,7 +1633,27 @@ protected:
                 carried.trimmed().toUpper(),
                 r.family(),
                 r.item(),
-                fileKey(r.family(), r.item(), r.at(amount))};
+                fileKey(r.family(), r.item(), r.at(amount)),
+                seqId(r.table, r.at("SEQ"))};
+    }
+    static Part partOf(const Brought &b, const QString &carried)
+    {
+        return {b.codazi,
+                b.cfd.trimmed().toUpper(),
+                b.cfs.trimmed().toUpper(),
+                carried.trimmed().toUpper(),
+                b.family,
+                b.item.toUpper(),
+                fileKey(b.family, b.item, b.amount),
+                tableOf(b.family) + QStringLiteral("|r") + QString::number(b.record)};
+    }
+    // A row of the clerk's choice as the walk names it: its side, then as Part::id.
+    static QString shownId(const rowchoice::Row &r)
+    {
+        return (r.side == rowchoice::Row::Side::Held ? QStringLiteral("H|")
+                                                     : QStringLiteral("B|")) +
+               (r.seq >= 0 ? seqId(r.table, QString::number(r.seq))
+                           : r.table + QStringLiteral("|r") + QString::number(r.record));
     }
     // A row that stands for its group where rows meet: a certification's first table, a fee,
     // a section ST line.
@@ -1575,13 +1672,17 @@ protected:
         QString cfd, branchCfd, agentCfs, corrected;
         QStringList presentingCfds;
         // Rows of one key under two company codes: what the step brings, what the declaration
-        // holds, and which meet; the clerk's answer says which stay.
+        // holds, and the rows of the keys that meet, each as the choice names it with its side
+        // ("B|" or "H|"); for a merge, whether the branch brings amounts to section SX.
         QList<Part> bringing, holding;
-        QList<std::pair<int, int>> met;
-        QSet<QString> metGroups;
+        QSet<QString> expected;
+        bool sxShown = false;
+        // The clerk's choice, once the step asked: the rows unticked (by Part::id), the export
+        // rows among them, and whether section SX is summed.
+        QSet<QString> gone;
+        QList<Part> notBrought;
+        bool summed = true;
         QSet<QString> fileParts; // of a reload: "codazi|family|agent" its file carries records of
-        declrows::MeetingAnswer answer = declrows::MeetingAnswer::KeepBoth;
-        bool replacing() const { return answer == declrows::MeetingAnswer::Replace; }
 
         QString presenter(const QString &code) const
         {
@@ -1674,11 +1775,10 @@ protected:
                     return true;
             return false;
         }
-        // A row of a group met, which the clerk answered the rows brought replace.
-        bool replacedByAnswer(const Row &r) const
+        // A row the clerk unticked: it goes, and nothing of it may stay.
+        bool unticked(const Row &r) const
         {
-            return replacing() &&
-                   metGroups.contains(groupOf(r.family(), r.codazi(), r.cfd(), r.cfs(), r.item()));
+            return r.family() != 'F' && gone.contains(seqId(r.table, r.at("SEQ")));
         }
     };
     Facts facts;
@@ -1713,34 +1813,75 @@ protected:
                             (family == 'E' || payees.contains(b.item))))
                     f.brought << b;
         };
-        switch (s.kind) {
-        case Kind::FullImport:
-            f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
-            take(exportOf(s), s.a, {}, {}, true);
-            break;
-        case Kind::Selective: {
-            f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
-            take(exportOf(s), s.b, s.section, chosenPayees(s), false);
-            // What the run brings of the chosen company against the rows of those keys the
-            // declaration holds under another company code of its agent fiscal code: another
-            // registry row of it the declaration presents, or the declaration's own code for its
-            // own fiscal code.
-            const QString cfs =
-                s.b == s.a ? f.cfd : cover::fiscalKey(currentCode(s.b)).trimmed().toUpper();
-            for (const Brought &b : std::as_const(f.brought))
-                f.bringing.append({b.codazi, b.cfd.trimmed().toUpper(), b.cfs.trimmed().toUpper(),
-                                   cfs, b.family, b.item.toUpper(),
-                                   fileKey(b.family, b.item, b.amount)});
+        // The rows the declaration (presenting, f.cfd) holds of agent fiscal code cfs under a
+        // company code other than `code` (the export's own codes aside): another registry row of
+        // that fiscal code it presents, or its own code for its own fiscal code.
+        const auto holdOthers = [&f, &before](const QString &presenting, const QString &code,
+                                              const QString &cfs, const QStringList &exported) {
             for (const Row &r : before) {
-                if (!meets(r) || r.cfd() != f.cfd || r.codazi() == s.b)
+                if (!meets(r) || r.cfd() != f.cfd || r.codazi() == code ||
+                    exported.contains(r.codazi()))
                     continue;
-                bool other = cfs == f.cfd && r.codazi() == s.a && f.owned(s.a, cfs, r.cfs());
+                bool other =
+                    cfs == f.cfd && r.codazi() == presenting && f.owned(presenting, cfs, r.cfs());
                 for (const QStringList &a : f.registry)
-                    other = other || (a[0] == r.codazi() && a[1] == cfs && a[2] == s.a &&
+                    other = other || (a[0] == r.codazi() && a[1] == cfs && a[2] == presenting &&
                                       f.owned(a[0], cfs, r.cfs()));
                 if (other)
                     f.holding << partOf(r, cfs);
             }
+        };
+        switch (s.kind) {
+        case Kind::FullImport: {
+            f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
+            const Export e = exportOf(s);
+            take(e, s.a, {}, {}, true);
+            // A declaration the export adds may present already, under other codes, an agent
+            // fiscal code the export presents it: the rows there of the keys the export brings
+            // meet them. A stored declaration loses its agents and so meets nothing.
+            if (f.isCoverCode(s.a))
+                break;
+            QStringList agentCodes;
+            for (const Brought &b : e.brought)
+                if (b.codazi != s.a && !agentCodes.contains(b.codazi))
+                    agentCodes << b.codazi;
+            for (const QString &code : std::as_const(agentCodes)) {
+                QString cfs;
+                for (const Brought &b : e.brought)
+                    if (b.codazi == code) {
+                        f.bringing << partOf(b, b.cfs);
+                        cfs = b.cfs.trimmed().toUpper();
+                    }
+                holdOthers(s.a, code, cfs, e.codes);
+            }
+            break;
+        }
+        case Kind::Selective: {
+            f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
+            take(exportOf(s), s.b, s.section, chosenPayees(s), false);
+            // What the run brings of the chosen company against the rows of those keys the
+            // declaration holds under another company code of its agent fiscal code.
+            const QString cfs =
+                s.b == s.a ? f.cfd : cover::fiscalKey(currentCode(s.b)).trimmed().toUpper();
+            for (const Brought &b : std::as_const(f.brought))
+                f.bringing << partOf(b, cfs);
+            // An agent the run moves to the declaration brings with it its rows of every section
+            // under the declarant's fiscal code, but those the run replaces.
+            QString presentedBy;
+            for (const QStringList &a : f.registry)
+                if (a[0] == s.b && a[1] == cfs)
+                    presentedBy = a[2];
+            const char family = s.section == payroll::Section::Employees      ? 'G'
+                                : s.section == payroll::Section::SelfEmployed ? 'H'
+                                                                              : 'E';
+            if (s.b != s.a && presentedBy != s.a)
+                for (const Row &r : before)
+                    if (meets(r) && r.codazi() == s.b && r.cfd() == f.cfd &&
+                        f.owned(s.b, cfs, r.cfs()) &&
+                        !(r.family() == family &&
+                          (family == 'E' || chosenPayees(s).contains(r.item()))))
+                        f.bringing << partOf(r, cfs);
+            holdOthers(s.a, s.b, cfs, {});
             break;
         }
         case Kind::AgentCode:
@@ -1767,19 +1908,52 @@ protected:
                 if (r.cfd() == f.branchCfd && r.codazi() != s.b && f.presenter(r.codazi()) == s.b &&
                     r.family() != 'F')
                     f.brought.append({r.codazi(), f.cfd, r.cfs(), r.family(), r.item()});
-            // Rows of one key under two company codes: the branch's own rows (the absorbing
-            // declarant's once merged), its agents' under its fiscal code and, for another fiscal
-            // code, those already under the absorbing one; against the absorbing declaration's
-            // own rows and its agents' under its fiscal code.
-            for (const Row &r : before) {
-                if (!meets(r))
-                    continue;
-                if (r.codazi() == s.b && r.cfd() == f.branchCfd)
+            // Rows of one key under two company codes: the branch's own rows under its fiscal
+            // code (the absorbing declarant's once merged) and each of its agents' under its
+            // fiscal code and, for another fiscal code, those already under the absorbing one but
+            // of a key the agent brings again (which the merge replaces); against the absorbing
+            // declaration's own rows and each of its agents', under its fiscal code.
+            for (const Row &r : before)
+                if (meets(r) && r.codazi() == s.b && r.cfd() == f.branchCfd)
                     f.bringing << partOf(r, f.cfd);
-                else if ((r.cfd() == f.branchCfd || r.cfd() == f.cfd) && f.rowPresenter(r) == s.b)
-                    f.bringing << partOf(r, r.cfs());
-                else if (r.cfd() == f.cfd && (r.codazi() == s.a || f.rowPresenter(r) == s.a))
-                    f.holding << partOf(r, r.cfs());
+            for (const QStringList &a : f.registry) {
+                if (a[2] != s.b || a[0] == s.b)
+                    continue;
+                QSet<QString> again;
+                for (const Row &r : before)
+                    if (meets(r) && r.codazi() == a[0] && r.cfd() == f.branchCfd &&
+                        f.owned(a[0], a[1], r.cfs())) {
+                        f.bringing << partOf(r, a[1]);
+                        again.insert(QChar::fromLatin1(r.family()) + r.item());
+                    }
+                if (f.branchCfd != f.cfd)
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
+                            f.owned(a[0], a[1], r.cfs()) &&
+                            !again.contains(QChar::fromLatin1(r.family()) + r.item()))
+                            f.bringing << partOf(r, a[1]);
+            }
+            for (const Row &r : before)
+                if (meets(r) && r.codazi() == s.a && r.cfd() == f.cfd &&
+                    f.owned(s.a, f.cfd, r.cfs()))
+                    f.holding << partOf(r, f.cfd);
+            for (const QStringList &a : f.registry)
+                if (a[2] == s.a && a[0] != s.a)
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
+                            f.owned(a[0], a[1], r.cfs()))
+                            f.holding << partOf(r, a[1]);
+            // Section SX is shown where the branch brings amounts to it.
+            for (const Row &r : before) {
+                if (r.family() != 'F' || r.codazi() != s.b || r.cfd() != f.branchCfd)
+                    continue;
+                const bool first = r.at("SEQ") == QLatin1String("001");
+                for (int i = 1; i <= 23; ++i) {
+                    const QString field = QStringLiteral("SX_%1").arg(i);
+                    const bool counted = first ? (i < 8 || i > 10) : (i >= 2 && i <= 7);
+                    if (counted && r.columns.value(field).replace(u',', u'.').toDouble() != 0)
+                        f.sxShown = true;
+                }
             }
             break;
         }
@@ -1809,27 +1983,39 @@ protected:
         default:
             f.cfd = f.coverCfd(s.a);
         }
-        f.answer = s.answer;
-        for (int b = 0; b < f.bringing.size(); ++b)
-            for (int h = 0; h < f.holding.size(); ++h) {
-                const Part &x = f.bringing.at(b), &y = f.holding.at(h);
-                if (x.family == y.family && x.item == y.item && x.carried == y.carried &&
-                    x.codazi != y.codazi) {
-                    f.met.append({b, h});
-                    f.metGroups.insert(y.group());
-                }
-            }
+        // Of each key the step brings, every row on either side where they stand under two or
+        // more company codes; but the rows held under a company code the step brings the key
+        // under, which it replaces as brought again.
+        QMap<QString, QSet<QString>> broughtCodes;
+        for (const Part &p : std::as_const(f.bringing))
+            broughtCodes[p.meeting()].insert(p.codazi);
+        QMap<QString, QSet<QString>> codes = broughtCodes;
+        for (const Part &p : std::as_const(f.holding))
+            if (broughtCodes.contains(p.meeting()) &&
+                !broughtCodes.value(p.meeting()).contains(p.codazi))
+                codes[p.meeting()].insert(p.codazi);
+        for (const Part &p : std::as_const(f.bringing))
+            if (codes.value(p.meeting()).size() > 1)
+                f.expected.insert(QStringLiteral("B|") + p.id);
+        for (const Part &p : std::as_const(f.holding))
+            if (codes.value(p.meeting()).size() > 1 &&
+                !broughtCodes.value(p.meeting()).contains(p.codazi))
+                f.expected.insert(QStringLiteral("H|") + p.id);
+        if (f.expected.isEmpty())
+            f.sxShown = false;
     }
 
     // The rule, one place for every step: what the step may do to a row it finds. A step
     // deletes a row only where its own behaviour deletes it, where it brings a row of the same
     // key again under the same company code (what that company left behind), or where the clerk
-    // answered that what it brings replaces the rows of that key met under another company code;
+    // unticked it among the rows of one key met under two company codes (and then it must go);
     // rows it does not bring again stay as they are, and another declaration's rows are never
     // touched.
     Fate fate(const Step &s, const Row &r) const
     {
         const Facts &f = facts;
+        if (f.unticked(r))
+            return {true, {}, true};
         switch (s.kind) {
         case Kind::FullImport:
             // The declaration's own rows and those of the agents it presents, which the export
@@ -1855,8 +2041,6 @@ protected:
                                : s.section == payroll::Section::SelfEmployed ? 'H'
                                                                              : 'E') &&
                 (r.family() == 'E' || chosenPayees(s).contains(r.item())))
-                return goes();
-            if (f.replacedByAnswer(r))
                 return goes();
             return imported(r, {s.a});
         case Kind::AgentCode:
@@ -1894,10 +2078,12 @@ protected:
         }
         case Kind::Merge: {
             const QString into = f.cfd;
+            // Section SX: the branch's goes with its cover page, folded into the absorbing
+            // declaration's, which stays as it is where the clerk did not sum them.
+            if (r.family() == 'F' && r.codazi() == s.a && r.cfd() == into && !f.summed)
+                return stays();
             if (r.family() == 'F' && ((r.codazi() == s.a && r.cfd() == into) ||
                                       (r.codazi() == s.b && r.cfd() == f.branchCfd)))
-                return goes(); // section SX is folded into the absorbing declaration's
-            if (f.replacedByAnswer(r))
                 return goes();
             if (r.cfd() == f.branchCfd && f.reachedBy(r, s.b)) {
                 if (r.codazi() == s.b)
@@ -1967,13 +2153,22 @@ protected:
     QStringList lost(const Step &s, const QList<Row> &before, bool refused) const
     {
         QHash<QString, int> after;
-        for (const Row &r : snapshot())
+        QSet<QString> afterSeqs, beforeSeqs;
+        const QList<Row> now = snapshot();
+        for (const Row &r : now) {
             ++after[r.content()];
+            afterSeqs.insert(seqId(r.table, r.at("SEQ")));
+        }
+        for (const Row &r : before)
+            beforeSeqs.insert(seqId(r.table, r.at("SEQ")));
         // A refused step leaves everything, but the reload that deletes before it loads.
         const bool stillActs = s.kind == Kind::ReloadAppend || s.kind == Kind::ReloadReplace;
         QStringList found;
         for (const Row &r : before) {
             const Fate ft = refused && !stillActs ? stays() : fate(s, r);
+            if (ft.mustGo && afterSeqs.contains(seqId(r.table, r.at("SEQ"))))
+                found << QStringLiteral("(f) unticked, still there: %1 SEQ %2")
+                             .arg(QString::fromStdString(r.text()), r.at("SEQ"));
             if (ft.mayGo)
                 continue;
             bool kept = false;
@@ -1989,6 +2184,14 @@ protected:
                 found << QStringLiteral("(f) lost or changed: %1")
                              .arg(QString::fromStdString(r.text()));
         }
+        // An export row the clerk unticked is not imported: no new row of its key under its
+        // company code.
+        for (const Part &p : facts.notBrought)
+            for (const Row &r : now)
+                if (r.table == tableOf(p.family) && r.codazi() == p.codazi && r.cfd() == p.cfd &&
+                    r.item() == p.item && !beforeSeqs.contains(seqId(r.table, r.at("SEQ"))))
+                    found << QStringLiteral("(f) imported though unticked: %1")
+                                 .arg(QString::fromStdString(r.text()));
         return found;
     }
 
@@ -2018,7 +2221,7 @@ protected:
             const QList<Row> before = snapshot();
             prepare(s, before);
             askings = 0;
-            shown.clear();
+            shown = {};
             const QString note = apply(s);
             openKeyedTables();
             done << s;
@@ -2026,8 +2229,12 @@ protected:
             if (verbose)
                 std::cout << "  " << s.text() << (note.isEmpty() ? "" : "  [") << note.toStdString()
                           << (note.isEmpty() ? "" : "]") << std::endl;
+            if (verbose && askings)
+                for (const QString &l : rowchoice::outcomeLines(shown))
+                    std::cout << "      " << l.toStdString() << std::endl;
             const bool refused = note.startsWith(QLatin1String("refused"));
-            keepBoth();
+            if (!refused)
+                takeChoice();
             found = faults(held, refused ? QStringList() : targeted);
             if (checking('f'))
                 found << lost(s, before, refused);
@@ -2041,6 +2248,9 @@ protected:
         for (int i = 0; i < done.size(); ++i)
             steps_ += "\n  " + std::to_string(i + 1) + ". " + done[i].text() +
                       (notes[i].isEmpty() ? "" : "  [" + notes[i].left(160).toStdString() + "]");
+        if (askings)
+            steps_ += "\n  the clerk's choice at the last step:\n    " +
+                      rowchoice::outcomeLines(shown).join(QStringLiteral("\n    ")).toStdString();
         if (brief)
             ADD_FAILURE() << title.toStdString() << ": " << done.last().text() << ": "
                           << found.first().toStdString();
@@ -2050,28 +2260,64 @@ protected:
         return false;
     }
 
-    // The clerk's answer where rows of one key meet under two company codes: the step's own; what
-    // the step showed is kept for check (g).
-    declrows::MeetingAsk ask(const Step &s)
+    // The clerk's choice where rows of one key meet under two company codes: the step's own;
+    // what the step showed, with the ticks as the clerk left them, is kept for checks (a), (f)
+    // and (g). `whileAsked` stands for another program at work while the window is open.
+    declrows::ChoiceAsk ask(const Step &s)
     {
-        return [this, answer = s.answer](const declrows::Meetings &meetings) {
+        return [this, s](rowchoice::Choice &choice) {
             ++askings;
-            shown = meetings;
-            return answer;
+            if (s.choose)
+                s.choose(choice);
+            else if (s.ticks) {
+                std::mt19937 random(*s.ticks);
+                for (rowchoice::Group &g : choice.groups)
+                    for (rowchoice::Row &r : g.rows)
+                        r.stays = random() % 2 == 0;
+            } else
+                picking(s.pick)(choice);
+            if (s.sum)
+                choice.sx.sum = *s.sum;
+            shown = choice;
+            if (whileAsked)
+                whileAsked();
+            return s.pick != Pick::Stop;
         };
     }
     int askings = 0;
-    declrows::Meetings shown;
+    rowchoice::Choice shown;
+    std::function<void()> whileAsked;
+
+    // What the clerk chose, for the checks of a step that went ahead.
+    void takeChoice()
+    {
+        facts.gone.clear();
+        facts.notBrought.clear();
+        facts.summed = true;
+        if (!askings)
+            return;
+        for (const rowchoice::Row &r : shown.goes()) {
+            const QString id = shownId(r).mid(2);
+            facts.gone.insert(id);
+            if (r.record >= 0)
+                for (const Part &p : std::as_const(facts.bringing))
+                    if (p.id == id)
+                        facts.notBrought << p;
+        }
+        facts.summed = !shown.sx.shown || shown.sx.sum;
+        keepBoth();
+    }
 
     // Check (g): asked once where the rule finds rows of one key under two company codes, about
-    // the groups it finds, and never where it finds none.
+    // exactly the rows of those keys on either side, and never where it finds none; a merge shows
+    // section SX where its branch brings amounts to it.
     QStringList askedRightly() const
     {
-        QSet<QString> expected = facts.metGroups, asked;
-        for (const declrows::Meeting &m : shown) {
-            const Row row{m.held.table, {}};
-            asked.insert(groupOf(row.family(), m.held.codazi, m.held.cfd, m.held.cfs, m.held.key));
-        }
+        QSet<QString> asked;
+        for (const rowchoice::Group &g : shown.groups)
+            for (const rowchoice::Row &r : g.rows)
+                asked.insert(shownId(r));
+        const QSet<QString> &expected = facts.expected;
         QStringList found;
         if (askings > 1)
             found << QStringLiteral("(g) asked %1 times in one step").arg(askings);
@@ -2082,37 +2328,39 @@ protected:
         if (askings) {
             QSet<QString> missing = expected - asked, extra = asked - expected;
             if (!missing.isEmpty())
-                found << QStringLiteral("(g) the question leaves out %1")
+                found << QStringLiteral("(g) the choice leaves out %1")
                              .arg(QStringList(missing.begin(), missing.end()).join(u' '));
             if (!extra.isEmpty())
-                found << QStringLiteral("(g) the question shows rows no rule meets: %1")
+                found << QStringLiteral("(g) the choice shows rows no rule meets: %1")
                              .arg(QStringList(extra.begin(), extra.end()).join(u' '));
+            if (shown.sx.shown != facts.sxShown)
+                found << QStringLiteral("(g) section SX %1 in the choice")
+                             .arg(facts.sxShown ? QStringLiteral("missing")
+                                                : QStringLiteral("shown"));
         }
         return found;
     }
 
-    // Where the clerk answered to keep both, each file may carry what both sides of the meetings
-    // carry alike once more than it did, from then on: the rows brought and those held, by what
-    // the file carries of them, without the declarant's fiscal code.
+    // Where the clerk kept rows of one key on both sides, each file may carry what both sides
+    // kept alike once more than it did, from then on: by what the file carries of them, without
+    // the declarant's fiscal code.
     void keepBoth()
     {
-        if (!askings || facts.answer != declrows::MeetingAnswer::KeepBoth)
-            return;
-        QHash<QString, int> brought, held;
-        QSet<int> b, h;
-        for (const auto &[x, y] : facts.met) {
-            if (!b.contains(x)) {
-                b.insert(x);
-                ++brought[facts.bringing.at(x).key];
-            }
-            if (!h.contains(y)) {
-                h.insert(y);
-                ++held[facts.holding.at(y).key];
-            }
+        QHash<QString, QString> keyOf;
+        for (const Part &p : std::as_const(facts.bringing))
+            keyOf.insert(QStringLiteral("B|") + p.id, p.key);
+        for (const Part &p : std::as_const(facts.holding))
+            keyOf.insert(QStringLiteral("H|") + p.id, p.key);
+        for (const rowchoice::Group &g : shown.groups) {
+            QHash<QString, int> brought, held;
+            for (const rowchoice::Row &r : g.rows)
+                if (r.stays && keyOf.contains(shownId(r)))
+                    ++(r.side == rowchoice::Row::Side::Held ? held
+                                                            : brought)[keyOf.value(shownId(r))];
+            for (auto it = brought.cbegin(); it != brought.cend(); ++it)
+                if (held.contains(it.key()))
+                    keptTwice[it.key()] += qMin(it.value(), held.value(it.key()));
         }
-        for (auto it = brought.cbegin(); it != brought.cend(); ++it)
-            if (held.contains(it.key()))
-                keptTwice[it.key()] += qMin(it.value(), held.value(it.key()));
     }
 
     QHash<QString, int> keptTwice; // what a file may carry more than once, and how many more
@@ -2228,30 +2476,64 @@ protected:
             steps, nullptr, 0, false, false, prelude);
     }
 
-    static constexpr auto Si = declrows::MeetingAnswer::Replace;
-    static constexpr auto No = declrows::MeetingAnswer::KeepBoth;
-    static constexpr auto Annulla = declrows::MeetingAnswer::Stop;
-    static const char *word(declrows::MeetingAnswer answer)
+    static const char *word(Pick answer)
     {
-        return answer == Si ? "Si" : answer == No ? "No" : "Annulla";
+        return answer == Pick::New        ? "the new rows kept"
+               : answer == Pick::All      ? "every row kept"
+               : answer == Pick::Existing ? "the existing rows kept"
+                                          : "Annulla";
     }
-    static Step merge(const char *into, const char *branch, declrows::MeetingAnswer answer)
+    static Step merge(const char *into, const char *branch, Pick answer = Pick::All)
     {
         Step s{Kind::Merge, QString::fromLatin1(into), QString::fromLatin1(branch)};
-        s.answer = answer;
+        s.pick = answer;
         return s;
     }
     static Step selective(const char *declaration, const char *company, payroll::Section section,
-                          declrows::MeetingAnswer answer, int payee = 0)
+                          Pick answer = Pick::All, int payee = 0)
     {
         Step s{Kind::Selective, QString::fromLatin1(declaration), QString::fromLatin1(company),
                section, payee};
-        s.answer = answer;
+        s.pick = answer;
         return s;
     }
     static int countOf(const QString &sql, const QVariantList &values = {})
     {
         return DATABASE.scalar(sql, values).toInt();
+    }
+    // A certification of the payee stored for the declaration as its window stores it, the
+    // payee registered first.
+    void certify(const QString &codazi, const QString &payee, int income)
+    {
+        const QString cfd = cfdOf(codazi);
+        if (!countOf(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+                     {codazi, payee})) {
+            QVariantMap registered = typing.payee;
+            registered[QStringLiteral("CODAZI")] = codazi;
+            registered[QStringLiteral("CFP")] = payee;
+            insertRow(QStringLiteral("PERCETTORI"), registered);
+        }
+        empl::CertificationValues values;
+        for (int t = 1; t <= 4; ++t) {
+            values[t] = typing.certification[t];
+            for (const char *k : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
+                values[t].remove(QLatin1String(k));
+        }
+        values[1][QStringLiteral("LDIP1_1")] = income;
+        empl::storeCertification(DATABASE, {codazi, cfd, cfd, payee}, values, {codazi, cfd});
+    }
+    // A fee of the payee (of the shared registry) stored for the declaration.
+    void fee(const QString &codazi, const QString &payee, int gross)
+    {
+        const QString cfd = cfdOf(codazi);
+        freel::CertificationEntry entry;
+        entry.reason = typing.fee.value(QStringLiteral("LAUT_1")).toString();
+        entry.year = typing.fee.value(QStringLiteral("LAUT_2")).toString();
+        for (int n = 1; n <= 22; ++n)
+            if (freel::isAmountField(n))
+                entry.amounts[n] = QStringLiteral("0");
+        entry.amounts[4] = QString::number(gross);
+        freel::storeCertification(DATABASE, {codazi, cfd}, {codazi, cfd, cfd, payee}, entry);
     }
 };
 
@@ -2285,18 +2567,18 @@ TEST_F(RowWalkOrder, AMergeIntoTheCodeAnAgentLeftRowsUnderHoldsThemOnce)
 TEST_F(RowWalkOrder, AnAgentReloadedUnderAnotherCodeAndImportedAgainHoldsItsLineOnce)
 {
     walkSteps({{Kind::ReloadAppend, "001", {}},
-               selective("001", "011", payroll::Section::SectionST, Si)});
+               selective("001", "011", payroll::Section::SectionST, Pick::New)});
 }
 
 // Declaration 002 loaded back: its agent 012 comes back under the first free company code. 003
 // then presents 012 by its own code and is merged into 002: the merge brings the agent's rows
-// under its code, which replace those of the same agent under the other, as the clerk answers.
+// under its code, which replace those of the same agent under the other, as the clerk chooses.
 TEST_F(RowWalkOrder,
        AMergeBringingAnAgentTheAbsorbingDeclarationHasUnderAnotherCodeHoldsItsRowsOnce)
 {
     walkSteps({{Kind::ReloadAppend, "002", {}},
                {Kind::FullImport, "003", "012"},
-               merge("002", "003", Si)});
+               merge("002", "003", Pick::New)});
 }
 
 // Agent 011 moved from 001 to 004 by a selective run of one of its payees: the merge of 004 into
@@ -2385,10 +2667,10 @@ TEST_F(RowWalkOrder, AReloadFromAFileLackingAPartKeepsIt)
 }
 
 // 001 loaded again under the free code 009 beside its own cover page, and merged as txsend's box
-// advises, the clerk answering that the copy's rows replace those of their keys: each row once.
+// advises, the clerk keeping the copy's rows alone: each row once.
 TEST_F(RowWalkOrder, TheAdvisedMergeOfAReloadedCopyHoldsEachRowOnce)
 {
-    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, merge("001", "009", Si)}));
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, merge("001", "009", Pick::New)}));
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"),
                       {employeePayee(QStringLiteral("001"), 1)}),
               1);
@@ -2397,29 +2679,29 @@ TEST_F(RowWalkOrder, TheAdvisedMergeOfAReloadedCopyHoldsEachRowOnce)
               1);
 }
 
-// The same copy with a certification deleted in 001 meanwhile: answered Si, every row of the copy
-// stands once, the deleted one back; answered No, both companies' rows stay; Annulla leaves both
-// declarations as they are.
+// The same copy with a certification deleted in 001 meanwhile: the new rows kept, every row of the
+// copy stands once, the deleted one back; every row kept, both companies' rows stay; Annulla leaves
+// both declarations as they are.
 TEST_F(RowWalkOrder, ANearCopyMergedStandsAsTheClerkAnswers)
 {
     const QString payee = employeePayee(QStringLiteral("001"), 1);
-    for (const auto answer : {Si, No, Annulla}) {
+    for (const auto answer : {Pick::New, Pick::All, Pick::Stop}) {
         SCOPED_TRACE(word(answer));
         ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"},
                                {Kind::PayeeDelete, "001", payee},
                                merge("001", "009", answer)}));
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"),
                           {employeePayee(QStringLiteral("001"), 2)}),
-                  answer == Si ? 1 : 2);
+                  answer == Pick::New ? 1 : 2);
         EXPECT_EQ(
             countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"), {payee}), 1);
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")),
-                  answer == Annulla ? 1 : 0);
+                  answer == Pick::Stop ? 1 : 0);
     }
 }
 
 // A real branch alike to its head office (here as alike as can be: 001's own file loaded under
-// 009), merged with the answer No: every row of both stays, and the branch's section SX is added
+// 009), merged with every row kept: every row of both stays, and the branch's section SX is added
 // into 001's.
 TEST_F(RowWalkOrder, ARealBranchAlikeToItsHeadOfficeKeepsEveryRowAndAddsItsSectionSx)
 {
@@ -2430,7 +2712,7 @@ TEST_F(RowWalkOrder, ARealBranchAlikeToItsHeadOfficeKeepsEveryRowAndAddsItsSecti
                                                  "AND SX_1 <> 0"))
                           .toDouble();
     ASSERT_GT(sx, 0);
-    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, merge("001", "009", No)}));
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, merge("001", "009", Pick::All)}));
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1")), rows);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = '001'"))
                   .toDouble(),
@@ -2501,7 +2783,7 @@ TEST_F(RowWalkOrder, ASelectiveRunOfOneCodeKeepsTheLineOfTheOtherCodeUnderAReloa
 TEST_F(RowWalkOrder, AFullImportReplacesAnAgentsRowsOfItsFormerFiscalCode)
 {
     for (const Step &away : {Step{Kind::AgentStore, "013", "005"},
-                             selective("004", "013", payroll::Section::SectionST, No)}) {
+                             selective("004", "013", payroll::Section::SectionST, Pick::All)}) {
         SCOPED_TRACE(away.text());
         ASSERT_TRUE(walkSteps(
             {away, {Kind::AgentCode, "013", "33980953020"}, {Kind::FullImport, "003", {}}}));
@@ -2534,12 +2816,13 @@ TEST_F(RowWalkOrder, AFullImportDroppingAnAgentLeavesNoRowOfItOutOfSight)
 }
 
 // 005 merged into 001, imported again from the payroll, which still exports it with its first
-// employee's income corrected, and merged again with the answer Si: the rows it brings replace
+// employee's income corrected, and merged again keeping the new rows: the rows it brings replace
 // those of their keys the first merge gave 001, each once, the corrected certification alone.
 TEST_F(RowWalkOrder, ABranchImportedAgainAndMergedAgainIsCarriedOnce)
 {
-    ASSERT_TRUE(walkSteps(
-        {merge("001", "005", No), {Kind::FullImport, "005", {}, {}, 1}, merge("001", "005", Si)}));
+    ASSERT_TRUE(walkSteps({merge("001", "005", Pick::All),
+                           {Kind::FullImport, "005", {}, {}, 1},
+                           merge("001", "005", Pick::New)}));
     EXPECT_EQ(DATABASE
                   .scalar(QStringLiteral("SELECT group_concat(LDIP1_1) FROM QUADROLDIP1 WHERE CFP "
                                          "= ?"),
@@ -2579,28 +2862,28 @@ TEST_F(RowWalkOrder, AMergeBringingAnAgentsRowsLeftUnderTheAbsorbingCodeCarriesT
     walkSteps({{Kind::ReloadBeside, "003", "009"},
                {Kind::ReloadAppend, "003", {}},
                {Kind::AgentStore, "006", "002"},
-               merge("009", "002", Si)});
+               merge("009", "002", Pick::New)});
 }
 
 // 001's export presents one agent fiscal code under 011 and 017, rows of the same payees and
 // period under each; a selective run moves 011 (its employees, or its section ST) to 004, which is
-// merged into 001: the question shows 017's rows of those keys; answered No they stay beside
-// 011's, answered Si 011's replace them, Annulla changes nothing.
+// merged into 001: the choice shows 017's rows of those keys; every row kept they stay beside
+// 011's, the new rows kept 011's replace them, Annulla changes nothing.
 TEST_F(RowWalkOrder, TwinCodesOfOneExportMovedAndMergedStandAsTheClerkAnswers)
 {
     for (const payroll::Section section :
          {payroll::Section::Employees, payroll::Section::SectionST})
-        for (const auto answer : {No, Si, Annulla}) {
+        for (const auto answer : {Pick::All, Pick::New, Pick::Stop}) {
             SCOPED_TRACE(std::to_string(int(section)) + word(answer));
             ASSERT_TRUE(walkSteps({{Kind::FullImport, "001", "017"},
-                                   selective("004", "011", section, No),
+                                   selective("004", "011", section, Pick::All),
                                    merge("001", "004", answer)}));
             const QString table = section == payroll::Section::SectionST
                                       ? QStringLiteral("QUADROST")
                                       : QStringLiteral("QUADROLDIP1");
             EXPECT_EQ(
                 countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = '017'").arg(table)),
-                answer == Si                             ? 0
+                answer == Pick::New                      ? 0
                 : section == payroll::Section::SectionST ? 1
                                                          : 2);
             EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = '011' AND "
@@ -2612,10 +2895,10 @@ TEST_F(RowWalkOrder, TwinCodesOfOneExportMovedAndMergedStandAsTheClerkAnswers)
 
 // A section ST line typed for 011, the code an earlier import gave the agent; the payroll now
 // presents it as 017 and a selective section ST run of 017 meets 011's imported line of the same
-// period: whatever the answer, the typed line, of a period the run does not bring, stays.
+// period: whatever the choice, the typed line, of a period the run does not bring, stays.
 TEST_F(RowWalkOrder, ATypedLineOfAnEarlierCodeStaysThroughASelectiveRunUnderANewCode)
 {
-    for (const auto answer : {Si, No}) {
+    for (const auto answer : {Pick::New, Pick::All}) {
         SCOPED_TRACE(word(answer));
         ASSERT_TRUE(walkSteps({{Kind::Typed, "011", {}, payroll::Section::SectionST},
                                selective("001", "017", payroll::Section::SectionST, answer)}));
@@ -2625,7 +2908,7 @@ TEST_F(RowWalkOrder, ATypedLineOfAnEarlierCodeStaysThroughASelectiveRunUnderANew
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE CODAZI = '011' AND "
                                          "ST_1 = ?"),
                           {periodOf(QStringLiteral("011"))}),
-                  answer == Si ? 0 : 1);
+                  answer == Pick::New ? 0 : 1);
     }
 }
 
@@ -2634,7 +2917,7 @@ TEST_F(RowWalkOrder, ATypedLineOfAnEarlierCodeStaysThroughASelectiveRunUnderANew
 // export no longer presents 011 takes 011's rows alone.
 TEST_F(RowWalkOrder, AFullImportDroppingAnAgentKeepsAnotherRegistryRowsRowOfItsCode)
 {
-    ASSERT_TRUE(walkSteps({{Kind::FullImport, "001", {}, {}, 0, false, No, "011"}}, [] {
+    ASSERT_TRUE(walkSteps({{Kind::FullImport, "001", {}, {}, 0, false, Pick::All, "011"}}, [] {
         DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
                                         "('011', '29999999999', '002')"));
         DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) "
@@ -2676,5 +2959,229 @@ TEST_F(RowWalkOrder, AnAgentOfItsDeclarantsOwnFiscalCodeIsReadBackToItsOwner)
                                          "RTRIM(CFS) = '01111111113'"),
                           {periodOf(QStringLiteral("013"))}),
                   1);
+    }
+}
+
+namespace {
+
+// The rows of every table, every column as text, in order: the office as a test compares it.
+QStringList everyRow()
+{
+    QStringList rows;
+    for (const char *table :
+         {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST",
+          "QUADROSX", "FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI"}) {
+        db::Recordset rs =
+            DATABASE.openQuery(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        const QStringList names = rs.fieldNames();
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList fields{QLatin1String(table)};
+            for (const QString &name : names)
+                fields << db::textOf(rs.value(name));
+            rows << fields.join(u'|');
+        }
+        rs.close();
+    }
+    rows.sort();
+    return rows;
+}
+
+// The incomes of a payee's certifications under a company code, in order.
+QStringList incomesOf(const QString &codazi, const QString &payee)
+{
+    QStringList incomes;
+    db::Recordset rs = DATABASE.openQuery(QStringLiteral("SELECT LDIP1_1 FROM QUADROLDIP1 WHERE "
+                                                         "CODAZI = ? AND CFP = ? ORDER BY 1"),
+                                          {codazi, payee});
+    for (; !rs.eof(); rs.moveNext())
+        incomes << amountKey(rs.text(QStringLiteral("LDIP1_1")));
+    rs.close();
+    incomes.sort();
+    return incomes;
+}
+
+} // namespace
+
+// 001 employs 005's first employee too (30,000); 005 is merged into 001 with every row kept, so
+// that 001 holds the payee twice (30,000 and 5,001). The payroll corrects 005's first incomes,
+// 005 is brought again and merged again: the choice lists the payee's three rows; unticking the
+// held 5,001 alone leaves 30,000 and the new 5,501.
+TEST_F(RowWalkOrder, ASecondMergeAfterEveryRowKeptUntickingTheHeldCopyAloneKeepsTheOthers)
+{
+    const QString payee = employeePayee(QStringLiteral("005"), 1);
+    Step again = merge("001", "005");
+    again.choose = [](rowchoice::Choice &c) {
+        for (rowchoice::Group &g : c.groups)
+            for (rowchoice::Row &r : g.rows)
+                r.stays = !(r.side == rowchoice::Row::Side::Held &&
+                            r.figures.contains(QStringLiteral("reddito 5001,00")));
+    };
+    ASSERT_TRUE(walkSteps({merge("001", "005"), {Kind::FullImport, "005", {}, {}, 1}, again},
+                          [this, payee] { certify(QStringLiteral("001"), payee, 30000); }));
+    QStringList shownRows;
+    for (const rowchoice::Group &g : shown.groups)
+        if (g.key.trimmed() == payee)
+            for (const rowchoice::Row &r : g.rows)
+                shownRows << r.who + u' ' + r.figures.value(0) + (r.stays ? "" : " -");
+    shownRows.sort();
+    EXPECT_EQ(shownRows, QStringList({"ditta 001 reddito 30000,00", "ditta 001 reddito 5001,00 -",
+                                      "filiale 005 reddito 5501,00"}));
+    EXPECT_EQ(incomesOf(QStringLiteral("001"), payee), QStringList({"30000", "5501"}));
+}
+
+// A fee payee of 001 (101) paid by 002 (101) and by 003 (301) as well, 002 and 003 merged into
+// 001 at once: the choice lists the three rows in one group, without the declarant's fiscal code
+// as an agent; each row stays or goes by its tick, whichever company it comes from.
+TEST_F(RowWalkOrder, TwoBranchesOfOneKeyMergedTogetherKeepTheRowsTicked)
+{
+    const QString payee = feePayee(QStringLiteral("001"));
+    struct Case
+    {
+        Pick pick;
+        QStringList gross; // under 001 after the merge
+    };
+    const QList<Case> cases{{Pick::All, {"101", "101", "301"}},
+                            {Pick::New, {"101", "301"}},
+                            {Pick::Existing, {"101"}},
+                            {Pick::Stop, {"101"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(word(c.pick));
+        freshOffice();
+        ASSERT_FALSE(HasFatalFailure());
+        readTyping();
+        fee(QStringLiteral("002"), payee, 101);
+        fee(QStringLiteral("003"), payee, 301);
+        branch::SxTotals totals;
+        int asked = 0;
+        QList<rowchoice::Choice> choices;
+        const branch::MergeOutcome outcome =
+            branch::mergeBranches(DATABASE, {QStringLiteral("001"), cfdOf(QStringLiteral("001"))},
+                                  {{QStringLiteral("002"), cfdOf(QStringLiteral("002"))},
+                                   {QStringLiteral("003"), cfdOf(QStringLiteral("003"))}},
+                                  totals, picking(c.pick, &asked, &choices));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(outcome.done, c.pick != Pick::Stop);
+        ASSERT_EQ(choices.size(), 1);
+        QStringList who;
+        for (const rowchoice::Group &g : choices.first().groups)
+            if (g.key.trimmed() == payee) {
+                EXPECT_EQ(g.agent, QString());
+                for (const rowchoice::Row &r : g.rows)
+                    who << r.who;
+            }
+        EXPECT_EQ(who, QStringList({"ditta 001", "filiale 002", "filiale 003"}));
+        QStringList gross;
+        db::Recordset rs = DATABASE.openQuery(
+            QStringLiteral("SELECT LAUT_4 FROM QUADROLAUT WHERE CFP = ? AND CODAZI = '001'"),
+            {payee});
+        for (; !rs.eof(); rs.moveNext())
+            gross << amountKey(rs.text(QStringLiteral("LAUT_4")));
+        rs.close();
+        gross.sort();
+        EXPECT_EQ(gross, c.gross);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CFP = ?"), {payee}),
+                  c.pick == Pick::Stop ? 3 : int(c.gross.size()));
+    }
+}
+
+// 001's file loaded as a copy under 009 and merged into 001, the existing rows kept and section
+// SX not summed: 001 is as it was before the reload, every row and field, section SX 501 still.
+TEST_F(RowWalkOrder, AReloadedCopyMergedKeepingTheExistingRowsAndNotSummingLeavesItsDeclaration)
+{
+    QStringList before;
+    Step copy = merge("001", "009", Pick::Existing);
+    copy.sum = false;
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, copy}, [this, &before] {
+        before = heldRows({QStringLiteral("001"), cfdOf(QStringLiteral("001"))});
+    }));
+    EXPECT_TRUE(shown.sx.shown);
+    EXPECT_EQ(heldRows({QStringLiteral("001"), cfdOf(QStringLiteral("001"))}), before);
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT SX_1 FROM QUADROSX WHERE CODAZI = '001' AND SEQ "
+                                         "= '001'"))
+                  .toDouble(),
+              501);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")), 0);
+}
+
+// 001's export presents one agent fiscal code under 011 and 017, each with the payee's
+// certification; a selective run of 011's employees lists 017's rows beside the export's: each
+// stays or goes by the clerk's choice, Annulla leaving both.
+TEST_F(RowWalkOrder, APayeeUnderTwinAgentCodesStandsAsTheClerkChooses)
+{
+    const QString payee = employeePayee(QStringLiteral("011"), 1);
+    struct Case
+    {
+        Pick pick;
+        int under011, under017;
+    };
+    for (const Case &c : QList<Case>{
+             {Pick::All, 1, 1}, {Pick::New, 1, 0}, {Pick::Existing, 0, 1}, {Pick::Stop, 1, 1}}) {
+        SCOPED_TRACE(word(c.pick));
+        ASSERT_TRUE(walkSteps({{Kind::FullImport, "001", "017"},
+                               selective("001", "011", payroll::Section::Employees, c.pick)}));
+        EXPECT_EQ(askings, 1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '011' "
+                                         "AND CFP = ?"),
+                          {payee}),
+                  c.under011);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '017' "
+                                         "AND CFP = ?"),
+                          {payee}),
+                  c.under017);
+    }
+}
+
+// 003's file loaded as a copy under 004, its agent 013 registered again under a free code; a
+// selective run of 004's employees for 013 moves the agent to 004, which then presents its fiscal
+// code under two codes: the choice lists every section of both, not the employees alone.
+TEST_F(RowWalkOrder, ASelectiveRunOfAReloadedCopyForItsAgentListsEverySection)
+{
+    for (const Pick pick : {Pick::All, Pick::New, Pick::Existing}) {
+        SCOPED_TRACE(word(pick));
+        ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "003", "004"},
+                               selective("004", "013", payroll::Section::Employees, pick)}));
+        QSet<QString> parts;
+        for (const rowchoice::Group &g : shown.groups)
+            parts.insert(g.part);
+        EXPECT_EQ(parts,
+                  QSet<QString>({QStringLiteral("Lav. dipendente"), QStringLiteral("Lav. autonomo"),
+                                 QStringLiteral("Quadro ST")}));
+    }
+}
+
+// While the choice of a merge of 001's reloaded copy is open, another program deletes the copy
+// (txcover) or merges it first: the merge changes nothing and says what changed.
+TEST_F(RowWalkOrder, AMergeWhoseRowsChangeWhileTheChoiceIsOpenChangesNothing)
+{
+    const QList<std::pair<const char *, std::function<void()>>> meanwhile{
+        {"the copy deleted",
+         [] { cover::deleteDeclaration(DATABASE, QStringLiteral("009"), cfdOf("009")); }},
+        {"the copy merged first", [] {
+             branch::SxTotals totals;
+             ASSERT_TRUE(branch::mergeBranches(DATABASE, {QStringLiteral("001"), cfdOf("001")},
+                                               {{QStringLiteral("009"), cfdOf("009")}}, totals)
+                             .done);
+         }}};
+    for (const auto &[what, other] : meanwhile) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}}));
+        QStringList then;
+        askings = 0;
+        whileAsked = [&, other = other] {
+            other();
+            then = everyRow();
+        };
+        branch::SxTotals totals;
+        const branch::MergeOutcome outcome =
+            branch::mergeBranches(DATABASE, {QStringLiteral("001"), cfdOf(QStringLiteral("001"))},
+                                  {{QStringLiteral("009"), cfdOf(QStringLiteral("009"))}}, totals,
+                                  ask(merge("001", "009", Pick::New)));
+        whileAsked = {};
+        EXPECT_EQ(askings, 1);
+        EXPECT_FALSE(outcome.done);
+        EXPECT_FALSE(outcome.changed.isEmpty());
+        ASSERT_FALSE(then.isEmpty());
+        EXPECT_EQ(everyRow(), then);
     }
 }
