@@ -250,6 +250,20 @@ void deleteUnderNoCoverPage(db::Database &database, const QString &companyCode, 
     }
 }
 
+QSet<QString> &BroughtKeys::of(const QString &tableName)
+{
+    if (tableName == QLatin1String("QUADROLDIP1"))
+        return employees;
+    if (tableName == QLatin1String("QUADROLAUT"))
+        return fees;
+    return periods;
+}
+
+const QSet<QString> &BroughtKeys::of(const QString &tableName) const
+{
+    return const_cast<BroughtKeys *>(this)->of(tableName);
+}
+
 BroughtKeys rowKeys(db::Database &database, const QString &codazi, const QString &cfd,
                     const QString &cfs)
 {
@@ -275,11 +289,7 @@ namespace {
 // The keys of `keys` that are a table's: the rows it has an identity for.
 const QSet<QString> &keysOf(const BroughtKeys &keys, const Table &table)
 {
-    if (qstrcmp(table.name, "QUADROLDIP1") == 0)
-        return keys.employees;
-    if (qstrcmp(table.name, "QUADROLAUT") == 0)
-        return keys.fees;
-    return keys.periods;
+    return keys.of(tableName(table));
 }
 
 // The key column of a table with an identity, Null read as empty.

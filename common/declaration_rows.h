@@ -134,6 +134,15 @@ struct BroughtKeys
 {
     QSet<QString> employees, fees, periods;
     bool isEmpty() const { return employees.isEmpty() && fees.isEmpty() && periods.isEmpty(); }
+    // The keys of a table's rows (QUADROLDIP1, QUADROLAUT, QUADROST).
+    QSet<QString> &of(const QString &tableName);
+    const QSet<QString> &of(const QString &tableName) const;
+    // The keys of the rows of the groups, each filed by its table.
+    template <typename Groups> void addGroups(const Groups &groups)
+    {
+        for (const auto &g : groups)
+            of(g.table).insert(g.key);
+    }
 };
 // The keys of the rows of company code codazi under cfd with CFS cfs.
 BroughtKeys rowKeys(db::Database &database, const QString &codazi, const QString &cfd,

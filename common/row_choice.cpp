@@ -1,5 +1,7 @@
 #include "row_choice.h"
 
+#include "once_per_payee.h"
+
 #include <QSet>
 
 namespace rowchoice {
@@ -156,6 +158,16 @@ QString report(const Choice &choice)
         return {};
     return QStringLiteral("Righe con la stessa chiave sotto due codici ditta:") + u'\r' +
            outcomeLines(choice).join(u'\r');
+}
+
+QString closingWords(const Choice &choice, const QStringList &oncePerPayee)
+{
+    QStringList parts;
+    if (!choice.isEmpty())
+        parts << report(choice);
+    if (!oncePerPayee.isEmpty())
+        parts << onceperpayee::notice(oncePerPayee);
+    return parts.join(QStringLiteral("\r\r"));
 }
 
 QString changedReport(const QStringList &changed)

@@ -83,6 +83,10 @@ QStringList outcomeLines(const Choice &choice);
 QStringList changedSince(const Choice &shown, const Choice &now);
 // Those lines under their heading, for a step's closing box; empty when no rows met.
 QString report(const Choice &choice);
+// The words a step's closing box adds: the rows met (report) and the payees left with
+// certifications whose later amounts the file does not carry (once_per_payee.h, as lines);
+// empty when there is neither.
+QString closingWords(const Choice &choice, const QStringList &oncePerPayee);
 // Why a step changed nothing: the rows shown changed while the clerk chose, and how.
 QString changedReport(const QStringList &changed);
 

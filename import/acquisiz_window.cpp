@@ -3,7 +3,6 @@
 #include "common.h"
 #include "declaration_rows.h"
 #include "left_out.h"
-#include "once_per_payee.h"
 #include "platform/dialogs.h"
 #include "ui/kit.h"
 
@@ -286,12 +285,7 @@ void ACQUISIZ::cmdconferma_Click()
                     (changed.isEmpty() ? QString() : CR + CR + rowchoice::changedReport(changed)),
                 platform::vbInformation + (changed.isEmpty() ? 0 : platform::msgListing), caption);
         } else if (failure.isEmpty()) {
-            QStringList parts;
-            if (!import.choice().isEmpty())
-                parts << rowchoice::report(import.choice());
-            if (!import.oncePerPayee().isEmpty())
-                parts << onceperpayee::notice(import.oncePerPayee());
-            const QString outcome = parts.join(CR + CR);
+            const QString outcome = rowchoice::closingWords(import.choice(), import.oncePerPayee());
             MsgBox(QStringLiteral("Acquisizione dati per ") + tx::MODELLO +
                        QStringLiteral(" Semplificato....Terminato") +
                        (outcome.isEmpty() ? QString() : CR + CR + outcome),

@@ -6,7 +6,6 @@
 #include "common.h"
 #include "declaration_rows.h"
 #include "left_out.h"
-#include "once_per_payee.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "ui/kit.h"
@@ -438,12 +437,7 @@ void ACQUISIZSEL::cmdconferma_Click(int)
         CmdSelezPrec_Click(0);
         return;
     }
-    QStringList parts;
-    if (!chosen.isEmpty())
-        parts << rowchoice::report(chosen);
-    if (!repeated.isEmpty())
-        parts << onceperpayee::notice(repeated);
-    const QString outcome = parts.join(CR + CR);
+    const QString outcome = rowchoice::closingWords(chosen, repeated);
     MsgBox(payroll::reportText(choice) + (outcome.isEmpty() ? QString() : CR + CR + outcome),
            platform::vbInformation + (outcome.isEmpty() ? 0 : platform::msgListing), caption);
     // A cover page the run added beside another of the declarant's fiscal code (a branch under a

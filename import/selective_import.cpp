@@ -430,11 +430,7 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
 {
     QList<declrows::RowGroup> brought = broughtRows(section);
     declrows::BroughtKeys keys;
-    for (const declrows::RowGroup &g : std::as_const(brought))
-        (g.table == QLatin1String("QUADROLDIP1")  ? keys.employees
-         : g.table == QLatin1String("QUADROLAUT") ? keys.fees
-                                                  : keys.periods)
-            .insert(g.key);
+    keys.addGroups(brought);
     // An agent the run moves to the declaration brings every section of its rows under the
     // declarant's fiscal code, but the rows the run itself replaces: all of them meet the rows of
     // the declaration's other codes of the agent's fiscal code.
@@ -454,10 +450,7 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
                 if (replaced && (section == Section::SectionST || payees.contains(g.key)))
                     continue;
                 brought << g;
-                (name == QLatin1String("QUADROLDIP1")  ? keys.employees
-                 : name == QLatin1String("QUADROLAUT") ? keys.fees
-                                                       : keys.periods)
-                    .insert(g.key);
+                keys.of(name).insert(g.key);
             }
         }
     }

@@ -358,12 +358,7 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
 
 QString mergeReport(const MergeOutcome &outcome)
 {
-    QStringList parts;
-    if (!outcome.choice.isEmpty())
-        parts << rowchoice::report(outcome.choice);
-    if (!outcome.oncePerPayee.isEmpty())
-        parts << onceperpayee::notice(outcome.oncePerPayee);
-    return parts.join(QStringLiteral("\r\r"));
+    return rowchoice::closingWords(outcome.choice, outcome.oncePerPayee);
 }
 
 } // namespace branch
