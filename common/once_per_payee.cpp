@@ -118,6 +118,20 @@ struct TableRead
                                        QStringLiteral(" WHERE CODAZI = ? AND CFD = ? AND CFS = "
                                                       "? AND CFP = ? AND SEQ = ?"));
     }
+
+    // The certification's fields, by FIRST_ONLY's entry; none when it has no row here.
+    void read(const Listed &row, const QString &cfd, QHash<const Field *, QVariant> &values)
+    {
+        query.bind(1, row.codazi);
+        query.bind(2, cfd);
+        query.bind(3, row.cfs);
+        query.bind(4, row.cfp);
+        query.bind(5, row.seq);
+        if (query.next())
+            for (size_t i = 0; i < fields.size(); ++i)
+                values.insert(fields[i], query.value(int(i)));
+        query.reset();
+    }
 };
 
 // What the later certifications hold in one field: amounts added up, other values listed once.
@@ -133,53 +147,46 @@ QString amountText(double amount)
     return QString::number(amount, 'f', 2).replace(u'.', u',');
 }
 
-void gather(TableRead &read, const Listed &row, const QString &cfd,
-            QHash<const Field *, Held> &held)
+// An amount as the file's writer would read it: a text that is no number reads as nothing.
+double amountOf(const QVariant &value)
 {
-    db::Prepared &q = read.query;
-    q.bind(1, row.codazi);
-    q.bind(2, cfd);
-    q.bind(3, row.cfs);
-    q.bind(4, row.cfp);
-    q.bind(5, row.seq);
-    if (!q.next())
+    if (value.typeId() == QMetaType::QString)
+        return vb::IsNumeric(value.toString()) ? vb::CDbl(value.toString()) : 0;
+    return value.toDouble();
+}
+
+void hold(const Field &f, const QVariant &value, Held &h)
+{
+    if (value.isNull())
         return;
-    for (size_t i = 0; i < read.fields.size(); ++i) {
-        const int column = int(i);
-        if (q.isNull(column))
-            continue;
-        const Field *f = read.fields[i];
-        // A day count stored as a number reads as its digits, not as a real's text.
-        const QString text = vb::Trim(db::textOf(q.value(column)));
-        Held &h = held[f];
-        switch (f->kind) {
-        case Kind::Amount: {
-            const double amount = q.real(column);
-            if (amount == 0)
-                continue;
-            h.sum += amount;
-            break;
-        }
-        case Kind::Number:
-            if (vb::Val(text) == 0)
-                continue;
-            if (!h.values.contains(text))
-                h.values << text;
-            break;
-        case Kind::Tick:
-            if (text != QLatin1String("1"))
-                continue;
-            break;
-        case Kind::Text:
-            if (text.isEmpty())
-                continue;
-            if (!h.values.contains(text))
-                h.values << text;
-            break;
-        }
-        h.any = true;
+    // A day count stored as a number reads as its digits, not as a real's text.
+    const QString text = vb::Trim(db::textOf(value));
+    switch (f.kind) {
+    case Kind::Amount: {
+        const double amount = amountOf(value);
+        if (amount == 0)
+            return;
+        h.sum += amount;
+        break;
     }
-    q.reset();
+    case Kind::Number:
+        if (vb::Val(text) == 0)
+            return;
+        if (!h.values.contains(text))
+            h.values << text;
+        break;
+    case Kind::Tick:
+        if (text != QLatin1String("1"))
+            return;
+        break;
+    case Kind::Text:
+        if (text.isEmpty())
+            return;
+        if (!h.values.contains(text))
+            h.values << text;
+        break;
+    }
+    h.any = true;
 }
 
 QString fit(const QString &text, int width)
@@ -189,43 +196,90 @@ QString fit(const QString &text, int width)
 
 } // namespace
 
+struct Gatherer::State
+{
+    QString codazi, cfd;
+    bool open = false;
+    Payee current;
+    QHash<const Field *, Held> held;
+    QList<Payee> found;
+
+    void close()
+    {
+        if (!open)
+            return;
+        open = false;
+        for (const Field &f : FIRST_ONLY) {
+            const Held h = held.value(&f);
+            if (!h.any)
+                continue;
+            const QString caption = QString::fromUtf8(f.caption);
+            current.notCarried.append(
+                {caption, f.kind == Kind::Amount ? amountText(h.sum) : h.values.join(u'/')});
+        }
+        if (!current.notCarried.isEmpty())
+            found.append(current);
+        held.clear();
+    }
+};
+
+Gatherer::Gatherer(const QString &codazi, const QString &cfd) : state(std::make_unique<State>())
+{
+    state->codazi = codazi;
+    state->cfd = vb::Trim(cfd);
+}
+
+Gatherer::~Gatherer() = default;
+
+void Gatherer::certification(const QString &payee, const QString &company, bool opens,
+                             const std::function<QVariant(const Field &)> &value)
+{
+    State &s = *state;
+    if (opens || !s.open) {
+        s.close();
+        s.open = true;
+        s.current = {s.codazi, s.cfd, vb::Trim(payee), {company}, {}};
+        return;
+    }
+    s.current.companies << company;
+    for (const Field &f : FIRST_ONLY)
+        hold(f, value(f), s.held[&f]);
+}
+
+QList<Payee> Gatherer::payees()
+{
+    state->close();
+    return state->found;
+}
+
 QList<Payee> find(db::Database &database, const QString &codazi, const QString &cfd)
 {
     const QString d = vb::Trim(cfd).leftJustified(16, u' ');
     const QList<Owner> owners = worklistsql::owners(database, codazi, d);
     if (!anyPayeeTwice(database, owners, d))
         return {};
-    QList<Payee> out;
+    Gatherer gatherer(codazi, cfd);
     std::optional<TableRead> first, dd;
+    QHash<const Field *, QVariant> values;
+    const auto valueOf = [&values](const Field &f) { return values.value(&f); };
     for (const Module &m : modules(database, owners, d)) {
+        // A module of one certification has nothing left out: no need to read it.
         if (m.rows.size() < 2)
             continue;
         if (!first) {
             first.emplace(database, "QUADROLDIP1");
             dd.emplace(database, "QUADROLDIP4");
         }
-        QHash<const Field *, Held> held;
-        for (qsizetype i = 1; i < m.rows.size(); ++i) {
-            gather(*first, m.rows.at(i), d, held);
-            gather(*dd, m.rows.at(i), d, held);
+        for (qsizetype i = 0; i < m.rows.size(); ++i) {
+            values.clear();
+            if (i > 0) {
+                first->read(m.rows.at(i), d, values);
+                dd->read(m.rows.at(i), d, values);
+            }
+            gatherer.certification(m.payee, m.rows.at(i).codazi, i == 0, valueOf);
         }
-        Payee p{codazi, vb::Trim(cfd), vb::Trim(m.payee), {}, {}};
-        for (const Listed &row : m.rows)
-            p.companies << row.codazi;
-        for (const Field &f : FIRST_ONLY) {
-            const Held h = held.value(&f);
-            if (!h.any)
-                continue;
-            const QString caption = QString::fromUtf8(f.caption);
-            if (f.kind == Kind::Amount)
-                p.notCarried.append({caption, amountText(h.sum)});
-            else
-                p.notCarried.append({caption, h.values.join(u'/')});
-        }
-        if (!p.notCarried.isEmpty())
-            out.append(p);
     }
-    return out;
+    return gatherer.payees();
 }
 
 QString line(const Payee &payee)

@@ -13,6 +13,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
 
 namespace db {
 class Database;
@@ -176,6 +180,29 @@ struct Payee
     // own, or an agent's the declaration presents.
     QStringList companies;
     QList<Figure> notCarried;
+};
+
+// Gathers, module after module in the file's order, the payees whose later certifications hold
+// figures the file leaves out. The writer of records G feeds it the certifications it writes;
+// find feeds it those the writer would write.
+class Gatherer
+{
+public:
+    Gatherer(const QString &codazi, const QString &cfd);
+    ~Gatherer();
+    Gatherer(const Gatherer &) = delete;
+    Gatherer &operator=(const Gatherer &) = delete;
+
+    // A certification of `payee` under `company`, the first of its module when `opens`. `value`
+    // reads one of its FIRST_ONLY fields (a null for none); it is asked of later ones alone.
+    void certification(const QString &payee, const QString &company, bool opens,
+                       const std::function<QVariant(const Field &)> &value);
+    // The payees found so far, the module being gathered closed.
+    QList<Payee> payees();
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
 };
 
 // The payees of the declaration (codazi, cfd) whose file would leave figures out, in the file's

@@ -1,7 +1,6 @@
 #include "generation_run.h"
 
 #include "left_out.h"
-#include "once_per_payee.h"
 #include "part_builders.h"
 #include "record_engine.h"
 #include "section_flags.h"
@@ -209,7 +208,7 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
         recordCounterMismatch(a.employee ? worklistsql::EMPLOYEE : worklistsql::SELF_EMPLOYED,
                               a.count, a.employee ? employeeModules : selfEmploymentModules);
     if (parts.employee)
-        PERCIPIENTIRIPETUTI << onceperpayee::lines(DATABASE, c, d);
+        PERCIPIENTIRIPETUTI << PERCIPIENTIRIPETUTIDICHIARAZIONE;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "column_map.h"
 #include "left_out.h"
+#include "once_per_payee.h"
 #include "record_engine.h"
 #include "record_g_maps.h"
 #include "shared_state.h"
@@ -61,6 +62,14 @@ void LAVDIPENDENTE()
     CFSPRECEDENTE.clear();
     db::Recordset list =
         DATABASE.openQuery(QStringLiteral("SELECT * FROM TABAPPOSTAMPA ORDER BY NCOMUNICAZ"));
+    // The figures a payee's later certifications hold that the module carries from its first
+    // alone, gathered from the rows the walk stands on as it writes them.
+    onceperpayee::Gatherer repeated(CODAZICORRENTE, CFDCORRENTE);
+    PERCIPIENTIRIPETUTIDICHIARAZIONE.clear();
+    const auto firstOnly = [](const onceperpayee::Field &f) {
+        return (qstrcmp(f.table, "QUADROLDIP4") == 0 ? RSQUADROLDIP4 : RSQUADROLDIP1)
+            .value(f.field);
+    };
     PROGRESSIVOMODULO = 0;
     MODULOQUADRO = 0;
     for (; !list.eof(); list.moveNext()) {
@@ -91,6 +100,7 @@ void LAVDIPENDENTE()
         } else {
             MODULOQUADRO += 1;
         }
+        repeated.certification(cfp, list.text("CODAZI"), MODULOQUADRO == 1, firstOnly);
         LAVDIPENDENTE1();
         LAVDIPENDENTE2();
         LAVDIPENDENTE3();
@@ -99,4 +109,6 @@ void LAVDIPENDENTE()
     }
     list.close();
     CHIUDIRECORD();
+    for (const onceperpayee::Payee &p : repeated.payees())
+        PERCIPIENTIRIPETUTIDICHIARAZIONE << onceperpayee::line(p);
 }

@@ -65,6 +65,9 @@ extern QStringList CONTATORIDIFFORMI;
 // payee, the figures not carried), for the run's box and the printed summary. The records stay as
 // written; the office makes the certifications one.
 extern QStringList PERCIPIENTIRIPETUTI;
+// The same lines for the declaration whose records G were written last, gathered by the writer as
+// it writes them; PERCIPIENTIRIPETUTI takes them when the declaration goes into a file.
+extern QStringList PERCIPIENTIRIPETUTIDICHIARAZIONE;
 // The declarations of the run that no file holds because nothing of them was staged (a cover page
 // deleted or merged while the list stood, or no data for the parts chosen): the declaration's code
 // and fiscal code, then why, for the run's box and the printed summary.

@@ -39,6 +39,7 @@
 #include "freel/certification_store.h"
 #include "intake.h"
 #include "load.h"
+#include "once_per_payee.h"
 #include "payee_counts.h"
 #include "payees/payee_cascades.h"
 #include "section_flags.h"
@@ -1206,29 +1207,23 @@ protected:
     // certification by its payee and income, a fee by its payee and gross amount, a section ST
     // line by its amount withheld alone. All certifications of one payee share the payee's
     // module, whose income is that of the first alone: each further row of the module (quadro
-    // DB row 2, 3...) is carried as furtherKey of the payee. `agents`, where given, gets the
-    // agent fiscal code each key is carried under (empty for the declarant's own), as the file
-    // names it: at the first module of each agent of a kind of record.
+    // DB row 2, 3...) is carried as furtherKey of the payee, under the agent named last before
+    // it. `agents`, where given, gets the agent fiscal code each key is carried under (empty for
+    // the declarant's own), as the file names it: at the first row of each run of an agent.
     static QStringList carried(const QString &cfd, const QStringList &records,
                                QStringList *agents = nullptr)
     {
         static const QRegularExpression income(QStringLiteral("^DB\\d{3}001$"));
         static const QRegularExpression furtherRow(QStringLiteral("^DB(\\d{3})[0-9A-Z]{3}$"));
+        // A further certification's agent may be another than the module's first one's.
         QSet<QString> furtherRows; // module and row
-        for (const QString &r : records) {
-            if (!r.startsWith(u'G'))
-                continue;
-            for (const Slot &s : slotsOf(r))
-                if (const auto m = furtherRow.match(s.code);
-                    m.hasMatch() && m.captured(1).toInt() > 1)
-                    furtherRows.insert(field(r, 18, 8) + u'|' + m.captured(1) + u'|' +
-                                       furtherKey(cfd, field(r, 30, 16)));
-        }
+        QStringList further, furtherAgents;
         static const QRegularExpression feePayee(QStringLiteral("^AU\\d{3}001$"));
         static const QRegularExpression gross(QStringLiteral("^AU\\d{3}021$"));
         static const QRegularExpression withheld(QStringLiteral("^ST0(0[2-9]|1[0-3])002$"));
         QStringList keys;
         QMap<QString, QString> payees; // of the fee modules, by module number
+        QMap<QString, qsizetype> incomeOf; // a G module's first certification, by module number
         QChar kind;
         QString agent;
         for (const QString &r : records) {
@@ -1243,8 +1238,22 @@ protected:
                 if (s.code == u"DA000000" || s.code == u"AU000000" ||
                     (kind == u'E' && s.code == u"ST001001"))
                     agent = s.value.trimmed();
-                if (r.startsWith(u'G') && income.match(s.code).hasMatch())
-                    keys << slotKey(cfd, "G", field(r, 30, 16), s.value);
+                // A payee's first certification opens with the payee's fiscal code; its income
+                // follows, unless it is nought, which the file writes as nothing.
+                if (r.startsWith(u'G') && s.code == u"DA001001") {
+                    keys << slotKey(cfd, "G", field(r, 30, 16), QStringLiteral("0"));
+                    incomeOf[module] = keys.size() - 1;
+                } else if (r.startsWith(u'G') && income.match(s.code).hasMatch() &&
+                           incomeOf.contains(module))
+                    keys[incomeOf.value(module)] = slotKey(cfd, "G", field(r, 30, 16), s.value);
+                else if (const auto m = furtherRow.match(s.code);
+                         r.startsWith(u'G') && m.hasMatch() && m.captured(1).toInt() > 1) {
+                    if (!furtherRows.contains(module + u'|' + m.captured(1))) {
+                        furtherRows.insert(module + u'|' + m.captured(1));
+                        further << furtherKey(cfd, field(r, 30, 16));
+                        furtherAgents << agent;
+                    }
+                }
                 else if (r.startsWith(u'H') && feePayee.match(s.code).hasMatch())
                     payees[module] = s.value;
                 else if (r.startsWith(u'H') && gross.match(s.code).hasMatch())
@@ -1255,10 +1264,11 @@ protected:
                     *agents << agent;
             }
         }
-        for (const QString &row : furtherRows)
-            keys << row.section(u'|', 2);
         while (agents && agents->size() < keys.size())
             *agents << QString();
+        keys << further;
+        if (agents)
+            *agents << furtherAgents;
 
         return keys;
     }
@@ -1972,7 +1982,9 @@ protected:
                         kind == QLatin1String(s.section == payroll::Section::Employees      ? "G"
                                               : s.section == payroll::Section::SelfEmployed ? "H"
                                                                                             : "E");
-                    if (!keys.at(i).endsWith(QLatin1String(" row")) && !lacked)
+                    // A further certification of a payee names its agent too: the load
+                    // replaces that agent's part, where the module's first was another's.
+                    if (!lacked)
                         f.fileParts.insert(code + u'|' + kind + u'|' +
                                            (agentOf.at(i).trimmed() == d.cfd.trimmed()
                                                 ? QString()
@@ -3184,4 +3196,27 @@ TEST_F(RowWalkOrder, AMergeWhoseRowsChangeWhileTheChoiceIsOpenChangesNothing)
         ASSERT_FALSE(then.isEmpty());
         EXPECT_EQ(everyRow(), then);
     }
+}
+
+// Agent 013's fiscal code corrected after 003's file was written: the reload registers the code
+// of before beside it, and both certify payee EMP0131, their only payee. Written again, the two certifications
+// share the payee's module, the later one, under the other agent, without the figures the module
+// carries once: the step before any run names them, and a reload brings back what the file
+// carries. Then the first goes (the code of before, registered as 004): the certification read
+// back with no income stands first in a module of its own, and still in its file.
+TEST_F(RowWalkOrder, APayeeOfTwoAgentsInOneModuleComesBackAsItsFileCarriesIt)
+{
+    const Step firstSteps[] = {{Kind::PayeeDelete, "013", "EMP0132XA01H501Z"},
+                               {Kind::ReloadReplace, "003", "013"}};
+    ASSERT_TRUE(walkSteps({firstSteps[0], firstSteps[1]}));
+    const QStringList named = onceperpayee::lines(DATABASE, QStringLiteral("003"), cfdOf("003"));
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named.first().contains(QStringLiteral("EMP0131XA01H501Z 2 certificazioni")))
+        << named.first().toStdString();
+    EXPECT_TRUE(named.first().contains(QStringLiteral("reddito 8001,00")))
+        << named.first().toStdString();
+    walkSteps({firstSteps[0],
+               firstSteps[1],
+               {Kind::ReloadReplace, "003", {}},
+               {Kind::PayeeDelete, "004", "EMP0131XA01H501Z"}});
 }

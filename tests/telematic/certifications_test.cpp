@@ -515,13 +515,14 @@ TEST_F(Certifications, PayeesWhoseLaterCertificationsHoldFiguresTheFileLeavesOut
         addRow("ANAGSOSTITUTI", {{"CODAZI", "005"}, {"CFS", cf16(AGENT_CFS)}, {"ASOST_10", "001"}});
         c.fill();
 
-        const QList<onceperpayee::Payee> found = onceperpayee::find(DATABASE, "001", CFD);
+        // What a merge or an import foretells, before any run, is what the writer then finds.
+        const QStringList foretold = onceperpayee::lines(DATABASE, "001", CFD);
         stage(only(&PartChoices::employee));
         const QString head =
             QStringLiteral("001 ") + CFD + QStringLiteral("      Lav.Dip. ") + PAYEE_A;
         EXPECT_EQ(PERCIPIENTIRIPETUTI,
                   c.named.isEmpty() ? QStringList() : QStringList{head + c.named});
-        EXPECT_EQ(found.size(), c.named.isEmpty() ? 0 : 1);
+        EXPECT_EQ(foretold, PERCIPIENTIRIPETUTI);
         QSet<int> modulesOfA;
         for (const QString &r : staged())
             if (field(r, 30, 16) == cf16(PAYEE_A))
