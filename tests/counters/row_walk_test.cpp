@@ -1024,6 +1024,19 @@ protected:
         typing.feePayee = rowsOf(DATABASE, QStringLiteral("PERCPARCELLE")).value(0);
     }
 
+    // A fee as typed, with its gross amount alone.
+    freel::CertificationEntry typedFee(int gross) const
+    {
+        freel::CertificationEntry entry;
+        entry.reason = typing.fee.value(QStringLiteral("LAUT_1")).toString();
+        entry.year = typing.fee.value(QStringLiteral("LAUT_2")).toString();
+        for (int n = 1; n <= 22; ++n)
+            if (freel::isAmountField(n))
+                entry.amounts[n] = QStringLiteral("0");
+        entry.amounts[4] = QString::number(gross);
+        return entry;
+    }
+
     static void insertRow(const QString &table, const QVariantMap &row)
     {
         QStringList names, marks;
@@ -1105,14 +1118,8 @@ protected:
                 payee[QStringLiteral("CFP")] = cfp;
                 insertRow(QStringLiteral("PERCPARCELLE"), payee);
             }
-            freel::CertificationEntry entry;
-            entry.reason = typing.fee.value(QStringLiteral("LAUT_1")).toString();
-            entry.year = typing.fee.value(QStringLiteral("LAUT_2")).toString();
-            for (int n = 1; n <= 22; ++n)
-                if (freel::isAmountField(n))
-                    entry.amounts[n] = QStringLiteral("0");
-            entry.amounts[4] = QString::number(800 + 10 * serial);
-            freel::storeCertification(DATABASE, {declarant, cfd}, {s.a, cfd, cfs, cfp}, entry);
+            freel::storeCertification(DATABASE, {declarant, cfd}, {s.a, cfd, cfs, cfp},
+                                      typedFee(800 + 10 * serial));
             return {};
         }
         case payroll::Section::SectionST: {
@@ -2538,14 +2545,8 @@ protected:
     void fee(const QString &codazi, const QString &payee, int gross)
     {
         const QString cfd = cfdOf(codazi);
-        freel::CertificationEntry entry;
-        entry.reason = typing.fee.value(QStringLiteral("LAUT_1")).toString();
-        entry.year = typing.fee.value(QStringLiteral("LAUT_2")).toString();
-        for (int n = 1; n <= 22; ++n)
-            if (freel::isAmountField(n))
-                entry.amounts[n] = QStringLiteral("0");
-        entry.amounts[4] = QString::number(gross);
-        freel::storeCertification(DATABASE, {codazi, cfd}, {codazi, cfd, cfd, payee}, entry);
+        freel::storeCertification(DATABASE, {codazi, cfd}, {codazi, cfd, cfd, payee},
+                                  typedFee(gross));
     }
 };
 
