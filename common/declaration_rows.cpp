@@ -298,11 +298,11 @@ QString keyColumn(const Table &table)
     return QStringLiteral("ifnull(%1, '')").arg(QLatin1String(table.item));
 }
 
-// The amount of a row as the file shows it: the last column of the table's identity.
-QString amountColumn(const Table &table)
+// The tables a row of `table` is stored in: a certification's four, otherwise the one.
+QStringList partTables(const QString &table)
 {
-    const QString identity = QString::fromLatin1(table.identity);
-    return identity.mid(identity.lastIndexOf(u',') + 1).trimmed();
+    return table == QLatin1String("QUADROLDIP1") ? declparts::tables(declparts::Part::Employee)
+                                                 : QStringList{table};
 }
 
 // Deletes the rows of one key of a table (a certification's four parts) of a company code under
@@ -311,10 +311,7 @@ QString amountColumn(const Table &table)
 void deleteKey(db::Database &database, const Table &table, const QString &codazi,
                const QString &cfd, const QString &cfs, bool owned, const QString &key)
 {
-    const QStringList names = qstrcmp(table.name, "QUADROLDIP1") == 0
-                                  ? declparts::tables(declparts::Part::Employee)
-                                  : QStringList{tableName(table)};
-    for (const QString &name : std::as_const(names)) {
+    for (const QString &name : partTables(tableName(table))) {
         QString sql = QStringLiteral("DELETE FROM %1 WHERE CODAZI = ?1 AND CFD = ?2 AND "
                                      "ifnull(%2, '') = ?3")
                           .arg(name, QLatin1String(table.item));
@@ -502,10 +499,7 @@ void deleteGone(db::Database &database, const rowchoice::Choice &choice)
     for (const rowchoice::Row &r : choice.goes()) {
         if (r.seq < 0)
             continue;
-        const QStringList names = r.table == QLatin1String("QUADROLDIP1")
-                                      ? declparts::tables(declparts::Part::Employee)
-                                      : QStringList{r.table};
-        for (const QString &name : names)
+        for (const QString &name : partTables(r.table))
             database.execute(QStringLiteral("DELETE FROM %1 WHERE CODAZI = ? AND CFD = ? AND CFS "
                                             "= ? AND SEQ = ?")
                                  .arg(name),
@@ -520,6 +514,13 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
     // another code whose rows of the key stay, would name an agent with nothing of its own beside
     // the one that stays.
     QSet<QString> done;
+    const auto presents = [&](const QString &code, const QString &cfs) {
+        return database
+                   .scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? AND "
+                                          "CFS = ? AND ASOST_10 = ?"),
+                           {code, cfs, presentingCode})
+                   .toLongLong() > 0;
+    };
     for (const rowchoice::Group &g : choice.groups) {
         QString stays;
         for (const rowchoice::Row &r : g.rows)
@@ -535,13 +536,7 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
             if (sameCode(code, stays) || done.contains(code + u'|' + fiscalCodeKey(cfs)))
                 continue;
             done.insert(code + u'|' + fiscalCodeKey(cfs));
-            const bool registered =
-                database
-                    .scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = ? "
-                                           "AND CFS = ? AND ASOST_10 = ?"),
-                            {code, cfs, presentingCode})
-                    .toLongLong() > 0;
-            if (!registered)
+            if (!presents(code, cfs))
                 continue;
             bool anyRow = false;
             for (const Table &t : TABLES)
@@ -552,10 +547,7 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
                                         .toLongLong() > 0)
                     anyRow = true;
             const bool presentedElsewhere =
-                database.scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI WHERE CODAZI = "
-                                               "? AND CFS = ? AND ASOST_10 = ?"),
-                                {stays, cfs, presentingCode})
-                        .toLongLong() > 0 ||
+                presents(stays, cfs) ||
                 (sameCode(stays, presentingCode) && fiscalCodeKey(cfs) == fiscalCodeKey(gone.cfd));
             if (anyRow || !presentedElsewhere)
                 continue;

@@ -8,13 +8,19 @@ namespace rowchoice {
 
 namespace {
 
+// The key of a group as the clerk reads it, the part in a column of `width` (none for 0).
+QString groupHead(const Group &g, int width)
+{
+    QString head = (width ? g.part.leftJustified(width) : g.part + u' ') + g.key.trimmed();
+    if (!g.agent.isEmpty())
+        head += QStringLiteral(" sost. ") + g.agent.trimmed();
+    return head;
+}
+
 // A row as the clerk saw it, ticks aside.
 QString shownAs(const Group &g, const Row &r)
 {
-    QString line = g.part + u' ' + g.key.trimmed();
-    if (!g.agent.isEmpty())
-        line += QStringLiteral(" sost. ") + g.agent.trimmed();
-    line += QStringLiteral(" - ") + r.who;
+    QString line = groupHead(g, 0) + QStringLiteral(" - ") + r.who;
     if (!r.figures.isEmpty())
         line += QStringLiteral(": ") + r.figures.join(QStringLiteral(", "));
     return line;
@@ -24,18 +30,6 @@ QString identity(const Group &g, const Row &r)
 {
     return shownAs(g, r) + u'|' + r.table + u'|' + r.codazi + u'|' + r.cfd + u'|' + r.cfs + u'|' +
            QString::number(r.seq) + u'|' + QString::number(r.record);
-}
-
-QStringList identities(const Choice &c)
-{
-    QStringList ids;
-    for (const Group &g : c.groups)
-        for (const Row &r : g.rows)
-            ids << identity(g, r);
-    ids << QStringLiteral("SX|") + c.sx.branchFigures.join(u',') + u'|' +
-               c.sx.heldFigures.join(u',') + u'|' + QString::number(c.sx.shown);
-    ids.sort();
-    return ids;
 }
 
 } // namespace
@@ -52,12 +46,7 @@ void Choice::untick(Row::Side side)
 {
     for (Group &g : groups)
         for (Row &r : g.rows)
-            if (r.side == side)
-                r.stays = false;
-    for (Group &g : groups)
-        for (Row &r : g.rows)
-            if (r.side != side)
-                r.stays = true;
+            r.stays = r.side != side;
     // The branch's section SX is new too: keeping the existing rows alone leaves the absorbing
     // declaration's section as it is.
     sx.sum = side != Row::Side::Brought;
@@ -84,33 +73,29 @@ QHash<QString, QSet<qint64>> Choice::untickedRecords() const
 
 QStringList changedSince(const Choice &shown, const Choice &now)
 {
-    if (shown.sameRows(now))
-        return {};
-    QStringList lines = shown.differences(now);
-    if (lines.isEmpty())
-        lines << QStringLiteral("righe cambiate");
-    return lines;
+    return shown.differences(now);
 }
 
 bool Choice::sameRows(const Choice &other) const
 {
-    return identities(*this) == identities(other);
+    return differences(other).isEmpty();
 }
 
 QStringList Choice::differences(const Choice &other) const
 {
     QSet<QString> mine, theirs;
     QHash<QString, QString> words;
-    for (const Group &g : groups)
-        for (const Row &r : g.rows) {
-            mine.insert(identity(g, r));
-            words.insert(identity(g, r), shownAs(g, r));
-        }
-    for (const Group &g : other.groups)
-        for (const Row &r : g.rows) {
-            theirs.insert(identity(g, r));
-            words.insert(identity(g, r), shownAs(g, r));
-        }
+    // A row's identity holds its SEQ or record: no two rows of one reading share one.
+    const auto read = [&words](const Choice &c, QSet<QString> &ids) {
+        for (const Group &g : c.groups)
+            for (const Row &r : g.rows) {
+                const QString id = identity(g, r);
+                ids.insert(id);
+                words.insert(id, shownAs(g, r));
+            }
+    };
+    read(*this, mine);
+    read(other, theirs);
     QStringList lines;
     for (const QString &id : std::as_const(mine))
         if (!theirs.contains(id))
@@ -129,10 +114,7 @@ QStringList outcomeLines(const Choice &choice)
 {
     QStringList lines;
     for (const Group &g : choice.groups) {
-        QString head = g.part.leftJustified(16) + g.key.trimmed();
-        if (!g.agent.isEmpty())
-            head += QStringLiteral(" sost. ") + g.agent.trimmed();
-        lines << head;
+        lines << groupHead(g, 16);
         for (const Row &r : g.rows) {
             QString line = QStringLiteral("   ") + r.who;
             if (!r.figures.isEmpty())

@@ -56,6 +56,31 @@ void ExportBrought::add(const ExportRecords &records, const char *table, const c
     }
 }
 
+QList<declrows::RowGroup> broughtGroups(const QList<BroughtRow> &rows, const QString &codazi,
+                                        const QString &cfd, const QString &cfs)
+{
+    QList<declrows::RowGroup> groups;
+    QHash<QPair<QString, QString>, qsizetype> at;
+    for (const BroughtRow &b : rows) {
+        rowchoice::Row row;
+        row.side = rowchoice::Row::Side::Brought;
+        row.who = QStringLiteral("da importare, codice ") + codazi;
+        row.table = b.table;
+        row.codazi = codazi;
+        row.cfd = cfd;
+        row.cfs = cfs;
+        row.record = b.record;
+        row.figures = b.figures;
+        const QPair<QString, QString> key{b.table, b.key};
+        if (!at.contains(key)) {
+            at.insert(key, groups.size());
+            groups.append({b.table, codazi, cfd, cfs, b.key, cfs, {}});
+        }
+        groups[at.value(key)].rows << row;
+    }
+    return groups;
+}
+
 const QMap<QString, Brought> &ExportBrought::of(const QString &codazi, const QString &cfd) const
 {
     static const QMap<QString, Brought> none;

@@ -36,6 +36,11 @@ struct Brought
     declrows::BroughtKeys keys;
 };
 
+// The rows one company code brings under a declarant and agent fiscal code, grouped by key in
+// the order met, as the clerk is shown them ("da importare, codice NNN").
+QList<declrows::RowGroup> broughtGroups(const QList<BroughtRow> &rows, const QString &codazi,
+                                        const QString &cfd, const QString &cfs);
+
 class ExportBrought
 {
 public:

@@ -384,37 +384,6 @@ const ExportBrought &FullImport::exportBrought()
     return brought;
 }
 
-namespace {
-
-// The rows one company code brings under a declarant and agent fiscal code, by key, as the clerk
-// is shown them.
-QList<declrows::RowGroup> broughtGroups(const Brought &brought, const QString &codazi,
-                                        const QString &cfd, const QString &cfs)
-{
-    QList<declrows::RowGroup> groups;
-    QHash<QPair<QString, QString>, qsizetype> at;
-    for (const BroughtRow &b : brought.rows) {
-        rowchoice::Row row;
-        row.side = rowchoice::Row::Side::Brought;
-        row.who = QStringLiteral("da importare, codice ") + codazi;
-        row.table = b.table;
-        row.codazi = codazi;
-        row.cfd = cfd;
-        row.cfs = cfs;
-        row.record = b.record;
-        row.figures = b.figures;
-        const QPair<QString, QString> key{b.table, b.key};
-        if (!at.contains(key)) {
-            at.insert(key, groups.size());
-            groups.append({b.table, codazi, cfd, cfs, b.key, cfs, {}});
-        }
-        groups[at.value(key)].rows << row;
-    }
-    return groups;
-}
-
-} // namespace
-
 void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QString &cfd)
 {
     // Rows of another company code are never replaced here, even of the same agent fiscal code:
@@ -470,7 +439,7 @@ rowchoice::Choice FullImport::findChoice()
                  declrows::heldUnderOtherCodes(database, codazi, cfd, code, cfs, rows.keys))
                 if (!exported.contains(g.codazi))
                     held << g;
-            bringing << broughtGroups(rows, code, cfd, cfs);
+            bringing << broughtGroups(rows.rows, code, cfd, cfs);
         }
         declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
         const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);

@@ -1,5 +1,6 @@
 #include "selective_import.h"
 
+#include "export_brought.h"
 #include "export_set.h"
 #include "full_import.h"
 #include "sql_text.h"
@@ -351,9 +352,9 @@ QVariantList SelectiveImport::replacedKey() const
 
 QList<declrows::RowGroup> SelectiveImport::broughtRows(Section section) const
 {
-    QList<declrows::RowGroup> groups;
-    const auto gather = [this, &groups](const ExportFile &file, const ExportLayout &layout,
-                                        const char *table, int keyField, bool byPayee) {
+    QList<BroughtRow> rows;
+    const auto gather = [this, &rows](const ExportFile &file, const ExportLayout &layout,
+                                      const char *table, int keyField, bool byPayee) {
         if (!file.exists())
             return;
         const QList<declrows::Figure> shown = declrows::figures(QString::fromLatin1(table));
@@ -365,14 +366,7 @@ QList<declrows::RowGroup> SelectiveImport::broughtRows(Section section) const
             const QString key = keyOf(layout, keyField, r, i + 1);
             if (byPayee && !payees.contains(key))
                 continue;
-            rowchoice::Row row;
-            row.side = rowchoice::Row::Side::Brought;
-            row.who = QStringLiteral("da importare, codice ") + codaziSel;
-            row.table = QString::fromLatin1(table);
-            row.codazi = codaziSel;
-            row.cfd = cfdDich;
-            row.cfs = cfsSost;
-            row.record = i;
+            BroughtRow row{QString::fromLatin1(table), key, i, {}};
             for (const declrows::Figure &f : shown) {
                 QVariant amount;
                 try {
@@ -382,15 +376,7 @@ QList<declrows::RowGroup> SelectiveImport::broughtRows(Section section) const
                 }
                 row.figures << declrows::figureText(f, amount);
             }
-            declrows::RowGroup *group = nullptr;
-            for (declrows::RowGroup &g : groups)
-                if (g.table == row.table && g.key == key)
-                    group = &g;
-            if (!group) {
-                groups.append({row.table, codaziSel, cfdDich, cfsSost, key, cfsSost, {}});
-                group = &groups.last();
-            }
-            group->rows << row;
+            rows << row;
         }
     };
     switch (section) {
@@ -406,7 +392,7 @@ QList<declrows::RowGroup> SelectiveImport::broughtRows(Section section) const
         gather(quadst, QUADST, "QUADROST", QUADST.indexOf("ST_1"), false);
         break;
     }
-    return groups;
+    return broughtGroups(rows, codaziSel, cfdDich, cfsSost);
 }
 
 bool SelectiveImport::movesAgentHere() const

@@ -111,12 +111,19 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
         PROGRESSIVOMODULO = 0;
         TESTOAPPOGGIO.clear();
         step(QStringLiteral("Generazione record Quadro ST in corso"));
-        RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {c, d, d});
-        if (RSSQL1.recordCount() > 0) {
-            RSSQL1.moveFirst();
-            MODQUADROST();
-        }
-        RSSQL1.close();
+        // The lines of one owner (company code, CFS) under the declaration, by `write`.
+        const auto lines = [&d](const QString &codazi, const QString &cfs, void (*write)()) {
+            RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {codazi, d, cfs});
+            if (RSSQL1.recordCount() > 0) {
+                RSSQL1.moveFirst();
+                write();
+            }
+            RSSQL1.close();
+        };
+        const auto agentLines = [&lines](void (*write)()) {
+            lines(RSSQL2.text(QStringLiteral("CODAZI")), RSSQL2.text(QStringLiteral("CFS")), write);
+        };
+        lines(c, d, MODQUADROST);
         // The agents of the declarant's own fiscal code come first, and the file carries no agent
         // field for them: their lines go on in the declarant's modules, numbered on, as one
         // declarant's lines are. A module of their own would start again at row 002, where the
@@ -124,26 +131,12 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
         RSSQL2 = DATABASE.openQuery(worklistsql::AGENTS_AS_WRITTEN, {c, d});
         // A query opens on its first row; an empty one is at its end at once.
         for (; !RSSQL2.eof() && vb::Trim(RSSQL2.text(QStringLiteral("CFS"))) == vb::Trim(d);
-             RSSQL2.moveNext()) {
-            RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {RSSQL2.text(QStringLiteral("CODAZI")), d,
-                                                           RSSQL2.text(QStringLiteral("CFS"))});
-            if (RSSQL1.recordCount() > 0) {
-                RSSQL1.moveFirst();
-                continueSectionSt();
-            }
-            RSSQL1.close();
-        }
+             RSSQL2.moveNext())
+            agentLines(continueSectionSt);
         CHIUDIRECORD();
         TESTOAPPOGGIO.clear();
-        for (; !RSSQL2.eof(); RSSQL2.moveNext()) {
-            RSSQL1 = DATABASE.openQuery(SECTION_ST_QUERY, {RSSQL2.text(QStringLiteral("CODAZI")), d,
-                                                           RSSQL2.text(QStringLiteral("CFS"))});
-            if (RSSQL1.recordCount() > 0) {
-                RSSQL1.moveFirst();
-                MODQUADROST();
-            }
-            RSSQL1.close();
-        }
+        for (; !RSSQL2.eof(); RSSQL2.moveNext())
+            agentLines(MODQUADROST);
         RSSQL2.close();
         CHIUDIRECORD();
         recordUnreachedSectionStLines();
