@@ -382,16 +382,18 @@ TEST_F(FullImportTest, RowsChangedWhileTheClerkChoosesStopTheRun)
                      {cfd, cfs});
     FullImport import(DATABASE, office.archive());
     ASSERT_TRUE(import.problems().isEmpty());
-    import.setChoiceAsk([&](rowchoice::Choice &m) {
+    // Another program deletes the rows held while the clerk chooses.
+    const auto meanwhile = [](rowchoice::Choice &m) {
         m.untick(rowchoice::Row::Side::Held);
-    DATABASE.execute("DELETE FROM QUADROST WHERE CODAZI = '003'");
-    return true;
-});
-EXPECT_FALSE(import.run(recorder));
-EXPECT_FALSE(import.changed().isEmpty());
-EXPECT_EQ(count("FRONTESPIZIO"), 0);
-EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 0);
-EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '003'"), 1);
+        DATABASE.execute("DELETE FROM QUADROST WHERE CODAZI = '003'");
+        return true;
+    };
+    import.setChoiceAsk(meanwhile);
+    EXPECT_FALSE(import.run(recorder));
+    EXPECT_FALSE(import.changed().isEmpty());
+    EXPECT_EQ(count("FRONTESPIZIO"), 0);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 0);
+    EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '003'"), 1);
 }
 
 // 001 and 002 share a fiscal code, and 001 presents agent 010 with a certification imported from

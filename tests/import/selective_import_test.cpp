@@ -749,22 +749,23 @@ TEST_F(SelectiveImportTest, ARunMovingAnAgentListsEverySectionItMakesMeet)
                              .arg(part));
     SelectiveImport import(DATABASE, office.archive());
     QStringList parts;
-    import.setChoiceAsk([&](rowchoice::Choice &c) {
+    const auto existingAlone = [&](rowchoice::Choice &c) {
         for (const rowchoice::Group &g : c.groups)
             parts << g.part + " " + g.key.trimmed() + " " + QString::number(g.rows.size());
-    // The existing rows alone: 005's brought rows of every section go, 003's stay.
-    c.untick(rowchoice::Row::Side::Brought);
-    return true;
-});
-ASSERT_TRUE(import.run(agent005(Section::Employees, {PAYEE_B})));
-EXPECT_EQ(parts,
-          (QStringList{"Lav. dipendente " + key16(PAYEE_B).trimmed() + " 2",
-                       "Lav. autonomo " + key16(FREE_Q).trimmed() + " 2", "Quadro ST 200602 2"}));
-EXPECT_EQ(value(SUM_ST, {"005"}), "");
-EXPECT_EQ(value(SUM_ST, {"003"}), "300");
-EXPECT_EQ(value("SELECT count(*) FROM QUADROLAUT WHERE CODAZI = '005'"), "0");
-EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '005'"), "0");
-EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = '003'"), "1");
+        // The existing rows alone: 005's brought rows of every section go, 003's stay.
+        c.untick(rowchoice::Row::Side::Brought);
+        return true;
+    };
+    import.setChoiceAsk(existingAlone);
+    ASSERT_TRUE(import.run(agent005(Section::Employees, {PAYEE_B})));
+    EXPECT_EQ(parts, (QStringList{"Lav. dipendente " + key16(PAYEE_B).trimmed() + " 2",
+                                  "Lav. autonomo " + key16(FREE_Q).trimmed() + " 2",
+                                  "Quadro ST 200602 2"}));
+    EXPECT_EQ(value(SUM_ST, {"005"}), "");
+    EXPECT_EQ(value(SUM_ST, {"003"}), "300");
+    EXPECT_EQ(value("SELECT count(*) FROM QUADROLAUT WHERE CODAZI = '005'"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '005'"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = '003'"), "1");
 }
 
 // Another program changes the rows shown while the clerk chooses: the run changes nothing and
@@ -780,17 +781,19 @@ TEST_F(SelectiveImportTest, RowsChangedWhileTheClerkChoosesStopTheRun)
                      {key16(CFD_001), cfs});
     SelectiveImport import(DATABASE, office.archive());
     QStringList during;
-    import.setChoiceAsk([&](rowchoice::Choice &c) {
+    // Another program changes the line held while the clerk chooses.
+    const auto meanwhile = [&](rowchoice::Choice &c) {
         c.untick(rowchoice::Row::Side::Held);
-    DATABASE.execute("UPDATE QUADROST SET ST_2 = 78 WHERE CODAZI = '003'");
-    during = dumpTables(DATABASE);
-    return true;
-});
-EXPECT_FALSE(import.run(agent005(Section::SectionST)));
-EXPECT_EQ(dumpTables(DATABASE), during);
-ASSERT_EQ(import.changed().size(), 2);
-EXPECT_TRUE(import.changed().join(" ").contains("ritenute 78,00"))
-    << import.changed().join(" ").toStdString();
+        DATABASE.execute("UPDATE QUADROST SET ST_2 = 78 WHERE CODAZI = '003'");
+        during = dumpTables(DATABASE);
+        return true;
+    };
+    import.setChoiceAsk(meanwhile);
+    EXPECT_FALSE(import.run(agent005(Section::SectionST)));
+    EXPECT_EQ(dumpTables(DATABASE), during);
+    ASSERT_EQ(import.changed().size(), 2);
+    EXPECT_TRUE(import.changed().join(" ").contains("ritenute 78,00"))
+        << import.changed().join(" ").toStdString();
 }
 
 // A run that meets nothing asks nothing.
@@ -798,12 +801,13 @@ TEST_F(SelectiveImportTest, ARunMeetingNothingAsksNothing)
 {
     importBaseThenExportAgain();
     SelectiveImport import(DATABASE, office.archive());
-    import.setChoiceAsk([](rowchoice::Choice &) {
+    const auto neverAsked = [](rowchoice::Choice &) {
         ADD_FAILURE() << "asked";
-    return false;
-});
-EXPECT_TRUE(import.run(agent005(Section::SectionST)));
-EXPECT_EQ(value(SUM_ST, {"005"}), "600");
+        return false;
+    };
+    import.setChoiceAsk(neverAsked);
+    EXPECT_TRUE(import.run(agent005(Section::SectionST)));
+    EXPECT_EQ(value(SUM_ST, {"005"}), "600");
 }
 
 TEST(SelectiveImportReport, IsWordedFromTheChoiceAlone)
