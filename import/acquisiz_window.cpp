@@ -283,7 +283,11 @@ void ACQUISIZ::cmdconferma_Click()
                                "files di export sono rimasti nella cartella ") +
                     DIRARCHIVI + QStringLiteral(".") +
                     (changed.isEmpty() ? QString() : CR + CR + rowchoice::changedReport(changed)),
-                platform::vbInformation + (changed.isEmpty() ? 0 : platform::msgListing), caption);
+                // Rows changed by another program stop the run as in the other steps that
+                // choose rows: a warning, not a plain notice.
+                changed.isEmpty() ? platform::vbInformation
+                                  : platform::vbExclamation + platform::msgListing,
+                caption);
         } else if (failure.isEmpty()) {
             const QString outcome = rowchoice::closingWords(import.choice(), import.oncePerPayee());
             MsgBox(QStringLiteral("Acquisizione dati per ") + tx::MODELLO +

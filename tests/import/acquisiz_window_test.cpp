@@ -422,3 +422,36 @@ TEST_F(AcquisizWindowTest, TheCheckListIsLaidOutWholeBeforeAndAfterARun)
     EXPECT_EQ(layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
     screenshot(window.get(), "feedin_run");
 }
+
+// While the clerk chooses the rows of one key met under two company codes, another program
+// deletes the rows held: the run changes nothing, keeps the files and warns, naming what changed,
+// as the merge and the selective import do.
+TEST_F(AcquisizWindowTest, RowsChangedWhileTheClerkChoosesStopTheRunWithAWarning)
+{
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
+    writeExportFile(office.archive(), payroll::FRONTE, {coverPage("001", CFD_001, "NUOVA")});
+    writeExportFile(office.archive(), payroll::SOSTITUT, {agent("005", CFS_005, "001")});
+    writeExportFile(office.archive(), payroll::QUADST,
+                    {stLine("005", CFD_001, CFS_005, "200601", 50)});
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, '001')",
+                     {cfs});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, ?, "
+                     "'200601', 40)",
+                     {cfd, cfs});
+    const QStringList files = exportFiles();
+    office.dialogs.answerRows([](rowchoice::Choice &choice) {
+        choice.untick(rowchoice::Row::Side::Held);
+        DATABASE.execute("DELETE FROM QUADROST WHERE CODAZI = '003'");
+    });
+    office.dialogs.answer(vbYes); // the files the export lacks
+    office.dialogs.answer(vbOK);
+    clickConfirm();
+
+    EXPECT_EQ(office.dialogs.rowsShown().size(), 1);
+    const auto &box = office.dialogs.last();
+    EXPECT_TRUE(box.text.startsWith("Importazione annullata")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("Le righe mostrate sono cambiate")) << box.text.toStdString();
+    EXPECT_EQ(box.icon, platform::vbExclamation);
+    EXPECT_EQ(exportFiles(), files);
+    EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM FRONTESPIZIO").toInt(), 0);
+}
