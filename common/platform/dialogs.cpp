@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -416,12 +417,22 @@ public:
 
     QString input(const QString &prompt, const QString &title, const QString &defaultText) override
     {
-        bool ok = false;
         QString shown = prompt;
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, shown,
-                                                   QLineEdit::Normal, defaultText, &ok);
-        return ok ? text : QString();
+        QInputDialog box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setInputMode(QInputDialog::TextInput);
+        box.setLabelText(shown);
+        box.setTextValue(defaultText);
+        // Its buttons show their focus as every button of the suite does. The box makes them as
+        // it is shown.
+        QTimer::singleShot(0, &box, [&box] {
+            for (QPushButton *b : box.findChildren<QPushButton *>()) {
+                kit::markButtonFocus(b);
+                b->update();
+            }
+        });
+        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
     }
 };
 

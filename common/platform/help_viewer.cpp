@@ -1,6 +1,7 @@
 #include "platform/help_viewer.h"
 
 #include "platform/dialogs.h"
+#include "ui/kit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +50,7 @@ public:
             auto *back = new QPushButton(QStringLiteral("< Indietro"), window);
             back->setObjectName(QStringLiteral("HelpBack"));
             back->setEnabled(false);
+            kit::markButtonFocus(back);
             QObject::connect(back, &QPushButton::clicked, browser, &QTextBrowser::backward);
             QObject::connect(browser, &QTextBrowser::backwardAvailable, back,
                              &QPushButton::setEnabled);

@@ -5,6 +5,7 @@
 #include "platform/instance.h"
 #include "platform/registry.h"
 #include "shared_state.h"
+#include "ui/kit.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -560,6 +562,9 @@ private:
     void adapt()
     {
         adapted = true;
+        // Its buttons show their focus as every button of the suite does.
+        for (QPushButton *b : findChildren<QPushButton *>())
+            kit::markButtonFocus(b);
         auto *printers = findChild<QComboBox *>(QStringLiteral("printers"));
         if (!printers || printers->count() == 0)
             return;

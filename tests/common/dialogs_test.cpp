@@ -50,3 +50,29 @@ TEST(MessageBox, TheStyleChoosesTheDefaultButton)
         EXPECT_EQ(seen, c.expectedDefault);
     }
 }
+
+// The input box's buttons show their focus as every button of the suite does; a cancelled box
+// gives no text.
+TEST(InputBox, ItsButtonsMarkTheirFocus)
+{
+    int buttons = 0, marked = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        // Until the box has laid itself out as the user sees it.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        for (QPushButton *b : box->findChildren<QPushButton *>()) {
+            ++buttons;
+            marked += b->property("buttonFocusMark").toBool();
+        }
+        box->close();
+    });
+    EXPECT_EQ(
+        dialogs().input(QStringLiteral("Codice"), QStringLiteral("Titolo"), QStringLiteral("001")),
+        QString());
+    EXPECT_EQ(buttons, 2);
+    EXPECT_EQ(marked, buttons);
+}

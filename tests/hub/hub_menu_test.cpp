@@ -174,6 +174,7 @@ TEST_F(HubTest, BuiltHelpPagesOpenInTheHelpWindow)
         auto *back = browser->window()->findChild<QPushButton *>(QStringLiteral("HelpBack"));
         ASSERT_TRUE(back);
         EXPECT_FALSE(back->isEnabled());
+        EXPECT_TRUE(back->property("buttonFocusMark").toBool());
         const QUrl contents = browser->source();
         const QString other = QFileInfo(contents.toLocalFile())
                                   .dir()

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -628,7 +629,7 @@ TEST(PdfPrinter, ThePrinterDialogOffersOnlyWhatThePdfPrinterDoesAndShowsItsWords
     txtest::TempArchive office;
     usePrintingFolder(office);
     auto p = makePdfPrinter();
-    QStringList offered, cut;
+    QStringList offered, cut, unmarked;
     const bool chosen = withPrinterDialog(*p, [&](QPrintDialog &dialog) {
         QAbstractButton *more = optionsButton(dialog);
         ASSERT_NE(more, nullptr);
@@ -643,6 +644,10 @@ TEST(PdfPrinter, ThePrinterDialogOffersOnlyWhatThePdfPrinterDoesAndShowsItsWords
                 offered << QLatin1String(name);
         }
         cutWords(dialog, cut);
+        // Its buttons show their focus as every button of the suite does.
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            if (!b->property("buttonFocusMark").toBool())
+                unmarked << b->text();
         // The options as a printer of the print service has them: every word fits its control.
         more->show();
         more->click();
@@ -659,6 +664,7 @@ TEST(PdfPrinter, ThePrinterDialogOffersOnlyWhatThePdfPrinterDoesAndShowsItsWords
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(offered.isEmpty()) << offered.join(u' ').toStdString();
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u' ').toStdString();
+    EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(u' ').toStdString();
     EXPECT_TRUE(p->isPdfPrinter());
     EXPECT_TRUE(office.dialogs.shown().isEmpty());
 }
