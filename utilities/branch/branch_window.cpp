@@ -361,7 +361,7 @@ void FILIALI::mergeRun()
                vbInformation + vbOKOnly, windowTitle());
     } else if (!outcome.changed.isEmpty()) {
         MsgBox(QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata "
-                              "modificata.") +
+                              "modificata") +
                    CR + CR + rowchoice::changedReport(outcome.changed),
                vbExclamation + vbOKOnly + msgListing, windowTitle());
     } else {
