@@ -25,11 +25,23 @@ void placeAmount(double row, double column, QString &text, int nspace)
     if (vb::Trim(text).isEmpty())
         return;
     platform::Printer &p = platform::printer();
-    const int excess = int(text.size()) - nspace;
-    const double shift = excess > 0 ? p.textWidth(text.left(excess)) : 0;
-    p.setCurrentX(platform::cmToTwips(column) - shift);
+    // A text longer than the box is set smaller, every character kept, so that it stays inside
+    // the box's lines: it would otherwise run over the box on its left.
+    const double size = p.fontSize();
+    if (text.size() > nspace) {
+        const double room = p.textWidth(QString(nspace, u'0'));
+        double smaller = size * nspace / double(text.size());
+        p.setFontSize(smaller);
+        // The printer may round a size up: the text must end inside the box all the same.
+        while (smaller > 1 && p.textWidth(text) > room) {
+            smaller -= 0.25;
+            p.setFontSize(smaller);
+        }
+    }
+    p.setCurrentX(platform::cmToTwips(column));
     p.setCurrentY(platform::cmToTwips(row));
     p.print(text);
+    p.setFontSize(size);
     text.clear();
 }
 
@@ -62,8 +74,9 @@ const QImage &printable(const QImage &picture)
 
 void STAMPAIMMAGINE(const QImage &picture, double x, double y, double width, double height)
 {
-    platform::printer().paintPicture(printable(picture), platform::cmToTwips(x), platform::cmToTwips(y),
-                                     platform::cmToTwips(width), platform::cmToTwips(height));
+    platform::printer().paintPicture(printable(picture), platform::cmToTwips(x),
+                                     platform::cmToTwips(y), platform::cmToTwips(width),
+                                     platform::cmToTwips(height));
 }
 
 AmountText formatAmount(double amount, int nspace, int truncated)
@@ -78,7 +91,7 @@ AmountText formatAmount(double amount, int nspace, int truncated)
     if (zero)
         result.text = vb::Space(nspace);
     else
-        // A text wider than its box is kept whole: placeAmount moves it left to end at the edge.
+        // A text wider than its box is kept whole: placeAmount sets it smaller to fit the box.
         result.text = amounts::fitted(amount, form, nspace).value_or(digits);
     return result;
 }

@@ -16,8 +16,8 @@ void STAMPAIMMAGINE(const QImage &picture, double x, double y, double width, dou
 
 // The printed form of an amount, right-aligned in nspace characters: with its two decimals when
 // truncated is 1, cut down to the whole number below it otherwise; blanks when it shows as zero.
-// A text longer than nspace is kept whole, so it still ends at the box's right edge and no digit
-// is lost. value receives the amount formatted (its whole part when truncated).
+// A text longer than nspace is kept whole, so that no digit is lost: placeAmount sets it smaller.
+// value receives the amount formatted (its whole part when truncated).
 struct AmountText
 {
     QString text;
@@ -26,6 +26,6 @@ struct AmountText
 AmountText formatAmount(double amount, int nspace, int truncated);
 
 // Places an amount text made for a box nspace characters wide at the box's row and column. A text
-// longer than the box begins that many character cells further left, so that it still ends at the
-// box's right edge. The text is emptied as STAMPATESTO empties it.
+// longer than the box is set smaller, every character kept, so that it fills the box and no more.
+// The text is emptied as STAMPATESTO empties it.
 void placeAmount(double row, double column, QString &text, int nspace);

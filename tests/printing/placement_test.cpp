@@ -103,25 +103,38 @@ TEST(Placement, AmountsAreRightAlignedWithOrWithoutDecimals)
     }
 }
 
-TEST(Placement, ATooLongAmountStillEndsAtTheBoxEdge)
+// An amount wider than its box, at the widest the entry masks allow, is set smaller, every digit
+// kept, so that it stays between the box's lines: it starts at the box's column and ends by its
+// right edge, as one that fits does. The font is as it was afterwards.
+TEST(Placement, ATooLongAmountIsSetSmallerInsideItsBox)
 {
     RecordingScope rec;
     platform::Printer &p = platform::printer();
     p.setFontName(QStringLiteral("Courier New"));
     p.setFontSize(9);
+    const double room = p.textWidth(QString(10, u'0'));
     QString fits = formatAmount(12345.67, 10, 1).text;
     QString longer = formatAmount(123456789.25, 10, 1).text;
+    QString widest = formatAmount(9999999999.99, 10, 1).text;
     QString zero = formatAmount(0, 10, 1).text;
     placeAmount(5, 10, fits, 10);
     placeAmount(6, 10, longer, 10);
-    placeAmount(7, 10, zero, 10);
+    placeAmount(7, 10, widest, 10);
+    placeAmount(8, 10, zero, 10);
+    EXPECT_EQ(p.fontSize(), 9);
     const auto items = texts(rec.printer.current().pages.at(0));
-    ASSERT_EQ(items.size(), 2); // a zero amount leaves its box empty
-    EXPECT_EQ(items[0].x, twips(10));
+    ASSERT_EQ(items.size(), 3); // a zero amount leaves its box empty
     EXPECT_EQ(items[1].text, QStringLiteral("123456789,25"));
-    EXPECT_LT(items[1].x, twips(10));
-    EXPECT_NEAR(items[0].x + p.textWidth(items[0].text), items[1].x + p.textWidth(items[1].text),
-                0.5);
+    EXPECT_EQ(items[2].text, QStringLiteral("9999999999,99"));
+    for (const auto &item : items) {
+        SCOPED_TRACE(item.text.toStdString());
+        EXPECT_EQ(item.x, twips(10));
+        p.setFontSize(item.fontSize);
+        EXPECT_LE(p.textWidth(item.text), room + 0.5);
+    }
+    EXPECT_EQ(items[0].fontSize, 9);
+    EXPECT_LT(items[1].fontSize, 9);
+    EXPECT_LT(items[2].fontSize, items[1].fontSize);
 }
 
 } // namespace

@@ -16,6 +16,26 @@ using platform::RecordingPrinter;
 
 namespace {
 
+// An amount of the pages' 9-point boxes starts at its box's column and ends at the box's right
+// edge; one wider than the box, every digit kept, is set smaller and ends by that edge.
+void expectInsideBox(RecordingPrinter &printer, const RecordingPrinter::Item &item, double col,
+                     int width)
+{
+    SCOPED_TRACE(item.text.toStdString());
+    printer.setFontName(item.fontName);
+    printer.setFontSize(9);
+    const double edge = twips(col) + printer.textWidth(QString(width, u'0'));
+    const bool wider = item.text.size() > width;
+    EXPECT_EQ(item.x, twips(col));
+    EXPECT_EQ(item.fontSize < 9, wider);
+    printer.setFontSize(item.fontSize);
+    const double end = item.x + printer.textWidth(item.text);
+    if (wider)
+        EXPECT_LE(end, edge + 1);
+    else
+        EXPECT_NEAR(end, edge, 1);
+}
+
 const QString CFD = QStringLiteral("RSSMRA70A01H501U");
 const QString AGENT = QStringLiteral("AGENTEA000000001");
 
@@ -209,12 +229,7 @@ TEST(ReconciliationPages, AmountsFollowTheTruncationAndKeepEveryDigit)
         }
         ASSERT_EQ(boxes.size(), 1) << c.total;
         EXPECT_EQ(boxes[0].text.trimmed(), c.text);
-        // The box's right edge stays where it is: a longer text starts further left.
-        rec.printer.setFontName(boxes[0].fontName);
-        rec.printer.setFontSize(boxes[0].fontSize);
-        EXPECT_NEAR(boxes[0].x + rec.printer.textWidth(boxes[0].text),
-                    twips(c.col) + rec.printer.textWidth(QString(c.width, u'0')), 1)
-            << c.text.toStdString();
+        expectInsideBox(rec.printer, boxes[0], c.col, c.width);
     }
 }
 
@@ -261,12 +276,7 @@ TEST(ReconciliationPages, RoundedBoxesOfPageThreeCarryWholeUnitsInEitherMode)
         ASSERT_EQ(items.size(), 1) << c.field << ' ' << c.total;
         EXPECT_EQ(items[0].text.trimmed(), c.text);
         EXPECT_EQ(items[0].y, twips(c.row));
-        EXPECT_EQ(items[0].fontSize, 9);
-        rec.printer.setFontName(items[0].fontName);
-        rec.printer.setFontSize(items[0].fontSize);
-        EXPECT_NEAR(items[0].x + rec.printer.textWidth(items[0].text),
-                    twips(c.col) + rec.printer.textWidth(QString(c.width, u'0')), 1)
-            << c.text.toStdString();
+        expectInsideBox(rec.printer, items[0], c.col, c.width);
     }
 }
 
