@@ -450,6 +450,8 @@ void FRONTESPIZIO::buildPage(int pageNumber)
         if (g != group) {
             if (!place || *place != CellPlace::SameLine)
                 newLine();
+            else if (x > margin)
+                x += 2 * gap; // a block going on in the same line stands apart
             group = g;
             if (g == QStringLiteral("PF")) {
                 auto *t9 = kit::label(page, QStringLiteral("testate3_9"),
