@@ -89,7 +89,7 @@ QString groupHeading(const QString &group)
     return it == headings.end() ? QString() : it->second;
 }
 
-// The look-up pop-ups open where they always opened, over the middle of their pages. A box with a
+// The look-up pop-ups open at fixed places, over the middle of their pages. A box with a
 // picker that would lie under a pop-up of its page is laid out clear of them all, so that while a
 // list is open the box being filled stays in sight and every picker of the page can still be
 // clicked: pushed to the right end of its line (the rest of the block follows on the next line),
@@ -516,8 +516,8 @@ void FRONTESPIZIO::buildPage(int pageNumber)
             t->setMaxLength(def->width);
             t->setAlignment(cover::rightAligned(n) ? Qt::AlignRight : Qt::AlignLeft);
             // The foot line holds two blocks: its long boxes show fewer characters (they scroll).
-            const bool foot = atFoot || (cellPlace(n) && *cellPlace(n) == CellPlace::Foot);
-            boxWidth = std::max(std::min(def->width, foot ? 24 : 30) * charWidth + 10, 24);
+            const bool onFootLine = atFoot || (cellPlace(n) && *cellPlace(n) == CellPlace::Foot);
+            boxWidth = std::max(std::min(def->width, onFootLine ? 24 : 30) * charWidth + 10, 24);
             text1[n] = t;
             control = t;
             wireTextBox(n);
