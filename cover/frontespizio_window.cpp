@@ -89,6 +89,27 @@ QString groupHeading(const QString &group)
     return it == headings.end() ? QString() : it->second;
 }
 
+// The look-up pop-ups open at fixed places, over the middle of their pages. A box with a
+// picker that would lie under a pop-up of its page is laid out clear of them all, so that while a
+// list is open the box being filled stays in sight and every picker of the page can still be
+// clicked: pushed to the right end of its line (the rest of the block follows on the next line),
+// or to the start of a new line. The last line of the first page stands at the foot of the page,
+// below every pop-up, and takes the boxes of the state, legal nature and situation beside the
+// end of the fiscal domicile.
+enum class CellPlace { RightEnd, NewLine, Foot, SameLine };
+
+CellPlace const *cellPlace(int box)
+{
+    static const std::map<int, CellPlace> places{
+        {12, CellPlace::RightEnd}, {22, CellPlace::RightEnd}, {16, CellPlace::RightEnd},
+        {84, CellPlace::RightEnd}, {17, CellPlace::Foot},     {26, CellPlace::SameLine},
+        {98, CellPlace::RightEnd}, {31, CellPlace::RightEnd}, {37, CellPlace::RightEnd},
+        {39, CellPlace::RightEnd}, {82, CellPlace::NewLine},
+    };
+    const auto it = places.find(box);
+    return it == places.end() ? nullptr : &it->second;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -402,20 +423,35 @@ void FRONTESPIZIO::buildPage(int pageNumber)
             cells.back().extras << QStringLiteral("CMDHELP_2");
     }
 
+    // The first page holds the most lines: they stand closer, so that its last line clears the
+    // pop-ups above it.
+    const int lineGap = pageNumber == 1 ? 1 : 4;
     int x = margin, y = lineHeight + 6, rowHeight = 0;
     QString group;
     auto newLine = [&] {
         if (x > margin)
-            y += rowHeight + 4;
+            y += rowHeight + lineGap;
         x = margin;
         rowHeight = 0;
     };
-    for (const Cell &cell : cells) {
+    const auto shift = [](const std::vector<QWidget *> &widgets, int dx, int dy) {
+        for (QWidget *w : widgets)
+            w->move(w->x() + dx, w->y() + dy);
+    };
+    std::vector<QWidget *> rightRun; // the cells being pushed to the right end of their line
+    std::vector<QWidget *> foot;     // the line at the foot of the page
+    bool atFoot = false;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const Cell &cell = cells[c];
         const int n = boxNumber(cell.name);
         const cover::FieldDef *def = cover::coverField(n);
+        const CellPlace *place = cellPlace(n);
         const QString g = QString::fromLatin1(def->group);
         if (g != group) {
-            newLine();
+            if (!place || *place != CellPlace::SameLine)
+                newLine();
+            else if (x > margin)
+                x += 2 * gap; // a block going on in the same line stands apart
             group = g;
             if (g == QStringLiteral("PF")) {
                 auto *t9 = kit::label(page, QStringLiteral("testate3_9"),
@@ -428,20 +464,20 @@ void FRONTESPIZIO::buildPage(int pageNumber)
                 t10->setGeometry(x + 136, y, pageWidth - 2 * margin - 136, lineHeight + 2);
                 testate3[9] = t9;
                 testate3[10] = t10;
-                y += lineHeight + 4;
+                y += lineHeight + std::max(lineGap, 2);
             } else if (g == QStringLiteral("DF")) {
                 auto *t25 = kit::label(page, QStringLiteral("testate3_25"), DOMICILIO_ALTRI, {},
                                        kit::sans(8.25, true));
                 kit::paint(t25, Qt::black, CAPTION_COLOUR);
                 t25->setGeometry(x, y, pageWidth - 2 * margin, lineHeight + 2);
                 testate3[25] = t25;
-                y += lineHeight + 4;
+                y += lineHeight + std::max(lineGap, 2);
             } else if (!groupHeading(g).isEmpty()) {
                 auto *h = kit::label(page, QStringLiteral("testata_%1").arg(g), groupHeading(g), {},
                                      kit::sans(8.25, true));
                 kit::paint(h, Qt::black, CAPTION_COLOUR);
                 h->setGeometry(x, y, pageWidth - 2 * margin, lineHeight + 2);
-                y += lineHeight + 4;
+                y += lineHeight + std::max(lineGap, 2);
             }
         }
 
@@ -479,7 +515,9 @@ void FRONTESPIZIO::buildPage(int pageNumber)
             t->setFont(boxFont);
             t->setMaxLength(def->width);
             t->setAlignment(cover::rightAligned(n) ? Qt::AlignRight : Qt::AlignLeft);
-            boxWidth = std::max(std::min(def->width, 30) * charWidth + 10, 24);
+            // The foot line holds two blocks: its long boxes show fewer characters (they scroll).
+            const bool onFootLine = atFoot || (cellPlace(n) && *cellPlace(n) == CellPlace::Foot);
+            boxWidth = std::max(std::min(def->width, onFootLine ? 24 : 30) * charWidth + 10, 24);
             text1[n] = t;
             control = t;
             wireTextBox(n);
@@ -535,8 +573,16 @@ void FRONTESPIZIO::buildPage(int pageNumber)
             if (textWidth > cellWidth)
                 captionLines = 2;
         }
+        if (place && (*place == CellPlace::NewLine || *place == CellPlace::Foot))
+            newLine();
+        atFoot = atFoot || (place && *place == CellPlace::Foot);
         if (x + cellWidth > pageWidth - margin)
             newLine();
+        std::vector<QWidget *> cellWidgets{control};
+        for (QPushButton *b : extraButtons)
+            cellWidgets.push_back(b ? static_cast<QWidget *>(b) : checkPF);
+        if (captionLabel)
+            cellWidgets.push_back(captionLabel);
 
         int height = 0;
         if (def->kind == Kind::F) {
@@ -582,6 +628,7 @@ void FRONTESPIZIO::buildPage(int pageNumber)
                                                                   cap->heightForWidth(cellWidth))
                                                        : lineHeight;
             cap->setGeometry(x, y, cellWidth, captionHeight);
+            cellWidgets.push_back(cap);
             const int top = y + captionHeight;
             control->setGeometry(x, top, boxWidth, boxHeight);
             int cx = x + boxWidth;
@@ -594,6 +641,22 @@ void FRONTESPIZIO::buildPage(int pageNumber)
         }
         rowHeight = std::max(rowHeight, height);
         x += cellWidth + gap;
+        if (atFoot)
+            foot.insert(foot.end(), cellWidgets.begin(), cellWidgets.end());
+        if (place && *place == CellPlace::RightEnd) {
+            rightRun.insert(rightRun.end(), cellWidgets.begin(), cellWidgets.end());
+            const CellPlace *next =
+                c + 1 < cells.size() ? cellPlace(boxNumber(cells[c + 1].name)) : nullptr;
+            if (!next || *next != CellPlace::RightEnd) {
+                shift(rightRun, pageWidth - margin - (x - gap), 0);
+                rightRun.clear();
+                newLine();
+            }
+        }
+    }
+    if (!foot.empty()) {
+        const int bottom = kit::pixelsY(6100) - margin / 2;
+        shift(foot, 0, std::max(bottom - (y + rowHeight), 0));
     }
 }
 

@@ -71,7 +71,9 @@ const RegistryDesign payeeDesign = {
 enum class Mask { Upper, Sex, Date, Type };
 
 // The boxes of the record page, Text1(n) editing PERC_n, placed row by row from the left; a box
-// with a look-up has its button right of it.
+// with a look-up has its button right of it. The municipality boxes of the two domiciles are
+// narrower, so that the municipality code and its picker stand left of where the second
+// domicile's municipality list opens, in sight while the clerk chooses.
 struct PayeeBox
 {
     int n;
@@ -80,6 +82,7 @@ struct PayeeBox
     int row;
     Mask mask;
     int button;
+    int maxWidth = 3300; // twips
 };
 
 constexpr PayeeBox payeeBoxes[] = {
@@ -92,10 +95,10 @@ constexpr PayeeBox payeeBoxes[] = {
     {7, "Categorie particolari", 2, 1, Mask::Upper, 2},
     {14, "Previdenza complementare", 1, 1, Mask::Upper, -1},
     {15, "Eventi eccezionali", 1, 1, Mask::Upper, 8},
-    {8, "Comune", 40, 2, Mask::Upper, -1},
+    {8, "Comune", 40, 2, Mask::Upper, -1, 2400},
     {9, "Prov.(sigla)", 2, 2, Mask::Upper, 1},
     {10, "Codice comune", 4, 2, Mask::Upper, 5},
-    {16, "Comune", 40, 3, Mask::Upper, -1},
+    {16, "Comune", 40, 3, Mask::Upper, -1, 2400},
     {17, "Prov.(sigla)", 2, 3, Mask::Upper, 7},
     {18, "Codice comune", 4, 3, Mask::Upper, 6},
     {11, "Tipo percettore", 1, 4, Mask::Type, 3},
@@ -458,7 +461,7 @@ void ANAGPERC::buildRecordPage()
         QLabel *caption = kit::label(page, QStringLiteral("label3_%1").arg(b.n),
                                      QString::fromLatin1(b.caption), {}, sans);
         const int top = kit::pixelsY(rowTops[b.row]);
-        const int boxWidth = kit::pixelsX(std::min(b.width * 110 + 160, 3300));
+        const int boxWidth = kit::pixelsX(std::min(b.width * 110 + 160, b.maxWidth));
         const int buttonWidth = b.button >= 0 ? kit::pixelsX(300) : 0;
         const int captionWidth = captionMetrics.horizontalAdvance(caption->text()) + 4;
         caption->setGeometry(x[b.row], top, captionWidth, kit::pixelsY(255));

@@ -214,6 +214,73 @@ TEST_F(CoverLookupTest, EscapeClosesWithoutChange)
     EXPECT_FALSE(popup()->isVisible());
 }
 
+// The pop-ups stand where they always stood, and the pages are laid out around them: with any
+// list open, the box being filled and its picker stay in sight, a second click on the picker
+// closes the list and a click on any other picker of the page refills and moves the pop-up.
+// Clicks go to the window at the picker's centre, so a picker under a pop-up is missed as the
+// clerk would miss it. A company and a natural person enable different pickers.
+TEST_F(CoverLookupTest, PopUpsLeaveTheirBoxesAndThePickersInSight)
+{
+    insertRow(QStringLiteral("002"), QStringLiteral("RSSMRA80A01H501U"),
+              {{QStringLiteral("FR_3"), QStringLiteral("ROSSI")},
+               {QStringLiteral("FR_2"), QStringLiteral("MARIO")},
+               {QStringLiteral("FR_14"), QStringLiteral("M")}});
+    const auto inWindow = [this](const QWidget *c) {
+        return QRect(c->mapTo(window.get(), QPoint(0, 0)), c->size());
+    };
+    const auto clickAt = [&](const QWidget *c) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(c).center());
+    };
+    const auto placeOf = [](const cover::LookupDef &l) {
+        return QRect(TaskWindow::twipsToPixelsX(l.left), TaskWindow::twipsToPixelsY(l.top),
+                     TaskWindow::twipsToPixelsX(l.width), TaskWindow::twipsToPixelsY(l.height));
+    };
+    const auto picker = [this](const cover::LookupDef &l) {
+        return control<QPushButton>(QStringLiteral("CMDAPRILIST_%1").arg(l.index));
+    };
+    for (const char *codazi : {"001", "002"}) {
+        refreshList();
+        openDeclaration(QString::fromLatin1(codazi));
+        for (int page = 1; page <= 4; ++page) {
+            while (w().currentPage() != page)
+                click(QStringLiteral("cmdavanti"));
+            std::vector<const cover::LookupDef *> onPage;
+            for (const cover::LookupDef &l : cover::lookups()) {
+                if (l.page == page && picker(l)->isVisible() && picker(l)->isEnabled())
+                    onPage.push_back(&l);
+            }
+            ASSERT_FALSE(onPage.empty());
+            for (const cover::LookupDef *l : onPage) {
+                SCOPED_TRACE(testing::Message() << codazi << " list " << l->index);
+                clickAt(picker(*l));
+                ASSERT_TRUE(popup()->isVisible());
+                ASSERT_EQ(popup()->geometry(), placeOf(*l));
+                const QRect shown = inWindow(popup());
+                EXPECT_FALSE(shown.intersects(inWindow(w().Text1(l->box))))
+                    << "covers its box Text1_" << l->box;
+                EXPECT_FALSE(shown.intersects(inWindow(picker(*l)))) << "covers its picker";
+                for (const cover::LookupDef *other : onPage) {
+                    if (other == l)
+                        continue;
+                    EXPECT_FALSE(shown.intersects(inWindow(picker(*other))))
+                        << "covers the picker of list " << other->index;
+                    clickAt(picker(*other));
+                    EXPECT_EQ(popup()->geometry(), placeOf(*other))
+                        << "the picker of list " << other->index << " did not move it";
+                    clickAt(picker(*l));
+                    if (!popup()->isVisible())
+                        clickAt(picker(*l));
+                    EXPECT_EQ(popup()->geometry(), placeOf(*l)) << "back from " << other->index;
+                }
+                clickAt(picker(*l));
+                EXPECT_FALSE(popup()->isVisible()) << "a second click left it open";
+                if (popup()->isVisible())
+                    QTest::keyClick(w().ListTabmin(), Qt::Key_Escape);
+            }
+        }
+    }
+}
+
 TEST_F(CoverLookupTest, HelpButtonsExplainTheDeclarationType)
 {
     openDeclaration(QStringLiteral("001"));

@@ -145,6 +145,69 @@ TEST_F(PayeeLookUpTest, ProvincesAndMunicipalitiesFillTheirOwnBoxes)
     EXPECT_EQ(box(9)->text(), QStringLiteral("TO"));
 }
 
+// The pop-ups stand where they always stood, and the record page is laid out around them: with
+// any list open, the box being filled and its picker stay in sight, so a second click on the
+// picker closes the list, and a click on another picker in sight refills and moves the pop-up.
+// Clicks go to the window at the picker's centre, where the clerk would click.
+TEST_F(PayeeLookUpTest, PopUpsLeaveTheirBoxesAndPickersInSight)
+{
+    seedOffice();
+    openPayeeOf(QStringLiteral("001"), ROSSI);
+    type(11, QStringLiteral("E")); // the deceased payees' list opens for an heir only
+    const struct
+    {
+        int button, box;
+        int left, top, width, height;
+    } lists[] = {
+        {0, 6, 2730, 2650, 4335, 1950},  {1, 9, 7080, 3640, 4335, 1950},
+        {2, 7, 4750, 2650, 4755, 3210},  {3, 11, 1200, 3200, 3135, 1500},
+        {4, 13, 270, 1530, 5355, 2595},  {5, 10, 4770, 3640, 6105, 1935},
+        {6, 18, 4760, 2040, 6105, 1935}, {7, 17, 7080, 2040, 4335, 1950},
+        {8, 15, 350, 2650, 10200, 3210},
+    };
+    const auto inWindow = [this](const QWidget *c) {
+        return QRect(c->mapTo(window.get(), QPoint(0, 0)), c->size());
+    };
+    const auto picker = [this](int button) {
+        return find<QPushButton>(QStringLiteral("CMDAPRILIST_%1").arg(button));
+    };
+    const auto clickAt = [&](int button) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          inWindow(picker(button)).center());
+    };
+    const auto placeOf = [](const auto &l) {
+        return QRect(ANAGPERC::twipsToPixelsX(l.left), ANAGPERC::twipsToPixelsY(l.top),
+                     ANAGPERC::twipsToPixelsX(l.width), ANAGPERC::twipsToPixelsY(l.height));
+    };
+    const QPoint page = window->recordPage()->mapTo(window.get(), QPoint(0, 0));
+    for (const auto &l : lists) {
+        SCOPED_TRACE(testing::Message() << "list " << l.button);
+        const QRect place = placeOf(l);
+        clickAt(l.button);
+        ASSERT_TRUE(popUp()->isVisible());
+        ASSERT_EQ(popUp()->geometry(), place);
+        const QRect shown = inWindow(popUp());
+        EXPECT_FALSE(shown.intersects(inWindow(box(l.box)))) << "covers its box Text1_" << l.box;
+        EXPECT_FALSE(shown.intersects(inWindow(picker(l.button)))) << "covers its picker";
+        for (const auto &other : lists) {
+            // Each pop-up leaves the other's picker in sight: the click there and the click back.
+            if (other.button == l.button || shown.intersects(inWindow(picker(other.button))) ||
+                placeOf(other).translated(page).intersects(inWindow(picker(l.button))))
+                continue;
+            clickAt(other.button);
+            EXPECT_TRUE(popUp()->isVisible() && window->INDICELISTA == other.button)
+                << "the picker of list " << other.button << " did not refill it";
+            clickAt(l.button);
+            EXPECT_EQ(popUp()->geometry(), place) << "back from " << other.button;
+        }
+        clickAt(l.button);
+        EXPECT_FALSE(popUp()->isVisible()) << "a second click left it open";
+        if (popUp()->isVisible())
+            QTest::keyClick(popUpList(), Qt::Key_Escape);
+    }
+    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+}
+
 TEST_F(PayeeLookUpTest, DeceasedPayeesOfTheCompanyOnlyForAnHeir)
 {
     seedOffice();
