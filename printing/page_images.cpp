@@ -26,6 +26,11 @@ constexpr double LABEL_POINTS[] = {6, 5.5, 5};
 constexpr double LINE_SPACING = 1.2;
 // The column left of the boxes, where the blocks' titles stand.
 constexpr double TITLE_LEFT = 0.2, TITLE_RIGHT = 3.65;
+// How far a title's middle may stand above the top of its block's first row (level with the
+// captions over the row's boxes) and below it (level with the boxes).
+constexpr double TITLE_ABOVE = 0.5, TITLE_BELOW = 0.35;
+// Two texts side by side on one line with less room than this between them read as one caption.
+constexpr double CAPTIONS_APART = 0.12;
 // The page's title, in the corner below the last boxes and right of any legend.
 constexpr QRectF PAGE_TITLE_AREA(16.3, 27.35, RIGHT_LIMIT_CM - 16.3, 0.69);
 
@@ -94,8 +99,13 @@ struct Unit
 class Layout
 {
 public:
-    explicit Layout(std::span<const QRectF> keepClear) : taken(keepClear.begin(), keepClear.end())
-    {}
+    // The texts printed over the image are kept as far from its own words as those are kept from
+    // each other.
+    explicit Layout(std::span<const QRectF> keepClear) : printed(keepClear.begin(), keepClear.end())
+    {
+        for (const QRectF &text : keepClear)
+            taken.push_back(text.adjusted(-CAPTIONS_APART, 0, CAPTIONS_APART, 0));
+    }
 
     bool isFree(const QRectF &r) const
     {
@@ -106,8 +116,15 @@ public:
                             [&](const QRectF &t) { return t.intersects(r); });
     }
     void take(const QRectF &r) { taken.push_back(r); }
+    // Whether the rectangle meets none of the texts printed over the image.
+    bool clearOfPrinted(const QRectF &r) const
+    {
+        return std::none_of(printed.begin(), printed.end(),
+                            [&](const QRectF &t) { return t.intersects(r); });
+    }
 
 private:
+    std::vector<QRectF> printed;
     std::vector<QRectF> taken;
 };
 
@@ -258,15 +275,81 @@ QRectF giveWay(QRectF grown, const QRectF &own, const QRectF &other)
     return best.isNull() ? own : best;
 }
 
+// The lines of a grid page are one form repeated: what the field map writes over a value's boxes
+// on one line is laid, for the boxes' shapes, over the same value's boxes on every line, so that
+// every line is drawn alike. `lines` are the grid's lines, each the same table at its own rows.
+std::vector<QRectF> onEveryLine(std::span<const QRectF> texts, std::span<const layout::Group> lines)
+{
+    std::vector<QRectF> all(texts.begin(), texts.end());
+    for (const QRectF &text : texts) {
+        // The value it lies over most.
+        double most = 0;
+        std::size_t line = 0, item = 0;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            for (std::size_t i = 0; i < lines[l].items.size(); ++i) {
+                for (const QRectF &box : boxesOf(lines[l].items[i])) {
+                    const QRectF common = box.intersected(text);
+                    if (common.width() * common.height() > most) {
+                        most = common.width() * common.height();
+                        line = l;
+                        item = i;
+                    }
+                }
+            }
+        }
+        if (most <= 0)
+            continue;
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            if (l != line)
+                all.push_back(
+                    text.translated(0, lines[l].items[item].row - lines[line].items[item].row));
+    }
+    return all;
+}
+
+bool sameLine(const QRectF &a, const QRectF &b)
+{
+    return std::abs(a.top() - b.top()) < 0.12;
+}
+
+// A text of the field map laid over boxes of one field (a date's day, month and year, the two
+// parts of a code) cannot stand clear of the lines between them: the field's boxes on that line
+// become one box, which holds the text whole. A text over boxes of several fields changes nothing.
+void joinFieldUnder(std::vector<Box> &boxes, const QRectF &text)
+{
+    std::vector<std::size_t> under;
+    for (std::size_t b = 0; b < boxes.size(); ++b)
+        if (!boxes[b].joined && boxes[b].rect.intersects(text))
+            under.push_back(b);
+    if (under.size() < 2)
+        return;
+    Box &first = boxes[under.front()];
+    const auto ofField = [&](const Box &b) {
+        return b.name && first.name && std::string_view(b.name) == first.name;
+    };
+    if (!std::all_of(under.begin(), under.end(), [&](std::size_t b) { return ofField(boxes[b]); }))
+        return;
+    for (Box &other : boxes) {
+        if (&other == &first || other.joined || !ofField(other) ||
+            !sameLine(other.rect, first.rect))
+            continue;
+        first.rect = first.rect.united(other.rect);
+        first.value = unite(first.value, other.value);
+        first.held = unite(first.held, other.held);
+        first.fields.insert(first.fields.end(), other.fields.begin(), other.fields.end());
+        other.joined = true;
+    }
+}
+
 // The field map writes a mark (a field's code, "UT") over a box where the official page has one,
 // and on some sheets a caption over a box or between boxes. The values the declaration print
 // writes come first: every box keeps the room its value takes. Within that, the boxes follow the
-// field map: the box a mark begins in, or the next on its line when it begins just left of one,
-// grows to hold it, and a box a caption lies over grows to hold the caption (the parts of one
-// field a caption spans become one box); a mark with no box gets one of its own where no value
-// is. A box grows only where it takes no room from another box's value nor runs into a caption
-// it does not hold; boxes that still meet are parted between what each holds. A mark that finds
-// no room stays where its table puts it, over a line if need be.
+// field map: the parts of one field a text spans become one box; the box a mark begins in, or the
+// next on its line when it begins just left of one, grows to hold it, and a box a caption lies
+// over grows to hold the caption; a mark with no box gets one of its own where no value is. A box
+// grows only where it takes no room from another box's value nor runs into a caption it does not
+// hold; boxes that still meet are parted between what each holds. A mark that finds no room stays
+// where its table puts it, over a line if need be.
 void followFieldMap(std::vector<Box> &boxes, std::span<const QRectF> marks,
                     std::span<const QRectF> captions)
 {
@@ -275,6 +358,10 @@ void followFieldMap(std::vector<Box> &boxes, std::span<const QRectF> marks,
             return !b.value.isNull() && b.value.adjusted(-GAP, -GAP, GAP, GAP).intersects(r);
         });
     };
+    for (const auto &texts : {marks, captions})
+        for (const QRectF &text : texts)
+            joinFieldUnder(boxes, text);
+    std::erase_if(boxes, [](const Box &b) { return b.joined; });
     for (const QRectF &mark : marks) {
         const double middle = mark.center().y();
         std::optional<std::size_t> home;
@@ -298,38 +385,19 @@ void followFieldMap(std::vector<Box> &boxes, std::span<const QRectF> marks,
         }
         boxes[*home].held = unite(boxes[*home].held, mark);
     }
-    // The captions: held by the box (or the one field's boxes) they lie over, or else kept clear
-    // of.
+    // The captions: held by the box they lie over, or else kept clear of.
     std::vector<QRectF> clearOf;
     for (const QRectF &caption : captions) {
         std::vector<std::size_t> under;
         for (std::size_t b = 0; b < boxes.size(); ++b)
-            if (!boxes[b].joined && boxes[b].rect.intersects(caption))
+            if (boxes[b].rect.intersects(caption))
                 under.push_back(b);
-        if (under.empty()) {
+        if (under.empty())
             clearOf.push_back(caption);
-            continue;
-        }
-        const std::size_t first = under.front();
-        const auto sameField = [&](std::size_t b) {
-            return boxes[b].name && boxes[first].name &&
-                   std::string_view(boxes[b].name) == boxes[first].name;
-        };
-        if (!std::all_of(under.begin(), under.end(), sameField))
-            continue; // over the boxes of several fields: nothing can hold it
-        for (const std::size_t b : under) {
-            if (b == first)
-                continue;
-            boxes[first].rect = boxes[first].rect.united(boxes[b].rect);
-            boxes[first].value = unite(boxes[first].value, boxes[b].value);
-            boxes[first].held = unite(boxes[first].held, boxes[b].held);
-            boxes[first].fields.insert(boxes[first].fields.end(), boxes[b].fields.begin(),
-                                       boxes[b].fields.end());
-            boxes[b].joined = true;
-        }
-        boxes[first].held = unite(boxes[first].held, caption);
+        else if (under.size() == 1)
+            boxes[under.front()].held = unite(boxes[under.front()].held, caption);
+        // Over the boxes of several fields, nothing can hold it.
     }
-    std::erase_if(boxes, [](const Box &b) { return b.joined; });
 
     // Each box grows to hold what it was given, short of the other values and of the captions.
     for (Box &box : boxes) {
@@ -408,14 +476,10 @@ void followFieldMap(std::vector<Box> &boxes, std::span<const QRectF> marks,
         box.rect = endAbove(box.rect, captions, box.held, box.value);
 }
 
-bool sameLine(const QRectF &a, const QRectF &b)
-{
-    return std::abs(a.top() - b.top()) < 0.12;
-}
-
 // The label above its boxes, or else left of them, at the largest size that finds room. A label
-// `reaching` is one that found no such room: it is centred above its boxes and may reach over the
-// near halves of its neighbours on the line, where their own labels left room.
+// `reaching` is one that found no such room: it stands above its boxes, centred on them or as near
+// that as it finds room, and may reach over the near halves of its neighbours on the line, where
+// their own labels left room.
 std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units, const Layout &free,
                                const QString &caption, bool reaching)
 {
@@ -427,10 +491,10 @@ std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units,
         if (&other == &unit || !sameLine(other.span, unit.span))
             continue;
         if (other.span.left() > unit.span.left()) {
-            right = std::min(right, other.span.left() - 0.08);
+            right = std::min(right, other.span.left() - CAPTIONS_APART);
             rightMiddle = std::min(rightMiddle, other.span.center().x());
         } else if (other.span.right() <= unit.span.left() + 0.01) {
-            left = std::max(left, other.span.right() + 0.08);
+            left = std::max(left, other.span.right() + CAPTIONS_APART);
             leftMiddle = std::max(leftMiddle, other.span.center().x());
         }
     }
@@ -447,11 +511,18 @@ std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units,
                 tried = lines;
                 const double wide = widest(lines, points, false);
                 const double height = lines.size() * lineHeight(points);
-                const double from =
+                // Centred on its boxes, or else as near that as finds room.
+                const double centred =
                     std::clamp(unit.span.center().x() - wide / 2, leftMiddle, rightMiddle - wide);
-                const QRectF above(from, unit.span.top() - 0.02 - height, wide, height);
-                if (free.isFree(above))
-                    return Text{above, lines, points, false};
+                for (double shift = 0; shift < unit.span.width() / 2; shift += 0.01) {
+                    for (const double from : {centred - shift, centred + shift}) {
+                        if (from < leftMiddle || from + wide > rightMiddle)
+                            continue;
+                        const QRectF above(from, unit.span.top() - 0.02 - height, wide, height);
+                        if (free.isFree(above))
+                            return Text{above, lines, points, false};
+                    }
+                }
             }
         }
         return std::nullopt;
@@ -481,18 +552,34 @@ std::optional<Text> placeLabel(const Unit &unit, const std::vector<Unit> &units,
     return std::nullopt;
 }
 
-// A title in the column left of the boxes, from the top of its block down until it finds room.
-std::optional<Text> placeTitle(const QString &title, double top, const Layout &free)
+// A title beside the first row of its block: in the column left of the boxes, as near as it finds
+// room to level with the captions over the row's boxes; where the field map's notes fill the
+// column there, right of the column, short of the row's first box. Either way well clear of the
+// notes, so that it reads as no part of them.
+std::optional<Text> placeTitle(const QString &title, const QRectF &firstRow, const Layout &free)
 {
     for (const double points : {6.5, 6.0, 5.5}) {
         const QStringList lines = wrap(title, TITLE_RIGHT - TITLE_LEFT, points, true);
         if (lines.isEmpty() || lines.size() > 4)
             continue;
+        const double width = widest(lines, points, true);
         const double height = lines.size() * lineHeight(points);
-        for (double y = top; y < top + 2.5; y += 0.1) {
-            const QRectF r(TITLE_LEFT, y, widest(lines, points, true), height);
-            if (free.isFree(r))
-                return Text{r, lines, points, true};
+        const double preferred = firstRow.top() - 0.3 + height / 2;
+        std::vector<double> middles;
+        for (double m = firstRow.top() - TITLE_ABOVE; m <= firstRow.top() + TITLE_BELOW; m += 0.02)
+            middles.push_back(m);
+        std::stable_sort(middles.begin(), middles.end(), [&](double a, double b) {
+            return std::abs(a - preferred) < std::abs(b - preferred);
+        });
+        std::vector<double> lefts{TITLE_LEFT};
+        for (double x = TITLE_RIGHT + 0.35; x + width <= firstRow.left() - 0.3; x += 0.05)
+            lefts.push_back(x);
+        for (const double middle : middles) {
+            for (const double x : lefts) {
+                const QRectF r(x, middle - height / 2, width, height);
+                if (free.isFree(r) && free.clearOfPrinted(r.adjusted(-0.3, -0.15, 0.3, 0.15)))
+                    return Text{r, lines, points, true};
+            }
         }
     }
     return std::nullopt;
@@ -508,7 +595,7 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
     struct Block
     {
         QString title;
-        double top;
+        QRectF firstRow; // from the top of the block's first boxes and the left of the first
     };
     // Every box first, so that the boxes can follow the field map's texts written over them before
     // any label looks for room; the headings printed on the page keep labels off them.
@@ -552,7 +639,9 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
             heading = QRectF();
         }
     }
-    followFieldMap(boxes, marks, captions);
+    const std::span<const layout::Group> lines =
+        std::span(groups).subspan(std::min(page.groups.size(), groups.size()));
+    followFieldMap(boxes, onEveryLine(marks, lines), onEveryLine(captions, lines));
     // The room of each field: what its boxes take.
     std::vector<QRectF> spans(fields.size());
     for (const Box &box : boxes) {
@@ -567,6 +656,7 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
     std::vector<Unit> units;
     for (std::size_t f = 0; f < fields.size();) {
         const layout::Group &group = *fields[f].group;
+        const std::size_t first = f;
         double top = 1e9;
         for (; f < fields.size() && fields[f].group == &group; ++f) {
             const Field &field = fields[f];
@@ -588,8 +678,14 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
                 {span, words,
                  sameLine(field.heading, span) && field.heading.right() <= span.left()});
         }
-        if (*group.caption && top < 1e9)
-            blocks.push_back({QString::fromUtf8(group.caption), top});
+        if (*group.caption && top < 1e9) {
+            double left = RIGHT_LIMIT_CM;
+            for (std::size_t g = first; g < f; ++g)
+                if (!spans[g].isNull() && std::abs(spans[g].top() - top) < 0.12)
+                    left = std::min(left, spans[g].left());
+            blocks.push_back({QString::fromUtf8(group.caption),
+                              QRectF(QPointF(left, top), QPointF(RIGHT_LIMIT_CM, top + 0.4))});
+        }
     }
 
     // The page's title first, in its corner, then the labels, then the blocks' titles where room
@@ -607,7 +703,7 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
         if (!free.isFree(r))
             continue;
         art.titles.push_back({r, lines, points, true});
-        free.take(r);
+        free.take(r.adjusted(-CAPTIONS_APART, 0, CAPTIONS_APART, 0));
         break;
     }
     // Every caption first where it finds room by its own boxes, then those left over the near
@@ -618,7 +714,7 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
             waiting.push_back(&unit);
     const auto put = [&](const Text &label) {
         art.labels.push_back(label);
-        free.take(label.rect.adjusted(-0.04, -0.01, 0.04, 0.01));
+        free.take(label.rect.adjusted(-CAPTIONS_APART, -0.01, CAPTIONS_APART, 0.01));
     };
     for (const bool reaching : {false, true}) {
         std::erase_if(waiting, [&](const Unit *unit) {
@@ -645,9 +741,9 @@ Art layoutPage(const layout::Page &page, std::span<const QRectF> keepClear,
             put(*label);
     }
     for (const Block &block : blocks) {
-        if (const std::optional<Text> t = placeTitle(block.title, block.top - 0.3, free)) {
+        if (const std::optional<Text> t = placeTitle(block.title, block.firstRow, free)) {
             art.titles.push_back(*t);
-            free.take(t->rect.adjusted(-0.05, -0.05, 0.05, 0.05));
+            free.take(t->rect.adjusted(-CAPTIONS_APART, -0.05, CAPTIONS_APART, 0.05));
         } else {
             art.cut << block.title;
         }

@@ -815,11 +815,15 @@ constexpr Group ST_GROUPS[] = {{"Quadro ST", ST_HEADER}, {"Sostituto", ST_AGENT}
 constexpr Group SX_GROUPS[] = {{"Quadro SX", SX_FIXED}};
 
 constexpr Group FRONT1[] = {{"Identificazione della dichiarazione", HEADER}};
-constexpr Group FRONT2[] = {{"Dati del sostituto", P2_HEAD},
+// The declarant's code at the head of a sheet belongs to no block of the sheet: its blocks' titles
+// stand beside their own first rows.
+constexpr Group FRONT2[] = {{"", std::span(P2_HEAD).first(1)},
+                            {"Dati del sostituto", std::span(P2_HEAD).subspan(1)},
                             {"Persone fisiche", P2_PERSON},
                             {"Soggetti diversi dalle persone fisiche", P2_COMPANY},
                             {"Domicilio per la notificazione degli atti", P2_TAIL}};
-constexpr Group FRONT3[] = {{"Rappresentante firmatario", P3_REPRESENTATIVE},
+constexpr Group FRONT3[] = {{"", std::span(P3_REPRESENTATIVE).first(1)},
+                            {"Rappresentante firmatario", std::span(P3_REPRESENTATIVE).subspan(1)},
                             {"Sezione I", SECTION_1},
                             {"Sezione II", SECTION_2},
                             {"Sezione III", SECTION_3},

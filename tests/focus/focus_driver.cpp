@@ -175,9 +175,10 @@ void check(const FocusCase &row, QWidget &window)
             << "current: " << list->currentItem()->text().toStdString();
     }
     EXPECT_TRUE(showsFocus(focus)) << nameOf(focus) << " shows no focus";
-    if (qobject_cast<QPushButton *>(focus))
+    if (qobject_cast<QPushButton *>(focus)) {
         EXPECT_TRUE(txtest::marksFocusPlainly(focus))
             << nameOf(focus) << " marks its focus faintly";
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// The drawn page images: every box named in words, no word over a box or another word, no box
-// over another, nothing on the field map's texts, everything inside the printable area, line art
-// one bit a pixel; every value the declaration print writes inside its box, no line through a
-// caption, captions drawn large enough to read; on the printed page, paper between every value's
-// ink and the lines' ink.
+// The drawn page images: every box named in words, no word over a box or another word nor so
+// near one on its line that the two read as one, each block's title beside its first row, no box
+// over another, nothing on the field map's texts, every line of a grid drawn alike, everything
+// inside the printable area, line art one bit a pixel; every value the declaration print writes
+// inside its box, no line through a caption or a field map's mark, captions drawn large enough to
+// read; on the printed page, paper between every value's ink and the lines' ink.
 
 #include "fieldmap/mapping_sheets.h"
 #include "page_captions.h"
@@ -30,6 +31,49 @@ using namespace pageimage;
 
 namespace {
 
+// Two captions side by side on one line with less than this between them read as one.
+constexpr double CAPTIONS_APART = 0.12;
+
+// Whether two texts neither overlap nor stand so close on one line that they read as one caption.
+bool readApart(const QRectF &a, const QRectF &b)
+{
+    if (a.intersects(b))
+        return false;
+    const bool oneLine = a.top() < b.bottom() && b.top() < a.bottom();
+    return !oneLine ||
+           std::max(a.left(), b.left()) - std::min(a.right(), b.right()) >= CAPTIONS_APART;
+}
+
+// The titles of a page's blocks that do not stand beside the first row of their block: a title's
+// middle lies between the top of the captions above that row's boxes and the foot of the boxes.
+QStringList titlesAwayFromTheirBlocks(const layout::Page &page, const Art &art)
+{
+    QStringList faults;
+    for (const layout::Group &group : layout::imageGroups(page)) {
+        if (!*group.caption)
+            continue;
+        double first = 1e9;
+        for (const layout::Item &item : group.items)
+            if (item.render != layout::Render::Literal || layout::captionOf(item))
+                first = std::min(first, item.row);
+        const QString caption = QString::fromUtf8(group.caption);
+        const auto title = std::find_if(art.titles.begin(), art.titles.end(), [&](const Text &t) {
+            return t.lines.join(u' ') == caption;
+        });
+        if (title == art.titles.end()) {
+            faults << caption + QStringLiteral(": no title");
+            continue;
+        }
+        const double middle = title->rect.center().y();
+        if (middle < first - 0.6 || middle > first + 0.45)
+            faults << QStringLiteral("%1: its middle at %2, its first row at %3")
+                          .arg(caption)
+                          .arg(middle, 0, 'f', 2)
+                          .arg(first, 0, 'f', 2);
+    }
+    return faults;
+}
+
 TEST(PageImages, EveryBoxIsNamedInWordsWhereNothingElseStands)
 {
     static const QRegularExpression fieldName(QStringLiteral("\\b[A-Z]+[0-9]*_[0-9]+\\b"));
@@ -51,12 +95,13 @@ TEST(PageImages, EveryBoxIsNamedInWordsWhereNothingElseStands)
             EXPECT_LE(t.rect.right(), RIGHT_LIMIT_CM) << words.toStdString();
             for (const QRectF &box : art.boxes)
                 EXPECT_FALSE(t.rect.intersects(box)) << words.toStdString();
-            for (const QRectF &area : clear)
-                EXPECT_FALSE(t.rect.intersects(area)) << words.toStdString();
             for (std::size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(t.rect.intersects(texts[j].rect))
+                EXPECT_TRUE(readApart(t.rect, texts[j].rect))
                     << words.toStdString() << " / " << texts[j].lines.join(u' ').toStdString();
+            for (const QRectF &area : clear)
+                EXPECT_TRUE(readApart(t.rect, area)) << words.toStdString() << " / field map";
         }
+        EXPECT_EQ(titlesAwayFromTheirBlocks(page, art).join(u'\n').toStdString(), "");
         for (std::size_t i = 0; i < art.boxes.size(); ++i) {
             EXPECT_LE(art.boxes[i].right(), RIGHT_LIMIT_CM);
             // A box that gave way to a neighbour's mark is still drawn, not turned inside out.
@@ -327,6 +372,9 @@ private:
     QImage image;
 };
 
+// The room a line takes between two texts it parts: its own width and paper on either side.
+constexpr double LINE_ROOM = LINE_CM + 2 * 0.035;
+
 // The least room the images leave between a printed value and its box's lines, left and right.
 constexpr double VALUE_MARGIN = 0.02;
 
@@ -372,7 +420,7 @@ TEST_P(EveryPageImage, HoldsEveryValueThePrintWritesInsideItsBox)
                                   << faults.join(u'\n').toStdString();
 }
 
-TEST_P(EveryPageImage, DrawsNoLineThroughACaption)
+TEST_P(EveryPageImage, DrawsNoLineThroughOrAgainstACaptionOrAMark)
 {
     const int index = GetParam();
     const layout::Page &page = layout::pages()[std::size_t(index)];
@@ -380,24 +428,6 @@ TEST_P(EveryPageImage, DrawsNoLineThroughACaption)
     const std::vector<QRectF> marks = fieldmap::markAreas(index);
     const Art art = layoutPage(page, texts, marks);
     const PaintedBoxes painted(art);
-    // The captions: the image's own words, and the field map's words over it that mark no box.
-    std::vector<std::pair<QRectF, QString>> captions;
-    for (const std::vector<Text> *words : {&art.labels, &art.titles})
-        for (const Text &t : *words)
-            captions.emplace_back(t.rect, t.lines.join(u' '));
-    for (const QRectF &area : texts) {
-        if (std::find(marks.begin(), marks.end(), area) != marks.end())
-            continue;
-        // Of a line of Courier New, the characters take the height from the top of a tall letter
-        // to the foot of a descending one.
-        const double size = area.height() / layout::courierHeight(1);
-        const QFontMetricsF metrics = twipMetrics(courier(size, false));
-        const QRectF tall = metrics.tightBoundingRect(QStringLiteral("dgpX"));
-        const double baseline = area.top() + metrics.ascent() / TWIPS_PER_CM;
-        captions.emplace_back(QRectF(area.left(), baseline + tall.top() / TWIPS_PER_CM,
-                                     area.width(), tall.height() / TWIPS_PER_CM),
-                              QStringLiteral("field map text"));
-    }
     // A text laid over the values of several fields (the section SX sheet's "GESTITO DA UTENTE",
     // across the whole section) cannot keep clear of their boxes: it is not one box's caption.
     const std::vector<Written> values = widestValues(page);
@@ -408,6 +438,36 @@ TEST_P(EveryPageImage, DrawsNoLineThroughACaption)
                 fields << value.field;
         return fields.size() > 1;
     };
+    // Nor can a mark the field map writes where no line finds room beside it: over or against
+    // another mark or the value of a further field, or past the edge of the printable area.
+    const auto noRoomBeside = [&](const QRectF &mark) {
+        const QRectF room = mark.adjusted(-LINE_ROOM, -LINE_ROOM, LINE_ROOM, LINE_ROOM);
+        return room.right() > RIGHT_LIMIT_CM || overSeveralFields(room) ||
+               std::any_of(marks.begin(), marks.end(), [&](const QRectF &other) {
+                   return other != mark && other.intersects(room);
+               });
+    };
+    // The captions: the image's own words, and the field map's words over it, its marks too (a
+    // field's code written in a box stands clear of the box's lines).
+    std::vector<std::pair<QRectF, QString>> captions;
+    for (const std::vector<Text> *words : {&art.labels, &art.titles})
+        for (const Text &t : *words)
+            captions.emplace_back(t.rect, t.lines.join(u' '));
+    for (const QRectF &area : texts) {
+        const bool mark = std::find(marks.begin(), marks.end(), area) != marks.end();
+        if (mark && noRoomBeside(area))
+            continue;
+        // Of a line of Courier New, the characters take the height from the top of a tall letter
+        // to the foot of a descending one.
+        const double size = area.height() / layout::courierHeight(1);
+        const QFontMetricsF metrics = twipMetrics(courier(size, false));
+        const QRectF tall = metrics.tightBoundingRect(QStringLiteral("dgpX"));
+        const double baseline = area.top() + metrics.ascent() / TWIPS_PER_CM;
+        captions.emplace_back(QRectF(area.left(), baseline + tall.top() / TWIPS_PER_CM,
+                                     area.width(), tall.height() / TWIPS_PER_CM),
+                              mark ? QStringLiteral("field map mark")
+                                   : QStringLiteral("field map text"));
+    }
     QStringList faults;
     for (const auto &[rect, words] : captions)
         if (overSeveralFields(rect))
@@ -420,6 +480,64 @@ TEST_P(EveryPageImage, DrawsNoLineThroughACaption)
                           .arg(black);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << captions.size() << "\n"
                                   << faults.join(u'\n').toStdString();
+}
+
+// The lines of a grid page (section ST's rows, section SX's regional rows) are one form repeated:
+// each value's box has the same shape, measured from its print row, on every line, whatever the
+// field map writes over some of them.
+TEST(PageImages, DrawsEveryLineOfAGridAlike)
+{
+    int grids = 0;
+    for (int index = 0; index < int(layout::pages().size()); ++index) {
+        const layout::Page &page = layout::pages()[std::size_t(index)];
+        const std::vector<layout::Group> groups = layout::imageGroups(page);
+        if (groups.size() == page.groups.size())
+            continue;
+        ++grids;
+        SCOPED_TRACE(page.file);
+        const Art art = layoutPage(page, fieldmap::textAreas(index), fieldmap::markAreas(index));
+        // The box around the first character of each value of a line, from the value's print
+        // row.
+        const auto shapeOf = [&](const layout::Group &line) {
+            std::vector<std::pair<QString, QRectF>> shape;
+            for (const layout::Item &item : line.items) {
+                for (const double column : layout::boxColumns(item)) {
+                    const QPointF first(column + 0.05, item.row + 0.15);
+                    const auto box =
+                        std::find_if(art.boxes.begin(), art.boxes.end(),
+                                     [&](const QRectF &b) { return b.contains(first); });
+                    shape.emplace_back(QLatin1String(item.field),
+                                       box == art.boxes.end() ? QRectF()
+                                                              : box->translated(0, -item.row));
+                }
+            }
+            return shape;
+        };
+        const std::vector<std::pair<QString, QRectF>> first = shapeOf(groups[page.groups.size()]);
+        QStringList faults;
+        for (std::size_t g = page.groups.size() + 1; g < groups.size(); ++g) {
+            const std::vector<std::pair<QString, QRectF>> shape = shapeOf(groups[g]);
+            for (std::size_t b = 0; b < first.size(); ++b) {
+                const QRectF &a = first[b].second, &o = shape[b].second;
+                const auto near = [](double x, double y) { return std::abs(x - y) < 0.005; };
+                if (a.isNull() != o.isNull() || !near(a.left(), o.left()) ||
+                    !near(a.right(), o.right()) || !near(a.top(), o.top()) ||
+                    !near(a.bottom(), o.bottom()))
+                    faults << QStringLiteral("line %1, %2: %3 to %4 wide, %5 high; on the first "
+                                             "line %6 to %7, %8 high")
+                                  .arg(g - page.groups.size() + 1)
+                                  .arg(shape[b].first)
+                                  .arg(o.left(), 0, 'f', 2)
+                                  .arg(o.right(), 0, 'f', 2)
+                                  .arg(o.height(), 0, 'f', 2)
+                                  .arg(a.left(), 0, 'f', 2)
+                                  .arg(a.right(), 0, 'f', 2)
+                                  .arg(a.height(), 0, 'f', 2);
+            }
+        }
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(grids, 2); // sections ST and SX
 }
 
 // What a field reads for the look at the printed page: a text of `length` characters (its widest

@@ -102,9 +102,11 @@ TEST_F(PrintWindowTest, AButtonReachedByTabMarksItsFocusPlainly)
     }
     ASSERT_NE(reached, nullptr) << "Tab reaches no button";
     EXPECT_TRUE(txtest::marksFocusPlainly(reached)) << reached->objectName().toStdString();
-    for (QPushButton *other : window->findChildren<QPushButton *>())
-        if (other != reached && other->isVisible())
+    for (QPushButton *other : window->findChildren<QPushButton *>()) {
+        if (other != reached && other->isVisible()) {
             EXPECT_FALSE(txtest::marksFocusPlainly(other)) << other->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(txtest::layoutFaults(window.get()).join(u'\n').toStdString(), "");
     txtest::screenshot(window.get(), QStringLiteral("print_focus_") + reached->objectName());
 }
