@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QSet>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace declrows {
@@ -264,6 +265,15 @@ const QSet<QString> &BroughtKeys::of(const QString &tableName) const
     return const_cast<BroughtKeys *>(this)->of(tableName);
 }
 
+BroughtKeys BroughtKeys::without(const BroughtKeys &other) const
+{
+    BroughtKeys keys = *this;
+    keys.employees.subtract(other.employees);
+    keys.fees.subtract(other.fees);
+    keys.periods.subtract(other.periods);
+    return keys;
+}
+
 BroughtKeys rowKeys(db::Database &database, const QString &codazi, const QString &cfd,
                     const QString &cfs)
 {
@@ -413,15 +423,18 @@ void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &wh
 {
     for (RowGroup &g : groups)
         for (rowchoice::Row &r : g.rows) {
-            r.side = side;
-            r.who = who.arg(r.codazi);
+            // A row the declaration holds already is an existing one, whatever the step does
+            // with it.
+            const bool held = !g.heldWho.isEmpty();
+            r.side = held ? rowchoice::Row::Side::Held : side;
+            r.who = (held ? g.heldWho : who).arg(r.codazi);
         }
 }
 
 rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &brought,
                            const QString &cfd)
 {
-    // One group for each key, the held rows first, in the order the step read them.
+    // One group for each key, in the order the step read them.
     struct Gathered
     {
         const RowGroup *first = nullptr;
@@ -442,24 +455,38 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         add(g, false);
     for (const RowGroup &g : brought)
         add(g, true);
+    const auto rowId = [](const rowchoice::Row &r) {
+        return r.table + u'|' + r.codazi + u'|' + r.cfd + u'|' + r.cfs + u'|' +
+               QString::number(r.seq);
+    };
     rowchoice::Choice choice;
     for (const QString &k : std::as_const(order)) {
         const Gathered &gathered = byKey[k];
         if (gathered.brought.isEmpty())
             continue;
-        QSet<QString> broughtCodes, codes;
-        for (const RowGroup *g : gathered.brought)
-            broughtCodes.insert(g->codazi.toUpper());
-        QList<const RowGroup *> shown;
-        for (const RowGroup *g : gathered.held)
-            if (!broughtCodes.contains(g->codazi.toUpper()))
-                shown << g;
-        shown << gathered.brought;
-        for (const RowGroup *g : std::as_const(shown))
-            if (!g->rows.isEmpty())
-                codes.insert(g->codazi.toUpper());
+        // A row of the database on both lists is shown once, as the step brings it.
+        QSet<QString> broughtIds;
+        for (const RowGroup *g : std::as_const(gathered.brought))
+            for (const rowchoice::Row &r : g->rows)
+                if (r.seq >= 0)
+                    broughtIds.insert(rowId(r));
+        QList<rowchoice::Row> rows;
+        for (const RowGroup *g : std::as_const(gathered.held))
+            for (const rowchoice::Row &r : g->rows)
+                if (r.seq < 0 || !broughtIds.contains(rowId(r)))
+                    rows << r;
+        for (const RowGroup *g : std::as_const(gathered.brought))
+            rows << g->rows;
+        QSet<QString> codes;
+        for (const rowchoice::Row &r : std::as_const(rows))
+            codes.insert(r.codazi.toUpper());
         if (codes.size() < 2)
             continue;
+        // The existing rows first, the row a brought one replaces among them, beside the rows
+        // brought.
+        std::stable_partition(rows.begin(), rows.end(), [](const rowchoice::Row &r) {
+            return r.side == rowchoice::Row::Side::Held;
+        });
         rowchoice::Group group;
         group.table = gathered.first->table;
         group.part = partName(group.table);
@@ -467,11 +494,70 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         group.carried = gathered.first->carried;
         if (fiscalCodeKey(group.carried) != fiscalCodeKey(cfd))
             group.agent = group.carried;
-        for (const RowGroup *g : std::as_const(shown))
-            group.rows << g->rows;
+        group.rows = rows;
         choice.groups << group;
     }
     return choice;
+}
+
+QList<RowGroup> replacedRows(db::Database &database, const QString &codazi, const QString &cfd,
+                             const QString &cfs, const BroughtKeys &keys)
+{
+    QList<RowGroup> groups;
+    for (const Table &t : TABLES) {
+        if (!t.identity || keysOf(keys, t).isEmpty())
+            continue;
+        groups << rowGroups(database, t, codazi, cfd, cfs, &keysOf(keys, t));
+    }
+    for (RowGroup &g : groups)
+        g.heldWho = QString::fromLatin1(REPLACED_WHO);
+    label(groups, rowchoice::Row::Side::Held, QString::fromLatin1(REPLACED_WHO));
+    return groups;
+}
+
+namespace {
+
+// The company codes of a group's rows that the step brings, and those of them the clerk kept.
+void broughtCodes(const rowchoice::Group &g, QSet<QString> &codes, QSet<QString> &kept)
+{
+    for (const rowchoice::Row &r : g.rows)
+        if (r.side == rowchoice::Row::Side::Brought) {
+            codes.insert(r.codazi.toUpper());
+            if (r.stays)
+                kept.insert(r.codazi.toUpper());
+        }
+}
+
+} // namespace
+
+void settleReplaced(rowchoice::Choice &choice)
+{
+    for (rowchoice::Group &g : choice.groups) {
+        QSet<QString> codes, kept;
+        broughtCodes(g, codes, kept);
+        for (rowchoice::Row &r : g.rows)
+            if (r.side == rowchoice::Row::Side::Held && kept.contains(r.codazi.toUpper()))
+                r.stays = false;
+    }
+}
+
+BroughtKeys withheldKeys(const rowchoice::Choice &choice, const QString &codazi, const QString &cfd,
+                         const QString &cfs)
+{
+    BroughtKeys keys;
+    for (const rowchoice::Group &g : choice.groups) {
+        bool brings = false, kept = false;
+        for (const rowchoice::Row &r : g.rows)
+            if (r.side == rowchoice::Row::Side::Brought && sameCode(r.codazi, codazi) &&
+                fiscalCodeKey(r.cfd) == fiscalCodeKey(cfd) &&
+                fiscalCodeKey(r.cfs) == fiscalCodeKey(cfs)) {
+                brings = true;
+                kept = kept || r.stays;
+            }
+        if (brings && !kept)
+            keys.of(g.table).insert(g.key);
+    }
+    return keys;
 }
 
 QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &presentingCode,
@@ -494,8 +580,9 @@ QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &prese
     return held;
 }
 
-void deleteGone(db::Database &database, const rowchoice::Choice &choice)
+void deleteGone(db::Database &database, rowchoice::Choice &choice)
 {
+    settleReplaced(choice);
     for (const rowchoice::Row &r : choice.goes()) {
         if (r.seq < 0)
             continue;
@@ -604,14 +691,20 @@ QList<RowGroup> branchGroups(db::Database &database, const QString &branchCodazi
             const QList<RowGroup> moved = rowGroups(database, t, code, branchCfd, cfs);
             groups << moved;
             // Rows it left under the absorbing code are reached there again, but those of a key
-            // it brings again: the merge replaces them as brought again under the same code.
+            // it brings again: the merge replaces them as brought again under the same code (the
+            // keys mergeBranchRows reads), and they are shown as held, beside what replaces them.
             if (fiscalCodeKey(branchCfd) != fiscalCodeKey(cfd)) {
                 QSet<QString> again;
                 for (const RowGroup &g : moved)
                     again.insert(g.key);
-                for (const RowGroup &g : rowGroups(database, t, code, cfd, cfs))
-                    if (!again.contains(g.key))
-                        groups << g;
+                const QSet<QString> replaced = keysOf(rowKeys(database, code, branchCfd, cfs), t);
+                for (RowGroup g : rowGroups(database, t, code, cfd, cfs)) {
+                    if (replaced.contains(g.key))
+                        g.heldWho = QString::fromLatin1(REPLACED_WHO);
+                    else if (again.contains(g.key))
+                        continue;
+                    groups << g;
+                }
             }
         }
     }

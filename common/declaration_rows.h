@@ -21,8 +21,12 @@
 // - Where rows of one key meet under two company codes, the clerk chooses row by row
 //   (row_choice.h, choiceOf): every row is shown ticked; an unticked row the declaration holds is
 //   deleted, an unticked row the step brings is not brought, and section SX of a merge is added
-//   only while ticked. The step reads the rows again inside its transaction and changes nothing
-//   when they are not those shown. Nothing is decided by likeness of values.
+//   only while ticked. Every row the step would delete is shown, the row of the same company code
+//   a brought row replaces too: where the clerk unticks every row the step brings of that code and
+//   key, the replacement does not happen and the row stays or goes by its own tick. Rows the
+//   declaration holds already are always on the held side, whatever the step does with them. The
+//   step reads the rows again inside its transaction and changes nothing when they are not those
+//   shown. Nothing is decided by likeness of values.
 // - Three steps keep their own key-exact deletion, each touching one declaration and deleting
 //   what it replaces: the selective import (the chosen company's rows of its section), the payee
 //   registry's deletion (one certification) and the reload (reload/replaced_rows.h).
@@ -134,6 +138,8 @@ struct BroughtKeys
 {
     QSet<QString> employees, fees, periods;
     bool isEmpty() const { return employees.isEmpty() && fees.isEmpty() && periods.isEmpty(); }
+    // These keys but those of `other`.
+    BroughtKeys without(const BroughtKeys &other) const;
     // The keys of a table's rows (QUADROLDIP1, QUADROLAUT, QUADROST).
     QSet<QString> &of(const QString &tableName);
     const QSet<QString> &of(const QString &tableName) const;
@@ -177,23 +183,45 @@ struct RowGroup
     QString codazi, cfd, cfs, key;
     QString carried;
     QList<rowchoice::Row> rows;
+    // Rows the declaration holds already among those a step gathers as what it brings (the rows
+    // a merge replaces): their words, a %1 for the company code. label() gives them the held side
+    // and these words, whatever it gives the rest.
+    QString heldWho = {};
 };
-// Sets the side and the clerk's name of every row of the groups.
+// The words of a held row that a row the step brings of its company code and key replaces.
+inline constexpr const char *REPLACED_WHO = "ditta %1, sostituita dalla nuova";
+// Sets the side and the clerk's name of every row of the groups (but those of a group with
+// heldWho, held with those words).
 void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who);
 // The choice over the rows of the groups: one group for each key (table, key, carried agent
-// fiscal code) with rows under two or more company codes of which at least one the step brings.
-// Held rows of the company code of a row brought of the key are left out: the step replaces them
-// as brought again under the same code. `cfd` is the declarant's fiscal code, for the groups'
-// agent column.
+// fiscal code) with rows under two or more company codes of which at least one is in `brought`
+// (what the step brings, or brings within the declaration's reach). Every row of the key on
+// either list is shown, the held rows first: a held row of the company code of a row brought of
+// the key among them, which the step replaces (its words say so); a row on both lists is shown
+// once, as brought. `cfd` is the declarant's fiscal code, for the groups' agent column.
 rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &brought,
                            const QString &cfd);
+// The held rows a step replaces, of company code codazi under cfd, of agent fiscal code cfs as
+// ownedBy tells it, of the keys given: labelled held, in the words of REPLACED_WHO. Reads only.
+QList<RowGroup> replacedRows(db::Database &database, const QString &codazi, const QString &cfd,
+                             const QString &cfs, const BroughtKeys &keys);
+// After the clerk's answer: a held row of a group that also has rows the step brings under its
+// company code is the row they replace. While one of them stays the replacement takes the row,
+// whatever its tick, and the choice says it goes; where the clerk unticked them all, it stays or
+// goes by its own tick.
+void settleReplaced(rowchoice::Choice &choice);
+// The keys of the groups in which the step brings rows of company code codazi under cfd with
+// agent fiscal code cfs and the clerk unticked every one: the step's replacement leaves that
+// code's rows of those keys as the clerk left them.
+BroughtKeys withheldKeys(const rowchoice::Choice &choice, const QString &codazi, const QString &cfd,
+                         const QString &cfs);
 // Where a step asks the clerk: false stops it. With none, every row stays.
 using ChoiceAsk = std::function<bool(rowchoice::Choice &choice)>;
 // The suite's window of the choice under `title`.
 ChoiceAsk askClerk(const QString &title);
-// Deletes every row of the database the clerk unticked (a certification with its three other
-// parts), by its SEQ and where it stood when shown.
-void deleteGone(db::Database &database, const rowchoice::Choice &choice);
+// Settles the choice (settleReplaced), then deletes every row of the database that goes (a
+// certification with its three other parts), by its SEQ and where it stood when shown.
+void deleteGone(db::Database &database, rowchoice::Choice &choice);
 // An amount as the window shows it: two decimals after a comma; "-" for none.
 QString amountText(const QVariant &value);
 
@@ -221,14 +249,17 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
 // carry, and the other rows it alone held under that code get the absorbing CFD; its own rows
 // under a fiscal code no cover page has get the absorbing company code. Of an agent's rows already
 // under the absorbing code under its own company code (left there when it moved away), those of a
-// key it brings again are replaced; the rest stay. Rows of other company codes stay: where they
-// meet what the branch brings, the caller has asked the clerk first. Call it
-// while the branch's agents still name the branch and its cover page stands.
+// key it brings again are replaced; the rest stay. The keys it brings again are read from the
+// branch's rows as they stand: where the clerk unticked every one of a key (and deleteGone took
+// them), the rows of that key it would have replaced stay. Rows of other company codes stay:
+// where they meet what the branch brings, the caller has asked the clerk first. Call it while the
+// branch's agents still name the branch and its cover page stands.
 void mergeBranchRows(db::Database &database, const QString &branchCodazi, const QString &branchCfd,
                      const QString &codazi, const QString &cfd);
 // The groups of rows a merge of the branch into the absorbing declaration brings there, as they
 // stand before it: the branch's own rows and those of the agents it presents, under its fiscal code
-// and (for another fiscal code) under the absorbing one. Reads only.
+// and (for another fiscal code) under the absorbing one; with them, held (heldWho), the rows of
+// the agents under the absorbing code that the merge replaces. Reads only.
 QList<RowGroup> branchGroups(db::Database &database, const QString &branchCodazi,
                              const QString &branchCfd, const QString &cfd);
 // The groups of rows the declaration holds under its fiscal code: its own and its agents'.

@@ -396,8 +396,11 @@ void FullImport::deleteBroughtAgain(const QStringList &companyCodes, const QStri
     const ExportBrought &index = exportBrought();
     for (const QString &code : std::as_const(codes)) {
         const QMap<QString, Brought> &agents = index.of(code, cfd);
+        // A key whose records the clerk left out all keeps the rows they would have replaced.
         for (auto it = agents.cbegin(); it != agents.cend(); ++it)
-            declrows::deleteBroughtAgain(database, cfd, it.key(), {code}, it.value().keys);
+            declrows::deleteBroughtAgain(
+                database, cfd, it.key(), {code},
+                it.value().keys.without(declrows::withheldKeys(chosen, code, cfd, it.key())));
     }
 }
 
@@ -431,17 +434,25 @@ rowchoice::Choice FullImport::findChoice()
             exported << agent.first;
         if (presented.isEmpty())
             return;
-        QList<declrows::RowGroup> held, bringing;
+        QList<declrows::RowGroup> held, replaced, bringing;
         for (const auto &[code, cfs] : presented) {
             const Brought &rows = index.of(code, cfd, cfs);
+            if (rows.keys.isEmpty())
+                continue;
             // The export's own codes are replaced by the import: they meet nothing.
             for (const declrows::RowGroup &g :
                  declrows::heldUnderOtherCodes(database, codazi, cfd, code, cfs, rows.keys))
                 if (!exported.contains(g.codazi))
                     held << g;
+            // An agent's rows of the keys it brings again under its own code are replaced: shown
+            // beside the records that replace them wherever the key meets another code. The
+            // declarant's own code is no agent's: its rows stay.
+            if (code != codazi)
+                replaced << declrows::replacedRows(database, code, cfd, cfs, rows.keys);
             bringing << broughtGroups(rows.rows, code, cfd, cfs);
         }
         declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+        held << replaced;
         const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
         for (const rowchoice::Group &g : of.groups) {
             presentingOf[codazi] << int(found.groups.size());

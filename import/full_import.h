@@ -64,7 +64,9 @@ public:
     // declaration the export adds finds the fiscal code of an agent it brings presented by its
     // company code under another code, with rows of the keys the export brings, the clerk ticks
     // which rows stay first (setChoiceAsk; with none every row stays): an unticked row held goes,
-    // an unticked export record is not imported. A stop changes nothing and the run returns
+    // an unticked export record is not imported, and the agent's rows of its own code that the
+    // records of a key would replace (listed held beside them) stay where the clerk unticks
+    // every record of that key. A stop changes nothing and the run returns
     // false; so does a change of those rows by another program while the clerk chose (changed()
     // names it).
     bool run(ImportListener &listener);

@@ -280,6 +280,9 @@ bool SelectiveImport::run(const Selection &selection)
     for (const QSet<qint64> &records : chosen.untickedRecords())
         skipped.unite(records);
     declrows::deleteGone(database, chosen);
+    // Where the clerk left out every record of a key, the chosen company's rows of that key that
+    // the records would have replaced stay as the clerk left them.
+    withheld = declrows::withheldKeys(chosen, codaziSel, cfdDich, cfsSost);
     ACQFRONTESPIZIO();
     // The agent's row names the declaration that presents it: the export may name another one.
     QString presentedBefore, presentedAfter;
@@ -417,33 +420,44 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
     QList<declrows::RowGroup> brought = broughtRows(section);
     declrows::BroughtKeys keys;
     keys.addGroups(brought);
+    db::Database db = database;
+    // The chosen company's rows of the keys it brings again, which the run replaces: listed
+    // beside the records that replace them wherever the keys meet another code.
+    QList<declrows::RowGroup> replaced =
+        declrows::replacedRows(db, codaziSel, cfdDich, cfsSost, keys);
     // An agent the run moves to the declaration brings every section of its rows under the
-    // declarant's fiscal code, but the rows the run itself replaces: all of them meet the rows of
-    // the declaration's other codes of the agent's fiscal code.
+    // declarant's fiscal code within the declaration's reach, but the rows the run itself
+    // replaces: all of them meet the rows of the declaration's other codes of the agent's fiscal
+    // code. They are in the archive already: existing rows, named by the declaration that
+    // presented the agent.
     if (movesAgentHere()) {
-        db::Database db = database;
+        const QString before = presentingCode(db, codaziSel, cfsSost).trimmed();
+        const QString words = before.isEmpty()
+                                  ? QStringLiteral("ditta %1, gia' in archivio")
+                                  : QStringLiteral("ditta %1, presentato da ") + before;
         for (const declrows::Table &t : declrows::TABLES) {
             if (!t.identity)
                 continue;
             const QString name = declrows::tableName(t);
-            const bool replaced = (section == Section::Employees && name == "QUADROLDIP1") ||
-                                  (section == Section::SelfEmployed && name == "QUADROLAUT") ||
-                                  (section == Section::SectionST && name == "QUADROST");
-            QList<declrows::RowGroup> standing =
-                declrows::rowGroups(db, t, codaziSel, cfdDich, cfsSost);
-            declrows::label(standing, rowchoice::Row::Side::Brought, QStringLiteral("ditta %1"));
-            for (const declrows::RowGroup &g : std::as_const(standing)) {
-                if (replaced && (section == Section::SectionST || payees.contains(g.key)))
+            const bool replacedPart = (section == Section::Employees && name == "QUADROLDIP1") ||
+                                      (section == Section::SelfEmployed && name == "QUADROLAUT") ||
+                                      (section == Section::SectionST && name == "QUADROST");
+            QList<declrows::RowGroup> standing;
+            for (declrows::RowGroup &g : declrows::rowGroups(db, t, codaziSel, cfdDich, cfsSost)) {
+                if (replacedPart && (section == Section::SectionST || payees.contains(g.key)))
                     continue;
-                brought << g;
+                g.heldWho = words;
                 keys.of(name).insert(g.key);
+                standing << g;
             }
+            declrows::label(standing, rowchoice::Row::Side::Held, words);
+            brought << standing;
         }
     }
-    db::Database db = database;
     QList<declrows::RowGroup> held =
         declrows::heldUnderOtherCodes(db, codaziDich, cfdDich, codaziSel, cfsSost, keys);
     declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+    held << replaced;
     return declrows::choiceOf(held, brought, cfdDich);
 }
 
@@ -552,7 +566,8 @@ void SelectiveImport::ACQLAVDIP()
     for (const QString &table : declparts::tables(declparts::Part::Employee)) {
         PreparedStatement remove(database, deletion(table, true));
         for (const QString &cfp : std::as_const(payees))
-            remove.run(replacedKey() << cfp);
+            if (!withheld.employees.contains(cfp))
+                remove.run(replacedKey() << cfp);
     }
     const QSet<QString> chosen(payees.cbegin(), payees.cend());
     importEmployeeCertifications(
@@ -571,7 +586,8 @@ void SelectiveImport::ACQLAVAUT()
     QVariantList values;
     const qint64 n = parcelle.recordCount();
     for (const QString &cfp : std::as_const(payees)) {
-        remove.run(replacedKey() << cfp);
+        if (!withheld.fees.contains(cfp))
+            remove.run(replacedKey() << cfp);
         for (qint64 i = 0; i < n; ++i) {
             const QString r = parcelle.record(i);
             if (keyOf(PARCELLE, 0, r, i + 1) != codaziSel ||
@@ -589,7 +605,18 @@ void SelectiveImport::ACQQUADST()
 {
     if (!quadst.exists())
         return;
-    database.execute(deletion(QStringLiteral("QUADROST"), false), replacedKey());
+    // The lines of a period whose records the clerk left out all stay as the clerk left them.
+    QString sql = deletion(QStringLiteral("QUADROST"), false);
+    QVariantList params = replacedKey();
+    if (!withheld.periods.isEmpty()) {
+        QStringList marks;
+        for (const QString &period : std::as_const(withheld.periods)) {
+            params << period;
+            marks << QStringLiteral("?%1").arg(params.size());
+        }
+        sql += QStringLiteral(" AND ifnull(ST_1, '') NOT IN (%1)").arg(marks.join(u','));
+    }
+    database.execute(sql, params);
     PreparedStatement insert(database, insertSql(QUADST));
     QVariantList values;
     const qint64 n = quadst.recordCount();

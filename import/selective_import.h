@@ -69,8 +69,11 @@ public:
     // another company code with rows of the keys the run brings (of every section, when the run
     // moves the agent to the declaration), the clerk ticks which rows stay first (setChoiceAsk;
     // with none every row stays): an unticked row held goes, an unticked export record is not
-    // imported. A stop changes nothing and the run returns false; so does a change of those rows
-    // by another program while the clerk chose (changed() names it).
+    // imported. The chosen company's rows of those keys, which the run replaces, are listed held
+    // beside the records: where the clerk unticks every record of a key, they stay or go by their
+    // own ticks. An agent's rows that the run brings within the declaration's reach are held
+    // too. A stop changes nothing and the run returns false; so does a change of those rows by
+    // another program while the clerk chose (changed() names it).
     bool run(const Selection &selection);
     void setChoiceAsk(declrows::ChoiceAsk ask) { choiceAsk = std::move(ask); }
     // The rows of one key met under two company codes in the last run, as the clerk left them.
@@ -119,6 +122,8 @@ private:
     QStringList changedRows;
     QStringList repeatedPayees;
     QSet<qint64> skipped; // the section's export records the clerk unticked
+    // The keys whose records the clerk unticked all: the chosen company's rows of them stay.
+    declrows::BroughtKeys withheld;
     ExportFile fronte, sostitut, anagperc, anagparc, parcelle, quadst;
     std::unique_ptr<EmployeeCertificationFiles> certifications;
 

@@ -539,6 +539,83 @@ TEST_F(DeclarationRows, AMergeReplacesOnlyTheRowsABranchsAgentBringsAgain)
     }
 }
 
+// Agent fiscal code AG stands under 002, presented by 001, and under 006, presented by branch
+// 004, which left a certification of PN under 001's fiscal code (150) and brings one again from
+// its own (250). Merging 004 into 001 replaces the row 006 left: the window lists it beside the
+// branch's row that replaces it (the merge left it out of the list). The branch's row unticked
+// leaves it, the row unticked with the branch's kept is replaced, both unticked neither stays; the
+// closing box says what went.
+TEST_F(DeclarationRows, AMergeListsTheRowItReplacesBesideTheBranchsRow)
+{
+    const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002"),
+                  C004 = QStringLiteral("004"), C006 = QStringLiteral("006");
+    const QString replaced = QStringLiteral("ditta 006, sostituita dalla nuova"),
+                  branchRow = QStringLiteral("filiale 004 ditta 006");
+    const auto untickWho = [](rowchoice::Choice &c, const QStringList &who) {
+        for (rowchoice::Group &g : c.groups)
+            for (rowchoice::Row &r : g.rows)
+                if (who.contains(r.who))
+                    r.stays = false;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(rowchoice::Choice &)> pick;
+        const char *income006, *replacedWord, *branchWord;
+    };
+    const Case cases[] = {
+        {"Restano le esistenti",
+         [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, "150", "resta",
+         "non accorpata"},
+        {"the row 006 left unticked, the branch's kept",
+         [&](rowchoice::Choice &c) { untickWho(c, {replaced}); }, "250", "cancellata", "resta"},
+        {"both unticked",
+         [&](rowchoice::Choice &c) {
+             untickWho(c, {replaced, branchRow});
+         },
+         "", "cancellata", "non accorpata"},
+        {"every row as the window opens", [](rowchoice::Choice &) {}, "250", "cancellata", "resta"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        txtest::TempArchive fresh;
+        fresh.openYearDatabase();
+        cover(C001, CF1);
+        cover(C004, CF4);
+        agent(C002, AG, C001);
+        agent(C006, AG, C004);
+        certification(C002, CF1, AG, PN, 100);
+        certification(C006, CF1, AG, PN, 150);
+        certification(C006, CF4, AG, PN, 250);
+        QStringList shown;
+        branch::SxTotals totals;
+        const branch::MergeOutcome outcome = branch::mergeBranches(
+            DATABASE, {C001, CF1}, {{C004, CF4}}, totals, [&](rowchoice::Choice &m) {
+                for (const rowchoice::Group &g : m.groups)
+                    for (const rowchoice::Row &r : g.rows)
+                        shown << (r.side == rowchoice::Row::Side::Held ? "H " : "B ") + r.who;
+                c.pick(m);
+                return true;
+            });
+        ASSERT_TRUE(outcome.done);
+        EXPECT_EQ(shown, (QStringList{"H ditta 002", "H " + replaced, "B " + branchRow}));
+        EXPECT_EQ(incomes(C002, CF1, AG, PN), QStringLiteral("100"));
+        EXPECT_EQ(incomes(C006, CF1, AG, PN), QString::fromLatin1(c.income006));
+        EXPECT_EQ(countOf("SELECT count(*) FROM QUADROLDIP1 WHERE CFD = ?", {CF4}), 0);
+        const QStringList lines = rowchoice::outcomeLines(outcome.choice);
+        const auto wordOf = [&](const QString &who) {
+            for (const QString &line : lines)
+                if (line.startsWith(QStringLiteral("   ") + who + u' '))
+                    return line.section(QStringLiteral(": "), -1);
+            return QString();
+        };
+        EXPECT_EQ(wordOf(replaced), QString::fromLatin1(c.replacedWord));
+        EXPECT_EQ(wordOf(branchRow), QString::fromLatin1(c.branchWord));
+        EXPECT_EQ(wordOf(QStringLiteral("ditta 002")), QStringLiteral("resta"));
+        EXPECT_EQ(outOfSight(), QStringList());
+    }
+}
+
 // A file written from declaration 001 and loaded again under the free code 500, with its agent
 // under 501, merged into 001 as the telematic run advises: nothing tells a copy from a second
 // company by its values, so the clerk is asked once. Answered Si, the copy's rows replace those of

@@ -21,8 +21,9 @@
 //      unticked row goes (by its table and SEQ, a certification with its other parts), and an
 //      unticked row of an export is not imported;
 //  (g) the clerk is asked once where rows of one key meet under two company codes, about exactly
-//      the rows of those keys on either side, and never where none meet; a merge shows section SX
-//      where the branch brings amounts to it.
+//      the rows of those keys on either side (the rows of the same company code a step replaces
+//      among the held ones, and the rows already in the archive an import brings within reach),
+//      and never where none meet; a merge shows section SX where the branch brings amounts to it.
 // The walk answers at random from its seed: Annulla, every row kept, the new rows alone, the
 // existing rows alone, or ticks drawn at random; and section SX added or not, whatever the rows.
 // A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing
@@ -1692,6 +1693,11 @@ protected:
         // holds, and the rows of the keys that meet, each as the choice names it with its side
         // ("B|" or "H|"); for a merge, whether the branch brings amounts to section SX.
         QList<Part> bringing, holding;
+        // Of what the step brings within the declaration's reach, the rows in the archive already,
+        // shown as held (by Part::id); and the held rows of a company code the step brings a key
+        // under, which it replaces, shown held beside what replaces them.
+        QSet<QString> existing;
+        QList<Part> replacing;
         QSet<QString> expected;
         bool sxShown = false;
         // The clerk's choice, once the step asked: the rows unticked (by Part::id), the export
@@ -1777,6 +1783,15 @@ protected:
                 if (!targets.contains(d.codazi) &&
                     (r.codazi() == d.codazi ||
                      (r.cfd() == d.cfd && presenter(r.codazi()) == d.codazi)))
+                    return true;
+            return false;
+        }
+        // Whether the step brings a row of company code `code` of the key under the declarant.
+        bool bringsKey(const QString &code, char family, const QString &item) const
+        {
+            for (const Brought &b : brought)
+                if (b.codazi == code && b.family == family && b.item.toUpper() == item &&
+                    b.cfd.trimmed().toUpper() == cfd)
                     return true;
             return false;
         }
@@ -1869,6 +1884,11 @@ protected:
                         f.bringing << partOf(b, b.cfs);
                         cfs = b.cfs.trimmed().toUpper();
                     }
+                // The agent's rows of the keys it brings again under its own code.
+                for (const Row &r : before)
+                    if (meets(r) && r.codazi() == code && r.cfd() == f.cfd &&
+                        f.owned(code, cfs, r.cfs()) && f.bringsKey(code, r.family(), r.item()))
+                        f.replacing << partOf(r, cfs);
                 holdOthers(s.a, code, cfs, e.codes);
             }
             break;
@@ -1896,8 +1916,15 @@ protected:
                     if (meets(r) && r.codazi() == s.b && r.cfd() == f.cfd &&
                         f.owned(s.b, cfs, r.cfs()) &&
                         !(r.family() == family &&
-                          (family == 'E' || chosenPayees(s).contains(r.item()))))
+                          (family == 'E' || chosenPayees(s).contains(r.item())))) {
                         f.bringing << partOf(r, cfs);
+                        f.existing.insert(f.bringing.last().id);
+                    }
+            // The chosen company's rows of the keys it brings again.
+            for (const Row &r : before)
+                if (meets(r) && r.codazi() == s.b && r.cfd() == f.cfd &&
+                    f.owned(s.b, cfs, r.cfs()) && f.bringsKey(s.b, r.family(), r.item()))
+                    f.replacing << partOf(r, cfs);
             holdOthers(s.a, s.b, cfs, {});
             break;
         }
@@ -1936,19 +1963,26 @@ protected:
             for (const QStringList &a : f.registry) {
                 if (a[2] != s.b || a[0] == s.b)
                     continue;
-                QSet<QString> again;
+                QSet<QString> again, replaced;
                 for (const Row &r : before)
                     if (meets(r) && r.codazi() == a[0] && r.cfd() == f.branchCfd &&
                         f.owned(a[0], a[1], r.cfs())) {
                         f.bringing << partOf(r, a[1]);
                         again.insert(QChar::fromLatin1(r.family()) + r.item());
+                        // The keys the merge replaces are read by the agent's own CFS.
+                        if (r.cfs() == a[1])
+                            replaced.insert(QChar::fromLatin1(r.family()) + r.item());
                     }
                 if (f.branchCfd != f.cfd)
                     for (const Row &r : before)
                         if (meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
-                            f.owned(a[0], a[1], r.cfs()) &&
-                            !again.contains(QChar::fromLatin1(r.family()) + r.item()))
-                            f.bringing << partOf(r, a[1]);
+                            f.owned(a[0], a[1], r.cfs())) {
+                            const QString key = QChar::fromLatin1(r.family()) + r.item();
+                            if (replaced.contains(key))
+                                f.replacing << partOf(r, a[1]);
+                            else if (!again.contains(key))
+                                f.bringing << partOf(r, a[1]);
+                        }
             }
             for (const Row &r : before)
                 if (meets(r) && r.codazi() == s.a && r.cfd() == f.cfd &&
@@ -2003,8 +2037,8 @@ protected:
             f.cfd = f.coverCfd(s.a);
         }
         // Of each key the step brings, every row on either side where they stand under two or
-        // more company codes; but the rows held under a company code the step brings the key
-        // under, which it replaces as brought again.
+        // more company codes, the rows held under a company code the step brings the key under
+        // (which it replaces as brought again) among them.
         QMap<QString, QSet<QString>> broughtCodes;
         for (const Part &p : std::as_const(f.bringing))
             broughtCodes[p.meeting()].insert(p.codazi);
@@ -2015,7 +2049,12 @@ protected:
                 codes[p.meeting()].insert(p.codazi);
         for (const Part &p : std::as_const(f.bringing))
             if (codes.value(p.meeting()).size() > 1)
-                f.expected.insert(QStringLiteral("B|") + p.id);
+                f.expected.insert(
+                    (f.existing.contains(p.id) ? QStringLiteral("H|") : QStringLiteral("B|")) +
+                    p.id);
+        for (const Part &p : std::as_const(f.replacing))
+            if (codes.value(p.meeting()).size() > 1)
+                f.expected.insert(QStringLiteral("H|") + p.id);
         for (const Part &p : std::as_const(f.holding))
             if (codes.value(p.meeting()).size() > 1 &&
                 !broughtCodes.value(p.meeting()).contains(p.codazi))
@@ -2365,17 +2404,33 @@ protected:
     // the declarant's fiscal code.
     void keepBoth()
     {
-        QHash<QString, QString> keyOf;
+        // By the row as shown: its file key and whether the step brings it within reach.
+        QHash<QString, std::pair<QString, bool>> keyOf;
         for (const Part &p : std::as_const(facts.bringing))
-            keyOf.insert(QStringLiteral("B|") + p.id, p.key);
+            keyOf.insert(
+                (facts.existing.contains(p.id) ? QStringLiteral("H|") : QStringLiteral("B|")) +
+                    p.id,
+                {p.key, true});
         for (const Part &p : std::as_const(facts.holding))
-            keyOf.insert(QStringLiteral("H|") + p.id, p.key);
+            keyOf.insert(QStringLiteral("H|") + p.id, {p.key, false});
+        // A row the step replaces, kept where the clerk left out every row brought of its
+        // company code, stands beside the other codes' as the step's side.
+        QHash<QString, std::pair<QString, QString>> replacing;
+        for (const Part &p : std::as_const(facts.replacing))
+            replacing.insert(QStringLiteral("H|") + p.id, {p.key, p.codazi});
         for (const rowchoice::Group &g : shown.groups) {
             QHash<QString, int> brought, held;
+            QSet<QString> keptCodes;
             for (const rowchoice::Row &r : g.rows)
-                if (r.stays && keyOf.contains(shownId(r)))
-                    ++(r.side == rowchoice::Row::Side::Held ? held
-                                                            : brought)[keyOf.value(shownId(r))];
+                if (r.stays && r.side == rowchoice::Row::Side::Brought)
+                    keptCodes.insert(r.codazi);
+            for (const rowchoice::Row &r : g.rows)
+                if (r.stays && keyOf.contains(shownId(r))) {
+                    const auto &[key, bringing] = keyOf.value(shownId(r));
+                    ++(bringing ? brought : held)[key];
+                } else if (r.stays && replacing.contains(shownId(r)) &&
+                           !keptCodes.contains(replacing.value(shownId(r)).second))
+                    ++brought[replacing.value(shownId(r)).first];
             for (auto it = brought.cbegin(); it != brought.cend(); ++it)
                 if (held.contains(it.key()))
                     keptTwice[it.key()] += qMin(it.value(), held.value(it.key()));
@@ -3118,8 +3173,9 @@ TEST_F(RowWalkOrder, AReloadedCopyMergedKeepingTheExistingRowsAndNotSummingLeave
 }
 
 // 001's export presents one agent fiscal code under 011 and 017, each with the payee's
-// certification; a selective run of 011's employees lists 017's rows beside the export's: each
-// stays or goes by the clerk's choice, Annulla leaving both.
+// certification; a selective run of 011's employees lists 017's rows and 011's own beside the
+// export's: each stays or goes by the clerk's choice (011's, which the export's record replaces,
+// stays where the record is left out), Annulla leaving both.
 TEST_F(RowWalkOrder, APayeeUnderTwinAgentCodesStandsAsTheClerkChooses)
 {
     const QString payee = employeePayee(QStringLiteral("011"), 1);
@@ -3129,7 +3185,7 @@ TEST_F(RowWalkOrder, APayeeUnderTwinAgentCodesStandsAsTheClerkChooses)
         int under011, under017;
     };
     for (const Case &c : QList<Case>{
-             {Pick::All, 1, 1}, {Pick::New, 1, 0}, {Pick::Existing, 0, 1}, {Pick::Stop, 1, 1}}) {
+             {Pick::All, 1, 1}, {Pick::New, 1, 0}, {Pick::Existing, 1, 1}, {Pick::Stop, 1, 1}}) {
         SCOPED_TRACE(word(c.pick));
         ASSERT_TRUE(walkSteps({{Kind::FullImport, "001", "017"},
                                selective("001", "011", payroll::Section::Employees, c.pick)}));
@@ -3200,11 +3256,12 @@ TEST_F(RowWalkOrder, AMergeWhoseRowsChangeWhileTheChoiceIsOpenChangesNothing)
 }
 
 // Agent 013's fiscal code corrected after 003's file was written: the reload registers the code
-// of before beside it, and both certify payee EMP0131, their only payee. Written again, the two certifications
-// share the payee's module, the later one, under the other agent, without the figures the module
-// carries once: the step before any run names them, and a reload brings back what the file
-// carries. Then the first goes (the code of before, registered as 004): the certification read
-// back with no income stands first in a module of its own, and still in its file.
+// of before beside it, and both certify payee EMP0131, their only payee. Written again, the two
+// certifications share the payee's module, the later one, under the other agent, without the
+// figures the module carries once: the step before any run names them, and a reload brings back
+// what the file carries. Then the first goes (the code of before, registered as 004): the
+// certification read back with no income stands first in a module of its own, and still in its
+// file.
 TEST_F(RowWalkOrder, APayeeOfTwoAgentsInOneModuleComesBackAsItsFileCarriesIt)
 {
     const Step firstSteps[] = {{Kind::PayeeDelete, "013", "EMP0132XA01H501Z"},

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace payroll;
@@ -367,6 +368,106 @@ TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
     EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), c.lines005);
     EXPECT_EQ(count("FRONTESPIZIO"), c.ran ? 1 : 0);
 }
+}
+
+// One employee certification (its four rows) stored under (codazi, cfd, cfs) with an income.
+static void storeCertification(const QString &codazi, const QString &cfd, const QString &cfs,
+                               const QString &payee, double income)
+{
+    DATABASE.execute("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP, LDIP1_1) VALUES (?, ?, ?, ?, "
+                     "?)",
+                     {codazi, cfd, cfs, payee, income});
+    const QVariant seq = DATABASE.scalar("SELECT last_insert_rowid()");
+    for (int part = 2; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                        "VALUES (?, ?, ?, ?, ?)")
+                             .arg(part),
+                         {codazi, cfd, cfs, payee, seq});
+}
+
+// An agent fiscal code stands under 005 (A 100) and, by a registry row of 001, under 003 (A 120);
+// the export adds 001 presenting the agent as 005 with A at 150. The window lists 005's own row
+// beside the record that replaces it: the record left out is not imported and leaves that row
+// (the run deleted it unseen), the row unticked with the record kept is replaced, both unticked
+// neither stays. 003's row stays throughout.
+TEST_F(FullImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplaced)
+{
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005), a = key16(PAYEE_A);
+    const QString replaced = "ditta 005, sostituita dalla nuova",
+                  record = "da importare, codice 005";
+    const auto untickWho = [](rowchoice::Choice &c, const QStringList &who) {
+        for (rowchoice::Group &g : c.groups)
+            for (rowchoice::Row &r : g.rows)
+                if (who.contains(r.who))
+                    r.stays = false;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(rowchoice::Choice &)> pick;
+        const char *income005, *replacedWord, *recordWord;
+    };
+    const Case cases[] = {
+        {"Restano le esistenti",
+         [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, "100", "resta",
+         "non importata"},
+        {"the row of 005 unticked, the record kept",
+         [&](rowchoice::Choice &c) { untickWho(c, {replaced}); }, "150", "cancellata", "resta"},
+        {"both unticked",
+         [&](rowchoice::Choice &c) {
+             untickWho(c, {replaced, record});
+         },
+         "", "cancellata", "non importata"},
+        {"every row as the window opens", [](rowchoice::Choice &) {}, "150", "cancellata", "resta"},
+    };
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
+    writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
+    writeCertifications(office.archive(), {certification("005", CFD_001, CFS_005, PAYEE_A, 150)});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2",
+                              "QUADROLDIP3", "QUADROLDIP4"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, "
+                         "'001')",
+                         {cfs});
+        storeCertification("003", cfd, cfs, a, 120);
+        storeCertification("005", cfd, cfs, a, 100);
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        QStringList shown;
+        const auto answer = [&](rowchoice::Choice &m) {
+            for (const rowchoice::Group &g : m.groups)
+                for (const rowchoice::Row &r : g.rows)
+                    shown << r.who;
+            c.pick(m);
+            return true;
+        };
+        import.setChoiceAsk(answer);
+        ASSERT_TRUE(import.run(recorder));
+        EXPECT_EQ(shown, (QStringList{"ditta 003", replaced, record}));
+        const auto incomes = [&](const char *codazi) {
+            return DATABASE
+                .scalar("SELECT group_concat(CAST(LDIP1_1 AS INTEGER)) FROM QUADROLDIP1 WHERE "
+                        "CODAZI = ? AND CFP = ?",
+                        {codazi, a})
+                .toString();
+        };
+        EXPECT_EQ(incomes("003"), "120");
+        EXPECT_EQ(incomes("005"), c.income005);
+        for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            EXPECT_EQ(count(t, "CODAZI = '005'"), count("QUADROLDIP1", "CODAZI = '005'")) << t;
+        QStringList lines = rowchoice::outcomeLines(import.choice());
+        const auto wordOf = [&](const QString &who) {
+            for (const QString &line : std::as_const(lines))
+                if (line.startsWith("   " + who + " "))
+                    return line.section(": ", -1);
+            return QString();
+        };
+        EXPECT_EQ(wordOf(replaced), c.replacedWord);
+        EXPECT_EQ(wordOf(record), c.recordWord);
+        EXPECT_EQ(wordOf("ditta 003"), "resta");
+    }
 }
 
 TEST_F(FullImportTest, RowsChangedWhileTheClerkChoosesStopTheRun)

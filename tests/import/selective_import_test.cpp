@@ -12,6 +12,7 @@
 #include "tests/support/temp_archive.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace payroll;
@@ -726,46 +727,202 @@ TEST_F(SelectiveImportTest, AnAgentsOtherCodeMeetsTheRunOnlyWhereTheClerkSays)
 }
 }
 
+// The clerk's answers to a choice where a record replaces a row of its own company code: by the
+// rows' words, since the buttons act on whole sides.
+const QString REPLACED = QStringLiteral("ditta 005, sostituita dalla nuova");
+const QString RECORD = QStringLiteral("da importare, codice 005");
+
+void untickWho(rowchoice::Choice &c, const QStringList &who)
+{
+    for (rowchoice::Group &g : c.groups)
+        for (rowchoice::Row &r : g.rows)
+            if (who.contains(r.who))
+                r.stays = false;
+}
+
+// What the closing box says of the rows with these words: "resta", "cancellata", "non importata".
+QStringList outcomeOf(const rowchoice::Choice &c, const QString &who)
+{
+    QStringList words;
+    for (const QString &line : rowchoice::outcomeLines(c))
+        if (line.startsWith("   " + who + " "))
+            words << line.section(": ", -1);
+    return words;
+}
+
+// Agent 005's fiscal code stands under 005 and, by a registry row of 001 too, under 003, each with
+// a certification of B, a fee of Q and a line of 02/2006 (003's at 120). A run of 005 brings each
+// again: the window lists 005's own row beside the record that replaces it. A record left out is
+// not imported and leaves the row it would have replaced; the row unticked with the record kept is
+// replaced; both unticked, neither stays. 003's rows are the clerk's, kept here throughout. A
+// run that deleted 005's own row while the clerk kept the existing rows lost it unseen.
+TEST_F(SelectiveImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplaced)
+{
+    const QString cfd = key16(CFD_001), cfs = key16(CFS_005), b = key16(PAYEE_B), q = key16(FREE_Q);
+    struct Part
+    {
+        const char *name;
+        Selection selection;
+        const char *sum; // of a company code's rows of the key
+        QVariantList key;
+        const char *before, *after; // 005's, as stored and as the export brings it
+    };
+    const char *const SUM_ST_02 =
+        "SELECT sum(ST_2) FROM QUADROST WHERE CODAZI = ? AND ST_1 = '200602'";
+    const Part parts[] = {
+        {"employees", agent005(Section::Employees, {PAYEE_B}), SUM_DIP, {b}, "15000", "30000"},
+        {"self-employment", agent005(Section::SelfEmployed, {FREE_Q}), SUM_AUT, {q}, "300", "600"},
+        {"section ST", agent005(Section::SectionST), SUM_ST_02, {}, "300", "600"},
+    };
+    struct Answer
+    {
+        const char *name;
+        std::function<void(rowchoice::Choice &)> pick;
+        bool replacedStays, recordImported;
+        const char *replacedWord, *recordWord;
+    };
+    const Answer answers[] = {
+        {"Restano le esistenti",
+         [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, true, false,
+         "resta", "non importata"},
+        {"the row of 005 unticked, the record kept",
+         [](rowchoice::Choice &c) { untickWho(c, {REPLACED}); }, false, true, "cancellata",
+         "resta"},
+        {"both unticked",
+         [](rowchoice::Choice &c) {
+             untickWho(c, {REPLACED, RECORD});
+         },
+         false, false, "cancellata", "non importata"},
+        {"every row as the window opens", [](rowchoice::Choice &) {}, false, true, "cancellata",
+         "resta"},
+    };
+    for (const Part &part : parts)
+        for (const Answer &answer : answers) {
+            SCOPED_TRACE(std::string(part.name) + ", " + answer.name);
+            clearTables();
+            importBaseThenExportAgain();
+            DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, "
+                             "'001')",
+                             {cfs});
+            DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) SELECT '003', "
+                             "CFD, CFS, ST_1, 120 FROM QUADROST WHERE CODAZI = '005'");
+            DATABASE.execute("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, LAUT_4) SELECT '003', "
+                             "CFD, CFS, CFP, 120 FROM QUADROLAUT WHERE CODAZI = '005'");
+            for (int n = 1; n <= 4; ++n)
+                DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
+                                                "SEQ) SELECT '003', CFD, CFS, CFP, SEQ + 1000 "
+                                                "FROM QUADROLDIP%1 WHERE CODAZI = '005'")
+                                     .arg(n));
+            DATABASE.execute("UPDATE QUADROLDIP1 SET LDIP1_1 = 120 WHERE CODAZI = '003'");
+            // A line of a period the export does not bring: the run replaces the section whole.
+            DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('005', "
+                             "?, ?, '200612', 55)",
+                             {cfd, cfs});
+
+            SelectiveImport import(DATABASE, office.archive());
+            QStringList shown;
+            const auto answering = [&](rowchoice::Choice &c) {
+                for (const rowchoice::Group &g : c.groups)
+                    for (const rowchoice::Row &r : g.rows)
+                        shown << r.who;
+                answer.pick(c);
+                return true;
+            };
+            import.setChoiceAsk(answering);
+            ASSERT_TRUE(import.run(part.selection));
+            EXPECT_EQ(shown, (QStringList{"ditta 003", REPLACED, RECORD}));
+            EXPECT_EQ(value(part.sum, QVariantList{"003"} + part.key), "120");
+            const QString stays = answer.recordImported  ? part.after
+                                  : answer.replacedStays ? part.before
+                                                         : "";
+            EXPECT_EQ(value(part.sum, QVariantList{"005"} + part.key), stays);
+            EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '005'"),
+                      value("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = '005'"));
+            EXPECT_EQ(value("SELECT count(*) FROM QUADROST WHERE CODAZI = '005' AND ST_1 = "
+                            "'200612'"),
+                      part.selection.section == Section::SectionST ? "0" : "1");
+            EXPECT_EQ(outcomeOf(import.choice(), REPLACED), QStringList{answer.replacedWord});
+            EXPECT_EQ(outcomeOf(import.choice(), RECORD), QStringList{answer.recordWord});
+            EXPECT_EQ(outcomeOf(import.choice(), "ditta 003"), QStringList{"resta"});
+        }
+}
+
 // Agent 005 stands presented by 009 (a copy of 001 under its fiscal code), and 001 presents the
 // agent's fiscal code under 003 with the same rows. A run of 005's employees presented by 001
 // moves 005 to 001, which then presents the agent under 003 and 005: every section of both codes
-// meets, not only the one the run imports, and the rows the clerk unticks go, whatever section.
-TEST_F(SelectiveImportTest, ARunMovingAnAgentListsEverySectionItMakesMeet)
+// meets, not only the one the run imports. 005's rows are in the archive already: existing rows,
+// named by the declaration that presented the agent, which "Restano le esistenti" keeps (the
+// run listed them as new and deleted them, calling them "non importata"); one unticked by hand
+// goes, "cancellata".
+TEST_F(SelectiveImportTest, ARunMovingAnAgentListsItsRowsInTheArchiveAsExisting)
 {
-    importBaseThenExportAgain();
-    const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
-    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('009', ?)", {cfd});
-    DATABASE.execute("UPDATE ANAGSOSTITUTI SET ASOST_10 = '009' WHERE CODAZI = '005'");
-    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, '001')",
-                     {cfs});
-    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) SELECT '003', CFD, CFS, "
-                     "ST_1, ST_2 FROM QUADROST WHERE CODAZI = '005'");
-    DATABASE.execute("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, LAUT_4) SELECT '003', CFD, "
-                     "CFS, CFP, LAUT_4 FROM QUADROLAUT WHERE CODAZI = '005'");
-    for (int part = 1; part <= 4; ++part)
-        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
-                                        "SELECT '003', CFD, CFS, CFP, SEQ + 1000 FROM QUADROLDIP%1 "
-                                        "WHERE CODAZI = '005'")
-                             .arg(part));
-    SelectiveImport import(DATABASE, office.archive());
-    QStringList parts;
-    const auto existingAlone = [&](rowchoice::Choice &c) {
-        for (const rowchoice::Group &g : c.groups)
-            parts << g.part + " " + g.key.trimmed() + " " + QString::number(g.rows.size());
-        // The existing rows alone: 005's brought rows of every section go, 003's stay.
-        c.untick(rowchoice::Row::Side::Brought);
-        return true;
+    const QString moved = QStringLiteral("ditta 005, presentato da 009");
+    struct Case
+    {
+        const char *name;
+        std::function<void(rowchoice::Choice &)> pick;
+        const char *fee005, *movedWord, *employee005, *recordWord;
     };
-    import.setChoiceAsk(existingAlone);
-    ASSERT_TRUE(import.run(agent005(Section::Employees, {PAYEE_B})));
-    EXPECT_EQ(parts, (QStringList{"Lav. dipendente " + key16(PAYEE_B).trimmed() + " 2",
-                                  "Lav. autonomo " + key16(FREE_Q).trimmed() + " 2",
-                                  "Quadro ST 200602 2"}));
-    EXPECT_EQ(value(SUM_ST, {"005"}), "");
-    EXPECT_EQ(value(SUM_ST, {"003"}), "300");
-    EXPECT_EQ(value("SELECT count(*) FROM QUADROLAUT WHERE CODAZI = '005'"), "0");
-    EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '005'"), "0");
-    EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = '003'"), "1");
+    const Case cases[] = {
+        {"Restano le esistenti",
+         [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, "300", "resta",
+         "15000", "non importata"},
+        {"005's fee unticked",
+         [&](rowchoice::Choice &c) {
+             for (rowchoice::Group &g : c.groups)
+                 for (rowchoice::Row &r : g.rows)
+                     if (r.who == moved && r.table == "QUADROLAUT")
+                         r.stays = false;
+         },
+         "", "cancellata", "30000", "resta"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTables();
+        importBaseThenExportAgain();
+        const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
+        DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('009', ?)", {cfd});
+        DATABASE.execute("UPDATE ANAGSOSTITUTI SET ASOST_10 = '009' WHERE CODAZI = '005'");
+        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, "
+                         "'001')",
+                         {cfs});
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) SELECT '003', CFD, "
+                         "CFS, ST_1, ST_2 FROM QUADROST WHERE CODAZI = '005'");
+        DATABASE.execute("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, LAUT_4) SELECT '003', "
+                         "CFD, CFS, CFP, LAUT_4 FROM QUADROLAUT WHERE CODAZI = '005'");
+        for (int part = 1; part <= 4; ++part)
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
+                                            "SEQ) SELECT '003', CFD, CFS, CFP, SEQ + 1000 FROM "
+                                            "QUADROLDIP%1 WHERE CODAZI = '005'")
+                                 .arg(part));
+        SelectiveImport import(DATABASE, office.archive());
+        QStringList parts;
+        const auto answer = [&](rowchoice::Choice &choice) {
+            for (const rowchoice::Group &g : choice.groups) {
+                QStringList rows;
+                for (const rowchoice::Row &r : g.rows)
+                    rows << (r.side == rowchoice::Row::Side::Held ? "H " : "B ") + r.who;
+                parts << g.part + " " + g.key.trimmed() + ": " + rows.join(", ");
+            }
+            c.pick(choice);
+            return true;
+        };
+        import.setChoiceAsk(answer);
+        ASSERT_TRUE(import.run(agent005(Section::Employees, {PAYEE_B})));
+        EXPECT_EQ(parts, (QStringList{"Lav. dipendente " + key16(PAYEE_B).trimmed() +
+                                          ": H ditta 003, H " + REPLACED + ", B " + RECORD,
+                                      "Lav. autonomo " + key16(FREE_Q).trimmed() +
+                                          ": H ditta 003, H " + moved,
+                                      "Quadro ST 200602: H ditta 003, H " + moved}));
+        EXPECT_EQ(value(SUM_ST, {"005"}), "300");
+        EXPECT_EQ(value(SUM_ST, {"003"}), "300");
+        EXPECT_EQ(value(SUM_DIP, {"005", key16(PAYEE_B)}), c.employee005);
+        EXPECT_EQ(value(SUM_AUT, {"005", key16(FREE_Q)}), c.fee005);
+        EXPECT_EQ(value(SUM_AUT, {"003", key16(FREE_Q)}), "300");
+        EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = '003'"), "1");
+        EXPECT_EQ(outcomeOf(import.choice(), moved), (QStringList{c.movedWord, "resta"}));
+        EXPECT_EQ(outcomeOf(import.choice(), RECORD), QStringList{c.recordWord});
+    }
 }
 
 // Another program changes the rows shown while the clerk chooses: the run changes nothing and
