@@ -2296,7 +2296,7 @@ protected:
             } else
                 picking(s.pick)(choice);
             if (s.sum)
-                choice.sx.sum = *s.sum;
+                choice.sx.way = *s.sum ? rowchoice::Sx::Way::Sum : rowchoice::Sx::Way::Keep;
             shown = choice;
             if (whileAsked)
                 whileAsked();
@@ -2323,7 +2323,7 @@ protected:
                     if (p.id == id)
                         facts.notBrought << p;
         }
-        facts.summed = !shown.sx.shown || shown.sx.sum;
+        facts.summed = !shown.sx.shown || shown.sx.way != rowchoice::Sx::Way::Keep;
         keepBoth();
     }
 

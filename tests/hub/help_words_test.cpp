@@ -44,7 +44,7 @@ QStringList closingWords(const QString &dropped, bool sx)
                 words << line.section(QStringLiteral(": "), -1);
     };
     outcomes();
-    choice.sx.sum = false;
+    choice.sx.way = rowchoice::Sx::Way::Keep;
     outcomes();
     words << rowchoice::changedReport({}).section(QStringLiteral(" ("), 0, 0);
     words.removeDuplicates();
