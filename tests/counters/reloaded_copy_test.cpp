@@ -159,6 +159,8 @@ TEST_F(ReloadedCopy, MergedWithTheNewRowsItsSectionSxIsTheCopys)
     EXPECT_EQ(outcome.choice.sx.way, rowchoice::Sx::Way::Take);
     EXPECT_EQ(sectionSx(QStringLiteral("001")), copySx);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROSX")).toInt(), 31);
+    // Written again under the same name.
+    ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(records(writeFile(), u'F'), sxRecords) << "section SX once in the file";
 }
 
