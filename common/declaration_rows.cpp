@@ -598,8 +598,7 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
                        const rowchoice::Choice &choice)
 {
     // A registry row whose rows all went, while the declaration presents its fiscal code under
-    // another code whose rows of the key stay, would name an agent with nothing of its own beside
-    // the one that stays.
+    // another code, would name an agent with nothing of its own beside the one that stays.
     QSet<QString> done;
     const auto presents = [&](const QString &code, const QString &cfs) {
         return database
@@ -607,6 +606,36 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
                                           "CFS = ? AND ASOST_10 = ?"),
                            {code, cfs, presentingCode})
                    .toLongLong() > 0;
+    };
+    const auto anyRow = [&](const QString &code, const QString &cfs) {
+        for (const Table &t : TABLES)
+            if (t.hasCfs && database.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE "
+                                                           "CODAZI = ? AND CFS = ?")
+                                                .arg(tableName(t)),
+                                            {code, cfs})
+                                    .toLongLong() > 0)
+                return true;
+        return false;
+    };
+    // Drops the registry row (code, cfs), its payees passing to `stays` where that code lacks
+    // them, unless the code still names a company.
+    const auto drop = [&](const QString &code, const QString &cfs, const QString &stays) {
+        database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+                         {code, cfs});
+        const bool stillUsed =
+            database
+                .scalar(QStringLiteral("SELECT (SELECT count(*) FROM ANAGSOSTITUTI WHERE "
+                                       "CODAZI = ?1) + (SELECT count(*) FROM FRONTESPIZIO "
+                                       "WHERE CODAZI = ?1)"),
+                        {code})
+                .toLongLong() > 0;
+        if (stillUsed)
+            return;
+        database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ?1 WHERE CODAZI = ?2 "
+                                        "AND CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE "
+                                        "CODAZI = ?1)"),
+                         {stays, code});
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
     };
     for (const rowchoice::Group &g : choice.groups) {
         QString stays;
@@ -625,38 +654,41 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
             done.insert(code + u'|' + fiscalCodeKey(cfs));
             if (!presents(code, cfs))
                 continue;
-            bool anyRow = false;
-            for (const Table &t : TABLES)
-                if (t.hasCfs && database.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE "
-                                                               "CODAZI = ? AND CFS = ?")
-                                                    .arg(tableName(t)),
-                                                {code, cfs})
-                                        .toLongLong() > 0)
-                    anyRow = true;
             const bool presentedElsewhere =
                 presents(stays, cfs) ||
                 (sameCode(stays, presentingCode) && fiscalCodeKey(cfs) == fiscalCodeKey(gone.cfd));
-            if (anyRow || !presentedElsewhere)
+            if (anyRow(code, cfs) || !presentedElsewhere)
                 continue;
-            database.execute(
-                QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
-                {code, cfs});
-            // The payees are the company's: they go with it unless the code still names a
-            // company.
-            const bool stillUsed =
-                database
-                    .scalar(QStringLiteral("SELECT (SELECT count(*) FROM ANAGSOSTITUTI WHERE "
-                                           "CODAZI = ?1) + (SELECT count(*) FROM FRONTESPIZIO "
-                                           "WHERE CODAZI = ?1)"),
-                            {code})
-                    .toLongLong() > 0;
-            if (stillUsed)
+            drop(code, cfs, stays);
+        }
+    }
+    // A registry row the step brought (a branch's agent, registered anew by the reload of a copy)
+    // whose every row met the clerk unticked, while the declaration presents that fiscal code
+    // under another code: it stays as a second code of the agent with no rows, and the next
+    // reload of the declaration's own file would load the agent's rows under it.
+    for (const rowchoice::Group &g : choice.groups) {
+        const QString cfs = g.carried;
+        for (const rowchoice::Row &left : g.rows) {
+            if (left.stays || left.side != rowchoice::Row::Side::Brought || left.seq < 0)
                 continue;
-            database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ?1 WHERE CODAZI = ?2 "
-                                            "AND CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE "
-                                            "CODAZI = ?1)"),
-                             {stays, code});
-            database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
+            const QString code = left.codazi;
+            if (done.contains(code + u'|' + fiscalCodeKey(cfs)))
+                continue;
+            done.insert(code + u'|' + fiscalCodeKey(cfs));
+            if (!presents(code, cfs) || anyRow(code, cfs))
+                continue;
+            QString other = database
+                                .scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE "
+                                                       "CFS = ? AND ASOST_10 = ? AND CODAZI <> ? "
+                                                       "ORDER BY CODAZI"),
+                                        {cfs, presentingCode, code})
+                                .toString();
+            // The declarant's own fiscal code is presented under its own code.
+            if (other.isEmpty() && g.agent.isEmpty() && !sameCode(code, presentingCode))
+                other = presentingCode;
+            if (other.isEmpty())
+                continue;
+            drop(code, cfs, other);
         }
     }
 }

@@ -2,7 +2,11 @@
 
 #include "once_per_payee.h"
 
+#include "db/database.h"
+
 #include <QSet>
+
+#include <algorithm>
 
 namespace rowchoice {
 
@@ -39,17 +43,28 @@ void Choice::keepAll()
     for (Group &g : groups)
         for (Row &r : g.rows)
             r.stays = true;
-    sx.sum = true;
+    sx.way = Sx::Way::Sum;
 }
 
 void Choice::untick(Row::Side side)
 {
-    for (Group &g : groups)
+    for (Group &g : groups) {
+        // A key only one side holds or brings stays whole: unticking it would empty it, which is
+        // the clerk's to do row by row.
+        const bool kept = std::any_of(g.rows.cbegin(), g.rows.cend(),
+                                      [side](const Row &r) { return r.side != side; });
+        if (!kept)
+            continue;
         for (Row &r : g.rows)
             r.stays = r.side != side;
-    // The branch's section SX is new too: keeping the existing rows alone leaves the absorbing
-    // declaration's section as it is.
-    sx.sum = side != Row::Side::Brought;
+    }
+    // The branches' section SX is what they bring: the new rows alone mean the branches' section
+    // in place of the absorbing declaration's, the existing rows alone the absorbing
+    // declaration's as it is. A side that shows no amount would leave the section empty.
+    if (side == Row::Side::Held && !sx.branchFigures.isEmpty())
+        sx.way = Sx::Way::Take;
+    else if (side == Row::Side::Brought && !sx.heldFigures.isEmpty())
+        sx.way = Sx::Way::Keep;
 }
 
 QList<Row> Choice::goes() const
@@ -76,38 +91,111 @@ QStringList changedSince(const Choice &shown, const Choice &now)
     return shown.differences(now);
 }
 
+QStringList changedSince(const Choice &shown, const Choice &now, db::Database &database)
+{
+    return shown.differences(now, [&database](const Row &r) {
+        // Only the tables a row of the choice is read from.
+        if (r.table != QLatin1String("QUADROLDIP1") && r.table != QLatin1String("QUADROLAUT") &&
+            r.table != QLatin1String("QUADROST"))
+            return true;
+        return database
+                   .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE CODAZI = ? AND CFD = ? "
+                                          "AND CFS = ? AND SEQ = ?")
+                               .arg(r.table),
+                           {r.codazi, r.cfd, r.cfs, r.seq})
+                   .toLongLong() > 0;
+    });
+}
+
 bool Choice::sameRows(const Choice &other) const
 {
     return differences(other).isEmpty();
 }
 
-QStringList Choice::differences(const Choice &other) const
+QStringList Choice::differences(const Choice &other,
+                                const std::function<bool(const Row &)> &inDatabase) const
 {
-    QSet<QString> mine, theirs;
-    QHash<QString, QString> words;
-    // A row's identity holds its SEQ or record: no two rows of one reading share one.
-    const auto read = [&words](const Choice &c, QSet<QString> &ids) {
-        for (const Group &g : c.groups)
-            for (const Row &r : g.rows) {
-                const QString id = identity(g, r);
-                ids.insert(id);
-                words.insert(id, shownAs(g, r));
-            }
+    struct Seen
+    {
+        QString words;
+        Row row;
     };
-    read(*this, mine);
-    read(other, theirs);
-    QStringList lines;
-    for (const QString &id : std::as_const(mine))
-        if (!theirs.contains(id))
-            lines << QStringLiteral("non c'e' piu': ") + words.value(id);
-    for (const QString &id : std::as_const(theirs))
-        if (!mine.contains(id))
-            lines << QStringLiteral("nuova: ") + words.value(id);
+    // A row's identity holds its SEQ or record: no two rows of one reading share one.
+    const auto read = [](const Choice &c) {
+        QHash<QString, Seen> seen;
+        for (const Group &g : c.groups)
+            for (const Row &r : g.rows)
+                seen.insert(identity(g, r), {shownAs(g, r), r});
+        return seen;
+    };
+    const QHash<QString, Seen> mine = read(*this), theirs = read(other);
+    QList<Seen> left, arrived;
+    for (auto it = mine.cbegin(); it != mine.cend(); ++it)
+        if (!theirs.contains(it.key()))
+            left << it.value();
+    for (auto it = theirs.cbegin(); it != theirs.cend(); ++it)
+        if (!mine.contains(it.key()))
+            arrived << it.value();
+    // A row that left beside one that arrived with the same words is the same row read again
+    // (another program deleted and wrote it anew): the clerk is told how many, not each twice.
+    QHash<QString, int> leftWords, arrivedWords;
+    for (const Seen &s : std::as_const(left))
+        ++leftWords[s.words];
+    for (const Seen &s : std::as_const(arrived))
+        ++arrivedWords[s.words];
+    QHash<QString, int> again;
+    int readAgain = 0;
+    for (auto it = leftWords.cbegin(); it != leftWords.cend(); ++it) {
+        const int both = std::min(it.value(), arrivedWords.value(it.key()));
+        if (both > 0) {
+            again.insert(it.key(), both);
+            readAgain += both;
+        }
+    }
+    QStringList gone, notAmong, added;
+    QHash<QString, int> skipLeft = again, skipArrived = again;
+    for (const Seen &s : std::as_const(left)) {
+        if (skipLeft.value(s.words) > 0) {
+            --skipLeft[s.words];
+            continue;
+        }
+        if (inDatabase && s.row.seq >= 0 && !inDatabase(s.row))
+            gone << QStringLiteral("non c'e' piu': ") + s.words;
+        else
+            notAmong << QStringLiteral("non e' piu' tra le righe da scegliere: ") + s.words;
+    }
+    for (const Seen &s : std::as_const(arrived)) {
+        if (skipArrived.value(s.words) > 0) {
+            --skipArrived[s.words];
+            continue;
+        }
+        added << QStringLiteral("nuova: ") + s.words;
+    }
+    gone.sort();
+    notAmong.sort();
+    added.sort();
+    QStringList lines = gone + notAmong + added;
     if (sx.shown != other.sx.shown || sx.branchFigures != other.sx.branchFigures ||
         sx.heldFigures != other.sx.heldFigures)
         lines << QStringLiteral("Quadro SX: importi cambiati");
-    lines.sort();
+    if (readAgain > 0)
+        lines << QStringLiteral("righe scritte di nuovo da un altro programma con gli stessi "
+                                "importi: %1")
+                     .arg(readAgain);
     return lines;
+}
+
+QString sxWords(Sx::Way way)
+{
+    switch (way) {
+    case Sx::Way::Keep:
+        return QStringLiteral("importi della filiale non sommati, resta quello esistente");
+    case Sx::Way::Take:
+        return QStringLiteral("quello della filiale al posto di quello esistente");
+    case Sx::Way::Sum:
+        break;
+    }
+    return QStringLiteral("importi della filiale sommati");
 }
 
 QStringList outcomeLines(const Choice &choice)
@@ -127,10 +215,7 @@ QStringList outcomeLines(const Choice &choice)
         }
     }
     if (choice.sx.shown)
-        lines << QStringLiteral("Quadro SX: ") +
-                     (choice.sx.sum ? QStringLiteral("importi della filiale sommati")
-                                    : QStringLiteral("importi della filiale non sommati, resta "
-                                                     "quello esistente"));
+        lines << QStringLiteral("Quadro SX: ") + sxWords(choice.sx.way);
     return lines;
 }
 
@@ -154,9 +239,18 @@ QString closingWords(const Choice &choice, const QStringList &oncePerPayee)
 
 QString changedReport(const QStringList &changed)
 {
+    // A long list in a message box runs off the screen: its count and its first lines say enough
+    // to see what another program did.
+    constexpr int FIRST_LINES = 20;
+    QStringList lines;
+    if (changed.size() > FIRST_LINES)
+        lines << QStringLiteral("%1 differenze, le prime %2:").arg(changed.size()).arg(FIRST_LINES);
+    lines << changed.mid(0, FIRST_LINES);
+    if (changed.size() > FIRST_LINES)
+        lines << QStringLiteral("... e altre %1").arg(changed.size() - FIRST_LINES);
     return QStringLiteral("Le righe mostrate sono cambiate mentre la scelta era aperta (un altro "
                           "programma ha lavorato sulla stessa dichiarazione):") +
-           u'\r' + changed.join(u'\r') + u'\r' + u'\r' +
+           u'\r' + lines.join(u'\r') + u'\r' + u'\r' +
            QStringLiteral("Ripetere l'operazione per vedere le righe come sono ora.");
 }
 

@@ -10,6 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace db {
+class Database;
+}
+
 namespace rowchoice {
 
 // One row met. `side` tells whether the declaration holds it now or the step brings it; `who`
@@ -42,15 +48,20 @@ struct Group
     QList<Row> rows;
 };
 
-// Section SX of a merge: the branches' figures beside the absorbing declaration's; `sum` ticked
-// adds them (two companies), unticked leaves the absorbing declaration's as it is.
+// Section SX of a merge: the branches' figures beside the absorbing declaration's, and what
+// becomes of them: added into the absorbing declaration's (two companies, as the window opens),
+// the absorbing declaration's kept as it is, or the branches' taken in its place (with several
+// branches, their sum).
 struct Sx
 {
+    enum class Way { Sum, Keep, Take };
     bool shown = false;
     QStringList branchFigures, heldFigures;
     QString branchWho, heldWho;
-    bool sum = true;
+    Way way = Way::Sum;
 };
+// What becomes of section SX, in the clerk's words: "importi della filiale sommati", ...
+QString sxWords(Sx::Way way);
 
 struct Choice
 {
@@ -62,7 +73,11 @@ struct Choice
     bool isEmpty() const { return groups.isEmpty(); }
     // Every row ticked and section SX added: the outcome of two companies.
     void keepAll();
-    // Unticks every row of one side.
+    // What the buttons "Restano le nuove" (Held) and "Restano le esistenti" (Brought) set: in each
+    // group that has rows on the other side, the rows of `side` unticked and the others ticked; a
+    // group with no row on the other side is left as it is, so that no button empties a key.
+    // Section SX: the branches' in place of the absorbing declaration's (Held), or the absorbing
+    // declaration's kept (Brought), where that side shows amounts.
     void untick(Row::Side side);
     // The rows the clerk unticked.
     QList<Row> goes() const;
@@ -71,9 +86,13 @@ struct Choice
     bool sameRows(const Choice &other) const;
     // The export records the clerk unticked, by the table they go to.
     QHash<QString, QSet<qint64>> untickedRecords() const;
-    // A line for each row of `other` that this choice lacks and each of this choice's that `other`
-    // lacks: what changed between the two readings, in the clerk's words.
-    QStringList differences(const Choice &other) const;
+    // What changed between this reading and `other`, in the clerk's words: each row of this
+    // choice that `other` lacks ("non c'e' piu'" where `inDatabase` says the row is gone, "non e'
+    // piu' tra le righe da scegliere" otherwise), each row of `other` this one lacks ("nuova"),
+    // and a count of the rows read again with the same figures (written anew by another program:
+    // the choice, made by their old places, no longer reaches them). Empty when nothing changed.
+    QStringList differences(const Choice &other,
+                            const std::function<bool(const Row &)> &inDatabase = {}) const;
 };
 
 // The lines of the closing box: each key met with what stayed and what went, and section SX.
@@ -81,13 +100,17 @@ QStringList outcomeLines(const Choice &choice);
 // What changed between the rows shown and those read again inside the step's transaction, in
 // the clerk's words; empty when they are the same (the choice then holds).
 QStringList changedSince(const Choice &shown, const Choice &now);
+// The same, telling a row that went from the database from one still there that only left the
+// rows to choose (its key no longer meets another company code's).
+QStringList changedSince(const Choice &shown, const Choice &now, db::Database &database);
 // Those lines under their heading, for a step's closing box; empty when no rows met.
 QString report(const Choice &choice);
 // The words a step's closing box adds: the rows met (report) and the payees left with
 // certifications whose later amounts the file does not carry (once_per_payee.h, as lines);
 // empty when there is neither.
 QString closingWords(const Choice &choice, const QStringList &oncePerPayee);
-// Why a step changed nothing: the rows shown changed while the clerk chose, and how.
+// Why a step changed nothing: the rows shown changed while the clerk chose, and how; of a long
+// list, its count and its first lines.
 QString changedReport(const QStringList &changed);
 
 } // namespace rowchoice

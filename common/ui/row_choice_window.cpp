@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 
 namespace kit {
 
@@ -31,7 +30,12 @@ const QString WORDS = QStringLiteral(
     "dichiarazione e non spuntata viene cancellata (un certificato con le sue altre tre parti); "
     "una riga della filiale non spuntata non viene accorpata e va con il frontespizio della "
     "filiale; una riga da importare non spuntata non viene importata. Con tutte le righe "
-    "spuntate restano le une e le altre (due aziende diverse).");
+    "spuntate restano le une e le altre (due aziende diverse). I pulsanti Restano le nuove e "
+    "Restano le esistenti spuntano soltanto le righe di una parte (una chiave che l'altra parte "
+    "non ha resta com'e'): nulla cambia prima di Conferma.");
+const QString SX_WORDS = QStringLiteral(
+    "Per il quadro SX resta spuntata una delle tre righe: la somma degli importi, il quadro "
+    "esistente o quello della filiale al suo posto.");
 const QString RELOADED = QStringLiteral(
     "Una dichiarazione ricaricata da un file telematico contiene solo cio' che il file contiene "
     "(euro interi, meno campi): per una copia ricaricata restano le righe esistenti, oppure si "
@@ -121,16 +125,33 @@ private:
     QList<qsizetype> words, amounts;
 };
 
-QString sxLine(const rowchoice::Sx &sx)
+// The three ways of section SX as lines of the list, in the order of their ways: the branches'
+// amounts added to the absorbing declaration's, the absorbing declaration's kept, the branches'
+// in its place. Each begins, as a row does, with its tick's word.
+QStringList sxLines(const rowchoice::Sx &sx)
 {
     const auto side = [](const QString &who, const QStringList &figures) {
-        const QString shown = figures.join(QStringLiteral(", "));
-        if (who.isEmpty())
-            return shown;
-        return shown.isEmpty() ? who : who + QStringLiteral(": ") + shown;
+        const QString shown = figures.isEmpty() ? QStringLiteral("nessun importo")
+                                                : figures.join(QStringLiteral(", "));
+        return who.isEmpty() ? shown : who + QStringLiteral(": ") + shown;
     };
-    return QStringLiteral("somma  ") + side(sx.branchWho, sx.branchFigures) +
-           QStringLiteral("  a  ") + side(sx.heldWho, sx.heldFigures);
+    return {QStringLiteral("somma  ") + side(sx.branchWho, sx.branchFigures) +
+                QStringLiteral("  a  ") + side(sx.heldWho, sx.heldFigures),
+            QStringLiteral("resta  ") + side(sx.heldWho, sx.heldFigures),
+            QStringLiteral("resta  ") + side(sx.branchWho, sx.branchFigures)};
+}
+
+QString sxHeading(rowchoice::Sx::Way way)
+{
+    return QStringLiteral("Quadro SX: ") + rowchoice::sxWords(way);
+}
+
+// What the clerk reads first on a line: past its tick's word, where it stands ("ditta 001",
+// "filiale 002", "da importare, codice 005").
+QString whoOf(const QString &line)
+{
+    const qsizetype gap = line.indexOf(QStringLiteral("  "));
+    return gap < 0 ? line : line.mid(gap).trimmed();
 }
 
 // The list of the rows: the headings of the keys stand out and cannot be reached, the rows under
@@ -153,7 +174,40 @@ protected:
             event->accept();
             return;
         }
+        // A letter or digit typed in the list moves to the next line that begins with it, where
+        // the clerk reads it; it presses no button (those take Alt).
+        const QString typed = event->text();
+        if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) &&
+            typed.size() == 1 && typed.at(0).isLetterOrNumber()) {
+            moveToLineStartingWith(typed.at(0));
+            event->accept();
+            return;
+        }
         QTreeView::keyPressEvent(event);
+    }
+
+private:
+    void moveToLineStartingWith(QChar letter)
+    {
+        QList<QModelIndex> rows;
+        int at = -1;
+        for (int i = 0; i < model()->rowCount(); ++i) {
+            const QModelIndex head = model()->index(i, 0);
+            for (int j = 0; j < model()->rowCount(head); ++j) {
+                const QModelIndex line = model()->index(j, 0, head);
+                if (line == currentIndex())
+                    at = int(rows.size());
+                rows << line;
+            }
+        }
+        for (qsizetype k = 1; k <= rows.size(); ++k) {
+            const QModelIndex line = rows.at((at + k) % rows.size());
+            if (whoOf(line.data().toString()).startsWith(letter, Qt::CaseInsensitive)) {
+                setCurrentIndex(line);
+                scrollTo(line);
+                return;
+            }
+        }
     }
 };
 
@@ -168,7 +222,9 @@ public:
         setFont(sans());
 
         words = label(this, QStringLiteral("RowChoiceWords"),
-                      WORDS + QStringLiteral("\n\n") + RELOADED, {});
+                      WORDS + (shown.sx.shown ? u' ' + SX_WORDS : QString()) +
+                          QStringLiteral("\n\n") + RELOADED,
+                      {});
         words->setWordWrap(true);
         words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -199,11 +255,12 @@ public:
                                     QStringLiteral("Restano le &esistenti"));
         cancel = choiceButton(QStringLiteral("RowChoiceCancel"), QStringLiteral("&Annulla"));
         cancel->setDefault(true);
-        connect(confirm, &QPushButton::clicked, this, [this] { answer(std::nullopt); });
+        connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
         connect(keepNew, &QPushButton::clicked, this,
-                [this] { answer(rowchoice::Row::Side::Held); });
+                [this] { untick(rowchoice::Row::Side::Held); });
         connect(keepExisting, &QPushButton::clicked, this,
-                [this] { answer(rowchoice::Row::Side::Brought); });
+                [this] { untick(rowchoice::Row::Side::Brought); });
+        connect(lines, &QStandardItemModel::itemChanged, this, &RowChoiceWindow::ticked);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
         auto *buttons = new QHBoxLayout;
@@ -217,9 +274,6 @@ public:
         layout->addWidget(list, 1);
         layout->addLayout(buttons);
 
-        // The list takes the marked letters to the buttons: its own search for a line by its
-        // first letter finds nothing here, every row beginning with its tick's word.
-        list->installEventFilter(this);
         const QModelIndex first = firstRow();
         if (first.isValid())
             list->setCurrentIndex(first);
@@ -236,8 +290,7 @@ protected:
         giveFocus(list);
     }
 
-    // The page keys scroll the list whichever button holds the focus; the letter a button's
-    // caption marks presses it, alone as with Alt, as in the suite's message box.
+    // The page keys scroll the list whichever button holds the focus.
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp) {
@@ -246,17 +299,7 @@ protected:
                                                          : QAbstractSlider::SliderPageStepSub);
             return;
         }
-        if (pressMarked(event))
-            return;
         QDialog::keyPressEvent(event);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == list && event->type() == QEvent::KeyPress &&
-            pressMarked(static_cast<QKeyEvent *>(event)))
-            return true;
-        return QDialog::eventFilter(watched, event);
     }
 
 private:
@@ -266,20 +309,6 @@ private:
         // Enter presses the button that holds the focus, and the default button from the list.
         b->setAutoDefault(true);
         return b;
-    }
-
-    bool pressMarked(QKeyEvent *event)
-    {
-        if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
-            return false;
-        for (QPushButton *b : {confirm, keepNew, keepExisting, cancel}) {
-            const QKeySequence letter = QKeySequence::mnemonic(b->text());
-            if (!letter.isEmpty() && letter[0].key() == event->key()) {
-                b->click();
-                return true;
-            }
-        }
-        return false;
     }
 
     void fill()
@@ -305,15 +334,19 @@ private:
             item->setData(group, GROUP_ROLE);
             item->setData(row, ROW_ROLE);
             under->appendRow(item);
+            return item;
         };
-        if (working.sx.shown)
-            tick(heading(QStringLiteral("Quadro SX")), sxLine(working.sx), working.sx.sum, SX_LINE,
-                 SX_LINE);
+        if (working.sx.shown) {
+            sxHead = heading(sxHeading(working.sx.way));
+            const QStringList captions = sxLines(working.sx);
+            for (int way = 0; way < captions.size(); ++way)
+                sxWays << tick(sxHead, captions.at(way), way == int(working.sx.way), SX_LINE, way);
+        }
         for (int g = 0; g < working.groups.size(); ++g) {
             const rowchoice::Group &group = working.groups.at(g);
             QStandardItem *head = heading(columns.heading(group));
             for (int r = 0; r < group.rows.size(); ++r)
-                tick(head, columns.row(group.rows.at(r)), group.rows.at(r).stays, g, r);
+                rowLines << tick(head, columns.row(group.rows.at(r)), group.rows.at(r).stays, g, r);
         }
     }
 
@@ -325,31 +358,49 @@ private:
         return {};
     }
 
-    // The ticks as the list shows them.
-    void readTicks()
+    // A tick the clerk set or took away, by the keys or the mouse. Section SX has one way at a
+    // time: ticking one unticks the others, and the one ticked stays ticked.
+    void ticked(QStandardItem *line)
     {
-        for (int i = 0; i < lines->rowCount(); ++i) {
-            const QStandardItem *head = lines->item(i);
-            for (int j = 0; j < head->rowCount(); ++j) {
-                const QStandardItem *line = head->child(j);
-                const bool ticked = line->checkState() == Qt::Checked;
-                const int group = line->data(GROUP_ROLE).toInt();
-                if (group == SX_LINE)
-                    working.sx.sum = ticked;
-                else
-                    working.groups[group].rows[line->data(ROW_ROLE).toInt()].stays = ticked;
-            }
+        if (showing)
+            return;
+        const bool on = line->checkState() == Qt::Checked;
+        const int group = line->data(GROUP_ROLE).toInt();
+        const int row = line->data(ROW_ROLE).toInt();
+        if (group == SX_LINE) {
+            if (on)
+                working.sx.way = rowchoice::Sx::Way(row);
+            showTicks();
+            return;
         }
+        working.groups[group].rows[row].stays = on;
     }
 
-    // Conferma takes the ticks as they stand; the other two keep one side whole and are answers
-    // of their own, as the clerk reads their captions.
-    void answer(std::optional<rowchoice::Row::Side> untick)
+    // The ticks of the choice on the lines, and section SX's way in its heading.
+    void showTicks()
     {
-        readTicks();
-        if (untick)
-            working.untick(*untick);
-        accept();
+        showing = true;
+        for (QStandardItem *line : std::as_const(rowLines)) {
+            const bool stays = working.groups.at(line->data(GROUP_ROLE).toInt())
+                                   .rows.at(line->data(ROW_ROLE).toInt())
+                                   .stays;
+            line->setCheckState(stays ? Qt::Checked : Qt::Unchecked);
+        }
+        for (QStandardItem *line : std::as_const(sxWays))
+            line->setCheckState(
+                line->data(ROW_ROLE).toInt() == int(working.sx.way) ? Qt::Checked : Qt::Unchecked);
+        if (sxHead)
+            sxHead->setText(sxHeading(working.sx.way));
+        showing = false;
+    }
+
+    // The two buttons that keep one side set the ticks alone: the clerk sees them, and Conferma,
+    // which takes the focus, applies them.
+    void untick(rowchoice::Row::Side side)
+    {
+        working.untick(side);
+        showTicks();
+        confirm->setFocus(Qt::OtherFocusReason);
     }
 
     // As wide as the widest row, the words at least a page's width, within the screen; as tall as
@@ -379,6 +430,11 @@ private:
         for (int i = 0; i < lines->rowCount(); ++i) {
             const QStandardItem *head = lines->item(i);
             rowWidth = std::max(rowWidth, boldMetrics.horizontalAdvance(head->text()));
+            // Section SX's heading names the way ticked: room for the longest of them.
+            if (head == sxHead)
+                for (const auto way :
+                     {rowchoice::Sx::Way::Sum, rowchoice::Sx::Way::Keep, rowchoice::Sx::Way::Take})
+                    rowWidth = std::max(rowWidth, boldMetrics.horizontalAdvance(sxHeading(way)));
             ++lineCount;
             for (int j = 0; j < head->rowCount(); ++j) {
                 rowWidth =
@@ -416,6 +472,9 @@ private:
 
     rowchoice::Choice working;
     QStandardItemModel *lines = nullptr;
+    QList<QStandardItem *> rowLines, sxWays;
+    QStandardItem *sxHead = nullptr;
+    bool showing = false;
     QLabel *words = nullptr;
     RowList *list = nullptr;
     QPushButton *confirm = nullptr, *keepNew = nullptr, *keepExisting = nullptr, *cancel = nullptr;

@@ -73,15 +73,15 @@ rowchoice::Choice meetings(int groups, bool sx = false)
     return c;
 }
 
-// Every tick of a choice in order, section SX's last.
+using Way = rowchoice::Sx::Way;
+
+// Every tick of a choice's rows in order.
 QList<bool> ticks(const rowchoice::Choice &c)
 {
     QList<bool> all;
     for (const rowchoice::Group &g : c.groups)
         for (const Row &r : g.rows)
             all << r.stays;
-    if (c.sx.shown)
-        all << c.sx.sum;
     return all;
 }
 
@@ -177,9 +177,11 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
             QStringLiteral("\n\nUna dichiarazione ricaricata da un file telematico contiene solo "
                            "cio' che il file contiene (euro interi, meno campi)")));
         const QStringList expected{
-            QStringLiteral("Quadro SX"),
+            QStringLiteral("Quadro SX: importi della filiale sommati"),
             QStringLiteral(
                 "[x] somma  filiale 002: rigo 004 500,00  a  ditta 001: rigo 004 500,00"),
+            QStringLiteral("[ ] resta  ditta 001: rigo 004 500,00"),
+            QStringLiteral("[ ] resta  filiale 002: rigo 004 500,00"),
             QStringLiteral("Lav. dipendente  RSSMRA80A01H000U"),
             QStringLiteral("[x] resta  ditta 001    reddito 30000,00  ritenute 7000,00"),
             QStringLiteral("[x] resta  filiale 002  reddito  5000,00  ritenute  900,00"),
@@ -197,10 +199,12 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
     });
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(ticks(choice), ticks(opened)) << "Conferma as it opens keeps the ticks shown";
+    EXPECT_EQ(choice.sx.way, Way::Sum);
 }
 
-// Space ticks and unticks the line with the focus; the arrows pass over the keys' headings, from
-// one key's rows to the next, and stop at the ends; the page keys, Home and End reach rows alone.
+// Space ticks and unticks the line with the focus, section SX's three lines one at a time (its
+// heading saying which); the arrows pass over the keys' headings, from one key's rows to the next,
+// and stop at the ends; the page keys, Home and End reach rows alone.
 TEST(RowChoiceWindow, TheKeysMoveAmongTheRowsAndSpaceTicks)
 {
     rowchoice::Choice choice = meetings(2, true);
@@ -208,9 +212,32 @@ TEST(RowChoiceWindow, TheKeysMoveAmongTheRowsAndSpaceTicks)
         EXPECT_EQ(QApplication::focusWidget(), w.list) << "the first row has the focus";
         EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")));
         QTest::keyClick(w.list, Qt::Key_Space);
+        EXPECT_TRUE(shownLines(w.list).at(1).startsWith(QStringLiteral("[x] somma")))
+            << "one way of section SX stays ticked";
+        QTest::keyClick(w.list, Qt::Key_Down);
+        EXPECT_EQ(currentLine(w.list), QStringLiteral("resta  ditta 001: rigo 004 500,00"));
+        QTest::keyClick(w.list, Qt::Key_Space);
+        EXPECT_EQ(shownLines(w.list).mid(0, 4),
+                  (QStringList{QStringLiteral("Quadro SX: importi della filiale non sommati, "
+                                              "resta quello esistente"),
+                               QStringLiteral("[ ] somma  filiale 002: rigo 004 500,00  a  ditta "
+                                              "001: rigo 004 500,00"),
+                               QStringLiteral("[x] resta  ditta 001: rigo 004 500,00"),
+                               QStringLiteral("[ ] resta  filiale 002: rigo 004 500,00")}));
+        txtest::screenshot(w.dialog, QStringLiteral("row_choice_sx_kept"));
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QTest::keyClick(w.list, Qt::Key_Space);
+        EXPECT_TRUE(shownLines(w.list).at(0).endsWith(
+            QStringLiteral("quello della filiale al posto di quello esistente")));
+        EXPECT_TRUE(shownLines(w.list).at(3).startsWith(QStringLiteral("[x] resta  filiale")));
+        txtest::screenshot(w.dialog, QStringLiteral("row_choice_sx_taken"));
+        QTest::keyClick(w.list, Qt::Key_Up);
+        QTest::keyClick(w.list, Qt::Key_Space);
+        QTest::keyClick(w.list, Qt::Key_Down);
         QTest::keyClick(w.list, Qt::Key_Down);
         EXPECT_EQ(currentLine(w.list),
                   QStringLiteral("resta  ditta 001    reddito 30000,00  ritenute 7000,00"));
+        QTest::keyClick(w.list, Qt::Key_Space);
         QTest::keyClick(w.list, Qt::Key_Down);
         QTest::keyClick(w.list, Qt::Key_Down);
         EXPECT_EQ(currentLine(w.list),
@@ -233,26 +260,150 @@ TEST(RowChoiceWindow, TheKeysMoveAmongTheRowsAndSpaceTicks)
         EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")));
         QTest::keyClick(w.list, Qt::Key_PageDown);
         EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("resta  filiale 002")));
-        QTest::keyClick(w.list, Qt::Key_C);
+        QTest::keyClick(w.list, Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.dialog->isVisible(); }));
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(ticks(choice), (QList<bool>{true, true, true, false, false}))
+    EXPECT_EQ(ticks(choice), (QList<bool>{false, true, true, false}))
         << "the ticks as the keys left them";
+    EXPECT_EQ(choice.sx.way, Way::Keep);
 }
 
-// Each button by its marked letter, alone or with Alt, from the list or from a button; Enter on a
-// focused button presses it and elsewhere presses Annulla, the default; Esc stops. A key that
-// stops leaves the choice as it was, whatever ticks the clerk changed; the buttons that keep one
-// side untick the other whole.
-TEST(RowChoiceWindow, AnswersByItsButtonsLettersEnterAndEsc)
+// A plain letter typed in the list moves to the next line that begins with it where the clerk
+// reads it (past the tick's word: where the row stands), round from the last line to the first,
+// or stays where there is none; the letters the buttons mark press nothing without Alt, from the
+// list or from a button, and no tick changes.
+TEST(RowChoiceWindow, APlainLetterMovesInTheListAndPressesNoButton)
 {
-    enum Focus { List, ConfirmButton, NewButton };
-    // Two keys of two rows, one of three (the first and the third held), section SX.
-    const QList<bool> asOpened{true, true, true, true, true, true, true, true};
+    rowchoice::Choice choice = meetings(3, true);
+    const rowchoice::Choice opened = choice;
+    const bool confirmed = showWindow(choice, [](const Window &w) {
+        const QStringList before = shownLines(w.list);
+        for (const Qt::Key key : {Qt::Key_N, Qt::Key_E, Qt::Key_C, Qt::Key_A, Qt::Key_X}) {
+            QTest::keyClick(w.list, key);
+            EXPECT_TRUE(w.dialog->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), w.list);
+            EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")));
+        }
+        QTest::keyClick(w.list, Qt::Key_F);
+        EXPECT_EQ(currentLine(w.list), QStringLiteral("resta  filiale 002: rigo 004 500,00"));
+        QTest::keyClick(w.list, Qt::Key_F);
+        EXPECT_EQ(currentLine(w.list),
+                  QStringLiteral("resta  filiale 002  reddito  5000,00  ritenute  900,00"));
+        QTest::keyClick(w.list, Qt::Key_D, Qt::ShiftModifier);
+        EXPECT_EQ(currentLine(w.list),
+                  QStringLiteral("resta  ditta 001    reddito 30001,00  ritenute 7000,00"));
+        QTest::keyClick(w.list, Qt::Key_End);
+        QTest::keyClick(w.list, Qt::Key_S);
+        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("resta  ditta 001    reddito "
+                                                                  "  120,50")))
+            << "no line begins with S: the focus stays";
+        QTest::keyClick(w.list, Qt::Key_F);
+        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")))
+            << "round from the last line to the first";
+        QTest::keyClick(w.list, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.confirm);
+        for (const Qt::Key key : {Qt::Key_N, Qt::Key_E, Qt::Key_A})
+            QTest::keyClick(w.confirm, key);
+        EXPECT_TRUE(w.dialog->isVisible());
+        EXPECT_EQ(shownLines(w.list), before);
+        QTest::keyClick(w.confirm, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(ticks(choice), ticks(opened));
+}
+
+// "Restano le nuove" and "Restano le esistenti", by Alt and their letter, a click or Enter, only
+// set the ticks of one side and section SX's way, in sight, and hand the focus to Conferma; the
+// window stays open. Conferma then applies them; Esc or Annulla leave the choice as it opened.
+TEST(RowChoiceWindow, TheTwoButtonsSetTicksAndConfermaApplies)
+{
+    enum Press { AltLetter, Click, EnterOnIt };
+    enum Then { Confirm, Escape, CancelClick };
+    // Two keys of two rows, one of three (the first and the third held).
+    const QList<bool> asOpened{true, true, true, true, true, true, true};
+    const QList<bool> newOnes{false, true, false, true, false, true, false};
+    const QList<bool> existing{true, false, true, false, true, false, true};
+    const struct
+    {
+        const char *what;
+        bool keepNew;
+        Press press;
+        Then then;
+        QList<bool> after;
+        Way way;
+    } cases[] = {
+        {"Alt+N, Conferma", true, AltLetter, Confirm, newOnes, Way::Take},
+        {"Alt+E, Conferma", false, AltLetter, Confirm, existing, Way::Keep},
+        {"Restano le nuove clicked, Conferma", true, Click, Confirm, newOnes, Way::Take},
+        {"Enter on Restano le esistenti, Conferma", false, EnterOnIt, Confirm, existing, Way::Keep},
+        {"Alt+N, Esc", true, AltLetter, Escape, asOpened, Way::Sum},
+        {"Alt+E, Annulla", false, AltLetter, CancelClick, asOpened, Way::Sum},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        rowchoice::Choice choice = meetings(3, true);
+        const bool confirmed = showWindow(choice, [&](const Window &w) {
+            QPushButton *button = c.keepNew ? w.keepNew : w.keepExisting;
+            switch (c.press) {
+            case AltLetter:
+                QTest::keyClick(w.list, c.keepNew ? Qt::Key_N : Qt::Key_E, Qt::AltModifier);
+                break;
+            case Click:
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            case EnterOnIt:
+                QTest::keyClick(w.list, Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                if (!c.keepNew)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), button);
+                QTest::keyClick(button, Qt::Key_Return);
+                break;
+            }
+            // Alt with a letter presses its button as a shortcut does, a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w.confirm; }))
+                << "the focus goes to Conferma";
+            ASSERT_TRUE(w.dialog->isVisible()) << "nothing applied yet";
+            const QStringList lines = shownLines(w.list);
+            QList<bool> shown;
+            for (const QString &line : lines.mid(4))
+                if (line.startsWith(u'['))
+                    shown << line.startsWith(QStringLiteral("[x]"));
+            EXPECT_EQ(shown, c.keepNew ? newOnes : existing) << "the ticks set are in sight";
+            EXPECT_EQ(lines.at(0), QStringLiteral("Quadro SX: ") +
+                                       rowchoice::sxWords(c.keepNew ? Way::Take : Way::Keep));
+            EXPECT_TRUE(lines.at(c.keepNew ? 3 : 2).startsWith(QStringLiteral("[x] resta")));
+            txtest::screenshot(w.dialog, c.keepNew ? QStringLiteral("row_choice_new_pressed")
+                                                   : QStringLiteral("row_choice_existing_pressed"));
+            switch (c.then) {
+            case Confirm:
+                QTest::keyClick(w.confirm, Qt::Key_Return);
+                break;
+            case Escape:
+                QTest::keyClick(w.confirm, Qt::Key_Escape);
+                break;
+            case CancelClick:
+                QTest::mouseClick(w.cancel, Qt::LeftButton);
+                break;
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.dialog->isVisible(); }));
+        });
+        EXPECT_EQ(confirmed, c.then == Confirm);
+        EXPECT_EQ(ticks(choice), c.after);
+        EXPECT_EQ(choice.sx.way, c.way);
+    }
+}
+
+// Conferma by its letter with Alt, Enter or Space on it; Annulla by its letter with Alt; Esc from
+// the list or a button; Enter from the list presses Annulla, the default. A key that stops leaves
+// the choice as it was, whatever ticks the clerk changed.
+TEST(RowChoiceWindow, ConfermaAppliesTheTicksAndAnnullaOrEscStop)
+{
+    enum Focus { List, ConfirmButton };
+    const QList<bool> asOpened{true, true, true, true, true, true, true};
     // The first row unticked by Space before the answer.
-    const QList<bool> spaced{false, true, true, true, true, true, true, true};
-    const QList<bool> newOnes{false, true, false, true, false, true, false, true};
-    const QList<bool> existing{true, false, true, false, true, false, true, false};
+    const QList<bool> spaced{false, true, true, true, true, true, true};
     const struct
     {
         const char *what;
@@ -262,60 +413,49 @@ TEST(RowChoiceWindow, AnswersByItsButtonsLettersEnterAndEsc)
         bool confirmed;
         QList<bool> after;
     } cases[] = {
-        {"C on the list", List, Qt::Key_C, {}, true, spaced},
-        {"capital C on the list", List, Qt::Key_C, Qt::ShiftModifier, true, spaced},
         {"Alt+C", List, Qt::Key_C, Qt::AltModifier, true, spaced},
-        {"N on the list", List, Qt::Key_N, {}, true, newOnes},
-        {"Alt+N", List, Qt::Key_N, Qt::AltModifier, true, newOnes},
-        {"E on a button", ConfirmButton, Qt::Key_E, {}, true, existing},
-        {"Alt+E", List, Qt::Key_E, Qt::AltModifier, true, existing},
-        {"A on the list", List, Qt::Key_A, {}, false, asOpened},
         {"Alt+A", List, Qt::Key_A, Qt::AltModifier, false, asOpened},
         {"Esc on the list", List, Qt::Key_Escape, {}, false, asOpened},
         {"Esc on a button", ConfirmButton, Qt::Key_Escape, {}, false, asOpened},
         {"Enter on the list: the default", List, Qt::Key_Return, {}, false, asOpened},
         {"Enter on Conferma", ConfirmButton, Qt::Key_Return, {}, true, spaced},
-        {"Enter on Restano le nuove", NewButton, Qt::Key_Enter, Qt::KeypadModifier, true, newOnes},
         {"Space on Conferma", ConfirmButton, Qt::Key_Space, {}, true, spaced},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         rowchoice::Choice choice = meetings(3, true);
         const bool confirmed = showWindow(choice, [&](const Window &w) {
-            QTest::keyClick(w.list, Qt::Key_Down);
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(w.list, Qt::Key_Down);
             QTest::keyClick(w.list, Qt::Key_Space);
             ASSERT_TRUE(
-                shownLines(w.list).at(3).startsWith(QStringLiteral("[ ] resta  ditta 001")));
-            if (c.focus != List) {
+                shownLines(w.list).at(5).startsWith(QStringLiteral("[ ] resta  ditta 001")));
+            if (c.focus != List)
                 QTest::keyClick(w.list, Qt::Key_Tab);
-                if (c.focus == NewButton)
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            }
             QWidget *focus = QApplication::focusWidget();
-            ASSERT_EQ(focus, c.focus == List            ? static_cast<QWidget *>(w.list)
-                             : c.focus == ConfirmButton ? w.confirm
-                                                        : w.keepNew);
+            ASSERT_EQ(focus, c.focus == List ? static_cast<QWidget *>(w.list) : w.confirm);
             QTest::keyClick(focus, Qt::Key(c.key), c.modifiers);
-            // Alt with a letter presses its button as a shortcut does, a moment later.
             EXPECT_TRUE(QTest::qWaitFor([&] { return !w.dialog->isVisible(); }));
         });
         EXPECT_EQ(confirmed, c.confirmed);
         EXPECT_EQ(ticks(choice), c.after);
+        EXPECT_EQ(choice.sx.way, Way::Sum);
     }
 }
 
-// A letter no caption marks, and the arrows sideways, leave the window open and the ticks alone.
+// The arrows sideways and Ctrl with a letter leave the window open, the ticks and the line alone.
 TEST(RowChoiceWindow, OtherKeysLeaveTheWindowOpen)
 {
     rowchoice::Choice choice = meetings(2);
     showWindow(choice, [](const Window &w) {
         const QStringList before = shownLines(w.list);
         const QString line = currentLine(w.list);
-        for (const Qt::Key key : {Qt::Key_X, Qt::Key_Left, Qt::Key_Right, Qt::Key_R}) {
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) {
             QTest::keyClick(w.list, key);
             EXPECT_TRUE(w.dialog->isVisible());
         }
         QTest::keyClick(w.list, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(w.list, Qt::Key_F, Qt::ControlModifier);
         EXPECT_TRUE(w.dialog->isVisible());
         EXPECT_EQ(shownLines(w.list), before);
         EXPECT_EQ(currentLine(w.list), line);
@@ -468,6 +608,171 @@ TEST(RowChoiceWindow, GrowsItsListWhenMadeLarger)
     });
 }
 
+// What the two buttons set, row by row: one side unticked and the other ticked where the key has
+// rows on both; a key with rows on one side alone left as it is, every row kept; section SX the
+// branches' or the existing one, where that side shows amounts.
+TEST(RowChoice, TheButtonsTickOneSideAndEmptyNoKey)
+{
+    const struct
+    {
+        const char *what;
+        const char *sides; // H held, B brought, in order; a lower case letter unticked
+        Row::Side untick;
+        QList<bool> after;
+        bool heldSx, branchSx;
+        Way way;
+    } cases[] = {
+        {"three branches of one key, no held row: Restano le esistenti",
+         "BBB",
+         Row::Side::Brought,
+         {true, true, true},
+         true,
+         true,
+         Way::Keep},
+        {"a key the step does not bring: Restano le nuove",
+         "HH",
+         Row::Side::Held,
+         {true, true},
+         true,
+         true,
+         Way::Take},
+        {"both sides: Restano le nuove",
+         "HBH",
+         Row::Side::Held,
+         {false, true, false},
+         true,
+         true,
+         Way::Take},
+        {"both sides: Restano le esistenti",
+         "HbB",
+         Row::Side::Brought,
+         {true, false, false},
+         true,
+         true,
+         Way::Keep},
+        {"both sides, the kept one unticked by hand: ticked again",
+         "hB",
+         Row::Side::Brought,
+         {true, false},
+         true,
+         true,
+         Way::Keep},
+        {"one side, a row unticked by hand: left as the clerk set it",
+         "bB",
+         Row::Side::Brought,
+         {false, true},
+         true,
+         true,
+         Way::Keep},
+        {"no existing section SX: Restano le esistenti leaves the sum",
+         "HB",
+         Row::Side::Brought,
+         {true, false},
+         false,
+         true,
+         Way::Sum},
+        {"no section SX brought: Restano le nuove leaves the sum",
+         "HB",
+         Row::Side::Held,
+         {false, true},
+         true,
+         false,
+         Way::Sum},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        rowchoice::Choice choice;
+        rowchoice::Group g;
+        for (const char *side = c.sides; *side; ++side) {
+            Row r;
+            r.side = QChar(*side).toUpper() == u'H' ? Row::Side::Held : Row::Side::Brought;
+            r.stays = QChar(*side).isUpper();
+            g.rows << r;
+        }
+        choice.groups << g;
+        choice.sx.shown = true;
+        if (c.heldSx)
+            choice.sx.heldFigures = {QStringLiteral("rigo 004 500,00")};
+        if (c.branchSx)
+            choice.sx.branchFigures = {QStringLiteral("rigo 004 400,00")};
+        choice.untick(c.untick);
+        EXPECT_EQ(ticks(choice), c.after);
+        EXPECT_EQ(choice.sx.way, c.way);
+    }
+}
+
+// What changed between two readings, in words that tell a row gone from the database from one
+// that only left the rows to choose; a row read again with the same figures under a new SEQ is
+// counted, not named as gone and new.
+TEST(RowChoice, DifferencesNameWhatChangedInTheDatabase)
+{
+    const rowchoice::Choice shown = meetings(1);
+    const QString key = QStringLiteral("Lav. dipendente RSSMRA80A01H000U - ");
+    const QString held = key + QStringLiteral("ditta 001: reddito 30000,00, ritenute 7000,00");
+    const QString brought = key + QStringLiteral("filiale 002: reddito 5000,00, ritenute 900,00");
+    const auto onlyHeldThere = [](const Row &r) { return r.side == Row::Side::Held; };
+
+    rowchoice::Choice again = shown;
+    for (Row &r : again.groups[0].rows)
+        r.seq += 1000;
+    rowchoice::Choice corrected = shown;
+    corrected.groups[0].rows[1].figures[0] = QStringLiteral("reddito 5100,00");
+    corrected.groups[0].rows[1].seq = 77;
+
+    const struct
+    {
+        const char *what;
+        rowchoice::Choice now;
+        std::function<bool(const Row &)> inDatabase;
+        QStringList lines;
+    } cases[] = {
+        {"the same rows", shown, onlyHeldThere, {}},
+        {"the branch deleted: its row gone, 001's still there",
+         rowchoice::Choice(),
+         onlyHeldThere,
+         {QStringLiteral("non c'e' piu': ") + brought,
+          QStringLiteral("non e' piu' tra le righe da scegliere: ") + held}},
+        {"the same, the database not asked",
+         rowchoice::Choice(),
+         {},
+         {QStringLiteral("non e' piu' tra le righe da scegliere: ") + held,
+          QStringLiteral("non e' piu' tra le righe da scegliere: ") + brought}},
+        {"both rows written again with the same figures",
+         again,
+         onlyHeldThere,
+         {QStringLiteral("righe scritte di nuovo da un altro programma con gli stessi importi: "
+                         "2")}},
+        {"the branch's row corrected",
+         corrected,
+         onlyHeldThere,
+         {QStringLiteral("non c'e' piu': ") + brought,
+          QStringLiteral("nuova: ") + key +
+              QStringLiteral("filiale 002: reddito 5100,00, ritenute 900,00")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(shown.differences(c.now, c.inDatabase), c.lines);
+        EXPECT_EQ(shown.sameRows(c.now), c.lines.isEmpty());
+    }
+}
+
+// A long list of changes gives its count and its first lines, not every line.
+TEST(RowChoice, TheStopsWordsGiveALongListsCountAndFirstLines)
+{
+    QStringList changed;
+    for (int i = 1; i <= 1504; ++i)
+        changed << QStringLiteral("non c'e' piu': riga %1").arg(i, 4, 10, QChar(u'0'));
+    const QStringList lines = rowchoice::changedReport(changed).split(u'\r');
+    EXPECT_EQ(lines.at(1), QStringLiteral("1504 differenze, le prime 20:"));
+    EXPECT_EQ(lines.mid(2, 20), changed.mid(0, 20));
+    EXPECT_EQ(lines.at(22), QStringLiteral("... e altre 1484"));
+    EXPECT_EQ(lines.size(), 25);
+
+    const QStringList few = rowchoice::changedReport(changed.mid(0, 20)).split(u'\r');
+    EXPECT_EQ(few.mid(1, 20), changed.mid(0, 20));
+    EXPECT_EQ(few.size(), 23);
+}
+
 // The scripted dialogs answer the window in the steps' tests: the choice is recorded as it was
 // shown, before the answer; the answer sets the ticks and confirms, or stops and changes nothing.
 TEST(ScriptedRowChoice, RecordsEachChoiceAsShownAndGivesTheQueuedAnswers)
@@ -480,7 +785,8 @@ TEST(ScriptedRowChoice, RecordsEachChoiceAsShownAndGivesTheQueuedAnswers)
 
     rowchoice::Choice first = meetings(2, true);
     EXPECT_TRUE(platform::dialogs().chooseRows(TITLE, first));
-    EXPECT_EQ(ticks(first), (QList<bool>{false, true, false, true, true}));
+    EXPECT_EQ(ticks(first), (QList<bool>{false, true, false, true}));
+    EXPECT_EQ(first.sx.way, Way::Take);
 
     rowchoice::Choice second = meetings(1);
     second.groups[0].rows[0].stays = false;
@@ -494,8 +800,9 @@ TEST(ScriptedRowChoice, RecordsEachChoiceAsShownAndGivesTheQueuedAnswers)
 
     ASSERT_EQ(dialogs.rowsShown().size(), 3);
     EXPECT_EQ(dialogs.rowsShown().at(0).title, TITLE);
-    EXPECT_EQ(ticks(dialogs.rowsShown().at(0).choice), (QList<bool>{true, true, true, true, true}))
+    EXPECT_EQ(ticks(dialogs.rowsShown().at(0).choice), (QList<bool>{true, true, true, true}))
         << "recorded before the answer";
+    EXPECT_EQ(dialogs.rowsShown().at(0).choice.sx.way, Way::Sum);
     EXPECT_TRUE(dialogs.rowsShown().at(0).choice.sameRows(meetings(2, true)));
     EXPECT_EQ(dialogs.rowsShown().at(1).title, QStringLiteral("Importazione"));
     EXPECT_EQ(dialogs.rowsShown().at(1).choice.groups.at(0).rows.at(1).who,

@@ -4,12 +4,15 @@
 // replace those of their keys, must leave each row once; answering to keep both, every row twice.
 
 #include "branch/branch_merge.h"
+#include "db/recordset.h"
 #include "declaration_list.h"
 #include "intake.h"
 #include "load.h"
+#include "section_flags.h"
 #include "tests/support/choice_answers.h"
 #include "written_office.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -85,6 +88,126 @@ TEST_F(ReloadedCopy, MergedIntoItsDeclarationLeavesEachRowOnceOrBoth)
         EXPECT_EQ(counts(), expected);
         EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO")).toInt(), 1);
     }
+}
+
+// The records of a family in a telematic file, in order.
+QStringList records(const QString &path, QChar family)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString text = QString::fromLatin1(file.readAll()).remove(u'\r');
+    QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() == 1)
+        for (qsizetype at = 0; at < text.size(); at += 1900)
+            lines << text.mid(at, 1900);
+    QStringList found;
+    for (const QString &line : std::as_const(lines))
+        if (line.startsWith(family))
+            found << line;
+    return found;
+}
+
+// Section SX of a declaration, row by row, every field but its keys.
+QStringList sectionSx(const QString &codazi)
+{
+    QStringList out;
+    for (const QVariantMap &row :
+         rowsOf(DATABASE, QStringLiteral("QUADROSX"), QStringLiteral("CODAZI = ?"), {codazi})) {
+        QStringList fields;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            if (it.key() != QLatin1String("CODAZI") && it.key() != QLatin1String("CFD"))
+                fields << it.key() + u'=' + it.value().toString();
+        out << fields.join(u' ');
+    }
+    out.sort();
+    return out;
+}
+
+// The copy merged with "Restano le nuove": the new rows in place of the old means the copy's
+// section SX in place of 001's, not the two added; the file written again carries section SX
+// (record F) as the file the copy was loaded from, not doubled.
+TEST_F(ReloadedCopy, MergedWithTheNewRowsItsSectionSxIsTheCopys)
+{
+    const QString path = writeSampleFile([] {
+        // Section SX as its page stores it: 31 rows, the boxes of line SX35 among them.
+        const QString cfd = key16(CFD_001);
+        for (int i = 1; i <= 31; ++i)
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, "
+                                            "SX_8, SX_9, SX_10) VALUES ('001', ?, ?, ?, ?, ?, "
+                                            "'0', '0')"),
+                             {cfd, QStringLiteral("%1").arg(i, 3, 10, QChar(u'0')),
+                              i == 1 ? 4000 : 0, i == 4 ? 1500 : 0,
+                              QLatin1String(i == 1 ? "1" : "0")});
+        setSectionFlags(DATABASE, QStringLiteral("001"), cfd);
+    });
+    const QStringList sxRecords = records(path, u'F');
+    ASSERT_FALSE(sxRecords.isEmpty()) << "the sample office files section SX";
+    reloadUnder(path, QStringLiteral("500"));
+    const QStringList copySx = sectionSx(QStringLiteral("500"));
+    ASSERT_EQ(copySx.size(), 31);
+
+    branch::SxTotals totals;
+    int asked = 0;
+    QList<rowchoice::Choice> shown;
+    const branch::MergeOutcome outcome =
+        branch::mergeBranches(DATABASE, {QStringLiteral("001"), key16(CFD_001)},
+                              {{QStringLiteral("500"), key16(CFD_001)}}, totals,
+                              txtest::picking(txtest::Pick::New, &asked, &shown));
+    ASSERT_EQ(asked, 1);
+    ASSERT_TRUE(outcome.done);
+    EXPECT_TRUE(shown.at(0).sx.shown);
+    EXPECT_EQ(outcome.choice.sx.way, rowchoice::Sx::Way::Take);
+    EXPECT_EQ(sectionSx(QStringLiteral("001")), copySx);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROSX")).toInt(), 31);
+    // Written again under the same name.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(records(writeFile(), u'F'), sxRecords) << "section SX once in the file";
+}
+
+// The copy merged keeping the existing rows: the agents its load registered anew beside 001's
+// (no name, rows all left out) go with it, and 001's own file loaded again over 001 files each
+// agent's certifications under the agent's own code, as before.
+TEST_F(ReloadedCopy, MergedKeepingTheExistingRowsLeavesNoSecondCodeOfAnAgent)
+{
+    const QString path = writeSampleFile();
+    const auto registry = [] {
+        QStringList out;
+        for (const QVariantMap &row : rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")))
+            out << row.value(QStringLiteral("CODAZI")).toString() + u'|' +
+                       row.value(QStringLiteral("CFS")).toString().trimmed() + u'|' +
+                       row.value(QStringLiteral("ASOST_10")).toString();
+        out.sort();
+        return out;
+    };
+    const auto certifications = [] {
+        QStringList out;
+        db::Recordset rs = DATABASE.openQuery(
+            QStringLiteral("SELECT CODAZI, CFS, count(*) AS N FROM QUADROLDIP1 GROUP BY CODAZI, "
+                           "CFS ORDER BY CODAZI, CFS"));
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("CODAZI")) + u'|' +
+                       rs.text(QStringLiteral("CFS")).trimmed() + u'|' +
+                       rs.text(QStringLiteral("N"));
+        rs.close();
+        return out;
+    };
+    const QStringList agents = registry();
+    const QStringList filed = certifications();
+    ASSERT_GE(agents.size(), 1) << "the sample office has agents";
+    reloadUnder(path, QStringLiteral("500"));
+    ASSERT_GT(registry().size(), agents.size()) << "the copy's agents registered anew";
+
+    branch::SxTotals totals;
+    const branch::MergeOutcome outcome = branch::mergeBranches(
+        DATABASE, {QStringLiteral("001"), key16(CFD_001)},
+        {{QStringLiteral("500"), key16(CFD_001)}}, totals, txtest::picking(txtest::Pick::Existing));
+    ASSERT_TRUE(outcome.done);
+    EXPECT_EQ(registry(), agents);
+    EXPECT_EQ(certifications(), filed);
+
+    reloadUnder(path, QStringLiteral("001"));
+    EXPECT_EQ(registry(), agents);
+    EXPECT_EQ(certifications(), filed) << "each agent's certifications under its own code";
 }
 
 } // namespace

@@ -2335,7 +2335,7 @@ protected:
             } else
                 picking(s.pick)(choice);
             if (s.sum)
-                choice.sx.sum = *s.sum;
+                choice.sx.way = *s.sum ? rowchoice::Sx::Way::Sum : rowchoice::Sx::Way::Keep;
             shown = choice;
             if (whileAsked)
                 whileAsked();
@@ -2362,7 +2362,7 @@ protected:
                     if (p.id == id)
                         facts.notBrought << p;
         }
-        facts.summed = !shown.sx.shown || shown.sx.sum;
+        facts.summed = !shown.sx.shown || shown.sx.way != rowchoice::Sx::Way::Keep;
         keepBoth();
     }
 

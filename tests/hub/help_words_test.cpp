@@ -44,8 +44,10 @@ QStringList closingWords(const QString &dropped, bool sx)
                 words << line.section(QStringLiteral(": "), -1);
     };
     outcomes();
-    choice.sx.sum = false;
-    outcomes();
+    for (const auto way : {rowchoice::Sx::Way::Keep, rowchoice::Sx::Way::Take}) {
+        choice.sx.way = way;
+        outcomes();
+    }
     words << rowchoice::changedReport({}).section(QStringLiteral(" ("), 0, 0);
     words.removeDuplicates();
     return words;

@@ -7,7 +7,8 @@
 namespace txtest {
 
 // The clerk's answers to the window of rows of one key under two company codes: every row kept
-// (as it opens), the new rows alone, the existing rows alone (section SX not added), a stop.
+// (as it opens), "Restano le nuove" (section SX the branches'), "Restano le esistenti" (section SX
+// kept), each then confirmed, or a stop. The buttons' own ticks: a key only one side has stays.
 enum class Pick { All, New, Existing, Stop };
 
 // A step's question answered with `pick`; counts the times asked and keeps each choice shown.

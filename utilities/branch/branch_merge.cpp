@@ -129,6 +129,30 @@ void deleteBranchSx(db::Database &database, const QString &codazi, const QString
                      {codazi, cfd, cfd});
 }
 
+bool hasSx(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    return database
+               .scalar(QStringLiteral("SELECT count(*) FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
+                       {codazi, cfd})
+               .toLongLong() > 0;
+}
+
+void clearSx(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    // The rows foldSx would add into.
+    database.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
+                     {codazi, cfd});
+}
+
+void moveSx(db::Database &database, const QString &codazi, const QString &cfd,
+            const QString &toCodazi, const QString &toCfd)
+{
+    // The rows deleteBranchSx would delete, the fiscal code matching exactly.
+    database.execute(QStringLiteral("UPDATE QUADROSX SET CODAZI = ?, CFD = ? WHERE CODAZI = ? AND "
+                                    "CFD = ? AND CFD = ? COLLATE BINARY"),
+                     {toCodazi, toCfd, codazi, cfd, cfd});
+}
+
 void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
             const QString &cfd)
 {
@@ -317,15 +341,20 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     db::Transaction transaction(database);
     // The choice holds for the rows the clerk saw: another program may have merged, deleted or
     // imported while the window was open.
-    outcome.changed =
-        rowchoice::changedSince(outcome.choice, mergeChoice(database, absorbing, branches));
+    outcome.changed = rowchoice::changedSince(outcome.choice,
+                                              mergeChoice(database, absorbing, branches), database);
     if (!outcome.changed.isEmpty())
         return outcome;
     totals.clear();
     // The rows the clerk unticked go before anything moves, where they stand now: a branch's with
     // its cover page, the declaration's as deleted.
     declrows::deleteGone(database, outcome.choice);
-    const bool sumSx = !outcome.choice.sx.shown || outcome.choice.sx.sum;
+    // Section SX as the clerk left it: added (two companies, and wherever no branch brings an
+    // amount), the absorbing declaration's kept, or the branches' in its place.
+    using Way = rowchoice::Sx::Way;
+    const Way sxWay = outcome.choice.sx.shown ? outcome.choice.sx.way : Way::Sum;
+    if (sxWay == Way::Take)
+        clearSx(database, absorbing.codazi, absorbing.cfd);
     for (const CompanyKey &branch : branches) {
         // A payee the absorbing company already has stays under the branch's code; its
         // certifications move all the same and so belong to the absorbing company's payee.
@@ -336,7 +365,11 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         // an agent's rows under another declaration stay with that one, which names them.
         declrows::mergeBranchRows(database, branch.codazi, branch.cfd, absorbing.codazi,
                                   absorbing.cfd);
-        if (sumSx)
+        // The first branch's rows taken whole, boxes and all; the other branches' amounts are
+        // added into them.
+        if (sxWay == Way::Take && !hasSx(database, absorbing.codazi, absorbing.cfd))
+            moveSx(database, branch.codazi, branch.cfd, absorbing.codazi, absorbing.cfd);
+        else if (sxWay != Way::Keep)
             addBranchSx(database, totals, branch.codazi, branch.cfd);
         deleteBranchSx(database, branch.codazi, branch.cfd);
 

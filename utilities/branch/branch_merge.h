@@ -44,6 +44,13 @@ void addBranchSx(db::Database &database, SxTotals &totals, const QString &codazi
                  const QString &cfd);
 // Deletes the section SX rows of (codazi, cfd).
 void deleteBranchSx(db::Database &database, const QString &codazi, const QString &cfd);
+// Whether (codazi, cfd) has section SX rows.
+bool hasSx(db::Database &database, const QString &codazi, const QString &cfd);
+// Deletes the section SX rows of (codazi, cfd), those foldSx adds into.
+void clearSx(db::Database &database, const QString &codazi, const QString &cfd);
+// Files the section SX rows of (codazi, cfd) whole under (toCodazi, toCfd), which has none.
+void moveSx(db::Database &database, const QString &codazi, const QString &cfd,
+            const QString &toCodazi, const QString &toCfd);
 // Adds the totals into the section SX rows of (codazi, cfd); creates its 31 rows when it has none.
 void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
             const QString &cfd);
@@ -92,13 +99,15 @@ struct MergeOutcome
 // branches' cover pages and recounts the absorbing declaration's counters. Where what the branches
 // bring meets rows of the same key under another company code, `ask` is asked once before
 // anything changes: each unticked row goes (the declaration's deleted, a branch's dropped with its
-// cover page), section SX is added only while "somma" is ticked, and a stop changes nothing; with
-// no `ask` every row stays. The rows are read again inside the transaction: where they are no
-// longer those shown, nothing changes and `changed` says what differs. All or nothing: on any
-// failure the database is left as it was and the error is thrown (db::DbError, or MergeRefused for
-// a company code another fiscal code holds). A branch payee whose fiscal code the absorbing company
-// already has stays where it is. The absorbing declaration's section ST and SX flags follow the
-// rows it ends with.
+// cover page), section SX is added, kept or taken from the branches (their sum, the first
+// branch's rows taken whole) as the clerk set it, and a stop changes nothing; with no `ask` every
+// row stays and section SX is added. A registry row a branch brought whose rows met were all
+// unticked goes where the absorbing declaration presents that agent under another code. The rows
+// are read again inside the transaction: where they are no longer those shown, nothing changes and
+// `changed` says what differs. All or nothing: on any failure the database is left as it was and
+// the error is thrown (db::DbError, or MergeRefused for a company code another fiscal code holds).
+// A branch payee whose fiscal code the absorbing company already has stays where it is. The
+// absorbing declaration's section ST and SX flags follow the rows it ends with.
 MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
                            const QList<CompanyKey> &branches, SxTotals &totals,
                            const declrows::ChoiceAsk &ask = {});

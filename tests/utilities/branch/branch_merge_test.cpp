@@ -819,7 +819,7 @@ TEST_F(MergeMeetings, ACopyMergedKeepingTheExistingRowsAndNoSumLeavesTheDeclarat
         mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Existing));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].sx.shown);
-    EXPECT_FALSE(outcome.choice.sx.sum);
+    EXPECT_EQ(outcome.choice.sx.way, rowchoice::Sx::Way::Keep);
     EXPECT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("001:690.23")});
     EXPECT_EQ(stLines(HEAD.cfd), QStringList{QStringLiteral("001:012006:50")});
     EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), 500);
@@ -845,9 +845,183 @@ TEST_F(MergeMeetings, RowsChangedWhileTheClerkChoosesChangeNothing)
                           during = snapshot();
                       }));
     EXPECT_FALSE(outcome.done);
-    EXPECT_FALSE(outcome.changed.isEmpty());
     EXPECT_EQ(snapshot(), during);
     EXPECT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("001:100")});
+    // The branch's row went from the database; 001's is still there, only no longer met.
+    EXPECT_EQ(outcome.changed,
+              (QStringList{QStringLiteral("non c'e' piu': Lav. dipendente ") + payeeB +
+                               QStringLiteral(" - filiale 010: reddito 100,00, ritenute 0,00"),
+                           QStringLiteral("non e' piu' tra le righe da scegliere: Lav. "
+                                          "dipendente ") +
+                               payeeB +
+                               QStringLiteral(" - ditta 001: reddito 100,00, ritenute "
+                                              "0,00")}));
+}
+
+// Another program imports the same rows again while the clerk chooses: each is read again with
+// the same figures under a new SEQ. The choice, made by the rows' old places, is applied to
+// nothing; the stop counts them, naming none of them as gone or new.
+TEST_F(MergeMeetings, RowsWrittenAgainMeanwhileAreCountedNotListedTwice)
+{
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    cover(HEAD);
+    cover(copy);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+    certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 100);
+    const MergeOutcome outcome = mergeBranches(
+        database, HEAD, {copy}, totals, ticking([&](rowchoice::Choice &c) {
+            c.untick(rowchoice::Row::Side::Held);
+            for (const char *t : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+                exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+            certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+            certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 100);
+        }));
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.changed,
+              QStringList{QStringLiteral(
+                  "righe scritte di nuovo da un altro programma con gli stessi importi: 2")});
+    EXPECT_EQ(count(QStringLiteral("QUADROLDIP1"), HEAD.codazi), 1);
+    EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), copy.codazi), 1);
+}
+
+// Payee B certified by three branches and not by the head office: one key, three branch rows.
+// "Restano le esistenti" has no existing row to keep and leaves all three ticked; each stays.
+TEST_F(MergeMeetings, ThreeBranchesOfAKeyTheHeadOfficeLacksStayWithTheExistingRowsKept)
+{
+    const QList<CompanyKey> branches{{QStringLiteral("002"), HEAD.cfd},
+                                     {QStringLiteral("003"), HEAD.cfd},
+                                     {QStringLiteral("004"), HEAD.cfd}};
+    cover(HEAD);
+    double income = 1000;
+    for (const CompanyKey &b : branches) {
+        cover(b);
+        certification(b.codazi, b.cfd, b.cfd, payeeB, income);
+        income += 1000;
+    }
+    const MergeOutcome outcome =
+        mergeBranches(database, HEAD, branches, totals, answering(Pick::Existing));
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0].groups.size(), 1);
+    EXPECT_EQ(asked[0].groups[0].rows.size(), 3);
+    EXPECT_EQ(incomes(HEAD.cfd),
+              (QStringList{QStringLiteral("001:1000"), QStringLiteral("001:2000"),
+                           QStringLiteral("001:3000")}));
+    EXPECT_FALSE(mergeReport(outcome).contains(QLatin1String("non accorpata")));
+}
+
+// Section SX as the clerk sets it, the copy of 001 bringing a section of its own: added into
+// 001's, 001's kept, or the copy's whole in its place (its boxes too); with two branches taken,
+// their sum. 001 certifies B as the copy does, so that the merge asks.
+TEST_F(MergeMeetings, SectionSxIsAddedKeptOrTakenAsTheClerkSets)
+{
+    using Way = rowchoice::Sx::Way;
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    const CompanyKey second{QStringLiteral("011"), HEAD.cfd};
+    const struct
+    {
+        const char *what;
+        std::function<void(rowchoice::Choice &)> answer;
+        bool twoBranches;
+        double row004, row001;
+        const char *box; // SX_8 of row 001
+        const char *words;
+    } cases[] = {
+        {"every row kept, the sum", [](rowchoice::Choice &) {}, false, 900, 60, "1",
+         "importi della filiale sommati"},
+        {"Restano le esistenti",
+         [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, false, 500, 50, "1",
+         "importi della filiale non sommati, resta quello esistente"},
+        {"Restano le nuove", [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Held); },
+         false, 400, 10, "0", "quello della filiale al posto di quello esistente"},
+        {"the branch's set by hand, two branches",
+         [](rowchoice::Choice &c) { c.sx.way = Way::Take; }, true, 700, 13, "0",
+         "quello della filiale al posto di quello esistente"},
+        {"the existing set by hand, the copy's rows kept",
+         [](rowchoice::Choice &c) {
+             c.untick(rowchoice::Row::Side::Held);
+             c.sx.way = Way::Keep;
+         },
+         false, 500, 50, "1", "importi della filiale non sommati, resta quello esistente"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"FRONTESPIZIO", "QUADROSX", "QUADROLDIP1", "QUADROLDIP2",
+                              "QUADROLDIP3", "QUADROLDIP4"})
+            exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+        asked.clear();
+        cover(HEAD);
+        cover(copy);
+        fullSx(HEAD, 50);
+        fullSx(copy, 10);
+        exec(QStringLiteral("UPDATE QUADROSX SET SX_2 = 500 WHERE CODAZI = ? AND SEQ = '004'"),
+             {HEAD.codazi});
+        exec(QStringLiteral("UPDATE QUADROSX SET SX_2 = 400, SX_8 = '0' WHERE CODAZI = ?"),
+             {copy.codazi});
+        certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+        certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 100);
+        QList<CompanyKey> branches{copy};
+        if (c.twoBranches) {
+            cover(second);
+            fullSx(second, 3);
+            exec(QStringLiteral("UPDATE QUADROSX SET SX_2 = 300 WHERE CODAZI = ?"),
+                 {second.codazi});
+            branches << second;
+        }
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, branches, totals, ticking(c.answer));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].sx.shown);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM QUADROSX")).toInt(), 31)
+            << "one section, of 31 rows";
+        EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), c.row004);
+        EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("001"), QStringLiteral("SX_1")), c.row001);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SX_8 FROM QUADROSX WHERE CODAZI = ? AND SEQ = "
+                                        "'001'"),
+                         {HEAD.codazi})
+                      .toString(),
+                  QLatin1String(c.box));
+        EXPECT_TRUE(
+            mergeReport(outcome).contains(QStringLiteral("Quadro SX: ") + QLatin1String(c.words)))
+            << mergeReport(outcome).toStdString();
+    }
+}
+
+// A copy's agent, registered anew by the reload of the copy under code 011, beside 001's own
+// registry row of the same agent (020). The clerk keeps the existing rows: where every row the
+// agent brought is left out, its registry row goes with the copy, its payee passing to 020; where
+// it brings a row no key of 001 meets, that row moves and the agent stays with it.
+TEST_F(MergeMeetings, ACopysAgentWhoseRowsAllWentGoesWhereTheDeclarationHasTheAgent)
+{
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    const QString payeeC = QStringLiteral("CCCCCC70A01H501C");
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "a second payee no row of 001 meets" : "only rows met");
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI", "QUADROLDIP1",
+                              "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROST"})
+            exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+        asked.clear();
+        cover(HEAD);
+        cover(copy);
+        agent(QStringLiteral("020"), agentCf, HEAD.codazi);
+        certification(QStringLiteral("020"), HEAD.cfd, agentCf, payeeB, 3000.50);
+        agent(QStringLiteral("011"), agentCf, copy.codazi);
+        payee(QStringLiteral("011"), payeeB);
+        certification(QStringLiteral("011"), copy.cfd, agentCf, payeeB, 3000);
+        if (another)
+            certification(QStringLiteral("011"), copy.cfd, agentCf, payeeC, 800);
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Existing));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(count(QStringLiteral("ANAGSOSTITUTI"), QStringLiteral("020")), 1);
+        EXPECT_EQ(count(QStringLiteral("ANAGSOSTITUTI"), QStringLiteral("011")), another ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("PERCETTORI"), QStringLiteral("011")), another ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("PERCETTORI"), QStringLiteral("020")), another ? 0 : 1)
+            << "the payee passes to the code that stays";
+        EXPECT_EQ(incomes(agentCf), QStringList{QStringLiteral("020:3000.5")});
+        EXPECT_EQ(count(QStringLiteral("QUADROLDIP1"), QStringLiteral("011")), another ? 1 : 0);
+    }
 }
 
 TEST_F(MergeMeetings, NothingMetAsksNothing)
