@@ -86,11 +86,6 @@ QHash<QString, QSet<qint64>> Choice::untickedRecords() const
     return records;
 }
 
-QStringList changedSince(const Choice &shown, const Choice &now)
-{
-    return shown.differences(now);
-}
-
 QStringList changedSince(const Choice &shown, const Choice &now, db::Database &database)
 {
     return shown.differences(now, [&database](const Row &r) {

@@ -98,10 +98,9 @@ struct Choice
 // The lines of the closing box: each key met with what stayed and what went, and section SX.
 QStringList outcomeLines(const Choice &choice);
 // What changed between the rows shown and those read again inside the step's transaction, in
-// the clerk's words; empty when they are the same (the choice then holds).
-QStringList changedSince(const Choice &shown, const Choice &now);
-// The same, telling a row that went from the database from one still there that only left the
-// rows to choose (its key no longer meets another company code's).
+// the clerk's words; empty when they are the same (the choice then holds). A row that went from
+// the database is told from one still there that only left the rows to choose (its key no longer
+// meets another company code's).
 QStringList changedSince(const Choice &shown, const Choice &now, db::Database &database);
 // Those lines under their heading, for a step's closing box; empty when no rows met.
 QString report(const Choice &choice);

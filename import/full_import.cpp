@@ -216,7 +216,7 @@ bool FullImport::run(ImportListener &l)
         return false;
     db::Transaction transaction(database);
     // The choice holds for the rows the clerk saw, read again now that no other program writes.
-    changedRows = rowchoice::changedSince(chosen, findChoice());
+    changedRows = rowchoice::changedSince(chosen, findChoice(), database);
     if (!changedRows.isEmpty())
         return false;
     skipped = chosen.untickedRecords();

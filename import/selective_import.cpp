@@ -272,7 +272,7 @@ bool SelectiveImport::run(const Selection &selection)
         return false;
     db::Transaction transaction(database);
     // The choice holds for the rows the clerk saw, read again now that no other program writes.
-    changedRows = rowchoice::changedSince(chosen, choiceOf(selection.section));
+    changedRows = rowchoice::changedSince(chosen, choiceOf(selection.section), database);
     if (!changedRows.isEmpty())
         return false;
     // Every record the run reads is of the chosen section's one file.
