@@ -377,9 +377,11 @@ QRect choiceArea(QAbstractButton *choice)
         return box;
     const QRect contents = style->subElementRect(
         tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
-    return style->itemTextRect(choice->fontMetrics(), contents,
-                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                               choice->isEnabled(), choice->text());
+    return style->itemTextRect(
+        choice->fontMetrics(), contents,
+        QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
+            Qt::TextShowMnemonic,
+        choice->isEnabled(), choice->text());
 }
 
 class ChoiceFocusMark : public QObject
@@ -413,7 +415,12 @@ protected:
                     qobject_cast<QCheckBox *>(choice) ? QStyle::SE_CheckBoxIndicator
                                                       : QStyle::SE_RadioButtonIndicator,
                     &opt, choice);
-                frame.setLeft(std::max(frame.left(), box.right() + 1));
+                // The box stands before the caption, or after it in a control laid out from
+                // the right.
+                if (box.center().x() < frame.center().x())
+                    frame.setLeft(std::max(frame.left(), box.right() + 1));
+                else
+                    frame.setRight(std::min(frame.right(), box.left() - 1));
             }
             const QPalette &p = choice->palette();
             QPainter painter(choice);

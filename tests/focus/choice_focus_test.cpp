@@ -22,6 +22,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/focus_mark.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/list_driver.h"
 #include "tests/support/temp_archive.h"
 #include "ui/kit.h"
 
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -114,9 +116,25 @@ TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
             ASSERT_NE(window, nullptr);
             QApplication::setActiveWindow(window.get());
             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            const QList<QAbstractButton *> choices = window->findChildren<QAbstractButton *>();
+            // A picture of the window as it opens, with the focus on its first tick box and on its
+            // first option in sight, for a person to look at.
+            for (const char *kind : {"QCheckBox", "QRadioButton"}) {
+                for (QAbstractButton *choice : choices) {
+                    if (choice->inherits(kind) && choice->isVisible() && choice->isEnabled() &&
+                        !choice->size().isEmpty()) {
+                        kit::giveFocus(choice);
+                        screenshot(window.get(),
+                                   QString::fromLatin1(program.what) + u'_' + choice->objectName());
+                        break;
+                    }
+                }
+            }
             int seen = 0;
-            for (QAbstractButton *choice : window->findChildren<QAbstractButton *>()) {
-                if (!qobject_cast<QCheckBox *>(choice) && !qobject_cast<QRadioButton *>(choice))
+            for (QAbstractButton *choice : choices) {
+                // A tick box a window keeps at no size holds a value the clerk never sees.
+                if ((!qobject_cast<QCheckBox *>(choice) && !qobject_cast<QRadioButton *>(choice)) ||
+                    choice->size().isEmpty())
                     continue;
                 const std::string name =
                     (choice->objectName() + QStringLiteral(" \"") + choice->text() + u'"')
@@ -125,7 +143,8 @@ TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
                 kit::giveFocus(choice);
                 ASSERT_EQ(QApplication::focusWidget(), choice) << name;
                 const bool plain = framesFocusPlainly(choice);
-                EXPECT_TRUE(plain) << name << " marks its focus faintly";
+                EXPECT_TRUE(plain) << name << " marks its focus faintly, " << choice->width() << "x"
+                                   << choice->height();
                 if (!plain)
                     screenshot(choice, QStringLiteral("faint_") + choice->objectName());
                 ++seen;
@@ -135,6 +154,42 @@ TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
         EXPECT_TRUE(r.returned);
         EXPECT_TRUE(r.failures.isEmpty()) << r.failures.toStdString();
     }
+}
+
+// txcover's tick boxes in the states the clerk meets them, the insert frame and a declaration's
+// first page: the mark is plain, and the window still shows every control whole.
+TEST(ChoiceFocusTest, TheCoverPagesTickBoxesMarkTheirFocusWhereTheClerkMeetsThem)
+{
+    TempArchive office;
+    seedOffice(office);
+    const ChildResult r = runInChild([] {
+        std::unique_ptr<QWidget> window = formLoaded<FRONTESPIZIO>();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        auto *list = window->findChild<QListWidget *>(QStringLiteral("List1"));
+        const auto look = [&](const char *tick, const QString &picture) {
+            auto *box = window->findChild<QCheckBox *>(QString::fromLatin1(tick));
+            ASSERT_TRUE(box && box->isVisible() && box->isEnabled()) << tick;
+            kit::giveFocus(box);
+            EXPECT_TRUE(framesFocusPlainly(box)) << tick;
+            EXPECT_EQ(layoutFaults(window.get()), QStringList()) << tick;
+            screenshot(window.get(), picture);
+        };
+        doubleClickLine(list, kit::rowStarting(list, QString::fromLatin1(BANNER)));
+        look("Check_PFINS", QStringLiteral("txcover_insert_Check_PFINS"));
+        QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("CmdInserimento_1")),
+                          Qt::LeftButton);
+        doubleClickLine(list, kit::rowStarting(list, QStringLiteral("001")));
+        QCheckBox *first = nullptr;
+        for (QCheckBox *box : window->findChildren<QCheckBox *>())
+            if (!first && box->isVisible() && box->isEnabled() && !box->text().isEmpty())
+                first = box;
+        ASSERT_NE(first, nullptr) << "no tick box on the declaration's first page";
+        look(first->objectName().toLatin1().constData(),
+             QStringLiteral("txcover_page_") + first->objectName());
+    });
+    EXPECT_TRUE(r.returned);
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.toStdString();
 }
 
 } // namespace
