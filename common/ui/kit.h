@@ -190,11 +190,11 @@ void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 // where the next key would act unseen.
 
 // Gives the focus to `next`, a control in sight and open to the user, as the program's own move:
-// the control shows its focus mark (a button, a tick box or an option marks its focus only after a
-// move by the keyboard otherwise). A list keeps its current line, marked; one with no line chosen
-// makes none current (the item view would make its first line current, a choice nobody made) and
-// marks its focus as a whole. No handler of the list hears of it. Does nothing when `next` is
-// null, hidden or disabled.
+// the control shows the style's focus mark too, which the style draws only after a move by the
+// keyboard otherwise (the kit's own marks show however the focus came). A list keeps its current
+// line, marked; one with no line chosen makes none current (the item view would make its first line
+// current, a choice nobody made) and marks its focus as a whole. No handler of the list hears of
+// it. Does nothing when `next` is null, hidden or disabled.
 void giveFocus(QWidget *next);
 // The same for a list, making `line` current (the line the clerk worked on), and chosen but in a
 // list whose lines are picked one by one (multi-selection); -1 keeps the current line as giveFocus
