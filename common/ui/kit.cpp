@@ -309,8 +309,7 @@ QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, c
 
 namespace {
 
-// How much a mark stands out from its ground: the ratio of their relative luminances, each
-// lightened by the glare of the screen, 1 for the same colour, 21 for black on white.
+// The relative luminance of a colour on the screen, from black 0 to white 1.
 double luminance(const QColor &c)
 {
     const auto channel = [](double v) {
@@ -319,6 +318,8 @@ double luminance(const QColor &c)
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
+// How much a mark stands out from its ground: the ratio of their luminances, each lightened by
+// the glare of the screen, 1 for the same colour, 21 for black on white.
 double contrast(const QColor &a, const QColor &b)
 {
     const double la = luminance(a), lb = luminance(b);
@@ -361,10 +362,12 @@ QColor groundOf(const QWidget *control)
     return control->palette().color(QPalette::Active, QPalette::Window);
 }
 
-// What the mark of a tick box or option frames, as the style places it: its caption, or its box
-// when it has none. A caption's frame stops short of the box: the controls are seldom tall enough
-// for a frame round the box to leave it whole.
-QRect choiceArea(QAbstractButton *choice)
+// Where the mark of a tick box or option lies: round its caption, a blank pixel clear of it where
+// the control has room, or round its box when it has no caption, as the style places them. A
+// caption's frame stops short of the box, on whichever side the box stands: the controls are
+// seldom tall enough for a frame round the box to leave it whole. The mark keeps within the
+// control, which the windows place clear of the others.
+QRect choiceMark(QAbstractButton *choice)
 {
     const bool tick = qobject_cast<QCheckBox *>(choice) != nullptr;
     QStyleOptionButton opt;
@@ -373,15 +376,23 @@ QRect choiceArea(QAbstractButton *choice)
     QStyle *style = choice->style();
     const QRect box = style->subElementRect(
         tick ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, choice);
+    constexpr int GAP = 1;
+    const int out = GAP + MARK_WIDTH;
     if (choice->text().isEmpty())
-        return box;
+        return box.adjusted(-out, -out, out, out).intersected(choice->rect());
     const QRect contents = style->subElementRect(
         tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
-    return style->itemTextRect(
+    const QRect caption = style->itemTextRect(
         choice->fontMetrics(), contents,
         QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
             Qt::TextShowMnemonic,
         choice->isEnabled(), choice->text());
+    QRect mark = caption.adjusted(-out, -out, out, out).intersected(choice->rect());
+    if (box.center().x() < caption.center().x())
+        mark.setLeft(std::max(mark.left(), box.right() + 1));
+    else
+        mark.setRight(std::min(mark.right(), box.left() - 1));
+    return mark;
 }
 
 class ChoiceFocusMark : public QObject
@@ -402,30 +413,10 @@ protected:
         QCoreApplication::sendEvent(choice, event);
         painting = false;
         if (choice->hasFocus()) {
-            // A blank pixel between the mark and what it frames, where the control has room for
-            // it; the mark keeps within the control, which the windows place clear of the others.
-            constexpr int GAP = 1;
-            const int out = GAP + MARK_WIDTH;
-            QRect frame =
-                choiceArea(choice).adjusted(-out, -out, out, out).intersected(choice->rect());
-            if (!choice->text().isEmpty()) {
-                QStyleOptionButton opt;
-                opt.initFrom(choice);
-                const QRect box = choice->style()->subElementRect(
-                    qobject_cast<QCheckBox *>(choice) ? QStyle::SE_CheckBoxIndicator
-                                                      : QStyle::SE_RadioButtonIndicator,
-                    &opt, choice);
-                // The box stands before the caption, or after it in a control laid out from
-                // the right.
-                if (box.center().x() < frame.center().x())
-                    frame.setLeft(std::max(frame.left(), box.right() + 1));
-                else
-                    frame.setRight(std::min(frame.right(), box.left() - 1));
-            }
             const QPalette &p = choice->palette();
             QPainter painter(choice);
             drawFrame(
-                painter, frame,
+                painter, choiceMark(choice),
                 markColour(p.color(QPalette::Active, choice->foregroundRole()), groundOf(choice)),
                 MARK_WIDTH);
         }
