@@ -4,6 +4,7 @@
 // bare prepared statements in one transaction, which is the floor any import stands on.
 #include "full_import.h"
 #include "office_generator.h"
+#include "selective_lists.h"
 
 #include "db/database.h"
 
@@ -57,6 +58,13 @@ int main(int argc, char **argv)
     const OfficeSize office = OfficeSize().times(argc > 1 ? std::max(1, std::atoi(argv[1])) : 1);
     writeOfficeExport(archive, office);
 
+    // txpickin's list of a company's self-employed payees, which the clerk waits for.
+    QElapsedTimer listTimer;
+    listTimer.start();
+    const qsizetype listed =
+        payeeRows(archive, Section::SelfEmployed, QStringLiteral("001")).size();
+    const double listSeconds = listTimer.nsecsElapsed() / 1e9;
+
     db::Database database = db::Database::open(yearDatabase);
     QElapsedTimer timer;
     timer.start();
@@ -99,6 +107,8 @@ int main(int argc, char **argv)
         std::printf("    step %d %-60.60s %6.2f s\n", step + 1, STEP_CAPTIONS[step] + 1,
                     steps.seconds[step]);
     std::printf("  the same export again, replacing every declaration: %.2f s\n", againSeconds);
+    std::printf("  txpickin's list of the self-employed payees of 001 (%lld): %.2f s\n",
+                static_cast<long long>(listed), listSeconds);
     std::printf("  ratio: %.2f (target: 3 or less)\n", importSeconds / bareSeconds);
     std::printf("  processor time: import %.2f s, bare inserts %.2f s, ratio %.2f\n", importCpu,
                 bareCpu, importCpu / bareCpu);

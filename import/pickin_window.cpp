@@ -252,6 +252,9 @@ void ACQUISIZSEL::caricapercettori()
 {
     List2->clear();
     const int section = chosenSection();
+    // A large office's registry and fee file take a while to read: the clerk sees the program
+    // at work rather than a window that seems frozen.
+    const kit::BusyCursor busy;
     if (section == 0 || section == 1)
         List2->addItems(
             payroll::payeeRows(DIRARCHIVI, payroll::Section(section), choice.CODAZISEL));

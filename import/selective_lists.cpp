@@ -2,6 +2,8 @@
 
 #include "vb.h"
 
+#include <QSet>
+
 namespace payroll {
 
 namespace {
@@ -93,20 +95,25 @@ QStringList payeeRows(const QString &folder, Section section, const QString &cod
         }
     } else if (section == Section::SelfEmployed) {
         ExportFile anagparc(ANAGPARC, folder);
-        ExportFile parcelle(PARCELLE, folder);
         const qint64 n = anagparc.exists() ? anagparc.recordCount() : 0;
+        if (n == 0)
+            return rows;
+        // The payees the company certified fees to, from one reading of the fee file: an office's
+        // fee file is read once, not once for each payee of its registry.
+        QSet<QString> certified;
+        ExportFile parcelle(PARCELLE, folder);
         const qint64 m = parcelle.exists() ? parcelle.recordCount() : 0;
-        for (qint64 i = 0; i < n; ++i) {
-            const QString r = anagparc.record(i);
+        for (qint64 j = 0; j < m; ++j) {
+            const QStringView f = parcelle.recordView(j);
+            if (keyAt(PARCELLE, 0, f, j + 1) == company)
+                certified.insert(keyAt(PARCELLE, 3, f, j + 1));
+        }
+        for (qint64 i = 0; i < n && !certified.isEmpty(); ++i) {
+            const QStringView r = anagparc.recordView(i);
             const QString cfp = keyAt(ANAGPARC, 0, r, i + 1);
-            for (qint64 j = 0; j < m; ++j) {
-                const QString f = parcelle.record(j);
-                if (keyAt(PARCELLE, 0, f, j + 1) != company || keyAt(PARCELLE, 3, f, j + 1) != cfp)
-                    continue;
+            if (certified.contains(cfp))
                 rows << company + QLatin1Char(' ') + cfp + QLatin1Char(' ') + cut(r, 17, 30) +
                             QLatin1Char(' ') + cut(r, 47, 20);
-                break;
-            }
         }
     }
     return rows;

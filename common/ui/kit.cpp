@@ -32,6 +32,8 @@
 #include <QStyledItemDelegate>
 #include <qdrawutil.h>
 
+#include <cmath>
+
 namespace kit {
 
 int pixelsX(int twips)
@@ -292,13 +294,300 @@ void markButtonFocus(QPushButton *button)
 QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                      const QFont &font)
 {
-    return built(new QRadioButton(caption, parent), name, at, font);
+    auto *o = built(new QRadioButton(caption, parent), name, at, font);
+    markChoiceFocus(o);
+    return o;
 }
 
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                  const QFont &font)
 {
-    return built(new QCheckBox(caption, parent), name, at, font);
+    auto *c = built(new QCheckBox(caption, parent), name, at, font);
+    markChoiceFocus(c);
+    return c;
+}
+
+namespace {
+
+// The relative luminance of a colour on the screen, from black 0 to white 1.
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// How much a mark stands out from its ground: the ratio of their luminances, each lightened by
+// the glare of the screen, 1 for the same colour, 21 for black on white.
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour of a focus mark on `ground`: `wanted` where it stands out plainly there, black or
+// white otherwise, whichever stands out more.
+QColor markColour(const QColor &wanted, const QColor &ground)
+{
+    constexpr double PLAIN = 3.0;
+    if (contrast(wanted, ground) >= PLAIN)
+        return wanted;
+    const QColor black(Qt::black), white(Qt::white);
+    return contrast(black, ground) >= contrast(white, ground) ? black : white;
+}
+
+// A solid frame `width` pixels wide just inside `outer`.
+void drawFrame(QPainter &painter, const QRect &outer, const QColor &colour, int width)
+{
+    QPen pen(colour, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // The pen's width lies half either side of the path.
+    const qreal half = width / 2.0;
+    painter.drawRect(QRectF(outer).adjusted(half, half, -half, -half));
+}
+
+constexpr int MARK_WIDTH = 2;
+
+// The colour a control stands on: its own background where it fills it, otherwise that of the
+// nearest control under it that fills its own. A tick box or option fills none of its own, and
+// its background role is that of a button, whose colour it never shows.
+QColor groundOf(const QWidget *control)
+{
+    for (const QWidget *w = control; w; w = w->parentWidget())
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(QPalette::Active, w->backgroundRole());
+    return control->palette().color(QPalette::Active, QPalette::Window);
+}
+
+// Where the mark of a tick box or option lies: round its caption, a blank pixel clear of it where
+// the control has room, or round its box when it has no caption, as the style places them. A
+// caption's frame stops short of the box, on whichever side the box stands: the controls are
+// seldom tall enough for a frame round the box to leave it whole. The mark keeps within the
+// control, which the windows place clear of the others.
+QRect choiceMark(QAbstractButton *choice)
+{
+    const bool tick = qobject_cast<QCheckBox *>(choice) != nullptr;
+    QStyleOptionButton opt;
+    opt.initFrom(choice);
+    opt.text = choice->text();
+    QStyle *style = choice->style();
+    const QRect box = style->subElementRect(
+        tick ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, choice);
+    constexpr int GAP = 1;
+    const int out = GAP + MARK_WIDTH;
+    if (choice->text().isEmpty())
+        return box.adjusted(-out, -out, out, out).intersected(choice->rect());
+    const QRect contents = style->subElementRect(
+        tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
+    const QRect caption = style->itemTextRect(
+        choice->fontMetrics(), contents,
+        QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
+            Qt::TextShowMnemonic,
+        choice->isEnabled(), choice->text());
+    QRect mark = caption.adjusted(-out, -out, out, out).intersected(choice->rect());
+    if (box.center().x() < caption.center().x())
+        mark.setLeft(std::max(mark.left(), box.right() + 1));
+    else
+        mark.setRight(std::min(mark.right(), box.left() - 1));
+    return mark;
+}
+
+class ChoiceFocusMark : public QObject
+{
+public:
+    explicit ChoiceFocusMark(QAbstractButton *choice) : QObject(choice), choice(choice)
+    {
+        choice->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != choice || event->type() != QEvent::Paint || painting)
+            return false;
+        // The control paints itself first; the mark goes over it.
+        painting = true;
+        QCoreApplication::sendEvent(choice, event);
+        painting = false;
+        if (choice->hasFocus()) {
+            const QPalette &p = choice->palette();
+            QPainter painter(choice);
+            drawFrame(
+                painter, choiceMark(choice),
+                markColour(p.color(QPalette::Active, choice->foregroundRole()), groundOf(choice)),
+                MARK_WIDTH);
+        }
+        return true;
+    }
+
+private:
+    QAbstractButton *choice;
+    bool painting = false;
+};
+
+// Marks every tick box and option as the style is about to draw it for the first time.
+class ChoiceFocusMarks : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish &&
+            (qobject_cast<QCheckBox *>(watched) || qobject_cast<QRadioButton *>(watched)))
+            markChoiceFocus(static_cast<QAbstractButton *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+void markChoiceFocus(QAbstractButton *choice)
+{
+    static const char *const marked = "choiceFocusMark";
+    if (!choice || choice->property(marked).toBool())
+        return;
+    choice->setProperty(marked, true);
+    new ChoiceFocusMark(choice);
+}
+
+void applyChoiceFocus()
+{
+    static QPointer<ChoiceFocusMarks> rule;
+    if (rule || !qApp)
+        return;
+    rule = new ChoiceFocusMarks(qApp);
+    qApp->installEventFilter(rule);
+}
+
+namespace {
+
+// The line of `view` that holds the focus, as far as it is in sight; an empty rectangle when no
+// line needs the mark.
+QRect focusLine(const QAbstractItemView *view)
+{
+    const QModelIndex current = view->currentIndex();
+    if (!view->hasFocus() || !current.isValid())
+        return {};
+    // A line shown chosen, in a list that chooses one line at a time, is marked by its colour.
+    if (view->selectionMode() == QAbstractItemView::SingleSelection &&
+        view->selectionModel()->isSelected(current))
+        return {};
+    QRect line;
+    const QAbstractItemModel *model = current.model();
+    for (int column = 0; column < model->columnCount(current.parent()); ++column)
+        line |= view->visualRect(current.siblingAtColumn(column));
+    return line.intersected(view->viewport()->rect());
+}
+
+class LineFocusMark : public QObject
+{
+public:
+    explicit LineFocusMark(QAbstractItemView *view)
+        : QObject(view), view(view), viewport(view->viewport())
+    {
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The viewport hears its own end (hidden, then destroyed) while the view around it is
+        // being destroyed: only a paint, which a view being destroyed never gets, looks at it.
+        if (watched != viewport || event->type() != QEvent::Paint || painting)
+            return false;
+        // The view paints its lines first; the mark goes over them.
+        painting = true;
+        QCoreApplication::sendEvent(viewport, event);
+        painting = false;
+        const QRect line = focusLine(view);
+        if (!line.isEmpty()) {
+            const QPalette &p = view->palette();
+            QPainter painter(view->viewport());
+            drawFrame(painter, line,
+                      markColour(p.color(QPalette::Active, QPalette::Text),
+                                 p.color(QPalette::Active, QPalette::Base)),
+                      MARK_WIDTH);
+        }
+        // The view repaints the lines it knows have changed, which may leave part of the mark
+        // where the line held the focus before, or draw the new mark in part: both lines are
+        // painted again whole.
+        if (line != drawn) {
+            viewport->update(QRegion(line) + QRegion(drawn));
+            drawn = line;
+        }
+        return true;
+    }
+
+private:
+    QAbstractItemView *view;
+    QWidget *viewport;
+    QRect drawn;
+    bool painting = false;
+};
+
+// Room above, below and before every line for the mark, a blank pixel clear of what the line
+// shows: the tick box of a line fills its height and starts it, and a mark drawn inside the line
+// would cover its edges.
+class RoomForTheMark : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int ROOM = MARK_WIDTH + 1;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(ROOM, 2 * ROOM);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, inside(option), index);
+    }
+
+protected:
+    // A click on the tick box is told by where the line shows it.
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        return QStyledItemDelegate::editorEvent(event, model, inside(option), index);
+    }
+
+private:
+    static QStyleOptionViewItem inside(const QStyleOptionViewItem &option)
+    {
+        QStyleOptionViewItem shown(option);
+        shown.rect.adjust(ROOM, ROOM, 0, -ROOM);
+        return shown;
+    }
+};
+
+void markLineFocusOnly(QAbstractItemView *view)
+{
+    static const char *const marked = "lineFocusMark";
+    if (!view || view->property(marked).toBool())
+        return;
+    view->setProperty(marked, true);
+    new LineFocusMark(view);
+}
+
+} // namespace
+
+void markLineFocus(QAbstractItemView *view)
+{
+    if (!view)
+        return;
+    markLineFocusOnly(view);
+    // A view that draws its lines its own way keeps its delegate: the mark lies inside its lines.
+    const QAbstractItemDelegate *own = view->itemDelegate();
+    if (!own || QByteArray(own->metaObject()->className()) == "QStyledItemDelegate")
+        view->setItemDelegate(new RoomForTheMark(view));
 }
 
 namespace {
@@ -370,12 +659,15 @@ private:
 };
 
 void markWholeListFocus(QListWidget *list);
+void markLineFocusOnly(QAbstractItemView *view);
 
 QListWidget *fixedColumns(QListWidget *l)
 {
     applyListKeys();
     l->setItemDelegate(new HiddenKeyDelegate(l));
     markWholeListFocus(l);
+    // The lines of text have room for the mark within their height.
+    markLineFocusOnly(l);
     // The list does not scroll sideways to what lies past its edge, as the Windows lists did not:
     // the keys set there by column stay out of sight.
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -1224,3 +1516,10 @@ void reportNotRun(const QString &caption, const QString &what, const std::except
 }
 
 } // namespace kit
+
+// Every tick box and option of a program marks its focus from the start, whoever built it.
+static void startChoiceFocus()
+{
+    kit::applyChoiceFocus();
+}
+Q_COREAPP_STARTUP_FUNCTION(startChoiceFocus)

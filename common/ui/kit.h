@@ -17,6 +17,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -100,10 +101,28 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 // mark is a faint outline much like the default button's, shown only after a key moved the focus:
 // a clerk who cannot see that a button holds the focus presses Space or Enter on it unawares.
 void markButtonFocus(QPushButton *button);
+// An option button and a tick box, which mark their focus (markChoiceFocus).
 QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                      const QFont &font = sans());
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                  const QFont &font = sans());
+// The focus mark of a tick box or an option button, as plain as a button's: a solid frame two
+// pixels wide around its caption (its box, when it has none) whenever it holds the focus, however
+// it came to it, in the colour of its caption where that stands out on its ground, black or white
+// otherwise. The style's own mark is a faint outline of the caption: the clerk is to see at a
+// glance where Space ticks.
+void markChoiceFocus(QAbstractButton *choice);
+// Puts the mark on every tick box and option button of the application as it is first shown,
+// whoever built it; in force from the start of every program of the suite.
+void applyChoiceFocus();
+// The focus mark of the current line of a list or tree, as plain as a button's: a solid frame two
+// pixels wide around the line, in the colour of its text, while the list holds the focus, so that
+// the clerk sees the line Space ticks or picks. A line shown chosen in a list that chooses one
+// line at a time needs none and gets none: its colour marks it. Every line is made as much taller
+// as the mark needs to stand clear of its tick box and text, unless the view draws its lines with
+// a delegate of its own (set it first). The lists of the kit have the mark, their lines of text
+// having room for it.
+void markLineFocus(QAbstractItemView *view);
 // A VB frame: a titled box when it has a caption, a plain panel otherwise. Frames that are laid
 // over other controls are opaque, so what lies under them never shows through. A caption stands in
 // the frame's top line, which breaks behind it, as on the Windows version: the line runs at the
@@ -171,11 +190,11 @@ void dismissLookUp(QWidget *frame, QListWidget *list, QWidget *next);
 // where the next key would act unseen.
 
 // Gives the focus to `next`, a control in sight and open to the user, as the program's own move:
-// the control shows its focus mark (a button, a tick box or an option marks its focus only after a
-// move by the keyboard otherwise). A list keeps its current line, marked; one with no line chosen
-// makes none current (the item view would make its first line current, a choice nobody made) and
-// marks its focus as a whole. No handler of the list hears of it. Does nothing when `next` is
-// null, hidden or disabled.
+// the control shows the style's focus mark too, which the style draws only after a move by the
+// keyboard otherwise (the kit's own marks show however the focus came). A list keeps its current
+// line, marked; one with no line chosen makes none current (the item view would make its first line
+// current, a choice nobody made) and marks its focus as a whole. No handler of the list hears of
+// it. Does nothing when `next` is null, hidden or disabled.
 void giveFocus(QWidget *next);
 // The same for a list, making `line` current (the line the clerk worked on), and chosen but in a
 // list whose lines are picked one by one (multi-selection); -1 keeps the current line as giveFocus

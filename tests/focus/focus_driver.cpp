@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "tests/support/child_process.h"
+#include "tests/support/focus_mark.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
 
@@ -177,6 +178,10 @@ void check(const FocusCase &row, QWidget &window)
     EXPECT_TRUE(showsFocus(focus)) << nameOf(focus) << " shows no focus";
     if (qobject_cast<QPushButton *>(focus)) {
         EXPECT_TRUE(txtest::marksFocusPlainly(focus))
+            << nameOf(focus) << " marks its focus faintly";
+    }
+    if (qobject_cast<QCheckBox *>(focus) || qobject_cast<QRadioButton *>(focus)) {
+        EXPECT_TRUE(txtest::framesFocusPlainly(focus))
             << nameOf(focus) << " marks its focus faintly";
     }
 }

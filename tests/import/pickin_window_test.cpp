@@ -10,6 +10,7 @@
 #include "tests/support/temp_archive.h"
 #include "tests/support/unreadable_file.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -364,6 +365,30 @@ TEST_F(PickinWindowTest, ACompanyWithoutPayeesOfTheSectionIsTold)
         EXPECT_FALSE(child<QGroupBox>("FrmAggiornaPerc")->isVisible());
         EXPECT_TRUE(child<QListWidget>("List1")->selectedItems().isEmpty());
         EXPECT_FALSE(child<QRadioButton>(c.section)->isChecked());
+        window.reset();
+    }
+}
+
+// The payee list of a large office takes a while to build: the clerk sees the hourglass while it
+// fills, and his own cursor again once it is there.
+TEST_F(PickinWindowTest, ThePayeeListFillsUnderTheHourglass)
+{
+    for (const char *section : {"Option1_0", "Option1_1"}) {
+        SCOPED_TRACE(section);
+        writeSampleExport(office.archive());
+        load();
+        clickRow("List1", 0);
+        click(section);
+        QList<Qt::CursorShape> seen;
+        QObject::connect(child<QListWidget>("List2")->model(), &QAbstractItemModel::rowsInserted,
+                         window.get(), [&] {
+                             const QCursor *shown = QApplication::overrideCursor();
+                             seen << (shown ? shown->shape() : Qt::ArrowCursor);
+                         });
+        click("cmdconfselez");
+        ASSERT_TRUE(child<QGroupBox>("FrmAggiornaPerc")->isVisible());
+        EXPECT_EQ(seen, QList<Qt::CursorShape>{Qt::WaitCursor});
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         window.reset();
     }
 }

@@ -1028,3 +1028,67 @@ TEST(SelectiveLists, ListThePayeesOfTheChosenCompanyOnce)
     EXPECT_EQ(s.COGNODENDICH, "ALTRA SPA 1");
     EXPECT_FALSE(s.agentChosen());
 }
+
+// The self-employed payees of a company are the registry's records it paid fees to, in the
+// registry's order, each once however many fees it paid; a fee of another company, or to a payee
+// the registry lacks, lists nobody.
+TEST(SelectiveLists, ListTheRegistrysPayeesTheCompanyPaidFeesTo)
+{
+    const QString FREE_R = "MRNLCU70A01F205Z"; // fees of company 005 only
+    const QString FREE_S = "98765432109";      // no fee at all
+    const QString FREE_T = "BRNGNN55H10L736K"; // fees, but not in the registry
+    const auto row = [](const char *company, const QString &cfp, const char *surname) {
+        return QString(company) + " " + key16(cfp) + " " + QString(surname).leftJustified(30) +
+               " " + QString(20, ' ');
+    };
+    const auto registry = [&](const QString &folder) {
+        writeExportFile(folder, ANAGPARC,
+                        {freelance(FREE_Q, "studio"), freelance(FREE_S, "senza"),
+                         freelance(FREE_R, "marini"), freelance(FREE_P, "galli")});
+    };
+    const auto fees = [&](const QString &folder) {
+        writeExportFile(
+            folder, PARCELLE,
+            {fee("001", CFD_001, CFD_001, FREE_P, 100), fee("005", CFD_001, CFS_005, FREE_R, 200),
+             fee("001", CFD_001, CFD_001, FREE_T, 300), fee("001", CFD_001, CFD_001, FREE_Q, 400),
+             fee("001", CFD_001, CFD_001, FREE_P, 500), fee("005", CFD_001, CFS_005, FREE_P, 600)});
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &)> write;
+        const char *company;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"registry order, each once",
+         [&](const QString &f) {
+             registry(f);
+             fees(f);
+         },
+         "001",
+         {row("001", FREE_Q, "STUDIO"), row("001", FREE_P, "GALLI")}},
+        {"an agent's own fees",
+         [&](const QString &f) {
+             registry(f);
+             fees(f);
+         },
+         "005",
+         {row("005", FREE_R, "MARINI"), row("005", FREE_P, "GALLI")}},
+        {"a company that paid no fee",
+         [&](const QString &f) {
+             registry(f);
+             fees(f);
+         },
+         "009",
+         {}},
+        {"no fee file", registry, "001", {}},
+        {"no registry file", fees, "001", {}},
+    };
+    for (const Case &c : cases) {
+        TempArchive office;
+        c.write(office.archive());
+        EXPECT_EQ(payeeRows(office.archive(), Section::SelfEmployed, c.company), c.expected)
+            << c.what;
+    }
+}

@@ -4,19 +4,24 @@
 #include "common/platform/printer.h"
 #include "common/ui/kit.h"
 #include "common/vb.h"
+#include "tests/support/focus_mark.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_archive.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTest>
+#include <QTreeView>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -381,4 +386,138 @@ TEST(Kit, AButtonWithTheFocusMarksItPlainlyHoweverItCameToIt)
     kit::giveFocus(second);
     ASSERT_EQ(QApplication::focusWidget(), second);
     marks(second);
+}
+
+// A tick box or an option that holds the focus frames its box and caption as plainly as a button
+// shows its focus, whether the kit built it or not, whether the mouse or a key brought the focus,
+// on the ground of a task window; a caption in a colour too near its ground still gets a mark
+// that stands out. The others show no frame.
+TEST(Kit, ATickBoxOrOptionWithTheFocusFramesItPlainly)
+{
+    QDialog window;
+    window.resize(500, 300);
+    QGroupBox *ground = kit::frame(&window, QStringLiteral("Frame1"), {}, {0, 0, 7000, 4200});
+    kit::paint(ground, kit::colour::black, kit::colour::taskBackground);
+    std::vector<QAbstractButton *> choices = {
+        kit::check(ground, QStringLiteral("Check1"), QStringLiteral("Stampa moduli"),
+                   {120, 120, 2400, 255}),
+        kit::option(ground, QStringLiteral("Option1"), QStringLiteral("Persona fisica"),
+                    {120, 480, 2400, 255}),
+        new QCheckBox(QStringLiteral("Invio telematico"), ground),
+        new QRadioButton(QStringLiteral("Altro soggetto"), ground),
+        new QCheckBox(QStringLiteral("Sostituto"), ground),
+        new QCheckBox(QStringLiteral("Quasi invisibile"), ground),
+        new QCheckBox(ground),
+    };
+    for (size_t i = 2; i < choices.size(); ++i) {
+        choices[i]->setObjectName(QStringLiteral("Own%1").arg(i));
+        const int width = i + 1 < choices.size() ? 2400 : 255;
+        kit::place(choices[i], {120, int(120 + 360 * i), width, 255});
+    }
+    kit::foreground(choices[4], 0x000080);              // the dark red of some windows
+    kit::foreground(choices[5], kit::colour::darkGrey); // too near the ground to mark with
+    QPushButton *exit = kit::button(ground, QStringLiteral("Uscita"), QStringLiteral("Uscita"),
+                                    {3000, 120, 1200, 375});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto marks = [&](QWidget *holder) {
+        for (QAbstractButton *c : choices)
+            EXPECT_EQ(txtest::framesFocusPlainly(c), c == holder) << c->objectName().toStdString();
+    };
+    exit->setFocus(Qt::OtherFocusReason);
+    marks(nullptr);
+    // The mouse, before any key has moved the focus in the window.
+    QTest::mouseClick(choices[0], Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), choices[0]);
+    marks(choices[0]);
+    QTest::keyClick(choices[0], Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), choices[1]);
+    marks(choices[1]);
+    for (QAbstractButton *c : choices) {
+        kit::giveFocus(c);
+        ASSERT_EQ(QApplication::focusWidget(), c);
+        marks(c);
+        EXPECT_EQ(txtest::layoutFaults(&window), QStringList());
+        txtest::screenshot(&window, QStringLiteral("choice_focus_") + c->objectName());
+    }
+}
+
+// The line of a list whose lines are ticked, or picked one by one, that holds the focus is framed
+// as plainly as a button shows its focus, and the frame goes with the line the mouse or a key
+// makes current; a line shown chosen in a list that chooses one line at a time is marked by its
+// colour and needs no frame.
+TEST(Kit, TheLineWhereSpaceActsIsFramedPlainly)
+{
+    QDialog window;
+    window.resize(500, 420);
+    auto *ticks = new QTreeView(&window);
+    ticks->setObjectName(QStringLiteral("Ticks"));
+    ticks->setGeometry(10, 10, 400, 150);
+    ticks->setFont(kit::courier());
+    ticks->setHeaderHidden(true);
+    ticks->setRootIsDecorated(false);
+    ticks->setItemsExpandable(false);
+    ticks->setSelectionMode(QAbstractItemView::NoSelection);
+    QStandardItemModel model;
+    auto *heading = new QStandardItem(QStringLiteral("RSSMRA80A01H501U ROSSI MARIO"));
+    heading->setFlags(Qt::NoItemFlags);
+    model.appendRow(heading);
+    for (const char *row : {"ditta 001", "filiale 002", "ditta 009 (caricata dal file)"}) {
+        auto *item = new QStandardItem(QString::fromLatin1(row));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        heading->appendRow(item);
+    }
+    ticks->setModel(&model);
+    ticks->expandAll();
+    kit::markLineFocus(ticks);
+
+    QListWidget *picks = kit::list(&window, QStringLiteral("Picks"), {150, 2550, 5000, 1000});
+    picks->setSelectionMode(QAbstractItemView::MultiSelection);
+    QListWidget *chooses = kit::list(&window, QStringLiteral("Chooses"), {150, 3750, 5000, 1000});
+    for (QListWidget *l : {picks, chooses})
+        l->addItems({QStringLiteral("BIANCHI LUIGI"), QStringLiteral("ROSSI MARIO"),
+                     QStringLiteral("VERDI ANNA")});
+    QPushButton *exit = kit::button(&window, QStringLiteral("Uscita"), QStringLiteral("Uscita"),
+                                    {6300, 150, 1200, 375});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto line = [&](int row) { return model.index(row, 0, heading->index()); };
+    ticks->setCurrentIndex(line(0));
+    exit->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(txtest::framesFocusPlainly(ticks)) << "a list without the focus";
+
+    QTest::mouseClick(ticks->viewport(), Qt::LeftButton, {}, ticks->visualRect(line(1)).center());
+    ASSERT_EQ(QApplication::focusWidget(), ticks);
+    ASSERT_EQ(ticks->currentIndex(), line(1));
+    EXPECT_EQ(txtest::plainFocusFrame(ticks), ticks->visualRect(line(1)));
+    QTest::keyClick(ticks, Qt::Key_Down);
+    ASSERT_EQ(ticks->currentIndex(), line(2));
+    EXPECT_EQ(txtest::plainFocusFrame(ticks), ticks->visualRect(line(2)));
+    QTest::keyClick(ticks, Qt::Key_Space);
+    EXPECT_EQ(line(2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(txtest::plainFocusFrame(ticks), ticks->visualRect(line(2)));
+    // A click on a tick box, where the line shows it inside the mark, ticks it.
+    const QRect first = ticks->visualRect(line(0));
+    const int box = QFontMetrics(ticks->font()).height();
+    QTest::mouseClick(ticks->viewport(), Qt::LeftButton, {},
+                      QPoint(first.left() + box / 2 + 4, first.center().y()));
+    EXPECT_EQ(line(0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    txtest::screenshot(&window, QStringLiteral("line_focus_ticks"));
+
+    // Picked or not, the line Space picks or drops is framed.
+    kit::giveFocus(picks, 1);
+    EXPECT_EQ(txtest::plainFocusFrame(picks), picks->visualItemRect(picks->item(1)));
+    QTest::keyClick(picks, Qt::Key_Space);
+    ASSERT_TRUE(picks->item(1)->isSelected());
+    EXPECT_EQ(txtest::plainFocusFrame(picks), picks->visualItemRect(picks->item(1)));
+    txtest::screenshot(&window, QStringLiteral("line_focus_picks"));
+
+    kit::giveFocus(chooses, 1);
+    ASSERT_TRUE(chooses->item(1)->isSelected());
+    EXPECT_FALSE(txtest::framesFocusPlainly(chooses));
 }

@@ -1,0 +1,97 @@
+#include "focus_mark.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace txtest {
+
+namespace {
+
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QImage picture(QWidget *w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+QRect plainFocusFrame(QWidget *control)
+{
+    if (!control->hasFocus())
+        return {};
+    // A list paints its lines in its viewport.
+    auto *area = qobject_cast<QAbstractScrollArea *>(control);
+    QWidget *painted = area ? area->viewport() : control;
+    const QImage with = picture(painted);
+    control->clearFocus();
+    const QImage without = picture(painted);
+    control->setFocus(Qt::OtherFocusReason);
+    if (with.size() != without.size())
+        return {};
+
+    // The mark: the colour most of what the focus changes takes on.
+    QHash<QRgb, int> colours;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ++colours[with.pixel(x, y)];
+    QRgb mark = 0;
+    int most = 0;
+    for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            mark = it.key();
+        }
+    QRect changed;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y) && with.pixel(x, y) == mark)
+                changed |= QRect(x, y, 1, 1);
+    // A frame round something the clerk can see, not a speck.
+    constexpr int LEAST = 8;
+    if (changed.width() < LEAST || changed.height() < LEAST)
+        return {};
+
+    // The two outermost rings of the mark.
+    QList<QPoint> ring;
+    for (int d = 0; d < 2; ++d) {
+        const QRect r = changed.adjusted(d, d, -d, -d);
+        for (int x = r.left(); x <= r.right(); ++x)
+            ring << QPoint(x, r.top()) << QPoint(x, r.bottom());
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            ring << QPoint(r.left(), y) << QPoint(r.right(), y);
+    }
+    constexpr double PLAIN = 3.0;
+    int plain = 0;
+    for (const QPoint &p : ring)
+        plain += with.pixel(p) == mark && contrast(mark, without.pixel(p)) >= PLAIN;
+    // Solid but for a pixel here and there (a corner the style rounds).
+    constexpr double SOLID = 0.95;
+    return plain >= SOLID * ring.size() ? changed : QRect();
+}
+
+bool framesFocusPlainly(QWidget *control)
+{
+    return !plainFocusFrame(control).isEmpty();
+}
+
+} // namespace txtest
