@@ -28,12 +28,14 @@ struct Listed
 // The certifications of one payee module of records G.
 struct Module
 {
-    QString payee; // the payee's code as its registry holds it: the writer's module key
+    // The writer's module key: the payee's code as its registry holds it, and the withholding
+    // agent's fiscal code as worklistsql::codeKey folds it.
+    QString payee, agent;
     QList<Listed> rows;
 };
 
-// Whether any payee has two certifications or more among the declaration's owners: only then can
-// a module hold more than one, and the walk is worth making.
+// Whether any payee has two certifications or more under one agent's fiscal code among the
+// declaration's owners: only then can a module hold more than one, and the walk is worth making.
 bool anyPayeeTwice(db::Database &database, const QList<Owner> &owners, const QString &cfd)
 {
     QString sql = QStringLiteral("SELECT 1 FROM QUADROLDIP1 WHERE CFD = ? AND (");
@@ -44,7 +46,7 @@ bool anyPayeeTwice(db::Database &database, const QList<Owner> &owners, const QSt
         sql += QStringLiteral("(CODAZI = ? AND CFS = ?)");
         params << owners.at(i).codazi << owners.at(i).cfs;
     }
-    sql += QStringLiteral(") GROUP BY CFP HAVING COUNT(*) > 1 LIMIT 1");
+    sql += QStringLiteral(") GROUP BY CFP, trim(CFS) COLLATE NOCASE HAVING COUNT(*) > 1 LIMIT 1");
     return !database.scalar(sql, params).isNull();
 }
 
@@ -62,7 +64,8 @@ const QString HAS_PART = QStringLiteral(
 
 // The modules of the declaration's G records, as the writer's walk forms them: owner after owner,
 // each owner's payees by code with their heirs after them, each payee's certifications in order;
-// a module goes on while the certifications written keep the same payee code.
+// a module goes on while the certifications written keep the same payee code and the same agent
+// fiscal code.
 QList<Module> modules(db::Database &database, const QList<Owner> &owners, const QString &cfd)
 {
     db::Prepared certifications(
@@ -74,6 +77,7 @@ QList<Module> modules(db::Database &database, const QList<Owner> &owners, const 
     db::Prepared heirs(database, worklistsql::HEIR_CODES);
     QList<Module> out;
     for (const Owner &owner : owners) {
+        const QString agent = worklistsql::codeKey(owner.cfs);
         QHash<QString, QList<Read>> byPayee;
         certifications.bind(1, owner.codazi);
         certifications.bind(2, cfd);
@@ -87,8 +91,8 @@ QList<Module> modules(db::Database &database, const QList<Owner> &owners, const 
             for (const Read &r : byPayee.value(db::foldedNoCase(payee))) {
                 if (!r.complete)
                     continue;
-                if (out.isEmpty() || out.last().payee != payee)
-                    out.append({payee, {}});
+                if (out.isEmpty() || out.last().payee != payee || out.last().agent != agent)
+                    out.append({payee, agent, {}});
                 out.last().rows.append({owner.codazi, owner.cfs, r.cfp, r.seq});
             }
         });
@@ -181,6 +185,19 @@ void hold(const Field &f, const QVariant &value, Held &h)
         break;
     case Kind::Text:
         if (text.isEmpty())
+            return;
+        if (!h.values.contains(text))
+            h.values << text;
+        break;
+    case Kind::TaxCode:
+        if (text.size() <= 10)
+            return;
+        if (!h.values.contains(text))
+            h.values << text;
+        break;
+    case Kind::DayMonth:
+        // Read as the writer reads it, day before month.
+        if (vb::Val(vb::Mid(text, 3, 2) + vb::Mid(text, 1, 2)) == 0)
             return;
         if (!h.values.contains(text))
             h.values << text;

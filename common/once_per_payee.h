@@ -24,12 +24,15 @@ class Database;
 
 namespace onceperpayee {
 
-// How a field holds a value the file would write for the first certification.
+// How a field holds a value the file would write for the first certification. A field that holds
+// none (zero, blanks, a date of zeros) is no figure left out.
 enum class Kind : unsigned char {
-    Amount, // a number other than 0
-    Number, // a text beginning with a number other than 0 (days, months, years, codes)
-    Tick,   // "1"
-    Text,   // any text
+    Amount,   // a number other than 0
+    Number,   // a text beginning with a number other than 0 (days, months, years, codes)
+    Tick,     // "1"
+    Text,     // any text but blanks
+    TaxCode,  // a fiscal code or partita IVA: more than 10 characters
+    DayMonth, // a month and day, "mmdd": not "0000"
 };
 
 struct Field
@@ -155,10 +158,10 @@ inline constexpr Field FIRST_ONLY[] = {
     {"QUADROLDIP4", "LDIP4_60", "ass.fiscale tass.separata non trattenuta", Kind::Amount},
     {"QUADROLDIP4", "LDIP4_61", "ass.fiscale 2a rata acconto non rimborsata", Kind::Amount},
     {"QUADROLDIP4", "LDIP4_62", "ass.fiscale 2a rata acconto non trattenuta", Kind::Amount},
-    {"QUADROLDIP4", "LDIP4_63", "ass.fiscale codice fiscale CAF", Kind::Text},
+    {"QUADROLDIP4", "LDIP4_63", "ass.fiscale codice fiscale CAF", Kind::TaxCode},
     {"QUADROLDIP4", "LDIP4_64", "ass.fiscale iscrizione albo CAF", Kind::Number},
-    {"QUADROLDIP4", "LDIP4_65", "ass.fiscale ricezione 730-4", Kind::Text},
-    {"QUADROLDIP4", "LDIP4_66", "ass.fiscale ricezione 730-4 rettificativo", Kind::Text},
+    {"QUADROLDIP4", "LDIP4_65", "ass.fiscale ricezione 730-4", Kind::DayMonth},
+    {"QUADROLDIP4", "LDIP4_66", "ass.fiscale ricezione 730-4 rettificativo", Kind::DayMonth},
 };
 
 // A figure of the later certifications that the file does not carry: the caption, and the value
@@ -169,8 +172,8 @@ struct Figure
     QString value;
 };
 
-// A payee of a declaration whose file module holds two or more certifications, some later one
-// with figures written from the first alone.
+// A payee of a declaration whose file module holds two or more certifications (under one agent's
+// fiscal code), some later one with figures written from the first alone.
 struct Payee
 {
     QString codazi; // the declaration's company code
@@ -208,7 +211,10 @@ private:
 // The payees of the declaration (codazi, cfd) whose file would leave figures out, in the file's
 // order: the declarant's payees, then those of each agent it presents (one of the declarant's
 // own fiscal code first), each payee's certifications in one module as long as no other payee's
-// come between, as the writer of records G groups them. Reads only; raises the database's errors.
+// and no other agent fiscal code's come between, as the writer of records G groups them: only
+// certifications of one payee under one agent's fiscal code share a module (twin company codes
+// of an agent, or the declarant and an agent of its own fiscal code). Reads only; raises the
+// database's errors.
 QList<Payee> find(db::Database &database, const QString &codazi, const QString &cfd);
 
 // One line for a payee, in the style of the rows a run leaves out: the declaration, the kind and

@@ -17,21 +17,24 @@ namespace {
 using namespace worklistsql;
 
 // Counts the modules along the payee codes the writer meets, one owner after the other: a module
-// opens at every change of code, and the last code carries over to the next owner.
+// opens at every change of code, or of the agent whose rows they are (`agent`, a key of the
+// agent's fiscal code; empty where the writer keeps one payee's rows of two agents together), and
+// the last code carries over to the next owner.
 class Modules
 {
 public:
-    void meet(const QString &cfp)
+    void meet(const QString &cfp, const QString &agent = {})
     {
-        if (cfp != current) {
+        if (cfp != current || agent != currentAgent) {
             current = cfp;
+            currentAgent = agent;
             ++count;
         }
     }
     qlonglong count = 0;
 
 private:
-    QString current;
+    QString current, currentAgent;
 };
 
 // The payees of an owner that have an employee certification the writer can write whole: its
@@ -69,9 +72,12 @@ qlonglong employeeModules(db::Database &database, const QList<Owner> &owners, co
             written.insert(db::foldedNoCase(db::textOf(rows.value(0))));
         if (written.isEmpty())
             continue;
+        // Records G give each withholding agent's certifications of a payee a module of their
+        // own; the declarant and an agent of its fiscal code are one agent.
+        const QString agent = codeKey(owner.cfs);
         walkPayees(payees, heirs, owner.codazi, [&](const QString &cfp) {
             if (written.contains(db::foldedNoCase(cfp)))
-                modules.meet(cfp);
+                modules.meet(cfp, agent);
         });
     }
     return modules.count;

@@ -9,11 +9,14 @@
 // presents in the order the file carries them (an agent of the declarant's own fiscal code first,
 // then the others by fiscal code), through the work lists' own queries and walk
 // (work_list_queries.h). A module opens when the payee's code, as the registry holds it, differs
-// from the one before, so one payee next to itself across two owners (the declarant's last payee is
-// an agent's first) is one module. What the writer passes over is not counted: a payee without a
-// type or an heir whose deceased payee is missing (the list never takes them), an employee
-// certification that lacks one of its four rows, a self-employment certification whose payee is not
-// registered, and rows of the declaration under an owner the walk does not visit.
+// from the one before. Records G open one as well where the agent's fiscal code changes, so one
+// payee next to itself across two agents (the declarant's last payee is an agent's first) is two
+// modules, and across twin company codes of one fiscal code, or the declarant and an agent of its
+// own fiscal code, one; records H keep one payee next to itself across two owners in one module.
+// What the writer passes over is not counted: a payee without a type or an heir whose deceased
+// payee is missing (the list never takes them), an employee certification that lacks one of its
+// four rows, a self-employment certification whose payee is not registered, and rows of the
+// declaration under an owner the walk does not visit.
 
 #include "db/database.h"
 

@@ -3,6 +3,8 @@
 #include "db/database.h"
 #include "vb.h"
 
+#include <cmath>
+
 namespace {
 
 // An amount as the telematic writer takes it: empty, Null or not a number counts 0.
@@ -41,36 +43,59 @@ bool sectionStPresent(db::Database &database, const QString &codazi, const QStri
     return found.isValid() && !found.isNull();
 }
 
-double sectionSxRowSum(const db::Recordset &row)
+namespace {
+
+// An amount in cents, as the section keeps it.
+qint64 cents(double amount)
+{
+    return qint64(std::llround(amount * 100));
+}
+
+qint64 rowCents(const db::Recordset &row)
 {
     static const char *const EVERY_ROW[] = {"SX_2", "SX_3", "SX_4", "SX_5", "SX_6", "SX_7"};
     static const char *const TOTALS_ROW[] = {"SX_1",  "SX_11", "SX_12", "SX_13", "SX_14", "SX_15",
                                              "SX_16", "SX_17", "SX_18", "SX_19", "SX_20", "SX_21",
                                              "SX_22", "SX_23", "SX_24", "SX_25", "SX_26"};
     static const char *const TOTALS_TICKS[] = {"SX_8", "SX_9", "SX_10"};
-    double sum = 0;
+    qint64 sum = 0;
     for (const char *f : EVERY_ROW)
-        sum += amountOf(row, f);
+        sum += cents(amountOf(row, f));
     if (row.text("SEQ") != QLatin1String("001"))
         return sum;
     for (const char *f : TOTALS_ROW)
-        sum += amountOf(row, f);
+        sum += cents(amountOf(row, f));
     for (const char *f : TOTALS_TICKS)
         if (vb::Trim(row.text(f)) == QLatin1String("1"))
-            sum += 1;
+            sum += 100;
     return sum;
+}
+
+} // namespace
+
+double sectionSxRowSum(const db::Recordset &row)
+{
+    return double(rowCents(row)) / 100;
+}
+
+double sectionSxSum(db::Recordset &rows)
+{
+    qint64 sum = 0;
+    if (!rows.bof() || !rows.eof())
+        rows.moveFirst();
+    for (; !rows.eof(); rows.moveNext())
+        sum += rowCents(rows);
+    return double(sum) / 100;
 }
 
 bool sectionSxPresent(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    double sum = 0;
     db::Recordset rows = database.openQuery(
         QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ? ORDER BY SEQ"),
         {codazi, cfd});
-    for (; !rows.eof(); rows.moveNext())
-        sum += sectionSxRowSum(rows);
+    const double sum = sectionSxSum(rows);
     rows.close();
-    return sum != 0;
+    return sectionSxFiled(sum);
 }
 
 void setSectionStFlags(db::Database &database, const QString &codazi, const QString &cfd)

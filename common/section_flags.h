@@ -24,13 +24,27 @@ inline constexpr std::array<const char *, 3> SECTION_SX_FLAGS = {"FR_46", "FR_67
 // agent's own company code, the declarant, the agent's fiscal code).
 bool sectionStPresent(db::Database &database, const QString &codazi, const QString &cfd);
 
-// What one row of QUADROSX adds to the sum the telematic writer tests before it writes section SX:
-// its amounts (empty, Null or not a number count 0) and, in the totals row "001", each ticked box
-// as 1. The flag and the writer take this one sum, so that they agree even when amounts cancel out.
+// What one row of QUADROSX adds to the signed sum that decides whether a declaration has a section
+// SX: its amounts SX_2 to SX_7 and, in the totals row "001", SX_1 and SX_11 to SX_26 and 1 for
+// each of the boxes SX_8 to SX_10 that is ticked. An amount that is empty, Null or not a number
+// counts 0; amounts count to the cent, as they are kept.
 double sectionSxRowSum(const db::Recordset &row);
 
-// True when the declaration's section SX rows hold something the telematic file writes: an amount
-// in any row, or a ticked box in the totals row "001".
+// The signed sum of a declaration's section SX rows, read from the first row of `rows` to the
+// end, where it leaves them. Added up in cents, so that amounts that cancel out (100 and -100,
+// or 0,10 and 0,20 against 0,30) give 0.
+double sectionSxSum(db::Recordset &rows);
+
+// Whether a declaration whose section SX rows give `signedSum` has a section SX: printed by
+// txprint, marked on the cover page (and so announced by record B), written as record F and
+// flagged in the run's summary. Every one of them takes this test, so that they never disagree,
+// also where amounts cancel out or where the only content is a ticked box.
+inline bool sectionSxFiled(double signedSum)
+{
+    return signedSum != 0;
+}
+
+// True when the declaration's section SX rows pass sectionSxFiled.
 bool sectionSxPresent(db::Database &database, const QString &codazi, const QString &cfd);
 
 // Sets FR_45, FR_66, FR_74 of the declaration to "1" or "0" from its section ST lines.

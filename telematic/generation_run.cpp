@@ -29,14 +29,6 @@ QString lineFiscalCode(const QString &line)
 
 } // namespace
 
-double sectionSxTestSum()
-{
-    double sum = 0;
-    for (RSSQL1.moveFirst(); !RSSQL1.eof(); RSSQL1.moveNext())
-        sum += sectionSxRowSum(RSSQL1);
-    return sum;
-}
-
 void beginStaging(int declarations)
 {
     DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
@@ -149,9 +141,9 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
             QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ? ORDER BY SEQ"),
             {c, d});
         if (RSSQL1.recordCount() > 0) {
-            VALOREAPPOGGIO = sectionSxTestSum();
+            VALOREAPPOGGIO = sectionSxSum(RSSQL1);
             RSSQL1.moveFirst();
-            if (VALOREAPPOGGIO != 0)
+            if (sectionSxFiled(VALOREAPPOGGIO))
                 MODQUADROSX();
         }
         RSSQL1.close();

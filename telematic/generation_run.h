@@ -52,6 +52,3 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
                        const StagingHooks &hooks);
 // Closes RSSUPPMAGNETICO.
 void endStaging();
-
-// The sum that decides whether section SX is written, over the rows of RSSQL1.
-double sectionSxTestSum();

@@ -10,6 +10,7 @@
 #include "value_writers.h"
 #include "vb.h"
 #include "work_list.h"
+#include "work_list_queries.h"
 
 namespace {
 
@@ -72,6 +73,11 @@ void LAVDIPENDENTE()
     };
     PROGRESSIVOMODULO = 0;
     MODULOQUADRO = 0;
+    // The withholding agent whose certifications the open module holds: a module carries one
+    // agent's income, withholdings and days, so the same payee's certification under another
+    // agent's fiscal code opens a module of its own even right after it. The declarant's own
+    // certifications and those of an agent of its fiscal code are one agent's.
+    QString moduleAgent;
     for (; !list.eof(); list.moveNext()) {
         QVariantList key;
         for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
@@ -89,8 +95,10 @@ void LAVDIPENDENTE()
             continue;
         }
         const QString cfp = RSPERCETTORI.text("CFP");
-        if (cfp != CFPCORRENTE) {
+        const QString agent = worklistsql::codeKey(list.text("CFS"));
+        if (cfp != CFPCORRENTE || agent != moduleAgent) {
             CFPCORRENTE = cfp;
+            moduleAgent = agent;
             PROGRESSIVOMODULO += 1;
             MODULOQUADRO = 1;
             if (PROGRESSIVOMODULO > 1)

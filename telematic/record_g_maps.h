@@ -438,6 +438,10 @@ constexpr Kind kindOf(Dd kind)
         return Kind::Number;
     case Dd::Box:
         return Kind::Tick;
+    case Dd::TaxCode:
+        return Kind::TaxCode;
+    case Dd::DayMonth:
+        return Kind::DayMonth;
     default:
         return Kind::Text;
     }

@@ -11,6 +11,7 @@
 #include "platform/instance.h"
 #include "platform/printer.h"
 #include "printer_choice.h"
+#include "section_flags.h"
 #include "ui/kit.h"
 #include "vb.h"
 #include "work_list.h"
@@ -939,35 +940,23 @@ bool STPLASER::printSectionSx(const QString &codazi, const QString &cfd)
         RSSQL1.close();
         return true;
     }
-    // The section is printed when it holds anything: amounts that cancel out (100 and -100)
-    // are still a section to file.
-    bool anything = false;
+    // The section is printed by the test the cover page's mark and the telematic file take: its
+    // signed sum is not zero. Amounts that cancel out give no page, as they give no mark and no
+    // record F; a ticked box alone gives one.
+    bool filed = false;
     try {
-        const layout::FieldReader read = [](const QString &f) { return RSSQL1.value(f); };
-        VALORE = 0;
-        for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
-            const bool fixedRow = RSSQL1.text(QStringLiteral("SEQ")) == u"001";
-            for (const layout::Item &item :
-                 fixedRow ? layout::sx::fixed() : layout::sx::regional()) {
-                if (item.render == layout::Render::Amount) {
-                    const double amount = layout::fieldAmount(read, item.field);
-                    VALORE += amount;
-                    anything = anything || amount != 0;
-                } else if (item.render == layout::Render::XWhen1) {
-                    anything = anything || layout::fieldText(read, item.field) == u"1";
-                }
-            }
-        }
+        VALORE = sectionSxSum(RSSQL1);
+        filed = sectionSxFiled(VALORE);
     } catch (const std::exception &e) {
         reportPrintError(e);
     }
-    if (SWSTAMPA_ERR == 0 && anything) {
+    if (SWSTAMPA_ERR == 0 && filed) {
         RSSQL1.moveFirst();
         printer().setJobName(jobName({codazi, QStringLiteral("quadro_SX")}));
         STAMPAQUADROSX();
     }
     RSSQL1.close();
-    if (SWSTAMPA_ERR == 1 || anything)
+    if (SWSTAMPA_ERR == 1 || filed)
         return endOfSection();
     return true;
 }

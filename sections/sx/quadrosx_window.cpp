@@ -903,7 +903,8 @@ bool QUADROSX::MEMORIZZADATI()
         TOTALEQUADRO = double(sx::sectionTotal(written)) / 100.0;
         RSFRONTESPIZIO.seek({CODAZISELEZ, CFDSELEZ});
         if (!RSFRONTESPIZIO.noMatch()) {
-            const QString flag = TOTALEQUADRO != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            const QString flag =
+                sectionSxFiled(TOTALEQUADRO) ? QStringLiteral("1") : QStringLiteral("0");
             RSFRONTESPIZIO.edit();
             for (const char *field : SECTION_SX_FLAGS)
                 RSFRONTESPIZIO.setValue(QString::fromLatin1(field), flag);

@@ -799,7 +799,9 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
          1,
          {"001", X, P1},
          {"001", X, P1}},
-        {"the declarant's last payee is the agent's first: one module",
+        // Each withholding agent's certifications of a payee are a module of their own: P2 is
+        // two modules of records G; record H keeps the fees of one payee next to each other in one.
+        {"the declarant's last payee is the agent's first",
          {agent("002", X, "001")},
          {payeeOf("001", P1), payeeOf("001", P2), payeeOf("002", P2), payeeOf("002", P3)},
          {freelance(P1, "uno"), freelance(P2, "due"), freelance(P3, "tre")},
@@ -808,7 +810,7 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
          {certificationOf("001", CFD_001, P1), certificationOf("001", CFD_001, P2),
           certificationOf("002", X, P2), certificationOf("002", X, P3)},
          {},
-         3,
+         4,
          3,
          {"002", X, P3},
          {"002", X, P3}},
@@ -820,7 +822,7 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
          {certificationOf("002", X, P2), certificationOf("002", X, P3),
           certificationOf("003", Y, P1), certificationOf("003", Y, P2)},
          {},
-         3,
+         4,
          3,
          {"003", Y, P2},
          {"003", Y, P2}},
@@ -909,10 +911,10 @@ TEST_F(PayeeCounters, EveryEditThatChangesWhatTheFileCarriesRecounts)
     };
     const QList<Edit> edits{
         {"an agent's new fiscal code puts it after the other agent: 003's last payee is 002's "
-         "first",
+         "first, one module of fees and still two of certifications",
          twoAgents(),
          {4, 4},
-         {3, 3},
+         {4, 3},
          [&] {
              registries::changeAgentFiscalCode(DATABASE, QStringLiteral("003"), Y, CFD_001, W);
          }},
@@ -947,14 +949,15 @@ TEST_F(PayeeCounters, EveryEditThatChangesWhatTheFileCarriesRecounts)
                            0)
                      << counter << ": the declaration the agent left";
          }},
-        {"an employee payee's new code puts it after the payee it shares with the agent",
+        {"an employee payee's new code puts it after the payee it shares with an agent of the "
+         "declarant's own fiscal code",
          {"",
-          {agent("002", X, "001")},
+          {agent("002", CFD_001, "001")},
           {payeeOf("001", P1), payeeOf("001", P3), payeeOf("002", P3)},
           {},
           {},
           {certificationOf("001", CFD_001, P1), certificationOf("001", CFD_001, P3),
-           certificationOf("002", X, P3)},
+           certificationOf("002", CFD_001, P3)},
           {},
           0,
           0,

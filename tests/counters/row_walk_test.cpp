@@ -3256,23 +3256,16 @@ TEST_F(RowWalkOrder, AMergeWhoseRowsChangeWhileTheChoiceIsOpenChangesNothing)
 }
 
 // Agent 013's fiscal code corrected after 003's file was written: the reload registers the code
-// of before beside it, and both certify payee EMP0131, their only payee. Written again, the two
-// certifications share the payee's module, the later one, under the other agent, without the
-// figures the module carries once: the step before any run names them, and a reload brings back
-// what the file carries. Then the first goes (the code of before, registered as 004): the
-// certification read back with no income stands first in a module of its own, and still in its
-// file.
-TEST_F(RowWalkOrder, APayeeOfTwoAgentsInOneModuleComesBackAsItsFileCarriesIt)
+// of before beside it, and both certify payee EMP0131, their only payee. Written again, each
+// withholding agent's certification is a module of its own, next to each other, each with its
+// income: no step names them to be made one, and a reload brings back what the file carries. Then
+// the first goes (the code of before, registered as 004), and the other stays in its module.
+TEST_F(RowWalkOrder, APayeeOfTwoAgentsComesBackAsItsFileCarriesIt)
 {
     const Step firstSteps[] = {{Kind::PayeeDelete, "013", "EMP0132XA01H501Z"},
                                {Kind::ReloadReplace, "003", "013"}};
     ASSERT_TRUE(walkSteps({firstSteps[0], firstSteps[1]}));
-    const QStringList named = onceperpayee::lines(DATABASE, QStringLiteral("003"), cfdOf("003"));
-    ASSERT_EQ(named.size(), 1);
-    EXPECT_TRUE(named.first().contains(QStringLiteral("EMP0131XA01H501Z 2 certificazioni")))
-        << named.first().toStdString();
-    EXPECT_TRUE(named.first().contains(QStringLiteral("reddito 8001,00")))
-        << named.first().toStdString();
+    EXPECT_EQ(onceperpayee::lines(DATABASE, QStringLiteral("003"), cfdOf("003")), QStringList());
     walkSteps({firstSteps[0],
                firstSteps[1],
                {Kind::ReloadReplace, "003", {}},

@@ -151,8 +151,9 @@ TEST_F(EmployeeCertificationTest, TheCounterCountsPayeesOnceAndAgentsUnderTheirO
         DATABASE.execute("INSERT INTO PERCETTORI (CODAZI, CFP, PERC_11) VALUES (?, ?, 'D')",
                          {codazi, key16(cfp)});
     // A three times; B under the agent's fiscal code but the declarant's company code, which no
-    // list of the writer takes; D without certifications; the agent's A, which continues the
-    // module of the declarant's A; the agent's H under another declarant.
+    // list of the writer takes; D without certifications; the agent's A, a module of its own
+    // after the declarant's A, as each withholding agent's certifications are; the agent's H under
+    // another declarant.
     const QVariantList certs[] = {
         {"001", cfd, cfd, key16(PAYEE_A)}, {"001", cfd, cfd, key16(PAYEE_A)},
         {"001", cfd, cfd, key16(PAYEE_A)}, {"001", cfd, cfs, key16(PAYEE_B)},
@@ -169,5 +170,5 @@ TEST_F(EmployeeCertificationTest, TheCounterCountsPayeesOnceAndAgentsUnderTheirO
     payeecount::recount(DATABASE, payeecount::Family::Employee, "001", cfd);
     const auto fr = rowsOf(DATABASE, "FRONTESPIZIO").value(0);
     for (const char *f : {"FR_43", "FR_64", "FR_71"})
-        EXPECT_EQ(fr.value(f).toString(), "1") << f;
+        EXPECT_EQ(fr.value(f).toString(), "2") << f;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/instance.h"
 #include "print_window_fixture.h"
+#include "section_flags.h"
 
 #include "tests/support/child_process.h"
 
@@ -417,7 +418,10 @@ TEST_F(SectionsTest, RegionalRowsTakeTheGridInReadingOrder)
     }
 }
 
-TEST_F(SectionsTest, ASectionSxIsPrintedWhenItHoldsAnything)
+// A section SX is printed when the signed sum of its boxes is not zero, the test by which the
+// cover page marks it and the telematic file writes its record F: amounts that cancel out give
+// neither a page nor a mark, to the cent; a ticked box alone gives both.
+TEST_F(SectionsTest, ASectionSxIsPrintedWhenTheSignedSumOfItsBoxesIsNotZero)
 {
     struct Case
     {
@@ -428,23 +432,38 @@ TEST_F(SectionsTest, ASectionSxIsPrintedWhenItHoldsAnything)
     const QString r1 = QStringLiteral("001");
     const Case cases[] = {
         {"all zero", {}, false},
-        {"amounts that cancel out", {{r1, "SX_1", 100.0}, {r1, "SX_11", -100.0}}, true},
+        {"amounts that cancel out", {{r1, "SX_1", 100.0}, {r1, "SX_11", -100.0}}, false},
+        {"cents that cancel out over three rows",
+         {{"002", "SX_2", 0.1}, {"003", "SX_2", 0.2}, {"004", "SX_2", -0.3}},
+         false},
         {"only SX_25", {{r1, "SX_25", 5.0}}, true},
         {"only a regional amount", {{"017", "SX_7", 0.5}}, true},
         {"only the SA box", {{r1, "SX_9", "1"}}, true},
+        {"amounts that leave a cent", {{r1, "SX_1", 100.0}, {r1, "SX_11", -99.99}}, true},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         open();
         DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX"));
         addSx(QStringLiteral("001"), CF_PERSON, allSxRows(), c.changes);
+        // The cover page's mark, as every program that changes the section sets it.
+        setSectionSxFlags(DATABASE, QStringLiteral("001"), CF_PERSON);
+        for (const char *mark : SECTION_SX_FLAGS)
+            EXPECT_EQ(DATABASE
+                          .scalar(QStringLiteral("SELECT %1 FROM FRONTESPIZIO WHERE CODAZI = "
+                                                 "'001'")
+                                      .arg(QLatin1String(mark)))
+                          .toString(),
+                      c.printed ? QStringLiteral("1") : QStringLiteral("0"))
+                << mark;
         rec.printer.jobs.clear();
         printSections({4}, c.printed);
         if (!c.printed) {
-            EXPECT_TRUE(office.dialogs.shown().isEmpty()) << c.what; // nothing printed: no message
+            EXPECT_TRUE(office.dialogs.shown().isEmpty()); // nothing printed: no message
             office.dialogs.clear();
         }
         window.reset();
-        EXPECT_EQ(ended().size(), c.printed ? 1 : 0) << c.what;
+        EXPECT_EQ(ended().size(), c.printed ? 1 : 0);
     }
 }
 
@@ -507,7 +526,10 @@ TEST_F(SectionsTest, TheFixedBoxesOfSectionSxKeepTheirPlacesAndSizes)
 TEST_F(SectionsTest, AnAmountWithoutValueStopsTheRunWithoutEndingTheProgram)
 {
     open();
-    addSx(QStringLiteral("001"), CF_PERSON, allSxRows(), {{"001", "SX_5", QVariant()}});
+    // The test whether the section is printed reads the amount without value as 0, as the cover
+    // page's mark and the telematic file do; the page, drawing it, cannot.
+    addSx(QStringLiteral("001"), CF_PERSON, allSxRows(),
+          {{"001", "SX_5", QVariant()}, {"001", "SX_1", 5.0}});
     office.dialogs.answer(vbOK);
     printSections({0, 4}, false);
     const txtest::Box &box = office.dialogs.last();

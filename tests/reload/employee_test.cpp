@@ -540,8 +540,9 @@ TEST_F(EmployeeLoad, AgentsTakeTheCertificationsAfterTheirRow)
         ASSERT_EQ(payees.size(), 2) << "one payee under each company code";
         EXPECT_EQ(payees[1].value(QStringLiteral("PERC_12")).toString(), QStringLiteral("002"));
         // The cover page counts the payees the declaration now has as the telematic file
-        // carries them: the declarant's P1 and then the agent's P1 are one module, as they came.
-        EXPECT_EQ(counter(), QStringLiteral("1")) << append;
+        // carries them: the declarant's P1 and then the agent's P1 are a module each, as they
+        // came, each under its withholding agent.
+        EXPECT_EQ(counter(), QStringLiteral("2")) << append;
     }
 }
 

@@ -916,42 +916,104 @@ TEST_F(WrittenAgain, ANoteBeginningWithPlusComesBack)
 // it is the declarant's last payee and the agent's first; its payee data stand in the module's
 // first certification only. The agent's certification comes back with the payee under the
 // agent's code, and is written again.
-TEST_F(WrittenAgain, APayeeOfTheDeclarantAndOfAnAgentKeepsEveryCertification)
+// A payee certified by the declarant, then by one agent, then by another, each the last payee of
+// one and the first of the next: each withholding agent's certification is a module of its own,
+// with its payee data and its income, so that the three incomes come back and record B announces
+// the modules the file carries.
+TEST_F(WrittenAgain, APayeeOfTheDeclarantAndOfTwoAgentsKeepsEveryIncome)
 {
     const QString payee = QStringLiteral("ZNCGNN80A01H501X"); // after the declarant's others
-    const QString agent = QStringLiteral("01111111111     "); // before the sample's agent
+    // Before the sample's agent, one after the other.
+    const QStringList agents{QStringLiteral("01111111111     "),
+                             QStringLiteral("01111111112     ")};
+    const QStringList codes{QStringLiteral("006"), QStringLiteral("007")};
+    const QList<double> incomes{555.0, 777.0, 999.0};
     const QStringList differ = differences([&] {
-        QVariantMap registered = txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")).value(0);
-        registered.insert(QStringLiteral("CODAZI"), QStringLiteral("006"));
-        registered.insert(QStringLiteral("CFS"), agent);
-        txtest::addRow(QStringLiteral("ANAGSOSTITUTI"), registered);
-        for (const QString &codazi : {QStringLiteral("001"), QStringLiteral("006")})
+        copyRow(QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ? AND CODAZI = ?"),
+                {txtest::PAYEE_A, QStringLiteral("001")}, payee,
+                {{QStringLiteral("PERC_1"), QStringLiteral("ZANCHI")}});
+        copyCertification(txtest::PAYEE_A, payee, {{QStringLiteral("LDIP1_1"), incomes[0]}});
+        for (int i = 0; i < 2; ++i) {
+            QVariantMap registered =
+                txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")).value(0);
+            registered.insert(QStringLiteral("CODAZI"), codes[i]);
+            registered.insert(QStringLiteral("CFS"), agents[i]);
+            txtest::addRow(QStringLiteral("ANAGSOSTITUTI"), registered);
             copyRow(QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ? AND CODAZI = ?"),
                     {txtest::PAYEE_A, QStringLiteral("001")}, payee,
-                    {{QStringLiteral("CODAZI"), codazi},
-                     {QStringLiteral("PERC_12"), codazi},
+                    {{QStringLiteral("CODAZI"), codes[i]},
+                     {QStringLiteral("PERC_12"), codes[i]},
                      {QStringLiteral("PERC_1"), QStringLiteral("ZANCHI")}});
-        copyCertification(txtest::PAYEE_A, payee, {{QStringLiteral("LDIP1_1"), 555.0}});
-        copyCertification(txtest::PAYEE_A, payee,
-                          {{QStringLiteral("CODAZI"), QStringLiteral("006")},
-                           {QStringLiteral("CFS"), agent},
-                           {QStringLiteral("LDIP1_1"), 777.0}});
+            copyCertification(txtest::PAYEE_A, payee,
+                              {{QStringLiteral("CODAZI"), codes[i]},
+                               {QStringLiteral("CFS"), agents[i]},
+                               {QStringLiteral("LDIP1_1"), incomes[i + 1]}});
+        }
         recountEmployeePayees();
     });
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
-    // One module for the payee, its payee data once, the agent's certification in it.
-    const QStringList first = slotsWith(was, QLatin1Char('G'), QStringLiteral("DA0"));
-    EXPECT_EQ(first.filter(payee).size(), 1) << first.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1")).toInt(), 6);
-    const QString reloadedAgent =
-        DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ?"), {agent})
+
+    // Three modules of the payee, one after the other, each with the payee's data and its own
+    // income; the agent field heads each agent's.
+    QList<int> modules;
+    QMap<int, QMap<QString, QString>> byModule;
+    for (const QString &r : ofType(was, QLatin1Char('G'))) {
+        const int module = r.mid(17, 8).toInt();
+        if (modules.isEmpty() || modules.last() != module)
+            modules << module;
+        if (r.mid(29, 16) == payee)
+            for (const txtest::Slot &s : txtest::slotsOf(r))
+                byModule[module].insert(s.code, s.value.trimmed());
+    }
+    ASSERT_EQ(byModule.size(), 3);
+    const QList<int> mine = byModule.keys();
+    EXPECT_EQ(mine.last() - mine.first(), 2) << "next to each other";
+    for (int i = 0; i < 3; ++i) {
+        const QMap<QString, QString> &module = byModule[mine[i]];
+        EXPECT_EQ(module.value(QStringLiteral("DA001001")), payee);
+        EXPECT_EQ(module.value(QStringLiteral("DB001001")).replace(u',', u'.').toDouble(),
+                  incomes[i]);
+        EXPECT_EQ(module.value(QStringLiteral("DA000000")),
+                  i > 0 ? agents[i - 1].trimmed() : QString());
+    }
+    // Record B announces the modules, written first and written again.
+    for (const QStringList *file : {&was, &now}) {
+        const QString b = ofType(*file, QLatin1Char('B')).value(0);
+        EXPECT_EQ(b.mid(796, 8).toInt(), modules.size()) << "record B, employee payees";
+    }
+
+    // Read back, each certification is where it was, with its income.
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1")).toInt(), 7);
+    const QString firstAgent =
+        DATABASE
+            .scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ?"), {agents[0]})
             .toString();
-    const QList<QVariantMap> registry =
-        txtest::rowsOf(DATABASE, QStringLiteral("PERCETTORI"),
-                       QStringLiteral("CFP = ? AND CODAZI = ?"), {payee, reloadedAgent});
-    ASSERT_EQ(registry.size(), 1);
-    EXPECT_EQ(registry[0].value(QStringLiteral("PERC_1")).toString(), QStringLiteral("ZANCHI"));
-    EXPECT_EQ(registry[0].value(QStringLiteral("PERC_12")).toString(), reloadedAgent);
+    const QString secondAgent =
+        DATABASE
+            .scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ?"), {agents[1]})
+            .toString();
+    const QStringList owners{codazi, firstAgent, secondAgent};
+    const QStringList fiscalCodes{
+        DATABASE.scalar(QStringLiteral("SELECT CFD FROM FRONTESPIZIO")).toString(), agents[0],
+        agents[1]};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QList<QVariantMap> certified =
+            txtest::rowsOf(DATABASE, QStringLiteral("QUADROLDIP1"),
+                           QStringLiteral("CFP = ? AND CODAZI = ? AND CFS = ?"),
+                           {payee, owners[i], fiscalCodes[i]});
+        ASSERT_EQ(certified.size(), 1);
+        EXPECT_EQ(certified[0].value(QStringLiteral("LDIP1_1")).toDouble(), incomes[i]);
+        const QList<QVariantMap> registry =
+            txtest::rowsOf(DATABASE, QStringLiteral("PERCETTORI"),
+                           QStringLiteral("CFP = ? AND CODAZI = ?"), {payee, owners[i]});
+        ASSERT_EQ(registry.size(), 1);
+        EXPECT_EQ(registry[0].value(QStringLiteral("PERC_1")).toString(), QStringLiteral("ZANCHI"));
+        EXPECT_EQ(registry[0].value(QStringLiteral("PERC_12")).toString(), owners[i]);
+    }
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT FR_43 FROM FRONTESPIZIO")).toInt(),
+              modules.size())
+        << "the reloaded cover page";
 }
 
 // A company payee whose name fills its two fields, an heir whose certification names no

@@ -5,6 +5,7 @@
 
 #include "once_per_payee.h"
 #include "part_builders.h"
+#include "payee_counts.h"
 #include "platform/printer.h"
 #include "staging_fixture.h"
 #include "summary.h"
@@ -425,30 +426,44 @@ TEST_F(Certifications, LeftOutCertificationsInTheMessageAndTheSummary)
 
 // A payee's certifications that the walk writes into one module: the figures the file carries
 // from the first alone are named for the later ones, and only where the staged records put the
-// certifications into one module and a later one holds such a figure.
+// certifications into one module and a later one holds such a figure. A module holds one agent's
+// certifications: where the agent's fiscal code changes, the payee's next certification opens a
+// module of its own with its own income, next to the one before or not; twin company codes of one
+// fiscal code, and the declarant beside an agent of its own fiscal code, stay one module. Record B
+// announces as many payees as there are modules.
 TEST_F(Certifications, PayeesWhoseLaterCertificationsHoldFiguresTheFileLeavesOutAreNamed)
 {
     using Values = QList<QMap<QString, QVariant>>;
     struct Case
     {
         const char *what;
-        std::function<void()> fill; // declaration 001, agent 005 of another code
+        std::function<void()> fill; // declaration 001
         QString named;              // the line's tail after the payee, empty for none
-        int modulesOfA;
+        QStringList incomesOfA;     // DB001001 of each of payee A's modules, in the file's order
     };
-    const auto a = [this] { payee("001", PAYEE_A, "D"); };
+    const QString OTHER_AGENT_CFS = QStringLiteral("09876543211"); // after AGENT_CFS
+    const auto agent = [](const QString &codazi, const QString &cfs) {
+        addRow("ANAGSOSTITUTI", {{"CODAZI", codazi}, {"CFS", cf16(cfs)}, {"ASOST_10", "001"}});
+    };
+    const auto a = [this](const QString &codazi = QStringLiteral("001")) {
+        payee(codazi, PAYEE_A, "D");
+    };
+    const auto income = [this](const QString &codazi, const QString &cfs, const QString &cfp,
+                               double amount) {
+        certification(codazi, cfs, cfp, Values{{{"LDIP1_1", amount}}, {}, {}, {}});
+    };
     const Case cases[] = {
         {"a payee certified once",
          [&] {
              a();
-             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+             income("001", CFD, PAYEE_A, 30000.0);
          },
          {},
-         1},
+         {"30000"}},
         {"a later certification with repeatable groups only",
          [&] {
              a();
-             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+             income("001", CFD, PAYEE_A, 30000.0);
              certification("001", CFD, PAYEE_A,
                            Values{{{"LDIP1_60", 700.0}, {"LDIP1_40", 50.0}, {"LDIP1_1", 0.0}},
                                   {{"LDIP2_1", 800.0}},
@@ -456,11 +471,11 @@ TEST_F(Certifications, PayeesWhoseLaterCertificationsHoldFiguresTheFileLeavesOut
                                   {}});
          },
          {},
-         1},
+         {"30000"}},
         {"days, a tick and the tax assistance of a later certification",
          [&] {
              a();
-             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+             income("001", CFD, PAYEE_A, 30000.0);
              certification("001", CFD, PAYEE_A,
                            Values{{{"LDIP1_4", "120"}, {"LDIP1_6", "1"}, {"LDIP1_64", "0"}},
                                   {},
@@ -469,50 +484,127 @@ TEST_F(Certifications, PayeesWhoseLaterCertificationsHoldFiguresTheFileLeavesOut
          },
          QStringLiteral(" 2 certificazioni; non inseriti nel file: giorni lav.dip. 120, maggiore "
                         "ritenuta, ass.fiscale saldo 2005 rimborsato 100,00"),
-         1},
+         {"30000"}},
+        {"a later certification whose once-per-payee fields hold no value",
+         [&] {
+             a();
+             income("001", CFD, PAYEE_A, 30000.0);
+             certification("001", CFD, PAYEE_A,
+                           Values{{{"LDIP1_1", 0.0},
+                                   {"LDIP1_4", "000"},
+                                   {"LDIP1_69", " "},
+                                   {"LDIP1_6", "0"},
+                                   {"LDIP1_60", 700.0}},
+                                  {},
+                                  {},
+                                  {{"LDIP4_1", "00"},
+                                   {"LDIP4_27", " "},
+                                   {"LDIP4_63", ""},
+                                   {"LDIP4_64", "00000"},
+                                   {"LDIP4_65", "0000"},
+                                   {"LDIP4_66", "0000"}}});
+         },
+         {},
+         {"30000"}},
+        {"dates without a value beside figures with one",
+         [&] {
+             a();
+             income("001", CFD, PAYEE_A, 30000.0);
+             certification("001", CFD, PAYEE_A,
+                           Values{{{"LDIP1_5", 50.0}},
+                                  {},
+                                  {},
+                                  {{"LDIP4_65", "0000"},
+                                   {"LDIP4_66", "0615"},
+                                   {"LDIP4_63", "12345"},
+                                   {"LDIP4_28", "1"}}});
+         },
+         QStringLiteral(" 2 certificazioni; non inseriti nel file: ritenute 50,00, ass.fiscale "
+                        "rettificativo 1, ass.fiscale ricezione 730-4 rettificativo 0615"),
+         {"30000"}},
         {"the incomes of two later certifications added up",
          [&] {
              a();
-             for (double income : {30000.0, 100.0, 200.5})
-                 certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", income}}, {}, {}, {}});
+             for (double amount : {30000.0, 100.0, 200.5})
+                 income("001", CFD, PAYEE_A, amount);
          },
-         QStringLiteral(" 3 certificazioni; non inseriti nel file: reddito 300,50"), 1},
+         QStringLiteral(" 3 certificazioni; non inseriti nel file: reddito 300,50"),
+         {"30000"}},
         {"a later certification the walk passes over, lacking its fourth row",
          [&] {
              a();
-             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
+             income("001", CFD, PAYEE_A, 30000.0);
              certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 5000.0}}, {}, {}}, 3);
          },
          {},
-         1},
+         {"30000"}},
         {"the declarant's last payee is the agent's first",
          [&] {
+             agent("005", AGENT_CFS);
              a();
-             payee("005", PAYEE_A, "D");
-             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
-             certification("005", AGENT_CFS, PAYEE_A, Values{{{"LDIP1_5", 1200.0}}, {}, {}, {}});
+             a("005");
+             income("001", CFD, PAYEE_A, 30000.0);
+             certification("005", AGENT_CFS, PAYEE_A,
+                           Values{{{"LDIP1_1", 7000.0}, {"LDIP1_5", 1200.0}}, {}, {}, {}});
          },
-         QStringLiteral(" 2 certificazioni (ditte 001, 005); non inseriti nel file: ritenute "
-                        "1200,00"),
-         1},
+         {},
+         {"30000", "7000"}},
+        {"one agent's last payee is the next one's first",
+         [&] {
+             agent("005", AGENT_CFS);
+             agent("006", OTHER_AGENT_CFS);
+             payee("005", PAYEE_B, "D");
+             a("005");
+             a("006");
+             payee("006", PAYEE_D, "D");
+             income("005", AGENT_CFS, PAYEE_B, 10.0);
+             income("005", AGENT_CFS, PAYEE_A, 3000.0);
+             income("006", OTHER_AGENT_CFS, PAYEE_A, 7000.0);
+             income("006", OTHER_AGENT_CFS, PAYEE_D, 20.0);
+         },
+         {},
+         {"3000", "7000"}},
         {"another payee of the declarant between",
          [&] {
+             agent("005", AGENT_CFS);
              a();
              payee("001", PAYEE_D, "D");
-             payee("005", PAYEE_A, "D");
-             certification("001", CFD, PAYEE_A, Values{{{"LDIP1_1", 30000.0}}, {}, {}, {}});
-             certification("001", CFD, PAYEE_D, Values{{{"LDIP1_1", 10.0}}, {}, {}, {}});
+             a("005");
+             income("001", CFD, PAYEE_A, 30000.0);
+             income("001", CFD, PAYEE_D, 10.0);
              certification("005", AGENT_CFS, PAYEE_A, Values{{{"LDIP1_5", 1200.0}}, {}, {}, {}});
          },
          {},
-         2},
+         {"30000", ""}},
+        {"twin company codes of one agent's fiscal code",
+         [&] {
+             agent("005", AGENT_CFS);
+             agent("006", AGENT_CFS);
+             a("005");
+             a("006");
+             income("005", AGENT_CFS, PAYEE_A, 3000.0);
+             income("006", AGENT_CFS, PAYEE_A, 7000.0);
+         },
+         QStringLiteral(" 2 certificazioni (ditte 005, 006); non inseriti nel file: reddito "
+                        "7000,00"),
+         {"3000"}},
+        {"the declarant and an agent of its own fiscal code",
+         [&] {
+             agent("007", CFD);
+             a();
+             a("007");
+             income("001", CFD, PAYEE_A, 30000.0);
+             income("007", CFD, PAYEE_A, 500.0);
+         },
+         QStringLiteral(" 2 certificazioni (ditte 001, 007); non inseriti nel file: reddito "
+                        "500,00"),
+         {"30000"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         for (const char *table : {"PERCETTORI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
                                   "QUADROLDIP4", "ANAGSOSTITUTI"})
             DATABASE.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        addRow("ANAGSOSTITUTI", {{"CODAZI", "005"}, {"CFS", cf16(AGENT_CFS)}, {"ASOST_10", "001"}});
         c.fill();
 
         // What a merge or an import foretells, before any run, is what the writer then finds.
@@ -523,11 +615,15 @@ TEST_F(Certifications, PayeesWhoseLaterCertificationsHoldFiguresTheFileLeavesOut
         EXPECT_EQ(PERCIPIENTIRIPETUTI,
                   c.named.isEmpty() ? QStringList() : QStringList{head + c.named});
         EXPECT_EQ(foretold, PERCIPIENTIRIPETUTI);
-        QSet<int> modulesOfA;
-        for (const QString &r : staged())
-            if (field(r, 30, 16) == cf16(PAYEE_A))
-                modulesOfA.insert(r.mid(17, 8).toInt());
-        EXPECT_EQ(modulesOfA.size(), c.modulesOfA);
+        const QMap<int, QStringList> byModule = modules(staged());
+        QStringList incomesOfA;
+        for (const QStringList &module : byModule)
+            if (field(module.first(), 30, 16) == cf16(PAYEE_A))
+                incomesOfA << fieldsOf(module).value("DB001001").trimmed();
+        EXPECT_EQ(incomesOfA, c.incomesOfA);
+        EXPECT_EQ(payeecount::payees(DATABASE, payeecount::Family::Employee, "001", cf16(CFD)),
+                  byModule.size())
+            << "record B announces the modules";
     }
 }
 

@@ -2,6 +2,7 @@
 // agent block, the period and date swaps and the lines left out in truncated mode; section SX as
 // one module with its regional lines and the rows kept for the end.
 
+#include "section_flags.h"
 #include "staging_fixture.h"
 
 #include "platform/dialogs.h"
@@ -342,6 +343,53 @@ TEST_F(SectionSx, WhatIsWrittenOfSmallAndNegativeSections)
         const QStringList records = staged();
         EXPECT_EQ(records.isEmpty(), c.expected.isEmpty());
         EXPECT_EQ(fieldsOf(records), c.expected);
+    }
+}
+
+// Whether the declaration has a section SX is one test, the signed sum of its boxes: the cover
+// page's mark (which record B announces), record F and the run's part flags agree, also where
+// amounts cancel out to the cent, with their decimals kept.
+TEST_F(SectionSx, TheMarkRecordBRecordFAndThePartFlagsFollowTheSignedSum)
+{
+    struct Case
+    {
+        const char *what;
+        QMap<int, QMap<QString, QVariant>> set;
+        bool filed;
+    } cases[] = {
+        {"all zero", {}, false},
+        {"two boxes of the totals row that cancel out",
+         {{1, {{"SX_1", 100.0}, {"SX_11", -100.0}}}},
+         false},
+        {"cents that cancel out over three rows",
+         {{2, {{"SX_2", 0.1}}}, {3, {{"SX_2", 0.2}}}, {4, {{"SX_2", -0.3}}}},
+         false},
+        {"an amount", {{1, {{"SX_25", 5.0}}}}, true},
+        {"a ticked box alone", {{1, {{"SX_10", "1"}}}}, true},
+        {"amounts that leave a cent",
+         {{2, {{"SX_3", 0.1}}}, {3, {{"SX_3", 0.2}}}, {4, {{"SX_3", -0.29}}}},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DATABASE.execute("DELETE FROM QUADROSX");
+        DATABASE.execute("DELETE FROM FRONTESPIZIO");
+        addRow("FRONTESPIZIO", {{"CODAZI", "001"}, {"CFD", cf16(CFD)}});
+        section(c.set);
+        setSectionSxFlags(DATABASE, "001", cf16(CFD));
+        EXPECT_EQ(sectionSxPresent(DATABASE, "001", cf16(CFD)), c.filed);
+        SWNONTRONCATI = 1;
+        PartChoices parts;
+        parts.cover = parts.sectionSx = true;
+        parts.sendType = 1;
+        stage(parts);
+        QStringList records = staged();
+        ASSERT_FALSE(records.isEmpty());
+        const QString b = records.takeFirst();
+        EXPECT_EQ(field(b, 1, 1), "B");
+        EXPECT_EQ(field(b, 814, 1), c.filed ? "1" : "0") << "record B's mark";
+        EXPECT_EQ(records.isEmpty(), !c.filed) << "record F";
+        EXPECT_EQ(MODULIAZIENDA.value(0), c.filed ? "SNNNS" : "SNNNN");
     }
 }
 

@@ -369,7 +369,7 @@ TEST_F(BranchMerge, CountersFollowTheRegisteredPayeesAndTheChangesOfCode)
     agent(QStringLiteral("AG2"), QStringLiteral("S2              "), A);
     // Three certifications of one payee count 1; a payee without any counts 0; an unregistered
     // payee's certification counts 0; the same code under the company and then under an agent
-    // is the same module.
+    // is a module for each withholding agent.
     payee(A, QStringLiteral("P1"));
     payee(A, QStringLiteral("P0"));
     for (int i = 0; i < 3; ++i)
@@ -391,14 +391,14 @@ TEST_F(BranchMerge, CountersFollowTheRegisteredPayeesAndTheChangesOfCode)
     selfEmployed(QStringLiteral("AG2"), D, QStringLiteral("S2              "),
                  QStringLiteral("F9"));
     selfEmployed(QStringLiteral("AG2"), D, QStringLiteral("Y"), QStringLiteral("F5"));
-    EXPECT_EQ(payeecount::payees(database, payeecount::Family::Employee, A, D), 1);
+    EXPECT_EQ(payeecount::payees(database, payeecount::Family::Employee, A, D), 2);
     EXPECT_EQ(payeecount::payees(database, payeecount::Family::SelfEmployment, A, D), 2);
     recountCounters(database, A, D);
     EXPECT_EQ(scalar(QStringLiteral("SELECT FR_43 || FR_64 || FR_71 || FR_44 || FR_65 || FR_73 "
                                     "FROM FRONTESPIZIO WHERE CODAZI = ?"),
                      {A})
                   .toString(),
-              QStringLiteral("111222"));
+              QStringLiteral("222222"));
 }
 
 // The merge re-codes a branch's payees by company code and files rows under the absorbing code:
