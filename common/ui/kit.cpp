@@ -30,6 +30,8 @@
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QStyledItemDelegate>
+
+#include <functional>
 #include <qdrawutil.h>
 
 #include <cmath>
@@ -238,59 +240,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
-namespace {
-
-class ButtonFocusMark : public QObject
-{
-public:
-    explicit ButtonFocusMark(QPushButton *button) : QObject(button), button(button)
-    {
-        button->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != button || event->type() != QEvent::Paint || painting)
-            return false;
-        // The button paints itself first; the mark goes over it.
-        painting = true;
-        QCoreApplication::sendEvent(button, event);
-        painting = false;
-        if (button->hasFocus()) {
-            QPainter painter(button);
-            QPen pen(button->palette().color(QPalette::Active, QPalette::Highlight), FOCUS_WIDTH);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            // Inside the style's own edge, which the default button draws darker; the pen's
-            // width lies half either side of the path.
-            const qreal half = FOCUS_WIDTH / 2.0;
-            painter.drawRect(QRectF(button->rect())
-                                 .adjusted(FOCUS_INSET + half, FOCUS_INSET + half,
-                                           -FOCUS_INSET - half, -FOCUS_INSET - half));
-        }
-        return true;
-    }
-
-private:
-    static constexpr int FOCUS_INSET = 2;
-    static constexpr int FOCUS_WIDTH = 2;
-    QPushButton *button;
-    bool painting = false;
-};
-
-} // namespace
-
-void markButtonFocus(QPushButton *button)
-{
-    static const char *const marked = "buttonFocusMark";
-    if (!button || button->property(marked).toBool())
-        return;
-    button->setProperty(marked, true);
-    new ButtonFocusMark(button);
-}
-
 QRadioButton *option(QWidget *parent, const QString &name, const QString &caption, const Twips &at,
                      const QFont &font)
 {
@@ -395,36 +344,44 @@ QRect choiceMark(QAbstractButton *choice)
     return mark;
 }
 
-class ChoiceFocusMark : public QObject
+// Paints `draw` over a control while it has the focus, after the control has painted itself.
+class FocusMark : public QObject
 {
 public:
-    explicit ChoiceFocusMark(QAbstractButton *choice) : QObject(choice), choice(choice)
+    using Draw = std::function<void(QPainter &painter)>;
+    FocusMark(QWidget *control, Draw draw)
+        : QObject(control), control(control), draw(std::move(draw))
     {
-        choice->installEventFilter(this);
+        control->installEventFilter(this);
+    }
+
+    // Gives `control` its mark once, however often it is asked.
+    static void attach(QWidget *control, const char *property, Draw draw)
+    {
+        if (!control || control->property(property).toBool())
+            return;
+        control->setProperty(property, true);
+        new FocusMark(control, std::move(draw));
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != choice || event->type() != QEvent::Paint || painting)
+        if (watched != control || event->type() != QEvent::Paint || painting)
             return false;
-        // The control paints itself first; the mark goes over it.
         painting = true;
-        QCoreApplication::sendEvent(choice, event);
+        QCoreApplication::sendEvent(control, event);
         painting = false;
-        if (choice->hasFocus()) {
-            const QPalette &p = choice->palette();
-            QPainter painter(choice);
-            drawFrame(
-                painter, choiceMark(choice),
-                markColour(p.color(QPalette::Active, choice->foregroundRole()), groundOf(choice)),
-                MARK_WIDTH);
+        if (control->hasFocus()) {
+            QPainter painter(control);
+            draw(painter);
         }
         return true;
     }
 
 private:
-    QAbstractButton *choice;
+    QWidget *control;
+    Draw draw;
     bool painting = false;
 };
 
@@ -446,13 +403,25 @@ protected:
 
 } // namespace
 
+void markButtonFocus(QPushButton *button)
+{
+    // Inside the style's own edge, which the default button draws darker.
+    constexpr int FOCUS_INSET = 2;
+    FocusMark::attach(button, "buttonFocusMark", [button](QPainter &painter) {
+        drawFrame(painter,
+                  button->rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET),
+                  button->palette().color(QPalette::Active, QPalette::Highlight), MARK_WIDTH);
+    });
+}
+
 void markChoiceFocus(QAbstractButton *choice)
 {
-    static const char *const marked = "choiceFocusMark";
-    if (!choice || choice->property(marked).toBool())
-        return;
-    choice->setProperty(marked, true);
-    new ChoiceFocusMark(choice);
+    FocusMark::attach(choice, "choiceFocusMark", [choice](QPainter &painter) {
+        const QPalette &p = choice->palette();
+        drawFrame(painter, choiceMark(choice),
+                  markColour(p.color(QPalette::Active, choice->foregroundRole()), groundOf(choice)),
+                  MARK_WIDTH);
+    });
 }
 
 void applyChoiceFocus()
