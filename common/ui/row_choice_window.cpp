@@ -247,6 +247,8 @@ public:
         lines = new QStandardItemModel(list);
         fill();
         list->setModel(lines);
+        // Space acts on the line with the focus: it shows as plainly as a button's focus.
+        markLineFocus(list);
         list->expandAll();
 
         confirm = choiceButton(QStringLiteral("RowChoiceConfirm"), QStringLiteral("&Conferma"));
