@@ -306,7 +306,9 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         addBranchSx(database, branchSx, branch.codazi, branch.cfd);
     }
     rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
+    choice.step = rowchoice::Step::Merge;
     choice.droppedWords = QStringLiteral("non accorpata");
+    declrows::nameGroups(database, choice);
     if (!choice.isEmpty()) {
         choice.sx.branchFigures = sxFigures(branchSx);
         if (!choice.sx.branchFigures.isEmpty()) {
