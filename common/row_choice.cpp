@@ -238,8 +238,8 @@ QStringList windowWords(const Choice &choice)
                      QStringLiteral(") o quello delle filiali al suo posto (") + caption(KEEP_NEW) +
                      QStringLiteral(").");
     if (merge)
-        words << QStringLiteral("Una dichiarazione ricaricata da un file telematico (\"caricata "
-                                "dal file\") contiene solo cio' che il file contiene (euro interi, "
+        words << QStringLiteral("Una dichiarazione ricaricata da un file telematico contiene solo "
+                                "cio' che il file contiene (euro interi, "
                                 "meno campi): per una copia ricaricata restano le righe esistenti, "
                                 "oppure si cancella la copia con la gestione frontespizi "
                                 "(txcover).");

@@ -182,8 +182,8 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
         EXPECT_TRUE(w.words->text().startsWith(
             QStringLiteral("Le righe elencate hanno la stessa chiave (percipiente o periodo)")));
         EXPECT_TRUE(w.words->text().contains(
-            QStringLiteral("\nUna dichiarazione ricaricata da un file telematico (\"caricata dal "
-                           "file\") contiene solo cio' che il file contiene (euro interi, meno "
+            QStringLiteral("\nUna dichiarazione ricaricata da un file telematico contiene solo "
+                           "cio' che il file contiene (euro interi, meno "
                            "campi)")));
         const QStringList expected{
             QStringLiteral("Quadro SX: importi della filiale sommati"),
