@@ -240,7 +240,8 @@ QStringList windowWords(const Choice &choice)
     if (merge)
         words << QStringLiteral("Una dichiarazione ricaricata da un file telematico contiene solo "
                                 "cio' che il file contiene (euro interi, "
-                                "meno campi): per una copia ricaricata restano le righe esistenti, "
+                                "meno campi): per una copia ricaricata (\"caricata dal file\") "
+                                "restano le righe esistenti, "
                                 "oppure si cancella la copia con la gestione frontespizi "
                                 "(txcover).");
     return words;

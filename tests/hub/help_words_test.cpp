@@ -93,7 +93,9 @@ QStringList stepWords(rowchoice::Step step)
                       rowchoice::groupNote(twoEmployeeRows()),
                       QStringLiteral("ciascuna un modulo a se'")};
     if (merge)
-        words << windowPhrase(step, QStringLiteral("va via con il frontespizio della filiale"))
+        words << QStringLiteral("<tt>") + QString::fromLatin1(rowchoice::LOADED_WHO).arg("009") +
+                     QStringLiteral("</tt>")
+              << windowPhrase(step, QStringLiteral("va via con il frontespizio della filiale"))
               << windowPhrase(step, QStringLiteral("Quadro SX, una delle tre righe"))
               << windowPhrase(step, QStringLiteral("Una dichiarazione ricaricata da un file "
                                                    "telematico"));
@@ -185,7 +187,9 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
           QStringLiteral("Il file porta quel sostituto una sola volta e non puo' distinguere i "
                          "codici"),
           QStringLiteral("rimasto senza righe"), QStringLiteral("codice fiscale di prima"),
-          QStringLiteral("<b>Restano le esistenti</b>")},
+          QStringLiteral("<b>Restano le esistenti</b>"),
+          QStringLiteral("<tt>") + QString::fromLatin1(rowchoice::LOADED_WHO).arg("009") +
+              QStringLiteral("</tt>")},
          {QStringLiteral("sovrascritta")}},
         {"helptel/contenuti.html",
          {QStringLiteral("href=\"ricarico.html\""), QStringLiteral("href=\"accorpamento.html\"")},
