@@ -580,6 +580,49 @@ QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &prese
     return held;
 }
 
+void nameGroups(db::Database &database, rowchoice::Choice &choice)
+{
+    const auto joined = [](db::Recordset &rs, const QString &surname, const QString &name) {
+        return (vb::Trim(rs.text(surname)) + u' ' + vb::Trim(rs.text(name))).trimmed();
+    };
+    for (rowchoice::Group &g : choice.groups) {
+        if (g.table == QLatin1String("QUADROLDIP1")) {
+            // The registry of the company codes of the rows first, in the rows' order; any other
+            // registry of the payee where none of them has it yet (a payee still to import).
+            QStringList codes;
+            for (const rowchoice::Row &r : std::as_const(g.rows))
+                if (!codes.contains(r.codazi.trimmed().toUpper()))
+                    codes << r.codazi.trimmed().toUpper();
+            db::Recordset rs = database.openQuery(
+                QStringLiteral("SELECT CODAZI, PERC_1, PERC_2 FROM PERCETTORI WHERE CFP = ? "
+                               "ORDER BY CODAZI"),
+                {g.key});
+            QString first;
+            qsizetype best = codes.size();
+            for (; !rs.eof(); rs.moveNext()) {
+                const QString name = joined(rs, QStringLiteral("PERC_1"), QStringLiteral("PERC_2"));
+                if (name.isEmpty())
+                    continue;
+                const qsizetype at =
+                    codes.indexOf(rs.text(QStringLiteral("CODAZI")).trimmed().toUpper());
+                if (first.isEmpty() || (at >= 0 && at < best)) {
+                    first = name;
+                    if (at >= 0)
+                        best = at;
+                }
+            }
+            rs.close();
+            g.name = first;
+        } else if (g.table == QLatin1String("QUADROLAUT")) {
+            db::Recordset rs = database.openQuery(
+                QStringLiteral("SELECT APARC_1, APARC_2 FROM PERCPARCELLE WHERE CFP = ?"), {g.key});
+            if (!rs.eof())
+                g.name = joined(rs, QStringLiteral("APARC_1"), QStringLiteral("APARC_2"));
+            rs.close();
+        }
+    }
+}
+
 void deleteGone(db::Database &database, rowchoice::Choice &choice)
 {
     settleReplaced(choice);

@@ -193,6 +193,68 @@ QString sxWords(Sx::Way way)
     return QStringLiteral("importi della filiale sommati");
 }
 
+QString caption(const char *marked)
+{
+    return QString::fromLatin1(marked).remove(u'&');
+}
+
+QStringList windowWords(const Choice &choice)
+{
+    const bool merge = choice.step == Step::Merge;
+    const QString sides = merge ? QStringLiteral("quelle gia' presenti nella dichiarazione "
+                                                 "accorpatrice e quelle portate dalle filiali")
+                                : QStringLiteral("quelle gia' in archivio e quelle da importare");
+    const QString dropped =
+        merge ? QStringLiteral("una riga di una filiale non spuntata non viene accorpata e va via "
+                               "con il frontespizio della filiale")
+              : QStringLiteral("una riga da importare non spuntata non viene importata");
+    const QString incoming =
+        merge ? QStringLiteral("le righe delle filiali") : QStringLiteral("le righe da importare");
+    const QString existing =
+        merge ? QStringLiteral("alle esistenti") : QStringLiteral("a quelle gia' in archivio");
+    QStringList words{
+        QStringLiteral(
+            "Le righe elencate hanno la stessa chiave (percipiente o periodo) sotto piu' "
+            "codici ditta della stessa dichiarazione: ") +
+            sides +
+            QStringLiteral(". Resta solo ogni riga spuntata: una riga esistente non spuntata "
+                           "viene cancellata (un certificato con le sue altre tre parti); ") +
+            dropped +
+            QStringLiteral(". Una riga \"sostituita dalla nuova\" va via finche' resta spuntata "
+                           "una riga nuova della stessa ditta. Con tutte le righe spuntate "
+                           "restano le une e le altre (due aziende diverse)."),
+        caption(KEEP_NEW) + QStringLiteral(" spunta ") + incoming +
+            QStringLiteral(" e toglie la spunta ") + existing + QStringLiteral("; ") +
+            caption(KEEP_EXISTING) +
+            QStringLiteral(" fa il contrario; una chiave che una delle due parti non ha resta "
+                           "com'e'. I pulsanti impostano solo le spunte: nulla cambia prima di ") +
+            caption(CONFIRM) + QStringLiteral(", e ") + caption(CANCEL) +
+            QStringLiteral(" non cambia nulla.")};
+    if (merge && choice.sx.shown)
+        words << QStringLiteral("Quadro SX, una delle tre righe: somma (gli importi delle filiali "
+                                "sommati a quelli esistenti, come si apre), il quadro esistente "
+                                "com'e' (") +
+                     caption(KEEP_EXISTING) +
+                     QStringLiteral(") o quello delle filiali al suo posto (") + caption(KEEP_NEW) +
+                     QStringLiteral(").");
+    if (merge)
+        words << QStringLiteral("Una dichiarazione ricaricata da un file telematico contiene solo "
+                                "cio' che il file contiene (euro interi, "
+                                "meno campi): per una copia ricaricata (\"caricata dal file\") "
+                                "restano le righe esistenti, "
+                                "oppure si cancella la copia con la gestione frontespizi "
+                                "(txcover).");
+    return words;
+}
+
+QString groupNote(const Group &group)
+{
+    if (group.table != QLatin1String("QUADROLDIP1") || group.rows.size() < 2)
+        return {};
+    return QStringLiteral("se ne restano due, il file porta il reddito della seconda solo "
+                          "riunendole in una (txempl)");
+}
+
 QStringList outcomeLines(const Choice &choice)
 {
     QStringList lines;

@@ -42,6 +42,9 @@ struct Row
 struct Group
 {
     QString part, key, agent;
+    // The payee's surname and name as its registry holds them, beside the fiscal code of an
+    // employee's or a fee's key; empty for a period, or a payee no registry row names.
+    QString name;
     // The table and the agent fiscal code the rows carry once the step is done (the declarant's
     // own where `agent` is empty), for the step that applies the choice.
     QString table, carried;
@@ -63,10 +66,14 @@ struct Sx
 // What becomes of section SX, in the clerk's words: "importi della filiale sommati", ...
 QString sxWords(Sx::Way way);
 
+// The step that asks: what an unticked row becomes, and which words the window gives, are its.
+enum class Step { Merge, Import };
+
 struct Choice
 {
     QList<Group> groups;
     Sx sx;
+    Step step = Step::Import;
     // What an unticked row the step brings becomes, in the closing box: "non accorpata" (a
     // branch's), "non importata" (an export's).
     QString droppedWords = QStringLiteral("non importata");
@@ -94,6 +101,26 @@ struct Choice
     QStringList differences(const Choice &other,
                             const std::function<bool(const Row &)> &inDatabase = {}) const;
 };
+
+// The captions of the window's buttons, the letter Alt presses marked with '&'.
+inline constexpr const char *CONFIRM = "&Conferma";
+inline constexpr const char *KEEP_NEW = "Restano le &nuove";
+inline constexpr const char *KEEP_EXISTING = "Restano le &esistenti";
+inline constexpr const char *CANCEL = "&Annulla";
+// A caption as the clerk reads it, without its mark.
+QString caption(const char *marked);
+
+// The words at the top of the window, paragraph by paragraph, for the choice's step: what the
+// list is, what an unticked row becomes in this step, what the buttons set, section SX's three
+// ways where the merge shows it, and the reloaded copy where the step can meet one (the merge).
+QStringList windowWords(const Choice &choice);
+// The line under a key's heading where keeping every row leaves the payee two certifications
+// under one agent fiscal code (an employee's: the file writes them as one module, the later one's
+// income lost); empty for the others.
+QString groupNote(const Group &group);
+// The clerk's name of a row of a declaration the reload loaded under a free code beside another
+// cover page of its fiscal code, a %1 for its company code.
+inline constexpr const char *LOADED_WHO = "ditta %1 (caricata dal file)";
 
 // The lines of the closing box: each key met with what stayed and what went, and section SX.
 QStringList outcomeLines(const Choice &choice);

@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "ui/kit.h"
@@ -42,6 +43,7 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
     declrows::moveHeld(database, code, oldCode, newCode);
     database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ? AND CFD = ?"),
                      {newCode, code, oldCode});
+    loadedcopy::follow(database, code, oldCode, newCode);
     transaction.commit();
 }
 
@@ -66,6 +68,7 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
                      {code, cf});
+    loadedcopy::forget(database, code, cf);
 
     transaction.commit();
     return true;

@@ -459,6 +459,7 @@ rowchoice::Choice FullImport::findChoice()
             found.groups << g;
         }
     });
+    declrows::nameGroups(database, found);
     return found;
 }
 

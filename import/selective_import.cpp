@@ -458,7 +458,9 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
         declrows::heldUnderOtherCodes(db, codaziDich, cfdDich, codaziSel, cfsSost, keys);
     declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
     held << replaced;
-    return declrows::choiceOf(held, brought, cfdDich);
+    rowchoice::Choice choice = declrows::choiceOf(held, brought, cfdDich);
+    declrows::nameGroups(db, choice);
+    return choice;
 }
 
 void SelectiveImport::ACQFRONTESPIZIO()

@@ -3,6 +3,7 @@
 #include "agent_codes.h"
 #include "declaration_list.h"
 #include "load_statements.h"
+#include "loaded_copies.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "record_b_layout.h"
@@ -324,6 +325,13 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
     context.staged.reset();
     const auto release = qScopeGuard([&context] { context.staged.reset(); });
     try {
+        // A cover page the load adds beside another of its fiscal code is recorded as the
+        // file's, so that the row choice names its rows as loaded from the file.
+        const bool newCover = !database
+                                   .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE "
+                                                          "CODAZI = ? AND CFD = ?"),
+                                           {context.CODAZICARICO, context.CFDCARICO})
+                                   .isValid();
         RICARICAFRONTESPIZIO(database, context);
         coverStep = false;
         deleteReplacedRows(database, context);
@@ -332,6 +340,12 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         RICARICALAVAUT(database, context);
         RICARICALAVDIP(database, context);
         if (context.SWCARICATO == 1) {
+            if (newCover && database
+                                .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CFD = ? "
+                                                       "AND CODAZI <> ?"),
+                                        {context.CFDCARICO, context.CODAZICARICO})
+                                .isValid())
+                loadedcopy::mark(database, context.CODAZICARICO, context.CFDCARICO);
             refreshCoverPage(database, context);
             context.agentNotes = agentCodesDone(database, context);
         }

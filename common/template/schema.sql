@@ -849,6 +849,15 @@ CREATE TABLE "TABAPPOSTAMPA" (
     "NCERTIF"    TEXT COLLATE NOCASE           -- 16: 16 digits, or a plain number
 );
 
+-- The cover pages the reload loaded under a free code beside another cover page of the same
+-- declarant's fiscal code (a copy, or another company of the declarant): the row choice names
+-- their rows "caricata dal file". A year database of before this table lacks it: read tolerantly.
+CREATE TABLE "CARICATIDAFILE" (
+    "CODAZI" TEXT COLLATE NOCASE NOT NULL,   -- 3
+    "CFD"    TEXT COLLATE NOCASE NOT NULL    -- 16
+);
+CREATE UNIQUE INDEX "CARICATIDAFILE__CHIAVE" ON "CARICATIDAFILE" ("CODAZI", "CFD");
+
 CREATE TABLE "RELEASE" (
     "RELEASE" INTEGER                       -- schema release; the hub adds the row
 );

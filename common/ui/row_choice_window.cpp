@@ -24,23 +24,6 @@ namespace kit {
 
 namespace {
 
-const QString WORDS = QStringLiteral(
-    "Le righe elencate hanno la stessa chiave (percipiente o periodo) sotto due codici ditta "
-    "della stessa dichiarazione. Resta solo ogni riga spuntata: una riga gia' presente nella "
-    "dichiarazione e non spuntata viene cancellata (un certificato con le sue altre tre parti); "
-    "una riga della filiale non spuntata non viene accorpata e va con il frontespizio della "
-    "filiale; una riga da importare non spuntata non viene importata. Con tutte le righe "
-    "spuntate restano le une e le altre (due aziende diverse). I pulsanti Restano le nuove e "
-    "Restano le esistenti spuntano soltanto le righe di una parte (una chiave che l'altra parte "
-    "non ha resta com'e'): nulla cambia prima di Conferma.");
-const QString SX_WORDS = QStringLiteral(
-    "Per il quadro SX resta spuntata una delle tre righe: la somma degli importi, il quadro "
-    "esistente o quello della filiale al suo posto.");
-const QString RELOADED = QStringLiteral(
-    "Una dichiarazione ricaricata da un file telematico contiene solo cio' che il file contiene "
-    "(euro interi, meno campi): per una copia ricaricata restano le righe esistenti, oppure si "
-    "cancella la copia con la gestione frontespizi (txcover).");
-
 // Room kept for the window manager's frame around the window, beyond its title bar.
 constexpr int FRAME_ROOM = 16;
 // The width at which the words read as the lines of a page, whatever the width of the rows.
@@ -96,6 +79,8 @@ public:
     QString heading(const rowchoice::Group &g) const
     {
         QString line = g.part.leftJustified(part) + QStringLiteral("  ") + g.key.trimmed();
+        if (!g.name.isEmpty())
+            line += QStringLiteral("  ") + g.name;
         if (!g.agent.isEmpty())
             line += QStringLiteral("  sost. ") + g.agent.trimmed();
         return line;
@@ -222,9 +207,7 @@ public:
         setFont(sans());
 
         words = label(this, QStringLiteral("RowChoiceWords"),
-                      WORDS + (shown.sx.shown ? u' ' + SX_WORDS : QString()) +
-                          QStringLiteral("\n\n") + RELOADED,
-                      {});
+                      rowchoice::windowWords(shown).join(u'\n'), {});
         words->setWordWrap(true);
         words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -251,11 +234,14 @@ public:
         markLineFocus(list);
         list->expandAll();
 
-        confirm = choiceButton(QStringLiteral("RowChoiceConfirm"), QStringLiteral("&Conferma"));
-        keepNew = choiceButton(QStringLiteral("RowChoiceNew"), QStringLiteral("Restano le &nuove"));
+        confirm = choiceButton(QStringLiteral("RowChoiceConfirm"),
+                               QString::fromLatin1(rowchoice::CONFIRM));
+        keepNew =
+            choiceButton(QStringLiteral("RowChoiceNew"), QString::fromLatin1(rowchoice::KEEP_NEW));
         keepExisting = choiceButton(QStringLiteral("RowChoiceExisting"),
-                                    QStringLiteral("Restano le &esistenti"));
-        cancel = choiceButton(QStringLiteral("RowChoiceCancel"), QStringLiteral("&Annulla"));
+                                    QString::fromLatin1(rowchoice::KEEP_EXISTING));
+        cancel =
+            choiceButton(QStringLiteral("RowChoiceCancel"), QString::fromLatin1(rowchoice::CANCEL));
         cancel->setDefault(true);
         connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
         connect(keepNew, &QPushButton::clicked, this,
@@ -319,11 +305,11 @@ private:
         QFont bold = courier();
         bold.setBold(true);
         const QBrush text = palette().brush(QPalette::Text);
-        const auto heading = [&](const QString &caption) {
+        const auto heading = [&](const QString &caption, bool strong = true) {
             auto *item = new QStandardItem(caption);
             // Out of the keys' reach, yet read as plainly as the rows.
             item->setFlags(Qt::NoItemFlags);
-            item->setFont(bold);
+            item->setFont(strong ? bold : courier());
             item->setForeground(text);
             lines->appendRow(item);
             return item;
@@ -349,6 +335,10 @@ private:
             QStandardItem *head = heading(columns.heading(group));
             for (int r = 0; r < group.rows.size(); ++r)
                 rowLines << tick(head, columns.row(group.rows.at(r)), group.rows.at(r).stays, g, r);
+            // What keeping every row of the key would leave in the file, under its rows.
+            const QString note = rowchoice::groupNote(group);
+            if (!note.isEmpty())
+                heading(QStringLiteral("  ") + note, false);
         }
     }
 

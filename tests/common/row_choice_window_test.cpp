@@ -35,10 +35,14 @@ const QString TITLE = QStringLiteral("Accorpamento filiali");
 rowchoice::Choice meetings(int groups, bool sx = false)
 {
     rowchoice::Choice c;
+    c.step = rowchoice::Step::Merge;
     c.droppedWords = QStringLiteral("non accorpata");
     for (int i = 0; i < groups; ++i) {
         rowchoice::Group g;
         g.part = i % 3 == 1 ? QStringLiteral("Lav. autonomo") : QStringLiteral("Lav. dipendente");
+        g.table = i % 3 == 1 ? QStringLiteral("QUADROLAUT") : QStringLiteral("QUADROLDIP1");
+        if (i == 0)
+            g.name = QStringLiteral("ROSSI MARIO");
         g.key = QStringLiteral("RSSMRA80A01H%1U").arg(i % 1000, 3, 10, QChar(u'0'));
         if (i % 3 == 1)
             g.agent = QStringLiteral("09876543210");
@@ -167,24 +171,30 @@ QRect onScreen(const QWidget *w)
 // one, every tick as the choice has it, section SX with its two sides.
 TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
 {
+    // Under an employee's key: keeping both rows leaves two certifications under one agent fiscal
+    // code, which the file writes as one.
+    const QString NOTE = QStringLiteral("  se ne restano due, il file porta il reddito della "
+                                        "seconda solo riunendole in una (txempl)");
     rowchoice::Choice choice = meetings(3, true);
     choice.groups[1].rows[1].stays = false;
     const rowchoice::Choice opened = choice;
-    const bool confirmed = showWindow(choice, [](const Window &w) {
+    const bool confirmed = showWindow(choice, [&](const Window &w) {
         EXPECT_TRUE(w.words->text().startsWith(
             QStringLiteral("Le righe elencate hanno la stessa chiave (percipiente o periodo)")));
         EXPECT_TRUE(w.words->text().contains(
-            QStringLiteral("\n\nUna dichiarazione ricaricata da un file telematico contiene solo "
-                           "cio' che il file contiene (euro interi, meno campi)")));
+            QStringLiteral("\nUna dichiarazione ricaricata da un file telematico contiene solo "
+                           "cio' che il file contiene (euro interi, meno "
+                           "campi)")));
         const QStringList expected{
             QStringLiteral("Quadro SX: importi della filiale sommati"),
             QStringLiteral(
                 "[x] somma  filiale 002: rigo 004 500,00  a  ditta 001: rigo 004 500,00"),
             QStringLiteral("[ ] resta  ditta 001: rigo 004 500,00"),
             QStringLiteral("[ ] resta  filiale 002: rigo 004 500,00"),
-            QStringLiteral("Lav. dipendente  RSSMRA80A01H000U"),
+            QStringLiteral("Lav. dipendente  RSSMRA80A01H000U  ROSSI MARIO"),
             QStringLiteral("[x] resta  ditta 001    reddito 30000,00  ritenute 7000,00"),
             QStringLiteral("[x] resta  filiale 002  reddito  5000,00  ritenute  900,00"),
+            NOTE,
             QStringLiteral("Lav. autonomo    RSSMRA80A01H001U  sost. 09876543210"),
             QStringLiteral("[x] resta  ditta 001    reddito 30001,00  ritenute 7000,00"),
             QStringLiteral("[ ] resta  filiale 002  reddito  5000,00  ritenute  900,00"),
@@ -192,6 +202,7 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
             QStringLiteral("[x] resta  ditta 001    reddito 30002,00  ritenute 7000,00"),
             QStringLiteral("[x] resta  filiale 002  reddito  5000,00  ritenute  900,00"),
             QStringLiteral("[x] resta  ditta 001    reddito   120,50  ritenute    0,00"),
+            NOTE,
         };
         EXPECT_EQ(shownLines(w.list), expected);
         txtest::screenshot(w.dialog, QStringLiteral("row_choice_ticks"));
@@ -200,6 +211,56 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(ticks(choice), ticks(opened)) << "Conferma as it opens keeps the ticks shown";
     EXPECT_EQ(choice.sx.way, Way::Sum);
+}
+
+// The words at the top are the step's: what an unticked row becomes in it, what the buttons set,
+// section SX's three ways only where the merge shows it, the reloaded copy only in the merge.
+TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
+{
+    const QString merged =
+        QStringLiteral("una riga di una filiale non spuntata non viene accorpata "
+                       "e va via con il frontespizio della filiale");
+    const QString imported = QStringLiteral("una riga da importare non spuntata non viene "
+                                            "importata");
+    const QString buttons =
+        QStringLiteral("I pulsanti impostano solo le spunte: nulla cambia prima di Conferma");
+    const QString sx = QStringLiteral("Quadro SX, una delle tre righe: somma");
+    const QString copy = QStringLiteral("Una dichiarazione ricaricata da un file telematico");
+    const struct
+    {
+        rowchoice::Step step;
+        bool sx;
+        QStringList words, never;
+    } cases[] = {
+        {rowchoice::Step::Merge,
+         true,
+         {merged, buttons, sx, copy,
+          QStringLiteral("Restano le nuove spunta le righe delle filiali e toglie la spunta alle "
+                         "esistenti")},
+         {imported}},
+        {rowchoice::Step::Merge, false, {merged, buttons, copy}, {imported, sx}},
+        {rowchoice::Step::Import,
+         false,
+         {imported, buttons,
+          QStringLiteral("Restano le nuove spunta le righe da importare e toglie la spunta a "
+                         "quelle gia' in archivio")},
+         {merged, sx, copy, QStringLiteral("filiale")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.step) * 2 + int(c.sx));
+        rowchoice::Choice choice = meetings(2, c.sx);
+        choice.step = c.step;
+        showWindow(choice, [&](const Window &w) {
+            const QString text = w.words->text();
+            EXPECT_EQ(text, rowchoice::windowWords(choice).join(u'\n'));
+            for (const QString &words : c.words)
+                EXPECT_TRUE(text.contains(words)) << words.toStdString();
+            for (const QString &words : c.never)
+                EXPECT_FALSE(text.contains(words)) << words.toStdString();
+            if (c.step == rowchoice::Step::Import && !c.sx)
+                txtest::screenshot(w.dialog, QStringLiteral("row_choice_import_words"));
+        });
+    }
 }
 
 // Space ticks and unticks the line with the focus, section SX's three lines one at a time (its
@@ -553,42 +614,50 @@ TEST(RowChoiceWindow, ShowsTheNormalPointerInTheMiddleOfABusyOne)
 // room for every line, and its last line comes into sight by the keys.
 TEST(RowChoiceWindow, FitsTheScreenWithTheWordsAndButtonsInSight)
 {
-    for (const int groups : {1, 30, 500}) {
-        SCOPED_TRACE(groups);
-        rowchoice::Choice choice = meetings(groups, groups > 1);
-        showWindow(choice, [&](const Window &w) {
-            const QRect screen = w.dialog->screen()->availableGeometry();
-            // The run on the smallest screen names it, so that a platform option that did not
-            // take cannot pass for it.
-            const QString small = qEnvironmentVariable("TX_SMALL_SCREEN");
-            if (!small.isEmpty()) {
-                EXPECT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), small);
-            }
-            EXPECT_TRUE(screen.contains(w.dialog->frameGeometry()))
-                << w.dialog->frameGeometry().width() << " x " << w.dialog->frameGeometry().height();
-            for (QWidget *control : std::initializer_list<QWidget *>{
-                     w.words, w.list, w.confirm, w.keepNew, w.keepExisting, w.cancel}) {
-                EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
-                EXPECT_TRUE(screen.contains(onScreen(control)))
-                    << control->objectName().toStdString();
-            }
-            EXPECT_GE(w.words->height(), w.words->heightForWidth(w.words->width()))
-                << "the words are whole";
-            const QStringList faults = txtest::layoutFaults(w.dialog);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-            QScrollBar *bar = w.list->verticalScrollBar();
-            const int lines = int(shownLines(w.list).size());
-            EXPECT_EQ(bar->maximum() > 0, groups > 1 && lines * 16 > screen.height() / 2)
-                << "the list scrolls only when it must";
-            EXPECT_EQ(w.list->horizontalScrollBar()->maximum(), 0) << "no row runs off the side";
-            const QString name = QStringLiteral("row_choice_%1").arg(groups);
-            txtest::screenshot(w.dialog, name);
-            QTest::keyClick(w.list, Qt::Key_End);
-            const QRect last = w.list->visualRect(w.list->currentIndex());
-            EXPECT_TRUE(w.list->viewport()->rect().contains(last)) << "the last row in sight";
-            txtest::screenshot(w.dialog, name + QStringLiteral("_end"));
-        });
-    }
+    for (const auto step : {rowchoice::Step::Merge, rowchoice::Step::Import})
+        for (const int groups : {1, 30, 500}) {
+            const bool merge = step == rowchoice::Step::Merge;
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2").arg(merge ? "merge" : "import").arg(groups).toStdString());
+            rowchoice::Choice choice = meetings(groups, merge && groups > 1);
+            choice.step = step;
+            showWindow(choice, [&](const Window &w) {
+                const QRect screen = w.dialog->screen()->availableGeometry();
+                // The run on the smallest screen names it, so that a platform option that did not
+                // take cannot pass for it.
+                const QString small = qEnvironmentVariable("TX_SMALL_SCREEN");
+                if (!small.isEmpty()) {
+                    EXPECT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()),
+                              small);
+                }
+                EXPECT_TRUE(screen.contains(w.dialog->frameGeometry()))
+                    << w.dialog->frameGeometry().width() << " x "
+                    << w.dialog->frameGeometry().height();
+                for (QWidget *control : std::initializer_list<QWidget *>{
+                         w.words, w.list, w.confirm, w.keepNew, w.keepExisting, w.cancel}) {
+                    EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+                    EXPECT_TRUE(screen.contains(onScreen(control)))
+                        << control->objectName().toStdString();
+                }
+                EXPECT_GE(w.words->height(), w.words->heightForWidth(w.words->width()))
+                    << "the words are whole";
+                const QStringList faults = txtest::layoutFaults(w.dialog);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+                QScrollBar *bar = w.list->verticalScrollBar();
+                const int lines = int(shownLines(w.list).size());
+                EXPECT_EQ(bar->maximum() > 0, groups > 1 && lines * 16 > screen.height() / 2)
+                    << "the list scrolls only when it must";
+                EXPECT_EQ(w.list->horizontalScrollBar()->maximum(), 0)
+                    << "no row runs off the side";
+                const QString name =
+                    QStringLiteral("row_choice_%1%2").arg(merge ? "" : "import_").arg(groups);
+                txtest::screenshot(w.dialog, name);
+                QTest::keyClick(w.list, Qt::Key_End);
+                const QRect last = w.list->visualRect(w.list->currentIndex());
+                EXPECT_TRUE(w.list->viewport()->rect().contains(last)) << "the last row in sight";
+                txtest::screenshot(w.dialog, name + QStringLiteral("_end"));
+            });
+        }
 }
 
 // A window made larger by the clerk gives the room to the list, the words and buttons whole.

@@ -2,6 +2,7 @@
 
 #include "checks.h"
 #include "common.h"
+#include "loaded_copies.h"
 #include "platform/dialogs.h"
 #include "tests/support/temp_archive.h"
 #include "ui/entry_box.h"
@@ -382,6 +383,21 @@ TEST_F(CascadeTest, DeletionLeavesNothingOfTheDeclarationAndTheOtherWhole)
     // The stray ST line went too (the declarant's rows go whatever their CFS), the
     // self-employed payee used by A alone stayed, and B is exactly as it was written.
     EXPECT_EQ(dump(), otherOnly);
+}
+
+// The reload's record of a declaration loaded beside another of its fiscal code follows its
+// cover page to a corrected fiscal code and goes with it; another declaration's stays.
+TEST_F(CascadeTest, TheRecordOfADeclarationLoadedFromAFileGoesWithItsCoverPage)
+{
+    loadedcopy::mark(DATABASE, A_CODE, A_CF);
+    loadedcopy::mark(DATABASE, B_CODE, B_CF);
+    const QString newCode = fiscalKey(QStringLiteral("99999999999"));
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, newCode);
+    EXPECT_FALSE(loadedcopy::marked(DATABASE, A_CODE, A_CF));
+    EXPECT_TRUE(loadedcopy::marked(DATABASE, A_CODE, newCode));
+    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, newCode));
+    EXPECT_FALSE(loadedcopy::marked(DATABASE, A_CODE, newCode));
+    EXPECT_TRUE(loadedcopy::marked(DATABASE, B_CODE, B_CF));
 }
 
 // Agent 101 was presented by another declaration when its fiscal code was changed, which reached

@@ -3,6 +3,7 @@
 // it replaces, refuses and names, that the telematic run writes no file without a declaration, and
 // what the window that chooses rows met under two company codes does with each tick and button.
 
+#include "declaration_rows.h"
 #include "left_out.h"
 #include "row_choice.h"
 
@@ -16,6 +17,15 @@ QString page(const char *path)
     QFile file(QStringLiteral(TX_PROGRAMS_DIR) + QLatin1Char('/') + QLatin1String(path));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
     return QString::fromUtf8(file.readAll()).simplified();
+}
+
+// A key of an employee with two rows: the window notes the certifications' one module.
+rowchoice::Group twoEmployeeRows()
+{
+    rowchoice::Group g;
+    g.table = QStringLiteral("QUADROLDIP1");
+    g.rows.resize(2);
+    return g;
 }
 
 // The words of the choice's closing box and of a run stopped by rows changed meanwhile, as the
@@ -53,15 +63,58 @@ QStringList closingWords(const QString &dropped, bool sx)
     return words;
 }
 
+// A phrase of the window's own words for a step, which the page quotes: it must stay in those
+// words, so that the page and the window cannot part.
+QString windowPhrase(rowchoice::Step step, const QString &phrase)
+{
+    rowchoice::Choice choice;
+    choice.step = step;
+    choice.sx.shown = true;
+    const QString words = rowchoice::windowWords(choice).join(u' ');
+    EXPECT_TRUE(words.contains(phrase)) << phrase.toStdString();
+    return phrase;
+}
+
+// The window's words per step, as the pages quote them: what an unticked row becomes, what the
+// buttons set, section SX and the reloaded copy in the merge alone.
+QStringList stepWords(rowchoice::Step step)
+{
+    const bool merge = step == rowchoice::Step::Merge;
+    QStringList words{windowPhrase(step, merge ? QStringLiteral("non viene accorpata")
+                                               : QStringLiteral("non viene importata")),
+                      windowPhrase(step, QStringLiteral("nulla cambia prima di ") +
+                                             rowchoice::caption(rowchoice::CONFIRM)),
+                      windowPhrase(step, QStringLiteral("va via finche' resta spuntata una riga")),
+                      QStringLiteral("<tt>") +
+                          QString::fromLatin1(declrows::REPLACED_WHO).arg("005") +
+                          QStringLiteral("</tt>"),
+                      QStringLiteral("<tt>ditta 005, presentato da 009</tt>"),
+                      QStringLiteral("cognome e il nome"),
+                      rowchoice::groupNote(twoEmployeeRows()),
+                      QStringLiteral("ciascuna un modulo a se'")};
+    if (merge)
+        words << QStringLiteral("<tt>") + QString::fromLatin1(rowchoice::LOADED_WHO).arg("009") +
+                     QStringLiteral("</tt>")
+              << windowPhrase(step, QStringLiteral("va via con il frontespizio della filiale"))
+              << windowPhrase(step, QStringLiteral("Quadro SX, una delle tre righe"))
+              << windowPhrase(step, QStringLiteral("Una dichiarazione ricaricata da un file "
+                                                   "telematico"));
+    return words;
+}
+
 // The choice window as the clerk sees it: its ticks, its buttons, what an unticked row becomes,
 // the reloaded copy and the certification program that makes a payee's certifications one.
 QStringList choiceWindowWords()
 {
+    const auto bold = [](const char *caption) {
+        return QStringLiteral("<b>") + rowchoice::caption(caption) + QStringLiteral("</b>");
+    };
     return {QStringLiteral("<b>resta</b>"),
-            QStringLiteral("<b>Conferma</b>"),
-            QStringLiteral("<b>Restano le nuove</b>"),
-            QStringLiteral("<b>Restano le esistenti</b>"),
-            QStringLiteral("<b>Annulla</b>"),
+            bold(rowchoice::CONFIRM),
+            bold(rowchoice::KEEP_NEW),
+            bold(rowchoice::KEEP_EXISTING),
+            bold(rowchoice::CANCEL),
+            QStringLiteral("La lettera sottolineata preme il pulsante con Alt"),
             QStringLiteral("e' il pulsante predefinito"),
             QStringLiteral("Esc"),
             QStringLiteral("<tt>Lav. dipendente</tt>, <tt>Lav. autonomo</tt>, <tt>Quadro "
@@ -92,20 +145,27 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
         // agent lists every section of both codes.
         {"helpimp/contenuti.html",
          choiceWindowWords() + closingWords(QStringLiteral("non importata"), false) +
+             stepWords(rowchoice::Step::Import) +
              QStringList{QStringLiteral("<tt>da importare, codice 006</tt>"),
                          QStringLiteral("<b>non viene importata</b>"),
-                         QStringLiteral("si incontrano le righe di tutti i quadri dei due codici")},
-         {}},
+                         QStringLiteral("si incontrano le righe di tutti i quadri dei due codici"),
+                         QStringLiteral("comprese quelle del sostituto che l'importazione sposta")},
+         {QStringLiteral("restano quelle gia' presenti")}},
         // The merge's page: the same window, a branch's row unticked going with its cover page,
         // and section SX added only while ticked.
         {"helptel/accorpamento.html",
          choiceWindowWords() + closingWords(QStringLiteral("non accorpata"), true) +
+             stepWords(rowchoice::Step::Merge) +
              QStringList{QStringLiteral("<tt>filiale 002</tt>"),
                          QStringLiteral("<b>non viene accorpata</b>: va via con il frontespizio "
                                         "della filiale"),
                          QStringLiteral("con la spunta <b>somma</b>"),
-                         QStringLiteral("il quadro SX dell'accorpatrice resta com'e'")},
-         {}},
+                         QStringLiteral("il quadro SX dell'accorpatrice resta com'e'"),
+                         // A branch brought again after a merge that kept both sides.
+                         QStringLiteral("togliere invece la spunta, riga per riga, soltanto alla "
+                                        "riga vecchia della filiale"),
+                         QStringLiteral("nell'avviso che precede il messaggio di fine creazione")},
+         {QStringLiteral("la stessa azienda caricata di nuovo, con i dati nuovi giusti")}},
         // The reload: the codes of new agents, the files refused, a declaration loaded beside one
         // of its fiscal code.
         {"helptel/ricarico.html",
@@ -127,7 +187,9 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
           QStringLiteral("Il file porta quel sostituto una sola volta e non puo' distinguere i "
                          "codici"),
           QStringLiteral("rimasto senza righe"), QStringLiteral("codice fiscale di prima"),
-          QStringLiteral("<b>Restano le esistenti</b>")},
+          QStringLiteral("<b>Restano le esistenti</b>"),
+          QStringLiteral("<tt>") + QString::fromLatin1(rowchoice::LOADED_WHO).arg("009") +
+              QStringLiteral("</tt>")},
          {QStringLiteral("sovrascritta")}},
         {"helptel/contenuti.html",
          {QStringLiteral("href=\"ricarico.html\""), QStringLiteral("href=\"accorpamento.html\"")},
@@ -141,9 +203,15 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
           QStringLiteral("soltanto le dichiarazioni scritte in quel file"),
           QStringLiteral("cancellato o accorpato da un altro programma dopo la scelta"),
           QStringLiteral("href=\"accorpamento.html\""), QStringLiteral("<b>Restano le nuove</b>"),
-          leftout::menuItems().at(2)},
-         // The yes-or-no question the choice window replaced.
-         {QStringLiteral("<b>Si'</b>"), QStringLiteral("<b>No</b>")}},
+          leftout::menuItems().at(2),
+          QStringLiteral("Un avviso a parte, prima del messaggio di fine creazione"),
+          QStringLiteral("ciascuna un modulo a se'"),
+          QStringLiteral("togliere la spunta soltanto alla riga vecchia della filiale")},
+         // The yes-or-no question the choice window replaced; the payees named by a box of
+         // their own before the closing one.
+         {QStringLiteral("<b>Si'</b>"), QStringLiteral("<b>No</b>"),
+          QStringLiteral("Il messaggio di fine creazione e la stampa riepilogativa nominano ogni "
+                         "percipiente")}},
     };
     for (const auto &c : cases) {
         const QString html = page(c.page);

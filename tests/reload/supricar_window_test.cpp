@@ -5,6 +5,7 @@
 #include "agents/agent_cascades.h"
 #include "database_access.h"
 #include "floppy_writer.h"
+#include "loaded_copies.h"
 #include "shared_state.h"
 #include "supricar_window.h"
 #include "telematic_records.h"
@@ -733,6 +734,8 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
                                     "('001', ?, 'ALFA SRL')"),
                      {COMPANY});
+    // A year database of before the record of declarations loaded beside others.
+    DATABASE.execute(QStringLiteral("DROP TABLE CARICATIDAFILE"));
     CHIUDIDATABASE();
     TelematicRecord b(QLatin1Char('B'), COMPANY);
     b.put(139, 60, QStringLiteral("ALFA SRL"));
@@ -787,6 +790,12 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
     EXPECT_EQ(alone.text, QStringLiteral("Dichiarazione:") + PERSON +
                               QStringLiteral(" ROSSI                    M. acquisita"));
     EXPECT_EQ(alone.icon, vbInformation);
+
+    // The declaration loaded beside one of its fiscal code is recorded as the file's, for the
+    // row choice's words; the others are not.
+    EXPECT_TRUE(loadedcopy::marked(DATABASE, QStringLiteral("009"), COMPANY));
+    EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("001"), COMPANY));
+    EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("002"), PERSON));
 }
 
 // A file with two declarations of one fiscal code (two cover pages of it written by one run):

@@ -131,6 +131,7 @@ const std::map<std::string, Strings> &expectedTables()
         {"SUPPMAGNETICO", {"CODAZI", "CFD", "CFS", "CFP", "SEQ", "SERVIZIO", "CAMPO"}},
         {"TABAPPOSTAMPA",
          {"NCOMUNICAZ", "CODAZI", "CFD", "CFS", "CFP", "SEQ", "stampato", "NCERTIF"}},
+        {"CARICATIDAFILE", {"CODAZI", "CFD"}},
         {"RELEASE", {"RELEASE"}},
         {"TABMIN_SA", {"cod_tmsA", "descr_tmsa"}},
         {"TABMIN_SB", {"cod_tmsb", "noresid_tmsb"}},
@@ -158,6 +159,7 @@ const std::vector<Index> &expectedIndexes()
 {
     static const std::vector<Index> indexes = {
         {"FRONTESPIZIO", "CHIAVE", true, {"CODAZI", "CFD"}},
+        {"CARICATIDAFILE", "CHIAVE", true, {"CODAZI", "CFD"}},
         {"FRONTESPIZIO", "CHIAVECFD", false, {"CFD"}},
         {"FRONTESPIZIO", "CHIAVECODAZI", false, {"CODAZI"}},
         {"ANAGSOSTITUTI", "CHIAVE", true, {"CODAZI", "CFS"}},
@@ -318,7 +320,7 @@ TEST_F(TemplateTest, ColumnTypesWhereWritersDisagree)
 TEST_F(TemplateTest, TheWorkTablesAndTheReleaseRowComeEmpty)
 {
     for (const char *table : {"FRONTESPIZIO", "QUADROLDIP1", "QUADROLAUT", "QUADROST",
-                              "SUPPMAGNETICO", "TABAPPOSTAMPA", "RELEASE"})
+                              "SUPPMAGNETICO", "TABAPPOSTAMPA", "CARICATIDAFILE", "RELEASE"})
         EXPECT_EQ(db.value(std::string("SELECT count(*) FROM \"") + table + "\""), "0") << table;
 }
 

@@ -1,6 +1,7 @@
 #include "branch_merge.h"
 
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "once_per_payee.h"
 #include "payee_counts.h"
 
@@ -290,6 +291,16 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     QList<declrows::RowGroup> held =
         declrows::declarationGroups(database, absorbing.codazi, absorbing.cfd);
     declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+    // A declaration the reload loaded beside another of its fiscal code is named as the file's.
+    const auto loaded = [&database](const QString &codazi, const QString &cfd) {
+        return loadedcopy::marked(database, codazi, cfd);
+    };
+    if (loaded(absorbing.codazi, absorbing.cfd))
+        for (declrows::RowGroup &g : held)
+            for (rowchoice::Row &r : g.rows)
+                if (r.codazi.compare(absorbing.codazi, Qt::CaseInsensitive) == 0 &&
+                    g.heldWho.isEmpty())
+                    r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi);
     QList<declrows::RowGroup> brought;
     SxTotals branchSx;
     branchSx.clear();
@@ -298,15 +309,21 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             declrows::branchGroups(database, branch.codazi, branch.cfd, absorbing.cfd);
         declrows::label(groups, rowchoice::Row::Side::Brought,
                         QStringLiteral("filiale ") + branch.codazi + QStringLiteral(" ditta %1"));
+        const QString branchWho =
+            loaded(branch.codazi, branch.cfd)
+                ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
+                : QStringLiteral("filiale ") + branch.codazi;
         for (declrows::RowGroup &g : groups)
             for (rowchoice::Row &r : g.rows)
                 if (r.codazi.compare(branch.codazi, Qt::CaseInsensitive) == 0)
-                    r.who = QStringLiteral("filiale ") + branch.codazi;
+                    r.who = branchWho;
         brought << groups;
         addBranchSx(database, branchSx, branch.codazi, branch.cfd);
     }
     rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
+    choice.step = rowchoice::Step::Merge;
     choice.droppedWords = QStringLiteral("non accorpata");
+    declrows::nameGroups(database, choice);
     if (!choice.isEmpty()) {
         choice.sx.branchFigures = sxFigures(branchSx);
         if (!choice.sx.branchFigures.isEmpty()) {
@@ -316,10 +333,18 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             choice.sx.shown = true;
             choice.sx.heldFigures = sxFigures(heldSx);
             choice.sx.heldWho = QStringLiteral("ditta ") + absorbing.codazi;
-            QStringList codes;
-            for (const CompanyKey &branch : branches)
+            QStringList codes, names;
+            for (const CompanyKey &branch : branches) {
                 codes << branch.codazi;
-            choice.sx.branchWho = QStringLiteral("filiale ") + codes.join(QStringLiteral(", "));
+                names << (loaded(branch.codazi, branch.cfd)
+                              ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
+                              : QStringLiteral("filiale ") + branch.codazi);
+            }
+            choice.sx.branchWho =
+                names.join(QStringLiteral(", ")) ==
+                        QStringLiteral("filiale ") + codes.join(QStringLiteral(", filiale "))
+                    ? QStringLiteral("filiale ") + codes.join(QStringLiteral(", "))
+                    : names.join(QStringLiteral(", "));
         }
     }
     return choice;
@@ -377,6 +402,7 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
                          {absorbing.codazi, branch.codazi});
         database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
                          {branch.codazi, branch.cfd});
+        loadedcopy::forget(database, branch.codazi, branch.cfd);
     }
     // An agent whose rows the clerk let go, presented now under another code, goes.
     declrows::dropEmptiedAgents(database, absorbing.codazi, outcome.choice);

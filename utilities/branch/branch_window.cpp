@@ -336,8 +336,21 @@ void FILIALI::mergeRun()
     CODAZIACCORPATRICE = absorbing.codazi;
     CFDACCORPATRICE = absorbing.cfd;
     // Rows of one key met under two company codes are shown to the clerk before anything
-    // changes.
-    const declrows::ChoiceAsk ask = declrows::askClerk(windowTitle());
+    // changes. While the clerk chooses nothing is being worked on: the window's banner and the
+    // busy pointer wait for the answer, and come back only when the merge runs.
+    const declrows::ChoiceAsk clerk = declrows::askClerk(windowTitle());
+    const declrows::ChoiceAsk ask = [&](rowchoice::Choice &choice) {
+        busy.reset();
+        Label3->setText(PURPOSE);
+        Label3->repaint();
+        const bool confirmed = clerk(choice);
+        if (confirmed) {
+            busy.emplace();
+            Label3->setText(WAITING);
+            Label3->repaint();
+        }
+        return confirmed;
+    };
     QString failure;
     branch::MergeOutcome outcome;
     try {

@@ -3,6 +3,7 @@
 #include "common.h"
 #include "db/database.h"
 #include "db/db_error.h"
+#include "loaded_copies.h"
 #include "payee_counts.h"
 #include "staged_sections.h"
 #include "tests/support/temp_archive.h"
@@ -825,6 +826,48 @@ TEST_F(MergeMeetings, ACopyMergedKeepingTheExistingRowsAndNoSumLeavesTheDeclarat
     EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), 500);
     EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), copy.codazi), 0);
     EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("non sommati")));
+}
+
+// A declaration the reload recorded as loaded beside another of its fiscal code is named as the
+// file's in the choice, its record going with its cover page; any other is a branch, also in a
+// year database that lacks the record's table.
+TEST_F(MergeMeetings, ACopyTheReloadRecordedIsNamedAsLoadedFromTheFile)
+{
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    const struct
+    {
+        bool recorded, tableGone;
+        QString who;
+    } cases[] = {
+        {true, false, QStringLiteral("ditta 010 (caricata dal file)")},
+        {false, false, QStringLiteral("filiale 010")},
+        {false, true, QStringLiteral("filiale 010")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.who.toStdString() + (c.tableGone ? " (no table)" : ""));
+        exec(QStringLiteral("DELETE FROM FRONTESPIZIO"));
+        exec(QStringLiteral("DELETE FROM QUADROLDIP1"));
+        exec(QStringLiteral("DELETE FROM QUADROSX"));
+        asked.clear();
+        if (c.tableGone)
+            exec(QStringLiteral("DROP TABLE IF EXISTS CARICATIDAFILE"));
+        cover(HEAD);
+        cover(copy);
+        certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
+        certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+        sxRow(HEAD, QStringLiteral("004"), 500);
+        sxRow(copy, QStringLiteral("004"), 500);
+        if (c.recorded)
+            loadedcopy::mark(database, copy.codazi, copy.cfd);
+        mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Existing));
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(asked[0].groups.size(), 1);
+        EXPECT_EQ(rowsOf(asked[0].groups[0]),
+                  (QStringList{QStringLiteral("ditta 001: reddito 690,23, ritenute 0,00"),
+                               c.who + QStringLiteral(": reddito 690,00, ritenute 0,00")}));
+        EXPECT_EQ(asked[0].sx.branchWho, c.who);
+        EXPECT_FALSE(loadedcopy::marked(database, copy.codazi, copy.cfd));
+    }
 }
 
 // Another program deletes the branch while the clerk chooses: the choice is applied to nothing,

@@ -186,13 +186,20 @@ TEST_F(BranchWindow, RowsOfOneKeyUnderTwoCodesAreTheClerksToKeepOrStop)
                                         "VALUES ('001', 'ABSRBN00A01H501X', 'ABSRBN00A01H501X', "
                                         "'P1', 7)")
                              .arg(part));
+    DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET PERC_1 = 'BIANCHI', PERC_2 = 'LUCA' "
+                                    "WHERE CFP = 'P1'"));
     const auto mergeRossi = [&](bool keepAll) {
         office.dialogs.clear();
         click("List1", 1, true);
         click("List2", 1); // 002
         office.dialogs.answer(vbYes);
         if (keepAll)
-            office.dialogs.answerRows([](rowchoice::Choice &) {});
+            office.dialogs.answerRows([&](rowchoice::Choice &) {
+                // Nothing is being worked on while the clerk chooses.
+                EXPECT_EQ(find<QLabel>("Label3")->text().left(25),
+                          QStringLiteral("Questo programma permette"));
+                EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            });
         else
             office.dialogs.answerRowsCancel();
         office.dialogs.answer(vbOK);
@@ -206,6 +213,8 @@ TEST_F(BranchWindow, RowsOfOneKeyUnderTwoCodesAreTheClerksToKeepOrStop)
         for (const rowchoice::Row &r : question.groups[0].rows)
             who << r.who;
         EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 001"), QStringLiteral("filiale 002")}));
+        EXPECT_EQ(question.step, rowchoice::Step::Merge);
+        EXPECT_EQ(question.groups[0].name, QStringLiteral("BIANCHI LUCA"));
     };
     mergeRossi(false);
     if (HasFatalFailure())

@@ -1,0 +1,30 @@
+#pragma once
+
+// The cover pages the reload loaded under a free code beside another cover page of the same
+// declarant's fiscal code. The reload records each one as it loads it; the row choice reads the
+// record to name such a declaration's rows "caricata dal file", never guessing from the values.
+// The record goes with the cover page (deleted, or merged into another). A year database made
+// before the record existed lacks its table: reading finds nothing there, and the first record
+// makes the table.
+//
+// Every value reaches the database as a bound parameter.
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+namespace loadedcopy {
+
+// Records the cover page (codazi, cfd) as loaded by the reload beside another of its fiscal code.
+void mark(db::Database &database, const QString &codazi, const QString &cfd);
+// Whether the reload loaded the cover page (codazi, cfd) beside another of its fiscal code.
+bool marked(db::Database &database, const QString &codazi, const QString &cfd);
+// Follows the cover page (codazi, oldCfd) to its corrected fiscal code newCfd.
+void follow(db::Database &database, const QString &codazi, const QString &oldCfd,
+            const QString &newCfd);
+// Lets go of the record of the cover page (codazi, cfd): it was deleted or merged.
+void forget(db::Database &database, const QString &codazi, const QString &cfd);
+
+} // namespace loadedcopy
