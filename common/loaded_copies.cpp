@@ -20,16 +20,11 @@ bool hasTable(db::Database &database)
 
 void mark(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    // As the template makes it, for a year database of before it.
-    database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"CARICATIDAFILE\" (\"CODAZI\" "
-                                    "TEXT COLLATE NOCASE NOT NULL, \"CFD\" TEXT COLLATE NOCASE "
-                                    "NOT NULL)"));
-    database.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS "
-                                    "\"CARICATIDAFILE__CHIAVE\" ON \"CARICATIDAFILE\" (\"CODAZI\", "
-                                    "\"CFD\")"));
-    database.execute(
-        QStringLiteral("INSERT OR IGNORE INTO CARICATIDAFILE (CODAZI, CFD) VALUES (?, ?)"),
-        {codazi, cfd});
+    // The template makes the table: a year database of before it goes without the record.
+    if (hasTable(database))
+        database.execute(
+            QStringLiteral("INSERT OR IGNORE INTO CARICATIDAFILE (CODAZI, CFD) VALUES (?, ?)"),
+            {codazi, cfd});
 }
 
 bool marked(db::Database &database, const QString &codazi, const QString &cfd)

@@ -4,8 +4,8 @@
 // declarant's fiscal code. The reload records each one as it loads it; the row choice reads the
 // record to name such a declaration's rows "caricata dal file", never guessing from the values.
 // The record goes with the cover page (deleted, or merged into another). A year database made
-// before the record existed lacks its table: reading finds nothing there, and the first record
-// makes the table.
+// before the record existed lacks its table, and no program makes tables: there nothing is
+// recorded and nothing is found, and the rows read as any other declaration's.
 //
 // Every value reaches the database as a bound parameter.
 

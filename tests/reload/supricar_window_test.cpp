@@ -734,8 +734,6 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
                                     "('001', ?, 'ALFA SRL')"),
                      {COMPANY});
-    // A year database of before the record of declarations loaded beside others.
-    DATABASE.execute(QStringLiteral("DROP TABLE CARICATIDAFILE"));
     CHIUDIDATABASE();
     TelematicRecord b(QLatin1Char('B'), COMPANY);
     b.put(139, 60, QStringLiteral("ALFA SRL"));

@@ -841,7 +841,8 @@ TEST_F(MergeMeetings, ACopyTheReloadRecordedIsNamedAsLoadedFromTheFile)
     } cases[] = {
         {true, false, QStringLiteral("ditta 010 (caricata dal file)")},
         {false, false, QStringLiteral("filiale 010")},
-        {false, true, QStringLiteral("filiale 010")},
+        // A year database of before the record: the reload records nothing there.
+        {true, true, QStringLiteral("filiale 010")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.who.toStdString() + (c.tableGone ? " (no table)" : ""));
