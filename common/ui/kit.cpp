@@ -344,44 +344,46 @@ QRect choiceMark(QAbstractButton *choice)
     return mark;
 }
 
-// Paints `draw` over a control while it has the focus, after the control has painted itself.
-class FocusMark : public QObject
+// Paints a mark over a widget after the widget has painted itself: over a control, or over the
+// viewport of a list. `after` decides whether the mark shows, and paints it. A viewport hears its
+// own end (hidden, then destroyed) while the list around it is being destroyed: only a paint,
+// which a list being destroyed never gets, calls `after`.
+class PaintedOver : public QObject
 {
 public:
-    using Draw = std::function<void(QPainter &painter)>;
-    FocusMark(QWidget *control, Draw draw)
-        : QObject(control), control(control), draw(std::move(draw))
-    {
-        control->installEventFilter(this);
-    }
+    using After = std::function<void()>;
 
-    // Gives `control` its mark once, however often it is asked.
-    static void attach(QWidget *control, const char *property, Draw draw)
+    // Gives `owner` the mark once, however often it is asked, painted over `painted` (the owner
+    // itself, or its viewport).
+    static void attach(QWidget *owner, QWidget *painted, const char *property, After after)
     {
-        if (!control || control->property(property).toBool())
+        if (!owner || owner->property(property).toBool())
             return;
-        control->setProperty(property, true);
-        new FocusMark(control, std::move(draw));
+        owner->setProperty(property, true);
+        new PaintedOver(owner, painted, std::move(after));
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != control || event->type() != QEvent::Paint || painting)
+        if (watched != painted || event->type() != QEvent::Paint || painting)
             return false;
         painting = true;
-        QCoreApplication::sendEvent(control, event);
+        QCoreApplication::sendEvent(painted, event);
         painting = false;
-        if (control->hasFocus()) {
-            QPainter painter(control);
-            draw(painter);
-        }
+        after();
         return true;
     }
 
 private:
-    QWidget *control;
-    Draw draw;
+    PaintedOver(QWidget *owner, QWidget *painted, After after)
+        : QObject(owner), painted(painted), after(std::move(after))
+    {
+        painted->installEventFilter(this);
+    }
+
+    QWidget *painted;
+    After after;
     bool painting = false;
 };
 
@@ -407,7 +409,10 @@ void markButtonFocus(QPushButton *button)
 {
     // Inside the style's own edge, which the default button draws darker.
     constexpr int FOCUS_INSET = 2;
-    FocusMark::attach(button, "buttonFocusMark", [button](QPainter &painter) {
+    PaintedOver::attach(button, button, "buttonFocusMark", [button] {
+        if (!button->hasFocus())
+            return;
+        QPainter painter(button);
         drawFrame(painter,
                   button->rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET),
                   button->palette().color(QPalette::Active, QPalette::Highlight), MARK_WIDTH);
@@ -416,8 +421,11 @@ void markButtonFocus(QPushButton *button)
 
 void markChoiceFocus(QAbstractButton *choice)
 {
-    FocusMark::attach(choice, "choiceFocusMark", [choice](QPainter &painter) {
+    PaintedOver::attach(choice, choice, "choiceFocusMark", [choice] {
+        if (!choice->hasFocus())
+            return;
         const QPalette &p = choice->palette();
+        QPainter painter(choice);
         drawFrame(painter, choiceMark(choice),
                   markColour(p.color(QPalette::Active, choice->foregroundRole()), groundOf(choice)),
                   MARK_WIDTH);
@@ -452,52 +460,6 @@ QRect focusLine(const QAbstractItemView *view)
         line |= view->visualRect(current.siblingAtColumn(column));
     return line.intersected(view->viewport()->rect());
 }
-
-class LineFocusMark : public QObject
-{
-public:
-    explicit LineFocusMark(QAbstractItemView *view)
-        : QObject(view), view(view), viewport(view->viewport())
-    {
-        viewport->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The viewport hears its own end (hidden, then destroyed) while the view around it is
-        // being destroyed: only a paint, which a view being destroyed never gets, looks at it.
-        if (watched != viewport || event->type() != QEvent::Paint || painting)
-            return false;
-        // The view paints its lines first; the mark goes over them.
-        painting = true;
-        QCoreApplication::sendEvent(viewport, event);
-        painting = false;
-        const QRect line = focusLine(view);
-        if (!line.isEmpty()) {
-            const QPalette &p = view->palette();
-            QPainter painter(view->viewport());
-            drawFrame(painter, line,
-                      markColour(p.color(QPalette::Active, QPalette::Text),
-                                 p.color(QPalette::Active, QPalette::Base)),
-                      MARK_WIDTH);
-        }
-        // The view repaints the lines it knows have changed, which may leave part of the mark
-        // where the line held the focus before, or draw the new mark in part: both lines are
-        // painted again whole.
-        if (line != drawn) {
-            viewport->update(QRegion(line) + QRegion(drawn));
-            drawn = line;
-        }
-        return true;
-    }
-
-private:
-    QAbstractItemView *view;
-    QWidget *viewport;
-    QRect drawn;
-    bool painting = false;
-};
 
 // Room above, below and before every line for the mark, a blank pixel clear of what the line
 // shows: the tick box of a line fills its height and starts it, and a mark drawn inside the line
@@ -539,11 +501,26 @@ private:
 
 void markLineFocusOnly(QAbstractItemView *view)
 {
-    static const char *const marked = "lineFocusMark";
-    if (!view || view->property(marked).toBool())
+    if (!view)
         return;
-    view->setProperty(marked, true);
-    new LineFocusMark(view);
+    PaintedOver::attach(view, view->viewport(), "lineFocusMark", [view, drawn = QRect()]() mutable {
+        const QRect line = focusLine(view);
+        if (!line.isEmpty()) {
+            const QPalette &p = view->palette();
+            QPainter painter(view->viewport());
+            drawFrame(painter, line,
+                      markColour(p.color(QPalette::Active, QPalette::Text),
+                                 p.color(QPalette::Active, QPalette::Base)),
+                      MARK_WIDTH);
+        }
+        // The view repaints the lines it knows have changed, which may leave part of the mark
+        // where the line held the focus before, or draw the new mark in part: both lines are
+        // painted again whole.
+        if (line != drawn) {
+            view->viewport()->update(QRegion(line) + QRegion(drawn));
+            drawn = line;
+        }
+    });
 }
 
 } // namespace
@@ -774,52 +751,19 @@ namespace {
 // The focus mark of a list with no current line: the item view marks only a current line, and a
 // list rebuilt with no line chosen would hold the focus unseen. A dotted frame inside its edge
 // shows it until a line becomes current.
-class WholeListFocusMark : public QObject
-{
-public:
-    explicit WholeListFocusMark(QListWidget *list)
-        : QObject(list), list(list), viewport(list->viewport())
-    {
-        viewport->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The viewport hears its own end (hidden, then destroyed) while the list around it is
-        // being destroyed, no list any more: only a paint, which a list being destroyed never
-        // gets, looks at the list.
-        if (watched != viewport || event->type() != QEvent::Paint || painting)
-            return false;
-        // The list paints its lines first; the mark goes over them.
-        painting = true;
-        QCoreApplication::sendEvent(list->viewport(), event);
-        painting = false;
-        if (list->hasFocus() && !list->currentIndex().isValid()) {
-            QPainter painter(list->viewport());
-            QStyleOptionFocusRect mark;
-            mark.initFrom(list->viewport());
-            mark.rect = list->viewport()->rect().adjusted(1, 1, -1, -1);
-            mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-            mark.backgroundColor = list->palette().color(QPalette::Base);
-            list->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, list);
-        }
-        return true;
-    }
-
-private:
-    QListWidget *list;
-    QObject *viewport;
-    bool painting = false;
-};
-
 void markWholeListFocus(QListWidget *list)
 {
-    static const char *const marked = "wholeListFocusMark";
-    if (list->property(marked).toBool())
-        return;
-    list->setProperty(marked, true);
-    new WholeListFocusMark(list);
+    PaintedOver::attach(list, list->viewport(), "wholeListFocusMark", [list] {
+        if (!list->hasFocus() || list->currentIndex().isValid())
+            return;
+        QPainter painter(list->viewport());
+        QStyleOptionFocusRect mark;
+        mark.initFrom(list->viewport());
+        mark.rect = list->viewport()->rect().adjusted(1, 1, -1, -1);
+        mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+        mark.backgroundColor = list->palette().color(QPalette::Base);
+        list->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, list);
+    });
 }
 
 bool picksOneByOne(const QListWidget *list)

@@ -551,12 +551,6 @@ TEST_F(DeclarationRows, AMergeListsTheRowItReplacesBesideTheBranchsRow)
                   C004 = QStringLiteral("004"), C006 = QStringLiteral("006");
     const QString replaced = QStringLiteral("ditta 006, sostituita dalla nuova"),
                   branchRow = QStringLiteral("filiale 004 ditta 006");
-    const auto untickWho = [](rowchoice::Choice &c, const QStringList &who) {
-        for (rowchoice::Group &g : c.groups)
-            for (rowchoice::Row &r : g.rows)
-                if (who.contains(r.who))
-                    r.stays = false;
-    };
     struct Case
     {
         const char *name;
@@ -568,10 +562,11 @@ TEST_F(DeclarationRows, AMergeListsTheRowItReplacesBesideTheBranchsRow)
          [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, "150", "resta",
          "non accorpata"},
         {"the row 006 left unticked, the branch's kept",
-         [&](rowchoice::Choice &c) { untickWho(c, {replaced}); }, "250", "cancellata", "resta"},
+         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "250", "cancellata",
+         "resta"},
         {"both unticked",
          [&](rowchoice::Choice &c) {
-             untickWho(c, {replaced, branchRow});
+             txtest::untickWho(c, {replaced, branchRow});
          },
          "", "cancellata", "non accorpata"},
         {"every row as the window opens", [](rowchoice::Choice &) {}, "250", "cancellata", "resta"},

@@ -5,6 +5,7 @@
 
 #include "declaration_rows.h"
 #include "import_fixture.h"
+#include "tests/support/choice_answers.h"
 
 #include "common.h"
 #include "tests/support/temp_archive.h"
@@ -395,12 +396,6 @@ TEST_F(FullImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplaced)
     const QString cfd = key16(CFD_001), cfs = key16(CFS_005), a = key16(PAYEE_A);
     const QString replaced = "ditta 005, sostituita dalla nuova",
                   record = "da importare, codice 005";
-    const auto untickWho = [](rowchoice::Choice &c, const QStringList &who) {
-        for (rowchoice::Group &g : c.groups)
-            for (rowchoice::Row &r : g.rows)
-                if (who.contains(r.who))
-                    r.stays = false;
-    };
     struct Case
     {
         const char *name;
@@ -412,10 +407,11 @@ TEST_F(FullImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplaced)
          [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, "100", "resta",
          "non importata"},
         {"the row of 005 unticked, the record kept",
-         [&](rowchoice::Choice &c) { untickWho(c, {replaced}); }, "150", "cancellata", "resta"},
+         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "150", "cancellata",
+         "resta"},
         {"both unticked",
          [&](rowchoice::Choice &c) {
-             untickWho(c, {replaced, record});
+             txtest::untickWho(c, {replaced, record});
          },
          "", "cancellata", "non importata"},
         {"every row as the window opens", [](rowchoice::Choice &) {}, "150", "cancellata", "resta"},

@@ -3,6 +3,7 @@
 #include "declaration_rows.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace txtest {
 
@@ -26,6 +27,15 @@ inline declrows::ChoiceAsk picking(Pick pick, int *asked = nullptr,
             c.untick(rowchoice::Row::Side::Brought);
         return pick != Pick::Stop;
     };
+}
+
+// Unticks the rows of the choice that `who` names, as a clerk unticks them by hand.
+inline void untickWho(rowchoice::Choice &c, const QStringList &who)
+{
+    for (rowchoice::Group &g : c.groups)
+        for (rowchoice::Row &r : g.rows)
+            if (who.contains(r.who))
+                r.stays = false;
 }
 
 } // namespace txtest
