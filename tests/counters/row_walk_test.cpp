@@ -2580,16 +2580,26 @@ protected:
             for (const rowchoice::Row &r : g.rows)
                 if (r.stays && r.side == rowchoice::Row::Side::Brought)
                     keptCodes.insert(r.codazi);
+            // Of the step's side, by company code too: two branches' rows of one key kept are
+            // both carried, as a branch's and the absorbing declaration's are.
+            QHash<QString, QHash<QString, int>> broughtCodes;
             for (const rowchoice::Row &r : g.rows)
                 if (r.stays && keyOf.contains(shownId(r))) {
                     const auto &[key, bringing] = keyOf.value(shownId(r));
                     ++(bringing ? brought : held)[key];
+                    if (bringing)
+                        ++broughtCodes[key][r.codazi];
                 } else if (r.stays && replacing.contains(shownId(r)) &&
-                           !keptCodes.contains(replacing.value(shownId(r)).second))
+                           !keptCodes.contains(replacing.value(shownId(r)).second)) {
                     ++brought[replacing.value(shownId(r)).first];
-            for (auto it = brought.cbegin(); it != brought.cend(); ++it)
-                if (held.contains(it.key()))
-                    keptTwice[it.key()] += qMin(it.value(), held.value(it.key()));
+                    ++broughtCodes[replacing.value(shownId(r)).first][r.codazi];
+                }
+            for (auto it = brought.cbegin(); it != brought.cend(); ++it) {
+                int most = 0;
+                for (const int n : broughtCodes.value(it.key()))
+                    most = std::max(most, n);
+                keptTwice[it.key()] += it.value() - most + qMin(it.value(), held.value(it.key()));
+            }
         }
     }
 
