@@ -17,15 +17,21 @@
 //      own rule (fate(), one place for every step) lets it go or says where it moved: for the
 //      declarations the step works on too. A step deletes a row only where its own behaviour
 //      deletes it, where it brings a row of the same key again under the same company code, or
-//      where the clerk unticked it among the rows of one key met under two company codes: each
-//      unticked row goes (by its table and SEQ, a certification with its other parts), and an
-//      unticked row of an export is not imported;
+//      where the clerk unticked it among the rows of one key met under two company codes: exactly
+//      the unticked rows go (by their table and SEQ, a certification with its other parts), an
+//      unticked row of an export is not imported and a ticked one is, and where the clerk
+//      unticked every row a company code brings of a key, the rows of that code and key the step
+//      would have replaced stay. The ticks as the window opens or as either button sets them
+//      never empty a key: each key shown keeps a row;
 //  (g) the clerk is asked once where rows of one key meet under two company codes, about exactly
 //      the rows of those keys on either side (the rows of the same company code a step replaces
 //      among the held ones, and the rows already in the archive an import brings within reach),
-//      and never where none meet; a merge shows section SX where the branch brings amounts to it.
-// The walk answers at random from its seed: Annulla, every row kept, the new rows alone, the
-// existing rows alone, or ticks drawn at random; and section SX added or not, whatever the rows.
+//      and never where none meet; a merge shows section SX where a branch brings amounts to it.
+// The walk answers at random from its seed, as the clerk does in the window: the ticks as it
+// opens (every row kept), as "Restano le nuove" or "Restano le esistenti" sets them, or ticks of
+// its own, then Conferma; or Annulla. Section SX of a merge takes one of its three lines on its
+// own (the branches' amounts added, the existing section kept, the branch's in its place), or is
+// left as the window or the button set it. A merge takes one branch, or now and then two at once.
 // A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing
 // each step and what the clerk chose, TX_ROW_WALK_SEQUENCES=<n> walks more seeds
 // (TX_ROW_WALK_FIRST=<seed> the first of them), TX_ROW_WALK_SKIP=<letters> leaves checks out while
@@ -54,6 +60,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -122,6 +129,9 @@ QString feePayee(const QString &codazi, int k = 1)
 {
     return QStringLiteral("FEE%1%2XA01H501Z").arg(keyCompany(codazi)).arg(k);
 }
+// Payees of every company, typed through the windows: a worker who moved between branches.
+const QString MOVED_EMPLOYEE = QStringLiteral("MOVDIP80A01H501U");
+const QString MOVED_FEE_PAYEE = QStringLiteral("MOVAUT80A01H501U");
 // The payees of the rows typed through the windows: registered, with no row in any export.
 QString typedEmployee(const QString &codazi)
 {
@@ -161,6 +171,7 @@ struct Brought
     QString item;
     QString amount = {}; // as the file carries it
     qint64 record = -1;  // its place in its file, counted from 0
+    QString id = {};     // a database row a merge brings: as the choice names it (Part::id)
 };
 
 // The export files of one import: declarations, each with the agents it presents there.
@@ -192,6 +203,16 @@ struct Export
             brought.append({codazi, d, s, 'H', feePayee(codazi, k), QString::number(100 * n + k),
                             fees.size()});
             fees << fee(codazi, cfd, cfs, feePayee(codazi, k), 100 * n + k);
+        }
+        // A worker who moved between the branches 002, 003 and 004 is certified by each: the
+        // rows of one key that meet where they are merged, into one another or together.
+        if (codazi == QLatin1String("002") || codazi == QLatin1String("003") ||
+            codazi == QLatin1String("004")) {
+            payees << payee(codazi, MOVED_EMPLOYEE, QStringLiteral("SPOSTATO"));
+            const int income = 1000 * n + 50;
+            brought.append({codazi, d, s, 'G', MOVED_EMPLOYEE, QString::number(income),
+                            certifications.size()});
+            certifications << certification(codazi, cfd, cfs, MOVED_EMPLOYEE, income);
         }
         // The payees the clerk types certifications of are the payroll's too.
         payees << payee(codazi, typedEmployee(codazi), QStringLiteral("DIGITATO"));
@@ -259,7 +280,8 @@ enum class Kind {
                    // none; with `partial` the file lacks the records of `section`
     ReloadAppend,  // a: declaration, written, deleted and loaded back, its rows appended
     Typed,         // a: declarant or agent, section: the row typed for it in its entry window;
-                   // payee 2: a second certification of the payee typed before
+                   // payee 2: a second certification of the payee typed before; b, where given:
+                   // the payee's fiscal code (the company's typed payee otherwise)
     ReloadBeside,  // a: declaration, written and loaded under the free company code b
 };
 constexpr int KINDS = 13;
@@ -272,13 +294,14 @@ struct Step
     int payee = 0;
     bool partial = false;
     // What the clerk chooses where the rows a step brings meet rows of their key under another
-    // company code: one of the window's buttons, or (with `ticks` set) ticks drawn at random from
-    // that number, one for each row shown; `sum` ticks section SX of a merge or not (as the
-    // button leaves it where unset); `choose`, where given, ticks as a test needs.
+    // company code, then confirms: the ticks as the window opens, or as one of its two buttons
+    // sets them, or (with `ticks` set) ticks drawn at random from that number, one for each row
+    // shown; Annulla. `sx` ticks one of section SX's three lines of a merge (as the window opens
+    // or the button sets it where unset); `choose`, where given, ticks as a test needs.
     Pick pick = Pick::All;
     QString dropped = {};
     std::optional<unsigned> ticks = {};
-    std::optional<bool> sum = {};
+    std::optional<rowchoice::Sx::Way> sx = {};
     std::function<void(rowchoice::Choice &)> choose = {};
 
     QString answerText() const;
@@ -319,13 +342,14 @@ QString Step::answerText() const
         return QStringLiteral(", Annulla");
     QString t = choose                   ? QStringLiteral(", ticks set by the test")
                 : ticks                  ? QStringLiteral(", ticks drawn from %1").arg(*ticks)
-                : pick == Pick::New      ? QStringLiteral(", the new rows kept")
-                : pick == Pick::Existing ? QStringLiteral(", the existing rows kept")
+                : pick == Pick::New      ? QStringLiteral(", \"Restano le nuove\"")
+                : pick == Pick::Existing ? QStringLiteral(", \"Restano le esistenti\"")
                                          : QStringLiteral(", every row kept");
-    if (sum)
-        t += *sum ? QStringLiteral(", section SX summed")
-                  : QStringLiteral(", section SX not summed");
-    return t;
+    if (sx)
+        t += *sx == rowchoice::Sx::Way::Sum    ? QStringLiteral(", section SX summed")
+             : *sx == rowchoice::Sx::Way::Keep ? QStringLiteral(", section SX kept")
+                                               : QStringLiteral(", section SX the branch's");
+    return t + QStringLiteral(", Conferma");
 }
 
 // Answers every box with its first button, as a clerk who reads and goes on.
@@ -466,15 +490,17 @@ protected:
         QStringList agentCodes;
         for (const QStringList &a : agents())
             agentCodes << a[0];
-        // The clerk's choice, drawn whether or not the step will ask: the window's three buttons,
-        // Annulla, or ticks of their own; section SX summed or not on its own.
+        // The clerk's choice, drawn whether or not the step will ask: the ticks as the window
+        // opens, as either button sets them, or ticks of their own, then Conferma; or Annulla.
+        // Section SX on its own: one of its three lines, or as the window or the button left it.
         const auto answer = [&random](Step &s) {
             const unsigned drawn = random() % 5;
             if (drawn == 4)
                 s.ticks = unsigned(random());
             else
                 s.pick = Pick(drawn);
-            s.sum = random() % 2 == 0;
+            if (const unsigned way = random() % 4; way < 3)
+                s.sx = rowchoice::Sx::Way(way);
         };
         for (;;) {
             const int drawn = int(random() % (KINDS + 3));
@@ -507,11 +533,17 @@ protected:
                     extra = QString::fromLatin1(pick(AGENTS).codazi);
                 const QString d = pick(all);
                 // The agents of a fiscal code of the office's, most often where it is the
-                // declarant's own or a second code of the declaration's own agent.
+                // declarant's own or a second code of the declaration's own agent, or the agent
+                // of the other declaration of 005's fiscal code.
                 if (random() % 4 == 0)
                     extra = d == QLatin1String("003")   ? QStringLiteral("016")
                             : d == QLatin1String("001") ? QStringLiteral("017")
+                            : d == QLatin1String("005") ? QStringLiteral("011")
                                                         : extra;
+                // A declaration the export adds meets the rows an agent it presents left under
+                // its fiscal code, and those of another code of the agent's fiscal code.
+                if (!held.contains(d) && d == QLatin1String("001") && random() % 2 == 0)
+                    extra = QStringLiteral("017");
                 if (companyOf(extra) && d == QLatin1String(companyOf(extra)->presenter))
                     extra.clear();
                 Step import{kind, d, extra};
@@ -564,9 +596,16 @@ protected:
                 if (held.size() < 2)
                     continue;
                 const QString into = pick(held);
-                const QString branch = pick(held);
+                QString branch = pick(held);
                 if (into == branch)
                     continue;
+                // Often two branches at once, of two fiscal codes: their rows of one key meet
+                // each other's as well.
+                if (held.size() > 2 && random() % 2 == 0) {
+                    const QString second = pick(held);
+                    if (second != into && second != branch && cfdOf(second) != cfdOf(branch))
+                        branch += u',' + second;
+                }
                 Step merge{kind, into, branch};
                 answer(merge);
                 return merge;
@@ -609,7 +648,13 @@ protected:
                         companies << a[0];
                 if (companies.isEmpty())
                     continue;
-                return {kind, pick(companies), {}, payroll::Section(random() % 3)};
+                Step typed{kind, pick(companies), {}, payroll::Section(random() % 3)};
+                // Now and then a payee every company may have: a worker who moved between two
+                // branches, whose rows of one key meet where they are merged.
+                if (typed.section != payroll::Section::SectionST && random() % 2 == 0)
+                    typed.b = typed.section == payroll::Section::Employees ? MOVED_EMPLOYEE
+                                                                           : MOVED_FEE_PAYEE;
+                return typed;
             }
             case Kind::ReloadBeside: {
                 if (held.isEmpty())
@@ -661,6 +706,9 @@ protected:
             break;
         case Kind::ReloadBeside:
             t << s.b;
+            break;
+        case Kind::Merge:
+            t << s.a << s.b.split(u',');
             break;
         default:
             t << s.a << s.b;
@@ -746,13 +794,16 @@ protected:
                 cover::CAMBIACF(DATABASE, s.a, cfdOf(s.a), cover::fiscalKey(s.b));
                 return {};
             case Kind::Merge: {
-                const branch::CompanyKey into{s.a, cfdOf(s.a)}, from{s.b, cfdOf(s.b)};
-                const QString clash = branch::companyCodeClash(DATABASE, into, {from});
+                const branch::CompanyKey into{s.a, cfdOf(s.a)};
+                QList<branch::CompanyKey> from;
+                for (const QString &code : s.b.split(u','))
+                    from.append({code, cfdOf(code)});
+                const QString clash = branch::companyCodeClash(DATABASE, into, from);
                 if (!clash.isEmpty())
                     return QStringLiteral("refused: ") + clash;
                 branch::SxTotals totals;
                 const branch::MergeOutcome outcome =
-                    branch::mergeBranches(DATABASE, into, {from}, totals, ask(s));
+                    branch::mergeBranches(DATABASE, into, from, totals, ask(s));
                 if (!outcome.done)
                     return notDone(outcome.changed);
                 return {};
@@ -1072,8 +1123,9 @@ protected:
                       .toString();
         // The clerk types one certification of each typed payee; a second the window would
         // show as the first one, to be changed.
-        const QString typedPayee =
-            s.section == payroll::Section::Employees ? typedEmployee(s.a) : typedFeePayee(s.a);
+        const QString typedPayee = !s.b.isEmpty()                             ? s.b
+                                   : s.section == payroll::Section::Employees ? typedEmployee(s.a)
+                                                                              : typedFeePayee(s.a);
         if (s.section != payroll::Section::SectionST && s.payee != 2 &&
             DATABASE
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
@@ -1088,7 +1140,7 @@ protected:
                                QStringLiteral("CFS"), QStringLiteral("CFP"), QStringLiteral("SEQ")};
         switch (s.section) {
         case payroll::Section::Employees: {
-            const QString cfp = typedEmployee(s.a);
+            const QString &cfp = typedPayee;
             if (!DATABASE
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND "
                                             "CFP = ?"),
@@ -1110,7 +1162,7 @@ protected:
             return {};
         }
         case payroll::Section::SelfEmployed: {
-            const QString cfp = typedFeePayee(s.a);
+            const QString &cfp = typedPayee;
             if (!DATABASE
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM PERCPARCELLE WHERE CFP = ?"),
                              {cfp})
@@ -1213,17 +1265,22 @@ protected:
 
     // Every certification, fee and section ST line a file carries, each as slotKey: a
     // certification by its payee and income, a fee by its payee and gross amount, a section ST
-    // line by its amount withheld alone. All certifications of one payee share the payee's
-    // module, whose income is that of the first alone: each further row of the module (quadro
-    // DB row 2, 3...) is carried as furtherKey of the payee, under the agent named last before
-    // it. `agents`, where given, gets the agent fiscal code each key is carried under (empty for
-    // the declarant's own), as the file names it: at the first row of each run of an agent.
+    // line by its amount withheld alone. A module opens where the payee changes and where the
+    // agent fiscal code does, even for the same payee: each withholding agent's certification of
+    // a payee opens with the payee and carries its own income. The certifications of one payee
+    // under one agent fiscal code (twin company codes of it, or the declarant and an agent of its
+    // fiscal code) share a module, whose income is that of the first alone: each further row of
+    // the module (quadro DB row 2, 3...) is carried as furtherKey of the payee, under the agent
+    // named last before it. `agents`, where given, gets the agent fiscal code each key is carried
+    // under (empty for the declarant's own), as the file names it: at the first row of each run
+    // of an agent.
     static QStringList carried(const QString &cfd, const QStringList &records,
                                QStringList *agents = nullptr)
     {
         static const QRegularExpression income(QStringLiteral("^DB\\d{3}001$"));
         static const QRegularExpression furtherRow(QStringLiteral("^DB(\\d{3})[0-9A-Z]{3}$"));
-        // A further certification's agent may be another than the module's first one's.
+        // A further certification is of the module's agent fiscal code, perhaps of another
+        // company code.
         QSet<QString> furtherRows; // module and row
         QStringList further, furtherAgents;
         static const QRegularExpression feePayee(QStringLiteral("^AU\\d{3}001$"));
@@ -1687,7 +1744,8 @@ protected:
         QList<QStringList> registry; // agent code, fiscal code, presenting company
         QList<Brought> brought;      // the rows it brings again, under the declaration
         QStringList broughtCodes;    // the company codes it brings, declarations and agents
-        QString cfd, branchCfd, agentCfs, corrected;
+        QString cfd, agentCfs, corrected;
+        QList<Declaration> branches; // of a merge, in the order merged; fiscal codes as covers'
         QStringList presentingCfds;
         // Rows of one key under two company codes: what the step brings, what the declaration
         // holds, and the rows of the keys that meet, each as the choice names it with its side
@@ -1701,10 +1759,18 @@ protected:
         QSet<QString> expected;
         bool sxShown = false;
         // The clerk's choice, once the step asked: the rows unticked (by Part::id), the export
-        // rows among them, and whether section SX is summed.
+        // rows among them and those ticked, the keys of which the clerk unticked every row a
+        // company code brings ("family|code|item": the rows of that code the step would have
+        // replaced stay), and section SX: added, the absorbing declaration's kept, or the
+        // branch's in its place (sxTaken, the branch whose rows move whole).
         QSet<QString> gone;
-        QList<Part> notBrought;
-        bool summed = true;
+        QList<Part> notBrought, broughtTicked;
+        QSet<QString> withheld;
+        rowchoice::Sx::Way sxWay = rowchoice::Sx::Way::Sum;
+        QString sxTaken;
+        // Where the clerk answered with the ticks as the window opens or as a button sets them:
+        // the keys shown, each of which keeps a row.
+        QList<rowchoice::Group> buttonGroups;
         QSet<QString> fileParts; // of a reload: "codazi|family|agent" its file carries records of
 
         QString presenter(const QString &code) const
@@ -1801,11 +1867,18 @@ protected:
         {
             for (const Brought &b : brought)
                 if (b.family == r.family() && b.cfd.trimmed().toUpper() == r.cfd() &&
-                    b.codazi == r.codazi() &&
+                    b.codazi == r.codazi() && !withholds(b.codazi, b.family, b.item) &&
                     owned(r.codazi(), b.cfs.trimmed().toUpper(), r.cfs()) &&
                     b.item.toUpper() == r.item() && !othersRow(r, targets))
                     return true;
             return false;
+        }
+        // Whether the clerk unticked every row of the key the step brings under the code: the
+        // step then replaces none of that code's rows of the key.
+        bool withholds(const QString &code, char family, const QString &item) const
+        {
+            return withheld.contains(QChar::fromLatin1(family) + u'|' + code.toUpper() + u'|' +
+                                     item.trimmed().toUpper());
         }
         // A row the clerk unticked: it goes, and nothing of it may stay.
         bool unticked(const Row &r) const
@@ -1942,47 +2015,68 @@ protected:
             break;
         case Kind::Merge: {
             f.cfd = f.coverCfd(s.a);
-            f.branchCfd = f.coverCfd(s.b);
-            // The branch brings its agents' rows under its fiscal code to the absorbing one.
-            f.broughtCodes << s.b;
-            for (const QStringList &a : f.registry)
-                if (a[2] == s.b)
-                    f.broughtCodes << a[0];
-            for (const Row &r : before)
-                if (r.cfd() == f.branchCfd && r.codazi() != s.b && f.presenter(r.codazi()) == s.b &&
-                    r.family() != 'F')
-                    f.brought.append({r.codazi(), f.cfd, r.cfs(), r.family(), r.item()});
-            // Rows of one key under two company codes: the branch's own rows under its fiscal
-            // code (the absorbing declarant's once merged) and each of its agents' under its
-            // fiscal code and, for another fiscal code, those already under the absorbing one but
-            // of a key the agent brings again (which the merge replaces); against the absorbing
-            // declaration's own rows and each of its agents', under its fiscal code.
-            for (const Row &r : before)
-                if (meets(r) && r.codazi() == s.b && r.cfd() == f.branchCfd)
-                    f.bringing << partOf(r, f.cfd);
-            for (const QStringList &a : f.registry) {
-                if (a[2] != s.b || a[0] == s.b)
-                    continue;
-                QSet<QString> again, replaced;
+            for (const QString &code : s.b.split(u','))
+                f.branches.append({code, f.coverCfd(code)});
+            // The rows of one key that meet are gathered from every branch at once: two
+            // branches' rows of one key meet as a branch's and the absorbing declaration's do.
+            for (const Declaration &branch : std::as_const(f.branches)) {
+                const QString &b = branch.codazi, &branchCfd = branch.cfd;
+                // The branch brings its agents' rows under its fiscal code to the absorbing one.
+                f.broughtCodes << b;
+                for (const QStringList &a : f.registry)
+                    if (a[2] == b)
+                        f.broughtCodes << a[0];
                 for (const Row &r : before)
-                    if (meets(r) && r.codazi() == a[0] && r.cfd() == f.branchCfd &&
-                        f.owned(a[0], a[1], r.cfs())) {
-                        f.bringing << partOf(r, a[1]);
-                        again.insert(QChar::fromLatin1(r.family()) + r.item());
-                        // The keys the merge replaces are read by the agent's own CFS.
-                        if (r.cfs() == a[1])
-                            replaced.insert(QChar::fromLatin1(r.family()) + r.item());
+                    if (r.cfd() == branchCfd && r.codazi() != b && f.presenter(r.codazi()) == b &&
+                        r.family() != 'F') {
+                        f.brought.append({r.codazi(), f.cfd, r.cfs(), r.family(), r.item()});
+                        f.brought.last().id = partOf(r, {}).id;
                     }
-                if (f.branchCfd != f.cfd)
+                // Rows of one key under two company codes: the branch's own rows under its
+                // fiscal code (the absorbing declarant's once merged) and each of its agents'
+                // under its fiscal code and, for another fiscal code, those already under the
+                // absorbing one: of a key the agent brings again the merge replaces them, shown
+                // held beside what replaces them; against the absorbing declaration's own rows
+                // and each of its agents', under its fiscal code.
+                for (const Row &r : before)
+                    if (meets(r) && r.codazi() == b && r.cfd() == branchCfd)
+                        f.bringing << partOf(r, f.cfd);
+                for (const QStringList &a : f.registry) {
+                    if (a[2] != b || a[0] == b)
+                        continue;
+                    QSet<QString> again, replaced;
                     for (const Row &r : before)
-                        if (meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
+                        if (meets(r) && r.codazi() == a[0] && r.cfd() == branchCfd &&
                             f.owned(a[0], a[1], r.cfs())) {
-                            const QString key = QChar::fromLatin1(r.family()) + r.item();
-                            if (replaced.contains(key))
-                                f.replacing << partOf(r, a[1]);
-                            else if (!again.contains(key))
-                                f.bringing << partOf(r, a[1]);
+                            f.bringing << partOf(r, a[1]);
+                            again.insert(QChar::fromLatin1(r.family()) + r.item());
+                            // The keys the merge replaces are read by the agent's own CFS.
+                            if (r.cfs() == a[1])
+                                replaced.insert(QChar::fromLatin1(r.family()) + r.item());
                         }
+                    if (branchCfd != f.cfd)
+                        for (const Row &r : before)
+                            if (meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
+                                f.owned(a[0], a[1], r.cfs())) {
+                                const QString key = QChar::fromLatin1(r.family()) + r.item();
+                                if (replaced.contains(key))
+                                    f.replacing << partOf(r, a[1]);
+                                else if (!again.contains(key))
+                                    f.bringing << partOf(r, a[1]);
+                            }
+                }
+                // Section SX is shown where a branch brings amounts to it.
+                for (const Row &r : before) {
+                    if (r.family() != 'F' || r.codazi() != b || r.cfd() != branchCfd)
+                        continue;
+                    const bool first = r.at("SEQ") == QLatin1String("001");
+                    for (int i = 1; i <= 23; ++i) {
+                        const QString field = QStringLiteral("SX_%1").arg(i);
+                        const bool counted = first ? (i < 8 || i > 10) : (i >= 2 && i <= 7);
+                        if (counted && r.columns.value(field).replace(u',', u'.').toDouble() != 0)
+                            f.sxShown = true;
+                    }
+                }
             }
             for (const Row &r : before)
                 if (meets(r) && r.codazi() == s.a && r.cfd() == f.cfd &&
@@ -1994,18 +2088,16 @@ protected:
                         if (meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
                             f.owned(a[0], a[1], r.cfs()))
                             f.holding << partOf(r, a[1]);
-            // Section SX is shown where the branch brings amounts to it.
-            for (const Row &r : before) {
-                if (r.family() != 'F' || r.codazi() != s.b || r.cfd() != f.branchCfd)
-                    continue;
-                const bool first = r.at("SEQ") == QLatin1String("001");
-                for (int i = 1; i <= 23; ++i) {
-                    const QString field = QStringLiteral("SX_%1").arg(i);
-                    const bool counted = first ? (i < 8 || i > 10) : (i >= 2 && i <= 7);
-                    if (counted && r.columns.value(field).replace(u',', u'.').toDouble() != 0)
-                        f.sxShown = true;
-                }
-            }
+            // Taking the branches' section SX moves the rows of the first that has any whole;
+            // those of a second are added into them.
+            QStringList withSx;
+            for (const Declaration &branch : std::as_const(f.branches))
+                for (const Row &r : before)
+                    if (r.family() == 'F' && r.codazi() == branch.codazi && r.cfd() == branch.cfd &&
+                        !withSx.contains(branch.codazi))
+                        withSx << branch.codazi;
+            if (withSx.size() == 1)
+                f.sxTaken = withSx.first();
             break;
         }
         case Kind::ReloadReplace:
@@ -2092,13 +2184,15 @@ protected:
             return imported(r, {s.a});
         case Kind::Selective:
             // The chosen company's rows of the section (of the payees chosen) under the
-            // declaration; of the rest what it brings again.
+            // declaration, but those of a key whose every record the clerk unticked; of the rest
+            // what it brings again.
             if (r.codazi() == s.b && r.cfd() == f.cfd &&
                 f.owned(s.b, s.b == s.a ? f.cfd : f.cfsOf(s.b), r.cfs()) &&
                 r.family() == (s.section == payroll::Section::Employees      ? 'G'
                                : s.section == payroll::Section::SelfEmployed ? 'H'
                                                                              : 'E') &&
-                (r.family() == 'E' || chosenPayees(s).contains(r.item())))
+                (r.family() == 'E' || chosenPayees(s).contains(r.item())) &&
+                !f.withholds(s.b, r.family(), r.item()))
                 return goes();
             return imported(r, {s.a});
         case Kind::AgentCode:
@@ -2136,26 +2230,39 @@ protected:
         }
         case Kind::Merge: {
             const QString into = f.cfd;
-            // Section SX: the branch's goes with its cover page, folded into the absorbing
-            // declaration's, which stays as it is where the clerk did not sum them.
-            if (r.family() == 'F' && r.codazi() == s.a && r.cfd() == into && !f.summed)
-                return stays();
-            if (r.family() == 'F' && ((r.codazi() == s.a && r.cfd() == into) ||
-                                      (r.codazi() == s.b && r.cfd() == f.branchCfd)))
-                return goes();
-            if (r.cfd() == f.branchCfd && f.reachedBy(r, s.b)) {
-                if (r.codazi() == s.b)
-                    return moves({{QStringLiteral("CODAZI"), s.a},
-                                  {QStringLiteral("CFD"), into},
-                                  {QStringLiteral("CFS"), into}});
-                return moves({{QStringLiteral("CFD"), into}});
+            // Section SX as the clerk left it: the branches' added into the absorbing
+            // declaration's, the absorbing declaration's kept as it is, or the branches' in its
+            // place; what is not kept goes with the branch's cover page.
+            using Way = rowchoice::Sx::Way;
+            if (r.family() == 'F' && r.codazi() == s.a && r.cfd() == into)
+                return f.sxWay == Way::Keep ? stays() : goes();
+            QStringList targets{s.a};
+            for (const Declaration &branch : f.branches) {
+                targets << branch.codazi;
+                if (r.family() == 'F' && r.codazi() == branch.codazi && r.cfd() == branch.cfd)
+                    return f.sxWay == Way::Take && f.sxTaken == branch.codazi
+                               ? moves({{QStringLiteral("CODAZI"), s.a},
+                                        {QStringLiteral("CFD"), into}})
+                               : goes();
             }
-            if (r.codazi() == s.b && !f.coversOf(r.cfd()))
-                return moves({{QStringLiteral("CODAZI"), s.a}}, true);
-            if (r.cfd() == f.branchCfd && f.orphan(r) && f.coversOf(r.cfd()) == 1)
-                return moves({{QStringLiteral("CFD"), into}}, true);
+            for (const Declaration &branch : f.branches) {
+                const QString &b = branch.codazi;
+                if (r.cfd() == branch.cfd && f.reachedBy(r, b)) {
+                    if (r.codazi() == b)
+                        return moves({{QStringLiteral("CODAZI"), s.a},
+                                      {QStringLiteral("CFD"), into},
+                                      {QStringLiteral("CFS"), into}});
+                    return moves({{QStringLiteral("CFD"), into}});
+                }
+            }
+            for (const Declaration &branch : f.branches) {
+                if (r.codazi() == branch.codazi && !f.coversOf(r.cfd()))
+                    return moves({{QStringLiteral("CODAZI"), s.a}}, true);
+                if (r.cfd() == branch.cfd && f.orphan(r) && f.coversOf(r.cfd()) == 1)
+                    return moves({{QStringLiteral("CFD"), into}}, true);
+            }
             if (r.cfd() == into && r.codazi() != s.a)
-                return imported(r, {s.a, s.b});
+                return imported(r, targets);
             return stays();
         }
         case Kind::ReloadReplace:
@@ -2250,6 +2357,33 @@ protected:
                     r.item() == p.item && !beforeSeqs.contains(seqId(r.table, r.at("SEQ"))))
                     found << QStringLiteral("(f) imported though unticked: %1")
                                  .arg(QString::fromStdString(r.text()));
+        if (refused)
+            return found;
+        // An export row the clerk left ticked is imported: a new row of its key under its
+        // company code for each.
+        QHash<QString, int> ticked;
+        for (const Part &p : facts.broughtTicked)
+            ++ticked[tableOf(p.family) + u'|' + p.codazi + u'|' + p.cfd + u'|' + p.item];
+        for (const Row &r : now)
+            if (!beforeSeqs.contains(seqId(r.table, r.at("SEQ"))))
+                --ticked[r.table + u'|' + r.codazi() + u'|' + r.cfd() + u'|' + r.item()];
+        for (auto it = ticked.cbegin(); it != ticked.cend(); ++it)
+            if (it.value() > 0)
+                found << QStringLiteral("(f) ticked, not imported: %1").arg(it.key());
+        // The ticks as the window opens or as a button sets them never empty a key: a key
+        // only one side holds or brings keeps what it has.
+        for (const rowchoice::Group &g : facts.buttonGroups) {
+            QSet<QString> codes{g.carried.trimmed().toUpper()};
+            for (const rowchoice::Row &r : g.rows)
+                codes.insert(r.cfs.trimmed().toUpper());
+            const bool kept = std::any_of(now.cbegin(), now.cend(), [&](const Row &r) {
+                return r.table == g.table && r.cfd() == facts.cfd &&
+                       r.item() == g.key.trimmed().toUpper() && codes.contains(r.cfs());
+            });
+            if (!kept)
+                found << QStringLiteral("(f) the answer emptied the key %1 %2 of agent %3")
+                             .arg(g.part, g.key.trimmed(), g.carried.trimmed());
+        }
         return found;
     }
 
@@ -2292,7 +2426,7 @@ protected:
                     std::cout << "      " << l.toStdString() << std::endl;
             const bool refused = note.startsWith(QLatin1String("refused"));
             if (!refused)
-                takeChoice();
+                takeChoice(s);
             found = faults(held, refused ? QStringList() : targeted);
             if (checking('f'))
                 found << lost(s, before, refused);
@@ -2334,8 +2468,8 @@ protected:
                         r.stays = random() % 2 == 0;
             } else
                 picking(s.pick)(choice);
-            if (s.sum)
-                choice.sx.way = *s.sum ? rowchoice::Sx::Way::Sum : rowchoice::Sx::Way::Keep;
+            if (s.sx)
+                choice.sx.way = *s.sx;
             shown = choice;
             if (whileAsked)
                 whileAsked();
@@ -2347,23 +2481,45 @@ protected:
     std::function<void()> whileAsked;
 
     // What the clerk chose, for the checks of a step that went ahead.
-    void takeChoice()
+    void takeChoice(const Step &s)
     {
         facts.gone.clear();
         facts.notBrought.clear();
-        facts.summed = true;
+        facts.broughtTicked.clear();
+        facts.withheld.clear();
+        facts.buttonGroups.clear();
+        facts.sxWay = rowchoice::Sx::Way::Sum;
         if (!askings)
             return;
-        for (const rowchoice::Row &r : shown.goes()) {
-            const QString id = shownId(r).mid(2);
-            facts.gone.insert(id);
-            if (r.record >= 0)
-                for (const Part &p : std::as_const(facts.bringing))
-                    if (p.id == id)
-                        facts.notBrought << p;
+        for (const rowchoice::Group &g : shown.groups) {
+            QHash<QString, bool> kept; // by the company code of the rows brought
+            for (const rowchoice::Row &r : g.rows) {
+                const QString id = shownId(r).mid(2);
+                if (!r.stays)
+                    facts.gone.insert(id);
+                if (r.side == rowchoice::Row::Side::Brought)
+                    kept[r.codazi.toUpper()] = kept.value(r.codazi.toUpper()) || r.stays;
+                if (r.record >= 0)
+                    for (const Part &p : std::as_const(facts.bringing))
+                        if (p.id == id)
+                            (r.stays ? facts.broughtTicked : facts.notBrought) << p;
+            }
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                if (!it.value())
+                    facts.withheld.insert(QChar::fromLatin1(familyOf(g.table)) + u'|' + it.key() +
+                                          u'|' + g.key.trimmed().toUpper());
         }
-        facts.summed = !shown.sx.shown || shown.sx.way != rowchoice::Sx::Way::Keep;
+        if (shown.sx.shown)
+            facts.sxWay = shown.sx.way;
+        if (!s.ticks && !s.choose)
+            facts.buttonGroups = shown.groups;
         keepBoth();
+    }
+    static char familyOf(const QString &table)
+    {
+        return table == QLatin1String("QUADROLAUT") ? 'H'
+               : table == QLatin1String("QUADROST") ? 'E'
+                                                    : 'G';
     }
 
     // Check (g): asked once where the rule finds rows of one key under two company codes, about
@@ -2424,16 +2580,26 @@ protected:
             for (const rowchoice::Row &r : g.rows)
                 if (r.stays && r.side == rowchoice::Row::Side::Brought)
                     keptCodes.insert(r.codazi);
+            // Of the step's side, by company code too: two branches' rows of one key kept are
+            // both carried, as a branch's and the absorbing declaration's are.
+            QHash<QString, QHash<QString, int>> broughtCodes;
             for (const rowchoice::Row &r : g.rows)
                 if (r.stays && keyOf.contains(shownId(r))) {
                     const auto &[key, bringing] = keyOf.value(shownId(r));
                     ++(bringing ? brought : held)[key];
+                    if (bringing)
+                        ++broughtCodes[key][r.codazi];
                 } else if (r.stays && replacing.contains(shownId(r)) &&
-                           !keptCodes.contains(replacing.value(shownId(r)).second))
+                           !keptCodes.contains(replacing.value(shownId(r)).second)) {
                     ++brought[replacing.value(shownId(r)).first];
-            for (auto it = brought.cbegin(); it != brought.cend(); ++it)
-                if (held.contains(it.key()))
-                    keptTwice[it.key()] += qMin(it.value(), held.value(it.key()));
+                    ++broughtCodes[replacing.value(shownId(r)).first][r.codazi];
+                }
+            for (auto it = brought.cbegin(); it != brought.cend(); ++it) {
+                int most = 0;
+                for (const int n : broughtCodes.value(it.key()))
+                    most = std::max(most, n);
+                keptTwice[it.key()] += it.value() - most + qMin(it.value(), held.value(it.key()));
+            }
         }
     }
 
@@ -3158,7 +3324,7 @@ TEST_F(RowWalkOrder, AReloadedCopyMergedKeepingTheExistingRowsAndNotSummingLeave
 {
     QStringList before;
     Step copy = merge("001", "009", Pick::Existing);
-    copy.sum = false;
+    copy.sx = rowchoice::Sx::Way::Keep;
     ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, copy}, [this, &before] {
         before = heldRows({QStringLiteral("001"), cfdOf(QStringLiteral("001"))});
     }));
@@ -3256,18 +3422,198 @@ TEST_F(RowWalkOrder, AMergeWhoseRowsChangeWhileTheChoiceIsOpenChangesNothing)
 }
 
 // Agent 013's fiscal code corrected after 003's file was written: the reload registers the code
-// of before beside it, and both certify payee EMP0131, their only payee. Written again, each
-// withholding agent's certification is a module of its own, next to each other, each with its
-// income: no step names them to be made one, and a reload brings back what the file carries. Then
-// the first goes (the code of before, registered as 004), and the other stays in its module.
-TEST_F(RowWalkOrder, APayeeOfTwoAgentsComesBackAsItsFileCarriesIt)
+// of before beside it, and both certify payee EMP0131, their only payee, one after the other. Two
+// withholding agents, two modules, each with its income: the run names neither among the
+// certifications whose later amounts the file leaves out, and a reload brings both back whole.
+// Then the first goes (the code of before, registered as 004), the other staying in its file.
+TEST_F(RowWalkOrder, APayeeOfTwoAgentsComesBackWithBothIncomes)
 {
-    const Step firstSteps[] = {{Kind::PayeeDelete, "013", "EMP0132XA01H501Z"},
+    const QString payee = employeePayee(QStringLiteral("013"), 1);
+    const Step firstSteps[] = {{Kind::PayeeDelete, "013", employeePayee(QStringLiteral("013"), 2)},
                                {Kind::ReloadReplace, "003", "013"}};
-    ASSERT_TRUE(walkSteps({firstSteps[0], firstSteps[1]}));
+    ASSERT_TRUE(walkSteps({firstSteps[0], firstSteps[1], {Kind::ReloadReplace, "003", {}}}));
     EXPECT_EQ(onceperpayee::lines(DATABASE, QStringLiteral("003"), cfdOf("003")), QStringList());
+    QStringList incomes;
+    db::Recordset rs = DATABASE.openQuery(
+        QStringLiteral("SELECT LDIP1_1 FROM QUADROLDIP1 WHERE CFP = ? ORDER BY CFS"), {payee});
+    for (; !rs.eof(); rs.moveNext())
+        incomes << amountKey(rs.text(QStringLiteral("LDIP1_1")));
+    rs.close();
+    EXPECT_EQ(incomes, QStringList({"8001", "8001"}));
     walkSteps({firstSteps[0],
                firstSteps[1],
                {Kind::ReloadReplace, "003", {}},
-               {Kind::PayeeDelete, "004", "EMP0131XA01H501Z"}});
+               {Kind::PayeeDelete, "004", payee}});
+}
+
+// Branches 002, 003 and 004 each certify a worker who moved between them, whom the head office
+// 001 does not, and are merged into 001 at once, "Restano le esistenti" pressed and confirmed:
+// the key has no row on the side the button keeps, and so keeps its three rows, ticked as the
+// window opened. Section SX stays 001's.
+TEST_F(RowWalkOrder, ThreeBranchesOfOneKeyMergedKeepingTheExistingRowsKeepTheKey)
+{
+    ASSERT_TRUE(
+        walkSteps({{Kind::FullImport, "004", {}}, merge("001", "002,003,004", Pick::Existing)}));
+    ASSERT_EQ(askings, 1);
+    QStringList rows;
+    for (const rowchoice::Group &g : shown.groups)
+        if (g.key.trimmed() == MOVED_EMPLOYEE)
+            for (const rowchoice::Row &r : g.rows)
+                rows << r.who + (r.stays ? "" : " -");
+    EXPECT_EQ(rows, QStringList({"filiale 002", "filiale 003", "filiale 004"}));
+    EXPECT_EQ(incomesOf(QStringLiteral("001"), MOVED_EMPLOYEE),
+              QStringList({"2050", "3050", "4050"}));
+    EXPECT_EQ(shown.sx.way, rowchoice::Sx::Way::Keep);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = '001'"))
+                  .toDouble(),
+              501);
+}
+
+// An export record left unticked is not imported, and the row of its company code and key that
+// it would have replaced stays beside it, listed among the existing rows. A selective run: 001's
+// export presents one agent fiscal code under 011 and 017, and the run of 011's first employee
+// finds 017's row of that payee; "Restano le esistenti" keeps 011's row and 017's. A full import:
+// 011 moved to 005 (001's fiscal code), 001 deleted and imported again presenting 011 and 017,
+// whose records of the same keys meet 011's rows of before; "Restano le esistenti" imports none
+// of them and 011's rows stay.
+TEST_F(RowWalkOrder, ARecordLeftUnimportedLeavesTheRowItWouldHaveReplaced)
+{
+    const QString payee = employeePayee(QStringLiteral("011"), 1);
+    QString seq;
+    whileAsked = [&seq, &payee] {
+        seq = DATABASE
+                  .scalar(QStringLiteral("SELECT SEQ FROM QUADROLDIP1 WHERE CODAZI = '011' AND "
+                                         "CFP = ?"),
+                          {payee})
+                  .toString();
+    };
+    ASSERT_TRUE(
+        walkSteps({{Kind::FullImport, "001", "017"},
+                   selective("001", "011", payroll::Section::Employees, Pick::Existing, 1)}));
+    whileAsked = {};
+    QStringList who;
+    for (const rowchoice::Group &g : shown.groups)
+        if (g.key.trimmed() == payee)
+            for (const rowchoice::Row &r : g.rows)
+                who << r.who + (r.stays ? "" : " -");
+    who.sort();
+    EXPECT_EQ(who, QStringList({"da importare, codice 011 -", "ditta 011, sostituita dalla nuova",
+                                "ditta 017"}));
+    ASSERT_FALSE(seq.isEmpty());
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '011' AND "
+                                     "CFP = ? AND SEQ = ?"),
+                      {payee, seq}),
+              1);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '011' AND "
+                                     "CFP = ?"),
+                      {payee}),
+              1);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '017' AND "
+                                     "CFP = ?"),
+                      {payee}),
+              1);
+
+    // 011's rows by table and SEQ.
+    const auto agentRows = [] {
+        QStringList rows;
+        db::Recordset rs = DATABASE.openQuery(QStringLiteral(
+            "SELECT 'G' || SEQ AS R FROM QUADROLDIP1 WHERE CODAZI = '011' UNION ALL SELECT 'H' || "
+            "SEQ FROM QUADROLAUT WHERE CODAZI = '011' UNION ALL SELECT 'E' || SEQ FROM QUADROST "
+            "WHERE CODAZI = '011' ORDER BY 1"));
+        for (; !rs.eof(); rs.moveNext())
+            rows << rs.text(QStringLiteral("R"));
+        rs.close();
+        return rows;
+    };
+    Step full{Kind::FullImport, "001", "017"};
+    full.pick = Pick::Existing;
+    QStringList before;
+    whileAsked = [&before, &agentRows] { before = agentRows(); };
+    ASSERT_TRUE(
+        walkSteps({{Kind::FullImport, "005", "011"}, {Kind::CoverDelete, "001", {}}, full}));
+    whileAsked = {};
+    ASSERT_EQ(askings, 1);
+    EXPECT_EQ(before.size(), 5);
+    EXPECT_EQ(agentRows(), before);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '017'")), 0);
+}
+
+// 003's file loaded as a copy under 004, its agent 013 registered again under a free code; a
+// selective run of 004's employees for 013 moves the agent to 004. The agent's rows already in the
+// archive are existing rows, named by the declaration that presented it: "Restano le esistenti"
+// keeps every one of them and imports none of the run's records.
+TEST_F(RowWalkOrder, ARunMovingAnAgentKeepsItsRowsWithTheExistingRowsKept)
+{
+    const auto count = [](const char *table) {
+        return countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = '013'")
+                           .arg(QLatin1String(table)));
+    };
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "003", "004"}}));
+    const int certifications = count("QUADROLDIP1"), fees = count("QUADROLAUT"),
+              lines = count("QUADROST");
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "003", "004"},
+                           selective("004", "013", payroll::Section::Employees, Pick::Existing)}));
+    ASSERT_EQ(askings, 1);
+    for (const rowchoice::Group &g : shown.groups)
+        for (const rowchoice::Row &r : g.rows) {
+            SCOPED_TRACE((g.key + u' ' + r.who).toStdString());
+            // A row of the archive is existing, and stays; a record of the run is not imported.
+            EXPECT_EQ(r.seq >= 0, r.side == rowchoice::Row::Side::Held);
+            EXPECT_EQ(r.stays, r.seq >= 0);
+            if (r.codazi == QLatin1String("013") && r.seq >= 0) {
+                EXPECT_TRUE(r.who == QLatin1String("ditta 013, presentato da 003") ||
+                            r.who == QLatin1String("ditta 013, sostituita dalla nuova"));
+            }
+        }
+    EXPECT_EQ(count("QUADROLDIP1"), certifications);
+    EXPECT_EQ(count("QUADROLAUT"), fees);
+    EXPECT_EQ(count("QUADROST"), lines);
+}
+
+// 001's section SX carries cents; its file, loaded as a copy under 009, carries whole euros. The
+// copy merged into 001 with "Restano le nuove" pressed and confirmed: the copy's rows stand, and
+// section SX is the copy's in place of 001's, not the sum of the two.
+TEST_F(RowWalkOrder, AReloadedCopyMergedKeepingTheNewRowsTakesItsSectionSx)
+{
+    double copySx = 0;
+    whileAsked = [&copySx] {
+        copySx = DATABASE
+                     .scalar(QStringLiteral("SELECT SX_1 FROM QUADROSX WHERE CODAZI = '009' AND "
+                                            "SEQ = '001'"))
+                     .toDouble();
+    };
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, merge("001", "009", Pick::New)}, [] {
+        DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_1 = 501.4 WHERE CODAZI = '001' AND "
+                                        "SEQ = '001'"));
+    }));
+    whileAsked = {};
+    ASSERT_EQ(askings, 1);
+    EXPECT_EQ(shown.sx.way, rowchoice::Sx::Way::Take);
+    EXPECT_EQ(copySx, 501);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = '001'"))
+                  .toDouble(),
+              copySx);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI = '009'")), 0);
+}
+
+// Agent 012 moved to 001 beside 011; one payee certified by 011 (its last payee) and by 012 (its
+// first), written one after the other: each withholding agent's certification is a module of its
+// own with its income, in the file and read back from it.
+TEST_F(RowWalkOrder, TwoAgentsAdjacentCertificationsOfOnePayeeAreWrittenAndReloadedApart)
+{
+    const QString payee = QStringLiteral("PAYAGT80A01H501U"); // after 011's payees
+    const auto incomes = [&payee] {
+        return QStringList{incomesOf(QStringLiteral("011"), payee).join(u' '),
+                           incomesOf(QStringLiteral("012"), payee).join(u' ')};
+    };
+    const QList<Step> typed{
+        {Kind::AgentStore, "012", "001"}, {Kind::Typed, "011", payee}, {Kind::Typed, "012", payee}};
+    ASSERT_TRUE(walkSteps(typed));
+    ASSERT_EQ(incomes(), QStringList({"9010", "9020"}));
+    const Declaration d{QStringLiteral("001"), cfdOf(QStringLiteral("001"))};
+    for (const char *income : {"9010", "9020"})
+        EXPECT_TRUE(carried(d.cfd, runOf(d).records).contains(slotKey(d.cfd, "G", payee, income)))
+            << income;
+    ASSERT_TRUE(walkSteps(typed + QList<Step>{{Kind::ReloadReplace, "001", {}}}));
+    EXPECT_EQ(incomes(), QStringList({"9010", "9020"}));
 }
