@@ -207,11 +207,10 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
           QStringLiteral("Un avviso a parte, prima del messaggio di fine creazione"),
           QStringLiteral("ciascuna un modulo a se'"),
           QStringLiteral("togliere la spunta soltanto alla riga vecchia della filiale")},
-         // The yes-or-no question the choice window replaced; the payees named by a box of
-         // their own before the closing one.
+         // The yes-or-no question the choice window replaced; the payees, declarations and
+         // rows left out named by a box of their own before the closing one.
          {QStringLiteral("<b>Si'</b>"), QStringLiteral("<b>No</b>"),
-          QStringLiteral("Il messaggio di fine creazione e la stampa riepilogativa nominano ogni "
-                         "percipiente")}},
+          QStringLiteral("messaggio di fine creazione e la stampa riepilogativa")}},
     };
     for (const auto &c : cases) {
         const QString html = page(c.page);
