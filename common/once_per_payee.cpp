@@ -165,44 +165,41 @@ void hold(const Field &f, const QVariant &value, Held &h)
         return;
     // A day count stored as a number reads as its digits, not as a real's text.
     const QString text = vb::Trim(db::textOf(value));
+    // Whether the field holds a value the file writes; an amount is added up, the rest are kept
+    // as they read.
+    bool holds = false;
     switch (f.kind) {
     case Kind::Amount: {
         const double amount = amountOf(value);
         if (amount == 0)
             return;
         h.sum += amount;
-        break;
+        h.any = true;
+        return;
     }
-    case Kind::Number:
-        if (vb::Val(text) == 0)
-            return;
-        if (!h.values.contains(text))
-            h.values << text;
-        break;
     case Kind::Tick:
         if (text != QLatin1String("1"))
             return;
+        h.any = true;
+        return;
+    case Kind::Number:
+        holds = vb::Val(text) != 0;
         break;
     case Kind::Text:
-        if (text.isEmpty())
-            return;
-        if (!h.values.contains(text))
-            h.values << text;
+        holds = !text.isEmpty();
         break;
     case Kind::TaxCode:
-        if (text.size() <= 10)
-            return;
-        if (!h.values.contains(text))
-            h.values << text;
+        holds = text.size() > 10;
         break;
     case Kind::DayMonth:
         // Read as the writer reads it, day before month.
-        if (vb::Val(vb::Mid(text, 3, 2) + vb::Mid(text, 1, 2)) == 0)
-            return;
-        if (!h.values.contains(text))
-            h.values << text;
+        holds = vb::Val(vb::Mid(text, 3, 2) + vb::Mid(text, 1, 2)) != 0;
         break;
     }
+    if (!holds)
+        return;
+    if (!h.values.contains(text))
+        h.values << text;
     h.any = true;
 }
 

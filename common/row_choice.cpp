@@ -138,17 +138,17 @@ QStringList Choice::differences(const Choice &other,
         ++leftWords[s.words];
     for (const Seen &s : std::as_const(arrived))
         ++arrivedWords[s.words];
-    QHash<QString, int> again;
+    QHash<QString, int> skipLeft;
     int readAgain = 0;
     for (auto it = leftWords.cbegin(); it != leftWords.cend(); ++it) {
         const int both = std::min(it.value(), arrivedWords.value(it.key()));
         if (both > 0) {
-            again.insert(it.key(), both);
+            skipLeft.insert(it.key(), both);
             readAgain += both;
         }
     }
+    QHash<QString, int> skipArrived = skipLeft;
     QStringList gone, notAmong, added;
-    QHash<QString, int> skipLeft = again, skipArrived = again;
     for (const Seen &s : std::as_const(left)) {
         if (skipLeft.value(s.words) > 0) {
             --skipLeft[s.words];
@@ -267,7 +267,7 @@ QStringList outcomeLines(const Choice &choice)
             line +=
                 QStringLiteral(": ") + (r.stays                     ? QStringLiteral("resta")
                                         : r.side == Row::Side::Held ? QStringLiteral("cancellata")
-                                                                    : choice.droppedWords);
+                                                                    : choice.droppedWords());
             lines << line;
         }
     }

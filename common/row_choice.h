@@ -76,7 +76,11 @@ struct Choice
     Step step = Step::Import;
     // What an unticked row the step brings becomes, in the closing box: "non accorpata" (a
     // branch's), "non importata" (an export's).
-    QString droppedWords = QStringLiteral("non importata");
+    QString droppedWords() const
+    {
+        return step == Step::Merge ? QStringLiteral("non accorpata")
+                                   : QStringLiteral("non importata");
+    }
     bool isEmpty() const { return groups.isEmpty(); }
     // Every row ticked and section SX added: the outcome of two companies.
     void keepAll();

@@ -36,7 +36,6 @@ rowchoice::Choice meetings(int groups, bool sx = false)
 {
     rowchoice::Choice c;
     c.step = rowchoice::Step::Merge;
-    c.droppedWords = QStringLiteral("non accorpata");
     for (int i = 0; i < groups; ++i) {
         rowchoice::Group g;
         g.part = i % 3 == 1 ? QStringLiteral("Lav. autonomo") : QStringLiteral("Lav. dipendente");

@@ -30,10 +30,10 @@ rowchoice::Group twoEmployeeRows()
 
 // The words of the choice's closing box and of a run stopped by rows changed meanwhile, as the
 // steps write them: the pages quote them.
-QStringList closingWords(const QString &dropped, bool sx)
+QStringList closingWords(rowchoice::Step step, bool sx)
 {
     rowchoice::Choice choice;
-    choice.droppedWords = dropped;
+    choice.step = step;
     rowchoice::Group group;
     group.part = QStringLiteral("Lav. dipendente");
     group.key = QStringLiteral("RSSMRA80A01H501U");
@@ -144,7 +144,7 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
         // The imports' choice of rows: an export's row unticked is not imported, a move of an
         // agent lists every section of both codes.
         {"helpimp/contenuti.html",
-         choiceWindowWords() + closingWords(QStringLiteral("non importata"), false) +
+         choiceWindowWords() + closingWords(rowchoice::Step::Import, false) +
              stepWords(rowchoice::Step::Import) +
              QStringList{QStringLiteral("<tt>da importare, codice 006</tt>"),
                          QStringLiteral("<b>non viene importata</b>"),
@@ -154,7 +154,7 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
         // The merge's page: the same window, a branch's row unticked going with its cover page,
         // and section SX added only while ticked.
         {"helptel/accorpamento.html",
-         choiceWindowWords() + closingWords(QStringLiteral("non accorpata"), true) +
+         choiceWindowWords() + closingWords(rowchoice::Step::Merge, true) +
              stepWords(rowchoice::Step::Merge) +
              QStringList{QStringLiteral("<tt>filiale 002</tt>"),
                          QStringLiteral("<b>non viene accorpata</b>: va via con il frontespizio "

@@ -304,15 +304,20 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     QList<declrows::RowGroup> brought;
     SxTotals branchSx;
     branchSx.clear();
+    // Each branch's name in the clerk's words, its rows' and its section SX's alike.
+    QStringList branchNames;
+    bool anyLoaded = false;
     for (const CompanyKey &branch : branches) {
         QList<declrows::RowGroup> groups =
             declrows::branchGroups(database, branch.codazi, branch.cfd, absorbing.cfd);
         declrows::label(groups, rowchoice::Row::Side::Brought,
                         QStringLiteral("filiale ") + branch.codazi + QStringLiteral(" ditta %1"));
+        const bool copy = loaded(branch.codazi, branch.cfd);
+        anyLoaded = anyLoaded || copy;
         const QString branchWho =
-            loaded(branch.codazi, branch.cfd)
-                ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
-                : QStringLiteral("filiale ") + branch.codazi;
+            copy ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
+                 : QStringLiteral("filiale ") + branch.codazi;
+        branchNames << branchWho;
         for (declrows::RowGroup &g : groups)
             for (rowchoice::Row &r : g.rows)
                 if (r.codazi.compare(branch.codazi, Qt::CaseInsensitive) == 0)
@@ -322,7 +327,6 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     }
     rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
     choice.step = rowchoice::Step::Merge;
-    choice.droppedWords = QStringLiteral("non accorpata");
     declrows::nameGroups(database, choice);
     if (!choice.isEmpty()) {
         choice.sx.branchFigures = sxFigures(branchSx);
@@ -333,18 +337,13 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             choice.sx.shown = true;
             choice.sx.heldFigures = sxFigures(heldSx);
             choice.sx.heldWho = QStringLiteral("ditta ") + absorbing.codazi;
-            QStringList codes, names;
-            for (const CompanyKey &branch : branches) {
+            // Branches alone read "filiale 002, 003"; a reloaded copy among them, each by name.
+            QStringList codes;
+            for (const CompanyKey &branch : branches)
                 codes << branch.codazi;
-                names << (loaded(branch.codazi, branch.cfd)
-                              ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
-                              : QStringLiteral("filiale ") + branch.codazi);
-            }
             choice.sx.branchWho =
-                names.join(QStringLiteral(", ")) ==
-                        QStringLiteral("filiale ") + codes.join(QStringLiteral(", filiale "))
-                    ? QStringLiteral("filiale ") + codes.join(QStringLiteral(", "))
-                    : names.join(QStringLiteral(", "));
+                anyLoaded ? branchNames.join(QStringLiteral(", "))
+                          : QStringLiteral("filiale ") + codes.join(QStringLiteral(", "));
         }
     }
     return choice;
