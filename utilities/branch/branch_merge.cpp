@@ -259,6 +259,47 @@ QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
     return {};
 }
 
+QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing,
+                             const QList<CompanyKey> &branches)
+{
+    if (!loadedcopy::marked(database, absorbing.codazi, absorbing.cfd))
+        return {};
+    QStringList originals;
+    for (const CompanyKey &branch : branches)
+        if (fiscalCodeKey(branch.cfd) == fiscalCodeKey(absorbing.cfd) &&
+            !loadedcopy::marked(database, branch.codazi, branch.cfd))
+            originals << branch.codazi;
+    if (originals.isEmpty())
+        return {};
+    using platform::CR;
+    const bool one = originals.size() == 1;
+    const QString named = originals.join(QStringLiteral(", "));
+    return QStringLiteral("Attenzione !!!") + CR + CR + QStringLiteral("La ditta ") +
+           absorbing.codazi +
+           QStringLiteral(", scelta come azienda accorpatrice, e' stata caricata dal file accanto "
+                          "ad altre dello stesso codice fiscale del dichiarante; ") +
+           (one ? QStringLiteral("la ditta ") + named +
+                      QStringLiteral(", da accorpare, non e' caricata dal file.")
+                : QStringLiteral("le ditte ") + named +
+                      QStringLiteral(", da accorpare, non sono caricate dal file.")) +
+           CR + CR +
+           (one ? QStringLiteral("L'accorpamento cancella il frontespizio della ditta ")
+                : QStringLiteral("L'accorpamento cancella i frontespizi delle ditte ")) +
+           named +
+           QStringLiteral(": se la ditta ") + absorbing.codazi +
+           QStringLiteral(" ne e' una copia, con esso si perdono i centesimi degli importi e i "
+                          "dati che il file telematico non riporta.") +
+           CR + CR +
+           (one ? QStringLiteral("Si consiglia di scegliere come azienda accorpatrice la ditta ") +
+                      named + QStringLiteral(" e di accorpare in essa la ditta ")
+                : QStringLiteral("Si consiglia di scegliere come azienda accorpatrice quella "
+                                 "della sede tra le ditte ") +
+                      named + QStringLiteral(" e di accorpare in essa le altre e la ditta ")) +
+           absorbing.codazi + QStringLiteral(" (\"No\" per tornare alla scelta).") + CR + CR +
+           QStringLiteral("Proseguire con l'azienda accorpatrice ") + absorbing.codazi +
+           QStringLiteral(" ?");
+}
+
 namespace {
 
 // The branches' section SX as the window shows it: each row with an amount, its fields summed.
@@ -291,16 +332,21 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     QList<declrows::RowGroup> held =
         declrows::declarationGroups(database, absorbing.codazi, absorbing.cfd);
     declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
-    // A declaration the reload loaded beside another of its fiscal code is named as the file's.
+    // A declaration the reload loaded beside another of its fiscal code is named as the file's,
+    // every row it holds or presents: its agents' rows came from the file with its own.
     const auto loaded = [&database](const QString &codazi, const QString &cfd) {
         return loadedcopy::marked(database, codazi, cfd);
     };
-    if (loaded(absorbing.codazi, absorbing.cfd))
-        for (declrows::RowGroup &g : held)
-            for (rowchoice::Row &r : g.rows)
-                if (r.codazi.compare(absorbing.codazi, Qt::CaseInsensitive) == 0 &&
-                    g.heldWho.isEmpty())
-                    r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi);
+    const auto nameLoaded = [](QList<declrows::RowGroup> &groups, const QString &cfd) {
+        for (declrows::RowGroup &g : groups)
+            if (g.heldWho.isEmpty())
+                for (rowchoice::Row &r : g.rows)
+                    if (fiscalCodeKey(r.cfd) == fiscalCodeKey(cfd))
+                        r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(r.codazi);
+    };
+    const bool absorbingLoaded = loaded(absorbing.codazi, absorbing.cfd);
+    if (absorbingLoaded)
+        nameLoaded(held, absorbing.cfd);
     QList<declrows::RowGroup> brought;
     SxTotals branchSx;
     branchSx.clear();
@@ -318,10 +364,13 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             copy ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
                  : QStringLiteral("filiale ") + branch.codazi;
         branchNames << branchWho;
-        for (declrows::RowGroup &g : groups)
-            for (rowchoice::Row &r : g.rows)
-                if (r.codazi.compare(branch.codazi, Qt::CaseInsensitive) == 0)
-                    r.who = branchWho;
+        if (copy)
+            nameLoaded(groups, branch.cfd);
+        else
+            for (declrows::RowGroup &g : groups)
+                for (rowchoice::Row &r : g.rows)
+                    if (r.codazi.compare(branch.codazi, Qt::CaseInsensitive) == 0)
+                        r.who = branchWho;
         brought << groups;
         addBranchSx(database, branchSx, branch.codazi, branch.cfd);
     }
@@ -336,7 +385,10 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             addBranchSx(database, heldSx, absorbing.codazi, absorbing.cfd);
             choice.sx.shown = true;
             choice.sx.heldFigures = sxFigures(heldSx);
-            choice.sx.heldWho = QStringLiteral("ditta ") + absorbing.codazi;
+            choice.sx.heldWho =
+                absorbingLoaded
+                    ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
+                    : QStringLiteral("ditta ") + absorbing.codazi;
             // Branches alone read "filiale 002, 003"; a reloaded copy among them, each by name.
             QStringList codes;
             for (const CompanyKey &branch : branches)

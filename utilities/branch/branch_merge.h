@@ -74,6 +74,15 @@ public:
 QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
                          const QList<CompanyKey> &branches);
 
+// Where the absorbing declaration is a cover page the reload loaded beside another of its fiscal
+// code (loaded_copies.h) and a branch of that fiscal code is not, the box the window shows before
+// the rows are chosen: the absorbing company is the file's, and the merge would delete the other
+// cover page with what the file does not carry; choose that one as the absorbing company. The
+// clerk goes on (Si) or goes back (No, the button the box stands on). Empty where there is
+// nothing to say. Reads only.
+QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing,
+                             const QList<CompanyKey> &branches);
+
 // The rows of each key that the branches bring and that the absorbing declaration holds (or
 // another branch brings) under another company code, every row with its tick, and section SX
 // where a branch brings amounts to it. Reads only.
