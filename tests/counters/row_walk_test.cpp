@@ -3617,3 +3617,46 @@ TEST_F(RowWalkOrder, TwoAgentsAdjacentCertificationsOfOnePayeeAreWrittenAndReloa
     ASSERT_TRUE(walkSteps(typed + QList<Step>{{Kind::ReloadReplace, "001", {}}}));
     EXPECT_EQ(incomes(), QStringList({"9010", "9020"}));
 }
+
+// 001's file loaded as a copy under 009, then 009 chosen as the absorbing company with 001 as its
+// branch: the box before the rows says that 009 is the file's and advises 001 as the absorbing
+// company (001 absorbing its copy brings no box). The advice followed, the existing rows kept
+// (001's by their code, the copy's named as the file's) and section SX kept: 001 stands as before
+// the reload, the cents of its section SX with it, and the copy is gone.
+TEST_F(RowWalkOrder, ACopyChosenToAbsorbItsOriginalIsAdvisedToBeMergedIntoIt)
+{
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}}));
+    const branch::CompanyKey original{QStringLiteral("001"), cfdOf(QStringLiteral("001"))};
+    const branch::CompanyKey copy{QStringLiteral("009"), original.cfd};
+    const QString box = branch::copyAbsorbingWarning(DATABASE, copy, {original});
+    EXPECT_TRUE(box.contains(QStringLiteral("Si consiglia di scegliere come azienda accorpatrice "
+                                            "la ditta 001 e di accorpare in essa la ditta 009")))
+        << box.toStdString();
+    EXPECT_TRUE(branch::copyAbsorbingWarning(DATABASE, original, {copy}).isEmpty());
+
+    QStringList before;
+    Step advised = merge("001", "009", Pick::Existing);
+    advised.sx = rowchoice::Sx::Way::Keep;
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, advised}, [&before, &original] {
+        DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_1 = 501.4 WHERE CODAZI = '001' AND "
+                                        "SEQ = '001'"));
+        before = heldRows({original.codazi, original.cfd});
+    }));
+    ASSERT_EQ(askings, 1);
+    int held = 0, copys = 0;
+    for (const rowchoice::Group &g : shown.groups)
+        for (const rowchoice::Row &r : g.rows) {
+            const bool loaded = r.who.endsWith(QStringLiteral(" (caricata dal file)"));
+            EXPECT_EQ(loaded, r.side == rowchoice::Row::Side::Brought) << r.who.toStdString();
+            ++(loaded ? copys : held);
+        }
+    EXPECT_GT(held, 0);
+    EXPECT_GT(copys, 0);
+    EXPECT_EQ(heldRows({original.codazi, original.cfd}), before);
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT SX_1 FROM QUADROSX WHERE CODAZI = '001' AND SEQ "
+                                         "= '001'"))
+                  .toDouble(),
+              501.4);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")), 0);
+}
