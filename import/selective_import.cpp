@@ -461,10 +461,11 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
     // its agents' rows with its own.
     const bool loaded = loadedcopy::marked(db, codaziDich, cfdDich);
     declrows::label(held, rowchoice::Row::Side::Held,
-                    loaded ? QString::fromLatin1(rowchoice::LOADED_WHO) : QStringLiteral("ditta %1"));
+                    loaded ? QString::fromLatin1(rowchoice::LOADED_WHO)
+                           : QStringLiteral("ditta %1"));
     if (loaded && !movesAgentHere()) {
-        const QString replacedWho = QString::fromLatin1(rowchoice::LOADED_WHO) +
-                                    QStringLiteral(", sostituita dalla nuova");
+        const QString replacedWho =
+            QString::fromLatin1(rowchoice::LOADED_WHO) + QStringLiteral(", sostituita dalla nuova");
         for (declrows::RowGroup &g : replaced)
             g.heldWho = replacedWho;
         declrows::label(replaced, rowchoice::Row::Side::Held, replacedWho);

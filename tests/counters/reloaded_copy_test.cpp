@@ -9,8 +9,8 @@
 #include "intake.h"
 #include "load.h"
 #include "loaded_copies.h"
-#include "selective_import.h"
 #include "section_flags.h"
+#include "selective_import.h"
 #include "tests/support/choice_answers.h"
 #include "written_office.h"
 

@@ -285,8 +285,7 @@ QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing
            CR + CR +
            (one ? QStringLiteral("L'accorpamento cancella il frontespizio della ditta ")
                 : QStringLiteral("L'accorpamento cancella i frontespizi delle ditte ")) +
-           named +
-           QStringLiteral(": se la ditta ") + absorbing.codazi +
+           named + QStringLiteral(": se la ditta ") + absorbing.codazi +
            QStringLiteral(" ne e' una copia, con esso si perdono i centesimi degli importi e i "
                           "dati che il file telematico non riporta.") +
            CR + CR +
@@ -386,9 +385,8 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             choice.sx.shown = true;
             choice.sx.heldFigures = sxFigures(heldSx);
             choice.sx.heldWho =
-                absorbingLoaded
-                    ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
-                    : QStringLiteral("ditta ") + absorbing.codazi;
+                absorbingLoaded ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
+                                : QStringLiteral("ditta ") + absorbing.codazi;
             // Branches alone read "filiale 002, 003"; a reloaded copy among them, each by name.
             QStringList codes;
             for (const CompanyKey &branch : branches)

@@ -1,5 +1,5 @@
-#include "branch/branch_window.h"
 #include "branch/branch_merge.h"
+#include "branch/branch_window.h"
 
 #include "common.h"
 #include "db/database.h"
@@ -276,9 +276,10 @@ TEST_F(BranchWindow, AFailedMergeIsToldAndChangesNothing)
 TEST_F(BranchWindow, ACopyChosenToAbsorbItsOriginalIsToldFirst)
 {
     office.openYearDatabase();
-    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
-                                    "'ABSRBN00A01H501X', 'ASSORBENTE SPA'), ('006', 'OTHER', "
-                                    "'ALTRA SRL SOCIETA'' DI SERVIZI AMMINISTRATIVI E CONTABILI')"));
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
+                       "'ABSRBN00A01H501X', 'ASSORBENTE SPA'), ('006', 'OTHER', "
+                       "'ALTRA SRL SOCIETA'' DI SERVIZI AMMINISTRATIVI E CONTABILI')"));
     DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('005', "
                                     "'ABSRBN00A01H501X'), ('006', 'OTHER')"));
     CHIUDIDATABASE();
@@ -286,8 +287,7 @@ TEST_F(BranchWindow, ACopyChosenToAbsorbItsOriginalIsToldFirst)
     open();
     const QStringList listed = lines("List1");
     ASSERT_EQ(listed.size(), 6);
-    EXPECT_EQ(listed[2],
-              QStringLiteral("005 ABSRBN00A01H501X ASSORBENTE SPA (caricata dal file)"));
+    EXPECT_EQ(listed[2], QStringLiteral("005 ABSRBN00A01H501X ASSORBENTE SPA (caricata dal file)"));
     EXPECT_TRUE(listed[3].startsWith(QStringLiteral("006 OTHER            ALTRA SRL")));
     EXPECT_TRUE(listed[3].endsWith(QStringLiteral(" (caricata dal file)")));
     EXPECT_EQ(listed[1], QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"));
@@ -346,11 +346,11 @@ TEST_F(BranchWindow, ACopyChosenToAbsorbItsOriginalIsToldFirst)
                     {{QStringLiteral("005"), QStringLiteral("ABSRBN00A01H501X")}})
                     .isEmpty());
     // Nor a copy absorbing a declaration of another fiscal code, or another copy.
-    EXPECT_TRUE(branch::copyAbsorbingWarning(
-                    DATABASE, {QStringLiteral("006"), QStringLiteral("OTHER")},
-                    {{QStringLiteral("005"), QStringLiteral("ABSRBN00A01H501X")},
-                     {QStringLiteral("0'3"), QStringLiteral("BR'NCH2         ")}})
-                    .isEmpty());
+    EXPECT_TRUE(
+        branch::copyAbsorbingWarning(DATABASE, {QStringLiteral("006"), QStringLiteral("OTHER")},
+                                     {{QStringLiteral("005"), QStringLiteral("ABSRBN00A01H501X")},
+                                      {QStringLiteral("0'3"), QStringLiteral("BR'NCH2         ")}})
+            .isEmpty());
 }
 
 TEST_F(BranchWindow, UscitaClosesTheDatabaseAndEndsTheProgram)
