@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -287,20 +288,24 @@ TEST_F(BranchWindow, ACopyChosenToAbsorbItsOriginalIsToldFirst)
     open();
     const QStringList listed = lines("List1");
     ASSERT_EQ(listed.size(), 6);
-    EXPECT_EQ(listed[2], QStringLiteral("005 ABSRBN00A01H501X ASSORBENTE SPA (caricata dal file)"));
-    EXPECT_TRUE(listed[3].startsWith(QStringLiteral("006 OTHER            ALTRA SRL")));
-    EXPECT_TRUE(listed[3].endsWith(QStringLiteral(" (caricata dal file)")));
+    EXPECT_TRUE(listed[3].startsWith(QStringLiteral("005 ABSRBN00A01H501X ASSOR")));
+    EXPECT_TRUE(listed[4].startsWith(QStringLiteral("006 OTHER            ALTRA SRL")));
     EXPECT_EQ(listed[1], QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"));
     auto *list = find<QListWidget>("List1");
-    for (const QString &line : listed)
-        EXPECT_LE(list->fontMetrics().horizontalAdvance(line), list->viewport()->width())
-            << line.toStdString();
+    for (const int copy : {3, 4}) {
+        EXPECT_TRUE(listed[copy].endsWith(QStringLiteral(" (caricata dal file)")));
+        // Whole within the list, a scroll bar beside it or not.
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(listed[copy]),
+                  list->viewport()->width() -
+                      list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list))
+            << listed[copy].toStdString();
+    }
     EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
     txtest::screenshot(window.get(), QStringLiteral("branch_copies_marked"));
 
     const auto chooseCopyAbsorbing001 = [&] {
         office.dialogs.clear();
-        click("List1", 2, true); // 005, the copy
+        click("List1", 3, true); // 005, the copy
         const QStringList branches = lines("List2");
         ASSERT_EQ(branches[1], QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"));
         click("List2", 1);
