@@ -436,10 +436,9 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
         // Rows a copy the reload made presented are the file's, as its own are.
         const bool beforeLoaded = !before.isEmpty() && loadedcopy::marked(db, before, cfdDich);
         const QString words = before.isEmpty() ? QStringLiteral("ditta %1, gia' in archivio")
-                              : beforeLoaded
-                                  ? QString::fromLatin1(rowchoice::LOADED_WHO) +
-                                        QStringLiteral(", presentato da ") + before
-                                  : QStringLiteral("ditta %1, presentato da ") + before;
+                              : beforeLoaded   ? QString::fromLatin1(rowchoice::LOADED_WHO) +
+                                                   QStringLiteral(", presentato da ") + before
+                                             : QStringLiteral("ditta %1, presentato da ") + before;
         for (const declrows::Table &t : declrows::TABLES) {
             if (!t.identity)
                 continue;

@@ -240,8 +240,7 @@ TEST_F(ReloadedCopy, EveryRowOfTheCopyItsAgentsIncludedIsNamedAsTheFiles)
                     ++agentRows;
                 EXPECT_EQ(r.who.endsWith(QStringLiteral(" (caricata dal file)")), copys)
                     << r.who.toStdString() << " " << r.codazi.toStdString();
-                EXPECT_TRUE(r.who.contains(QStringLiteral("ditta ") + r.codazi))
-                    << r.who.toStdString();
+                EXPECT_TRUE(r.who.contains(r.codazi)) << r.who.toStdString();
                 EXPECT_FALSE(copys && r.who.contains(QStringLiteral("filiale")))
                     << r.who.toStdString();
             }

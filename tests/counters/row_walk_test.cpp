@@ -3660,3 +3660,23 @@ TEST_F(RowWalkOrder, ACopyChosenToAbsorbItsOriginalIsAdvisedToBeMergedIntoIt)
               501.4);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")), 0);
 }
+
+// 003's file loaded as a copy under 004, its agent 013 registered again under a free code; a
+// selective run of 004's employees for 013 moves the agent to 004: the rows the copy holds under
+// its agent's new code read as the file's, those 003 presented under 013 by their code.
+TEST_F(RowWalkOrder, ASelectiveRunIntoAReloadedCopyNamesItsRowsAsTheFiles)
+{
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "003", "004"},
+                           selective("004", "013", payroll::Section::Employees)}));
+    ASSERT_EQ(askings, 1);
+    int copys = 0;
+    for (const rowchoice::Group &g : shown.groups)
+        for (const rowchoice::Row &r : g.rows) {
+            if (r.side != rowchoice::Row::Side::Held)
+                continue;
+            const bool loaded = r.who.contains(QStringLiteral(" (caricata dal file)"));
+            EXPECT_EQ(loaded, r.codazi != QLatin1String("013")) << r.who.toStdString();
+            copys += loaded ? 1 : 0;
+        }
+    EXPECT_GT(copys, 0);
+}

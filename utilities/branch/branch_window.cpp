@@ -153,10 +153,9 @@ QString listLine(QListWidget *list, db::Database &database, const db::Recordset 
     if (!loadedcopy::marked(database, codazi, cfd))
         return line;
     const QStyle *style = list->style();
-    const int room =
-        list->width() - 2 * list->frameWidth() -
-        style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) -
-        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int room = list->width() - 2 * list->frameWidth() -
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) -
+                     2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const QFontMetrics metrics(list->font());
     // The code, the fiscal code and the blanks around it: columns 1 to 21.
     constexpr int KEY_COLUMNS = 21;
