@@ -27,7 +27,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QStyledItemDelegate>
 
@@ -499,19 +498,45 @@ private:
     }
 };
 
+// The colour of the focus marks of a list: that of its text, where it stands out on the list.
+QColor listMarkColour(const QAbstractItemView *view)
+{
+    const QPalette &p = view->palette();
+    return markColour(p.color(QPalette::Active, QPalette::Text),
+                      p.color(QPalette::Active, QPalette::Base));
+}
+
+// The focus mark of a list with no current line, as plain as a line's: the item view marks only a
+// current line, and a list rebuilt with no line chosen would hold the focus unseen. A solid frame
+// two pixels wide just inside the edge of its lines' area shows it until a line becomes current.
+void markWholeListFocus(QAbstractItemView *view)
+{
+    PaintedOver::attach(
+        view, view->viewport(), "wholeListFocusMark", [view, drawn = false]() mutable {
+            const bool shown = view->hasFocus() && !view->currentIndex().isValid();
+            if (shown) {
+                QPainter painter(view->viewport());
+                drawFrame(painter, view->viewport()->rect(), listMarkColour(view), MARK_WIDTH);
+            }
+            // The view repaints only the line that became current, or the part it scrolled: the
+            // whole frame is drawn again, or taken away, in one piece.
+            if (shown != drawn) {
+                view->viewport()->update();
+                drawn = shown;
+            }
+        });
+}
+
 void markLineFocusOnly(QAbstractItemView *view)
 {
     if (!view)
         return;
+    markWholeListFocus(view);
     PaintedOver::attach(view, view->viewport(), "lineFocusMark", [view, drawn = QRect()]() mutable {
         const QRect line = focusLine(view);
         if (!line.isEmpty()) {
-            const QPalette &p = view->palette();
             QPainter painter(view->viewport());
-            drawFrame(painter, line,
-                      markColour(p.color(QPalette::Active, QPalette::Text),
-                                 p.color(QPalette::Active, QPalette::Base)),
-                      MARK_WIDTH);
+            drawFrame(painter, line, listMarkColour(view), MARK_WIDTH);
         }
         // The view repaints the lines it knows have changed, which may leave part of the mark
         // where the line held the focus before, or draw the new mark in part: both lines are
@@ -604,14 +629,10 @@ private:
     QAbstractItemView *view;
 };
 
-void markWholeListFocus(QListWidget *list);
-void markLineFocusOnly(QAbstractItemView *view);
-
 QListWidget *fixedColumns(QListWidget *l)
 {
     applyListKeys();
     l->setItemDelegate(new HiddenKeyDelegate(l));
-    markWholeListFocus(l);
     // The lines of text have room for the mark within their height.
     markLineFocusOnly(l);
     // The list does not scroll sideways to what lies past its edge, as the Windows lists did not:
@@ -747,24 +768,6 @@ void showLookUp(QWidget *frame, QListWidget *list, QWidget *served)
 }
 
 namespace {
-
-// The focus mark of a list with no current line: the item view marks only a current line, and a
-// list rebuilt with no line chosen would hold the focus unseen. A dotted frame inside its edge
-// shows it until a line becomes current.
-void markWholeListFocus(QListWidget *list)
-{
-    PaintedOver::attach(list, list->viewport(), "wholeListFocusMark", [list] {
-        if (!list->hasFocus() || list->currentIndex().isValid())
-            return;
-        QPainter painter(list->viewport());
-        QStyleOptionFocusRect mark;
-        mark.initFrom(list->viewport());
-        mark.rect = list->viewport()->rect().adjusted(1, 1, -1, -1);
-        mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-        mark.backgroundColor = list->palette().color(QPalette::Base);
-        list->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, list);
-    });
-}
 
 bool picksOneByOne(const QListWidget *list)
 {

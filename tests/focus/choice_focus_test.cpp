@@ -9,7 +9,6 @@
 #include "focus_driver.h"
 #include "freel/qualaut.h"
 #include "frontespizio_window.h"
-#include "import_fixture.h"
 #include "payees/anagperc.h"
 #include "pickin_window.h"
 #include "prev/recovery_window.h"
@@ -28,8 +27,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
@@ -76,33 +73,6 @@ const Program programs[] = {
     {"txfeesprev", built<utilities::RECPARC>},
 };
 
-// An office every program opens on: a declaration with its registries, the payroll export, the
-// page images.
-void seedOffice(TempArchive &office)
-{
-    seedRegistryOffice(office);
-    writeSampleExport(office.archive());
-    const QDir images(QStringLiteral(TX_PROGRAMS_DIR "/MODULI770"));
-    const QString target = office.programs() + QStringLiteral("/MODULI770");
-    QDir().mkpath(target);
-    for (const QString &file : images.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(images.filePath(file), target + u'/' + file));
-}
-
-// Brings a control into sight and reach as some state of its window shows it: the pages and
-// frames it lies on shown and enabled, from the window down.
-void bringIntoSight(QWidget *control, QWidget *window)
-{
-    QList<QWidget *> chain;
-    for (QWidget *w = control; w && w != window; w = w->parentWidget())
-        chain.prepend(w);
-    for (QWidget *w : chain) {
-        w->setEnabled(true);
-        w->show();
-        w->raise();
-    }
-}
-
 // Each tick box and option of each program, given the focus, frames it plainly; nothing the
 // frame is drawn on is cut or overlapped.
 TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
@@ -110,7 +80,7 @@ TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
     for (const Program &program : programs) {
         SCOPED_TRACE(program.what);
         TempArchive office;
-        seedOffice(office);
+        seedProgramOffice(office);
         const ChildResult r = runInChild([&program] {
             std::unique_ptr<QWidget> window = program.start();
             ASSERT_NE(window, nullptr);
@@ -161,7 +131,7 @@ TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
 TEST(ChoiceFocusTest, TheCoverPagesTickBoxesMarkTheirFocusWhereTheClerkMeetsThem)
 {
     TempArchive office;
-    seedOffice(office);
+    seedProgramOffice(office);
     const ChildResult r = runInChild([] {
         std::unique_ptr<QWidget> window = formLoaded<FRONTESPIZIO>();
         QApplication::setActiveWindow(window.get());
