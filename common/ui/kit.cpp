@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,9 +53,15 @@ QRect pixels(const Twips &t)
     return QRect(pixelsX(t.left), pixelsY(t.top), pixelsX(t.width), pixelsY(t.height));
 }
 
+namespace {
+void fitChoiceToItsMark(QAbstractButton *choice);
+} // namespace
+
 void place(QWidget *w, const Twips &t)
 {
     w->setGeometry(pixels(t));
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+        fitChoiceToItsMark(static_cast<QAbstractButton *>(w));
 }
 
 void place(QWidget *w, int left, int top, int width, int height)
@@ -203,6 +210,7 @@ void wrapCaption(QAbstractButton *b)
     }
     lines << line;
     b->setText(lines.join(u'\n'));
+    fitChoiceToItsMark(b);
 }
 
 QString indexed(const QString &name, int index)
@@ -310,37 +318,87 @@ QColor groundOf(const QWidget *control)
     return control->palette().color(QPalette::Active, QPalette::Window);
 }
 
-// Where the mark of a tick box or option lies: round its caption, a blank pixel clear of it where
-// the control has room, or round its box when it has no caption, as the style places them. A
-// caption's frame stops short of the box, on whichever side the box stands: the controls are
-// seldom tall enough for a frame round the box to leave it whole. The mark keeps within the
-// control, which the windows place clear of the others.
+constexpr int MARK_GAP = 1;
+
+// The rectangle the letters of the caption of a tick box or option cover, as the style draws them
+// in the control: a line's height reaches above its tallest letter and below its lowest, and a
+// frame may pass there without touching any. Empty when the caption shows no letter.
+QRect letters(const QAbstractButton *choice)
+{
+    const bool tick = qobject_cast<const QCheckBox *>(choice) != nullptr;
+    QStyleOptionButton opt;
+    opt.initFrom(choice);
+    opt.text = choice->text();
+    QStyle *style = choice->style();
+    const QRect contents = style->subElementRect(
+        tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
+    if (contents.isEmpty())
+        return {};
+    QImage drawn(contents.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setFont(choice->font());
+        style->drawItemText(
+            &painter, drawn.rect(),
+            QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
+                Qt::TextShowMnemonic,
+            choice->palette(), true, choice->text(), choice->foregroundRole());
+    }
+    QRect ink;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink.translated(contents.topLeft());
+}
+
+// Where the mark of a tick box or option lies: round the letters of its caption, a blank pixel
+// clear of them, or round its box when it has no caption, as the style places them. A caption's
+// frame stops short of the box, on whichever side the box stands: the controls are seldom tall
+// enough for a frame round the box to leave it whole. The mark keeps within the control, which
+// the windows place clear of the others, and which fitChoiceToItsMark makes large enough.
 QRect choiceMark(QAbstractButton *choice)
 {
     const bool tick = qobject_cast<QCheckBox *>(choice) != nullptr;
     QStyleOptionButton opt;
     opt.initFrom(choice);
     opt.text = choice->text();
-    QStyle *style = choice->style();
-    const QRect box = style->subElementRect(
+    const QRect box = choice->style()->subElementRect(
         tick ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, choice);
-    constexpr int GAP = 1;
-    const int out = GAP + MARK_WIDTH;
-    if (choice->text().isEmpty())
+    const int out = MARK_GAP + MARK_WIDTH;
+    const QRect ink = choice->text().isEmpty() ? QRect() : letters(choice);
+    if (ink.isEmpty())
         return box.adjusted(-out, -out, out, out).intersected(choice->rect());
-    const QRect contents = style->subElementRect(
-        tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
-    const QRect caption = style->itemTextRect(
-        choice->fontMetrics(), contents,
-        QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
-            Qt::TextShowMnemonic,
-        choice->isEnabled(), choice->text());
-    QRect mark = caption.adjusted(-out, -out, out, out).intersected(choice->rect());
-    if (box.center().x() < caption.center().x())
+    QRect mark = ink.adjusted(-out, -out, out, out).intersected(choice->rect());
+    if (box.center().x() < ink.center().x())
         mark.setLeft(std::max(mark.left(), box.right() + 1));
     else
         mark.setRight(std::min(mark.right(), box.left() - 1));
     return mark;
+}
+
+// Makes a tick box or option with a caption large enough for its mark to pass a blank pixel clear
+// of the caption's letters: a caption in a font of its own, or wrapped on two lines, may fill the
+// room the window gives the control. It grows as much upwards as downwards, and sideways away
+// from its box, so that its caption stays where the window put it.
+void fitChoiceToItsMark(QAbstractButton *choice)
+{
+    const int out = MARK_GAP + MARK_WIDTH;
+    for (int tries = 0; !choice->text().isEmpty() && tries < 3; ++tries) {
+        const QRect ink = letters(choice);
+        if (ink.isEmpty())
+            return;
+        const int tall =
+            std::max({0, out - ink.top(), ink.bottom() + out - (choice->height() - 1)});
+        const int before = std::max(0, out - ink.left());
+        const int after = std::max(0, ink.right() + out - (choice->width() - 1));
+        if (tall == 0 && before == 0 && after == 0)
+            return;
+        choice->setGeometry(choice->geometry().adjusted(-before, -tall, after, tall));
+    }
 }
 
 // Paints a mark over a widget after the widget has painted itself: over a control, or over the
@@ -420,6 +478,7 @@ void markButtonFocus(QPushButton *button)
 
 void markChoiceFocus(QAbstractButton *choice)
 {
+    fitChoiceToItsMark(choice);
     PaintedOver::attach(choice, choice, "choiceFocusMark", [choice] {
         if (!choice->hasFocus())
             return;

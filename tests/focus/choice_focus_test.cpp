@@ -6,6 +6,7 @@
 #include "common.h"
 #include "empl/qualadip.h"
 #include "fees/anagparc.h"
+#include "fieldmap/frm_mappatura.h"
 #include "focus_driver.h"
 #include "freel/qualaut.h"
 #include "frontespizio_window.h"
@@ -71,10 +72,11 @@ const Program programs[] = {
     // Last year's database is not needed for a look at the window.
     {"txsendprev", built<utilities::RECMAGN>},
     {"txfeesprev", built<utilities::RECPARC>},
+    {"txfieldmap", formLoaded<fieldmap::FrmMappatura>},
 };
 
-// Each tick box and option of each program, given the focus, frames it plainly; nothing the
-// frame is drawn on is cut or overlapped.
+// Each tick box and option of each program, given the focus, frames it plainly and clear of its
+// caption's letters; nothing the frame is drawn on is cut or overlapped.
 TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
 {
     for (const Program &program : programs) {
@@ -115,7 +117,10 @@ TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
                 const bool plain = framesFocusPlainly(choice);
                 EXPECT_TRUE(plain) << name << " marks its focus faintly, " << choice->width() << "x"
                                    << choice->height();
-                if (!plain)
+                const int touching =
+                    plain && !choice->text().isEmpty() ? lettersNotClearOfFrame(choice) : 0;
+                EXPECT_EQ(touching, 0) << name << ": its frame touches its caption";
+                if (!plain || touching != 0)
                     screenshot(choice, QStringLiteral("faint_") + choice->objectName());
                 ++seen;
             }

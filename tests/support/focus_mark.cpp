@@ -118,7 +118,7 @@ int lettersNotClearOfFrame(QWidget *choice)
         frame.adjusted(FRAME_WIDTH + 1, FRAME_WIDTH + 1, -FRAME_WIDTH - 1, -FRAME_WIDTH - 1);
     int faults = 0;
     for (int y = 0; y < without.height(); ++y)
-        for (int x = frame.left(); x < without.width(); ++x)
+        for (int x = frame.left(); x <= frame.right(); ++x)
             faults += without.pixel(x, y) != ground && !clear.contains(x, y);
     return faults;
 }

@@ -18,7 +18,7 @@ bool framesFocusPlainly(QWidget *control);
 
 // The pixels of the caption of a tick box or option, given the focus, that its frame covers or
 // touches, or leaves outside: every letter lies inside the frame with a blank pixel at least
-// between them. What lies before the frame's left edge is the box, which the frame leaves out.
+// between them. What lies beside the frame, left or right, is the box, which the frame leaves out.
 // -1 when the control shows no plain frame.
 int lettersNotClearOfFrame(QWidget *choice);
 
