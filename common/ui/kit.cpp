@@ -372,7 +372,16 @@ QRect choiceMark(QAbstractButton *choice)
     const QRect ink = choice->text().isEmpty() ? QRect() : letters(choice);
     if (ink.isEmpty())
         return box.adjusted(-out, -out, out, out).intersected(choice->rect());
-    QRect mark = ink.adjusted(-out, -out, out, out).intersected(choice->rect());
+    // Round the caption's lines too, where the control has room: the style's own faint mark lies
+    // round them, and shows no edge beyond the frame.
+    const QRect contents = choice->style()->subElementRect(
+        tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
+    const QRect caption = choice->style()->itemTextRect(
+        choice->fontMetrics(), contents,
+        QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
+            Qt::TextShowMnemonic,
+        choice->isEnabled(), choice->text());
+    QRect mark = (ink | caption).adjusted(-out, -out, out, out).intersected(choice->rect());
     if (box.center().x() < ink.center().x())
         mark.setLeft(std::max(mark.left(), box.right() + 1));
     else
