@@ -407,14 +407,14 @@ TEST_F(FullImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplaced)
          [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, "100", "resta",
          "non importata"},
         {"the row of 005 unticked, the record kept",
-         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "150", "cancellata",
+         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "150", "sostituita",
          "resta"},
         {"both unticked",
          [&](rowchoice::Choice &c) {
              txtest::untickWho(c, {replaced, record});
          },
          "", "cancellata", "non importata"},
-        {"every row as the window opens", [](rowchoice::Choice &) {}, "150", "cancellata", "resta"},
+        {"every row as the window opens", [](rowchoice::Choice &) {}, "150", "sostituita", "resta"},
     };
     writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});

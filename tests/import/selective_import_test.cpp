@@ -786,14 +786,14 @@ TEST_F(SelectiveImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplac
          [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, true, false,
          "resta", "non importata"},
         {"the row of 005 unticked, the record kept",
-         [](rowchoice::Choice &c) { untickWho(c, {REPLACED}); }, false, true, "cancellata",
+         [](rowchoice::Choice &c) { untickWho(c, {REPLACED}); }, false, true, "sostituita",
          "resta"},
         {"both unticked",
          [](rowchoice::Choice &c) {
              untickWho(c, {REPLACED, RECORD});
          },
          false, false, "cancellata", "non importata"},
-        {"every row as the window opens", [](rowchoice::Choice &) {}, false, true, "cancellata",
+        {"every row as the window opens", [](rowchoice::Choice &) {}, false, true, "sostituita",
          "resta"},
     };
     for (const Part &part : parts)
