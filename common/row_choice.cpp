@@ -306,7 +306,7 @@ QString tailOf(const char *who)
 
 bool namesCopy(const QString &who)
 {
-    return who.endsWith(tailOf(LOADED_WHO));
+    return who.contains(tailOf(LOADED_WHO));
 }
 
 namespace {

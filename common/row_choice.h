@@ -132,7 +132,8 @@ QString groupNote(const Group &group);
 // The clerk's name of a row of a declaration the reload loaded under a free code beside another
 // cover page of its fiscal code, a %1 for its company code.
 inline constexpr const char *LOADED_WHO = "ditta %1 (caricata dal file)";
-// Whether the words of a row or a side name a reloaded copy (LOADED_WHO's closing words).
+// Whether the words of a row or of section SX's side name a reloaded copy (LOADED_WHO's closing
+// words).
 bool namesCopy(const QString &who);
 
 // Whether a held row of the group goes because a row the step brings under its company code
