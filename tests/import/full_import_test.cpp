@@ -310,6 +310,21 @@ TEST_F(FullImportTest, DroppingAnAgentLeavesTheRowsOfAnotherRegistryRowOfItsComp
     EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '002' AND CFS = ?", {w}), 1);
 }
 
+// Agent 003 of fiscal code cfs, registered as presented by 001, with a line of 01/2006 (40) under
+// cfd; nothing else in the tables it fills.
+namespace {
+void agentLineUnder003(const QString &cfd, const QString &cfs)
+{
+    for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+        DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, '001')",
+                     {cfs});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, ?, "
+                     "'200601', 40)",
+                     {cfd, cfs});
+}
+} // namespace
+
 // Declaration 001 was deleted, leaving agent 003 registered as presented by its company code with
 // a line of 01/2006; the export adds 001 again presenting the same agent fiscal code as 005, with
 // a line of that period. The run asks first: Annulla changes nothing, every row kept keeps both
@@ -334,14 +349,7 @@ TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
     writeExportFile(office.archive(), QUADST, {stLine("005", CFD_001, CFS_005, "200601", 50)});
     for (const Case &c : cases) {
-        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
-            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
-        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, "
-                         "'001')",
-                         {cfs});
-        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, "
-                         "?, '200601', 40)",
-                         {cfd, cfs});
+        agentLineUnder003(cfd, cfs);
         FullImport import(DATABASE, office.archive());
         ASSERT_TRUE(import.problems().isEmpty());
         int asked = 0;
@@ -490,14 +498,7 @@ TEST_F(FullImportTest, RowsChangedWhileTheClerkChoosesStopTheRun)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
-            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
-        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, "
-                         "'001')",
-                         {cfs});
-        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, "
-                         "?, '200601', 40)",
-                         {cfd, cfs});
+        agentLineUnder003(cfd, cfs);
         FullImport import(DATABASE, office.archive());
         ASSERT_TRUE(import.problems().isEmpty());
         import.setChoiceAsk([&c](rowchoice::Choice &m) {
