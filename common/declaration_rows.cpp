@@ -515,30 +515,12 @@ QList<RowGroup> replacedRows(db::Database &database, const QString &codazi, cons
     return groups;
 }
 
-namespace {
-
-// The company codes of a group's rows that the step brings, and those of them the clerk kept.
-void broughtCodes(const rowchoice::Group &g, QSet<QString> &codes, QSet<QString> &kept)
-{
-    for (const rowchoice::Row &r : g.rows)
-        if (r.side == rowchoice::Row::Side::Brought) {
-            codes.insert(r.codazi.toUpper());
-            if (r.stays)
-                kept.insert(r.codazi.toUpper());
-        }
-}
-
-} // namespace
-
 void settleReplaced(rowchoice::Choice &choice)
 {
-    for (rowchoice::Group &g : choice.groups) {
-        QSet<QString> codes, kept;
-        broughtCodes(g, codes, kept);
+    for (rowchoice::Group &g : choice.groups)
         for (rowchoice::Row &r : g.rows)
-            if (r.side == rowchoice::Row::Side::Held && kept.contains(r.codazi.toUpper()))
+            if (rowchoice::takenByReplacement(g, r))
                 r.stays = false;
-    }
 }
 
 BroughtKeys withheldKeys(const rowchoice::Choice &choice, const QString &codazi, const QString &cfd,

@@ -562,14 +562,14 @@ TEST_F(DeclarationRows, AMergeListsTheRowItReplacesBesideTheBranchsRow)
          [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, "150", "resta",
          "non accorpata"},
         {"the row 006 left unticked, the branch's kept",
-         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "250", "cancellata",
+         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "250", "sostituita",
          "resta"},
         {"both unticked",
          [&](rowchoice::Choice &c) {
              txtest::untickWho(c, {replaced, branchRow});
          },
          "", "cancellata", "non accorpata"},
-        {"every row as the window opens", [](rowchoice::Choice &) {}, "250", "cancellata", "resta"},
+        {"every row as the window opens", [](rowchoice::Choice &) {}, "250", "sostituita", "resta"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

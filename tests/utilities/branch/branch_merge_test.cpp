@@ -871,35 +871,67 @@ TEST_F(MergeMeetings, ACopyTheReloadRecordedIsNamedAsLoadedFromTheFile)
     }
 }
 
-// Another program deletes the branch while the clerk chooses: the choice is applied to nothing,
-// and nothing changes.
+// Another program changes the rows while the clerk chooses: the choice is applied to nothing,
+// nothing changes, and the stop names what happened to each row, one line for one row, the
+// database telling by its SEQ where a row that left the choice is now.
 TEST_F(MergeMeetings, RowsChangedWhileTheClerkChoosesChangeNothing)
 {
     const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
-    cover(HEAD);
-    cover(copy);
-    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
-    certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 100);
-    QString during;
-    const MergeOutcome outcome =
-        mergeBranches(database, HEAD, {copy}, totals, ticking([&](rowchoice::Choice &c) {
-                          c.untick(rowchoice::Row::Side::Held);
-                          exec(QStringLiteral("DELETE FROM QUADROLDIP1 WHERE CODAZI = '010'"));
-                          exec(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '010'"));
-                          during = snapshot();
-                      }));
-    EXPECT_FALSE(outcome.done);
-    EXPECT_EQ(snapshot(), during);
-    EXPECT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("001:100")});
-    // The branch's row went from the database; 001's is still there, only no longer met.
-    EXPECT_EQ(outcome.changed,
-              (QStringList{QStringLiteral("non c'e' piu': Lav. dipendente ") + payeeB +
-                               QStringLiteral(" - filiale 010: reddito 100,00, ritenute 0,00"),
-                           QStringLiteral("non e' piu' tra le righe da scegliere: Lav. "
-                                          "dipendente ") +
-                               payeeB +
-                               QStringLiteral(" - ditta 001: reddito 100,00, ritenute "
-                                              "0,00")}));
+    const QString head = QStringLiteral("Lav. dipendente ") + payeeB;
+    const QString held = head + QStringLiteral(" - ditta 001: reddito 100,00, ritenute 0,00");
+    const QString branch = head + QStringLiteral(" - filiale 010: reddito 100,00, ritenute 0,00");
+    const QString notAmong = QStringLiteral("non e' piu' tra le righe da scegliere: ");
+    const auto everyPart = [this](const QString &sql) {
+        for (const char *t : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            exec(sql.arg(QLatin1String(t)));
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> meanwhile;
+        QStringList changed;
+    } cases[] = {
+        {"the branch deleted: its row gone, 001's still there and no longer met",
+         [&] {
+             everyPart(QStringLiteral("DELETE FROM %1 WHERE CODAZI = '010'"));
+             exec(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '010'"));
+         },
+         {QStringLiteral("non c'e' piu': ") + branch, notAmong + held}},
+        {"the branch's rows moved to 005 by a change of its code",
+         [&] {
+             everyPart(QStringLiteral("UPDATE %1 SET CODAZI = '005' WHERE CODAZI = '010'"));
+             exec(QStringLiteral("UPDATE FRONTESPIZIO SET CODAZI = '005' WHERE CODAZI = '010'"));
+         },
+         {QStringLiteral("spostata alla ditta 005: ") + branch, notAmong + held}},
+        {"the branch's income changed",
+         [&] { exec(QStringLiteral("UPDATE QUADROLDIP1 SET LDIP1_1 = 150 WHERE CODAZI = '010'")); },
+         {QStringLiteral("cambiata: reddito 100,00 ora 150,00 - ") + head +
+          QStringLiteral(" - filiale 010")}},
+        {"a second certification of B for 001",
+         [&] { certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 200); },
+         {QStringLiteral("nuova: ") + head +
+          QStringLiteral(" - ditta 001: reddito 200,00, ritenute 0,00")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t :
+             {"FRONTESPIZIO", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        cover(HEAD);
+        cover(copy);
+        certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+        certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 100);
+        QString during;
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {copy}, totals, ticking([&](rowchoice::Choice &ch) {
+                              ch.untick(rowchoice::Row::Side::Held);
+                              c.meanwhile();
+                              during = snapshot();
+                          }));
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(snapshot(), during);
+        EXPECT_EQ(outcome.changed, c.changed);
+    }
 }
 
 // Another program imports the same rows again while the clerk chooses: each is read again with
