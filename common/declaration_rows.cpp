@@ -152,13 +152,26 @@ QString otherRegistryRows(const Table &table)
         .arg(tableName(table));
 }
 
+// Of the rows the declaration bound as ?1 holds, those its deletion leaves: every row of another
+// company code that has a cover page of its own, which that declaration files, and section SX
+// under the company code of an agent it presents, which is no agent's to lose.
+QString keptByDeletion(const Table &table)
+{
+    QString kept = QStringLiteral(" AND (%1.CODAZI = ?1 OR (%1.CODAZI NOT IN (SELECT CODAZI FROM "
+                                  "FRONTESPIZIO)");
+    if (!table.hasCfs)
+        kept += QStringLiteral(" AND %1.CODAZI NOT IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE "
+                               "ASOST_10 = ?1)");
+    return (kept + QStringLiteral("))")).arg(tableName(table));
+}
+
 } // namespace
 
 void deleteHeld(db::Database &database, const QString &codazi, const QString &cfd)
 {
     for (const Table &t : TABLES)
         database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(t)) + held(t) +
-                             otherRegistryRows(t),
+                             otherRegistryRows(t) + keptByDeletion(t),
                          {codazi, cfd});
 }
 

@@ -550,6 +550,32 @@ TEST_F(HeldRows, DeletionBesideAnotherCoverPageOfItsCodeLeavesTheRowsOfNeither)
     deletionCase(true);
 }
 
+// A's deletion leaves section SX under the company code of an agent it presents, and every row of
+// a company code with a cover page of its own: a second cover page of A's fiscal code under the
+// code of A's agent 102 keeps its section ST line, section SX, payees and the rows under its code.
+// A's own rows and its agent 101's other rows go as ever, with the agents' registry rows.
+TEST_F(HeldRows, DeletionLeavesSectionSxUnderAnAgentsCodeAndTheRowsOfACodeWithACoverPage)
+{
+    addSxRow(AG1_CODE, A_CF, QStringLiteral("001"));
+    addDeclaration(AG2_CODE, A_CF, QStringLiteral("ALFA DUE"));
+    addStLine(AG2_CODE, A_CF, A_CF);
+    addSxRow(AG2_CODE, A_CF, QStringLiteral("001"));
+    addPayee(AG2_CODE, payee(7));
+    QStringList expected = otherOnly;
+    for (const QString &line : dump())
+        if ((line.contains(QStringLiteral("|CODAZI=") + AG2_CODE + u'|') &&
+             !line.startsWith(QStringLiteral("ANAGSOSTITUTI|"))) ||
+            (line.startsWith(QStringLiteral("QUADROSX|")) &&
+             line.contains(QStringLiteral("|CODAZI=") + AG1_CODE + u'|')))
+            expected << line;
+    ASSERT_EQ(expected.size() - otherOnly.size(), 12);
+    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
+    QStringList left = dump();
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+}
+
 TEST_F(HeldRows, ChangeOfTheOnlyCoverPageOfItsCodeMovesEveryRowItHoldsAndNoOtherDeclarations)
 {
     changeCase(false);

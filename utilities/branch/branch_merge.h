@@ -44,11 +44,10 @@ void addBranchSx(db::Database &database, SxTotals &totals, const QString &codazi
                  const QString &cfd);
 // Deletes the section SX rows of (codazi, cfd).
 void deleteBranchSx(db::Database &database, const QString &codazi, const QString &cfd);
-// Whether (codazi, cfd) has section SX rows.
-bool hasSx(db::Database &database, const QString &codazi, const QString &cfd);
 // Deletes the section SX rows of (codazi, cfd), those foldSx adds into.
 void clearSx(db::Database &database, const QString &codazi, const QString &cfd);
-// Files the section SX rows of (codazi, cfd) whole under (toCodazi, toCfd), which has none.
+// Files the section SX rows of (codazi, cfd) whole under (toCodazi, toCfd), but those of a row
+// number (SEQ) it has already, which stay where they are.
 void moveSx(db::Database &database, const QString &codazi, const QString &cfd,
             const QString &toCodazi, const QString &toCfd);
 // Adds the totals into the section SX rows of (codazi, cfd); creates its 31 rows when it has none.
