@@ -3665,6 +3665,9 @@ TEST_F(RowWalkOrder, ABranchsSectionSxThatCancelsOutIsShownAndTheExistingKept)
             "UPDATE QUADROSX SET SX_1 = 0, SX_2 = 0 WHERE CODAZI IN ('002', '003')"));
         DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_1 = -200, SX_13 = 200 WHERE "
                                         "CODAZI = '002' AND SEQ = '001'"));
+        // Neither branch's file carries a section SX now, and their cover pages say so.
+        for (const QString code : {QStringLiteral("002"), QStringLiteral("003")})
+            setSectionSxFlags(DATABASE, code, cfdOf(code));
     }));
     ASSERT_EQ(askings, 1);
     EXPECT_TRUE(shown.sx.shown);
