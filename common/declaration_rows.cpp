@@ -152,17 +152,24 @@ QString otherRegistryRows(const Table &table)
         .arg(tableName(table));
 }
 
-// Of the rows the declaration bound as ?1 holds, those its deletion leaves: every row of another
-// company code that has a cover page of its own, which that declaration files, and section SX
-// under the company code of an agent it presents, which is no agent's to lose.
-QString keptByDeletion(const Table &table)
+// Of the rows the declaration bound as ?1 holds, those a step on it leaves where they stand: the
+// rows of another company code that has a cover page of its own, which that declaration files.
+QString otherCoverPageRows(const Table &table)
 {
-    QString kept = QStringLiteral(" AND (%1.CODAZI = ?1 OR (%1.CODAZI NOT IN (SELECT CODAZI FROM "
-                                  "FRONTESPIZIO)");
-    if (!table.hasCfs)
-        kept += QStringLiteral(" AND %1.CODAZI NOT IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE "
-                               "ASOST_10 = ?1)");
-    return (kept + QStringLiteral("))")).arg(tableName(table));
+    return QStringLiteral(
+               " AND (%1.CODAZI = ?1 OR %1.CODAZI NOT IN (SELECT CODAZI FROM FRONTESPIZIO))")
+        .arg(tableName(table));
+}
+
+// Section SX under the company code of an agent the declaration bound as ?1 presents, which its
+// deletion leaves: an agent has no section SX of its own to lose with it.
+QString agentsSectionSx(const Table &table)
+{
+    if (table.hasCfs)
+        return {};
+    return QStringLiteral(" AND (%1.CODAZI = ?1 OR %1.CODAZI NOT IN (SELECT CODAZI FROM "
+                          "ANAGSOSTITUTI WHERE ASOST_10 = ?1))")
+        .arg(tableName(table));
 }
 
 } // namespace
@@ -171,7 +178,7 @@ void deleteHeld(db::Database &database, const QString &codazi, const QString &cf
 {
     for (const Table &t : TABLES)
         database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(t)) + held(t) +
-                             otherRegistryRows(t) + keptByDeletion(t),
+                             otherRegistryRows(t) + otherCoverPageRows(t) + agentsSectionSx(t),
                          {codazi, cfd});
 }
 
@@ -193,7 +200,7 @@ void moveHeld(db::Database &database, const QString &codazi, const QString &oldC
         database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CFD = ?2 AND CODAZI <> ?1 "
                                         "AND ")
                                  .arg(name) +
-                             held(t) + otherRegistryRows(t),
+                             held(t) + otherRegistryRows(t) + otherCoverPageRows(t),
                          {codazi, oldCfd, newCfd});
     }
 }

@@ -2219,6 +2219,9 @@ protected:
             const QString to = cover::fiscalKey(s.b).trimmed();
             if (r.cfd() == f.cfd && r.codazi() == s.a && (r.family() == 'F' || r.cfs() == f.cfd))
                 return moves({{QStringLiteral("CFD"), to}, {QStringLiteral("CFS"), to}});
+            // Another company code's cover page keeps that code's rows.
+            if (r.codazi() != s.a && f.isCoverCode(r.codazi()))
+                return stays();
             if (r.cfd() == f.cfd && f.presenter(r.codazi()) == s.a)
                 return moves({{QStringLiteral("CFD"), to}});
             if (r.cfd() == f.cfd && f.orphan(r) && f.coversOf(f.cfd) == 1)

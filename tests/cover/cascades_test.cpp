@@ -576,6 +576,27 @@ TEST_F(HeldRows, DeletionLeavesSectionSxUnderAnAgentsCodeAndTheRowsOfACodeWithAC
     EXPECT_EQ(left, expected);
 }
 
+// A change of A's fiscal code leaves the rows of a company code with a cover page of its own where
+// they stand: a second cover page of A's code under the code of A's agent 102 keeps its section
+// ST line, section SX and the rows under its code. A's own rows move as ever.
+TEST_F(HeldRows, ChangeLeavesTheRowsOfACodeWithACoverPage)
+{
+    addDeclaration(AG2_CODE, A_CF, QStringLiteral("ALFA DUE"));
+    addStLine(AG2_CODE, A_CF, A_CF);
+    addSxRow(AG2_CODE, A_CF, QStringLiteral("001"));
+    QStringList kept;
+    for (const QString &line : dump())
+        if (line.contains(QStringLiteral("|CODAZI=") + AG2_CODE + u'|'))
+            kept << line;
+    ASSERT_EQ(kept.size(), 11);
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
+    const QStringList after = dump();
+    for (const QString &line : std::as_const(kept))
+        EXPECT_TRUE(after.contains(line)) << "changed: " << line.toStdString();
+    EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), A_CODE, NEW_CF, NEW_CF), 3);
+    EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), AG1_CODE, NEW_CF, AG1_CF), 1);
+}
+
 TEST_F(HeldRows, ChangeOfTheOnlyCoverPageOfItsCodeMovesEveryRowItHoldsAndNoOtherDeclarations)
 {
     changeCase(false);
