@@ -1287,7 +1287,7 @@ protected:
         static const QRegularExpression gross(QStringLiteral("^AU\\d{3}021$"));
         static const QRegularExpression withheld(QStringLiteral("^ST0(0[2-9]|1[0-3])002$"));
         QStringList keys;
-        QMap<QString, QString> payees; // of the fee modules, by module number
+        QMap<QString, QString> payees;     // of the fee modules, by module number
         QMap<QString, qsizetype> incomeOf; // a G module's first certification, by module number
         QChar kind;
         QString agent;
@@ -1318,8 +1318,7 @@ protected:
                         further << furtherKey(cfd, field(r, 30, 16));
                         furtherAgents << agent;
                     }
-                }
-                else if (r.startsWith(u'H') && feePayee.match(s.code).hasMatch())
+                } else if (r.startsWith(u'H') && feePayee.match(s.code).hasMatch())
                     payees[module] = s.value;
                 else if (r.startsWith(u'H') && gross.match(s.code).hasMatch())
                     keys << slotKey(cfd, "H", payees.value(module), s.value);
@@ -2748,6 +2747,15 @@ protected:
     {
         return DATABASE.scalar(sql, values).toInt();
     }
+    // The fields of the records F the declaration's file carries, by code.
+    QMap<QString, QString> sectionSxFields(const QString &codazi)
+    {
+        QStringList records;
+        for (const QString &r : runOf({codazi, cfdOf(codazi)}).records)
+            if (r.startsWith(u'F'))
+                records << r;
+        return fieldsOf(records);
+    }
     // A certification of the payee stored for the declaration as its window stores it, the
     // payee registered first.
     void certify(const QString &codazi, const QString &payee, int income)
@@ -3649,12 +3657,7 @@ TEST_F(RowWalkOrder, APartialFirstBranchsSectionSxTakenKeepsTheOthersRows)
     EXPECT_EQ(sx("001", "SX_1"), 502 + 503);
     EXPECT_EQ(sx("002", "SX_2"), 53);
     EXPECT_EQ(sx("005", "SX_2"), 150);
-    const Declaration d{QStringLiteral("001"), cfdOf(QStringLiteral("001"))};
-    QStringList sectionSx;
-    for (const QString &r : runOf(d).records)
-        if (r.startsWith(u'F'))
-            sectionSx << r;
-    EXPECT_EQ(fieldsOf(sectionSx).value(QStringLiteral("SX008001")).trimmed(),
+    EXPECT_EQ(sectionSxFields(QStringLiteral("001")).value(QStringLiteral("SX008001")).trimmed(),
               QStringLiteral("150"));
 }
 
@@ -3680,12 +3683,7 @@ TEST_F(RowWalkOrder, ABranchsSectionSxThatCancelsOutIsShownAndTheExistingKept)
                                          "= '001' AND SEQ = '001'"))
                   .toString(),
               QStringLiteral("501.0 0.0"));
-    const Declaration d{QStringLiteral("001"), cfdOf(QStringLiteral("001"))};
-    QStringList sectionSx;
-    for (const QString &r : runOf(d).records)
-        if (r.startsWith(u'F'))
-            sectionSx << r;
-    const QMap<QString, QString> fields = fieldsOf(sectionSx);
+    const QMap<QString, QString> fields = sectionSxFields(QStringLiteral("001"));
     EXPECT_EQ(fields.value(QStringLiteral("SX001001")).trimmed(), QStringLiteral("501"));
     EXPECT_FALSE(fields.contains(QStringLiteral("SX036001")));
 }
