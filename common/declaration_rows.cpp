@@ -162,7 +162,8 @@ QString otherCoverPageRows(const Table &table)
 }
 
 // Section SX under the company code of an agent the declaration bound as ?1 presents, which its
-// deletion leaves: an agent has no section SX of its own to lose with it.
+// deletion leaves: section SX carries no agent fiscal code, so such rows are no agent's to go
+// with it.
 QString agentsSectionSx(const Table &table)
 {
     if (table.hasCfs)

@@ -274,16 +274,16 @@ QStringList sxFigures(const QList<SxTotals> &sections)
             }
             return out;
         };
-        bool held = false;
+        bool holds = false;
         QList<double> sum = amounts(SxTotals{});
         for (const SxTotals &sx : sections) {
             const QList<double> own = amounts(sx);
             for (qsizetype f = 0; f < own.size(); ++f) {
-                held = held || own[f] != 0;
+                holds = holds || own[f] != 0;
                 sum[f] += own[f];
             }
         }
-        if (!held)
+        if (!holds)
             continue;
         QStringList shown;
         for (double v : std::as_const(sum))
