@@ -689,6 +689,14 @@ TEST_F(DeclarationRows, ADeletionOrChangeLeavesTheRowsOfACompanyAnotherDeclarati
              rows(C002, CF4, AG);
          },
          [&] { cover::deleteDeclaration(DATABASE, C001, CF1); }, C002, CF1, AG, C004},
+        {"an agent whose company code has a cover page of its own, at the deletion",
+         [&] {
+             cover(C001, CF1);
+             cover(C002, CF4);
+             agent(C002, AG, C001);
+             rows(C002, CF1, AG);
+         },
+         [&] { cover::deleteDeclaration(DATABASE, C001, CF1); }, C002, CF1, AG, C002},
         {"a declaration's own row left under the code of before, at the deletion", leftUnderOldCode,
          [&] { cover::deleteDeclaration(DATABASE, C005, SHARED); }, C001, SHARED, STRAY, C001},
         {"a declaration's own row left under the code of before, at the change", leftUnderOldCode,
