@@ -12,8 +12,10 @@
 #include "shared_fiscal_codes.h"
 #include "vb.h"
 
+#include <QSet>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -152,40 +154,52 @@ void moveSx(db::Database &database, const QString &codazi, const QString &cfd,
 void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
             const QString &cfd)
 {
+    // A row of the section as a declaration without one gets it: the totals, the check boxes
+    // of line SX35 unticked.
+    const auto addRow = [&](int i) {
+        QStringList fields{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
+                           QStringLiteral("SEQ"),    QStringLiteral("SX_8"),
+                           QStringLiteral("SX_9"),   QStringLiteral("SX_10")};
+        QVariantList values{codazi,
+                            cfd,
+                            QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("0"),
+                            QStringLiteral("0"),
+                            QStringLiteral("0")};
+        if (i == 1) {
+            for (size_t f = 0; f < SX_ROW001_FIELDS.size(); ++f) {
+                fields << name(SX_ROW001_FIELDS[f]);
+                values << totals.row001[f];
+            }
+        } else {
+            fields << QStringLiteral("SX_1");
+            values << 0.0;
+            for (size_t f = 0; f < SX_ROW_FIELDS.size(); ++f) {
+                fields << name(SX_ROW_FIELDS[f]);
+                values << totals.rows[f][i];
+            }
+        }
+        QStringList marks;
+        for (qsizetype k = 0; k < fields.size(); ++k)
+            marks << QStringLiteral("?");
+        database.execute(QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
+                             .arg(fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                         values);
+    };
+    const auto holdsAmount = [&](int i) {
+        if (i == 1)
+            return std::any_of(totals.row001.begin(), totals.row001.end(),
+                               [](double v) { return v != 0.0; });
+        return std::any_of(totals.rows.begin(), totals.rows.end(),
+                           [i](const auto &field) { return field[i] != 0.0; });
+    };
+
     db::Recordset rs = database.openQuery(
         QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"), {codazi, cfd});
     if (rs.eof()) {
         rs.close();
-        for (int i = 1; i <= 31; ++i) {
-            QStringList fields{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
-                               QStringLiteral("SEQ"),    QStringLiteral("SX_8"),
-                               QStringLiteral("SX_9"),   QStringLiteral("SX_10")};
-            QVariantList values{codazi,
-                                cfd,
-                                QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
-                                QStringLiteral("0"),
-                                QStringLiteral("0"),
-                                QStringLiteral("0")};
-            if (i == 1) {
-                for (size_t f = 0; f < SX_ROW001_FIELDS.size(); ++f) {
-                    fields << name(SX_ROW001_FIELDS[f]);
-                    values << totals.row001[f];
-                }
-            } else {
-                fields << QStringLiteral("SX_1");
-                values << 0.0;
-                for (size_t f = 0; f < SX_ROW_FIELDS.size(); ++f) {
-                    fields << name(SX_ROW_FIELDS[f]);
-                    values << totals.rows[f][i];
-                }
-            }
-            QStringList marks;
-            for (qsizetype k = 0; k < fields.size(); ++k)
-                marks << QStringLiteral("?");
-            database.execute(QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
-                                 .arg(fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                             values);
-        }
+        for (int i = 1; i <= 31; ++i)
+            addRow(i);
         return;
     }
 
@@ -198,9 +212,11 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
         double value;
     };
     QList<Change> changes;
+    QSet<int> present;
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant seq = rs.value(QStringLiteral("SEQ"));
         if (isRow001(seq)) {
+            present.insert(1);
             for (size_t f = 0; f < SX_ROW001_FIELDS.size(); ++f)
                 if (const auto v = amount(rs.value(name(SX_ROW001_FIELDS[f]))))
                     changes.append(
@@ -210,6 +226,7 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
         const auto n = rowNumber(seq);
         if (!n)
             continue;
+        present.insert(*n);
         for (size_t f = 0; f < SX_ROW_FIELDS.size(); ++f)
             if (const auto v = amount(rs.value(name(SX_ROW_FIELDS[f]))))
                 changes.append({seq.toString(), name(SX_ROW_FIELDS[f]), *v + totals.rows[f][*n]});
@@ -220,6 +237,16 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
                                         "CFD = ? AND SEQ = ?")
                              .arg(change.field),
                          {change.value, codazi, cfd, change.seq});
+    // A partial section that the branches bring an amount to a missing row of is made up whole:
+    // the totals are never lost for want of a row to hold them, and the file, which places the
+    // rows by their order, finds each where it belongs.
+    bool lacking = false;
+    for (int i = 1; i <= 31 && !lacking; ++i)
+        lacking = !present.contains(i) && holdsAmount(i);
+    if (lacking)
+        for (int i = 1; i <= 31; ++i)
+            if (!present.contains(i))
+                addRow(i);
 }
 
 void recountCounters(db::Database &database, const QString &codazi, const QString &cfd)

@@ -50,7 +50,8 @@ void clearSx(db::Database &database, const QString &codazi, const QString &cfd);
 // number (SEQ) it has already, which stay where they are.
 void moveSx(db::Database &database, const QString &codazi, const QString &cfd,
             const QString &toCodazi, const QString &toCfd);
-// Adds the totals into the section SX rows of (codazi, cfd); creates its 31 rows when it has none.
+// Adds the totals into the section SX rows of (codazi, cfd); creates its 31 rows when it has none,
+// and makes up a partial section whole where the totals bring an amount to a row it lacks.
 void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
             const QString &cfd);
 

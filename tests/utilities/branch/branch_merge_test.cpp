@@ -346,13 +346,14 @@ TEST_F(BranchMerge, SectionSxIsAddedIntoTheRowsTheAbsorbingDeclarationHas)
                                       "'004'"),
                        {ABS.codazi})
                     .isNull());
-    // A row the absorbing declaration lacks is not created: its totals are lost.
+    // Rows the absorbing declaration lacks are made up to hold the totals, none of which is lost.
     exec(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND SEQ <> '001'"), {ABS.codazi});
     cover(BR1);
     fullSx(BR1, 100);
     mergeBranches(database, ABS, {BR1}, totals);
-    EXPECT_EQ(count(QStringLiteral("QUADROSX"), ABS.codazi), 1);
+    EXPECT_EQ(count(QStringLiteral("QUADROSX"), ABS.codazi), 31);
     EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("001"), QStringLiteral("SX_1")), 1210);
+    EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("004"), QStringLiteral("SX_2")), 104);
 }
 
 struct CountCase
@@ -1187,6 +1188,41 @@ TEST_F(MergeMeetings, PartialOrCancellingSectionsSxKeepEveryAmount)
             mergeReport(outcome).contains(QStringLiteral("Quadro SX: ") + QLatin1String(c.words)))
             << mergeReport(outcome).toStdString();
     }
+}
+
+// The absorbing declaration's own section is partial (row 001 alone) and the branches' amounts
+// are added: the branch brings an amount to a row it lacks, so the section is made up whole and the
+// 150 reaches the database and record F.
+TEST_F(MergeMeetings, AddedIntoAPartialSectionSxEveryAmountFindsItsRow)
+{
+    const CompanyKey b2{QStringLiteral("002"), HEAD.cfd};
+    cover(HEAD);
+    cover(b2);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+    certification(b2.codazi, b2.cfd, b2.cfd, payeeB, 100);
+    exec(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_8, SX_9, SX_10) "
+                        "VALUES (?, ?, '001', 1500.75, '0', '0', '0')"),
+         {HEAD.codazi, HEAD.cfd});
+    for (int i = 1; i <= 31; ++i)
+        exec(
+            QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, SX_8, SX_9, SX_10) "
+                           "VALUES (?, ?, ?, ?, ?, '0', '0', '0')"),
+            {b2.codazi, b2.cfd, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+             i == 1 ? 20.0 : 0.0, i == 5 ? 150.0 : 0.0});
+    const MergeOutcome outcome = mergeBranches(database, HEAD, {b2}, totals, answering(Pick::All));
+    ASSERT_TRUE(outcome.done);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].sx.way, rowchoice::Sx::Way::Sum);
+    EXPECT_EQ(count(QStringLiteral("QUADROSX"), HEAD.codazi), 31);
+    EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("001"), QStringLiteral("SX_1")), 1520.75);
+    EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("005"), QStringLiteral("SX_2")), 150);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SX_8 || SX_9 || SX_10 FROM QUADROSX WHERE SEQ = '005'"))
+                  .toString(),
+              QStringLiteral("000"));
+    const QMap<QString, QString> fields =
+        txtest::fieldsOf(txtest::stageSections(HEAD.codazi, HEAD.cfd).sectionSx);
+    EXPECT_EQ(fields.value(QStringLiteral("SX001001")).trimmed(), QStringLiteral("1520"));
+    EXPECT_EQ(fields.value(QStringLiteral("SX008001")).trimmed(), QStringLiteral("150"));
 }
 
 // A copy's agent, registered anew by the reload of the copy under code 011, beside 001's own
