@@ -3617,3 +3617,52 @@ TEST_F(RowWalkOrder, TwoAgentsAdjacentCertificationsOfOnePayeeAreWrittenAndReloa
     ASSERT_TRUE(walkSteps(typed + QList<Step>{{Kind::ReloadReplace, "001", {}}}));
     EXPECT_EQ(incomes(), QStringList({"9010", "9020"}));
 }
+
+// Head office 001 and branch 002 both employ one payee; merged keeping both rows, the payee's
+// registry row of 002 stays under 002, which 001 has the payee of already. 001's file loaded as a
+// copy under 009 registers 001's agents anew, none under 002, which that row still carries; the
+// copy merged into 001 keeping the existing rows drops the copy's agents, and the payee stays
+// under 002: no agent of 001 gets a payee it never employed.
+TEST_F(RowWalkOrder, AnAgentTheReloadRegistersTakesACodeNoRowCarriesAndKeepsOnlyItsOwnPayees)
+{
+    const QString payee = QStringLiteral("CLASHP80A01H501U");
+    const auto prelude = [this, &payee] {
+        certify(QStringLiteral("001"), payee, 30000);
+        certify(QStringLiteral("002"), payee, 40000);
+    };
+    const auto codes = [](const QString &sql, const QVariantList &values = {}) {
+        QStringList out;
+        db::Recordset rs = DATABASE.openQuery(sql, values);
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("CODAZI"));
+        rs.close();
+        return out;
+    };
+    const QString payeeCodes =
+        QStringLiteral("SELECT CODAZI FROM PERCETTORI WHERE CFP = ? ORDER BY CODAZI");
+    const QString agentCodes = QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI ORDER BY CODAZI");
+    const QList<Step> steps{merge("001", "002"),
+                            {Kind::ReloadBeside, "001", "009"},
+                            merge("001", "009", Pick::Existing)};
+
+    ASSERT_TRUE(walkSteps(steps.mid(0, 1), prelude));
+    ASSERT_EQ(codes(payeeCodes, {payee}), QStringList({"001", "002"}));
+    const QStringList agents = codes(agentCodes);
+
+    ASSERT_TRUE(walkSteps(steps.mid(0, 2), prelude));
+    const QStringList registered = codes(
+        QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = '009' ORDER BY CODAZI"));
+    ASSERT_EQ(registered.size(), 2) << "001's agents 011 and 012, registered anew";
+    for (const QString &code : registered)
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND "
+                                         "CFP = ?"),
+                          {code, payee}),
+                  0)
+            << code.toStdString();
+    EXPECT_FALSE(registered.contains(QStringLiteral("002")));
+
+    ASSERT_TRUE(walkSteps(steps, prelude));
+    EXPECT_EQ(codes(agentCodes), agents);
+    EXPECT_EQ(codes(payeeCodes, {payee}), QStringList({"001", "002"}));
+    EXPECT_EQ(incomesOf(QStringLiteral("001"), payee), QStringList({"30000", "40000"}));
+}
