@@ -3622,7 +3622,7 @@ TEST_F(RowWalkOrder, TwoAgentsAdjacentCertificationsOfOnePayeeAreWrittenAndReloa
 // registry row of 002 stays under 002, which 001 has the payee of already. 001's file loaded as a
 // copy under 009 registers 001's agents anew, none under 002, which that row still carries; the
 // copy merged into 001 keeping the existing rows drops the copy's agents, and the payee stays
-// under 002: no agent of 001 gets a payee it never employed.
+// under 002 (and under 009, the copy's): no agent of 001 gets a payee it never employed.
 TEST_F(RowWalkOrder, AnAgentTheReloadRegistersTakesACodeNoRowCarriesAndKeepsOnlyItsOwnPayees)
 {
     const QString payee = QStringLiteral("CLASHP80A01H501U");
@@ -3663,6 +3663,7 @@ TEST_F(RowWalkOrder, AnAgentTheReloadRegistersTakesACodeNoRowCarriesAndKeepsOnly
 
     ASSERT_TRUE(walkSteps(steps, prelude));
     EXPECT_EQ(codes(agentCodes), agents);
-    EXPECT_EQ(codes(payeeCodes, {payee}), QStringList({"001", "002"}));
+    // The copy's own payee row stays under 009, as any branch's that 001 has already.
+    EXPECT_EQ(codes(payeeCodes, {payee}), QStringList({"001", "002", "009"}));
     EXPECT_EQ(incomesOf(QStringLiteral("001"), payee), QStringList({"30000", "40000"}));
 }
