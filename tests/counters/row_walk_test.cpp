@@ -999,19 +999,8 @@ protected:
         return cover::fiscalKey(QStringLiteral("5") + agentCfs(code).trimmed().mid(1));
     }
 
-    // A company code a cover page, an agent or a row has.
-    static bool codeUsed(const QString &code)
-    {
-        for (const char *table :
-             {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLAUT", "QUADROST", "QUADROSX"})
-            if (DATABASE
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ?")
-                                .arg(QLatin1String(table)),
-                            {code})
-                    .toInt() > 0)
-                return true;
-        return false;
-    }
+    // A company code some row carries, as the reload window refuses it.
+    static bool codeUsed(const QString &code) { return !reload::companyCodeFree(DATABASE, code); }
     static QString freeCode()
     {
         for (const char *code : {"009", "008", "007", "006"})
