@@ -152,13 +152,34 @@ QString otherRegistryRows(const Table &table)
         .arg(tableName(table));
 }
 
+// Of the rows the declaration bound as ?1 holds, those a step on it leaves where they stand: the
+// rows of another company code that has a cover page of its own, which that declaration files.
+QString otherCoverPageRows(const Table &table)
+{
+    return QStringLiteral(
+               " AND (%1.CODAZI = ?1 OR %1.CODAZI NOT IN (SELECT CODAZI FROM FRONTESPIZIO))")
+        .arg(tableName(table));
+}
+
+// Section SX under the company code of an agent the declaration bound as ?1 presents, which its
+// deletion leaves: section SX carries no agent fiscal code, so such rows are no agent's to go
+// with it.
+QString agentsSectionSx(const Table &table)
+{
+    if (table.hasCfs)
+        return {};
+    return QStringLiteral(" AND (%1.CODAZI = ?1 OR %1.CODAZI NOT IN (SELECT CODAZI FROM "
+                          "ANAGSOSTITUTI WHERE ASOST_10 = ?1))")
+        .arg(tableName(table));
+}
+
 } // namespace
 
 void deleteHeld(db::Database &database, const QString &codazi, const QString &cfd)
 {
     for (const Table &t : TABLES)
         database.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(tableName(t)) + held(t) +
-                             otherRegistryRows(t),
+                             otherRegistryRows(t) + otherCoverPageRows(t) + agentsSectionSx(t),
                          {codazi, cfd});
 }
 
@@ -180,7 +201,7 @@ void moveHeld(db::Database &database, const QString &codazi, const QString &oldC
         database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CFD = ?2 AND CODAZI <> ?1 "
                                         "AND ")
                                  .arg(name) +
-                             held(t) + otherRegistryRows(t),
+                             held(t) + otherRegistryRows(t) + otherCoverPageRows(t),
                          {codazi, oldCfd, newCfd});
     }
 }
@@ -515,30 +536,12 @@ QList<RowGroup> replacedRows(db::Database &database, const QString &codazi, cons
     return groups;
 }
 
-namespace {
-
-// The company codes of a group's rows that the step brings, and those of them the clerk kept.
-void broughtCodes(const rowchoice::Group &g, QSet<QString> &codes, QSet<QString> &kept)
-{
-    for (const rowchoice::Row &r : g.rows)
-        if (r.side == rowchoice::Row::Side::Brought) {
-            codes.insert(r.codazi.toUpper());
-            if (r.stays)
-                kept.insert(r.codazi.toUpper());
-        }
-}
-
-} // namespace
-
 void settleReplaced(rowchoice::Choice &choice)
 {
-    for (rowchoice::Group &g : choice.groups) {
-        QSet<QString> codes, kept;
-        broughtCodes(g, codes, kept);
+    for (rowchoice::Group &g : choice.groups)
         for (rowchoice::Row &r : g.rows)
-            if (r.side == rowchoice::Row::Side::Held && kept.contains(r.codazi.toUpper()))
+            if (rowchoice::takenByReplacement(g, r))
                 r.stays = false;
-    }
 }
 
 BroughtKeys withheldKeys(const rowchoice::Choice &choice, const QString &codazi, const QString &cfd,

@@ -468,10 +468,13 @@ QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afte
                        "altre; poi ") +
         (afterRun ? QStringLiteral("ripetere la generazione.")
                   : QStringLiteral("generare il file telematico."))};
-    const auto named = [](const QString &line) {
-        return line.left(3) + u' ' + line.mid(21).trimmed();
-    };
     for (const SharedFiscalCode &code : codes) {
+        // A cover page the reload loaded beside the others is named as the file's.
+        const auto named = [&code](const QString &line) {
+            return line.left(3) + u' ' + line.mid(21).trimmed() +
+                   (code.copies.contains(line.left(3)) ? QStringLiteral(" (caricata dal file)")
+                                                       : QString());
+        };
         QString text = QStringLiteral("Codice fiscale ") + code.cfd + QStringLiteral(": ");
         if (!code.own.isEmpty()) {
             QStringList absorbed;
@@ -482,9 +485,19 @@ QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afte
                 else
                     absorbed << named(line);
             }
+            // What tells the declarant's own: the other cover pages loaded from a file, or the
+            // names of those that were not.
+            const qsizetype originals = code.lines.size() - code.copies.size();
+            const QString why =
+                code.copies.isEmpty() ? QStringLiteral("le denominazioni delle altre cominciano "
+                                                       "con la sua")
+                : originals > 1 ? QStringLiteral("le denominazioni delle altre non caricate dal "
+                                                 "file cominciano con la sua")
+                : absorbed.size() == 1 ? QStringLiteral("l'altro e' stato caricato dal file")
+                                       : QStringLiteral("gli altri sono stati caricati dal file");
             text += QStringLiteral("azienda accorpatrice la ditta ") + own +
-                    QStringLiteral(", il cui frontespizio e' quello del dichiarante (le "
-                                   "denominazioni delle altre cominciano con la sua); ") +
+                    QStringLiteral(", il cui frontespizio e' quello del dichiarante (") + why +
+                    QStringLiteral("); ") +
                     (absorbed.size() == 1 ? QStringLiteral("ditta da accorpare: ")
                                           : QStringLiteral("ditte da accorpare: ")) +
                     absorbed.join(QStringLiteral(", ")) + u'.';

@@ -140,9 +140,9 @@ QString sameFiscalCodeBoxHeading();
 QString sameFiscalCodeSummaryHeading();
 // The step that clears them, merging the cover pages of each fiscal code into the declarant's own
 // with the branch merge: a paragraph on the merge, then one for each fiscal code of `codes`
-// naming the absorbing company where the names tell it, and asking the clerk to choose the head
-// office's where they do not. `afterRun`: told by the telematic run, which is then repeated;
-// otherwise told before any run (by an import).
+// naming the absorbing company where the record of the reloaded copies or the names tell it, and
+// asking the clerk to choose the head office's where they do not. `afterRun`: told by the telematic
+// run, which is then repeated; otherwise told before any run (by an import).
 QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afterRun = true);
 // What an import tells at its end of the cover pages of one fiscal code it leaves standing, in
 // the telematic run's words: each fiscal code's declarations, then the merge step. Empty when

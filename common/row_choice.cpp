@@ -1,5 +1,6 @@
 #include "row_choice.h"
 
+#include "declaration_rows.h"
 #include "once_per_payee.h"
 
 #include "db/database.h"
@@ -12,10 +13,13 @@ namespace rowchoice {
 
 namespace {
 
-// The key of a group as the clerk reads it, the part in a column of `width` (none for 0).
+// The key of a group as the clerk reads it, the part in a column of `width` (none for 0), the
+// payee's name beside the fiscal code as the window gives it.
 QString groupHead(const Group &g, int width)
 {
     QString head = (width ? g.part.leftJustified(width) : g.part + u' ') + g.key.trimmed();
+    if (!g.name.isEmpty())
+        head += QStringLiteral("  ") + g.name;
     if (!g.agent.isEmpty())
         head += QStringLiteral(" sost. ") + g.agent.trimmed();
     return head;
@@ -30,10 +34,82 @@ QString shownAs(const Group &g, const Row &r)
     return line;
 }
 
+// Which row a row is, whatever became of it meanwhile: a database row by its table and SEQ
+// (never given twice), an export record by its table and place in its file.
 QString identity(const Group &g, const Row &r)
 {
-    return shownAs(g, r) + u'|' + r.table + u'|' + r.codazi + u'|' + r.cfd + u'|' + r.cfs + u'|' +
-           QString::number(r.seq) + u'|' + QString::number(r.record);
+    if (r.seq >= 0)
+        return r.table + QStringLiteral("|S") + QString::number(r.seq);
+    if (r.record >= 0)
+        return r.table + QStringLiteral("|R") + QString::number(r.record);
+    return QStringLiteral("|W") + shownAs(g, r);
+}
+
+bool sameCode(const QString &a, const QString &b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// "reddito 100,00 ora 150,00" for each figure that changed; a figure whose words changed too is
+// given whole on both sides.
+QStringList changedFigures(const QStringList &before, const QStringList &after)
+{
+    const auto none = [](const QString &figure) {
+        return figure.isEmpty() ? QStringLiteral("-") : figure;
+    };
+    QStringList items;
+    for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i) {
+        const QString was = before.value(i), is = after.value(i);
+        if (was == is)
+            continue;
+        const qsizetype wasGap = was.lastIndexOf(u' '), isGap = is.lastIndexOf(u' ');
+        if (wasGap > 0 && isGap > 0 && was.left(wasGap) == is.left(isGap))
+            items << was + QStringLiteral(" ora ") + is.mid(isGap + 1);
+        else
+            items << none(was) + QStringLiteral(" ora ") + none(is);
+    }
+    return items;
+}
+
+QString sideWord(Row::Side side)
+{
+    return side == Row::Side::Held ? QStringLiteral("esistente") : QStringLiteral("portata");
+}
+
+// A row read again in its place, in the clerk's words: empty when the clerk would see it as shown
+// (its payee's name aside: the registry may be edited meanwhile and the row is the same);
+// otherwise where it moved and what changed of it, one line.
+QString changedRow(const Group &g, const Row &r, const Group &ng, const Row &nr)
+{
+    const bool moved = !sameCode(r.codazi, nr.codazi);
+    QStringList items;
+    if (g.part != ng.part || g.key.trimmed() != ng.key.trimmed())
+        items << g.part + u' ' + g.key.trimmed() + QStringLiteral(" ora ") + ng.part + u' ' +
+                     ng.key.trimmed();
+    // A move carries the row to another declarant and agent with its company code: the move says
+    // it all.
+    if (!moved) {
+        if (r.cfd.trimmed().compare(nr.cfd.trimmed(), Qt::CaseInsensitive) != 0)
+            items << QStringLiteral("dichiarante ") + r.cfd.trimmed() + QStringLiteral(" ora ") +
+                         nr.cfd.trimmed();
+        if (r.cfs.trimmed().compare(nr.cfs.trimmed(), Qt::CaseInsensitive) != 0 ||
+            g.agent.trimmed() != ng.agent.trimmed())
+            items << QStringLiteral("sost. ") + r.cfs.trimmed() + QStringLiteral(" ora ") +
+                         nr.cfs.trimmed();
+        if (r.who != nr.who)
+            items << r.who + QStringLiteral(" ora ") + nr.who;
+        else if (r.side != nr.side)
+            items << sideWord(r.side) + QStringLiteral(" ora ") + sideWord(nr.side);
+    }
+    items << changedFigures(r.figures, nr.figures);
+    if (!moved && items.isEmpty())
+        return {};
+    const QString movedWords = QStringLiteral("spostata alla ditta ") + nr.codazi.trimmed();
+    if (items.isEmpty())
+        return movedWords + QStringLiteral(": ") + shownAs(g, r);
+    return (moved ? movedWords + QStringLiteral(", ") : QString()) + QStringLiteral("cambiata: ") +
+           items.join(QStringLiteral(", ")) + QStringLiteral(" - ") + groupHead(g, 0) +
+           QStringLiteral(" - ") + r.who;
 }
 
 } // namespace
@@ -88,17 +164,17 @@ QHash<QString, QSet<qint64>> Choice::untickedRecords() const
 
 QStringList changedSince(const Choice &shown, const Choice &now, db::Database &database)
 {
-    return shown.differences(now, [&database](const Row &r) {
-        // Only the tables a row of the choice is read from.
+    return shown.differences(now, [&database](const Row &r) -> std::optional<QString> {
+        // Only the tables a row of the choice is read from; their SEQ is never given twice.
         if (r.table != QLatin1String("QUADROLDIP1") && r.table != QLatin1String("QUADROLAUT") &&
             r.table != QLatin1String("QUADROST"))
-            return true;
-        return database
-                   .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE CODAZI = ? AND CFD = ? "
-                                          "AND CFS = ? AND SEQ = ?")
-                               .arg(r.table),
-                           {r.codazi, r.cfd, r.cfs, r.seq})
-                   .toLongLong() > 0;
+            return r.codazi;
+        const QVariant codazi = database.scalar(
+            QStringLiteral("SELECT coalesce(CODAZI, '') FROM %1 WHERE SEQ = ?").arg(r.table),
+            {r.seq});
+        if (!codazi.isValid())
+            return std::nullopt;
+        return codazi.toString();
     });
 }
 
@@ -107,27 +183,40 @@ bool Choice::sameRows(const Choice &other) const
     return differences(other).isEmpty();
 }
 
-QStringList Choice::differences(const Choice &other,
-                                const std::function<bool(const Row &)> &inDatabase) const
+QStringList Choice::differences(const Choice &other, const WhereNow &whereNow) const
 {
     struct Seen
     {
+        const Group *group;
+        const Row *row;
         QString words;
-        Row row;
     };
-    // A row's identity holds its SEQ or record: no two rows of one reading share one.
     const auto read = [](const Choice &c) {
         QHash<QString, Seen> seen;
         for (const Group &g : c.groups)
-            for (const Row &r : g.rows)
-                seen.insert(identity(g, r), {shownAs(g, r), r});
+            for (const Row &r : g.rows) {
+                QString id = identity(g, r);
+                // Rows a reading cannot tell apart are told apart by their order.
+                while (seen.contains(id))
+                    id += u'+';
+                seen.insert(id, {&g, &r, shownAs(g, r)});
+            }
         return seen;
     };
     const QHash<QString, Seen> mine = read(*this), theirs = read(other);
     QList<Seen> left, arrived;
-    for (auto it = mine.cbegin(); it != mine.cend(); ++it)
-        if (!theirs.contains(it.key()))
+    QStringList gone, moved, changed, notAmong, added;
+    for (auto it = mine.cbegin(); it != mine.cend(); ++it) {
+        const auto now = theirs.constFind(it.key());
+        if (now == theirs.cend()) {
             left << it.value();
+            continue;
+        }
+        const QString line = changedRow(*it->group, *it->row, *now->group, *now->row);
+        if (line.isEmpty())
+            continue;
+        (sameCode(it->row->codazi, now->row->codazi) ? changed : moved) << line;
+    }
     for (auto it = theirs.cbegin(); it != theirs.cend(); ++it)
         if (!mine.contains(it.key()))
             arrived << it.value();
@@ -148,14 +237,18 @@ QStringList Choice::differences(const Choice &other,
         }
     }
     QHash<QString, int> skipArrived = skipLeft;
-    QStringList gone, notAmong, added;
     for (const Seen &s : std::as_const(left)) {
         if (skipLeft.value(s.words) > 0) {
             --skipLeft[s.words];
             continue;
         }
-        if (inDatabase && s.row.seq >= 0 && !inDatabase(s.row))
+        const std::optional<QString> at =
+            whereNow && s.row->seq >= 0 ? whereNow(*s.row) : std::optional<QString>(s.row->codazi);
+        if (!at)
             gone << QStringLiteral("non c'e' piu': ") + s.words;
+        else if (!sameCode(*at, s.row->codazi))
+            moved << QStringLiteral("spostata alla ditta ") + at->trimmed() + QStringLiteral(": ") +
+                         s.words;
         else
             notAmong << QStringLiteral("non e' piu' tra le righe da scegliere: ") + s.words;
     }
@@ -166,10 +259,9 @@ QStringList Choice::differences(const Choice &other,
         }
         added << QStringLiteral("nuova: ") + s.words;
     }
-    gone.sort();
-    notAmong.sort();
-    added.sort();
-    QStringList lines = gone + notAmong + added;
+    for (QStringList *list : {&gone, &moved, &changed, &notAmong, &added})
+        list->sort();
+    QStringList lines = gone + moved + changed + notAmong + added;
     if (sx.shown != other.sx.shown || sx.branchFigures != other.sx.branchFigures ||
         sx.heldFigures != other.sx.heldFigures)
         lines << QStringLiteral("Quadro SX: importi cambiati");
@@ -198,52 +290,107 @@ QString caption(const char *marked)
     return QString::fromLatin1(marked).remove(u'&');
 }
 
+namespace {
+
+// The words after a row's company code that tell what the row is: "(caricata dal file)",
+// "sostituita dalla nuova".
+QString tailOf(const char *who)
+{
+    QString tail = QString::fromLatin1(who).section(QStringLiteral("%1"), 1);
+    while (!tail.isEmpty() && (tail.front() == u',' || tail.front() == u' '))
+        tail.remove(0, 1);
+    return tail;
+}
+
+} // namespace
+
+bool namesCopy(const QString &who)
+{
+    return who.contains(tailOf(LOADED_WHO));
+}
+
+namespace {
+
+// The caption of the button that keeps the rows that are not a copy's, where those are exactly
+// one side's; empty where the button would untick other rows too, or keep a copy's.
+QString buttonKeepingOriginal(const Choice &choice)
+{
+    bool copyHeld = false, copyBrought = false, otherHeld = false, otherBrought = false;
+    for (const Group &g : choice.groups)
+        for (const Row &r : g.rows) {
+            const bool copy = namesCopy(r.who);
+            const bool held = r.side == Row::Side::Held;
+            (copy ? (held ? copyHeld : copyBrought) : (held ? otherHeld : otherBrought)) = true;
+        }
+    if (copyBrought && !copyHeld && !otherBrought)
+        return caption(KEEP_EXISTING);
+    if (copyHeld && !copyBrought && !otherHeld)
+        return caption(KEEP_NEW);
+    return {};
+}
+
+} // namespace
+
 QStringList windowWords(const Choice &choice)
 {
     const bool merge = choice.step == Step::Merge;
-    const QString sides = merge ? QStringLiteral("quelle gia' presenti nella dichiarazione "
-                                                 "accorpatrice e quelle portate dalle filiali")
-                                : QStringLiteral("quelle gia' in archivio e quelle da importare");
-    const QString dropped =
-        merge ? QStringLiteral("una riga di una filiale non spuntata non viene accorpata e va via "
-                               "con il frontespizio della filiale")
-              : QStringLiteral("una riga da importare non spuntata non viene importata");
-    const QString incoming =
-        merge ? QStringLiteral("le righe delle filiali") : QStringLiteral("le righe da importare");
-    const QString existing =
-        merge ? QStringLiteral("alle esistenti") : QStringLiteral("a quelle gia' in archivio");
+    bool copy = choice.sx.shown && (namesCopy(choice.sx.branchWho) || namesCopy(choice.sx.heldWho));
+    bool replaced = false;
+    QString twin;
+    const QString replacedWords = tailOf(declrows::REPLACED_WHO);
+    for (const Group &g : choice.groups) {
+        QSet<QString> who;
+        for (const Row &r : g.rows) {
+            copy = copy || namesCopy(r.who);
+            replaced = replaced || r.who.endsWith(replacedWords);
+            if (twin.isEmpty() && who.contains(r.who))
+                twin = r.who;
+            who.insert(r.who);
+        }
+    }
+    const QString quote = QStringLiteral("\"");
+    QString first =
+        QStringLiteral("Righe con la stessa chiave sotto piu' codici ditta: le esistenti, ") +
+        (merge ? QStringLiteral("gia' nella dichiarazione accorpatrice, e le nuove, portate dalle "
+                                "filiali")
+               : QStringLiteral("gia' in archivio, e le nuove, da importare")) +
+        QStringLiteral(". Resta ogni riga spuntata (all'apertura tutte: restano le une e le "
+                       "altre); una esistente non spuntata viene cancellata, una nuova ") +
+        (merge ? QStringLiteral("non viene accorpata e va via con il frontespizio della filiale")
+               : QStringLiteral("non viene importata")) +
+        u'.';
+    if (replaced)
+        first += QStringLiteral(" Una riga ") + quote + replacedWords + quote +
+                 QStringLiteral(" va via finche' resta spuntata una riga nuova della sua ditta.");
     QStringList words{
-        QStringLiteral(
-            "Le righe elencate hanno la stessa chiave (percipiente o periodo) sotto piu' "
-            "codici ditta della stessa dichiarazione: ") +
-            sides +
-            QStringLiteral(". Resta solo ogni riga spuntata: una riga esistente non spuntata "
-                           "viene cancellata (un certificato con le sue altre tre parti); ") +
-            dropped +
-            QStringLiteral(". Una riga \"sostituita dalla nuova\" va via finche' resta spuntata "
-                           "una riga nuova della stessa ditta. Con tutte le righe spuntate "
-                           "restano le une e le altre (due aziende diverse)."),
-        caption(KEEP_NEW) + QStringLiteral(" spunta ") + incoming +
-            QStringLiteral(" e toglie la spunta ") + existing + QStringLiteral("; ") +
-            caption(KEEP_EXISTING) +
-            QStringLiteral(" fa il contrario; una chiave che una delle due parti non ha resta "
-                           "com'e'. I pulsanti impostano solo le spunte: nulla cambia prima di ") +
-            caption(CONFIRM) + QStringLiteral(", e ") + caption(CANCEL) +
-            QStringLiteral(" non cambia nulla.")};
+        first,
+        caption(KEEP_NEW) + QStringLiteral(" spunta solo le nuove, ") + caption(KEEP_EXISTING) +
+            QStringLiteral(" solo le esistenti, dove la chiave ha righe delle due parti") +
+            (merge && choice.sx.shown ? QStringLiteral(" (anche nel quadro SX)") : QString()) +
+            QStringLiteral("; nulla cambia prima di ") + caption(CONFIRM) + QStringLiteral(", e ") +
+            caption(CANCEL) + QStringLiteral(" non cambia nulla.")};
     if (merge && choice.sx.shown)
-        words << QStringLiteral("Quadro SX, una delle tre righe: somma (gli importi delle filiali "
-                                "sommati a quelli esistenti, come si apre), il quadro esistente "
-                                "com'e' (") +
-                     caption(KEEP_EXISTING) +
-                     QStringLiteral(") o quello delle filiali al suo posto (") + caption(KEEP_NEW) +
-                     QStringLiteral(").");
-    if (merge)
-        words << QStringLiteral("Una dichiarazione ricaricata da un file telematico contiene solo "
-                                "cio' che il file contiene (euro interi, "
-                                "meno campi): per una copia ricaricata (\"caricata dal file\") "
-                                "restano le righe esistenti, "
-                                "oppure si cancella la copia con la gestione frontespizi "
-                                "(txcover).");
+        words << QStringLiteral("Quadro SX, una delle tre righe: somma, il quadro esistente o "
+                                "quello delle filiali.");
+    // After a merge that kept both sides, a branch's earlier row reads as the absorbing
+    // company's own: nothing but its amounts tells it, and a button would untick both.
+    if (!twin.isEmpty())
+        words << QStringLiteral("Piu' righe ") + quote + twin + quote +
+                     QStringLiteral(" di una chiave (per esempio la propria e quella di un "
+                                    "accorpamento che le ha tenute entrambe) si distinguono solo "
+                                    "dagli importi: riconoscerle da questi e togliere la spunta "
+                                    "riga per riga.");
+    if (copy) {
+        const QString button = buttonKeepingOriginal(choice);
+        words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
+                     QStringLiteral(" sono di una copia ricaricata da un file telematico (euro "
+                                    "interi, meno campi): restino quelle dell'originale, senza ") +
+                     quote + tailOf(LOADED_WHO) + quote +
+                     (button.isEmpty()
+                          ? QStringLiteral(", togliendo la spunta a quelle della copia")
+                          : QStringLiteral(" (") + button + u')') +
+                     QStringLiteral(", oppure si cancella la copia con txcover.");
+    }
     return words;
 }
 
@@ -255,6 +402,15 @@ QString groupNote(const Group &group)
                           "riunendole in una (txempl)");
 }
 
+bool takenByReplacement(const Group &group, const Row &row)
+{
+    if (row.side != Row::Side::Held)
+        return false;
+    return std::any_of(group.rows.cbegin(), group.rows.cend(), [&row](const Row &r) {
+        return r.side == Row::Side::Brought && r.stays && sameCode(r.codazi, row.codazi);
+    });
+}
+
 QStringList outcomeLines(const Choice &choice)
 {
     QStringList lines;
@@ -264,11 +420,15 @@ QStringList outcomeLines(const Choice &choice)
             QString line = QStringLiteral("   ") + r.who;
             if (!r.figures.isEmpty())
                 line += QStringLiteral(" ") + r.figures.join(QStringLiteral(", "));
-            line +=
-                QStringLiteral(": ") + (r.stays                     ? QStringLiteral("resta")
-                                        : r.side == Row::Side::Held ? QStringLiteral("cancellata")
-                                                                    : choice.droppedWords());
-            lines << line;
+            QString outcome;
+            if (takenByReplacement(g, r))
+                outcome = QStringLiteral("sostituita");
+            else if (r.stays)
+                outcome = QStringLiteral("resta");
+            else
+                outcome = r.side == Row::Side::Held ? QStringLiteral("cancellata")
+                                                    : choice.droppedWords();
+            lines << line + QStringLiteral(": ") + outcome;
         }
     }
     if (choice.sx.shown)

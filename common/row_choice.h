@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class Database;
@@ -97,13 +98,18 @@ struct Choice
     bool sameRows(const Choice &other) const;
     // The export records the clerk unticked, by the table they go to.
     QHash<QString, QSet<qint64>> untickedRecords() const;
-    // What changed between this reading and `other`, in the clerk's words: each row of this
-    // choice that `other` lacks ("non c'e' piu'" where `inDatabase` says the row is gone, "non e'
-    // piu' tra le righe da scegliere" otherwise), each row of `other` this one lacks ("nuova"),
-    // and a count of the rows read again with the same figures (written anew by another program:
-    // the choice, made by their old places, no longer reaches them). Empty when nothing changed.
-    QStringList differences(const Choice &other,
-                            const std::function<bool(const Row &)> &inDatabase = {}) const;
+    // What changed between this reading and `other`, in the clerk's words, one line for one row
+    // (a row is the same row by its table and SEQ, an export's by its table and record): moved to
+    // another company code ("spostata alla ditta 005"), its figures or its place changed
+    // ("cambiata: reddito 100,00 ora 150,00"), gone from the database ("non c'e' piu'"), still
+    // where it was but no longer met ("non e' piu' tra le righe da scegliere"), each row of `other`
+    // this one lacks ("nuova"), and a count of the rows read again with the same figures (written
+    // anew by another program: the choice, made by their old places, no longer reaches them).
+    // `whereNow` tells the company code a database row of this reading carries now, none where it
+    // is gone; without it, a row `other` lacks is taken as still where it was. Empty when nothing
+    // changed.
+    using WhereNow = std::function<std::optional<QString>(const Row &)>;
+    QStringList differences(const Choice &other, const WhereNow &whereNow = {}) const;
 };
 
 // The captions of the window's buttons, the letter Alt presses marked with '&'.
@@ -115,8 +121,9 @@ inline constexpr const char *CANCEL = "&Annulla";
 QString caption(const char *marked);
 
 // The words at the top of the window, paragraph by paragraph, for the choice's step: what the
-// list is, what an unticked row becomes in this step, what the buttons set, section SX's three
-// ways where the merge shows it, and the reloaded copy where the step can meet one (the merge).
+// list is and what an unticked row becomes in this step, what the buttons set, section SX's three
+// ways where the merge shows it; where the rows shown call for them, a reloaded copy's rows (which
+// to keep, by their words) and rows of one key that only their amounts tell apart.
 QStringList windowWords(const Choice &choice);
 // The line under a key's heading where keeping every row leaves the payee two certifications
 // under one agent fiscal code (an employee's: the file writes them as one module, the later one's
@@ -125,13 +132,22 @@ QString groupNote(const Group &group);
 // The clerk's name of a row of a declaration the reload loaded under a free code beside another
 // cover page of its fiscal code, a %1 for its company code.
 inline constexpr const char *LOADED_WHO = "ditta %1 (caricata dal file)";
+// Whether the words of a row or of section SX's side name a reloaded copy (LOADED_WHO's closing
+// words).
+bool namesCopy(const QString &who);
 
-// The lines of the closing box: each key met with what stayed and what went, and section SX.
+// Whether a held row of the group goes because a row the step brings under its company code
+// stays: the replacement takes it, whatever its own tick.
+bool takenByReplacement(const Group &group, const Row &row);
+
+// The lines of the closing box: each key met, headed as the window heads it (with the payee's
+// name), with what stayed and what went ("sostituita" for a row the replacement took), and section
+// SX.
 QStringList outcomeLines(const Choice &choice);
 // What changed between the rows shown and those read again inside the step's transaction, in
-// the clerk's words; empty when they are the same (the choice then holds). A row that went from
-// the database is told from one still there that only left the rows to choose (its key no longer
-// meets another company code's).
+// the clerk's words (differences); empty when they are the same (the choice then holds). The
+// database tells, by a row's table and SEQ, whether it is gone and which company code it carries
+// now.
 QStringList changedSince(const Choice &shown, const Choice &now, db::Database &database);
 // Those lines under their heading, for a step's closing box; empty when no rows met.
 QString report(const Choice &choice);

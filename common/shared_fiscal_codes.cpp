@@ -1,5 +1,6 @@
 #include "shared_fiscal_codes.h"
 
+#include "loaded_copies.h"
 #include "vb.h"
 
 #include "db/recordset.h"
@@ -49,10 +50,21 @@ QList<SharedFiscalCode> sharedFiscalCodes(db::Database &database, const QStringL
             out.append({cfd.trimmed(), {}, {}});
         out.last().lines << declarationLine(rs.text("CODAZI"), cfd, rs.text("FR_3"),
                                             rs.text("FR_2"), rs.text("FR_14"));
+        if (loadedcopy::marked(database, rs.text("CODAZI"), cfd))
+            out.last().copies << rs.text("CODAZI");
     }
     rs.close();
-    for (SharedFiscalCode &shared : out)
-        shared.own = ownCoverPage(shared.lines);
+    for (SharedFiscalCode &shared : out) {
+        // A copy is never the declarant's own, even named alike.
+        QStringList originals;
+        for (const QString &line : std::as_const(shared.lines))
+            if (!shared.copies.contains(line.left(3)))
+                originals << line;
+        if (originals.size() == 1 && !shared.copies.isEmpty())
+            shared.own = originals.first().left(3);
+        else
+            shared.own = ownCoverPage(originals.isEmpty() ? shared.lines : originals);
+    }
     return out;
 }
 

@@ -16,9 +16,12 @@ struct SharedFiscalCode
 {
     QString cfd;       // the fiscal code, trimmed
     QStringList lines; // each cover page's declaration line (code, fiscal code, name), by code
-    // The company code whose cover page is the declarant's own, when the names tell it; empty
-    // when they do not.
+    // The company code whose cover page is the declarant's own, when the names tell it or when
+    // it is the only one the reload did not load beside another (loaded_copies.h); empty when
+    // neither tells.
     QString own;
+    // The company codes whose cover pages the reload loaded beside another of the fiscal code.
+    QStringList copies = {};
 };
 
 // A declaration's line as the lists of declarations show it: the company code, a blank, the
@@ -28,7 +31,9 @@ QString declarationLine(const QString &codazi, const QString &cfd, const QString
                         const QString &firstName, const QString &sex);
 
 // Every fiscal code that more than one cover page holds, in the order of the codes; only those
-// among `cfds` when it is given (compared as the tables compare them).
+// among `cfds` when it is given (compared as the tables compare them). The declarant's own cover
+// page is looked for among those not recorded as copies: the one left, or the one their names
+// tell.
 QList<SharedFiscalCode> sharedFiscalCodes(db::Database &database, const QStringList &cfds = {});
 
 // Which of the declaration lines of one fiscal code is the declarant's own cover page: the one

@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/instance.h"
 #include "platform/registry.h"
 #include "shared_state.h"
@@ -117,9 +118,7 @@ QString yearDatabaseProblem(const QString &path)
 bool createYearDatabase(const QString &templatePath, const QString &databasePath,
                         QString *badTemplate)
 {
-    const QFileInfo target(databasePath);
-    const QString temp =
-        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".tmp");
+    const QString temp = platform::temporaryBeside(databasePath);
     QFile::remove(temp);
     if (!QFile::copy(templatePath, temp)) {
         QFile::remove(temp);

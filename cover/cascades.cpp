@@ -60,9 +60,13 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
         return false;
 
     // The declarant's employee payees and those of the agents it presents, then every row it
-    // holds: another cover page of its fiscal code keeps the rest of the rows under that code.
+    // holds: another cover page of its fiscal code keeps the rest of the rows under that code. A
+    // company code with a cover page of its own keeps its payees and rows, an agent using it or
+    // not.
     for (const QString &company : declrows::companyCodes(database, code))
-        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {company});
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?1 AND (CODAZI = ?2 "
+                                        "OR CODAZI NOT IN (SELECT CODAZI FROM FRONTESPIZIO))"),
+                         {company, code});
     declrows::deleteHeld(database, code, cf);
 
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {code});

@@ -1,6 +1,7 @@
 #include "compaction.h"
 
 #include "common.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,8 +74,7 @@ void CompactionFiles::keepBackup(const QString &database, const QString &backup)
     // A full copy rather than a second link to the same file: a backup must not change when the
     // database does, even after a run that stopped half-way. It is written under a temporary
     // name, so that a half copy never bears the backup's name.
-    const QString temp = QFileInfo(backup).absolutePath() + QStringLiteral("/.") +
-                         QFileInfo(backup).fileName() + QStringLiteral(".tmp");
+    const QString temp = platform::temporaryBeside(backup);
     QFile::remove(temp);
     QFile from(database);
     if (!from.open(QIODevice::ReadOnly))

@@ -1,6 +1,7 @@
 #include "full_import.h"
 
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "once_per_payee.h"
 #include "payee_counts.h"
 #include "section_flags.h"
@@ -500,6 +501,8 @@ void FullImport::ACQFRONTESPIZIO()
             deleteDeclaration(codazi, cfd, exportedAgents.value(codazi));
             updateParams(FRONTE, values, params);
             update.run(params);
+            // The cover page is the export's now, no longer a copy the reload loaded.
+            loadedcopy::forget(database, codazi, cfd);
         } else {
             // The export is the declaration's content, also for one it adds: an agent it presents
             // by it may have left rows under this fiscal code, as when the declaration was deleted

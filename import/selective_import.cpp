@@ -8,6 +8,7 @@
 #include "common.h"
 #include "declaration_parts.h"
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "once_per_payee.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
@@ -432,9 +433,12 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
     // presented the agent.
     if (movesAgentHere()) {
         const QString before = presentingCode(db, codaziSel, cfsSost).trimmed();
-        const QString words = before.isEmpty()
-                                  ? QStringLiteral("ditta %1, gia' in archivio")
-                                  : QStringLiteral("ditta %1, presentato da ") + before;
+        // Rows a copy the reload made presented are the file's, as its own are.
+        const bool beforeLoaded = !before.isEmpty() && loadedcopy::marked(db, before, cfdDich);
+        const QString words = before.isEmpty() ? QStringLiteral("ditta %1, gia' in archivio")
+                              : beforeLoaded   ? QString::fromLatin1(rowchoice::LOADED_WHO) +
+                                                   QStringLiteral(", presentato da ") + before
+                                             : QStringLiteral("ditta %1, presentato da ") + before;
         for (const declrows::Table &t : declrows::TABLES) {
             if (!t.identity)
                 continue;
@@ -456,7 +460,19 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
     }
     QList<declrows::RowGroup> held =
         declrows::heldUnderOtherCodes(db, codaziDich, cfdDich, codaziSel, cfsSost, keys);
-    declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+    // A declaration the reload loaded beside another of its fiscal code is named as the file's,
+    // its agents' rows with its own.
+    const bool loaded = loadedcopy::marked(db, codaziDich, cfdDich);
+    declrows::label(held, rowchoice::Row::Side::Held,
+                    loaded ? QString::fromLatin1(rowchoice::LOADED_WHO)
+                           : QStringLiteral("ditta %1"));
+    if (loaded && !movesAgentHere()) {
+        const QString replacedWho =
+            QString::fromLatin1(rowchoice::LOADED_WHO) + QStringLiteral(", sostituita dalla nuova");
+        for (declrows::RowGroup &g : replaced)
+            g.heldWho = replacedWho;
+        declrows::label(replaced, rowchoice::Row::Side::Held, replacedWho);
+    }
     held << replaced;
     rowchoice::Choice choice = declrows::choiceOf(held, brought, cfdDich);
     declrows::nameGroups(db, choice);
@@ -489,6 +505,8 @@ void SelectiveImport::ACQFRONTESPIZIO()
             PreparedStatement(database, insertSql(layout, extra)).run(values);
         } else {
             PreparedStatement(database, updateSql(layout)).run(updateParams(layout, values));
+            // The cover page is the export's now, no longer a copy the reload loaded.
+            loadedcopy::forget(database, codaziDich, keyOf(FRONTE, 1, r, i + 1));
         }
         return;
     }

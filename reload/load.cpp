@@ -646,6 +646,9 @@ void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context)
         return;
     } else {
         cover.edit();
+        // A cover page written over is no longer one the reload added beside another of its
+        // fiscal code: its record goes, as with any other step that replaces it.
+        loadedcopy::forget(database, context.CODAZICARICO, context.CFDCARICO);
     }
     AZZERAFRONTESPIZIO(cover);
     CARICARECORDB(cover, context.RECORDLETTO);

@@ -6,6 +6,7 @@
 #include "db/prepared.h"
 #include "db/recordset.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "record_engine.h"
 #include "shared_state.h"
 #include "telematic_state.h"
@@ -24,12 +25,15 @@ using platform::CR;
 
 namespace {
 
-// Numbers reserved by this run: created empty, and removed again at the end when no record went
-// into them, so a run leaves no empty telematic file behind.
-QList<int> reservedNumbers;
-// A lock on each file reserved, held while the run lives: an empty reservation that nobody holds
-// was left by a run that died, and the next run clears it.
-QList<db::FileLock> reservationLocks;
+// A number this run holds: a lock on the hidden file beside the telematic file's name, which
+// holds nothing. Nothing bears the telematic name until the file is complete, so a run that dies
+// leaves no file under it, and the lock goes with the run.
+struct Reservation
+{
+    int number;
+    db::FileLock lock;
+};
+QList<Reservation> reservations;
 // The files of this run that are complete under their names.
 QSet<int> writtenNumbers;
 // The file that could not be created for want of a writable folder, as opposed to a number taken.
@@ -57,50 +61,65 @@ QSet<QString> folderNames()
     return names;
 }
 
-// A telematic file is written under a temporary name in the target folder and takes its own name,
-// over the empty file that reserved its number, only once record Z is in: a full disk or a
-// failed write never leaves a part of a file under a telematic name.
-class TelematicFile
+// The telematic files of a run, each written under a temporary name in the target folder. They
+// take their own names together, once the last record Z is in: a full disk, a failed write or a
+// run killed half-way never leaves a file of the run under a telematic name, where the next run,
+// which writes every declaration again, would leave it to be sent twice.
+class TelematicFiles
 {
 public:
+    // Starts the file of `number`, the one open before having been closed.
     bool open(double number)
     {
-        this->number = int(number);
-        file = std::make_unique<QSaveFile>(telematicFilePath(this->number));
+        current = int(number);
+        auto file = std::make_unique<QSaveFile>(telematicFilePath(current));
         file->setDirectWriteFallback(false);
-        return file->open(QIODevice::WriteOnly);
+        const bool ok = file->open(QIODevice::WriteOnly);
+        files.push_back({current, std::move(file)});
+        opened = ok;
+        return ok;
     }
-    bool isOpen() const { return file && file->isOpen(); }
+    bool isOpen() const { return opened; }
     bool writeLine(const QString &line)
     {
         const QByteArray bytes = recordBytes(line);
-        return file->write(bytes) == bytes.size() && file->write("\r\n", 2) == 2;
+        QSaveFile &file = *files.back().second;
+        return file.write(bytes) == bytes.size() && file.write("\r\n", 2) == 2;
     }
+    // Ends the open file, all of it written under its temporary name.
     bool close()
     {
-        // Flushed first: a failed flush must drop the copy, never rename it.
-        if (!file->flush()) {
-            discard();
-            return false;
-        }
-        const bool ok = file->commit();
-        if (ok)
-            writtenNumbers.insert(number);
-        file.reset();
-        return ok;
+        opened = false;
+        return files.back().second->flush();
     }
-    // Drops what was written of the file, its temporary copy included.
+    // Gives every file its own name, in the order they were written; false at the first that
+    // cannot take it, which path() names.
+    bool publish()
+    {
+        for (auto &[number, file] : files) {
+            current = number;
+            if (!file->commit())
+                return false;
+            writtenNumbers.insert(number);
+        }
+        files.clear();
+        return true;
+    }
+    // Drops every file not yet under its name, its temporary copy included.
     void discard()
     {
-        if (file)
-            file->cancelWriting();
-        file.reset();
+        for (auto &[number, file] : files)
+            if (file->isOpen())
+                file->cancelWriting();
+        files.clear();
+        opened = false;
     }
-    QString path() const { return file ? file->fileName() : telematicFilePath(number); }
+    QString path() const { return telematicFilePath(current); }
 
 private:
-    std::unique_ptr<QSaveFile> file;
-    int number = 0;
+    std::vector<std::pair<int, std::unique_ptr<QSaveFile>>> files;
+    int current = 0;
+    bool opened = false;
 };
 
 // Staged rows read by their rowids, fixed beforehand in the order the file takes them, as a query
@@ -185,12 +204,12 @@ private:
 };
 
 // The row writer: counts the staged row by its type and writes its record.
-bool writeRow(TelematicFile &file, const QString &campo)
+bool writeRow(TelematicFiles &file, const QString &campo)
 {
     return file.writeLine(SCRIVI_RECORD_ALTRI(campo));
 }
 
-bool openWithRecordA(TelematicFile &file, double number, const FileWriterContext &context)
+bool openWithRecordA(TelematicFiles &file, double number, const FileWriterContext &context)
 {
     if (!file.open(number))
         return false;
@@ -198,7 +217,7 @@ bool openWithRecordA(TelematicFile &file, double number, const FileWriterContext
     return file.writeLine(RECORDA);
 }
 
-bool closeWithRecordZ(TelematicFile &file)
+bool closeWithRecordZ(TelematicFiles &file)
 {
     SCRIVI_RECORD_Z();
     const bool ok = file.writeLine(RECORDZ);
@@ -214,13 +233,23 @@ void reportWriteFailure(const QString &path, const FileWriterContext &context)
                      platform::vbCritical, context.caption);
 }
 
-// Lets the numbers of the run go: their locks are dropped and the run holds no number.
+QString reservationPath(int number)
+{
+    return platform::temporaryBeside(telematicFilePath(number));
+}
+
+bool reservationName(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".tmp")) &&
+           isTelematicName(name.mid(1, name.size() - 5));
+}
+
+// Lets the numbers of the run go, once their files bear their names.
 void forgetReservations()
 {
-    for (db::FileLock &lock : reservationLocks)
-        db::dropFileLock(lock);
-    reservationLocks.clear();
-    reservedNumbers.clear();
+    for (Reservation &r : reservations)
+        db::releaseFileLock(reservationPath(r.number), r.lock);
+    reservations.clear();
     writtenNumbers.clear();
 }
 
@@ -228,37 +257,31 @@ void forgetReservations()
 // next run writes every declaration again, so no file of this run may stay to be sent twice.
 void removeFilesOfTheRun()
 {
-    for (int n : reservedNumbers) {
-        const QString path = telematicFilePath(n);
-        if (writtenNumbers.contains(n) || QFileInfo(path).size() == 0)
-            QFile::remove(path);
-    }
+    for (int n : std::as_const(writtenNumbers))
+        QFile::remove(telematicFilePath(n));
     forgetReservations();
 }
 
-// Removes the reservations no record went into and gives the numbers whose files are gone.
-QSet<int> removeUnusedReservations()
+// The numbers reserved that no record went into: they got no file.
+QSet<int> unusedReservations()
 {
-    QSet<int> removed;
-    for (int n : reservedNumbers) {
-        if (writtenNumbers.contains(n))
-            continue;
-        const QString path = telematicFilePath(n);
-        // Only the empty file this run created goes.
-        if (QFileInfo(path).size() == 0 && QFile::remove(path))
-            removed.insert(n);
-    }
+    QSet<int> unused;
+    for (const Reservation &r : std::as_const(reservations))
+        if (!writtenNumbers.contains(r.number))
+            unused.insert(r.number);
     forgetReservations();
-    return removed;
+    return unused;
 }
 
-// A run that died after reserving a number left its empty file under a telematic name; no live
-// run holds it, so it goes before the numbers are taken again.
+// A run that died after reserving a number left the hidden file of its reservation; an empty
+// file under a telematic name that no live run holds was left so by an earlier release of the
+// writer. Both go before the numbers are taken again.
 void removeDeadReservations()
 {
     const QFileInfoList entries = QDir(DIRDESTINAZIONE).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo &info : entries)
-        if (isTelematicName(info.fileName()) && info.size() == 0 &&
+        if (((isTelematicName(info.fileName()) && info.size() == 0) ||
+             reservationName(info.fileName())) &&
             !db::fileLockHeld(info.filePath()))
             QFile::remove(info.filePath());
 }
@@ -381,24 +404,26 @@ void NFILELIBERO(const FileWriterContext &context)
     for (int n = 1; n <= 999; ++n) {
         if (taken.contains(fileName(n).toUpper()))
             continue;
-        // Created only when no file of that name exists, so that nothing already in the folder
-        // is ever emptied; a name that appeared meanwhile is passed over.
-        QFile file(telematicFilePath(n));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(file.fileName()))
-                continue;
+        // Held by the lock of its hidden reservation, which a live run holds alone.
+        const QString held = reservationPath(n);
+        db::FileLock lock = db::takeFileLock(held, true);
+        if (lock.outcome == db::FileLock::Refused)
+            continue;
+        if (lock.outcome == db::FileLock::NoFile) {
             // Not a number taken meanwhile: the folder itself refuses the file.
-            unwritablePath = file.fileName();
+            unwritablePath = telematicFilePath(n);
             SWNUMERAZIONEESAURITA = 1;
             return;
         }
-        file.close();
+        // A run that ended since the folder was read gave its file this name: nothing already in
+        // the folder is ever replaced.
+        if (QFileInfo::exists(telematicFilePath(n))) {
+            db::releaseFileLock(held, lock);
+            continue;
+        }
         NUMEROFILECORRENTE = n;
         NUMEROFILELIBERO = n;
-        reservedNumbers.append(n);
-        const db::FileLock lock = db::takeFileLock(file.fileName(), false);
-        if (lock.outcome == db::FileLock::Held)
-            reservationLocks.append(lock);
+        reservations.append({n, lock});
         return;
     }
     SWNUMERAZIONEESAURITA = 1;
@@ -489,7 +514,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
             }
         }
 
-        TelematicFile file;
+        TelematicFiles file;
         if (!written) {
             // Nothing is written into a folder that refuses its files.
         } else if (oneFile) {
@@ -542,6 +567,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
             if (written && file.isOpen())
                 written = closeWithRecordZ(file);
         }
+        written = written && file.publish();
         if (!written && failedPath.isEmpty())
             failedPath = file.path();
         file.discard();
@@ -561,11 +587,11 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         reportWriteFailure(failedPath, context);
         return false;
     }
-    // A declaration placed in a file that stayed empty and went has no file: the summary names
+    // A declaration placed in a file that no record went into has no file: the summary names
     // only the files that are there.
-    const QSet<int> removed = removeUnusedReservations();
+    const QSet<int> unused = unusedReservations();
     for (QString &entry : NOMEFILEAZIENDA)
-        if (!vb::Trim(entry).isEmpty() && removed.contains(int(vb::Val(vb::Mid(entry, 90, 3)))))
+        if (!vb::Trim(entry).isEmpty() && unused.contains(int(vb::Val(vb::Mid(entry, 90, 3)))))
             entry.clear();
 
     if (context.closeProgress)

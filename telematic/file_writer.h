@@ -53,14 +53,16 @@ QString closingHeading();
 // The name of file number n in the target folder.
 QString telematicFilePath(int number);
 
-// Reserves the first free number from 001 to 999 by creating its file, never over an existing
-// one; SWNUMERAZIONEESAURITA is 1 when none is free (and the user has been told).
+// Reserves the first free number from 001 to 999 that no file bears and no live run holds, by a
+// lock on a hidden file beside its name: nothing bears the name itself until the file is whole.
+// SWNUMERAZIONEESAURITA is 1 when none is free (and the user has been told).
 void NFILELIBERO(const FileWriterContext &context);
 
-// Writes the staged rows of SUPPMAGNETICO into numbered files of the target folder, prints the
-// summary and empties the staging table. An empty file under a telematic name that no live run
-// holds, left by a run that died after reserving its number, is removed first. False when a file
-// could not be written: the user has been told and the staged rows are kept.
+// Writes the staged rows of SUPPMAGNETICO into numbered files of the target folder, each under a
+// temporary name until the last of them is complete, when they all take their own names; prints
+// the summary and empties the staging table. The reservations of a run that died, which no live
+// run holds, are removed first. False when a file could not be written: the user has been told,
+// no file of the run is left and the staged rows are kept.
 bool CREAFILEMOD770(const FileWriterContext &context);
 
 // The web address quoted in the closing message and the summary's notes.

@@ -246,10 +246,13 @@ void SUPMAGNE::buildControls()
     CMDHELP[1] =
         kit::button(FrameTipoScarico, QStringLiteral("CMDHELP_1"), QStringLiteral("Tipo invio"),
                     {60, 120, 825, 510}, kit::sans(7.5, true)); // smaller: 8.25 points are cut
-    const kit::Twips optionPlaces[4] = {{900, 150, 1545, 195},
-                                        {900, 360, 2505, 195},
-                                        {3390, 150, 2175, 195},
-                                        {3390, 360, 2205, 195}};
+    // The two rows taller than on the Windows version, as tall as the frame of an option's focus
+    // needs to stay clear of its caption's letters, within the part of the frame that the frame
+    // below leaves in sight.
+    const kit::Twips optionPlaces[4] = {{900, 45, 1545, 240},
+                                        {900, 315, 2505, 240},
+                                        {3390, 45, 2175, 240},
+                                        {3390, 315, 2205, 240}};
     for (int i = 0; i < 4; ++i)
         Option1[i] = kit::option(FrameTipoScarico, QStringLiteral("Option1_%1").arg(i),
                                  QString::fromLatin1(SEND_TYPE_CAPTIONS[i]), optionPlaces[i],

@@ -17,4 +17,10 @@ QString findFile(const QString &folder, const QString &name)
     return exact;
 }
 
+QString temporaryBeside(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".tmp");
+}
+
 } // namespace platform

@@ -10,4 +10,9 @@ namespace platform {
 // there.
 QString findFile(const QString &folder, const QString &name);
 
+// The hidden name beside a file, in its folder, under which the file is written or held until it
+// is complete: a half-done file never bears its own name, and the rename that completes it stays
+// within the folder.
+QString temporaryBeside(const QString &path);
+
 } // namespace platform

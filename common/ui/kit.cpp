@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +28,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QStyledItemDelegate>
 
@@ -53,9 +53,15 @@ QRect pixels(const Twips &t)
     return QRect(pixelsX(t.left), pixelsY(t.top), pixelsX(t.width), pixelsY(t.height));
 }
 
+namespace {
+void fitChoiceToItsMark(QAbstractButton *choice);
+} // namespace
+
 void place(QWidget *w, const Twips &t)
 {
     w->setGeometry(pixels(t));
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+        fitChoiceToItsMark(static_cast<QAbstractButton *>(w));
 }
 
 void place(QWidget *w, int left, int top, int width, int height)
@@ -204,6 +210,7 @@ void wrapCaption(QAbstractButton *b)
     }
     lines << line;
     b->setText(lines.join(u'\n'));
+    fitChoiceToItsMark(b);
 }
 
 QString indexed(const QString &name, int index)
@@ -311,37 +318,96 @@ QColor groundOf(const QWidget *control)
     return control->palette().color(QPalette::Active, QPalette::Window);
 }
 
-// Where the mark of a tick box or option lies: round its caption, a blank pixel clear of it where
-// the control has room, or round its box when it has no caption, as the style places them. A
-// caption's frame stops short of the box, on whichever side the box stands: the controls are
-// seldom tall enough for a frame round the box to leave it whole. The mark keeps within the
-// control, which the windows place clear of the others.
+constexpr int MARK_GAP = 1;
+
+// The rectangle the letters of the caption of a tick box or option cover, as the style draws them
+// in the control: a line's height reaches above its tallest letter and below its lowest, and a
+// frame may pass there without touching any. Empty when the caption shows no letter.
+QRect letters(const QAbstractButton *choice)
+{
+    const bool tick = qobject_cast<const QCheckBox *>(choice) != nullptr;
+    QStyleOptionButton opt;
+    opt.initFrom(choice);
+    opt.text = choice->text();
+    QStyle *style = choice->style();
+    const QRect contents = style->subElementRect(
+        tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
+    if (contents.isEmpty())
+        return {};
+    QImage drawn(contents.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setFont(choice->font());
+        style->drawItemText(
+            &painter, drawn.rect(),
+            QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
+                Qt::TextShowMnemonic,
+            choice->palette(), true, choice->text(), choice->foregroundRole());
+    }
+    QRect ink;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink.translated(contents.topLeft());
+}
+
+// Where the mark of a tick box or option lies: round the letters of its caption, a blank pixel
+// clear of them, or round its box when it has no caption, as the style places them. A caption's
+// frame stops short of the box, on whichever side the box stands: the controls are seldom tall
+// enough for a frame round the box to leave it whole. The mark keeps within the control, which
+// the windows place clear of the others, and which fitChoiceToItsMark makes large enough.
 QRect choiceMark(QAbstractButton *choice)
 {
     const bool tick = qobject_cast<QCheckBox *>(choice) != nullptr;
     QStyleOptionButton opt;
     opt.initFrom(choice);
     opt.text = choice->text();
-    QStyle *style = choice->style();
-    const QRect box = style->subElementRect(
+    const QRect box = choice->style()->subElementRect(
         tick ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, choice);
-    constexpr int GAP = 1;
-    const int out = GAP + MARK_WIDTH;
-    if (choice->text().isEmpty())
+    const int out = MARK_GAP + MARK_WIDTH;
+    const QRect ink = choice->text().isEmpty() ? QRect() : letters(choice);
+    if (ink.isEmpty())
         return box.adjusted(-out, -out, out, out).intersected(choice->rect());
-    const QRect contents = style->subElementRect(
+    // Round the caption's lines too, where the control has room: the style's own faint mark lies
+    // round them, and shows no edge beyond the frame.
+    const QRect contents = choice->style()->subElementRect(
         tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
-    const QRect caption = style->itemTextRect(
+    const QRect caption = choice->style()->itemTextRect(
         choice->fontMetrics(), contents,
         QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
             Qt::TextShowMnemonic,
         choice->isEnabled(), choice->text());
-    QRect mark = caption.adjusted(-out, -out, out, out).intersected(choice->rect());
-    if (box.center().x() < caption.center().x())
+    QRect mark = (ink | caption).adjusted(-out, -out, out, out).intersected(choice->rect());
+    if (box.center().x() < ink.center().x())
         mark.setLeft(std::max(mark.left(), box.right() + 1));
     else
         mark.setRight(std::min(mark.right(), box.left() - 1));
     return mark;
+}
+
+// Makes a tick box or option with a caption large enough for its mark to pass a blank pixel clear
+// of the caption's letters: a caption in a font of its own, or wrapped on two lines, may fill the
+// room the window gives the control. It grows as much upwards as downwards, and sideways away
+// from its box, so that its caption stays where the window put it.
+void fitChoiceToItsMark(QAbstractButton *choice)
+{
+    const int out = MARK_GAP + MARK_WIDTH;
+    for (int tries = 0; !choice->text().isEmpty() && tries < 3; ++tries) {
+        const QRect ink = letters(choice);
+        if (ink.isEmpty())
+            return;
+        const int tall =
+            std::max({0, out - ink.top(), ink.bottom() + out - (choice->height() - 1)});
+        const int before = std::max(0, out - ink.left());
+        const int after = std::max(0, ink.right() + out - (choice->width() - 1));
+        if (tall == 0 && before == 0 && after == 0)
+            return;
+        choice->setGeometry(choice->geometry().adjusted(-before, -tall, after, tall));
+    }
 }
 
 // Paints a mark over a widget after the widget has painted itself: over a control, or over the
@@ -421,6 +487,7 @@ void markButtonFocus(QPushButton *button)
 
 void markChoiceFocus(QAbstractButton *choice)
 {
+    fitChoiceToItsMark(choice);
     PaintedOver::attach(choice, choice, "choiceFocusMark", [choice] {
         if (!choice->hasFocus())
             return;
@@ -499,19 +566,45 @@ private:
     }
 };
 
+// The colour of the focus marks of a list: that of its text, where it stands out on the list.
+QColor listMarkColour(const QAbstractItemView *view)
+{
+    const QPalette &p = view->palette();
+    return markColour(p.color(QPalette::Active, QPalette::Text),
+                      p.color(QPalette::Active, QPalette::Base));
+}
+
+// The focus mark of a list with no current line, as plain as a line's: the item view marks only a
+// current line, and a list rebuilt with no line chosen would hold the focus unseen. A solid frame
+// two pixels wide just inside the edge of its lines' area shows it until a line becomes current.
+void markWholeListFocus(QAbstractItemView *view)
+{
+    PaintedOver::attach(
+        view, view->viewport(), "wholeListFocusMark", [view, drawn = false]() mutable {
+            const bool shown = view->hasFocus() && !view->currentIndex().isValid();
+            if (shown) {
+                QPainter painter(view->viewport());
+                drawFrame(painter, view->viewport()->rect(), listMarkColour(view), MARK_WIDTH);
+            }
+            // The view repaints only the line that became current, or the part it scrolled: the
+            // whole frame is drawn again, or taken away, in one piece.
+            if (shown != drawn) {
+                view->viewport()->update();
+                drawn = shown;
+            }
+        });
+}
+
 void markLineFocusOnly(QAbstractItemView *view)
 {
     if (!view)
         return;
+    markWholeListFocus(view);
     PaintedOver::attach(view, view->viewport(), "lineFocusMark", [view, drawn = QRect()]() mutable {
         const QRect line = focusLine(view);
         if (!line.isEmpty()) {
-            const QPalette &p = view->palette();
             QPainter painter(view->viewport());
-            drawFrame(painter, line,
-                      markColour(p.color(QPalette::Active, QPalette::Text),
-                                 p.color(QPalette::Active, QPalette::Base)),
-                      MARK_WIDTH);
+            drawFrame(painter, line, listMarkColour(view), MARK_WIDTH);
         }
         // The view repaints the lines it knows have changed, which may leave part of the mark
         // where the line held the focus before, or draw the new mark in part: both lines are
@@ -604,14 +697,10 @@ private:
     QAbstractItemView *view;
 };
 
-void markWholeListFocus(QListWidget *list);
-void markLineFocusOnly(QAbstractItemView *view);
-
 QListWidget *fixedColumns(QListWidget *l)
 {
     applyListKeys();
     l->setItemDelegate(new HiddenKeyDelegate(l));
-    markWholeListFocus(l);
     // The lines of text have room for the mark within their height.
     markLineFocusOnly(l);
     // The list does not scroll sideways to what lies past its edge, as the Windows lists did not:
@@ -747,24 +836,6 @@ void showLookUp(QWidget *frame, QListWidget *list, QWidget *served)
 }
 
 namespace {
-
-// The focus mark of a list with no current line: the item view marks only a current line, and a
-// list rebuilt with no line chosen would hold the focus unseen. A dotted frame inside its edge
-// shows it until a line becomes current.
-void markWholeListFocus(QListWidget *list)
-{
-    PaintedOver::attach(list, list->viewport(), "wholeListFocusMark", [list] {
-        if (!list->hasFocus() || list->currentIndex().isValid())
-            return;
-        QPainter painter(list->viewport());
-        QStyleOptionFocusRect mark;
-        mark.initFrom(list->viewport());
-        mark.rect = list->viewport()->rect().adjusted(1, 1, -1, -1);
-        mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-        mark.backgroundColor = list->palette().color(QPalette::Base);
-        list->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, list);
-    });
-}
 
 bool picksOneByOne(const QListWidget *list)
 {

@@ -120,8 +120,9 @@ void applyChoiceFocus();
 // the clerk sees the line Space ticks or picks. A line shown chosen in a list that chooses one
 // line at a time needs none and gets none: its colour marks it. Every line is made as much taller
 // as the mark needs to stand clear of its tick box and text, unless the view draws its lines with
-// a delegate of its own (set it first). The lists of the kit have the mark, their lines of text
-// having room for it.
+// a delegate of its own (set it first). With no current line, a frame of the same kind just inside
+// the list's edge marks the focus of the whole list. The lists of the kit have both marks, their
+// lines of text having room for the line's.
 void markLineFocus(QAbstractItemView *view);
 // A VB frame: a titled box when it has a caption, a plain panel otherwise. Frames that are laid
 // over other controls are opaque, so what lies under them never shows through. A caption stands in

@@ -3,8 +3,12 @@
 // row one paragraph in the words of its run that names a step of the suite.
 
 #include "common/left_out.h"
+#include "common/loaded_copies.h"
+#include "common/shared_fiscal_codes.h"
 #include "common/work_list_queries.h"
 #include "platform/dialogs.h"
+#include "shared_state.h"
+#include "tests/support/temp_archive.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -412,6 +416,60 @@ TEST(LeftOut, TheMergeStepNamesTheAbsorbingCompanyWhereTheNamesTellIt)
         << notice.toStdString();
     EXPECT_TRUE(notice.endsWith(import[0] + CR + CR + import[1] + CR + CR +
                                 leftout::sameFiscalCodeAdvice({untold}, false)[1]));
+}
+
+// The reload's copy is named as it is recorded, whatever the names say: beside it, the cover page
+// not loaded from the file is the declarant's own (among several, the one the names tell), and
+// the copy is marked among the companies to merge into it. The advice for a copy alone among
+// cover pages alike is the clerk's, as before.
+TEST(LeftOut, TheMergeStepNamesTheCoverPageNotLoadedFromTheFileAsTheAbsorbingCompany)
+{
+    txtest::TempArchive office;
+    office.openYearDatabase();
+    const auto cover = [](const char *codazi, const char *cfd, const char *name) {
+        DATABASE.execute(
+            QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)"),
+            {QString::fromLatin1(codazi), QString::fromLatin1(cfd), QString::fromLatin1(name)});
+    };
+    const QString alfa = QStringLiteral("01234567890");
+    const QString rossi = QStringLiteral("RSSMRA80A01H501U");
+    cover("001", "01234567890     ", "ALFA SRL");
+    cover("009", "01234567890     ", "ALFA SRL");
+    cover("002", "RSSMRA80A01H501U", "ROSSI MARIO");
+    cover("003", "RSSMRA80A01H501U", "ROSSI MARIO FILIALE");
+    cover("008", "RSSMRA80A01H501U", "ROSSI MARIO");
+    cover("004", "BNCLGU75B02F205X", "BIANCHI LUCA");
+    cover("005", "BNCLGU75B02F205X", "BIANCHI LUCA");
+    loadedcopy::mark(DATABASE, QStringLiteral("009"), QStringLiteral("01234567890     "));
+    loadedcopy::mark(DATABASE, QStringLiteral("008"), rossi);
+
+    const QList<SharedFiscalCode> codes = sharedFiscalCodes(DATABASE);
+    ASSERT_EQ(codes.size(), 3);
+    EXPECT_EQ(codes[0].own, QStringLiteral("001"));
+    EXPECT_EQ(codes[0].copies, QStringList{QStringLiteral("009")});
+    EXPECT_EQ(codes[2].own, QStringLiteral("002"));
+    const QStringList advice = leftout::sameFiscalCodeAdvice(codes);
+    ASSERT_EQ(advice.size(), 4);
+    EXPECT_EQ(advice[1], QStringLiteral("Codice fiscale ") + alfa +
+                             QStringLiteral(": azienda accorpatrice la ditta 001 ALFA SRL, il cui "
+                                            "frontespizio e' quello del dichiarante (l'altro e' "
+                                            "stato caricato dal file); ditta da accorpare: 009 "
+                                            "ALFA SRL (caricata dal file)."));
+    EXPECT_EQ(advice[2], QStringLiteral("Codice fiscale BNCLGU75B02F205X: ditte 004 BIANCHI LUCA, "
+                                        "005 BIANCHI LUCA. Le denominazioni non dicono quale "
+                                        "frontespizio e' quello del dichiarante: scegliere come "
+                                        "azienda accorpatrice la ditta della sede e accorpare in "
+                                        "essa le altre."));
+    EXPECT_EQ(advice[3], QStringLiteral("Codice fiscale ") + rossi +
+                             QStringLiteral(": azienda accorpatrice la ditta 002 ROSSI MARIO, il "
+                                            "cui frontespizio e' quello del dichiarante (le "
+                                            "denominazioni delle altre non caricate dal file "
+                                            "cominciano con la sua); ditte da accorpare: 003 "
+                                            "ROSSI MARIO FILIALE, 008 ROSSI MARIO (caricata dal "
+                                            "file)."));
+    // The record goes with the cover page: the two alike again, the clerk's to tell.
+    loadedcopy::forget(DATABASE, QStringLiteral("009"), QStringLiteral("01234567890     "));
+    EXPECT_TRUE(sharedFiscalCodes(DATABASE, {alfa}).at(0).own.isEmpty());
 }
 
 TEST(LeftOut, TextIsWrappedBetweenWordsWithinTheWidth)

@@ -2,6 +2,7 @@
 // (800 x 800; CTest runs these tests again on one of 800 x 600 with window frames), and the
 // scripted dialogs that answer it in the steps' tests.
 
+#include "common/declaration_rows.h"
 #include "common/row_choice.h"
 #include "common/ui/row_choice_window.h"
 #include "platform/dialogs.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -179,11 +181,9 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
     const rowchoice::Choice opened = choice;
     const bool confirmed = showWindow(choice, [&](const Window &w) {
         EXPECT_TRUE(w.words->text().startsWith(
-            QStringLiteral("Le righe elencate hanno la stessa chiave (percipiente o periodo)")));
-        EXPECT_TRUE(w.words->text().contains(
-            QStringLiteral("\nUna dichiarazione ricaricata da un file telematico contiene solo "
-                           "cio' che il file contiene (euro interi, meno "
-                           "campi)")));
+            QStringLiteral("Righe con la stessa chiave sotto piu' codici ditta")));
+        EXPECT_FALSE(w.words->text().contains(QStringLiteral("caricata dal file")))
+            << "no copy among the rows";
         const QStringList expected{
             QStringLiteral("Quadro SX: importi della filiale sommati"),
             QStringLiteral(
@@ -212,43 +212,94 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
     EXPECT_EQ(choice.sx.way, Way::Sum);
 }
 
-// The words at the top are the step's: what an unticked row becomes in it, what the buttons set,
-// section SX's three ways only where the merge shows it, the reloaded copy only in the merge.
+// The words at the top are the step's: what an unticked row becomes in it, what the buttons set
+// (each said once), section SX's three ways only where the merge shows it. A reloaded copy's
+// paragraph stands only where a copy's row is shown, and names the rows to keep by their words,
+// the original's, with the button that keeps them only where it keeps nothing of the copy: never
+// "the existing rows" where the existing rows are the copy's. Rows of one key with the same words
+// are told by their amounts; the row a new one replaces is explained where one is shown.
 TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
 {
     const QString merged =
-        QStringLiteral("una riga di una filiale non spuntata non viene accorpata "
-                       "e va via con il frontespizio della filiale");
-    const QString imported = QStringLiteral("una riga da importare non spuntata non viene "
-                                            "importata");
+        QStringLiteral("una nuova non viene accorpata e va via con il frontespizio della filiale");
+    const QString imported = QStringLiteral("una nuova non viene importata");
     const QString buttons =
-        QStringLiteral("I pulsanti impostano solo le spunte: nulla cambia prima di Conferma");
+        QStringLiteral("Restano le nuove spunta solo le nuove, Restano le esistenti solo le "
+                       "esistenti, dove la chiave ha righe delle due parti");
+    const QString confirm = QStringLiteral("nulla cambia prima di Conferma, e Annulla non cambia "
+                                           "nulla.");
     const QString sx = QStringLiteral("Quadro SX, una delle tre righe: somma");
-    const QString copy = QStringLiteral("Una dichiarazione ricaricata da un file telematico");
+    const QString copy = QStringLiteral("Le righe \"(caricata dal file)\" sono di una copia "
+                                        "ricaricata da un file telematico");
+    const QString original = QStringLiteral("restino quelle dell'originale, senza \"(caricata "
+                                            "dal file)\"");
+    const QString keepExisting = original + QStringLiteral(" (Restano le esistenti)");
+    const QString keepNew = original + QStringLiteral(" (Restano le nuove)");
+    const QString byHand = original + QStringLiteral(", togliendo la spunta a quelle della copia");
+    const QString amounts = QStringLiteral("Piu' righe \"ditta 001\" di una chiave");
+    const QString replaced = QStringLiteral("Una riga \"sostituita dalla nuova\" va via finche' "
+                                            "resta spuntata una riga nuova della sua ditta.");
+    const QString copyWho = QString::fromLatin1(rowchoice::LOADED_WHO).arg(QStringLiteral("009"));
+    // The fixture's keys, each with one row on each side and no twin rows: the third key's
+    // second existing row goes, so that only the cases that ask for it show rows alike.
+    const auto plain = [](rowchoice::Step step, bool sx) {
+        rowchoice::Choice c = meetings(2, sx);
+        c.step = step;
+        return c;
+    };
+    const auto relabel = [](rowchoice::Choice c, Row::Side side, const QString &who) {
+        for (rowchoice::Group &g : c.groups)
+            for (Row &r : g.rows)
+                if (r.side == side)
+                    r.who = who;
+        return c;
+    };
+    rowchoice::Choice twins = meetings(3);
+    rowchoice::Choice replacing = plain(rowchoice::Step::Import, false);
+    replacing.groups[0].rows[0].who = QStringLiteral("ditta 005, sostituita dalla nuova");
+    // The copy 009 as a branch beside a branch 003: the button would drop 003's rows too.
+    rowchoice::Choice mixed =
+        relabel(plain(rowchoice::Step::Merge, false), Row::Side::Brought, copyWho);
+    mixed.groups[1].rows[1].who = QStringLiteral("filiale 003");
     const struct
     {
-        rowchoice::Step step;
-        bool sx;
+        const char *what;
+        rowchoice::Choice choice;
         QStringList words, never;
+        const char *screenshot;
     } cases[] = {
-        {rowchoice::Step::Merge,
-         true,
-         {merged, buttons, sx, copy,
-          QStringLiteral("Restano le nuove spunta le righe delle filiali e toglie la spunta alle "
-                         "esistenti")},
-         {imported}},
-        {rowchoice::Step::Merge, false, {merged, buttons, copy}, {imported, sx}},
-        {rowchoice::Step::Import,
-         false,
-         {imported, buttons,
-          QStringLiteral("Restano le nuove spunta le righe da importare e toglie la spunta a "
-                         "quelle gia' in archivio")},
-         {merged, sx, copy, QStringLiteral("filiale")}},
+        {"a merge with section SX",
+         plain(rowchoice::Step::Merge, true),
+         {merged, buttons + QStringLiteral(" (anche nel quadro SX)"), confirm, sx},
+         {imported, copy, amounts, replaced},
+         "row_choice_merge_words"},
+        {"a merge without section SX",
+         plain(rowchoice::Step::Merge, false),
+         {merged, buttons + u';', confirm},
+         {imported, sx, copy, QStringLiteral("quadro SX")},
+         nullptr},
+        {"an import",
+         plain(rowchoice::Step::Import, false),
+         {imported, buttons + u';', confirm},
+         {merged, sx, copy, QStringLiteral("filiale"), QStringLiteral("accorpat")},
+         "row_choice_import_words"},
+        {"the copy is the branch",
+         relabel(plain(rowchoice::Step::Merge, true), Row::Side::Brought, copyWho),
+         {copy, keepExisting, sx},
+         {keepNew, byHand},
+         "row_choice_copy_words"},
+        {"the copy is the absorbing company",
+         relabel(plain(rowchoice::Step::Merge, false), Row::Side::Held, copyWho),
+         {copy, keepNew},
+         {keepExisting, byHand, QStringLiteral("restano le righe esistenti")},
+         nullptr},
+        {"the copy beside another branch", mixed, {copy, byHand}, {keepExisting, keepNew}, nullptr},
+        {"two existing rows alike", twins, {amounts}, {copy}, "row_choice_twin_words"},
+        {"a row a new one replaces", replacing, {replaced}, {copy, amounts}, nullptr},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.step) * 2 + int(c.sx));
-        rowchoice::Choice choice = meetings(2, c.sx);
-        choice.step = c.step;
+        SCOPED_TRACE(c.what);
+        rowchoice::Choice choice = c.choice;
         showWindow(choice, [&](const Window &w) {
             const QString text = w.words->text();
             EXPECT_EQ(text, rowchoice::windowWords(choice).join(u'\n'));
@@ -256,8 +307,13 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
                 EXPECT_TRUE(text.contains(words)) << words.toStdString();
             for (const QString &words : c.never)
                 EXPECT_FALSE(text.contains(words)) << words.toStdString();
-            if (c.step == rowchoice::Step::Import && !c.sx)
-                txtest::screenshot(w.dialog, QStringLiteral("row_choice_import_words"));
+            // Each button's effect once.
+            EXPECT_EQ(text.count(QStringLiteral("Restano le nuove")),
+                      1 + int(text.contains(keepNew)));
+            // The words leave the list most of the window, also at 800 x 600.
+            EXPECT_LT(w.words->height(), w.dialog->height() / 3);
+            if (c.screenshot)
+                txtest::screenshot(w.dialog, QString::fromLatin1(c.screenshot));
         });
     }
 }
@@ -769,35 +825,79 @@ TEST(RowChoice, TheButtonsTickOneSideAndEmptyNoKey)
     }
 }
 
-// What changed between two readings, in words that tell a row gone from the database from one
-// that only left the rows to choose; a row read again with the same figures under a new SEQ is
-// counted, not named as gone and new.
-TEST(RowChoice, DifferencesNameWhatChangedInTheDatabase)
+// What changed between two readings, one line for one row, a row being the same row by its
+// table and SEQ: moved to another company code (still met, or no longer), its figures changed,
+// gone from the database, still where it was but no longer met, new; a row read again with the
+// same figures under a new SEQ is counted, not named as gone and new.
+TEST(RowChoice, DifferencesNameWhatHappenedToEachRow)
 {
     const rowchoice::Choice shown = meetings(1);
-    const QString key = QStringLiteral("Lav. dipendente RSSMRA80A01H000U - ");
+    const QString key = QStringLiteral("Lav. dipendente RSSMRA80A01H000U  ROSSI MARIO - ");
     const QString held = key + QStringLiteral("ditta 001: reddito 30000,00, ritenute 7000,00");
     const QString brought = key + QStringLiteral("filiale 002: reddito 5000,00, ritenute 900,00");
-    const auto onlyHeldThere = [](const Row &r) { return r.side == Row::Side::Held; };
-
-    rowchoice::Choice again = shown;
-    for (Row &r : again.groups[0].rows)
-        r.seq += 1000;
-    rowchoice::Choice corrected = shown;
-    corrected.groups[0].rows[1].figures[0] = QStringLiteral("reddito 5100,00");
-    corrected.groups[0].rows[1].seq = 77;
-
+    // Where the database has each row of the reading shown: by default where it was.
+    const auto at = [](QHash<qint64, QString> moved, QSet<qint64> gone = {}) {
+        return [moved, gone](const Row &r) -> std::optional<QString> {
+            if (gone.contains(r.seq))
+                return std::nullopt;
+            return moved.value(r.seq, r.codazi);
+        };
+    };
+    const auto changed = [&](const std::function<void(rowchoice::Choice &)> &change) {
+        rowchoice::Choice c = shown;
+        change(c);
+        return c;
+    };
+    for (const Row &r : shown.groups[0].rows)
+        ASSERT_EQ(r.codazi, QString()) << "the fixture's rows carry no company code";
+    const rowchoice::Choice again = changed([](rowchoice::Choice &c) {
+        for (Row &r : c.groups[0].rows)
+            r.seq += 1000;
+    });
     const struct
     {
         const char *what;
         rowchoice::Choice now;
-        std::function<bool(const Row &)> inDatabase;
+        rowchoice::Choice::WhereNow whereNow;
         QStringList lines;
     } cases[] = {
-        {"the same rows", shown, onlyHeldThere, {}},
-        {"the branch deleted: its row gone, 001's still there",
+        {"the same rows", shown, at({}), {}},
+        {"the same rows, the payee's name edited meanwhile",
+         changed([](rowchoice::Choice &c) { c.groups[0].name = QStringLiteral("ROSSI M."); }),
+         at({}),
+         {}},
+        {"the branch's row moved to 005 by a second merge, still met",
+         changed([](rowchoice::Choice &c) {
+             c.groups[0].rows[1].codazi = QStringLiteral("005");
+             c.groups[0].rows[1].who = QStringLiteral("ditta 005");
+         }),
+         at({}),
+         {QStringLiteral("spostata alla ditta 005: ") + brought}},
+        {"the branch's row moved to 005 and no longer met",
+         changed([](rowchoice::Choice &c) { c.groups[0].rows.removeAt(1); }),
+         at({{2, QStringLiteral("005")}}),
+         {QStringLiteral("spostata alla ditta 005: ") + brought}},
+        {"the branch's income changed",
+         changed([](rowchoice::Choice &c) {
+             c.groups[0].rows[1].figures[0] = QStringLiteral("reddito 5100,00");
+         }),
+         at({}),
+         {QStringLiteral("cambiata: reddito 5000,00 ora 5100,00 - ") + key +
+          QStringLiteral("filiale 002")}},
+        {"both figures changed and the row moved",
+         changed([](rowchoice::Choice &c) {
+             Row &r = c.groups[0].rows[0];
+             r.codazi = QStringLiteral("003");
+             r.who = QStringLiteral("ditta 003");
+             r.figures = {QStringLiteral("reddito 100,00"), QStringLiteral("ritenute 150,00")};
+         }),
+         at({}),
+         {QStringLiteral("spostata alla ditta 003, cambiata: reddito 30000,00 ora 100,00, "
+                         "ritenute 7000,00 ora 150,00 - ") +
+          key + QStringLiteral("ditta 001")}},
+        {"the branch deleted: its row gone, 001's still there and no longer met",
          rowchoice::Choice(),
-         onlyHeldThere,
+         at({}, {2}),
          {QStringLiteral("non c'e' piu': ") + brought,
           QStringLiteral("non e' piu' tra le righe da scegliere: ") + held}},
         {"the same, the database not asked",
@@ -805,23 +905,101 @@ TEST(RowChoice, DifferencesNameWhatChangedInTheDatabase)
          {},
          {QStringLiteral("non e' piu' tra le righe da scegliere: ") + held,
           QStringLiteral("non e' piu' tra le righe da scegliere: ") + brought}},
+        {"a row of another branch arrived",
+         changed([](rowchoice::Choice &c) {
+             Row r = c.groups[0].rows[1];
+             r.seq = 9;
+             r.who = QStringLiteral("filiale 003");
+             c.groups[0].rows << r;
+         }),
+         at({}),
+         {QStringLiteral("nuova: ") + key +
+          QStringLiteral("filiale 003: reddito 5000,00, ritenute 900,00")}},
         {"both rows written again with the same figures",
          again,
-         onlyHeldThere,
+         at({}, {1, 2}),
          {QStringLiteral("righe scritte di nuovo da un altro programma con gli stessi importi: "
                          "2")}},
-        {"the branch's row corrected",
-         corrected,
-         onlyHeldThere,
+        {"the branch's row deleted and written anew with another income",
+         changed([](rowchoice::Choice &c) {
+             c.groups[0].rows[1].seq = 77;
+             c.groups[0].rows[1].figures[0] = QStringLiteral("reddito 5100,00");
+         }),
+         at({}, {2}),
          {QStringLiteral("non c'e' piu': ") + brought,
           QStringLiteral("nuova: ") + key +
               QStringLiteral("filiale 002: reddito 5100,00, ritenute 900,00")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(shown.differences(c.now, c.inDatabase), c.lines);
+        EXPECT_EQ(shown.differences(c.now, c.whereNow), c.lines);
         EXPECT_EQ(shown.sameRows(c.now), c.lines.isEmpty());
     }
+}
+
+// The closing box speaks as the window does: each key headed with the payee's name, and a row a
+// new one of its company code replaced reads "sostituita", before and after the step settles the
+// choice, whatever its own tick; left by the clerk with every new row of its code unticked, it
+// stays or is deleted by its own tick.
+TEST(RowChoice, TheClosingBoxSpeaksAsTheWindow)
+{
+    const QStringList headings =
+        rowchoice::outcomeLines(meetings(2)).filter(QRegularExpression("^L"));
+    EXPECT_EQ(headings,
+              (QStringList{QStringLiteral("Lav. dipendente RSSMRA80A01H000U  ROSSI MARIO"),
+                           QStringLiteral("Lav. autonomo   RSSMRA80A01H001U sost. "
+                                          "09876543210")}));
+
+    const QString replaced = QString::fromLatin1(declrows::REPLACED_WHO).arg("005");
+    const QString record = QStringLiteral("da importare, codice 005");
+    const struct
+    {
+        const char *what;
+        bool heldTicked, recordTicked;
+        const char *heldWord, *recordWord;
+    } cases[] = {
+        {"as the window opens", true, true, "sostituita", "resta"},
+        {"the replaced row unticked, the record kept", false, true, "sostituita", "resta"},
+        {"the record left out", true, false, "resta", "non importata"},
+        {"both unticked", false, false, "cancellata", "non importata"},
+    };
+    for (const auto &c : cases)
+        for (const bool settled : {false, true}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1%2").arg(c.what, settled ? ", settled" : "").toStdString());
+            rowchoice::Choice choice;
+            rowchoice::Group g;
+            g.part = QStringLiteral("Lav. dipendente");
+            g.key = QStringLiteral("RSSMRA80A01H501U");
+            g.name = QStringLiteral("ROSSI MARIO");
+            Row held;
+            held.codazi = QStringLiteral("005");
+            held.who = replaced;
+            held.stays = c.heldTicked;
+            held.seq = 4;
+            Row brought = held;
+            brought.side = Row::Side::Brought;
+            brought.who = record;
+            brought.stays = c.recordTicked;
+            brought.seq = -1;
+            brought.record = 0;
+            Row other = held;
+            other.codazi = QStringLiteral("003");
+            other.who = QStringLiteral("ditta 003");
+            other.stays = true;
+            other.seq = 5;
+            g.rows << held << brought << other;
+            choice.groups << g;
+            if (settled)
+                declrows::settleReplaced(choice);
+            EXPECT_EQ(rowchoice::outcomeLines(choice),
+                      (QStringList{QStringLiteral("Lav. dipendente RSSMRA80A01H501U  ROSSI MARIO"),
+                                   QStringLiteral("   ") + replaced + QStringLiteral(": ") +
+                                       QLatin1String(c.heldWord),
+                                   QStringLiteral("   ") + record + QStringLiteral(": ") +
+                                       QLatin1String(c.recordWord),
+                                   QStringLiteral("   ditta 003: resta")}));
+        }
 }
 
 // A long list of changes gives its count and its first lines, not every line.

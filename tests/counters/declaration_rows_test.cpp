@@ -562,14 +562,14 @@ TEST_F(DeclarationRows, AMergeListsTheRowItReplacesBesideTheBranchsRow)
          [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, "150", "resta",
          "non accorpata"},
         {"the row 006 left unticked, the branch's kept",
-         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "250", "cancellata",
+         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "250", "sostituita",
          "resta"},
         {"both unticked",
          [&](rowchoice::Choice &c) {
              txtest::untickWho(c, {replaced, branchRow});
          },
          "", "cancellata", "non accorpata"},
-        {"every row as the window opens", [](rowchoice::Choice &) {}, "250", "cancellata", "resta"},
+        {"every row as the window opens", [](rowchoice::Choice &) {}, "250", "sostituita", "resta"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -746,6 +746,14 @@ TEST_F(DeclarationRows, ADeletionOrChangeLeavesTheRowsOfACompanyAnotherDeclarati
              rows(C002, CF4, AG);
          },
          [&] { cover::deleteDeclaration(DATABASE, C001, CF1); }, C002, CF1, AG, C004},
+        {"an agent whose company code has a cover page of its own, at the deletion",
+         [&] {
+             cover(C001, CF1);
+             cover(C002, CF4);
+             agent(C002, AG, C001);
+             rows(C002, CF1, AG);
+         },
+         [&] { cover::deleteDeclaration(DATABASE, C001, CF1); }, C002, CF1, AG, C002},
         {"a declaration's own row left under the code of before, at the deletion", leftUnderOldCode,
          [&] { cover::deleteDeclaration(DATABASE, C005, SHARED); }, C001, SHARED, STRAY, C001},
         {"a declaration's own row left under the code of before, at the change", leftUnderOldCode,

@@ -8,7 +8,9 @@
 #include "declaration_list.h"
 #include "intake.h"
 #include "load.h"
+#include "loaded_copies.h"
 #include "section_flags.h"
+#include "selective_import.h"
 #include "tests/support/choice_answers.h"
 #include "written_office.h"
 
@@ -31,7 +33,7 @@ class ReloadedCopy : public WrittenOffice
 {
 protected:
     // Loads every declaration of the file under `code`, as a clerk who types a free code.
-    void reloadUnder(const QString &path, const QString &code)
+    void reloadUnder(const QString &path, const QString &code, bool coverPage = false)
     {
         closeTables();
         reload::IntakeState state = reload::beginLoad(DATABASE);
@@ -44,6 +46,7 @@ protected:
             context.CFDCARICO = reload::lineFiscalCode(listed.line);
             context.listLine = listed.line;
             context.rows = listed.rows;
+            context.Check4 = coverPage;
             reload::RICARICAMOD770(DATABASE, context);
         }
         openKeyedTables();
@@ -208,6 +211,84 @@ TEST_F(ReloadedCopy, MergedKeepingTheExistingRowsLeavesNoSecondCodeOfAnAgent)
     reloadUnder(path, QStringLiteral("001"));
     EXPECT_EQ(registry(), agents);
     EXPECT_EQ(certifications(), filed) << "each agent's certifications under its own code";
+}
+
+// Every row the copy holds or presents is named as the file's, its agents' too (registered anew
+// under codes of their own), on whichever side the copy stands; the declaration it was loaded
+// beside is named by its code.
+TEST_F(ReloadedCopy, EveryRowOfTheCopyItsAgentsIncludedIsNamedAsTheFiles)
+{
+    reloadUnder(writeSampleFile(), QStringLiteral("500"));
+    const branch::CompanyKey original{QStringLiteral("001"), key16(CFD_001)};
+    const branch::CompanyKey copy{QStringLiteral("500"), key16(CFD_001)};
+    QSet<QString> copyCodes;
+    for (const QVariantMap &row : rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")))
+        if (row.value(QStringLiteral("ASOST_10")).toString() == QLatin1String("500"))
+            copyCodes.insert(row.value(QStringLiteral("CODAZI")).toString());
+    ASSERT_FALSE(copyCodes.isEmpty()) << "the copy presents agents of its own";
+    copyCodes.insert(QStringLiteral("500"));
+    for (const bool copyAbsorbs : {false, true}) {
+        SCOPED_TRACE(copyAbsorbs ? "the copy absorbing" : "the copy merged in");
+        const rowchoice::Choice choice = branch::mergeChoice(
+            DATABASE, copyAbsorbs ? copy : original, {copyAbsorbs ? original : copy});
+        ASSERT_FALSE(choice.isEmpty());
+        int agentRows = 0;
+        for (const rowchoice::Group &g : choice.groups)
+            for (const rowchoice::Row &r : g.rows) {
+                const bool copys = copyCodes.contains(r.codazi);
+                if (copys && r.codazi != QLatin1String("500"))
+                    ++agentRows;
+                EXPECT_EQ(r.who.endsWith(QStringLiteral(" (caricata dal file)")), copys)
+                    << r.who.toStdString() << " " << r.codazi.toStdString();
+                EXPECT_TRUE(r.who.contains(r.codazi)) << r.who.toStdString();
+                EXPECT_FALSE(copys && r.who.contains(QStringLiteral("filiale")))
+                    << r.who.toStdString();
+            }
+        EXPECT_GT(agentRows, 0) << "the copy's agents' rows are among those shown";
+    }
+}
+
+// The record of a copy goes with its cover page whatever replaces it: the full import of its
+// code, a selective run that writes its cover page, a reload over it that writes its cover page.
+// A step that leaves the cover page as it is leaves the record.
+TEST_F(ReloadedCopy, TheRecordGoesWithACoverPageAnotherStepReplaces)
+{
+    const QString path = writeSampleFile();
+    const QString cfd = key16(CFD_001);
+    const auto marked = [&cfd](const char *codazi) {
+        return loadedcopy::marked(DATABASE, QString::fromLatin1(codazi), cfd);
+    };
+    // The export's own declaration as a copy stands to be replaced by the import.
+    loadedcopy::mark(DATABASE, QStringLiteral("001"), cfd);
+    {
+        closeTables();
+        payroll::FullImport import(DATABASE, office.archive());
+        payroll::ImportListener quiet;
+        import.run(quiet);
+        openKeyedTables();
+    }
+    EXPECT_FALSE(marked("001")) << "full import";
+
+    for (const bool overwrite : {false, true}) {
+        loadedcopy::mark(DATABASE, QStringLiteral("001"), cfd);
+        payroll::Selection s;
+        s.CODAZISEL = s.CODAZIDICH = s.CODAZISOST = QStringLiteral("001");
+        s.CFDDICH = s.CFSSOST = cfd;
+        s.COGNODENDICH = s.COGNODENSOST = QStringLiteral("DITTA");
+        s.section = payroll::Section::SectionST;
+        s.overwriteCoverPage = overwrite;
+        closeTables();
+        payroll::SelectiveImport(DATABASE, office.archive()).run(s);
+        openKeyedTables();
+        EXPECT_EQ(marked("001"), !overwrite) << "selective run, cover page written: " << overwrite;
+    }
+
+    reloadUnder(path, QStringLiteral("500"));
+    ASSERT_TRUE(marked("500"));
+    reloadUnder(path, QStringLiteral("500"));
+    EXPECT_TRUE(marked("500")) << "a reload appending to the copy";
+    reloadUnder(path, QStringLiteral("500"), true);
+    EXPECT_FALSE(marked("500")) << "a reload writing the copy's cover page";
 }
 
 } // namespace

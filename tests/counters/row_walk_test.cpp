@@ -1276,7 +1276,7 @@ protected:
         static const QRegularExpression gross(QStringLiteral("^AU\\d{3}021$"));
         static const QRegularExpression withheld(QStringLiteral("^ST0(0[2-9]|1[0-3])002$"));
         QStringList keys;
-        QMap<QString, QString> payees; // of the fee modules, by module number
+        QMap<QString, QString> payees;     // of the fee modules, by module number
         QMap<QString, qsizetype> incomeOf; // a G module's first certification, by module number
         QChar kind;
         QString agent;
@@ -1307,8 +1307,7 @@ protected:
                         further << furtherKey(cfd, field(r, 30, 16));
                         furtherAgents << agent;
                     }
-                }
-                else if (r.startsWith(u'H') && feePayee.match(s.code).hasMatch())
+                } else if (r.startsWith(u'H') && feePayee.match(s.code).hasMatch())
                     payees[module] = s.value;
                 else if (r.startsWith(u'H') && gross.match(s.code).hasMatch())
                     keys << slotKey(cfd, "H", payees.value(module), s.value);
@@ -1751,12 +1750,13 @@ protected:
         // rows among them and those ticked, the keys of which the clerk unticked every row a
         // company code brings ("family|code|item": the rows of that code the step would have
         // replaced stay), and section SX: added, the absorbing declaration's kept, or the
-        // branch's in its place (sxTaken, the branch whose rows move whole).
+        // branches' in its place (sxHolders: how many branches hold a row of each row number;
+        // a row one branch alone holds moves whole, those of several are added into one).
         QSet<QString> gone;
         QList<Part> notBrought, broughtTicked;
         QSet<QString> withheld;
         rowchoice::Sx::Way sxWay = rowchoice::Sx::Way::Sum;
-        QString sxTaken;
+        QHash<QString, int> sxHolders;
         // Where the clerk answered with the ticks as the window opens or as a button sets them:
         // the keys shown, each of which keeps a row.
         QList<rowchoice::Group> buttonGroups;
@@ -2077,16 +2077,12 @@ protected:
                         if (meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
                             f.owned(a[0], a[1], r.cfs()))
                             f.holding << partOf(r, a[1]);
-            // Taking the branches' section SX moves the rows of the first that has any whole;
-            // those of a second are added into them.
-            QStringList withSx;
+            // Taking the branches' section SX moves each row whole from the first branch that
+            // holds its row number; those of a later branch are added into it.
             for (const Declaration &branch : std::as_const(f.branches))
                 for (const Row &r : before)
-                    if (r.family() == 'F' && r.codazi() == branch.codazi && r.cfd() == branch.cfd &&
-                        !withSx.contains(branch.codazi))
-                        withSx << branch.codazi;
-            if (withSx.size() == 1)
-                f.sxTaken = withSx.first();
+                    if (r.family() == 'F' && r.codazi() == branch.codazi && r.cfd() == branch.cfd)
+                        ++f.sxHolders[r.at("SEQ")];
             break;
         }
         case Kind::ReloadReplace:
@@ -2211,6 +2207,9 @@ protected:
             const QString to = cover::fiscalKey(s.b).trimmed();
             if (r.cfd() == f.cfd && r.codazi() == s.a && (r.family() == 'F' || r.cfs() == f.cfd))
                 return moves({{QStringLiteral("CFD"), to}, {QStringLiteral("CFS"), to}});
+            // Another company code's cover page keeps that code's rows.
+            if (r.codazi() != s.a && f.isCoverCode(r.codazi()))
+                return stays();
             if (r.cfd() == f.cfd && f.presenter(r.codazi()) == s.a)
                 return moves({{QStringLiteral("CFD"), to}});
             if (r.cfd() == f.cfd && f.orphan(r) && f.coversOf(f.cfd) == 1)
@@ -2229,7 +2228,7 @@ protected:
             for (const Declaration &branch : f.branches) {
                 targets << branch.codazi;
                 if (r.family() == 'F' && r.codazi() == branch.codazi && r.cfd() == branch.cfd)
-                    return f.sxWay == Way::Take && f.sxTaken == branch.codazi
+                    return f.sxWay == Way::Take && f.sxHolders.value(r.at("SEQ")) == 1
                                ? moves({{QStringLiteral("CODAZI"), s.a},
                                         {QStringLiteral("CFD"), into}})
                                : goes();
@@ -2295,6 +2294,13 @@ protected:
     {
         const Facts &f = facts;
         const QString cfd = f.coverCfd(codazi);
+        // Another company code's cover page keeps that code's rows, and section SX under an
+        // agent's code is the agent's declarant's to keep.
+        if (r.codazi() != codazi && f.isCoverCode(r.codazi()))
+            return stays();
+        for (const QStringList &a : f.registry)
+            if (r.family() == 'F' && a[0] == r.codazi() && a[2] == codazi && a[0] != codazi)
+                return stays();
         if (f.reachedBy(r, codazi) && (r.cfd() == cfd || !f.coversOf(r.cfd())))
             return goes();
         if (r.cfd() == cfd && f.orphan(r) && f.coversOf(cfd) == 1)
@@ -2729,6 +2735,15 @@ protected:
     static int countOf(const QString &sql, const QVariantList &values = {})
     {
         return DATABASE.scalar(sql, values).toInt();
+    }
+    // The fields of the records F the declaration's file carries, by code.
+    QMap<QString, QString> sectionSxFields(const QString &codazi)
+    {
+        QStringList records;
+        for (const QString &r : runOf({codazi, cfdOf(codazi)}).records)
+            if (r.startsWith(u'F'))
+                records << r;
+        return fieldsOf(records);
     }
     // A certification of the payee stored for the declaration as its window stores it, the
     // payee registered first.
@@ -3655,4 +3670,122 @@ TEST_F(RowWalkOrder, AnAgentTheReloadRegistersTakesACodeNoRowCarriesAndKeepsOnly
     // The copy's own payee row stays under 009, as any branch's that 001 has already.
     EXPECT_EQ(codes(payeeCodes, {payee}), QStringList({"001", "002", "009"}));
     EXPECT_EQ(incomesOf(QStringLiteral("001"), payee), QStringList({"30000", "40000"}));
+}
+
+// 001's file loaded as a copy under 009, then 009 chosen as the absorbing company with 001 as its
+// branch: the box before the rows says that 009 is the file's and advises 001 as the absorbing
+// company (001 absorbing its copy brings no box). The advice followed, the existing rows kept
+// (001's by their code, the copy's named as the file's) and section SX kept: 001 stands as before
+// the reload, the cents of its section SX with it, and the copy is gone.
+TEST_F(RowWalkOrder, ACopyChosenToAbsorbItsOriginalIsAdvisedToBeMergedIntoIt)
+{
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}}));
+    const branch::CompanyKey original{QStringLiteral("001"), cfdOf(QStringLiteral("001"))};
+    const branch::CompanyKey copy{QStringLiteral("009"), original.cfd};
+    const QString box = branch::copyAbsorbingWarning(DATABASE, copy, {original});
+    EXPECT_TRUE(box.contains(QStringLiteral("Si consiglia di scegliere come azienda accorpatrice "
+                                            "la ditta 001 e di accorpare in essa la ditta 009")))
+        << box.toStdString();
+    EXPECT_TRUE(branch::copyAbsorbingWarning(DATABASE, original, {copy}).isEmpty());
+
+    QStringList before;
+    Step advised = merge("001", "009", Pick::Existing);
+    advised.sx = rowchoice::Sx::Way::Keep;
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, advised}, [&before, &original] {
+        DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_1 = 501.4 WHERE CODAZI = '001' AND "
+                                        "SEQ = '001'"));
+        before = heldRows({original.codazi, original.cfd});
+    }));
+    ASSERT_EQ(askings, 1);
+    int held = 0, copys = 0;
+    for (const rowchoice::Group &g : shown.groups)
+        for (const rowchoice::Row &r : g.rows) {
+            const bool loaded = r.who.endsWith(QStringLiteral(" (caricata dal file)"));
+            EXPECT_EQ(loaded, r.side == rowchoice::Row::Side::Brought) << r.who.toStdString();
+            ++(loaded ? copys : held);
+        }
+    EXPECT_GT(held, 0);
+    EXPECT_GT(copys, 0);
+    EXPECT_EQ(heldRows({original.codazi, original.cfd}), before);
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT SX_1 FROM QUADROSX WHERE CODAZI = '001' AND SEQ "
+                                         "= '001'"))
+                  .toDouble(),
+              501.4);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")), 0);
+}
+
+// 003's file loaded as a copy under 004, its agent 013 registered again under a free code; a
+// selective run of 004's employees for 013 moves the agent to 004: the rows the copy holds under
+// its agent's new code read as the file's, those 003 presented under 013 by their code.
+TEST_F(RowWalkOrder, ASelectiveRunIntoAReloadedCopyNamesItsRowsAsTheFiles)
+{
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "003", "004"},
+                           selective("004", "013", payroll::Section::Employees)}));
+    ASSERT_EQ(askings, 1);
+    int copys = 0;
+    for (const rowchoice::Group &g : shown.groups)
+        for (const rowchoice::Row &r : g.rows) {
+            if (r.side != rowchoice::Row::Side::Held)
+                continue;
+            const bool loaded = r.who.contains(QStringLiteral(" (caricata dal file)"));
+            EXPECT_EQ(loaded, r.codazi != QLatin1String("013")) << r.who.toStdString();
+            copys += loaded ? 1 : 0;
+        }
+    EXPECT_GT(copys, 0);
+}
+
+// Branch 002's section SX is row 001 alone, 003's has all 31 rows with 150 on row 005; both
+// merged into 001 with "Restano le nuove" pressed and confirmed: the branches' section takes 001's
+// place whole, 003's rows that 002 lacks with it, and record F carries the 150.
+TEST_F(RowWalkOrder, APartialFirstBranchsSectionSxTakenKeepsTheOthersRows)
+{
+    ASSERT_TRUE(walkSteps({merge("001", "002,003", Pick::New)}, [] {
+        DATABASE.execute(
+            QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = '002' AND SEQ <> '001'"));
+        DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_2 = 150 WHERE CODAZI = '003' AND "
+                                        "SEQ = '005'"));
+    }));
+    ASSERT_EQ(askings, 1);
+    EXPECT_EQ(shown.sx.way, rowchoice::Sx::Way::Take);
+    const auto sx = [](const char *seq, const char *field) {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT \"%1\" FROM QUADROSX WHERE CODAZI = '001' AND SEQ = ?")
+                        .arg(QLatin1String(field)),
+                    {QLatin1String(seq)})
+            .toDouble();
+    };
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI = '001'")), 31);
+    EXPECT_EQ(sx("001", "SX_1"), 502 + 503);
+    EXPECT_EQ(sx("002", "SX_2"), 53);
+    EXPECT_EQ(sx("005", "SX_2"), 150);
+    EXPECT_EQ(sectionSxFields(QStringLiteral("001")).value(QStringLiteral("SX008001")).trimmed(),
+              QStringLiteral("150"));
+}
+
+// Branch 002's only amounts in section SX are -200 in line SX1 and 200 in line SX36, 003's section
+// holds none; both merged into 001 with "Restano le esistenti" pressed and confirmed: the window
+// shows section SX, and 001's stays box for box, in the database and in record F.
+TEST_F(RowWalkOrder, ABranchsSectionSxThatCancelsOutIsShownAndTheExistingKept)
+{
+    ASSERT_TRUE(walkSteps({merge("001", "002,003", Pick::Existing)}, [] {
+        DATABASE.execute(QStringLiteral(
+            "UPDATE QUADROSX SET SX_1 = 0, SX_2 = 0 WHERE CODAZI IN ('002', '003')"));
+        DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_1 = -200, SX_13 = 200 WHERE "
+                                        "CODAZI = '002' AND SEQ = '001'"));
+        // Neither branch's file carries a section SX now, and their cover pages say so.
+        for (const QString code : {QStringLiteral("002"), QStringLiteral("003")})
+            setSectionSxFlags(DATABASE, code, cfdOf(code));
+    }));
+    ASSERT_EQ(askings, 1);
+    EXPECT_TRUE(shown.sx.shown);
+    EXPECT_EQ(shown.sx.way, rowchoice::Sx::Way::Keep);
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT SX_1 || ' ' || SX_13 FROM QUADROSX WHERE CODAZI "
+                                         "= '001' AND SEQ = '001'"))
+                  .toString(),
+              QStringLiteral("501.0 0.0"));
+    const QMap<QString, QString> fields = sectionSxFields(QStringLiteral("001"));
+    EXPECT_EQ(fields.value(QStringLiteral("SX001001")).trimmed(), QStringLiteral("501"));
+    EXPECT_FALSE(fields.contains(QStringLiteral("SX036001")));
 }

@@ -550,6 +550,53 @@ TEST_F(HeldRows, DeletionBesideAnotherCoverPageOfItsCodeLeavesTheRowsOfNeither)
     deletionCase(true);
 }
 
+// A's deletion leaves section SX under the company code of an agent it presents, and every row of
+// a company code with a cover page of its own: a second cover page of A's fiscal code under the
+// code of A's agent 102 keeps its section ST line, section SX, payees and the rows under its code.
+// A's own rows and its agent 101's other rows go as ever, with the agents' registry rows.
+TEST_F(HeldRows, DeletionLeavesSectionSxUnderAnAgentsCodeAndTheRowsOfACodeWithACoverPage)
+{
+    addSxRow(AG1_CODE, A_CF, QStringLiteral("001"));
+    addDeclaration(AG2_CODE, A_CF, QStringLiteral("ALFA DUE"));
+    addStLine(AG2_CODE, A_CF, A_CF);
+    addSxRow(AG2_CODE, A_CF, QStringLiteral("001"));
+    addPayee(AG2_CODE, payee(7));
+    QStringList expected = otherOnly;
+    for (const QString &line : dump())
+        if ((line.contains(QStringLiteral("|CODAZI=") + AG2_CODE + u'|') &&
+             !line.startsWith(QStringLiteral("ANAGSOSTITUTI|"))) ||
+            (line.startsWith(QStringLiteral("QUADROSX|")) &&
+             line.contains(QStringLiteral("|CODAZI=") + AG1_CODE + u'|')))
+            expected << line;
+    ASSERT_EQ(expected.size() - otherOnly.size(), 12);
+    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
+    QStringList left = dump();
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+}
+
+// A change of A's fiscal code leaves the rows of a company code with a cover page of its own where
+// they stand: a second cover page of A's code under the code of A's agent 102 keeps its section
+// ST line, section SX and the rows under its code. A's own rows move as ever.
+TEST_F(HeldRows, ChangeLeavesTheRowsOfACodeWithACoverPage)
+{
+    addDeclaration(AG2_CODE, A_CF, QStringLiteral("ALFA DUE"));
+    addStLine(AG2_CODE, A_CF, A_CF);
+    addSxRow(AG2_CODE, A_CF, QStringLiteral("001"));
+    QStringList kept;
+    for (const QString &line : dump())
+        if (line.contains(QStringLiteral("|CODAZI=") + AG2_CODE + u'|'))
+            kept << line;
+    ASSERT_EQ(kept.size(), 11);
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
+    const QStringList after = dump();
+    for (const QString &line : std::as_const(kept))
+        EXPECT_TRUE(after.contains(line)) << "changed: " << line.toStdString();
+    EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), A_CODE, NEW_CF, NEW_CF), 3);
+    EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), AG1_CODE, NEW_CF, AG1_CF), 1);
+}
+
 TEST_F(HeldRows, ChangeOfTheOnlyCoverPageOfItsCodeMovesEveryRowItHoldsAndNoOtherDeclarations)
 {
     changeCase(false);

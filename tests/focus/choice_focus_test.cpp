@@ -1,24 +1,10 @@
 // Every tick box and option button of every program shows the focus as plainly as a button does,
 // whatever page or frame it lies on: the clerk sees at a glance where Space ticks or chooses.
 
-#include "agents/anagsost.h"
-#include "check/stplasqu_window.h"
 #include "common.h"
-#include "empl/qualadip.h"
-#include "fees/anagparc.h"
+#include "every_program.h"
 #include "focus_driver.h"
-#include "freel/qualaut.h"
 #include "frontespizio_window.h"
-#include "import_fixture.h"
-#include "payees/anagperc.h"
-#include "pickin_window.h"
-#include "prev/recovery_window.h"
-#include "print/stplaser_window.h"
-#include "sender/anagforn.h"
-#include "st/quadrost_window.h"
-#include "supmagne_window.h"
-#include "supricar_window.h"
-#include "sx/quadrosx_window.h"
 #include "tests/support/child_process.h"
 #include "tests/support/focus_mark.h"
 #include "tests/support/layout_check.h"
@@ -28,8 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
@@ -43,117 +27,51 @@ namespace {
 using namespace txtest;
 using namespace txtest::focus;
 
-struct Program
-{
-    const char *what;
-    std::function<std::unique_ptr<QWidget>()> start;
-};
-
-template <class Window> std::unique_ptr<QWidget> built()
-{
-    auto window = std::make_unique<Window>();
-    window->show();
-    return window;
-}
-
-const Program programs[] = {
-    {"txcover", formLoaded<FRONTESPIZIO>},
-    {"txagents", loaded<registries::ANAGSOST>},
-    {"txsender", loaded<registries::ANAGFORN>},
-    {"txpayees", loaded<registries::ANAGPERC>},
-    {"txfees", loaded<registries::ANAGPARC>},
-    {"txempl", loaded<empl::QUALADIP>},
-    {"txfreel", loaded<freel::QUALAUT>},
-    {"txsheetst", formLoaded<QUADROST>},
-    {"txsheetsx", formLoaded<QUADROSX>},
-    {"txsend", loaded<SUPMAGNE>},
-    {"txpickin", formLoaded<ACQUISIZSEL>},
-    {"txreload", loaded<SUPRICAR>},
-    {"txprint", formLoaded<STPLASER>},
-    {"txprintchk", formLoaded<STPLASQU>},
-    // Last year's database is not needed for a look at the window.
-    {"txsendprev", built<utilities::RECMAGN>},
-    {"txfeesprev", built<utilities::RECPARC>},
-};
-
-// An office every program opens on: a declaration with its registries, the payroll export, the
-// page images.
-void seedOffice(TempArchive &office)
-{
-    seedRegistryOffice(office);
-    writeSampleExport(office.archive());
-    const QDir images(QStringLiteral(TX_PROGRAMS_DIR "/MODULI770"));
-    const QString target = office.programs() + QStringLiteral("/MODULI770");
-    QDir().mkpath(target);
-    for (const QString &file : images.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(images.filePath(file), target + u'/' + file));
-}
-
-// Brings a control into sight and reach as some state of its window shows it: the pages and
-// frames it lies on shown and enabled, from the window down.
-void bringIntoSight(QWidget *control, QWidget *window)
-{
-    QList<QWidget *> chain;
-    for (QWidget *w = control; w && w != window; w = w->parentWidget())
-        chain.prepend(w);
-    for (QWidget *w : chain) {
-        w->setEnabled(true);
-        w->show();
-        w->raise();
-    }
-}
-
-// Each tick box and option of each program, given the focus, frames it plainly; nothing the
-// frame is drawn on is cut or overlapped.
+// Each tick box and option of each program, given the focus, frames it plainly and clear of its
+// caption's letters; nothing the frame is drawn on is cut or overlapped.
 TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
 {
-    for (const Program &program : programs) {
-        SCOPED_TRACE(program.what);
-        TempArchive office;
-        seedOffice(office);
-        const ChildResult r = runInChild([&program] {
-            std::unique_ptr<QWidget> window = program.start();
-            ASSERT_NE(window, nullptr);
-            QApplication::setActiveWindow(window.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-            const QList<QAbstractButton *> choices = window->findChildren<QAbstractButton *>();
-            // A picture of the window as it opens, with the focus on its first tick box and on its
-            // first option in sight, for a person to look at.
-            for (const char *kind : {"QCheckBox", "QRadioButton"}) {
-                for (QAbstractButton *choice : choices) {
-                    if (choice->inherits(kind) && choice->isVisible() && choice->isEnabled() &&
-                        !choice->size().isEmpty()) {
-                        kit::giveFocus(choice);
-                        screenshot(window.get(),
-                                   QString::fromLatin1(program.what) + u'_' + choice->objectName());
-                        break;
-                    }
+    lookAtEveryProgram([](const char *what, QWidget &window) {
+        const QList<QAbstractButton *> choices = window.findChildren<QAbstractButton *>();
+        // A picture of the window as it opens, with the focus on its first tick box and on its
+        // first option in sight, for a person to look at.
+        for (const char *kind : {"QCheckBox", "QRadioButton"}) {
+            for (QAbstractButton *choice : choices) {
+                if (choice->inherits(kind) && choice->isVisible() && choice->isEnabled() &&
+                    !choice->size().isEmpty()) {
+                    kit::giveFocus(choice);
+                    screenshot(&window, QString::fromLatin1(what) + u'_' + choice->objectName());
+                    break;
                 }
             }
-            int seen = 0;
-            for (QAbstractButton *choice : choices) {
-                // A tick box a window keeps at no size holds a value the clerk never sees.
-                if ((!qobject_cast<QCheckBox *>(choice) && !qobject_cast<QRadioButton *>(choice)) ||
-                    choice->size().isEmpty())
-                    continue;
-                const std::string name =
-                    (choice->objectName() + QStringLiteral(" \"") + choice->text() + u'"')
-                        .toStdString();
-                bringIntoSight(choice, window.get());
-                kit::giveFocus(choice);
-                ASSERT_EQ(QApplication::focusWidget(), choice) << name;
-                const bool plain = framesFocusPlainly(choice);
-                EXPECT_TRUE(plain) << name << " marks its focus faintly, " << choice->width() << "x"
-                                   << choice->height();
-                if (!plain)
-                    screenshot(choice, QStringLiteral("faint_") + choice->objectName());
-                ++seen;
-            }
+        }
+        int seen = 0;
+        for (QAbstractButton *choice : choices) {
+            // A tick box a window keeps at no size holds a value the clerk never sees.
+            if ((!qobject_cast<QCheckBox *>(choice) && !qobject_cast<QRadioButton *>(choice)) ||
+                choice->size().isEmpty())
+                continue;
+            const std::string name =
+                (choice->objectName() + QStringLiteral(" \"") + choice->text() + u'"')
+                    .toStdString();
+            bringIntoSight(choice, &window);
+            kit::giveFocus(choice);
+            ASSERT_EQ(QApplication::focusWidget(), choice) << name;
+            const bool plain = framesFocusPlainly(choice);
+            EXPECT_TRUE(plain) << name << " marks its focus faintly, " << choice->width() << "x"
+                               << choice->height();
+            const int touching =
+                plain && !choice->text().isEmpty() ? lettersNotClearOfFrame(choice) : 0;
+            EXPECT_EQ(touching, 0) << name << ": its frame touches its caption";
+            if (!plain || touching != 0)
+                screenshot(choice, QStringLiteral("faint_") + choice->objectName());
+            ++seen;
+        }
+        // txbranch works with lists and buttons only.
+        if (QLatin1String(what) != QLatin1String("txbranch")) {
             EXPECT_GT(seen, 0) << "no tick box or option found";
-        });
-        EXPECT_TRUE(r.returned);
-        EXPECT_TRUE(r.failures.isEmpty()) << r.failures.toStdString();
-    }
+        }
+    });
 }
 
 // txcover's tick boxes in the states the clerk meets them, the insert frame and a declaration's
@@ -161,7 +79,7 @@ TEST(ChoiceFocusTest, EveryTickBoxAndOptionOfEveryProgramFramesItsFocusPlainly)
 TEST(ChoiceFocusTest, TheCoverPagesTickBoxesMarkTheirFocusWhereTheClerkMeetsThem)
 {
     TempArchive office;
-    seedOffice(office);
+    seedProgramOffice(office);
     const ChildResult r = runInChild([] {
         std::unique_ptr<QWidget> window = formLoaded<FRONTESPIZIO>();
         QApplication::setActiveWindow(window.get());

@@ -1,6 +1,7 @@
 #include "focus_driver.h"
 
 #include "common.h"
+#include "import_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/focus_mark.h"
 #include "tests/support/layout_check.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,6 +51,29 @@ void seedRegistryOffice(TempArchive &office)
     insert("INSERT INTO ANAFORNMAGNETICO (CODFORNITORE, FORN_1, FORN_2) VALUES (?, ?, ?)",
            {QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("ROSSI")});
     CHIUDIDATABASE();
+}
+
+void seedProgramOffice(TempArchive &office)
+{
+    seedRegistryOffice(office);
+    writeSampleExport(office.archive());
+    const QDir images(QStringLiteral(TX_PROGRAMS_DIR "/MODULI770"));
+    const QString target = office.programs() + QStringLiteral("/MODULI770");
+    QDir().mkpath(target);
+    for (const QString &file : images.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(images.filePath(file), target + u'/' + file));
+}
+
+void bringIntoSight(QWidget *control, QWidget *window)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = control; w && w != window; w = w->parentWidget())
+        chain.prepend(w);
+    for (QWidget *w : chain) {
+        w->setEnabled(true);
+        w->show();
+        w->raise();
+    }
 }
 
 Step click(const char *control)
@@ -169,6 +195,8 @@ void check(const FocusCase &row, QWidget &window)
     if (list && !row.current) {
         EXPECT_EQ(list->currentItem(), nullptr)
             << "current: " << list->currentItem()->text().toStdString();
+        EXPECT_EQ(txtest::plainFocusFrame(list), list->viewport()->rect())
+            << nameOf(list) << " marks its focus faintly";
     }
     if (list && row.current) {
         ASSERT_NE(list->currentItem(), nullptr) << "no current line in " << nameOf(list);

@@ -71,6 +71,13 @@ void insert(const char *sql, const QVariantList &values);
 // payee and a sender: a line for every list of the registries and the cover page.
 void seedRegistryOffice(TempArchive &office);
 
+// An office every program opens on: the registry office, the payroll export, the page images.
+void seedProgramOffice(TempArchive &office);
+
+// Brings a control into sight and reach as some state of its window shows it: the pages and
+// frames it lies on shown and enabled, from the window down.
+void bringIntoSight(QWidget *control, QWidget *window);
+
 // A program's window loaded as its program loads it, and shown. The print programs print on a
 // recording printer: nothing leaves the machine.
 template <class Window> std::unique_ptr<QWidget> loaded()

@@ -64,12 +64,19 @@ QStringList closingWords(rowchoice::Step step, bool sx)
 }
 
 // A phrase of the window's own words for a step, which the page quotes: it must stay in those
-// words, so that the page and the window cannot part.
+// words, so that the page and the window cannot part. The rows shown call for every paragraph: a
+// row a new one replaces, a reloaded copy's row.
 QString windowPhrase(rowchoice::Step step, const QString &phrase)
 {
     rowchoice::Choice choice;
     choice.step = step;
     choice.sx.shown = true;
+    rowchoice::Group group;
+    group.rows.resize(2);
+    group.rows[0].who = QString::fromLatin1(declrows::REPLACED_WHO).arg("005");
+    group.rows[1].side = rowchoice::Row::Side::Brought;
+    group.rows[1].who = QString::fromLatin1(rowchoice::LOADED_WHO).arg("009");
+    choice.groups << group;
     const QString words = rowchoice::windowWords(choice).join(u' ');
     EXPECT_TRUE(words.contains(phrase)) << phrase.toStdString();
     return phrase;
@@ -97,8 +104,7 @@ QStringList stepWords(rowchoice::Step step)
                      QStringLiteral("</tt>")
               << windowPhrase(step, QStringLiteral("va via con il frontespizio della filiale"))
               << windowPhrase(step, QStringLiteral("Quadro SX, una delle tre righe"))
-              << windowPhrase(step, QStringLiteral("Una dichiarazione ricaricata da un file "
-                                                   "telematico"));
+              << windowPhrase(step, QStringLiteral("copia ricaricata da un file telematico"));
     return words;
 }
 

@@ -310,6 +310,21 @@ TEST_F(FullImportTest, DroppingAnAgentLeavesTheRowsOfAnotherRegistryRowOfItsComp
     EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '002' AND CFS = ?", {w}), 1);
 }
 
+// Agent 003 of fiscal code cfs, registered as presented by 001, with a line of 01/2006 (40) under
+// cfd; nothing else in the tables it fills.
+namespace {
+void agentLineUnder003(const QString &cfd, const QString &cfs)
+{
+    for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+        DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, '001')",
+                     {cfs});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, ?, "
+                     "'200601', 40)",
+                     {cfd, cfs});
+}
+} // namespace
+
 // Declaration 001 was deleted, leaving agent 003 registered as presented by its company code with
 // a line of 01/2006; the export adds 001 again presenting the same agent fiscal code as 005, with
 // a line of that period. The run asks first: Annulla changes nothing, every row kept keeps both
@@ -334,14 +349,7 @@ TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
     writeExportFile(office.archive(), QUADST, {stLine("005", CFD_001, CFS_005, "200601", 50)});
     for (const Case &c : cases) {
-        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
-            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
-        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, "
-                         "'001')",
-                         {cfs});
-        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, "
-                         "?, '200601', 40)",
-                         {cfd, cfs});
+        agentLineUnder003(cfd, cfs);
         FullImport import(DATABASE, office.archive());
         ASSERT_TRUE(import.problems().isEmpty());
         int asked = 0;
@@ -407,14 +415,14 @@ TEST_F(FullImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplaced)
          [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, "100", "resta",
          "non importata"},
         {"the row of 005 unticked, the record kept",
-         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "150", "cancellata",
+         [&](rowchoice::Choice &c) { txtest::untickWho(c, {replaced}); }, "150", "sostituita",
          "resta"},
         {"both unticked",
          [&](rowchoice::Choice &c) {
              txtest::untickWho(c, {replaced, record});
          },
          "", "cancellata", "non importata"},
-        {"every row as the window opens", [](rowchoice::Choice &) {}, "150", "cancellata", "resta"},
+        {"every row as the window opens", [](rowchoice::Choice &) {}, "150", "sostituita", "resta"},
     };
     writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
@@ -466,31 +474,44 @@ TEST_F(FullImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplaced)
     }
 }
 
+// Another program deletes, moves or changes the line held while the clerk chooses: the run
+// changes nothing and names what happened to the line, the database telling where it is now.
 TEST_F(FullImportTest, RowsChangedWhileTheClerkChoosesStopTheRun)
 {
     const QString cfd = key16(CFD_001), cfs = key16(CFS_005);
     writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
     writeExportFile(office.archive(), SOSTITUT, {agent("005", CFS_005, "001")});
     writeExportFile(office.archive(), QUADST, {stLine("005", CFD_001, CFS_005, "200601", 50)});
-    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('003', ?, '001')",
-                     {cfs});
-    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('003', ?, ?, "
-                     "'200601', 40)",
-                     {cfd, cfs});
-    FullImport import(DATABASE, office.archive());
-    ASSERT_TRUE(import.problems().isEmpty());
-    // Another program deletes the rows held while the clerk chooses.
-    const auto meanwhile = [](rowchoice::Choice &m) {
-        m.untick(rowchoice::Row::Side::Held);
-        DATABASE.execute("DELETE FROM QUADROST WHERE CODAZI = '003'");
-        return true;
+    const QString line =
+        QStringLiteral("Quadro ST 200601 sost. ") + cfs.trimmed() + QStringLiteral(" - ditta 003");
+    const struct
+    {
+        const char *what, *meanwhile;
+        QString changed;
+    } cases[] = {
+        {"deleted", "DELETE FROM QUADROST WHERE CODAZI = '003'",
+         QStringLiteral("non c'e' piu': ") + line + QStringLiteral(": ritenute 40,00")},
+        {"moved to 007", "UPDATE QUADROST SET CODAZI = '007' WHERE CODAZI = '003'",
+         QStringLiteral("spostata alla ditta 007: ") + line + QStringLiteral(": ritenute 40,00")},
+        {"its amount changed", "UPDATE QUADROST SET ST_2 = 45 WHERE CODAZI = '003'",
+         QStringLiteral("cambiata: ritenute 40,00 ora 45,00 - ") + line},
     };
-    import.setChoiceAsk(meanwhile);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        agentLineUnder003(cfd, cfs);
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        import.setChoiceAsk([&c](rowchoice::Choice &m) {
+            m.untick(rowchoice::Row::Side::Held);
+        DATABASE.execute(QString::fromLatin1(c.meanwhile));
+        return true;
+    });
     EXPECT_FALSE(import.run(recorder));
-    EXPECT_FALSE(import.changed().isEmpty());
+    EXPECT_TRUE(import.changed().contains(c.changed)) << import.changed().join(u'\n').toStdString();
     EXPECT_EQ(count("FRONTESPIZIO"), 0);
     EXPECT_EQ(count("QUADROST", "CODAZI = '005'"), 0);
     EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '003'"), 1);
+}
 }
 
 // 001 and 002 share a fiscal code, and 001 presents agent 010 with a certification imported from

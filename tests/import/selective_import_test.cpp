@@ -786,14 +786,14 @@ TEST_F(SelectiveImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplac
          [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, true, false,
          "resta", "non importata"},
         {"the row of 005 unticked, the record kept",
-         [](rowchoice::Choice &c) { untickWho(c, {REPLACED}); }, false, true, "cancellata",
+         [](rowchoice::Choice &c) { untickWho(c, {REPLACED}); }, false, true, "sostituita",
          "resta"},
         {"both unticked",
          [](rowchoice::Choice &c) {
              untickWho(c, {REPLACED, RECORD});
          },
          false, false, "cancellata", "non importata"},
-        {"every row as the window opens", [](rowchoice::Choice &) {}, false, true, "cancellata",
+        {"every row as the window opens", [](rowchoice::Choice &) {}, false, true, "sostituita",
          "resta"},
     };
     for (const Part &part : parts)
@@ -926,7 +926,7 @@ TEST_F(SelectiveImportTest, ARunMovingAnAgentListsItsRowsInTheArchiveAsExisting)
 }
 
 // Another program changes the rows shown while the clerk chooses: the run changes nothing and
-// names what changed.
+// names what changed, the line's amount changed as such.
 TEST_F(SelectiveImportTest, RowsChangedWhileTheClerkChoosesStopTheRun)
 {
     importBaseThenExportAgain();
@@ -948,9 +948,10 @@ TEST_F(SelectiveImportTest, RowsChangedWhileTheClerkChoosesStopTheRun)
     import.setChoiceAsk(meanwhile);
     EXPECT_FALSE(import.run(agent005(Section::SectionST)));
     EXPECT_EQ(dumpTables(DATABASE), during);
-    ASSERT_EQ(import.changed().size(), 2);
-    EXPECT_TRUE(import.changed().join(" ").contains("ritenute 78,00"))
-        << import.changed().join(" ").toStdString();
+    // One line for the one row, its amount then and now.
+    ASSERT_EQ(import.changed().size(), 1) << import.changed().join(" ").toStdString();
+    EXPECT_TRUE(import.changed().first().startsWith("cambiata: ritenute 77,00 ora 78,00 - "))
+        << import.changed().first().toStdString();
 }
 
 // A run that meets nothing asks nothing.

@@ -9,6 +9,7 @@
 #include "telematic_state.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace txtest {
 
@@ -17,6 +18,7 @@ struct StagedSections
     QChar stBox, sxBox; // record B, positions 813 and 814 of a send of type 1
     bool hasE = false, hasF = false;
     QString records; // the record types staged, in order
+    QStringList sectionSx; // the records F, whole
 
     bool agree() const
     {
@@ -54,6 +56,8 @@ inline StagedSections stageSections(const QString &codazi, const QString &cfd)
         }
         out.hasE = out.hasE || r.at(0) == QLatin1Char('E');
         out.hasF = out.hasF || r.at(0) == QLatin1Char('F');
+        if (r.at(0) == QLatin1Char('F'))
+            out.sectionSx << r;
     }
     rs.close();
     DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));

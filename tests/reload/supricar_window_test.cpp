@@ -773,13 +773,13 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
         QStringLiteral("Se invece e' la dichiarazione di un'altra ditta dello stesso dichiarante "
                        "(per esempio una filiale): accorparla come segue.\r\r");
     EXPECT_EQ(beside.text.left(expected.size()), expected) << beside.text.toStdString();
-    // The merge step in the imports' words, naming the two companies.
+    // The merge step in the imports' words, naming the cover page not loaded from the file as the
+    // absorbing company, however alike the names.
     EXPECT_TRUE(beside.text.contains(QStringLiteral("Riunirle con 'Accorpamento filiali'")));
     EXPECT_TRUE(beside.text.endsWith(
-        QStringLiteral("Codice fiscale 01234567890: ditte 001 ALFA SRL, 009 ALFA SRL. Le "
-                       "denominazioni non dicono quale frontespizio e' quello del dichiarante: "
-                       "scegliere come azienda accorpatrice la ditta della sede e accorpare in "
-                       "essa le altre.")))
+        QStringLiteral("Codice fiscale 01234567890: azienda accorpatrice la ditta 001 ALFA SRL, il "
+                       "cui frontespizio e' quello del dichiarante (l'altro e' stato caricato dal "
+                       "file); ditta da accorpare: 009 ALFA SRL (caricata dal file).")))
         << beside.text.toStdString();
     EXPECT_EQ(beside.icon, vbExclamation);
     if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace txtest {
 
@@ -32,6 +33,26 @@ QImage picture(QWidget *w)
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The colour most of the pixels of `image` take on, among those `counted` lets through.
+QRgb mostCommon(const QImage &image, const std::function<bool(int x, int y)> &counted)
+{
+    QHash<QRgb, int> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (counted(x, y))
+                ++colours[image.pixel(x, y)];
+    QRgb most = 0;
+    int times = 0;
+    for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+        if (it.value() > times) {
+            times = it.value();
+            most = it.key();
+        }
+    return most;
+}
+
+constexpr int FRAME_WIDTH = 2;
+
 } // namespace
 
 QRect plainFocusFrame(QWidget *control)
@@ -49,18 +70,8 @@ QRect plainFocusFrame(QWidget *control)
         return {};
 
     // The mark: the colour most of what the focus changes takes on.
-    QHash<QRgb, int> colours;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y))
-                ++colours[with.pixel(x, y)];
-    QRgb mark = 0;
-    int most = 0;
-    for (auto it = colours.cbegin(); it != colours.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            mark = it.key();
-        }
+    const QRgb mark =
+        mostCommon(with, [&](int x, int y) { return with.pixel(x, y) != without.pixel(x, y); });
     QRect changed;
     for (int y = 0; y < with.height(); ++y)
         for (int x = 0; x < with.width(); ++x)
@@ -73,7 +84,7 @@ QRect plainFocusFrame(QWidget *control)
 
     // The two outermost rings of the mark.
     QList<QPoint> ring;
-    for (int d = 0; d < 2; ++d) {
+    for (int d = 0; d < FRAME_WIDTH; ++d) {
         const QRect r = changed.adjusted(d, d, -d, -d);
         for (int x = r.left(); x <= r.right(); ++x)
             ring << QPoint(x, r.top()) << QPoint(x, r.bottom());
@@ -92,6 +103,24 @@ QRect plainFocusFrame(QWidget *control)
 bool framesFocusPlainly(QWidget *control)
 {
     return !plainFocusFrame(control).isEmpty();
+}
+
+int lettersNotClearOfFrame(QWidget *choice)
+{
+    const QRect frame = plainFocusFrame(choice);
+    if (frame.isEmpty())
+        return -1;
+    choice->clearFocus();
+    const QImage without = picture(choice);
+    choice->setFocus(Qt::OtherFocusReason);
+    const QRgb ground = mostCommon(without, [](int, int) { return true; });
+    const QRect clear =
+        frame.adjusted(FRAME_WIDTH + 1, FRAME_WIDTH + 1, -FRAME_WIDTH - 1, -FRAME_WIDTH - 1);
+    int faults = 0;
+    for (int y = 0; y < without.height(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            faults += without.pixel(x, y) != ground && !clear.contains(x, y);
+    return faults;
 }
 
 } // namespace txtest

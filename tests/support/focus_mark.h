@@ -16,4 +16,10 @@ QRect plainFocusFrame(QWidget *control);
 // Whether the control shows its focus by such a frame.
 bool framesFocusPlainly(QWidget *control);
 
+// The pixels of the caption of a tick box or option, given the focus, that its frame covers or
+// touches, or leaves outside: every letter lies inside the frame with a blank pixel at least
+// between them. What lies beside the frame, left or right, is the box, which the frame leaves out.
+// -1 when the control shows no plain frame.
+int lettersNotClearOfFrame(QWidget *choice);
+
 } // namespace txtest

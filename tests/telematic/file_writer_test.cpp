@@ -387,42 +387,81 @@ TEST_F(FileWriter, TheClosingMessageNamesTheKindOfFile)
     }
 }
 
-// A run killed after reserving its number leaves the empty file behind; the next run removes it
-// and takes the number again. A reservation of a run still alive stays.
-TEST_F(FileWriter, AnEmptyReservationOfARunThatDiedIsClearedByTheNextRun)
+// The names in the folder that a telematic file bears.
+QStringList telematicNames(const QString &folder)
 {
-    stage(QStringLiteral("001"), {{QLatin1Char('G'), 5}});
-    txtest::Child run([&](txtest::Child &child) {
-        bool paused = false;
-        // The first word of the writer comes right after its first reservation.
-        context.progress = [&](const QString &, const QString &, const QString &) {
-            if (!paused) {
-                paused = true;
-                child.pause();
-            }
+    QStringList names;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (isTelematicName(name))
+            names << name;
+    return names;
+}
+
+// A run killed as it writes, after its number is reserved and, over several files, after its first
+// file is complete, leaves no file under a telematic name: the next run writes every declaration
+// again. While the run lives its numbers stay its own; once it is dead the next run takes them
+// again and clears what the dead one left.
+TEST_F(FileWriter, ARunKilledAsItWritesLeavesNoFileUnderATelematicName)
+{
+    const struct
+    {
+        const char *what;
+        QList<int> counts; // records of the declarations 001, 002, ..., each a file of its own
+        double maxRecord;
+        int pauseAt; // the writer's word the run is stopped at, from 1
+    } cases[] = {
+        {"one file, its number reserved", {5}, 7892, 1},
+        // The third file is begun: the first is complete and the second has its rows.
+        {"the third of three files", {5, 6, 7}, 10, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        MAXRECORD = c.maxRecord;
+        const auto stageTheRun = [&] {
+            DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+            forgetDeclarations();
+            for (int i = 0; i < c.counts.size(); ++i)
+                stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                      {{QLatin1Char('G'), c.counts[i]}});
         };
-        CREAFILEMOD770(context);
-    });
-    ASSERT_TRUE(run.waitForPause());
-    ASSERT_TRUE(QFile::exists(path(1)));
-    EXPECT_EQ(QFileInfo(path(1)).size(), 0);
+        const auto names = [&](int first) {
+            QStringList files;
+            for (int n = first; n < first + c.counts.size(); ++n)
+                files << QFileInfo(path(n)).fileName();
+            return files;
+        };
+        stageTheRun();
+        txtest::Child run([&](txtest::Child &child) {
+            int words = 0;
+            context.progress = [&](const QString &, const QString &, const QString &) {
+                if (++words == c.pauseAt)
+                    child.pause();
+            };
+            CREAFILEMOD770(context);
+        });
+        ASSERT_TRUE(run.waitForPause());
+        EXPECT_EQ(telematicNames(folder), QStringList());
 
-    // The run is alive: its number stays its own.
-    office.dialogs.answer(vbOK);
-    ASSERT_TRUE(CREAFILEMOD770(context));
-    EXPECT_EQ(QFileInfo(path(1)).size(), 0);
-    EXPECT_EQ(txtest::readTelematicFile(path(2)).size(), 7);
+        // The run is alive: its numbers stay its own.
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        ASSERT_TRUE(CREAFILEMOD770(context));
+        EXPECT_EQ(telematicNames(folder), names(c.counts.size() + 1));
+        for (const QString &name : names(c.counts.size() + 1))
+            QFile::remove(folder + name);
 
-    run.kill();
-    forgetDeclarations();
-    stage(QStringLiteral("001"), {{QLatin1Char('G'), 5}});
-    office.dialogs.clear();
-    office.dialogs.answer(vbOK);
-    ASSERT_TRUE(CREAFILEMOD770(context));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-              QStringList({QStringLiteral("MOD77007.001"), QStringLiteral("MOD77007.002")}));
-    EXPECT_EQ(txtest::readTelematicFile(path(1)).size(), 7);
-    EXPECT_EQ(NOMEFILEAZIENDA.value(0).mid(80), QStringLiteral("MOD77007.001"));
+        run.kill();
+        EXPECT_EQ(telematicNames(folder), QStringList());
+        stageTheRun();
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        ASSERT_TRUE(CREAFILEMOD770(context));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), names(1));
+        for (int n = 1; n <= c.counts.size(); ++n)
+            EXPECT_EQ(txtest::readTelematicFile(path(n)).size(), c.counts[n - 1] + 2) << n;
+    }
 }
 
 TEST_F(FileWriter, ExhaustedNumberingWritesNothing)

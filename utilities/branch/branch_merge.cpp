@@ -130,14 +130,6 @@ void deleteBranchSx(db::Database &database, const QString &codazi, const QString
                      {codazi, cfd, cfd});
 }
 
-bool hasSx(db::Database &database, const QString &codazi, const QString &cfd)
-{
-    return database
-               .scalar(QStringLiteral("SELECT count(*) FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
-                       {codazi, cfd})
-               .toLongLong() > 0;
-}
-
 void clearSx(db::Database &database, const QString &codazi, const QString &cfd)
 {
     // The rows foldSx would add into.
@@ -148,10 +140,13 @@ void clearSx(db::Database &database, const QString &codazi, const QString &cfd)
 void moveSx(db::Database &database, const QString &codazi, const QString &cfd,
             const QString &toCodazi, const QString &toCfd)
 {
-    // The rows deleteBranchSx would delete, the fiscal code matching exactly.
-    database.execute(QStringLiteral("UPDATE QUADROSX SET CODAZI = ?, CFD = ? WHERE CODAZI = ? AND "
-                                    "CFD = ? AND CFD = ? COLLATE BINARY"),
-                     {toCodazi, toCfd, codazi, cfd, cfd});
+    // The rows deleteBranchSx would delete, the fiscal code matching exactly; a row the target
+    // has already stays, for its amounts to be added.
+    database.execute(QStringLiteral("UPDATE QUADROSX SET CODAZI = ?1, CFD = ?2 WHERE CODAZI = ?3 "
+                                    "AND CFD = ?4 AND CFD = ?4 COLLATE BINARY AND SEQ NOT IN "
+                                    "(SELECT SEQ FROM QUADROSX WHERE CODAZI = ?1 AND CFD = ?2 AND "
+                                    "SEQ IS NOT NULL)"),
+                     {toCodazi, toCfd, codazi, cfd});
 }
 
 void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
@@ -259,24 +254,85 @@ QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
     return {};
 }
 
+QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing,
+                             const QList<CompanyKey> &branches)
+{
+    if (!loadedcopy::marked(database, absorbing.codazi, absorbing.cfd))
+        return {};
+    QStringList originals;
+    for (const CompanyKey &branch : branches)
+        if (fiscalCodeKey(branch.cfd) == fiscalCodeKey(absorbing.cfd) &&
+            !loadedcopy::marked(database, branch.codazi, branch.cfd))
+            originals << branch.codazi;
+    if (originals.isEmpty())
+        return {};
+    using platform::CR;
+    const bool one = originals.size() == 1;
+    const QString named = originals.join(QStringLiteral(", "));
+    return QStringLiteral("Attenzione !!!") + CR + CR + QStringLiteral("La ditta ") +
+           absorbing.codazi +
+           QStringLiteral(", scelta come azienda accorpatrice, e' stata caricata dal file accanto "
+                          "ad altre dello stesso codice fiscale del dichiarante; ") +
+           (one ? QStringLiteral("la ditta ") + named +
+                      QStringLiteral(", da accorpare, non e' caricata dal file.")
+                : QStringLiteral("le ditte ") + named +
+                      QStringLiteral(", da accorpare, non sono caricate dal file.")) +
+           CR + CR +
+           (one ? QStringLiteral("L'accorpamento cancella il frontespizio della ditta ")
+                : QStringLiteral("L'accorpamento cancella i frontespizi delle ditte ")) +
+           named + QStringLiteral(": se la ditta ") + absorbing.codazi +
+           QStringLiteral(" ne e' una copia, con esso si perdono i centesimi degli importi e i "
+                          "dati che il file telematico non riporta.") +
+           CR + CR +
+           (one ? QStringLiteral("Si consiglia di scegliere come azienda accorpatrice la ditta ") +
+                      named + QStringLiteral(" e di accorpare in essa la ditta ")
+                : QStringLiteral("Si consiglia di scegliere come azienda accorpatrice quella "
+                                 "della sede tra le ditte ") +
+                      named + QStringLiteral(" e di accorpare in essa le altre e la ditta ")) +
+           absorbing.codazi + QStringLiteral(" (\"No\" per tornare alla scelta).") + CR + CR +
+           QStringLiteral("Proseguire con l'azienda accorpatrice ") + absorbing.codazi +
+           QStringLiteral(" ?");
+}
+
 namespace {
 
-// The branches' section SX as the window shows it: each row with an amount, its fields summed.
-QStringList sxFigures(const SxTotals &totals)
+// Section SX as the window shows it, of one declaration or of the branches together: each row
+// where any of them holds an amount other than zero, with its amounts field by field (their sum
+// where several bring one), so that lines of unlike meaning never cancel into no line at all.
+QStringList sxFigures(const QList<SxTotals> &sections)
 {
     QStringList figures;
-    double first = 0;
-    for (double v : totals.row001)
-        first += v;
-    if (first != 0)
-        figures << QStringLiteral("rigo 001 ") + declrows::amountText(first);
-    for (int n = 2; n < 32; ++n) {
-        double sum = 0;
-        for (const auto &field : totals.rows)
-            sum += field[n];
-        if (sum != 0)
-            figures << QStringLiteral("rigo %1 ").arg(n, 3, 10, QLatin1Char('0')) +
-                           declrows::amountText(sum);
+    for (int n = 1; n < 32; ++n) {
+        const auto amounts = [n](const SxTotals &sx) {
+            QList<double> out;
+            if (n == 1) {
+                for (double v : sx.row001)
+                    out << v;
+            } else {
+                for (const auto &field : sx.rows)
+                    out << field[n];
+            }
+            return out;
+        };
+        bool holds = false;
+        QList<double> sum = amounts(SxTotals{});
+        for (const SxTotals &sx : sections) {
+            const QList<double> own = amounts(sx);
+            for (qsizetype f = 0; f < own.size(); ++f) {
+                holds = holds || own[f] != 0;
+                sum[f] += own[f];
+            }
+        }
+        if (!holds)
+            continue;
+        QStringList shown;
+        for (double v : std::as_const(sum))
+            if (v != 0)
+                shown << declrows::amountText(v);
+        if (shown.isEmpty())
+            shown << declrows::amountText(0.0);
+        figures << QStringLiteral("rigo %1 ").arg(n, 3, 10, QLatin1Char('0')) +
+                       shown.join(QStringLiteral(" / "));
     }
     return figures;
 }
@@ -291,19 +347,23 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     QList<declrows::RowGroup> held =
         declrows::declarationGroups(database, absorbing.codazi, absorbing.cfd);
     declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
-    // A declaration the reload loaded beside another of its fiscal code is named as the file's.
+    // A declaration the reload loaded beside another of its fiscal code is named as the file's,
+    // every row it holds or presents: its agents' rows came from the file with its own.
     const auto loaded = [&database](const QString &codazi, const QString &cfd) {
         return loadedcopy::marked(database, codazi, cfd);
     };
-    if (loaded(absorbing.codazi, absorbing.cfd))
-        for (declrows::RowGroup &g : held)
-            for (rowchoice::Row &r : g.rows)
-                if (r.codazi.compare(absorbing.codazi, Qt::CaseInsensitive) == 0 &&
-                    g.heldWho.isEmpty())
-                    r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi);
+    const auto nameLoaded = [](QList<declrows::RowGroup> &groups, const QString &cfd) {
+        for (declrows::RowGroup &g : groups)
+            if (g.heldWho.isEmpty())
+                for (rowchoice::Row &r : g.rows)
+                    if (fiscalCodeKey(r.cfd) == fiscalCodeKey(cfd))
+                        r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(r.codazi);
+    };
+    const bool absorbingLoaded = loaded(absorbing.codazi, absorbing.cfd);
+    if (absorbingLoaded)
+        nameLoaded(held, absorbing.cfd);
     QList<declrows::RowGroup> brought;
-    SxTotals branchSx;
-    branchSx.clear();
+    QList<SxTotals> branchSx;
     // Each branch's name in the clerk's words, its rows' and its section SX's alike.
     QStringList branchNames;
     bool anyLoaded = false;
@@ -318,12 +378,15 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             copy ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
                  : QStringLiteral("filiale ") + branch.codazi;
         branchNames << branchWho;
-        for (declrows::RowGroup &g : groups)
-            for (rowchoice::Row &r : g.rows)
-                if (r.codazi.compare(branch.codazi, Qt::CaseInsensitive) == 0)
-                    r.who = branchWho;
+        if (copy)
+            nameLoaded(groups, branch.cfd);
+        else
+            for (declrows::RowGroup &g : groups)
+                for (rowchoice::Row &r : g.rows)
+                    if (r.codazi.compare(branch.codazi, Qt::CaseInsensitive) == 0)
+                        r.who = branchWho;
         brought << groups;
-        addBranchSx(database, branchSx, branch.codazi, branch.cfd);
+        addBranchSx(database, branchSx.emplace_back(), branch.codazi, branch.cfd);
     }
     rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
     choice.step = rowchoice::Step::Merge;
@@ -332,11 +395,12 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         choice.sx.branchFigures = sxFigures(branchSx);
         if (!choice.sx.branchFigures.isEmpty()) {
             SxTotals heldSx;
-            heldSx.clear();
             addBranchSx(database, heldSx, absorbing.codazi, absorbing.cfd);
             choice.sx.shown = true;
-            choice.sx.heldFigures = sxFigures(heldSx);
-            choice.sx.heldWho = QStringLiteral("ditta ") + absorbing.codazi;
+            choice.sx.heldFigures = sxFigures({heldSx});
+            choice.sx.heldWho =
+                absorbingLoaded ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
+                                : QStringLiteral("ditta ") + absorbing.codazi;
             // Branches alone read "filiale 002, 003"; a reloaded copy among them, each by name.
             QStringList codes;
             for (const CompanyKey &branch : branches)
@@ -389,11 +453,11 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         // an agent's rows under another declaration stay with that one, which names them.
         declrows::mergeBranchRows(database, branch.codazi, branch.cfd, absorbing.codazi,
                                   absorbing.cfd);
-        // The first branch's rows taken whole, boxes and all; the other branches' amounts are
-        // added into them.
-        if (sxWay == Way::Take && !hasSx(database, absorbing.codazi, absorbing.cfd))
+        // The first branch's rows taken whole, boxes and all, and of a later branch the rows
+        // they lack; its other amounts are added into them.
+        if (sxWay == Way::Take)
             moveSx(database, branch.codazi, branch.cfd, absorbing.codazi, absorbing.cfd);
-        else if (sxWay != Way::Keep)
+        if (sxWay != Way::Keep)
             addBranchSx(database, totals, branch.codazi, branch.cfd);
         deleteBranchSx(database, branch.codazi, branch.cfd);
 

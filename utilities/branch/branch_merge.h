@@ -44,11 +44,10 @@ void addBranchSx(db::Database &database, SxTotals &totals, const QString &codazi
                  const QString &cfd);
 // Deletes the section SX rows of (codazi, cfd).
 void deleteBranchSx(db::Database &database, const QString &codazi, const QString &cfd);
-// Whether (codazi, cfd) has section SX rows.
-bool hasSx(db::Database &database, const QString &codazi, const QString &cfd);
 // Deletes the section SX rows of (codazi, cfd), those foldSx adds into.
 void clearSx(db::Database &database, const QString &codazi, const QString &cfd);
-// Files the section SX rows of (codazi, cfd) whole under (toCodazi, toCfd), which has none.
+// Files the section SX rows of (codazi, cfd) whole under (toCodazi, toCfd), but those of a row
+// number (SEQ) it has already, which stay where they are.
 void moveSx(db::Database &database, const QString &codazi, const QString &cfd,
             const QString &toCodazi, const QString &toCfd);
 // Adds the totals into the section SX rows of (codazi, cfd); creates its 31 rows when it has none.
@@ -73,6 +72,15 @@ public:
 // when there is none.
 QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
                          const QList<CompanyKey> &branches);
+
+// Where the absorbing declaration is a cover page the reload loaded beside another of its fiscal
+// code (loaded_copies.h) and a branch of that fiscal code is not, the box the window shows before
+// the rows are chosen: the absorbing company is the file's, and the merge would delete the other
+// cover page with what the file does not carry; choose that one as the absorbing company. The
+// clerk goes on (Si) or goes back (No, the button the box stands on). Empty where there is
+// nothing to say. Reads only.
+QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing,
+                             const QList<CompanyKey> &branches);
 
 // The rows of each key that the branches bring and that the absorbing declaration holds (or
 // another branch brings) under another company code, every row with its tick, and section SX
@@ -100,12 +108,13 @@ struct MergeOutcome
 // bring meets rows of the same key under another company code, `ask` is asked once before
 // anything changes: each unticked row goes (the declaration's deleted, a branch's dropped with its
 // cover page), section SX is added, kept or taken from the branches (their sum, the first
-// branch's rows taken whole) as the clerk set it, and a stop changes nothing; with no `ask` every
-// row stays and section SX is added. A registry row a branch brought whose rows met were all
-// unticked goes where the absorbing declaration presents that agent under another code. The rows
-// are read again inside the transaction: where they are no longer those shown, nothing changes and
-// `changed` says what differs. All or nothing: on any failure the database is left as it was and
-// the error is thrown (db::DbError, or MergeRefused for a company code another fiscal code holds).
+// branch's rows taken whole and the rows it lacks from the others) as the clerk set it, and a stop
+// changes nothing; with no `ask` every row stays and section SX is added. A registry row a branch
+// brought whose rows met were all unticked goes where the absorbing declaration presents that
+// agent under another code. The rows are read again inside the transaction: where they are no
+// longer those shown, nothing changes and `changed` says what differs. All or nothing: on any
+// failure the database is left as it was and the error is thrown (db::DbError, or MergeRefused for
+// a company code another fiscal code holds).
 // A branch payee whose fiscal code the absorbing company already has stays where it is. The
 // absorbing declaration's section ST and SX flags follow the rows it ends with.
 MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,

@@ -3,6 +3,7 @@
 #include "common.h"
 #include "db/db_error.h"
 #include "designed_label.h"
+#include "loaded_copies.h"
 #include "platform/dialogs.h"
 #include "ui/kit.h"
 #include "vb.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 #include <optional>
 
@@ -135,6 +137,37 @@ QListWidget *companyList(QWidget *parent, const char *name, const kit::Twips &at
     return list;
 }
 
+const QString LOADED_MARK = QStringLiteral(" (caricata dal file)");
+
+// The line of a declaration in one of the lists. A cover page the reload loaded beside another of
+// its fiscal code carries the mark after its name, within the list's width (a scroll bar's room
+// kept): the name gives way, so that the mark is never past the edge. The code and the fiscal
+// code keep their columns.
+QString listLine(QListWidget *list, db::Database &database, const db::Recordset &cover)
+{
+    const QString codazi = cover.text(QStringLiteral("CODAZI"));
+    const QString cfd = cover.text(QStringLiteral("CFD"));
+    const QString line = branch::companyLine(codazi, cfd, cover.text(QStringLiteral("FR_3")),
+                                             cover.text(QStringLiteral("FR_2")),
+                                             cover.text(QStringLiteral("FR_14")));
+    if (!loadedcopy::marked(database, codazi, cfd))
+        return line;
+    const QStyle *style = list->style();
+    const int room = list->width() - 2 * list->frameWidth() -
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) -
+                     2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const QFontMetrics metrics(list->font());
+    // The code, the fiscal code and the blanks around it: columns 1 to 21.
+    constexpr int KEY_COLUMNS = 21;
+    QString name = line.mid(KEY_COLUMNS);
+    QString marked = line + LOADED_MARK;
+    while (!name.isEmpty() && metrics.horizontalAdvance(marked) > room) {
+        name.chop(1);
+        marked = line.left(KEY_COLUMNS) + name.trimmed() + LOADED_MARK;
+    }
+    return marked;
+}
+
 } // namespace
 
 FILIALI::FILIALI(QWidget *parent) : TaskWindow(vb::Trim(CAPTION), parent)
@@ -238,11 +271,7 @@ void FILIALI::LISTADICHIARAZIONI()
     if (RSFRONTESPIZIO.recordCount() == 0)
         return;
     for (RSFRONTESPIZIO.moveFirst(); !RSFRONTESPIZIO.eof(); RSFRONTESPIZIO.moveNext())
-        List1->addItem(branch::companyLine(RSFRONTESPIZIO.text(QStringLiteral("CODAZI")),
-                                           RSFRONTESPIZIO.text(QStringLiteral("CFD")),
-                                           RSFRONTESPIZIO.text(QStringLiteral("FR_3")),
-                                           RSFRONTESPIZIO.text(QStringLiteral("FR_2")),
-                                           RSFRONTESPIZIO.text(QStringLiteral("FR_14"))));
+        List1->addItem(listLine(List1, DATABASE, RSFRONTESPIZIO));
     List1->setCurrentRow(-1);
 }
 
@@ -256,10 +285,7 @@ void FILIALI::LISTAFILIALI()
         const QString codazi = RSFRONTESPIZIO.text(QStringLiteral("CODAZI"));
         if (vb::Trim(codazi) == code)
             continue;
-        List2->addItem(branch::companyLine(codazi, RSFRONTESPIZIO.text(QStringLiteral("CFD")),
-                                           RSFRONTESPIZIO.text(QStringLiteral("FR_3")),
-                                           RSFRONTESPIZIO.text(QStringLiteral("FR_2")),
-                                           RSFRONTESPIZIO.text(QStringLiteral("FR_14"))));
+        List2->addItem(listLine(List2, DATABASE, RSFRONTESPIZIO));
     }
     List2->clearSelection();
 }
@@ -319,15 +345,24 @@ void FILIALI::mergeRun()
         LISTAFILIALI();
         return;
     }
+    if (!List1->currentItem())
+        return;
+    const QString absorbingLine = List1->currentItem()->text();
+    // A copy the reload made chosen to absorb its original: the clerk hears it before choosing
+    // any row, and may go back to choose the original.
+    const QString copyWarning =
+        branch::copyAbsorbingWarning(DATABASE, branch::keyFromLine(absorbingLine), branches);
+    if (!copyWarning.isEmpty() &&
+        MsgBox(copyWarning, vbYesNo + vbExclamation + vbDefaultButton2, windowTitle()) != vbYes) {
+        clickCmdselprec();
+        return;
+    }
     if (MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
                    QStringLiteral("Sei sicuro della variazione ?"),
                vbYesNo + vbInformation, windowTitle()) != vbYes) {
         clickCmdselprec();
         return;
     }
-    if (!List1->currentItem())
-        return;
-    const QString absorbingLine = List1->currentItem()->text();
 
     std::optional<kit::BusyCursor> busy(std::in_place);
     Label3->setText(WAITING);

@@ -7,8 +7,10 @@
 #include "fieldmap/mapping_sheets.h"
 #include "printer_choice.h"
 #include "tests/support/child_process.h"
+#include "tests/support/focus_mark.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
+#include "ui/kit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +101,24 @@ TEST_F(FieldMapWindow, OpensWithItsImagesAndTheLocalOrNetworkPrinter)
     QTest::mouseClick(button("Command3"), Qt::LeftButton);
     EXPECT_EQ(window->Label1()->text(), QStringLiteral("PDF (cartella stampe)"));
     EXPECT_TRUE(office.dialogs.shown().isEmpty());
+}
+
+// Each tick box, the two whose captions wrap on two lines included, frames its focus plainly, a
+// blank pixel clear of every letter of its caption, and the window still shows every control
+// whole.
+TEST_F(FieldMapWindow, EachTickBoxFramesItsFocusClearOfItsCaption)
+{
+    load();
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox *box = window->Check1(i);
+        SCOPED_TRACE(box->text().toStdString());
+        kit::giveFocus(box);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_TRUE(txtest::framesFocusPlainly(box));
+        EXPECT_EQ(txtest::lettersNotClearOfFrame(box), 0);
+        EXPECT_EQ(txtest::layoutFaults(window.get()), QStringList());
+        txtest::screenshot(window.get(), QStringLiteral("fieldmap_focus_") + box->objectName());
+    }
 }
 
 // The window has a fixed border and neither button, but may be moved, like the compaction

@@ -7,6 +7,7 @@
 #include "payee_counts.h"
 #include "staged_sections.h"
 #include "tests/support/temp_archive.h"
+#include "tests/telematic/telematic_records.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -871,35 +872,67 @@ TEST_F(MergeMeetings, ACopyTheReloadRecordedIsNamedAsLoadedFromTheFile)
     }
 }
 
-// Another program deletes the branch while the clerk chooses: the choice is applied to nothing,
-// and nothing changes.
+// Another program changes the rows while the clerk chooses: the choice is applied to nothing,
+// nothing changes, and the stop names what happened to each row, one line for one row, the
+// database telling by its SEQ where a row that left the choice is now.
 TEST_F(MergeMeetings, RowsChangedWhileTheClerkChoosesChangeNothing)
 {
     const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
-    cover(HEAD);
-    cover(copy);
-    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
-    certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 100);
-    QString during;
-    const MergeOutcome outcome =
-        mergeBranches(database, HEAD, {copy}, totals, ticking([&](rowchoice::Choice &c) {
-                          c.untick(rowchoice::Row::Side::Held);
-                          exec(QStringLiteral("DELETE FROM QUADROLDIP1 WHERE CODAZI = '010'"));
-                          exec(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '010'"));
-                          during = snapshot();
-                      }));
-    EXPECT_FALSE(outcome.done);
-    EXPECT_EQ(snapshot(), during);
-    EXPECT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("001:100")});
-    // The branch's row went from the database; 001's is still there, only no longer met.
-    EXPECT_EQ(outcome.changed,
-              (QStringList{QStringLiteral("non c'e' piu': Lav. dipendente ") + payeeB +
-                               QStringLiteral(" - filiale 010: reddito 100,00, ritenute 0,00"),
-                           QStringLiteral("non e' piu' tra le righe da scegliere: Lav. "
-                                          "dipendente ") +
-                               payeeB +
-                               QStringLiteral(" - ditta 001: reddito 100,00, ritenute "
-                                              "0,00")}));
+    const QString head = QStringLiteral("Lav. dipendente ") + payeeB;
+    const QString held = head + QStringLiteral(" - ditta 001: reddito 100,00, ritenute 0,00");
+    const QString branch = head + QStringLiteral(" - filiale 010: reddito 100,00, ritenute 0,00");
+    const QString notAmong = QStringLiteral("non e' piu' tra le righe da scegliere: ");
+    const auto everyPart = [this](const QString &sql) {
+        for (const char *t : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            exec(sql.arg(QLatin1String(t)));
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> meanwhile;
+        QStringList changed;
+    } cases[] = {
+        {"the branch deleted: its row gone, 001's still there and no longer met",
+         [&] {
+             everyPart(QStringLiteral("DELETE FROM %1 WHERE CODAZI = '010'"));
+             exec(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '010'"));
+         },
+         {QStringLiteral("non c'e' piu': ") + branch, notAmong + held}},
+        {"the branch's rows moved to 005 by a change of its code",
+         [&] {
+             everyPart(QStringLiteral("UPDATE %1 SET CODAZI = '005' WHERE CODAZI = '010'"));
+             exec(QStringLiteral("UPDATE FRONTESPIZIO SET CODAZI = '005' WHERE CODAZI = '010'"));
+         },
+         {QStringLiteral("spostata alla ditta 005: ") + branch, notAmong + held}},
+        {"the branch's income changed",
+         [&] { exec(QStringLiteral("UPDATE QUADROLDIP1 SET LDIP1_1 = 150 WHERE CODAZI = '010'")); },
+         {QStringLiteral("cambiata: reddito 100,00 ora 150,00 - ") + head +
+          QStringLiteral(" - filiale 010")}},
+        {"a second certification of B for 001",
+         [&] { certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 200); },
+         {QStringLiteral("nuova: ") + head +
+          QStringLiteral(" - ditta 001: reddito 200,00, ritenute 0,00")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t :
+             {"FRONTESPIZIO", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        cover(HEAD);
+        cover(copy);
+        certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+        certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 100);
+        QString during;
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {copy}, totals, ticking([&](rowchoice::Choice &ch) {
+                              ch.untick(rowchoice::Row::Side::Held);
+                              c.meanwhile();
+                              during = snapshot();
+                          }));
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(snapshot(), during);
+        EXPECT_EQ(outcome.changed, c.changed);
+    }
 }
 
 // Another program imports the same rows again while the clerk chooses: each is read again with
@@ -1025,6 +1058,131 @@ TEST_F(MergeMeetings, SectionSxIsAddedKeptOrTakenAsTheClerkSets)
                          {HEAD.codazi})
                       .toString(),
                   QLatin1String(c.box));
+        EXPECT_TRUE(
+            mergeReport(outcome).contains(QStringLiteral("Quadro SX: ") + QLatin1String(c.words)))
+            << mergeReport(outcome).toStdString();
+    }
+}
+
+// Sections SX that are partial or whose amounts cancel out keep every amount, in the database
+// and in record F. 001 holds 1500,75 in line SX1 on 31 rows. "Restano le nuove" with branch 002
+// holding row 001 alone and 003 all 31 rows (150 on row 005): 003's row 005 joins 002's row 001.
+// Branch 004 holds -200 in line SX1 and 200 in line SX36: the window shows it, and each way does
+// what it says. Branches 002 and 003 whose amounts cancel each other are shown as well.
+TEST_F(MergeMeetings, PartialOrCancellingSectionsSxKeepEveryAmount)
+{
+    const CompanyKey b2{QStringLiteral("002"), HEAD.cfd};
+    const CompanyKey b3{QStringLiteral("003"), HEAD.cfd};
+    const CompanyKey b4{QStringLiteral("004"), HEAD.cfd};
+    using Rows = QMap<QString, QMap<QString, QVariant>>;
+    // A section of the rows given, or of all 31 with them.
+    const auto section = [this](const CompanyKey &k, const Rows &rows, bool whole) {
+        for (int i = 1; i <= 31; ++i) {
+            const QString seq = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+            if (!whole && !rows.contains(seq))
+                continue;
+            exec(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_8, SX_9, SX_10) "
+                                "VALUES (?, ?, ?, '0', '0', '0')"),
+                 {k.codazi, k.cfd, seq});
+            const QMap<QString, QVariant> fields = rows.value(seq);
+            for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+                exec(QStringLiteral("UPDATE QUADROSX SET \"%1\" = ? WHERE CODAZI = ? AND SEQ = ?")
+                         .arg(it.key()),
+                     {it.value(), k.codazi, seq});
+        }
+    };
+    const auto partial = [&] {
+        section(b2, {{"001", {{"SX_1", 20.0}}}}, false);
+        section(b3, {{"001", {{"SX_1", 30.0}}}, {"005", {{"SX_2", 150.0}}}}, true);
+    };
+    const auto cancelling = [&] {
+        section(b4, {{"001", {{"SX_1", -200.0}, {"SX_13", 200.0}}}}, false);
+    };
+    const auto eachOther = [&] {
+        section(b2, {{"001", {{"SX_1", 100.0}}}}, false);
+        section(b3, {{"001", {{"SX_1", -100.0}}}}, false);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> branchesSx;
+        QList<CompanyKey> branches;
+        Pick pick;
+        int rows;
+        QMap<QString, double> after;    // "SEQ SX_n" of 001
+        QMap<QString, QString> recordF; // the fields named, trimmed; empty: not written
+        const char *words;
+    } cases[] = {
+        {"a partial first branch taken",
+         partial,
+         {b2, b3},
+         Pick::New,
+         31,
+         {{"001 SX_1", 50}, {"005 SX_2", 150}},
+         {{"SX001001", "50"}, {"SX008001", "150"}},
+         "quello della filiale al posto di quello esistente"},
+        {"a cancelling branch, the existing kept",
+         cancelling,
+         {b4},
+         Pick::Existing,
+         31,
+         {{"001 SX_1", 1500.75}, {"001 SX_13", 0}},
+         {{"SX001001", "1500"}, {"SX036001", ""}},
+         "importi della filiale non sommati, resta quello esistente"},
+        {"a cancelling branch added",
+         cancelling,
+         {b4},
+         Pick::All,
+         31,
+         {{"001 SX_1", 1300.75}, {"001 SX_13", 200}},
+         {{"SX001001", "1300"}, {"SX036001", "200"}},
+         "importi della filiale sommati"},
+        {"a cancelling branch taken",
+         cancelling,
+         {b4},
+         Pick::New,
+         1,
+         {{"001 SX_1", -200}, {"001 SX_13", 200}},
+         {},
+         "quello della filiale al posto di quello esistente"},
+        {"branches cancelling each other, the existing kept",
+         eachOther,
+         {b2, b3},
+         Pick::Existing,
+         31,
+         {{"001 SX_1", 1500.75}},
+         {{"SX001001", "1500"}},
+         "importi della filiale non sommati, resta quello esistente"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"FRONTESPIZIO", "QUADROSX", "QUADROLDIP1", "QUADROLDIP2",
+                              "QUADROLDIP3", "QUADROLDIP4"})
+            exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+        asked.clear();
+        cover(HEAD);
+        section(HEAD, {{"001", {{"SX_1", 1500.75}}}}, true);
+        certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+        for (const CompanyKey &b : c.branches) {
+            cover(b);
+            certification(b.codazi, b.cfd, b.cfd, payeeB, 100);
+        }
+        c.branchesSx();
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, c.branches, totals, answering(c.pick));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].sx.shown) << "a branch holds amounts";
+        EXPECT_EQ(count(QStringLiteral("QUADROSX"), HEAD.codazi), c.rows);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM QUADROSX")).toInt(), c.rows)
+            << "the branches' rows are gone";
+        for (auto it = c.after.cbegin(); it != c.after.cend(); ++it)
+            EXPECT_DOUBLE_EQ(sx(HEAD, it.key().left(3), it.key().mid(4)), it.value())
+                << it.key().toStdString();
+        const QMap<QString, QString> fields =
+            txtest::fieldsOf(txtest::stageSections(HEAD.codazi, HEAD.cfd).sectionSx);
+        for (auto it = c.recordF.cbegin(); it != c.recordF.cend(); ++it)
+            EXPECT_EQ(fields.value(it.key()).trimmed(), it.value()) << it.key().toStdString();
         EXPECT_TRUE(
             mergeReport(outcome).contains(QStringLiteral("Quadro SX: ") + QLatin1String(c.words)))
             << mergeReport(outcome).toStdString();

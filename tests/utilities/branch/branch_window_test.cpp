@@ -1,3 +1,4 @@
+#include "branch/branch_merge.h"
 #include "branch/branch_window.h"
 
 #include "common.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -265,6 +267,95 @@ TEST_F(BranchWindow, AFailedMergeIsToldAndChangesNothing)
               QStringLiteral("002"));
     EXPECT_EQ(lines("List1").size(), 4);
     EXPECT_FALSE(find<QPushButton>("Conferma")->isVisible());
+}
+
+// 005 is 001's file loaded again beside it, 006 a copy of 009's with a long name. The lists mark
+// each copy after its name, within the list's width, the code and fiscal code in their columns.
+// Chosen to absorb 001, the copy brings a box before anything else: "No" (where the box stands)
+// goes back to the choice with nothing changed; "Si" goes on to the merge. 001 absorbing its copy
+// is the usual merge, with no box.
+TEST_F(BranchWindow, ACopyChosenToAbsorbItsOriginalIsToldFirst)
+{
+    office.openYearDatabase();
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
+                       "'ABSRBN00A01H501X', 'ASSORBENTE SPA'), ('006', 'OTHER', "
+                       "'ALTRA SRL SOCIETA'' DI SERVIZI AMMINISTRATIVI E CONTABILI')"));
+    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('005', "
+                                    "'ABSRBN00A01H501X'), ('006', 'OTHER')"));
+    CHIUDIDATABASE();
+    resetSharedState();
+    open();
+    const QStringList listed = lines("List1");
+    ASSERT_EQ(listed.size(), 6);
+    EXPECT_TRUE(listed[3].startsWith(QStringLiteral("005 ABSRBN00A01H501X ASSOR")));
+    EXPECT_TRUE(listed[4].startsWith(QStringLiteral("006 OTHER            ALTRA SRL")));
+    EXPECT_EQ(listed[1], QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"));
+    auto *list = find<QListWidget>("List1");
+    for (const int copy : {3, 4}) {
+        EXPECT_TRUE(listed[copy].endsWith(QStringLiteral(" (caricata dal file)")));
+        // Whole within the list, a scroll bar beside it or not.
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(listed[copy]),
+                  list->viewport()->width() -
+                      list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list))
+            << listed[copy].toStdString();
+    }
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("branch_copies_marked"));
+
+    const auto chooseCopyAbsorbing001 = [&] {
+        office.dialogs.clear();
+        click("List1", 3, true); // 005, the copy
+        const QStringList branches = lines("List2");
+        ASSERT_EQ(branches[1], QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"));
+        click("List2", 1);
+    };
+    const QString warning = branch::copyAbsorbingWarning(
+        DATABASE, {QStringLiteral("005"), QStringLiteral("ABSRBN00A01H501X")},
+        {{QStringLiteral("001"), QStringLiteral("ABSRBN00A01H501X")}});
+    EXPECT_TRUE(warning.contains(QStringLiteral("scegliere come azienda accorpatrice la ditta 001 "
+                                                "e di accorpare in essa la ditta 005")))
+        << warning.toStdString();
+
+    chooseCopyAbsorbing001();
+    office.dialogs.answer(vbNo);
+    press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text, warning);
+    EXPECT_EQ(office.dialogs.last().buttons, vbYesNo + vbDefaultButton2);
+    EXPECT_EQ(office.dialogs.last().icon, vbExclamation);
+    EXPECT_EQ(office.dialogs.last().title, window->windowTitle());
+    txtest::boxScreenshot(office.dialogs.last().title, office.dialogs.last().text,
+                          office.dialogs.last().buttons + office.dialogs.last().icon,
+                          QStringLiteral("branch_copy_absorbing"));
+    EXPECT_EQ(covers("001") + covers("005"), 2);
+    EXPECT_FALSE(find<QPushButton>("Conferma")->isVisible());
+    EXPECT_TRUE(find<QListWidget>("List1")->isEnabled());
+    EXPECT_EQ(lines("List1"), listed);
+
+    chooseCopyAbsorbing001();
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbOK);
+    press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 3) << office.dialogs.last().text.toStdString();
+    EXPECT_EQ(office.dialogs.shown()[1].text,
+              QStringLiteral("Attenzione !!!\r\rSei sicuro della variazione ?"));
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(QStringLiteral("Elaborazione terminata")));
+    EXPECT_EQ(covers("001"), 0);
+    EXPECT_EQ(covers("005"), 1);
+
+    // The original absorbing a copy: no box.
+    EXPECT_TRUE(branch::copyAbsorbingWarning(
+                    DATABASE, {QStringLiteral("001"), QStringLiteral("ABSRBN00A01H501X")},
+                    {{QStringLiteral("005"), QStringLiteral("ABSRBN00A01H501X")}})
+                    .isEmpty());
+    // Nor a copy absorbing a declaration of another fiscal code, or another copy.
+    EXPECT_TRUE(
+        branch::copyAbsorbingWarning(DATABASE, {QStringLiteral("006"), QStringLiteral("OTHER")},
+                                     {{QStringLiteral("005"), QStringLiteral("ABSRBN00A01H501X")},
+                                      {QStringLiteral("0'3"), QStringLiteral("BR'NCH2         ")}})
+            .isEmpty());
 }
 
 TEST_F(BranchWindow, UscitaClosesTheDatabaseAndEndsTheProgram)
