@@ -25,7 +25,7 @@ inline int loadListed(db::Database &database, const QList<reload::ListedDeclarat
         QString code;
         do
             code = QStringLiteral("%1").arg(number++, 3, 10, QLatin1Char('0'));
-        while (!reload::companyCodeHolder(database, code).isEmpty());
+        while (!reload::companyCodeFree(database, code));
         reload::LoadContext context;
         context.statements = statements;
         context.intake = intake;

@@ -663,8 +663,24 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
                 return true;
         return false;
     };
-    // Drops the registry row (code, cfs), its payees passing to `stays` where that code lacks
-    // them, unless the code still names a company.
+    // The payees of the agent's employee certifications the choice met: those rows went, and
+    // the payee's certification stands under the code that stays.
+    const auto certifiedPayees = [&](const QString &code, const QString &cfs) {
+        QSet<QString> payees;
+        for (const rowchoice::Group &g : choice.groups) {
+            if (g.table != QLatin1String("QUADROLDIP1") ||
+                fiscalCodeKey(g.carried) != fiscalCodeKey(cfs))
+                continue;
+            for (const rowchoice::Row &r : g.rows)
+                if (sameCode(r.codazi, code))
+                    payees.insert(fiscalCodeKey(g.key));
+        }
+        return payees;
+    };
+    // Drops the registry row (code, cfs); unless the code still names a company, the payees of
+    // the agent's certifications pass to `stays` where that code lacks them. A payee row of
+    // another owner under the code (one a merge left under a branch's code, which a reload then
+    // gave an agent) stays where it is: its company never was the agent's.
     const auto drop = [&](const QString &code, const QString &cfs, const QString &stays) {
         database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
                          {code, cfs});
@@ -677,11 +693,22 @@ void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
                 .toLongLong() > 0;
         if (stillUsed)
             return;
-        database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ?1 WHERE CODAZI = ?2 "
-                                        "AND CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE "
-                                        "CODAZI = ?1)"),
-                         {stays, code});
-        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
+        const QSet<QString> payees = certifiedPayees(code, cfs);
+        QStringList follow;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CFP FROM PERCETTORI WHERE CODAZI = ? ORDER BY CFP"), {code});
+        for (; !rs.eof(); rs.moveNext())
+            if (payees.contains(fiscalCodeKey(rs.text(QStringLiteral("CFP")))))
+                follow << rs.text(QStringLiteral("CFP"));
+        rs.close();
+        for (const QString &cfp : std::as_const(follow)) {
+            database.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ?1 WHERE CODAZI = ?2 "
+                                            "AND CFP = ?3 AND CFP NOT IN (SELECT CFP FROM "
+                                            "PERCETTORI WHERE CODAZI = ?1)"),
+                             {stays, code, cfp});
+            database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?"),
+                             {code, cfp});
+        }
     };
     for (const rowchoice::Group &g : choice.groups) {
         QString stays;

@@ -246,9 +246,11 @@ QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &prese
                                     const BroughtKeys &keys);
 // After the step: a registry row of the agent whose held rows went, left without rows, whose
 // fiscal code the declaration presentingCode presents under another code that has rows of the
-// key, goes too, its payees passing to that code where it lacks them. So does a registry row the
-// step brought (a database row of the brought side) whose rows met were all unticked and which is
-// left without rows, where the declaration presents its fiscal code under another code.
+// key, goes too. So does a registry row the step brought (a database row of the brought side)
+// whose rows met were all unticked and which is left without rows, where the declaration presents
+// its fiscal code under another code. Where no company keeps the code, the payees of the agent's
+// certifications the choice met pass to that other code where it lacks them; any other payee row
+// under the code stays where it is.
 void dropEmptiedAgents(db::Database &database, const QString &presentingCode,
                        const rowchoice::Choice &choice);
 

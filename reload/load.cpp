@@ -2,6 +2,7 @@
 
 #include "agent_codes.h"
 #include "declaration_list.h"
+#include "declaration_rows.h"
 #include "load_statements.h"
 #include "loaded_copies.h"
 #include "payee_counts.h"
@@ -298,17 +299,19 @@ CodesExhausted::CodesExhausted()
     : std::runtime_error("Codici azienda/sostituti esauriti CONTATTARE CORVANTI")
 {}
 
-QString companyCodeHolder(db::Database &database, const QString &code)
+bool companyCodeFree(db::Database &database, const QString &code)
 {
-    const QVariant declaration = database.scalar(
-        QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY CFD"), {code});
-    if (declaration.isValid() && !declaration.isNull())
-        return vb::Trim(declaration.toString());
-    const QVariant agent = database.scalar(
-        QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"), {code});
-    if (agent.isValid() && !agent.isNull())
-        return vb::Trim(agent.toString());
-    return {};
+    static const QString sql = [] {
+        QStringList tables{QStringLiteral("FRONTESPIZIO"), QStringLiteral("ANAGSOSTITUTI"),
+                           QStringLiteral("PERCETTORI")};
+        for (const declrows::Table &t : declrows::TABLES)
+            tables << declrows::tableName(t);
+        QStringList carried;
+        for (const QString &table : std::as_const(tables))
+            carried << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE CODAZI = ?1)").arg(table);
+        return QStringLiteral("SELECT ") + carried.join(QStringLiteral(" OR "));
+    }();
+    return database.scalar(sql, {code}).toLongLong() == 0;
 }
 
 void RICARICAMOD770(db::Database &database, LoadContext &context)
@@ -388,18 +391,11 @@ void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString
         }
     }
     agents.close();
-    // Declarations and agents share one space of codes: the first free one in either table.
-    QSet<QString> taken;
-    for (const char *table : {"FRONTESPIZIO", "ANAGSOSTITUTI"}) {
-        db::Recordset codes = database.openQuery(
-            QStringLiteral("SELECT DISTINCT CODAZI FROM %1").arg(QString::fromLatin1(table)));
-        for (; !codes.eof(); codes.moveNext())
-            taken.insert(codes.text(QStringLiteral("CODAZI")));
-        codes.close();
-    }
+    // Declarations and agents share one space of codes: a code a row still carries would give
+    // the new agent that row's company.
     for (int n = 1; n <= 999; ++n) {
         const QString code = zeroPadded(n, 3);
-        if (taken.contains(code))
+        if (!companyCodeFree(database, code))
             continue;
         database.execute(
             QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_2, ASOST_3, "

@@ -99,8 +99,10 @@ public:
     QString title, text;
 };
 
-// The declaration or agent holding a company code: "" when it is free.
-QString companyCodeHolder(db::Database &database, const QString &code);
+// Whether no row of any table carries the company code: no cover page, agent registry row or
+// payee, and no certification, fee or section row. A code some row still carries names that row's
+// company, and whatever took it would inherit the row.
+bool companyCodeFree(db::Database &database, const QString &code);
 
 // Runs the loaders in order inside one transaction; a failure rolls everything back and is
 // thrown as LoadFailed. Of the parts not ticked to be appended, the rows of each party the file
@@ -109,9 +111,9 @@ QString companyCodeHolder(db::Database &database, const QString &code);
 // then holds.
 void RICARICAMOD770(db::Database &database, LoadContext &context);
 
-// The agent's company code under the declaration being loaded, found or given: sets
-// CODAZICORRENTE and CFSCORRENTE; a code given is named in registeredAgents. Throws
-// CodesExhausted when 001 to 999 are all taken.
+// The agent's company code under the declaration being loaded, found or given (the first free
+// one, as companyCodeFree tells it): sets CODAZICORRENTE and CFSCORRENTE; a code given is named in
+// registeredAgents. Throws CodesExhausted when 001 to 999 are all taken.
 void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString &agentCode);
 
 // Sets the counter or the section mark of the declaration's cover page: "LAUT", "LDIP", "ST",

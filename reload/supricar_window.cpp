@@ -501,8 +501,9 @@ void SUPRICAR::CARICADICHIARAZIONE()
     }
     const QString code = vb::Right(QStringLiteral("000") + QString::number(number), 3);
     // A code is the declaration's own when a declaration of the same fiscal code holds it; any
-    // other holder, declaration or agent, keeps it.
-    if (!CODICISTESSOCF.contains(number) && !reload::companyCodeHolder(DATABASE, code).isEmpty()) {
+    // other code some row carries (a declaration's, an agent's, a payee or a row left under it)
+    // keeps it.
+    if (!CODICISTESSOCF.contains(number) && !reload::companyCodeFree(DATABASE, code)) {
         MsgBox(QStringLiteral("Codice azienda: ") + code +
                    QStringLiteral(" gia' attribuito...utilizzare altra numerazione "),
                vbInformation, caption());

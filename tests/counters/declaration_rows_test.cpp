@@ -658,6 +658,63 @@ TEST_F(DeclarationRows, AMergeOfACopyLeavesEachRowOnceOrBothAsTheClerkAnswers)
     }
 }
 
+// A payee row of another owner under an agent's code: head office 001 and a branch of code 003
+// both employed R; their merge left R's payee row under 003, which a reload then gave an agent
+// (AG), 001's or its copy's. The copy 500 merged into 001 drops the registry row of the agent whose
+// rows went: the payees of its certifications pass to the agent's code that stays (PN, which that
+// code has already, goes), R's row stays under 003: the agent never employed R.
+TEST_F(DeclarationRows, AnAgentDroppedByAMergeTakesOnlyItsOwnPayeesAlong)
+{
+    const QString C001 = QStringLiteral("001"), C003 = QStringLiteral("003"),
+                  C011 = QStringLiteral("011"), C500 = QStringLiteral("500"),
+                  C501 = QStringLiteral("501");
+    struct Case
+    {
+        txtest::Pick answer;
+        QString held, brought, stays; // the agent's codes under 001 and under the copy
+    };
+    const Case cases[] = {
+        {txtest::Pick::Existing, C011, C003, C011},
+        {txtest::Pick::New, C003, C501, C501},
+    };
+    const auto codesOf = [](const char *sql, const QString &value) {
+        QStringList codes;
+        db::Recordset rs = DATABASE.openQuery(QString::fromLatin1(sql), {value});
+        for (; !rs.eof(); rs.moveNext())
+            codes << rs.text(QStringLiteral("CODAZI"));
+        rs.close();
+        return codes;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(word(c.answer));
+        txtest::TempArchive fresh;
+        fresh.openYearDatabase();
+        cover(C001, SHARED);
+        cover(C500, SHARED);
+        agent(c.held, AG, C001);
+        agent(c.brought, AG, C500);
+        for (const QString &code : {C001, C003, c.held, c.brought})
+            DATABASE.execute(QStringLiteral("INSERT OR IGNORE INTO PERCETTORI (CODAZI, CFP) "
+                                            "VALUES (?, ?)"),
+                             {code, code == C001 || code == C003 ? PAYEE : PN});
+        for (const QString &code : {C001, C500})
+            certification(code, SHARED, SHARED, PAYEE, 100);
+        certification(c.held, SHARED, AG, PN, 200);
+        certification(c.brought, SHARED, AG, PN, 200);
+
+        EXPECT_EQ(merge(C500, SHARED, C001, SHARED, c.answer), 1);
+
+        EXPECT_EQ(codesOf("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ?", AG),
+                  QStringList{c.stays});
+        EXPECT_EQ(incomes(c.stays, SHARED, AG, PN), QStringLiteral("200"));
+        EXPECT_EQ(codesOf("SELECT CODAZI FROM PERCETTORI WHERE CFP = ? ORDER BY CODAZI", PN),
+                  QStringList{c.stays});
+        EXPECT_EQ(codesOf("SELECT CODAZI FROM PERCETTORI WHERE CFP = ? ORDER BY CODAZI", PAYEE),
+                  (QStringList{C001, C003}));
+        EXPECT_EQ(outOfSight(), QStringList());
+    }
+}
+
 // txcover's deletion and change of fiscal code take the declaration's own rows and those of the
 // agents it presents, never the rows of a company another declaration reaches: an agent it
 // presented before another one took it over, or a declaration whose change of code left rows

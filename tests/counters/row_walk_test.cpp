@@ -999,19 +999,8 @@ protected:
         return cover::fiscalKey(QStringLiteral("5") + agentCfs(code).trimmed().mid(1));
     }
 
-    // A company code a cover page, an agent or a row has.
-    static bool codeUsed(const QString &code)
-    {
-        for (const char *table :
-             {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLAUT", "QUADROST", "QUADROSX"})
-            if (DATABASE
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ?")
-                                .arg(QLatin1String(table)),
-                            {code})
-                    .toInt() > 0)
-                return true;
-        return false;
-    }
+    // A company code some row carries, as the reload window refuses it.
+    static bool codeUsed(const QString &code) { return !reload::companyCodeFree(DATABASE, code); }
     static QString freeCode()
     {
         for (const char *code : {"009", "008", "007", "006"})
@@ -3631,6 +3620,56 @@ TEST_F(RowWalkOrder, TwoAgentsAdjacentCertificationsOfOnePayeeAreWrittenAndReloa
             << income;
     ASSERT_TRUE(walkSteps(typed + QList<Step>{{Kind::ReloadReplace, "001", {}}}));
     EXPECT_EQ(incomes(), QStringList({"9010", "9020"}));
+}
+
+// Head office 001 and branch 002 both employ one payee; merged keeping both rows, the payee's
+// registry row of 002 stays under 002, which 001 has the payee of already. 001's file loaded as a
+// copy under 009 registers 001's agents anew, none under 002, which that row still carries; the
+// copy merged into 001 keeping the existing rows drops the copy's agents, and the payee stays
+// under 002 (and under 009, the copy's): no agent of 001 gets a payee it never employed.
+TEST_F(RowWalkOrder, AnAgentTheReloadRegistersTakesACodeNoRowCarriesAndKeepsOnlyItsOwnPayees)
+{
+    const QString payee = QStringLiteral("CLASHP80A01H501U");
+    const auto prelude = [this, &payee] {
+        certify(QStringLiteral("001"), payee, 30000);
+        certify(QStringLiteral("002"), payee, 40000);
+    };
+    const auto codes = [](const QString &sql, const QVariantList &values = {}) {
+        QStringList out;
+        db::Recordset rs = DATABASE.openQuery(sql, values);
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("CODAZI"));
+        rs.close();
+        return out;
+    };
+    const QString payeeCodes =
+        QStringLiteral("SELECT CODAZI FROM PERCETTORI WHERE CFP = ? ORDER BY CODAZI");
+    const QString agentCodes = QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI ORDER BY CODAZI");
+    const QList<Step> steps{merge("001", "002"),
+                            {Kind::ReloadBeside, "001", "009"},
+                            merge("001", "009", Pick::Existing)};
+
+    ASSERT_TRUE(walkSteps(steps.mid(0, 1), prelude));
+    ASSERT_EQ(codes(payeeCodes, {payee}), QStringList({"001", "002"}));
+    const QStringList agents = codes(agentCodes);
+
+    ASSERT_TRUE(walkSteps(steps.mid(0, 2), prelude));
+    const QStringList registered = codes(
+        QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = '009' ORDER BY CODAZI"));
+    ASSERT_EQ(registered.size(), 2) << "001's agents 011 and 012, registered anew";
+    for (const QString &code : registered)
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND "
+                                         "CFP = ?"),
+                          {code, payee}),
+                  0)
+            << code.toStdString();
+    EXPECT_FALSE(registered.contains(QStringLiteral("002")));
+
+    ASSERT_TRUE(walkSteps(steps, prelude));
+    EXPECT_EQ(codes(agentCodes), agents);
+    // The copy's own payee row stays under 009, as any branch's that 001 has already.
+    EXPECT_EQ(codes(payeeCodes, {payee}), QStringList({"001", "002", "009"}));
+    EXPECT_EQ(incomesOf(QStringLiteral("001"), payee), QStringList({"30000", "40000"}));
 }
 
 // 001's file loaded as a copy under 009, then 009 chosen as the absorbing company with 001 as its

@@ -350,6 +350,72 @@ TEST_F(Sections, CodesWithoutABoxArePassedOverAndTold)
     }
 }
 
+// A new agent takes the first code no row of any table carries: a code under which a payee, a
+// certification or a section row still stands names that row's company, and the agent would
+// inherit it (a payee row a merge left under a branch's code became the agent's payee).
+TEST_F(Sections, ANewAgentTakesACodeNoRowCarries)
+{
+    const QString other = QStringLiteral("05555555555     ");
+    const QString payee = QStringLiteral("RSSMRA80A01H501U");
+    struct Case
+    {
+        const char *name;
+        QString sql;
+        QVariantList values;
+    };
+    const QList<Case> cases{
+        {"a cover page",
+         QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('002', ?)"),
+         {other}},
+        {"an agent",
+         QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS) VALUES ('002', ?)"),
+         {other}},
+        {"a payee",
+         QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES ('002', ?)"),
+         {payee}},
+        {"an employee certification",
+         QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP) VALUES ('002', ?, ?, ?)"),
+         {other, other, payee}},
+        {"its fourth part alone",
+         QStringLiteral(
+             "INSERT INTO QUADROLDIP4 (CODAZI, CFD, CFS, CFP, SEQ) VALUES ('002', ?, ?, ?, 1)"),
+         {other, other, payee}},
+        {"a fee",
+         QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP) VALUES ('002', ?, ?, ?)"),
+         {other, other, payee}},
+        {"a section ST line",
+         QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES ('002', ?, ?, "
+                        "'200701')"),
+         {other, other}},
+        {"a section SX row",
+         QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ) VALUES ('002', ?, '001')"),
+         {other}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"ANAGSOSTITUTI", "PERCETTORI", "QUADROLDIP1", "QUADROLDIP4",
+                                  "QUADROLAUT", "QUADROST", "QUADROSX", "SUPPMAGNETICO"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI <> '001'"));
+        DATABASE.execute(c.sql, c.values);
+        EXPECT_FALSE(reload::companyCodeFree(DATABASE, QStringLiteral("002")));
+        stage(QStringLiteral("E"), QStringLiteral("ST001001"), AGENT);
+        stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("022007"));
+        const reload::LoadContext context = load();
+        EXPECT_EQ(
+            DATABASE
+                .scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE CFS = ?"), {AGENT})
+                .toString(),
+            QStringLiteral("003"));
+        EXPECT_EQ(
+            context.registeredAgents,
+            QStringList{QStringLiteral("sostituto 09876543210 caricato con codice ditta 003")});
+        EXPECT_EQ(lines(QStringLiteral("CODAZI = '003'")).size(), 1);
+    }
+    DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX"));
+    EXPECT_TRUE(reload::companyCodeFree(DATABASE, QStringLiteral("002")));
+}
+
 TEST_F(Sections, NoCodeLeftForANewAgentLoadsNothing)
 {
     {

@@ -368,7 +368,7 @@ TEST_F(ReloadWindow, ARefusedDisketteLeavesNothingOfItsFile)
 TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
 {
     // The declarant already has a cover page under 003; 001 is another declarant's, 002 an
-    // agent's.
+    // agent's; 004 carries a payee a merge left under a branch's code.
     office->openYearDatabase();
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_2, FR_3, FR_14) "
                                     "VALUES ('003', ?, 'MARIO', 'VECCHIO', 'M'), ('001', "
@@ -376,6 +376,8 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
                      {PERSON});
     DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
                                     "('002', '88888888888     ', '001')"));
+    DATABASE.execute(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES ('004', "
+                                    "'RSSMRA80A01H501U')"));
     CHIUDIDATABASE();
     writeFile(office->archive(), QStringLiteral("MOD77007.001"),
               txtest::telematicFile({stLine(COMPANY), coverOfPerson()}));
@@ -404,6 +406,8 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
          QStringLiteral("Codice azienda: 001 gia' attribuito...utilizzare altra numerazione ")},
         {"an agent's", QStringLiteral("2"),
          QStringLiteral("Codice azienda: 002 gia' attribuito...utilizzare altra numerazione ")},
+        {"a payee's", QStringLiteral("4"),
+         QStringLiteral("Codice azienda: 004 gia' attribuito...utilizzare altra numerazione ")},
     };
     for (const Case &c : refused) {
         office->dialogs.clear();

@@ -154,12 +154,12 @@ QString halfCertifications()
     return {};
 }
 
-// The first company code that no declaration or agent holds.
+// The first company code that no row carries.
 QString freeCode()
 {
     for (int n = 1; n <= 999; ++n) {
         const QString code = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-        if (reload::companyCodeHolder(DATABASE, code).isEmpty())
+        if (reload::companyCodeFree(DATABASE, code))
             return code;
     }
     return {};
