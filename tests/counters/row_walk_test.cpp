@@ -3617,3 +3617,54 @@ TEST_F(RowWalkOrder, TwoAgentsAdjacentCertificationsOfOnePayeeAreWrittenAndReloa
     ASSERT_TRUE(walkSteps(typed + QList<Step>{{Kind::ReloadReplace, "001", {}}}));
     EXPECT_EQ(incomes(), QStringList({"9010", "9020"}));
 }
+
+// 003's file loaded as a copy under 004 and merged back into 003 with every row kept: agent 013's
+// fiscal code stands under two company codes, each with the agent's payees. The words follow the
+// file: a payee of both codes is written in a module of each where another payee comes between,
+// and nothing says its income is lost; in one module where nothing does (013 left with one payee),
+// and the once-per-payee lines name it. The note under a key speaks only where the kept rows stand
+// under one company code (the declarant's own, the copy's brought under 003).
+TEST_F(RowWalkOrder, TwinAgentCodesOfAMergedCopyAreNamedWhereTheFileWritesThemInOneModule)
+{
+    const Declaration d{QStringLiteral("003"), cfdOf(QStringLiteral("003"))};
+    const QString second = employeePayee(QStringLiteral("013"), 2);
+    for (const bool onePayee : {false, true}) {
+        SCOPED_TRACE(onePayee ? "013 with one payee" : "013 with its payees");
+        QList<Step> steps;
+        if (onePayee)
+            steps << Step{Kind::PayeeDelete, "013", second};
+        steps << Step{Kind::ReloadBeside, "003", "004"} << merge("003", "004", Pick::All);
+        ASSERT_TRUE(walkSteps(steps));
+        ASSERT_EQ(askings, 1);
+        int twinGroups = 0;
+        for (const rowchoice::Group &g : shown.groups) {
+            if (g.table != QLatin1String("QUADROLDIP1"))
+                continue;
+            SCOPED_TRACE(g.key.toStdString());
+            twinGroups += g.agent.isEmpty() ? 0 : 1;
+            EXPECT_EQ(rowchoice::groupNote(g).isEmpty(), !g.agent.isEmpty());
+        }
+        EXPECT_GT(twinGroups, 0) << "the agent's payees meet under its two codes";
+        // The file's modules of records G: each payee's modules, and those holding a further
+        // certification (a row of quadro DB beyond the first).
+        static const QRegularExpression furtherRow(QStringLiteral("^DB(\\d{3})"));
+        QMap<QString, QSet<QString>> modulesOf;
+        QSet<QString> inOneModule;
+        for (const QString &r : runOf(d).records) {
+            if (!r.startsWith(u'G'))
+                continue;
+            const QString payee = field(r, 30, 16).trimmed();
+            modulesOf[payee].insert(field(r, 18, 8));
+            for (const Slot &s : slotsOf(r))
+                if (const auto m = furtherRow.match(s.code); m.hasMatch() && m.captured(1) != "001")
+                    inOneModule.insert(payee);
+        }
+        QSet<QString> named;
+        for (const QString &l : onceperpayee::lines(DATABASE, d.codazi, d.cfd))
+            named.insert(l.mid(30, 16).trimmed());
+        EXPECT_EQ(named, inOneModule);
+        const QString agentsPayee = employeePayee(QStringLiteral("013"), 1);
+        EXPECT_EQ(modulesOf.value(agentsPayee).size(), onePayee ? 1 : 2);
+        EXPECT_EQ(named.contains(agentsPayee), onePayee);
+    }
+}
