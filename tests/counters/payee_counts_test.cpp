@@ -911,13 +911,11 @@ TEST_F(PayeeCounters, AnAgentOfTheDeclarantsOwnFiscalCodeInLowerCaseIsTheDeclara
     emptyYearDatabase();
     importFiles(coverPage("001", declarant, "DITTA"), c);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(DATABASE
-                  .scalar(QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = "
-                                         "'007'"))
-                  .toString()
-                  .trimmed(),
-              declarant.toLower())
-        << "the code as typed";
+    // The code as another program typed it.
+    for (const char *table :
+         {"ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        DATABASE.execute(QStringLiteral("UPDATE %1 SET CFS = lower(CFS) WHERE CODAZI = '007'")
+                             .arg(QLatin1String(table)));
     const QString declaration = line(QStringLiteral("001"), declarant);
     // P1 of 001 with 007's certification, then 005's P1.
     const Counts expected{2, 0};

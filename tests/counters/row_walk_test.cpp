@@ -3626,7 +3626,6 @@ TEST_F(RowWalkOrder, TwoAgentsAdjacentCertificationsOfOnePayeeAreWrittenAndReloa
 // under one company code (the declarant's own, the copy's brought under 003).
 TEST_F(RowWalkOrder, TwinAgentCodesOfAMergedCopyAreNamedWhereTheFileWritesThemInOneModule)
 {
-    const Declaration d{QStringLiteral("003"), cfdOf(QStringLiteral("003"))};
     const QString second = employeePayee(QStringLiteral("013"), 2);
     for (const bool onePayee : {false, true}) {
         SCOPED_TRACE(onePayee ? "013 with one payee" : "013 with its payees");
@@ -3636,6 +3635,7 @@ TEST_F(RowWalkOrder, TwinAgentCodesOfAMergedCopyAreNamedWhereTheFileWritesThemIn
         steps << Step{Kind::ReloadBeside, "003", "004"} << merge("003", "004", Pick::All);
         ASSERT_TRUE(walkSteps(steps));
         ASSERT_EQ(askings, 1);
+        const Declaration d{QStringLiteral("003"), cfdOf(QStringLiteral("003"))};
         int twinGroups = 0;
         for (const rowchoice::Group &g : shown.groups) {
             if (g.table != QLatin1String("QUADROLDIP1"))
