@@ -1269,9 +1269,9 @@ protected:
     // agent fiscal code does, even for the same payee: each withholding agent's certification of
     // a payee opens with the payee and carries its own income. The certifications of one payee
     // under one agent fiscal code (twin company codes of it, or the declarant and an agent of its
-    // fiscal code) share a module, whose income is that of the first alone: each further row of
-    // the module (quadro DB row 2, 3...) is carried as furtherKey of the payee, under the agent
-    // named last before it. `agents`, where given, gets the agent fiscal code each key is carried
+    // fiscal code) share a module where no other payee comes between them in the file, whose
+    // income is that of the first alone: each further row of the module (quadro DB row 2, 3...)
+    // is carried as furtherKey of the payee, under the agent named last before it. `agents`, where given, gets the agent fiscal code each key is carried
     // under (empty for the declarant's own), as the file names it: at the first row of each run
     // of an agent.
     static QStringList carried(const QString &cfd, const QStringList &records,
