@@ -220,7 +220,9 @@ BroughtKeys withheldKeys(const rowchoice::Choice &choice, const QString &codazi,
                          const QString &cfs);
 // Gives each group of an employee's or a fee's key the payee's surname and name, as the registry
 // of a company code of its rows holds them (an employee's), or the fee payees' registry: where
-// two rows of one fiscal code stand, the clerk reads whom they certify. Reads only.
+// two rows of one fiscal code stand, the clerk reads whom they certify. It also tells each
+// employee's group whether its rows, all kept, share a module of the file (Group::oneModule), as
+// the step leaves their company codes. Reads only.
 void nameGroups(db::Database &database, rowchoice::Choice &choice);
 // Where a step asks the clerk: false stops it. With none, every row stays.
 using ChoiceAsk = std::function<bool(rowchoice::Choice &choice)>;

@@ -28,9 +28,8 @@ struct Listed
 // The certifications of one payee module of records G.
 struct Module
 {
-    // The writer's module key: the payee's code as its registry holds it, and the withholding
-    // agent's fiscal code as worklistsql::codeKey folds it.
-    QString payee, agent;
+    // The payee's code as its registry holds it.
+    QString payee;
     QList<Listed> rows;
 };
 
@@ -76,8 +75,8 @@ QList<Module> modules(db::Database &database, const QList<Owner> &owners, const 
     db::Prepared payees(database, worklistsql::PAYEE_CODES);
     db::Prepared heirs(database, worklistsql::HEIR_CODES);
     QList<Module> out;
+    worklistsql::Modules walk;
     for (const Owner &owner : owners) {
-        const QString agent = worklistsql::codeKey(owner.cfs);
         QHash<QString, QList<Read>> byPayee;
         certifications.bind(1, owner.codazi);
         certifications.bind(2, cfd);
@@ -91,8 +90,8 @@ QList<Module> modules(db::Database &database, const QList<Owner> &owners, const 
             for (const Read &r : byPayee.value(db::foldedNoCase(payee))) {
                 if (!r.complete)
                     continue;
-                if (out.isEmpty() || out.last().payee != payee || out.last().agent != agent)
-                    out.append({payee, agent, {}});
+                if (walk.opens(payee, owner.cfs))
+                    out.append({payee, {}});
                 out.last().rows.append({owner.codazi, owner.cfs, r.cfp, r.seq});
             }
         });

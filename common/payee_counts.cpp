@@ -16,27 +16,6 @@ namespace {
 
 using namespace worklistsql;
 
-// Counts the modules along the payee codes the writer meets, one owner after the other: a module
-// opens at every change of code, or of the agent whose rows they are (`agent`, a key of the
-// agent's fiscal code; empty where the writer keeps one payee's rows of two agents together), and
-// the last code carries over to the next owner.
-class Modules
-{
-public:
-    void meet(const QString &cfp, const QString &agent = {})
-    {
-        if (cfp != current || agent != currentAgent) {
-            current = cfp;
-            currentAgent = agent;
-            ++count;
-        }
-    }
-    qlonglong count = 0;
-
-private:
-    QString current, currentAgent;
-};
-
 // The payees of an owner that have an employee certification the writer can write whole: its
 // four rows under one key.
 const QString WRITTEN_EMPLOYEE_PAYEES = [] {
@@ -72,15 +51,12 @@ qlonglong employeeModules(db::Database &database, const QList<Owner> &owners, co
             written.insert(db::foldedNoCase(db::textOf(rows.value(0))));
         if (written.isEmpty())
             continue;
-        // Records G give each withholding agent's certifications of a payee a module of their
-        // own; the declarant and an agent of its fiscal code are one agent.
-        const QString agent = codeKey(owner.cfs);
         walkPayees(payees, heirs, owner.codazi, [&](const QString &cfp) {
             if (written.contains(db::foldedNoCase(cfp)))
-                modules.meet(cfp, agent);
+                modules.opens(cfp, owner.cfs);
         });
     }
-    return modules.count;
+    return modules.count();
 }
 
 // The modules of the self-employment certifications of the owners, one after the other.
@@ -96,10 +72,10 @@ qlonglong selfEmploymentModules(db::Database &database, const QList<Owner> &owne
         while (rows.next()) {
             const QVariant payee = rows.value(0);
             if (!payee.isNull())
-                modules.meet(db::textOf(payee));
+                modules.opens(db::textOf(payee));
         }
     }
-    return modules.count;
+    return modules.count();
 }
 
 qlonglong countModules(db::Database &database, Family family, const QList<Owner> &owners,

@@ -396,7 +396,7 @@ QStringList windowWords(const Choice &choice)
 
 QString groupNote(const Group &group)
 {
-    if (group.table != QLatin1String("QUADROLDIP1") || group.rows.size() < 2)
+    if (group.table != QLatin1String("QUADROLDIP1") || !group.oneModule)
         return {};
     return QStringLiteral("se ne restano due, il file porta il reddito della seconda solo "
                           "riunendole in una (txempl)");

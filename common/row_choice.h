@@ -50,6 +50,11 @@ struct Group
     // own where `agent` is empty), for the step that applies the choice.
     QString table, carried;
     QList<Row> rows;
+    // With every row kept, two of them stand under one company code once the step is done (the
+    // declaration's own rows, or one agent's), where the file writes a payee's certifications
+    // into one module. Rows under twin company codes of one agent are not: the file writes them
+    // in one module only where nothing comes between, and the closing box names those.
+    bool oneModule = false;
 };
 
 // Section SX of a merge: the branches' figures beside the absorbing declaration's, and what
@@ -125,9 +130,9 @@ QString caption(const char *marked);
 // ways where the merge shows it; where the rows shown call for them, a reloaded copy's rows (which
 // to keep, by their words) and rows of one key that only their amounts tell apart.
 QStringList windowWords(const Choice &choice);
-// The line under a key's heading where keeping every row leaves the payee two certifications
-// under one agent fiscal code (an employee's: the file writes them as one module, the later one's
-// income lost); empty for the others.
+// The line under a key's heading where keeping every row leaves the payee two certifications in
+// one module of the file (an employee's, `oneModule`: the later one's income lost); empty for the
+// others.
 QString groupNote(const Group &group);
 // The clerk's name of a row of a declaration the reload loaded under a free code beside another
 // cover page of its fiscal code, a %1 for its company code.

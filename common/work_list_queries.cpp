@@ -64,6 +64,29 @@ QString codeKey(const QString &code)
     return db::foldedNoCase(vb::Trim(code));
 }
 
+bool sameAgent(const QString &cfs, const QString &other)
+{
+    return codeKey(cfs) == codeKey(other);
+}
+
+bool Modules::opens(const QString &cfp, const QString &cfs)
+{
+    const QString p = db::foldedNoCase(cfp), a = codeKey(cfs);
+    if (modules > 0 && p == payee && a == agent)
+        return false;
+    payee = p;
+    agent = a;
+    ++modules;
+    return true;
+}
+
+QString agentField(const QString &cfs, const QString &cfd, const QString &lastWritten)
+{
+    if (sameAgent(cfs, cfd) || (!lastWritten.isEmpty() && sameAgent(cfs, lastWritten)))
+        return {};
+    return fit(vb::Trim(cfs), 16);
+}
+
 void walkPayees(db::Prepared &payees, db::Prepared &heirs, const QString &codazi,
                 const std::function<void(const QString &cfp)> &meet)
 {

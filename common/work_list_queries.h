@@ -65,14 +65,43 @@ inline const QString OWNER_EMPLOYEE_CERTIFICATIONS =
     QStringLiteral("SELECT *") + OWNER_EMPLOYEE_CERTIFICATIONS_FROM;
 inline const QString SELF_EMPLOYMENT_CERTIFICATIONS =
     QStringLiteral("SELECT *") + SELF_EMPLOYMENT_CERTIFICATIONS_FROM;
+// Twin company codes of one fiscal code by their code, as the file takes them.
 inline const QString AGENTS =
-    QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS");
+    QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CFS, CODAZI");
 // The same agents (the declaration's company code and fiscal code bound) in the order its file
-// carries them: first those of the declarant's own fiscal code, which the file writes without an
-// agent field and so among the declarant's own rows, ahead of any other agent's field that would
-// claim them on reading; then the others in order of fiscal code.
-inline const QString AGENTS_AS_WRITTEN = QStringLiteral(
-    "SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY trim(CFS) <> trim(?), CFS");
+// carries them: first those of the declarant's own fiscal code (as sameAgent compares it), which
+// the file writes without an agent field and so among the declarant's own rows, ahead of any
+// other agent's field that would claim them on reading; then the others in order of fiscal code,
+// twin company codes of one fiscal code by their code.
+inline const QString AGENTS_AS_WRITTEN =
+    QStringLiteral("SELECT * FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY trim(CFS) <> trim(?) "
+                   "COLLATE NOCASE, CFS, CODAZI");
+
+// The modules of records G: one payee under one withholding agent's fiscal code. The writer, the
+// agent field, record B's counters, the reconciliation form, the once-per-payee lines and the row
+// choice's note all follow this one rule. Two agent fiscal codes name one agent when they are the
+// same trimmed and without regard to case, as the keys compare them: the declarant's own
+// certifications and those of an agent of its fiscal code are one agent's.
+bool sameAgent(const QString &cfs, const QString &other);
+// Walks the certifications in the file's order and tells where a module opens: at the first, and
+// where the payee's code (compared without regard to case) or the agent changes. Records H give
+// every payee one module, whoever certifies it: their walk names no agent.
+class Modules
+{
+public:
+    bool opens(const QString &cfp, const QString &cfs = {});
+    qlonglong count() const { return modules; }
+
+private:
+    QString payee, agent;
+    qlonglong modules = 0;
+};
+// The agent field a module of agent `cfs` carries in the declaration of `cfd`, `lastWritten` the
+// field written last in the walk (empty at its start): the agent's fiscal code trimmed, in 16
+// columns; empty where the agent is the declarant's own fiscal code or the last field names it
+// already. So the field follows the key the modules follow, whatever case or blanks the rows
+// store, and the file never names the declarant as an agent of its own.
+QString agentField(const QString &cfs, const QString &cfd, const QString &lastWritten);
 
 // Whose certifications a list takes, one after the other: the declarant (its company code and
 // fiscal code), then each agent it presents.

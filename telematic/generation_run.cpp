@@ -122,7 +122,7 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
         // declarant's last line may stand.
         RSSQL2 = DATABASE.openQuery(worklistsql::AGENTS_AS_WRITTEN, {c, d});
         // A query opens on its first row; an empty one is at its end at once.
-        for (; !RSSQL2.eof() && vb::Trim(RSSQL2.text(QStringLiteral("CFS"))) == vb::Trim(d);
+        for (; !RSSQL2.eof() && worklistsql::sameAgent(RSSQL2.text(QStringLiteral("CFS")), d);
              RSSQL2.moveNext())
             agentLines(continueSectionSt);
         CHIUDIRECORD();

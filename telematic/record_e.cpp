@@ -7,6 +7,7 @@
 #include "telematic_state.h"
 #include "value_writers.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 namespace {
 
@@ -39,17 +40,16 @@ void openModule(bool asDeclarant)
         APRIRECORDQUADRO();
     else
         CHIUDIRECORD();
-    const QString cfs = RSSQL1.text("CFS");
-    if (!asDeclarant && cfs != RSSQL1.text("CFD")) {
+    const QString agent = asDeclarant ? QString()
+                                      : worklistsql::agentField(RSSQL1.text("CFS"),
+                                                                RSSQL1.text("CFD"), CFSPRECEDENTE);
+    if (!agent.isEmpty()) {
         nextRow = 1;
-        const QString agent = vb::Trim(cfs).leftJustified(16, QLatin1Char(' '), true);
-        if (agent != CFSPRECEDENTE) {
-            QString value = agent;
-            SCRIVICAMPOCF(nextRow, QStringLiteral("1"), value);
-            CFSPRECEDENTE = agent;
-            QString events = vb::Trim(RSSQL2.text(QStringLiteral("ASOST_11")));
-            SCRIVICAMPON1(nextRow, QStringLiteral("2"), events);
-        }
+        QString value = agent;
+        SCRIVICAMPOCF(nextRow, QStringLiteral("1"), value);
+        CFSPRECEDENTE = agent;
+        QString events = vb::Trim(RSSQL2.text(QStringLiteral("ASOST_11")));
+        SCRIVICAMPON1(nextRow, QStringLiteral("2"), events);
     }
     nextRow = 2;
 }

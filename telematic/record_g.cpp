@@ -19,17 +19,19 @@ using namespace record_g;
 void writeFirstPart()
 {
     QUADRO = QStringLiteral("DA");
-    const QString cfs = RSQUADROLDIP1.text("CFS");
-    if (RSQUADROLDIP1.text("CFD") != cfs) {
-        const QString agent = vb::Left(vb::Trim(cfs), 16).leftJustified(16, QLatin1Char(' '), true);
-        if (agent != CFSPRECEDENTE) {
+    MapContext context;
+    context.first = MODULOQUADRO == 1;
+    // A module holds one agent's certifications: its agent field stands at its head, where the
+    // agent differs from the one named last.
+    if (context.first) {
+        const QString agent = worklistsql::agentField(RSQUADROLDIP1.text("CFS"),
+                                                      RSQUADROLDIP1.text("CFD"), CFSPRECEDENTE);
+        if (!agent.isEmpty()) {
             QString value = agent;
             SCRIVICAMPOCF(0, QStringLiteral("0"), value);
             CFSPRECEDENTE = agent;
         }
     }
-    MapContext context;
-    context.first = MODULOQUADRO == 1;
     // On every certification of an heir, not only the first, LDIP1_37 holds the deceased payee's
     // code, which is no other party that paid income: column 047 is left out of all of them.
     context.heir = vb::UCase(vb::Trim(RSPERCETTORI.text("PERC_11"))) == QLatin1String("E");
@@ -73,11 +75,10 @@ void LAVDIPENDENTE()
     };
     PROGRESSIVOMODULO = 0;
     MODULOQUADRO = 0;
-    // The withholding agent whose certifications the open module holds: a module carries one
-    // agent's income, withholdings and days, so the same payee's certification under another
-    // agent's fiscal code opens a module of its own even right after it. The declarant's own
-    // certifications and those of an agent of its fiscal code are one agent's.
-    QString moduleAgent;
+    // A module carries one agent's income, withholdings and days, so the same payee's
+    // certification under another agent's fiscal code opens a module of its own even right after
+    // it.
+    worklistsql::Modules modules;
     for (; !list.eof(); list.moveNext()) {
         QVariantList key;
         for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
@@ -95,10 +96,8 @@ void LAVDIPENDENTE()
             continue;
         }
         const QString cfp = RSPERCETTORI.text("CFP");
-        const QString agent = worklistsql::codeKey(list.text("CFS"));
-        if (cfp != CFPCORRENTE || agent != moduleAgent) {
+        if (modules.opens(cfp, list.text("CFS"))) {
             CFPCORRENTE = cfp;
-            moduleAgent = agent;
             PROGRESSIVOMODULO += 1;
             MODULOQUADRO = 1;
             if (PROGRESSIVOMODULO > 1)

@@ -9,6 +9,7 @@
 #include "value_writers.h"
 #include "vb.h"
 #include "work_list.h"
+#include "work_list_queries.h"
 
 namespace {
 
@@ -27,14 +28,12 @@ void LAVAUT1()
     VALOREAPPOGGIO = 0;
     TESTOAPPOGGIO.clear();
     QUADRO = QStringLiteral("AU");
-    const QString cfs = RSQUADROLAUT.text("CFS");
-    if (cfs != RSQUADROLAUT.text("CFD")) {
-        const QString agent = vb::Trim(cfs).leftJustified(16, QLatin1Char(' '), true);
-        if (agent != CFSPRECEDENTE) {
-            QString value = agent;
-            SCRIVICAMPOCF(0, QStringLiteral("0"), value);
-            CFSPRECEDENTE = agent;
-        }
+    const QString agent =
+        worklistsql::agentField(RSQUADROLAUT.text("CFS"), RSQUADROLAUT.text("CFD"), CFSPRECEDENTE);
+    if (!agent.isEmpty()) {
+        QString value = agent;
+        SCRIVICAMPOCF(0, QStringLiteral("0"), value);
+        CFSPRECEDENTE = agent;
     }
     RSPERCPARCELLE.seek({CFPCORRENTE});
     const bool found = !RSPERCPARCELLE.noMatch();
@@ -62,6 +61,7 @@ void LAVAUTONOMO()
     PROGRESSIVOMODULO = 0;
     MODULOQUADRO = 0;
     SWSENZACFP = 0;
+    worklistsql::Modules modules;
     for (; !list.eof(); list.moveNext()) {
         QVariantList key;
         for (const char *f : {"CODAZI", "CFD", "CFS", "CFP", "SEQ"})
@@ -75,7 +75,7 @@ void LAVAUTONOMO()
             continue;
         }
         const QString cfp = RSPERCPARCELLE.text("CFP");
-        if (cfp != CFPCORRENTE) {
+        if (modules.opens(cfp)) {
             CFPCORRENTE = cfp;
             SWSENZACFP = foreignPayee() ? 1 : 0;
             PROGRESSIVOMODULO += 1;

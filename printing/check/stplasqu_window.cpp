@@ -10,6 +10,7 @@
 #include "ui/kit.h"
 #include "vb.h"
 #include "work_list.h"
+#include "work_list_queries.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -570,7 +571,8 @@ void STPLASQU::STAMPAQUADLAVDIP()
     SWST_SINO = 0;
     AZZERATOTALI();
     try {
-        QString previous;
+        // The form names as many modules as the telematic file writes for its certifications.
+        worklistsql::Modules modules;
         db::Recordset work = DATABASE.openQuery(WORK_LIST);
         for (; !work.eof(); work.moveNext()) {
             reconciliation::ensureA4();
@@ -589,11 +591,8 @@ void STPLASQU::STAMPAQUADLAVDIP()
                 certificationLost = true;
                 continue;
             }
-            const QString cfp = work.text(QStringLiteral("CFP"));
-            if (cfp != previous) {
+            if (modules.opens(work.text(QStringLiteral("CFP")), CFSINSTAMPA))
                 NPROGRMODULO += 1;
-                previous = cfp;
-            }
             showProgress(QStringLiteral("Modulo in totalizzazione n.") + whole(NPROGRMODULO) +
                          QStringLiteral(" di ") + whole(nmodulotot));
             TOTALIZZALAVDIP();

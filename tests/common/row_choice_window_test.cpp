@@ -47,6 +47,8 @@ rowchoice::Choice meetings(int groups, bool sx = false)
         g.key = QStringLiteral("RSSMRA80A01H%1U").arg(i % 1000, 3, 10, QChar(u'0'));
         if (i % 3 == 1)
             g.agent = QStringLiteral("09876543210");
+        // Both rows stay under one company code once merged: one module of the file.
+        g.oneModule = g.table == QLatin1String("QUADROLDIP1");
         Row held;
         held.side = Row::Side::Held;
         held.who = QStringLiteral("ditta 001");

@@ -18,6 +18,7 @@
 #include "intake.h"
 #include "left_out.h"
 #include "load.h"
+#include "once_per_payee.h"
 #include "payee_counts.h"
 #include "payees/anagperc.h"
 #include "payees/payee_cascades.h"
@@ -889,6 +890,48 @@ TEST_F(PayeeCounters, EveryProgramCountsTheModulesTheTelematicFileCarries)
         EXPECT_EQ(written(), before) << "the reloaded rows written again";
         EXPECT_EQ(announced(), before) << "record B of the reloaded declaration";
     }
+}
+
+// An agent of the declarant's own fiscal code typed in lower case is the declarant for every
+// reader of the modules: its certification of the declarant's payee goes on in the declarant's
+// module, ahead of another agent whose code sorts before it, without an agent field; record B and
+// the cover page count that module once, and the once-per-payee lines name the payee.
+TEST_F(PayeeCounters, AnAgentOfTheDeclarantsOwnFiscalCodeInLowerCaseIsTheDeclarantsEverywhere)
+{
+    const QString declarant = QStringLiteral("DCHRSS60A01H501Q");
+    const QString before = QStringLiteral("BCHRSS60A01H501Q"); // an agent before it in order
+    Case c = unregisteredFeePayee();
+    c.freelances.clear();
+    c.fees.clear();
+    c.agents = {agent("005", before, "001"), agent("007", declarant.toLower(), "001")};
+    c.payees = {payeeOf("001", P1), payeeOf("005", P1), payeeOf("007", P1)};
+    c.certifications = {certification("001", declarant, declarant, P1, 1000),
+                        certification("005", declarant, before, P1, 2000),
+                        certification("007", declarant, declarant.toLower(), P1, 3000)};
+    emptyYearDatabase();
+    importFiles(coverPage("001", declarant, "DITTA"), c);
+    ASSERT_FALSE(HasFatalFailure());
+    // The code as another program typed it.
+    for (const char *table :
+         {"ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        DATABASE.execute(QStringLiteral("UPDATE %1 SET CFS = lower(CFS) WHERE CODAZI = '007'")
+                             .arg(QLatin1String(table)));
+    const QString declaration = line(QStringLiteral("001"), declarant);
+    // P1 of 001 with 007's certification, then 005's P1.
+    const Counts expected{2, 0};
+    EXPECT_EQ(written(declaration), expected) << "the writer";
+    QStringList agentFields;
+    for (const QString &r : staged())
+        for (const Slot &slot : slotsOf(r))
+            if (slot.code == u"DA000000")
+                agentFields << slot.value.trimmed();
+    EXPECT_EQ(agentFields, QStringList{before});
+    EXPECT_EQ(counters(), expected) << "the import";
+    EXPECT_EQ(announced(declaration), expected) << "record B";
+    const QStringList named = onceperpayee::lines(DATABASE, QStringLiteral("001"), declarant);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named.first().contains(QStringLiteral("(ditte 001, 007)")))
+        << named.first().toStdString();
 }
 
 // Every edit that changes which payees the writer gives a module: an agent's new fiscal code or

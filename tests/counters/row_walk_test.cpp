@@ -1258,9 +1258,9 @@ protected:
     // agent fiscal code does, even for the same payee: each withholding agent's certification of
     // a payee opens with the payee and carries its own income. The certifications of one payee
     // under one agent fiscal code (twin company codes of it, or the declarant and an agent of its
-    // fiscal code) share a module, whose income is that of the first alone: each further row of
-    // the module (quadro DB row 2, 3...) is carried as furtherKey of the payee, under the agent
-    // named last before it. `agents`, where given, gets the agent fiscal code each key is carried
+    // fiscal code) share a module where no other payee comes between them in the file, whose
+    // income is that of the first alone: each further row of the module (quadro DB row 2, 3...)
+    // is carried as furtherKey of the payee, under the agent named last before it. `agents`, where given, gets the agent fiscal code each key is carried
     // under (empty for the declarant's own), as the file names it: at the first row of each run
     // of an agent.
     static QStringList carried(const QString &cfd, const QStringList &records,
@@ -3788,4 +3788,55 @@ TEST_F(RowWalkOrder, ABranchsSectionSxThatCancelsOutIsShownAndTheExistingKept)
     const QMap<QString, QString> fields = sectionSxFields(QStringLiteral("001"));
     EXPECT_EQ(fields.value(QStringLiteral("SX001001")).trimmed(), QStringLiteral("501"));
     EXPECT_FALSE(fields.contains(QStringLiteral("SX036001")));
+}
+
+// 003's file loaded as a copy under 004 and merged back into 003 with every row kept: agent 013's
+// fiscal code stands under two company codes, each with the agent's payees. The words follow the
+// file: a payee of both codes is written in a module of each where another payee comes between,
+// and nothing says its income is lost; in one module where nothing does (013 left with one payee),
+// and the once-per-payee lines name it. The note under a key speaks only where the kept rows stand
+// under one company code (the declarant's own, the copy's brought under 003).
+TEST_F(RowWalkOrder, TwinAgentCodesOfAMergedCopyAreNamedWhereTheFileWritesThemInOneModule)
+{
+    const QString second = employeePayee(QStringLiteral("013"), 2);
+    for (const bool onePayee : {false, true}) {
+        SCOPED_TRACE(onePayee ? "013 with one payee" : "013 with its payees");
+        QList<Step> steps;
+        if (onePayee)
+            steps << Step{Kind::PayeeDelete, "013", second};
+        steps << Step{Kind::ReloadBeside, "003", "004"} << merge("003", "004", Pick::All);
+        ASSERT_TRUE(walkSteps(steps));
+        ASSERT_EQ(askings, 1);
+        const Declaration d{QStringLiteral("003"), cfdOf(QStringLiteral("003"))};
+        int twinGroups = 0;
+        for (const rowchoice::Group &g : shown.groups) {
+            if (g.table != QLatin1String("QUADROLDIP1"))
+                continue;
+            SCOPED_TRACE(g.key.toStdString());
+            twinGroups += g.agent.isEmpty() ? 0 : 1;
+            EXPECT_EQ(rowchoice::groupNote(g).isEmpty(), !g.agent.isEmpty());
+        }
+        EXPECT_GT(twinGroups, 0) << "the agent's payees meet under its two codes";
+        // The file's modules of records G: each payee's modules, and those holding a further
+        // certification (a row of quadro DB beyond the first).
+        static const QRegularExpression furtherRow(QStringLiteral("^DB(\\d{3})"));
+        QMap<QString, QSet<QString>> modulesOf;
+        QSet<QString> inOneModule;
+        for (const QString &r : runOf(d).records) {
+            if (!r.startsWith(u'G'))
+                continue;
+            const QString payee = field(r, 30, 16).trimmed();
+            modulesOf[payee].insert(field(r, 18, 8));
+            for (const Slot &s : slotsOf(r))
+                if (const auto m = furtherRow.match(s.code); m.hasMatch() && m.captured(1) != "001")
+                    inOneModule.insert(payee);
+        }
+        QSet<QString> named;
+        for (const QString &l : onceperpayee::lines(DATABASE, d.codazi, d.cfd))
+            named.insert(l.mid(30, 16).trimmed());
+        EXPECT_EQ(named, inOneModule);
+        const QString agentsPayee = employeePayee(QStringLiteral("013"), 1);
+        EXPECT_EQ(modulesOf.value(agentsPayee).size(), onePayee ? 1 : 2);
+        EXPECT_EQ(named.contains(agentsPayee), onePayee);
+    }
 }

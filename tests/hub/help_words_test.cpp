@@ -25,6 +25,7 @@ rowchoice::Group twoEmployeeRows()
     rowchoice::Group g;
     g.table = QStringLiteral("QUADROLDIP1");
     g.rows.resize(2);
+    g.oneModule = true;
     return g;
 }
 

@@ -1016,6 +1016,71 @@ TEST_F(WrittenAgain, APayeeOfTheDeclarantAndOfTwoAgentsKeepsEveryIncome)
         << "the reloaded cover page";
 }
 
+// Agent codes stored as a typist may leave them: an agent of the declarant's own fiscal code
+// without its trailing blanks (with a certification and a section ST line), and an agent whose
+// later certification of a payee spells its code in lower case. The file names no agent for the
+// first and the second once, at the head of its module: read back into an empty year database no
+// agent of the declarant's fiscal code is registered, every certification and line comes back
+// once, and the file written again is the same.
+TEST_F(WrittenAgain, AgentCodesOfAnySpellingComeBackWhole)
+{
+    const QString payee = QStringLiteral("ZNCGNN80A01H501X");
+    const QString lettered = QStringLiteral("VRDLGI60C03H501K");
+    qlonglong certifications = 0, lines = 0;
+    const QStringList differ = differences([&] {
+        const QVariantMap sampleAgent =
+            txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI")).value(0);
+        const struct
+        {
+            QString codazi, cfs;
+            QList<double> incomes;
+        } agents[] = {{QStringLiteral("006"), txtest::CFD_001, {555.0}},
+                      {QStringLiteral("007"), lettered, {777.0, 999.0}}};
+        for (const auto &a : agents) {
+            QVariantMap registered = sampleAgent;
+            registered.insert(QStringLiteral("CODAZI"), a.codazi);
+            registered.insert(QStringLiteral("CFS"), a.cfs);
+            txtest::addRow(QStringLiteral("ANAGSOSTITUTI"), registered);
+            copyRow(QStringLiteral("PERCETTORI"), QStringLiteral("CFP = ? AND CODAZI = ?"),
+                    {txtest::PAYEE_A, QStringLiteral("001")}, payee,
+                    {{QStringLiteral("CODAZI"), a.codazi},
+                     {QStringLiteral("PERC_12"), a.codazi},
+                     {QStringLiteral("PERC_1"), QStringLiteral("ZANCHI")}});
+            for (qsizetype i = 0; i < a.incomes.size(); ++i)
+                copyCertification(txtest::PAYEE_A, payee,
+                                  {{QStringLiteral("CODAZI"), a.codazi},
+                                   {QStringLiteral("CFS"), i > 0 ? a.cfs.toLower() : a.cfs},
+                                   {QStringLiteral("LDIP1_1"), a.incomes.at(i)}});
+        }
+        QVariantMap line = txtest::rowsOf(DATABASE, QStringLiteral("QUADROST"),
+                                          QStringLiteral("CODAZI = ?"), {QStringLiteral("001")})
+                               .value(0);
+        line.remove(QStringLiteral("SEQ"));
+        line.insert(QStringLiteral("CODAZI"), QStringLiteral("006"));
+        line.insert(QStringLiteral("CFS"), txtest::CFD_001);
+        line.insert(QStringLiteral("ST_1"), QStringLiteral("200611"));
+        txtest::addRow(QStringLiteral("QUADROST"), line);
+        recountEmployeePayees();
+        setEverySectionFlags();
+        certifications =
+            DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1")).toLongLong();
+        lines = DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROST")).toLongLong();
+    });
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(slotsWith(was, QLatin1Char('G'), QStringLiteral("DA000000")),
+              (QStringList{QStringLiteral("DA000000=") + txtest::CFS_005,
+                           QStringLiteral("DA000000=") + lettered}));
+    EXPECT_TRUE(DATABASE
+                    .scalar(QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE trim(CFS) = ? "
+                                           "COLLATE NOCASE"),
+                            {txtest::CFD_001})
+                    .isNull())
+        << "no agent of the declarant's own fiscal code is registered";
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1")).toLongLong(),
+              certifications);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROST")).toLongLong(), lines);
+}
+
 // A company payee whose name fills its two fields, an heir whose certification names no
 // deceased, and a payee whose module the diskettes cut inside a text: the file written again
 // from what the diskettes gave back has the same records, and the registries read back from it

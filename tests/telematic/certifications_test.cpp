@@ -627,4 +627,116 @@ TEST_F(Certifications, PayeesWhoseLaterCertificationsHoldFiguresTheFileLeavesOut
     }
 }
 
+// The agent field follows the key the modules follow, whatever the stored codes' case or trailing
+// blanks: written once at the head of an agent's first module, never for the declarant's own
+// fiscal code, in records G, H and E alike; record B announces the modules written.
+TEST_F(Certifications, TheAgentFieldFollowsTheModuleKeyWhateverTheCodesSpelling)
+{
+    const QString DECLARANT = QStringLiteral("DCHRSS60A01H501Q"); // with letters, for the case
+    const QString AGENT = QStringLiteral("VRDLGI60C03H501K");
+    struct Code
+    {
+        QString codazi, cfd, cfs; // as stored, blanks and case included
+    };
+    struct Case
+    {
+        const char *what;
+        QString declaration; // the declaration's line
+        Code own, agent;     // the declarant's rows, the agent's
+        QStringList fields;  // the agent fields written, "type code=value"
+    };
+    const QString padded = cf16(CFD);
+    const Case cases[] = {
+        {"an agent's later certification stored in lower case",
+         line(QStringLiteral("001"), DECLARANT),
+         {"001", cf16(DECLARANT), cf16(DECLARANT)},
+         {"005", cf16(DECLARANT), cf16(AGENT)},
+         {"E ST001001=" + AGENT, "G DA000000=" + AGENT, "H AU000000=" + AGENT}},
+        {"an agent of the declarant's own fiscal code stored in lower case",
+         line(QStringLiteral("001"), DECLARANT),
+         {"001", cf16(DECLARANT), cf16(DECLARANT)},
+         {"007", cf16(DECLARANT), cf16(DECLARANT.toLower())},
+         {}},
+        {"an agent of the declarant's own fiscal code stored without trailing blanks",
+         line(),
+         {"001", padded, padded},
+         {"007", padded, CFD},
+         {}},
+    };
+    const auto employee = [](const Code &c, const QString &cfs, const QString &cfp, double income) {
+        const QMap<QString, QVariant> key{
+            {"CODAZI", c.codazi}, {"CFD", c.cfd}, {"CFS", cfs}, {"CFP", cf16(cfp)}};
+        QMap<QString, QVariant> first = key;
+        first.insert("LDIP1_1", income);
+        addRow("QUADROLDIP1", first);
+        QMap<QString, QVariant> rest = key;
+        rest.insert("SEQ", DATABASE.scalar("SELECT max(SEQ) FROM QUADROLDIP1"));
+        for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            addRow(QString::fromLatin1(table), rest);
+    };
+    const auto fee = [](const Code &c, const QString &cfs, const QString &cfp, double gross) {
+        addRow("QUADROLAUT", {{"CODAZI", c.codazi},
+                              {"CFD", c.cfd},
+                              {"CFS", cfs},
+                              {"CFP", cf16(cfp)},
+                              {"LAUT_4", gross}});
+    };
+    const auto stLine = [](const Code &c, const QString &cfs, int month, double withheld) {
+        addRow("QUADROST", {{"CODAZI", c.codazi},
+                            {"CFD", c.cfd},
+                            {"CFS", cfs},
+                            {"ST_1", QStringLiteral("2006%1").arg(month, 2, 10, QChar(u'0'))},
+                            {"ST_2", withheld},
+                            {"ST_5", withheld},
+                            {"ST_10", "1001"}});
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table :
+             {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+              "QUADROLDIP4", "QUADROLAUT", "QUADROST", "ANAGSOSTITUTI"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        addRow("ANAGSOSTITUTI", {{"CODAZI", c.agent.codazi},
+                                 {"CFS", c.agent.cfs},
+                                 {"ASOST_10", "001"},
+                                 {"ASOST_11", "0"}});
+        for (const Code &owner : {c.own, c.agent}) {
+            payee(owner.codazi, PAYEE_A, "D");
+            payee(owner.codazi, PAYEE_B, "D");
+        }
+        addRow("PERCPARCELLE", {{"CFP", cf16(PAYEE_A)}, {"APARC_1", "Rossi"}});
+        addRow("PERCPARCELLE", {{"CFP", cf16(PAYEE_B)}, {"APARC_1", "Bianchi"}});
+        // The declarant's payee A; the agent's A twice, its second certification spelling the
+        // agent's code in lower case, then its B; the same for fees and section ST.
+        employee(c.own, c.own.cfs, PAYEE_A, 100.0);
+        employee(c.agent, c.agent.cfs, PAYEE_A, 200.0);
+        employee(c.agent, c.agent.cfs.toLower(), PAYEE_A, 300.0);
+        employee(c.agent, c.agent.cfs.toLower(), PAYEE_B, 400.0);
+        fee(c.own, c.own.cfs, PAYEE_A, 10.0);
+        fee(c.agent, c.agent.cfs, PAYEE_A, 20.0);
+        fee(c.agent, c.agent.cfs.toLower(), PAYEE_B, 30.0);
+        stLine(c.own, c.own.cfs, 1, 50.0);
+        for (int month = 2; month <= 15; ++month)
+            stLine(c.agent, month % 2 ? c.agent.cfs : c.agent.cfs.toLower(), (month - 1) % 12 + 1,
+                   60.0 + month);
+        stage(PartChoices{false, true, true, true, false, 0}, c.declaration);
+        const QStringList records = staged();
+        QStringList fields;
+        static const QRegularExpression agentField(
+            QStringLiteral("^(ST001001|DA000000|AU000000)$"));
+        for (const QString &r : records)
+            for (const Slot &slot : slotsOf(r))
+                if (agentField.match(slot.code).hasMatch())
+                    fields << r.left(1) + u' ' + slot.code + u'=' + slot.value.trimmed();
+        EXPECT_EQ(fields, c.fields);
+        // Record B announces the employee modules the file holds.
+        int employeeModules = 0;
+        for (const QString &r : records)
+            if (r.startsWith(u'G'))
+                employeeModules = std::max(employeeModules, r.mid(17, 8).toInt());
+        EXPECT_EQ(payeecount::payees(DATABASE, payeecount::Family::Employee, "001", c.own.cfd),
+                  employeeModules);
+    }
+}
+
 } // namespace

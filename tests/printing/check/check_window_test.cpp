@@ -4,6 +4,7 @@
 #include "check_fixture.h"
 
 #include "db/staging_owner.h"
+#include "payee_counts.h"
 #include "platform/instance.h"
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
@@ -238,6 +239,48 @@ TEST_F(CheckPrintTest, ACompanyGetsAFormOfItsOwnAndOneOfItsAgentsTogether)
         for (double v : w().totals().aut)
             EXPECT_EQ(v, 0);
     }
+}
+
+// Company 001 presents agent 101 with payees A and B, a twin code 103 of 101's fiscal code (stored
+// in lower case) with payee B, and agent 102 with payee B: the telematic file writes A and B of
+// 101 with 103's B, then 102's B in a module of its own, three modules in all, and the agents'
+// form names as many as record B announces.
+class CheckModulesTest : public CheckWindowTest
+{
+public:
+    void prepare() override
+    {
+        const QString own = QStringLiteral("001");
+        addAgent(QStringLiteral("101"), AGENT1, own);
+        addAgent(QStringLiteral("102"), AGENT2, own);
+        addAgent(QStringLiteral("103"), AGENT1.toLower(), own);
+        for (const QString &code :
+             {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")})
+            addPayee(code, B, QStringLiteral("C"));
+        addPayee(QStringLiteral("101"), A, QStringLiteral("C"));
+        addEmployee(QStringLiteral("101"), CF_PERSON, AGENT1, A, {{"LDIP1_1", 1}});
+        addEmployee(QStringLiteral("101"), CF_PERSON, AGENT1, B, {{"LDIP1_1", 2}});
+        addEmployee(QStringLiteral("103"), CF_PERSON, AGENT1.toLower(), B, {{"LDIP1_1", 3}});
+        addEmployee(QStringLiteral("102"), CF_PERSON, AGENT2, B, {{"LDIP1_1", 4}});
+    }
+};
+
+TEST_F(CheckModulesTest, TheAgentsFormCountsTheModulesTheFileWrites)
+{
+    load();
+    const qlonglong announced = payeecount::payees(DATABASE, payeecount::Family::Employee,
+                                                   QStringLiteral("001"), CF_PERSON);
+    EXPECT_EQ(announced, 3);
+    choose(1);
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    // The declarant has no certification of its own: the agents' form alone.
+    ASSERT_EQ(rec.printer.jobs.size(), 1);
+    const auto &agents = rec.printer.jobs[0];
+    EXPECT_EQ(agents.name, QStringLiteral("001_quadratura_lavoro_dipendente_sostituti"));
+    EXPECT_EQ(textsAt(agents, 0, 3.75),
+              (QStringList{QString::number(announced).rightJustified(16, u'0'), CF_PERSON}));
+    EXPECT_EQ(textsAt(agents, 0, 10.55), QStringList{QStringLiteral("10")});
 }
 
 // The work list belongs to one run at a time: with another program's run holding it, the print
