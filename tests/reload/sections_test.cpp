@@ -416,6 +416,39 @@ TEST_F(Sections, ANewAgentTakesACodeNoRowCarries)
     EXPECT_TRUE(reload::companyCodeFree(DATABASE, QStringLiteral("002")));
 }
 
+// An agent the declaration presents already, its fiscal code stored without trailing blanks or
+// in lower case, is the agent of the file's records: its lines load under its code and keep the
+// registry's spelling, and no second agent is registered.
+TEST_F(Sections, AnAgentStoredInAnotherSpellingIsFoundAgain)
+{
+    const struct
+    {
+        const char *name;
+        QString stored, filed;
+    } cases[] = {
+        {"no trailing blanks", QStringLiteral("09876543210"), AGENT},
+        {"lower case", QStringLiteral("rssmra80a01h501u"), QStringLiteral("RSSMRA80A01H501U")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"ANAGSOSTITUTI", "QUADROST", "SUPPMAGNETICO"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                        "('005', ?, '001')"),
+                         {c.stored});
+        stage(QStringLiteral("E"), QStringLiteral("ST001001"), c.filed);
+        stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("022007"));
+        const reload::LoadContext context = load();
+        EXPECT_TRUE(context.registeredAgents.isEmpty())
+            << context.registeredAgents.join(u'|').toStdString();
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM ANAGSOSTITUTI")).toInt(), 1);
+        const QList<QVariantMap> loaded = lines();
+        ASSERT_EQ(loaded.size(), 1);
+        EXPECT_EQ(loaded[0].value(QStringLiteral("CODAZI")).toString(), QStringLiteral("005"));
+        EXPECT_EQ(loaded[0].value(QStringLiteral("CFS")).toString(), c.stored);
+    }
+}
+
 TEST_F(Sections, NoCodeLeftForANewAgentLoadsNothing)
 {
     {
