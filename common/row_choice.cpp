@@ -2,6 +2,7 @@
 
 #include "declaration_rows.h"
 #include "once_per_payee.h"
+#include "work_list_queries.h"
 
 #include "db/database.h"
 
@@ -45,9 +46,10 @@ QString identity(const Group &g, const Row &r)
     return QStringLiteral("|W") + shownAs(g, r);
 }
 
+// Company and fiscal codes are one code trimmed and without regard to case, as the keys read them.
 bool sameCode(const QString &a, const QString &b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return worklistsql::codeKey(a) == worklistsql::codeKey(b);
 }
 
 // "reddito 100,00 ora 150,00" for each figure that changed; a figure whose words changed too is
@@ -89,11 +91,10 @@ QString changedRow(const Group &g, const Row &r, const Group &ng, const Row &nr)
     // A move carries the row to another declarant and agent with its company code: the move says
     // it all.
     if (!moved) {
-        if (r.cfd.trimmed().compare(nr.cfd.trimmed(), Qt::CaseInsensitive) != 0)
+        if (!sameCode(r.cfd, nr.cfd))
             items << QStringLiteral("dichiarante ") + r.cfd.trimmed() + QStringLiteral(" ora ") +
                          nr.cfd.trimmed();
-        if (r.cfs.trimmed().compare(nr.cfs.trimmed(), Qt::CaseInsensitive) != 0 ||
-            g.agent.trimmed() != ng.agent.trimmed())
+        if (!sameCode(r.cfs, nr.cfs) || g.agent.trimmed() != ng.agent.trimmed())
             items << QStringLiteral("sost. ") + r.cfs.trimmed() + QStringLiteral(" ora ") +
                          nr.cfs.trimmed();
         if (r.who != nr.who)

@@ -7,7 +7,6 @@
 #include "telematic_state.h"
 #include "value_writers.h"
 #include "vb.h"
-#include "work_list_queries.h"
 
 namespace {
 
@@ -40,14 +39,9 @@ void openModule(bool asDeclarant)
         APRIRECORDQUADRO();
     else
         CHIUDIRECORD();
-    const QString agent = asDeclarant ? QString()
-                                      : worklistsql::agentField(RSSQL1.text("CFS"),
-                                                                RSSQL1.text("CFD"), CFSPRECEDENTE);
-    if (!agent.isEmpty()) {
+    if (!asDeclarant &&
+        writeAgentField(1, QStringLiteral("1"), RSSQL1.text("CFS"), RSSQL1.text("CFD"))) {
         nextRow = 1;
-        QString value = agent;
-        SCRIVICAMPOCF(nextRow, QStringLiteral("1"), value);
-        CFSPRECEDENTE = agent;
         QString events = vb::Trim(RSSQL2.text(QStringLiteral("ASOST_11")));
         SCRIVICAMPON1(nextRow, QStringLiteral("2"), events);
     }

@@ -23,15 +23,9 @@ void writeFirstPart()
     context.first = MODULOQUADRO == 1;
     // A module holds one agent's certifications: its agent field stands at its head, where the
     // agent differs from the one named last.
-    if (context.first) {
-        const QString agent = worklistsql::agentField(RSQUADROLDIP1.text("CFS"),
-                                                      RSQUADROLDIP1.text("CFD"), CFSPRECEDENTE);
-        if (!agent.isEmpty()) {
-            QString value = agent;
-            SCRIVICAMPOCF(0, QStringLiteral("0"), value);
-            CFSPRECEDENTE = agent;
-        }
-    }
+    if (context.first)
+        writeAgentField(0, QStringLiteral("0"), RSQUADROLDIP1.text("CFS"),
+                        RSQUADROLDIP1.text("CFD"));
     // On every certification of an heir, not only the first, LDIP1_37 holds the deceased payee's
     // code, which is no other party that paid income: column 047 is left out of all of them.
     context.heir = vb::UCase(vb::Trim(RSPERCETTORI.text("PERC_11"))) == QLatin1String("E");

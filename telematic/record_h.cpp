@@ -28,13 +28,7 @@ void LAVAUT1()
     VALOREAPPOGGIO = 0;
     TESTOAPPOGGIO.clear();
     QUADRO = QStringLiteral("AU");
-    const QString agent =
-        worklistsql::agentField(RSQUADROLAUT.text("CFS"), RSQUADROLAUT.text("CFD"), CFSPRECEDENTE);
-    if (!agent.isEmpty()) {
-        QString value = agent;
-        SCRIVICAMPOCF(0, QStringLiteral("0"), value);
-        CFSPRECEDENTE = agent;
-    }
+    writeAgentField(0, QStringLiteral("0"), RSQUADROLAUT.text("CFS"), RSQUADROLAUT.text("CFD"));
     RSPERCPARCELLE.seek({CFPCORRENTE});
     const bool found = !RSPERCPARCELLE.noMatch();
     SWSENZACFP = found && foreignPayee() ? 1 : 0;

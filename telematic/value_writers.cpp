@@ -4,6 +4,7 @@
 #include "record_engine.h"
 #include "telematic_state.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include <algorithm>
 #include <optional>
@@ -327,4 +328,14 @@ void writeAmount(ValueWriter writer, double row, const QString &column, double a
     CALCIMPORTI(amount, width);
     QString value = VALORECAMPO;
     writer(row, column, value);
+}
+
+bool writeAgentField(double row, const QString &column, const QString &cfs, const QString &cfd)
+{
+    QString value = worklistsql::agentField(cfs, cfd, CFSPRECEDENTE);
+    if (value.isEmpty())
+        return false;
+    CFSPRECEDENTE = value;
+    SCRIVICAMPOCF(row, column, value);
+    return true;
 }

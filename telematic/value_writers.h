@@ -12,6 +12,10 @@ using ValueWriter = void (*)(double row, const QString &column, QString &value);
 void SCRIVICAMPOTESTO(double row, const QString &column, QString &value);
 void SCRIVICAMPOALFA(double row, const QString &column, QString &value);
 void SCRIVICAMPOCF(double row, const QString &column, QString &value);
+// Writes at (row, column) the agent field of a module of agent `cfs` in the declaration of `cfd`,
+// where the module carries one (work_list_queries.h, agentField), and remembers it as the field
+// written last; false where nothing is written.
+bool writeAgentField(double row, const QString &column, const QString &cfs, const QString &cfd);
 void SCRIVICAMPONUM(double row, const QString &column, QString &value);
 inline void SCRIVICAMPONUM2(double r, const QString &c, QString &v)
 {

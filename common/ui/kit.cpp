@@ -320,18 +320,33 @@ QColor groundOf(const QWidget *control)
 
 constexpr int MARK_GAP = 1;
 
+bool isTick(const QAbstractButton *choice)
+{
+    return qobject_cast<const QCheckBox *>(choice) != nullptr;
+}
+
+QStyleOptionButton choiceOption(const QAbstractButton *choice)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(choice);
+    opt.text = choice->text();
+    return opt;
+}
+
+// The part of a tick box or option its caption lies in, as the style places it.
+QRect captionArea(const QAbstractButton *choice, const QStyleOptionButton &opt)
+{
+    return choice->style()->subElementRect(isTick(choice) ? QStyle::SE_CheckBoxContents
+                                                          : QStyle::SE_RadioButtonContents,
+                                           &opt, choice);
+}
+
 // The rectangle the letters of the caption of a tick box or option cover, as the style draws them
 // in the control: a line's height reaches above its tallest letter and below its lowest, and a
 // frame may pass there without touching any. Empty when the caption shows no letter.
 QRect letters(const QAbstractButton *choice)
 {
-    const bool tick = qobject_cast<const QCheckBox *>(choice) != nullptr;
-    QStyleOptionButton opt;
-    opt.initFrom(choice);
-    opt.text = choice->text();
-    QStyle *style = choice->style();
-    const QRect contents = style->subElementRect(
-        tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
+    const QRect contents = captionArea(choice, choiceOption(choice));
     if (contents.isEmpty())
         return {};
     QImage drawn(contents.size(), QImage::Format_ARGB32_Premultiplied);
@@ -339,7 +354,7 @@ QRect letters(const QAbstractButton *choice)
     {
         QPainter painter(&drawn);
         painter.setFont(choice->font());
-        style->drawItemText(
+        choice->style()->drawItemText(
             &painter, drawn.rect(),
             QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
                 Qt::TextShowMnemonic,
@@ -362,22 +377,18 @@ QRect letters(const QAbstractButton *choice)
 // the windows place clear of the others, and which fitChoiceToItsMark makes large enough.
 QRect choiceMark(QAbstractButton *choice)
 {
-    const bool tick = qobject_cast<QCheckBox *>(choice) != nullptr;
-    QStyleOptionButton opt;
-    opt.initFrom(choice);
-    opt.text = choice->text();
+    const QStyleOptionButton opt = choiceOption(choice);
     const QRect box = choice->style()->subElementRect(
-        tick ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, choice);
+        isTick(choice) ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt,
+        choice);
     const int out = MARK_GAP + MARK_WIDTH;
     const QRect ink = choice->text().isEmpty() ? QRect() : letters(choice);
     if (ink.isEmpty())
         return box.adjusted(-out, -out, out, out).intersected(choice->rect());
     // Round the caption's lines too, where the control has room: the style's own faint mark lies
     // round them, and shows no edge beyond the frame.
-    const QRect contents = choice->style()->subElementRect(
-        tick ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, choice);
     const QRect caption = choice->style()->itemTextRect(
-        choice->fontMetrics(), contents,
+        choice->fontMetrics(), captionArea(choice, opt),
         QStyle::visualAlignment(choice->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
             Qt::TextShowMnemonic,
         choice->isEnabled(), choice->text());

@@ -196,13 +196,6 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
 
     db::Recordset rs = database.openQuery(
         QStringLiteral("SELECT * FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"), {codazi, cfd});
-    if (rs.eof()) {
-        rs.close();
-        for (int i = 1; i <= 31; ++i)
-            addRow(i);
-        return;
-    }
-
     // The new values are worked out first and written after, so that the reading is done
     // before the first change.
     struct Change
@@ -213,7 +206,9 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
     };
     QList<Change> changes;
     QSet<int> present;
+    bool none = true;
     for (; !rs.eof(); rs.moveNext()) {
+        none = false;
         const QVariant seq = rs.value(QStringLiteral("SEQ"));
         if (isRow001(seq)) {
             present.insert(1);
@@ -237,10 +232,11 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
                                         "CFD = ? AND SEQ = ?")
                              .arg(change.field),
                          {change.value, codazi, cfd, change.seq});
-    // A partial section that the branches bring an amount to a missing row of is made up whole:
-    // the totals are never lost for want of a row to hold them, and the file, which places the
-    // rows by their order, finds each where it belongs.
-    bool lacking = false;
+    // A declaration without section SX gets its 31 rows. A partial section that the branches
+    // bring an amount to a missing row of is made up whole: the totals are never lost for want of
+    // a row to hold them, and the file, which places the rows by their order, finds each where it
+    // belongs.
+    bool lacking = none;
     for (int i = 1; i <= 31 && !lacking; ++i)
         lacking = !present.contains(i) && holdsAmount(i);
     if (lacking)
