@@ -2,6 +2,7 @@
 
 #include "platform/printer.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 using namespace layout;
 
@@ -19,7 +20,7 @@ void printEmployeePage1(const FieldReader &read, bool payeeFound, int truncated)
                              16);
         if (f == u"CFSAGENTE") {
             const QString cfs = fieldText(read, "CFS");
-            return cfs == fieldText(read, "CFD") ? QString() : cfs;
+            return worklistsql::sameAgent(cfs, fieldText(read, "CFD")) ? QString() : cfs;
         }
         if (f == u"EREDE")
             return heir ? QStringLiteral("S") : QStringLiteral("N");

@@ -295,7 +295,7 @@ layout::FieldReader reader(const Totals &totals, const Head *head)
             if (field == u"CFDINSTAMPA")
                 return head->cfd;
             if (field == u"CFSAGENTE")
-                return head->cfs == head->cfd ? QString() : head->cfs;
+                return worklistsql::sameAgent(head->cfs, head->cfd) ? QString() : head->cfs;
         }
         return totals.of(field);
     };

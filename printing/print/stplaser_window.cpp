@@ -989,7 +989,9 @@ void STPLASER::stPageHeader(int &counter)
         return RSSQL1.value(f);
     };
     layout::printItems(layout::st::header(), read);
-    if (RSSQL1.text(QStringLiteral("CFS")) != RSSQL1.text(QStringLiteral("CFD")))
+    // The declarant's own lines, however their codes are spelt, carry no agent block.
+    if (!worklistsql::sameAgent(RSSQL1.text(QStringLiteral("CFS")),
+                                RSSQL1.text(QStringLiteral("CFD"))))
         layout::printItems(layout::st::agent(), read);
 }
 
@@ -1291,8 +1293,8 @@ void STPLASER::STAMPAQUADROLAVAUT()
                 if (f == u"NCERTIFICAZIONE")
                     return vb::Right(QString(16, u'0') + QString::number(number), 16);
                 if (f == u"CFSAGENTE")
-                    return RSQUADROLAUT.text(QStringLiteral("CFS")) ==
-                                   RSQUADROLAUT.text(QStringLiteral("CFD"))
+                    return worklistsql::sameAgent(RSQUADROLAUT.text(QStringLiteral("CFS")),
+                                                  RSQUADROLAUT.text(QStringLiteral("CFD")))
                                ? QString()
                                : RSQUADROLAUT.text(QStringLiteral("CFS"));
                 if (f == u"CFPSTAMPA")
