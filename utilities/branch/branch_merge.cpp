@@ -179,9 +179,7 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
                 values << totals.rows[f][i];
             }
         }
-        QStringList marks;
-        for (qsizetype k = 0; k < fields.size(); ++k)
-            marks << QStringLiteral("?");
+        const QStringList marks(fields.size(), QStringLiteral("?"));
         database.execute(QStringLiteral("INSERT INTO QUADROSX (%1) VALUES (%2)")
                              .arg(fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                          values);
