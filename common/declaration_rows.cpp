@@ -152,13 +152,22 @@ QString otherRegistryRows(const Table &table)
         .arg(tableName(table));
 }
 
-// Of the rows the declaration bound as ?1 holds, those a step on it leaves where they stand: the
-// rows of another company code that has a cover page of its own, which that declaration files.
+// Of the rows the declaration bound as ?1 and ?2 holds, those a step on it leaves where they
+// stand: the rows of another company code that has a cover page of its own, which that
+// declaration files. An agent the declaration presents under such a code is the exception: its
+// rows under the declaration's fiscal code, by its agent fiscal code, go or move with the
+// declaration rather than stay under a fiscal code that is no longer its. A row with that cover
+// page's fiscal code in CFD and CFS is the cover page's declarant's own, whatever agent shares it.
 QString otherCoverPageRows(const Table &table)
 {
-    return QStringLiteral(
-               " AND (%1.CODAZI = ?1 OR %1.CODAZI NOT IN (SELECT CODAZI FROM FRONTESPIZIO))")
-        .arg(tableName(table));
+    QString kept = QStringLiteral(
+        " AND (%1.CODAZI = ?1 OR %1.CODAZI NOT IN (SELECT CODAZI FROM FRONTESPIZIO)");
+    if (table.hasCfs)
+        kept += QStringLiteral(
+            " OR (%1.CFD = ?2 AND EXISTS (SELECT 1 FROM ANAGSOSTITUTI CA WHERE CA.CODAZI = "
+            "%1.CODAZI AND CA.CFS = %1.CFS AND CA.ASOST_10 = ?1) AND NOT (%1.CFS = ?2 AND EXISTS "
+            "(SELECT 1 FROM FRONTESPIZIO CF WHERE CF.CODAZI = %1.CODAZI AND CF.CFD = ?2)))");
+    return (kept + u')').arg(tableName(table));
 }
 
 // Section SX under the company code of an agent the declaration bound as ?1 presents, which its

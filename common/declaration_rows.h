@@ -100,15 +100,18 @@ QStringList companyCodes(db::Database &database, const QString &codazi);
 QList<QPair<QString, QString>> presentedAgents(db::Database &database, const QString &codazi);
 
 // Deletes every row the declaration holds, in every table, but the rows of another company code
-// that has a cover page of its own and section SX under its agents' company codes. Runs inside the
-// caller's transaction.
+// that has a cover page of its own and section SX under its agents' company codes. Of such a code
+// the rows of an agent the declaration presents under it go all the same, those under the
+// declaration's fiscal code with the agent's fiscal code as CFS: the code keeps its own rows. Runs
+// inside the caller's transaction.
 void deleteHeld(db::Database &database, const QString &codazi, const QString &cfd);
 
 // Moves what the declaration (codazi, oldCfd) holds under its fiscal code to newCfd: its own rows
 // with its fiscal code as CFS get the new code as CFD and CFS, its section SX rows and every
 // other row it holds under the old code the new CFD, but its own rows under another CFS, which
 // keep the old code (its runs name them there), and the rows of another company code that has a
-// cover page of its own.
+// cover page of its own, but an agent's it presents under that code with the agent's fiscal code
+// as CFS, which move.
 void moveHeld(db::Database &database, const QString &codazi, const QString &oldCfd,
               const QString &newCfd);
 

@@ -61,8 +61,8 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
 
     // The declarant's employee payees and those of the agents it presents, then every row it
     // holds: another cover page of its fiscal code keeps the rest of the rows under that code. A
-    // company code with a cover page of its own keeps its payees and rows, an agent using it or
-    // not.
+    // company code with a cover page of its own keeps its payees and its own rows, an agent using
+    // it or not; the agent's rows under this declaration's fiscal code go with it.
     for (const QString &company : declrows::companyCodes(database, code))
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?1 AND (CODAZI = ?2 "
                                         "OR CODAZI NOT IN (SELECT CODAZI FROM FRONTESPIZIO))"),

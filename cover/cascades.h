@@ -61,7 +61,8 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
 // Deletes the declaration (codazi, cfd): every certification, section ST and SX row it holds
 // (declaration_rows.h: while another cover page of its fiscal code stands, the rows under that
 // code of neither declaration stay with the code); its employee payees and those of each
-// attached agent, the agents themselves, and last its cover page. Self-employed payees stay.
+// attached agent, the agents themselves, and last its cover page. Self-employed payees stay, and
+// so do an agent's company code's payees and own rows where the code has a cover page of its own.
 // False, with nothing deleted, when the cover page does not exist. Throws on failure, having
 // deleted nothing.
 bool deleteDeclaration(db::Database &database, const QString &codazi, const QString &cfd);

@@ -746,14 +746,6 @@ TEST_F(DeclarationRows, ADeletionOrChangeLeavesTheRowsOfACompanyAnotherDeclarati
              rows(C002, CF4, AG);
          },
          [&] { cover::deleteDeclaration(DATABASE, C001, CF1); }, C002, CF1, AG, C004},
-        {"an agent whose company code has a cover page of its own, at the deletion",
-         [&] {
-             cover(C001, CF1);
-             cover(C002, CF4);
-             agent(C002, AG, C001);
-             rows(C002, CF1, AG);
-         },
-         [&] { cover::deleteDeclaration(DATABASE, C001, CF1); }, C002, CF1, AG, C002},
         {"a declaration's own row left under the code of before, at the deletion", leftUnderOldCode,
          [&] { cover::deleteDeclaration(DATABASE, C005, SHARED); }, C001, SHARED, STRAY, C001},
         {"a declaration's own row left under the code of before, at the change", leftUnderOldCode,
@@ -769,6 +761,34 @@ TEST_F(DeclarationRows, ADeletionOrChangeLeavesTheRowsOfACompanyAnotherDeclarati
         EXPECT_EQ(namedBy(c.namingDeclaration, c.code, QStringLiteral("senza frontespizio")).size(),
                   3)
             << named().join(u'\n').toStdString();
+        EXPECT_EQ(outOfSight(), QStringList());
+    }
+}
+
+// An agent 001 presents under company code 002, which has a cover page of its own under another
+// fiscal code: txcover's deletion of 001 takes the agent's rows under 001's fiscal code, its change
+// of fiscal code moves them, and 002's own rows stay where they are. Rows the agent left under
+// 001's code of before would stand out of 001's file, named by every run of 002.
+TEST_F(DeclarationRows, ADeletionOrChangeTakesTheRowsOfAnAgentWhoseCodeHasACoverPage)
+{
+    const QString C001 = QStringLiteral("001"), C002 = QStringLiteral("002");
+    for (const bool deletion : {true, false}) {
+        SCOPED_TRACE(deletion ? "deletion" : "change of fiscal code");
+        txtest::TempArchive fresh;
+        fresh.openYearDatabase();
+        cover(C001, CF1);
+        cover(C002, CF4);
+        agent(C002, AG, C001);
+        rows(C002, CF1, AG);
+        rows(C002, CF4, CF4);
+        if (deletion)
+            ASSERT_TRUE(cover::deleteDeclaration(DATABASE, C001, CF1));
+        else
+            cover::CAMBIACF(DATABASE, C001, CF1, NEW_CF);
+        EXPECT_EQ(count(C002, CF1, AG), 0);
+        EXPECT_EQ(count(C002, NEW_CF, AG), deletion ? 0 : 1);
+        EXPECT_EQ(count(C002, CF4, CF4), 1);
+        EXPECT_EQ(named(), QStringList());
         EXPECT_EQ(outOfSight(), QStringList());
     }
 }

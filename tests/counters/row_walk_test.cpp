@@ -1812,6 +1812,22 @@ protected:
             return {};
         }
         bool isCoverCode(const QString &code) const { return !coverCfd(code).isEmpty(); }
+        // A row of an agent the declaration `presenting` presents, by its company code and agent
+        // fiscal code: what the declaration's deletion and change of fiscal code take under its
+        // fiscal code, also where the agent's code has a cover page of its own, but for a row of
+        // that cover page's fiscal code in CFD and CFS, which is its declarant's own.
+        bool presentedRow(const Row &r, const QString &presenting) const
+        {
+            if (r.family() == 'F')
+                return false;
+            for (const Declaration &d : covers)
+                if (d.codazi == r.codazi() && d.cfd == r.cfd() && r.cfs() == r.cfd())
+                    return false;
+            for (const QStringList &a : registry)
+                if (a[0] == r.codazi() && a[1] == r.cfs() && a[2] == presenting)
+                    return true;
+            return false;
+        }
         int coversOf(const QString &cfd) const
         {
             int n = 0;
@@ -2207,9 +2223,12 @@ protected:
             const QString to = cover::fiscalKey(s.b).trimmed();
             if (r.cfd() == f.cfd && r.codazi() == s.a && (r.family() == 'F' || r.cfs() == f.cfd))
                 return moves({{QStringLiteral("CFD"), to}, {QStringLiteral("CFS"), to}});
-            // Another company code's cover page keeps that code's rows.
+            // Another company code's cover page keeps that code's rows, but those of the agent
+            // the declaration presents under it.
             if (r.codazi() != s.a && f.isCoverCode(r.codazi()))
-                return stays();
+                return r.cfd() == f.cfd && f.presentedRow(r, s.a)
+                           ? moves({{QStringLiteral("CFD"), to}})
+                           : stays();
             if (r.cfd() == f.cfd && f.presenter(r.codazi()) == s.a)
                 return moves({{QStringLiteral("CFD"), to}});
             if (r.cfd() == f.cfd && f.orphan(r) && f.coversOf(f.cfd) == 1)
@@ -2294,10 +2313,11 @@ protected:
     {
         const Facts &f = facts;
         const QString cfd = f.coverCfd(codazi);
-        // Another company code's cover page keeps that code's rows, and section SX under an
-        // agent's code is the agent's declarant's to keep.
+        // Another company code's cover page keeps that code's rows, but those of the agent the
+        // declaration presents under it; section SX under an agent's code is the agent's
+        // declarant's to keep.
         if (r.codazi() != codazi && f.isCoverCode(r.codazi()))
-            return stays();
+            return r.cfd() == cfd && f.presentedRow(r, codazi) ? goes() : stays();
         for (const QStringList &a : f.registry)
             if (r.family() == 'F' && a[0] == r.codazi() && a[2] == codazi && a[0] != codazi)
                 return stays();
@@ -3838,5 +3858,81 @@ TEST_F(RowWalkOrder, TwinAgentCodesOfAMergedCopyAreNamedWhereTheFileWritesThemIn
         const QString agentsPayee = employeePayee(QStringLiteral("013"), 1);
         EXPECT_EQ(modulesOf.value(agentsPayee).size(), onePayee ? 1 : 2);
         EXPECT_EQ(named.contains(agentsPayee), onePayee);
+    }
+}
+
+// Agent 012, presented by 002, files a declaration of its own under its company code and its own
+// fiscal code, with a certification, a section ST line and section SX, as an archive of an older
+// release may hold it (the windows and the imports now refuse a code an agent holds). Deleting 002
+// takes the agent's rows under 002's fiscal code, and changing 002's fiscal code moves them
+// along; 012's own rows and payees stay as they are. Left behind, the agent's rows would stand
+// under 002's code of before, out of 002's file and named by every run of 012.
+TEST_F(RowWalkOrder, ACoverDeletionOrCodeChangeTakesTheRowsOfAnAgentWhoseCodeHasACoverPage)
+{
+    const QString agent = QStringLiteral("012"), own = QStringLiteral("20000000012");
+    const QString newCode = QStringLiteral("40000000002");
+    const auto ownDeclaration = [&] {
+        QVariantMap page =
+            rowsOf(DATABASE, QStringLiteral("FRONTESPIZIO"), QStringLiteral("CODAZI = '002'"))
+                .value(0);
+        page[QStringLiteral("CODAZI")] = agent;
+        page[QStringLiteral("CFD")] = cover::fiscalKey(own);
+        page[QStringLiteral("FR_3")] = QStringLiteral("AGENTE DUE");
+        insertRow(QStringLiteral("FRONTESPIZIO"), page);
+        const QString cfd = cfdOf(agent);
+        certify(agent, QStringLiteral("OWN01280A01H501U"), 7012);
+        QVariantMap line = typing.stLine;
+        line.remove(QStringLiteral("SEQ"));
+        line[QStringLiteral("CODAZI")] = agent;
+        line[QStringLiteral("CFD")] = line[QStringLiteral("CFS")] = cfd;
+        line[QStringLiteral("ST_1")] = QStringLiteral("122006");
+        line[QStringLiteral("ST_2")] = 712;
+        insertRow(QStringLiteral("QUADROST"), line);
+        branch::SxTotals sx;
+        sx.row001[0] = 512;
+        branch::foldSx(DATABASE, sx, agent, cfd);
+        setSectionSxFlags(DATABASE, agent, cfd);
+        for (const char *flag : SECTION_ST_FLAGS)
+            DATABASE.execute(
+                QStringLiteral("UPDATE FRONTESPIZIO SET %1 = '1' WHERE CODAZI = ? AND CFD = ?")
+                    .arg(QLatin1String(flag)),
+                {agent, cfd});
+        payeecount::recountBoth(DATABASE, agent, cfd);
+    };
+    const auto rowsUnder = [&](const QString &cfd, const QString &cfs) {
+        int n = 0;
+        for (const char *table : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+            n += countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ? AND RTRIM(CFD) = "
+                                        "? AND RTRIM(CFS) = ?")
+                             .arg(QLatin1String(table)),
+                         {agent, cfd, cfs});
+        return n;
+    };
+    const auto sectionSx = [&] {
+        return countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI = ? AND "
+                                      "RTRIM(CFD) = ?"),
+                       {agent, own});
+    };
+    for (const Step &last :
+         {Step{Kind::CoverDelete, "002", {}}, Step{Kind::CoverCode, "002", newCode}}) {
+        SCOPED_TRACE(last.text());
+        ASSERT_TRUE(walkSteps({}, ownDeclaration));
+        const int agentsRows = rowsUnder(QStringLiteral("10000000002"), own);
+        const int ownRows = rowsUnder(own, own);
+        const int payees =
+            countOf(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ?"), {agent});
+        ASSERT_GT(agentsRows, 0);
+        const int ownSx = sectionSx();
+        ASSERT_GT(ownRows, 0);
+        ASSERT_GT(ownSx, 0);
+        ASSERT_TRUE(walkSteps({last}, ownDeclaration));
+        EXPECT_EQ(rowsUnder(QStringLiteral("10000000002"), own), 0);
+        EXPECT_EQ(rowsUnder(newCode, own), last.kind == Kind::CoverCode ? agentsRows : 0);
+        EXPECT_EQ(rowsUnder(own, own), ownRows);
+        EXPECT_EQ(sectionSx(), ownSx);
+        EXPECT_EQ(
+            countOf(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ?"), {agent}),
+            payees);
+        EXPECT_EQ(runOf({agent, cfdOf(agent)}).named, QStringList());
     }
 }

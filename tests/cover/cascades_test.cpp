@@ -550,11 +550,12 @@ TEST_F(HeldRows, DeletionBesideAnotherCoverPageOfItsCodeLeavesTheRowsOfNeither)
     deletionCase(true);
 }
 
-// A's deletion leaves section SX under the company code of an agent it presents, and every row of
-// a company code with a cover page of its own: a second cover page of A's fiscal code under the
-// code of A's agent 102 keeps its section ST line, section SX, payees and the rows under its code.
-// A's own rows and its agent 101's other rows go as ever, with the agents' registry rows.
-TEST_F(HeldRows, DeletionLeavesSectionSxUnderAnAgentsCodeAndTheRowsOfACodeWithACoverPage)
+// A's deletion leaves section SX under the company code of an agent it presents, and the own rows
+// of a company code with a cover page of its own: a second cover page of A's fiscal code under the
+// code of A's agent 102 keeps its section ST line, section SX and payees. The rows agent 102 has
+// under A's code with its own fiscal code as CFS go with A, as A's own rows and its agent 101's
+// other rows do, with the agents' registry rows.
+TEST_F(HeldRows, DeletionLeavesSectionSxUnderAnAgentsCodeAndTheOwnRowsOfACodeWithACoverPage)
 {
     addSxRow(AG1_CODE, A_CF, QStringLiteral("001"));
     addDeclaration(AG2_CODE, A_CF, QStringLiteral("ALFA DUE"));
@@ -564,11 +565,12 @@ TEST_F(HeldRows, DeletionLeavesSectionSxUnderAnAgentsCodeAndTheRowsOfACodeWithAC
     QStringList expected = otherOnly;
     for (const QString &line : dump())
         if ((line.contains(QStringLiteral("|CODAZI=") + AG2_CODE + u'|') &&
-             !line.startsWith(QStringLiteral("ANAGSOSTITUTI|"))) ||
+             !line.startsWith(QStringLiteral("ANAGSOSTITUTI|")) &&
+             !line.contains(QStringLiteral("|CFS=") + AG2_CF + u'|')) ||
             (line.startsWith(QStringLiteral("QUADROSX|")) &&
              line.contains(QStringLiteral("|CODAZI=") + AG1_CODE + u'|')))
             expected << line;
-    ASSERT_EQ(expected.size() - otherOnly.size(), 12);
+    ASSERT_EQ(expected.size() - otherOnly.size(), 6);
     EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
     QStringList left = dump();
     std::sort(left.begin(), left.end());
@@ -576,25 +578,83 @@ TEST_F(HeldRows, DeletionLeavesSectionSxUnderAnAgentsCodeAndTheRowsOfACodeWithAC
     EXPECT_EQ(left, expected);
 }
 
-// A change of A's fiscal code leaves the rows of a company code with a cover page of its own where
-// they stand: a second cover page of A's code under the code of A's agent 102 keeps its section
-// ST line, section SX and the rows under its code. A's own rows move as ever.
-TEST_F(HeldRows, ChangeLeavesTheRowsOfACodeWithACoverPage)
+// A change of A's fiscal code leaves the own rows of a company code with a cover page of its own
+// where they stand: a second cover page of A's code under the code of A's agent 102 keeps its
+// section ST line, section SX and payees. The rows agent 102 has under A's code with its own
+// fiscal code as CFS move with A, as A's own rows and its agent 101's do.
+TEST_F(HeldRows, ChangeLeavesTheOwnRowsOfACodeWithACoverPage)
 {
     addDeclaration(AG2_CODE, A_CF, QStringLiteral("ALFA DUE"));
     addStLine(AG2_CODE, A_CF, A_CF);
     addSxRow(AG2_CODE, A_CF, QStringLiteral("001"));
     QStringList kept;
     for (const QString &line : dump())
-        if (line.contains(QStringLiteral("|CODAZI=") + AG2_CODE + u'|'))
+        if (line.contains(QStringLiteral("|CODAZI=") + AG2_CODE + u'|') &&
+            !(line.startsWith(QStringLiteral("QUADRO")) &&
+              line.contains(QStringLiteral("|CFS=") + AG2_CF + u'|')))
             kept << line;
-    ASSERT_EQ(kept.size(), 11);
+    ASSERT_EQ(kept.size(), 5);
     cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
     const QStringList after = dump();
     for (const QString &line : std::as_const(kept))
         EXPECT_TRUE(after.contains(line)) << "changed: " << line.toStdString();
     EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), A_CODE, NEW_CF, NEW_CF), 3);
     EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), AG1_CODE, NEW_CF, AG1_CF), 1);
+    for (const char *table : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(countRows(QString::fromLatin1(table), AG2_CODE, NEW_CF, AG2_CF), 1);
+        EXPECT_EQ(countRows(QString::fromLatin1(table), AG2_CODE, A_CF, AG2_CF), 0);
+    }
+}
+
+// Agent 101 of A has a cover page of its own under another fiscal code, with its own
+// certification, section ST line and section SX, and payees: A's deletion takes the agent's rows
+// under A's fiscal code, as any agent's, and leaves the code's own rows and its payees; A's change
+// of fiscal code takes the agent's rows along and leaves the code's own where they are. Left
+// behind, the agent's rows would stand under A's code of before, out of A's file.
+class AgentWithACoverPage : public CascadeTest
+{
+protected:
+    void SetUp() override
+    {
+        CascadeTest::SetUp();
+        addDeclaration(AG1_CODE, OWN_CF, QStringLiteral("SOSTITUTO CON DICHIARAZIONE"));
+        addPayee(AG1_CODE, payee(8));
+        addEmployeeCertification(AG1_CODE, OWN_CF, OWN_CF, payee(8));
+        addStLine(AG1_CODE, OWN_CF, OWN_CF);
+        addSxRow(AG1_CODE, OWN_CF, QStringLiteral("001"));
+        // The code's own rows and payees: what this fixture adds, and the payee A's setup gave
+        // the agent.
+        for (const QString &line : dump())
+            if (!full.contains(line) ||
+                (line.startsWith(QStringLiteral("PERCETTORI|")) &&
+                 line.contains(QStringLiteral("|CODAZI=") + AG1_CODE + u'|')))
+                own << line;
+        ASSERT_EQ(own.size(), 9);
+        full = dump();
+    }
+
+    const QString OWN_CF = fiscalKey(QStringLiteral("10110110110"));
+    QStringList own;
+};
+
+TEST_F(AgentWithACoverPage, DeletionTakesTheAgentsRowsAndLeavesTheCodesOwnAndItsPayees)
+{
+    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF));
+    QStringList left = dump();
+    QStringList expected = otherOnly + own;
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+}
+
+TEST_F(AgentWithACoverPage, ChangeMovesTheAgentsRowsAndLeavesTheCodesOwn)
+{
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
+    expectMoved(NEW_CF);
+    const QStringList after = dump();
+    for (const QString &line : std::as_const(own))
+        EXPECT_TRUE(after.contains(line)) << "changed: " << line.toStdString();
 }
 
 TEST_F(HeldRows, ChangeOfTheOnlyCoverPageOfItsCodeMovesEveryRowItHoldsAndNoOtherDeclarations)
