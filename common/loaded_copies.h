@@ -3,9 +3,10 @@
 // The cover pages the reload loaded under a free code beside another cover page of the same
 // declarant's fiscal code. The reload records each one as it loads it; the row choice reads the
 // record to name such a declaration's rows "caricata dal file", never guessing from the values.
-// The record goes with the cover page (deleted, or merged into another). A year database made
-// before the record existed lacks its table, and no program makes tables: there nothing is
-// recorded and nothing is found, and the rows read as any other declaration's.
+// The record goes with the cover page (deleted, or merged into another), and where the cover page
+// absorbs a declaration that is not recorded: its rows are then no longer the file's alone. A year
+// database made before the record existed lacks its table, and no program makes tables: there
+// nothing is recorded and nothing is found, and the rows read as any other declaration's.
 //
 // Every value reaches the database as a bound parameter.
 
@@ -24,7 +25,8 @@ bool marked(db::Database &database, const QString &codazi, const QString &cfd);
 // Follows the cover page (codazi, oldCfd) to its corrected fiscal code newCfd.
 void follow(db::Database &database, const QString &codazi, const QString &oldCfd,
             const QString &newCfd);
-// Lets go of the record of the cover page (codazi, cfd): it was deleted or merged.
+// Lets go of the record of the cover page (codazi, cfd): it was deleted or merged, or absorbed a
+// declaration that is not recorded.
 void forget(db::Database &database, const QString &codazi, const QString &cfd);
 
 } // namespace loadedcopy

@@ -3936,3 +3936,54 @@ TEST_F(RowWalkOrder, ACoverDeletionOrCodeChangeTakesTheRowsOfAnAgentWhoseCodeHas
         EXPECT_EQ(runOf({agent, cfdOf(agent)}).named, QStringList());
     }
 }
+
+// 001's file loaded as a copy under 009, and 009 chosen to absorb 001 with 001's rows kept as the
+// window advises ("Restano le nuove"): 009 holds 001's rows. 002, with a certification of 001's
+// first employee typed meanwhile, merged into 009: 009's rows read as its own, and the words do
+// not advise dropping them as a copy's.
+TEST_F(RowWalkOrder, ACopyThatAbsorbedItsOriginalReadsAsItsOwnAtTheNextMerge)
+{
+    const Step typed{Kind::Typed, "002", employeePayee(QStringLiteral("001"), 1)};
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"},
+                           merge("009", "001", Pick::New),
+                           typed,
+                           merge("009", "002")}));
+    ASSERT_EQ(askings, 1);
+    int held = 0;
+    for (const rowchoice::Group &g : shown.groups)
+        for (const rowchoice::Row &r : g.rows)
+            if (r.side == rowchoice::Row::Side::Held) {
+                ++held;
+                EXPECT_FALSE(r.who.contains(QStringLiteral("caricata dal file")))
+                    << r.who.toStdString();
+            }
+    EXPECT_GT(held, 0);
+    const QString words = rowchoice::windowWords(shown).join(u'\n');
+    EXPECT_FALSE(words.contains(QStringLiteral("caricata dal file"))) << words.toStdString();
+}
+
+// 001's section SX holds an empty box (SX_2 of row 002), as a section stored by an older release
+// or edited by another program may; 002, with a certification of 001's first employee typed, merged
+// into 001 with section SX summed: 002's 52 reaches the box, in the database and in record F.
+TEST_F(RowWalkOrder, ABranchsAmountReachesAnEmptyBoxOfASectionSxSummed)
+{
+    Step summed = merge("001", "002");
+    summed.sx = rowchoice::Sx::Way::Sum;
+    ASSERT_TRUE(
+        walkSteps({{Kind::Typed, "002", employeePayee(QStringLiteral("001"), 1)}, summed}, [] {
+            DATABASE.execute(
+                QStringLiteral("UPDATE QUADROSX SET SX_2 = NULL WHERE CODAZI = '001' AND SEQ = "
+                               "'002'"));
+        }));
+    ASSERT_EQ(askings, 1);
+    EXPECT_TRUE(shown.sx.shown);
+    EXPECT_TRUE(shown.sx.branchFigures.contains(QStringLiteral("rigo 002 52,00")))
+        << shown.sx.branchFigures.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT SX_2 FROM QUADROSX WHERE CODAZI = '001' AND SEQ "
+                                         "= '002'"))
+                  .toString(),
+              QStringLiteral("52"));
+    EXPECT_EQ(sectionSxFields(QStringLiteral("001")).value(QStringLiteral("SX005001")).trimmed(),
+              QStringLiteral("52"));
+}

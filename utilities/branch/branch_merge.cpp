@@ -53,6 +53,15 @@ std::optional<double> amount(const QVariant &value)
     return number;
 }
 
+// A box that holds no amount at all: Null, as a section stored by an older release or edited
+// elsewhere may hold, or blank text. It stands for 0 where an amount is added into it.
+bool emptyBox(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    return value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
+}
+
 // The row number that SEQ begins with; nothing when SEQ is empty or outside 0..31.
 std::optional<int> rowNumber(const QVariant &seq)
 {
@@ -151,9 +160,10 @@ void moveSx(db::Database &database, const QString &codazi, const QString &cfd,
                      {toCodazi, toCfd, codazi, cfd});
 }
 
-void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
+bool foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
             const QString &cfd)
 {
+    bool added = false;
     // A row of the section as a declaration without one gets it: the totals, the check boxes
     // of line SX35 unticked.
     const auto addRow = [&](int i) {
@@ -203,6 +213,18 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
         double value;
     };
     QList<Change> changes;
+    // An empty box gets the total as its amount; one holding text that is no amount is left
+    // as it is.
+    const auto addInto = [&](const QString &seq, const char *field, double total) {
+        const QVariant stored = rs.value(name(field));
+        std::optional<double> into = amount(stored);
+        if (!into && emptyBox(stored) && total != 0.0)
+            into = 0.0;
+        if (!into)
+            return;
+        changes.append({seq, name(field), *into + total});
+        added = added || total != 0.0;
+    };
     QSet<int> present;
     bool none = true;
     for (; !rs.eof(); rs.moveNext()) {
@@ -211,9 +233,7 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
         if (isRow001(seq)) {
             present.insert(1);
             for (size_t f = 0; f < SX_ROW001_FIELDS.size(); ++f)
-                if (const auto v = amount(rs.value(name(SX_ROW001_FIELDS[f]))))
-                    changes.append(
-                        {seq.toString(), name(SX_ROW001_FIELDS[f]), *v + totals.row001[f]});
+                addInto(seq.toString(), SX_ROW001_FIELDS[f], totals.row001[f]);
             continue;
         }
         const auto n = rowNumber(seq);
@@ -221,8 +241,7 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
             continue;
         present.insert(*n);
         for (size_t f = 0; f < SX_ROW_FIELDS.size(); ++f)
-            if (const auto v = amount(rs.value(name(SX_ROW_FIELDS[f]))))
-                changes.append({seq.toString(), name(SX_ROW_FIELDS[f]), *v + totals.rows[f][*n]});
+            addInto(seq.toString(), SX_ROW_FIELDS[f], totals.rows[f][*n]);
     }
     rs.close();
     for (const Change &change : changes)
@@ -239,8 +258,11 @@ void foldSx(db::Database &database, const SxTotals &totals, const QString &codaz
         lacking = !present.contains(i) && holdsAmount(i);
     if (lacking)
         for (int i = 1; i <= 31; ++i)
-            if (!present.contains(i))
+            if (!present.contains(i)) {
                 addRow(i);
+                added = added || holdsAmount(i);
+            }
+    return added;
 }
 
 void recountCounters(db::Database &database, const QString &codazi, const QString &cfd)
@@ -455,6 +477,15 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     if (!outcome.changed.isEmpty())
         return outcome;
     totals.clear();
+    // A copy holds the file's rows alone only while it absorbs nothing but copies: a branch that
+    // is not one brings rows the file never carried, which the copy's name would call the file's
+    // and its advice would drop.
+    const bool absorbsOther =
+        std::any_of(branches.begin(), branches.end(), [&database](const CompanyKey &branch) {
+            return !loadedcopy::marked(database, branch.codazi, branch.cfd);
+        });
+    if (absorbsOther)
+        loadedcopy::forget(database, absorbing.codazi, absorbing.cfd);
     // The rows the clerk unticked go before anything moves, where they stand now: a branch's with
     // its cover page, the declaration's as deleted.
     declrows::deleteGone(database, outcome.choice);
@@ -490,7 +521,7 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     }
     // An agent whose rows the clerk let go, presented now under another code, goes.
     declrows::dropEmptiedAgents(database, absorbing.codazi, outcome.choice);
-    foldSx(database, totals, absorbing.codazi, absorbing.cfd);
+    outcome.sxAdded = foldSx(database, totals, absorbing.codazi, absorbing.cfd);
     recountCounters(database, absorbing.codazi, absorbing.cfd);
     setSectionFlags(database, absorbing.codazi, absorbing.cfd);
     outcome.oncePerPayee = onceperpayee::lines(database, absorbing.codazi, absorbing.cfd);
@@ -501,7 +532,12 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
 
 QString mergeReport(const MergeOutcome &outcome)
 {
-    return rowchoice::closingWords(outcome.choice, outcome.oncePerPayee);
+    // Section SX is told as it ended: where the branches' amounts were to be added and none was,
+    // the absorbing declaration's stays as it was.
+    rowchoice::Choice done = outcome.choice;
+    if (done.sx.way == rowchoice::Sx::Way::Sum && !outcome.sxAdded)
+        done.sx.way = rowchoice::Sx::Way::Keep;
+    return rowchoice::closingWords(done, outcome.oncePerPayee);
 }
 
 } // namespace branch

@@ -51,8 +51,10 @@ void clearSx(db::Database &database, const QString &codazi, const QString &cfd);
 void moveSx(db::Database &database, const QString &codazi, const QString &cfd,
             const QString &toCodazi, const QString &toCfd);
 // Adds the totals into the section SX rows of (codazi, cfd); creates its 31 rows when it has none,
-// and makes up a partial section whole where the totals bring an amount to a row it lacks.
-void foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
+// and makes up a partial section whole where the totals bring an amount to a row it lacks. An
+// empty box (Null or blank) is taken as 0 and gets its total. Whether any amount other than 0
+// was added.
+bool foldSx(db::Database &database, const SxTotals &totals, const QString &codazi,
             const QString &cfd);
 
 // Writes both families into FR_43/FR_64/FR_71 and FR_44/FR_65/FR_73 of the cover page, when
@@ -98,6 +100,8 @@ struct MergeOutcome
     // The payees the absorbing declaration holds with two or more certifications whose later
     // ones hold amounts the file does not carry (once_per_payee.h), as lines.
     QStringList oncePerPayee;
+    // Whether an amount of the branches' section SX other than 0 reached the absorbing one.
+    bool sxAdded = false;
     bool done = false;
     bool stopped() const { return stop; }
 };
@@ -117,13 +121,15 @@ struct MergeOutcome
 // failure the database is left as it was and the error is thrown (db::DbError, or MergeRefused for
 // a company code another fiscal code holds).
 // A branch payee whose fiscal code the absorbing company already has stays where it is. The
-// absorbing declaration's section ST and SX flags follow the rows it ends with.
+// absorbing declaration's section ST and SX flags follow the rows it ends with. An absorbing
+// declaration the reload recorded as a copy (loaded_copies.h) stays recorded only where every
+// branch is one as well.
 MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
                            const QList<CompanyKey> &branches, SxTotals &totals,
                            const declrows::ChoiceAsk &ask = {});
 
 // The lines the closing message adds on the rows of one key met: what stayed and what went, and
-// section SX. Empty when none met.
+// section SX as it ended (amounts added only where some were). Empty when none met.
 QString mergeReport(const MergeOutcome &outcome);
 
 } // namespace branch

@@ -421,6 +421,14 @@ void FILIALI::mergeRun()
                vbInformation + vbOKOnly + (report.isEmpty() ? 0 : msgListing), windowTitle());
     }
     clickCmdselprec();
+    // The absorbing company as the list reads it now: a copy the reload made is the file's no
+    // longer once it absorbed a declaration that is not one.
+    if (outcome.done)
+        for (int i = 0; i < List1->count(); ++i) {
+            const branch::CompanyKey listed = branch::keyFromLine(List1->item(i)->text());
+            if (listed.codazi == absorbing.codazi && listed.cfd == absorbing.cfd)
+                Label2_1->setText(QLatin1Char(' ') + vb::Trim(List1->item(i)->text()));
+        }
 }
 
 } // namespace utilities

@@ -330,7 +330,7 @@ TEST_F(BranchMerge, SectionSxIsAddedIntoTheRowsTheAbsorbingDeclarationHas)
     fullSx(ABS, 1000);
     fullSx(BR1, 100);
     fullSx(BR2, 10);
-    // An empty absorbing amount stays empty.
+    // An empty absorbing box that nothing is added into stays empty.
     exec(QStringLiteral("UPDATE QUADROSX SET SX_3 = NULL WHERE CODAZI = ? AND SEQ = '004'"),
          {ABS.codazi});
     SxTotals totals;
@@ -354,6 +354,90 @@ TEST_F(BranchMerge, SectionSxIsAddedIntoTheRowsTheAbsorbingDeclarationHas)
     EXPECT_EQ(count(QStringLiteral("QUADROSX"), ABS.codazi), 31);
     EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("001"), QStringLiteral("SX_1")), 1210);
     EXPECT_DOUBLE_EQ(sx(ABS, QStringLiteral("004"), QStringLiteral("SX_2")), 104);
+}
+
+// A section stored by an older release, or edited by another program, may hold empty (Null)
+// boxes. An empty or blank box of the absorbing declaration is taken as 0 and gets the branches'
+// amounts, in the database and in record F; an empty box of a branch adds nothing; an empty box
+// nothing is added into stays empty.
+TEST_F(BranchMerge, AnEmptyBoxOfTheAbsorbingSectionSxGetsTheBranchesAmounts)
+{
+    const QVariant empty;
+    const struct
+    {
+        const char *what;
+        const char *seq, *field, *code;    // the box, and its field in record F
+        QVariant absorbing, first, second; // second: BR2's, none where invalid
+        QVariant after;                    // Null where invalid
+        const char *recordF;               // trimmed; "" where not written
+        bool added;
+    } cases[] = {
+        {"an empty box", "002", "SX_2", "SX005001", empty, 74.0, {}, 74.0, "74", true},
+        {"a blank box", "002", "SX_2", "SX005001", QStringLiteral(" "), 74.0, {}, 74.0, "74", true},
+        {"an empty box, two branches, one typed", "002", "SX_2", "SX005001", empty, 74.0,
+         QStringLiteral("6,00"), 80.0, "80", true},
+        {"an empty box of row 001",
+         "001",
+         "SX_13",
+         "SX036001",
+         empty,
+         200.0,
+         {},
+         200.0,
+         "200",
+         true},
+        {"an empty box of the branch",
+         "002",
+         "SX_2",
+         "SX005001",
+         10.0,
+         empty,
+         {},
+         10.0,
+         "10",
+         false},
+        {"empty on both sides", "002", "SX_2", "SX005001", empty, empty, {}, empty, "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM FRONTESPIZIO"));
+        exec(QStringLiteral("DELETE FROM QUADROSX"));
+        QList<CompanyKey> branches{BR1};
+        if (c.second.isValid())
+            branches << BR2;
+        for (const CompanyKey &k : QList<CompanyKey>{ABS} + branches)
+            cover(k);
+        fullSx(ABS, 0);
+        const QString field = QLatin1String(c.field);
+        exec(QStringLiteral("UPDATE QUADROSX SET \"%1\" = ? WHERE CODAZI = ? AND SEQ = ?")
+                 .arg(field),
+             {c.absorbing, ABS.codazi, QLatin1String(c.seq)});
+        const auto branchBox = [&](const CompanyKey &k, const QVariant &value) {
+            exec(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, \"%1\") VALUES (?, ?, ?, "
+                                "?)")
+                     .arg(field),
+                 {k.codazi, k.cfd, QLatin1String(c.seq), value});
+        };
+        branchBox(BR1, c.first);
+        if (c.second.isValid())
+            branchBox(BR2, c.second);
+        SxTotals totals;
+        const MergeOutcome outcome = mergeBranches(database, ABS, branches, totals);
+        ASSERT_TRUE(outcome.done);
+        EXPECT_EQ(outcome.sxAdded, c.added);
+        const QVariant after = scalar(
+            QStringLiteral("SELECT \"%1\" FROM QUADROSX WHERE CODAZI = ? AND SEQ = ?").arg(field),
+            {ABS.codazi, QLatin1String(c.seq)});
+        if (c.after.isValid())
+            EXPECT_DOUBLE_EQ(after.toDouble(), c.after.toDouble());
+        else
+            EXPECT_TRUE(after.isNull()) << after.toString().toStdString();
+        EXPECT_EQ(count(QStringLiteral("QUADROSX"), ABS.codazi), 31);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROSX")).toInt(), 31);
+        const QMap<QString, QString> fields =
+            txtest::fieldsOf(txtest::stageSections(ABS.codazi, ABS.cfd).sectionSx);
+        EXPECT_EQ(fields.value(QLatin1String(c.code)).trimmed(), QLatin1String(c.recordF));
+    }
 }
 
 struct CountCase
@@ -870,6 +954,148 @@ TEST_F(MergeMeetings, ACopyTheReloadRecordedIsNamedAsLoadedFromTheFile)
                                c.who + QStringLiteral(": reddito 690,00, ritenute 0,00")}));
         EXPECT_EQ(asked[0].sx.branchWho, c.who);
         EXPECT_FALSE(loadedcopy::marked(database, copy.codazi, copy.cfd));
+    }
+}
+
+// A copy the reload recorded that absorbs a declaration that is not a recorded copy holds rows the
+// file never carried: the record goes with the merge. A copy absorbing only copies, of its fiscal
+// code or another, stays recorded; a merge stopped or failing leaves the record as it was.
+TEST_F(MergeMeetings, ACopyAbsorbingADeclarationThatIsNoCopyIsRecordedNoMore)
+{
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    const CompanyKey second{QStringLiteral("011"), HEAD.cfd};
+    const CompanyKey otherCopy{QStringLiteral("012"), OTHERCF.cfd};
+    const struct
+    {
+        const char *what;
+        QList<CompanyKey> branches;
+        Pick pick;
+        bool failing, recorded;
+    } cases[] = {
+        {"its original, the original's rows kept", {HEAD}, Pick::New, false, false},
+        {"its original, every row kept", {HEAD}, Pick::All, false, false},
+        {"another copy of its fiscal code", {second}, Pick::All, false, true},
+        {"a copy of another fiscal code", {otherCopy}, Pick::All, false, true},
+        {"another copy and its original", {HEAD, second}, Pick::All, false, false},
+        {"a declaration of another fiscal code", {OTHERCF}, Pick::All, false, false},
+        {"its original, Annulla", {HEAD}, Pick::Stop, false, true},
+        {"its original, failing", {HEAD}, Pick::All, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS fault"));
+        for (const char *t : {"FRONTESPIZIO", "CARICATIDAFILE", "QUADROLDIP1", "QUADROLDIP2",
+                              "QUADROLDIP3", "QUADROLDIP4"})
+            exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+        asked.clear();
+        for (const CompanyKey &k : {HEAD, copy, second, OTHERCF, otherCopy}) {
+            cover(k);
+            certification(k.codazi, k.cfd, k.cfd, payeeB, 100);
+        }
+        for (const CompanyKey &k : {copy, second, otherCopy})
+            loadedcopy::mark(database, k.codazi, k.cfd);
+        if (c.failing)
+            exec(QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON FRONTESPIZIO WHEN "
+                                "OLD.CODAZI = '001' BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
+        try {
+            const MergeOutcome outcome =
+                mergeBranches(database, copy, c.branches, totals, answering(c.pick));
+            EXPECT_FALSE(c.failing);
+            EXPECT_EQ(outcome.done, c.pick != Pick::Stop);
+        } catch (const std::exception &) {
+            EXPECT_TRUE(c.failing);
+        }
+        EXPECT_EQ(loadedcopy::marked(database, copy.codazi, copy.cfd), c.recorded);
+        for (const CompanyKey &b : c.branches)
+            EXPECT_EQ(loadedcopy::marked(database, b.codazi, b.cfd),
+                      (c.failing || c.pick == Pick::Stop) && b.codazi != HEAD.codazi &&
+                          b.codazi != OTHERCF.codazi)
+                << b.codazi.toStdString();
+    }
+    exec(QStringLiteral("DROP TRIGGER IF EXISTS fault"));
+}
+
+// Copy 010 chosen to absorb its original 001, the original's rows kept as the window advises:
+// 010 holds 001's rows. At the next merge into 010 those rows read as 010's own, and no words
+// advise dropping them as a copy's.
+TEST_F(MergeMeetings, TheNextMergeIntoACopyThatAbsorbedItsOriginalNamesItsRowsAsItsOwn)
+{
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    cover(HEAD);
+    cover(copy);
+    cover(OTHERCF);
+    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
+    certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+    ASSERT_TRUE(mergeBranches(database, copy, {HEAD}, totals, answering(Pick::New)).done);
+    ASSERT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("010:690.23")});
+
+    certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 100);
+    ASSERT_TRUE(mergeBranches(database, copy, {OTHERCF}, totals, answering(Pick::All)).done);
+    ASSERT_EQ(asked.size(), 2);
+    ASSERT_EQ(asked[1].groups.size(), 1);
+    EXPECT_EQ(rowsOf(asked[1].groups[0]),
+              (QStringList{QStringLiteral("ditta 010: reddito 690,23, ritenute 0,00"),
+                           QStringLiteral("filiale 004: reddito 100,00, ritenute 0,00")}));
+    const QString words = rowchoice::windowWords(asked[1]).join(u'\n');
+    EXPECT_FALSE(words.contains(QLatin1String("caricata dal file"))) << words.toStdString();
+}
+
+// Section SX added where the absorbing declaration's box is empty, or taken from a first branch
+// whose box is empty: the other branch's amount reaches the box, and the closing lines say what
+// the clerk chose. Where the box holds a text that is no amount, nothing is added into it, and the
+// closing lines say that the existing section stays.
+TEST_F(MergeMeetings, TheClosingLinesCallTheBranchesAmountsAddedOnlyWhereTheyWere)
+{
+    using Way = rowchoice::Sx::Way;
+    const CompanyKey b2{QStringLiteral("002"), HEAD.cfd};
+    const CompanyKey b3{QStringLiteral("003"), HEAD.cfd};
+    const struct
+    {
+        const char *what;
+        QVariant held; // SX_2 of row 002 of 001
+        Way way;
+        QVariant after;
+        const char *words;
+    } cases[] = {
+        {"an empty box, added", QVariant(), Way::Sum, 74.0, "importi della filiale sommati"},
+        {"a text that is no amount, added", QStringLiteral("abc"), Way::Sum, QStringLiteral("abc"),
+         "importi della filiale non sommati, resta quello esistente"},
+        {"the first branch's empty box taken", 5.0, Way::Take, 74.0,
+         "quello della filiale al posto di quello esistente"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"FRONTESPIZIO", "QUADROSX", "QUADROLDIP1", "QUADROLDIP2",
+                              "QUADROLDIP3", "QUADROLDIP4"})
+            exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+        asked.clear();
+        for (const CompanyKey &k : {HEAD, b2, b3}) {
+            cover(k);
+            certification(k.codazi, k.cfd, k.cfd, payeeB, 100);
+        }
+        fullSx(HEAD, 50);
+        exec(QStringLiteral("UPDATE QUADROSX SET SX_2 = ? WHERE CODAZI = ? AND SEQ = '002'"),
+             {c.held, HEAD.codazi});
+        sxRow(b2, QStringLiteral("002"), QVariant());
+        sxRow(b3, QStringLiteral("002"), 74.0);
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {b2, b3}, totals,
+                          ticking([&c](rowchoice::Choice &ch) { ch.sx.way = c.way; }));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].sx.branchFigures, QStringList{QStringLiteral("rigo 002 74,00")});
+        const QVariant after =
+            scalar(QStringLiteral("SELECT SX_2 FROM QUADROSX WHERE CODAZI = ? AND SEQ = '002'"),
+                   {HEAD.codazi});
+        EXPECT_EQ(after.toString(), c.after.toString());
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI <> ?"), {HEAD.codazi})
+                .toInt(),
+            0);
+        const QString report = mergeReport(outcome);
+        EXPECT_TRUE(report.contains(QStringLiteral("Quadro SX: ") + QLatin1String(c.words)))
+            << report.toStdString();
     }
 }
 

@@ -358,6 +358,149 @@ TEST_F(BranchWindow, ACopyChosenToAbsorbItsOriginalIsToldFirst)
             .isEmpty());
 }
 
+// 005 is 001's file loaded again beside it. Chosen to absorb 001, the box answered Si and 001's
+// rows kept as the window advises ("Restano le nuove"), 005 holds 001's rows: the lists no longer
+// mark it as the file's, and at the next merge into it its rows read as its own, with no words
+// advising to drop them.
+TEST_F(BranchWindow, ACopyThatAbsorbedItsOriginalIsNoLongerMarkedAsTheFiles)
+{
+    office.openYearDatabase();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
+                                    "'ABSRBN00A01H501X', 'ASSORBENTE SPA')"));
+    DATABASE.execute(QStringLiteral(
+        "INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('005', 'ABSRBN00A01H501X')"));
+    for (const char *codazi : {"001", "005"})
+        for (int part = 1; part <= 4; ++part)
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
+                                            "SEQ) VALUES (?, 'ABSRBN00A01H501X', "
+                                            "'ABSRBN00A01H501X', 'P1', ?)")
+                                 .arg(part),
+                             {QString::fromLatin1(codazi), codazi[2] == '1' ? 7 : 8});
+    CHIUDIDATABASE();
+    resetSharedState();
+    open();
+    ASSERT_TRUE(lines("List1").value(3).startsWith(QStringLiteral("005 ABSRBN00A01H501X")));
+    ASSERT_TRUE(lines("List1").value(3).endsWith(QStringLiteral(" (caricata dal file)")));
+
+    click("List1", 3, true); // 005, the copy
+    ASSERT_EQ(lines("List2").value(1), QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"));
+    click("List2", 1);
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbYes);
+    office.dialogs.answerRows([](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Held); });
+    office.dialogs.answer(vbOK);
+    press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 3) << office.dialogs.last().text.toStdString();
+    ASSERT_TRUE(office.dialogs.last().text.startsWith(QStringLiteral("Elaborazione terminata")));
+    EXPECT_EQ(lines("List1"), (QStringList{QStringLiteral("0'3 BR'NCH2          D'ANGELO SRL"),
+                                           QStringLiteral("002 RSSMRA70E21F205F ROSSI MARIO"),
+                                           QStringLiteral("005 ABSRBN00A01H501X ASSORBENTE SPA"),
+                                           QStringLiteral("009 OTHER            ALTRA SRL")}));
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM CARICATIDAFILE")).toInt(), 0);
+    EXPECT_EQ(find<QLabel>("Label2_1")->text(),
+              QStringLiteral(" 005 ABSRBN00A01H501X ASSORBENTE SPA"));
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("branch_former_copy"));
+
+    // 002 certifies P1 as 001 did: the next merge into 005 shows both rows.
+    office.dialogs.clear();
+    click("List1", 2, true);
+    ASSERT_EQ(lines("List2").value(1), QStringLiteral("002 RSSMRA70E21F205F ROSSI MARIO"));
+    click("List2", 1);
+    office.dialogs.answer(vbYes);
+    office.dialogs.answerRows();
+    office.dialogs.answer(vbOK);
+    press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
+    ASSERT_EQ(office.dialogs.rowsShown().size(), 1);
+    const rowchoice::Choice &question = office.dialogs.rowsShown().last().choice;
+    ASSERT_EQ(question.groups.size(), 1);
+    QStringList who;
+    for (const rowchoice::Row &r : question.groups[0].rows)
+        who << r.who;
+    EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 005"), QStringLiteral("filiale 002")}));
+    const QString words = rowchoice::windowWords(question).join(u'\n');
+    EXPECT_FALSE(words.contains(QStringLiteral("caricata dal file"))) << words.toStdString();
+    EXPECT_FALSE(office.dialogs.last().text.contains(QStringLiteral("caricata dal file")))
+        << office.dialogs.last().text.toStdString();
+}
+
+// 001's section SX holds an empty box on row 002, as a section stored by an older release may;
+// branch 002 brings 74,00 there. Added, the box holds 74,00 and the closing box says the amounts
+// were added. Then 001's box holds a text that is no amount and 0'3 brings 74,00 again: nothing is
+// added, and the closing box says that the existing section stays.
+TEST_F(BranchWindow, TheClosingBoxCallsTheBranchsAmountsAddedOnlyWhereTheyWere)
+{
+    open();
+    const auto certify = [](const char *codazi, const char *cfd, int seq) {
+        for (int part = 1; part <= 4; ++part)
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
+                                            "SEQ) VALUES (?, ?, ?, 'P1', ?)")
+                                 .arg(part),
+                             {QString::fromLatin1(codazi), QString::fromLatin1(cfd),
+                              QString::fromLatin1(cfd), seq});
+    };
+    // 001 and 0'3 certify P1 as 002 does: each merge shows the rows, and section SX with them.
+    certify("001", "ABSRBN00A01H501X", 7);
+    certify("0'3", "BR'NCH2         ", 8);
+    for (int i = 1; i <= 31; ++i)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, SX_8, "
+                                        "SX_9, SX_10) VALUES ('001', 'ABSRBN00A01H501X', ?, 0, "
+                                        "?, '0', '0', '0')"),
+                         {QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                          i == 2 ? QVariant() : QVariant(0.0)});
+    for (const char *branch : {"002", "0'3"})
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_2) SELECT ?, "
+                                        "CFD, '002', 74 FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                         {QString::fromLatin1(branch), QString::fromLatin1(branch)});
+    const auto box = [] {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT SX_2 FROM QUADROSX WHERE CODAZI = '001' AND SEQ = "
+                                   "'002'"))
+            .toString();
+    };
+    const auto mergeInto001 = [&](int branchLine) {
+        office.dialogs.clear();
+        click("List1", 1, true);
+        click("List2", branchLine);
+        office.dialogs.answer(vbYes);
+        office.dialogs.answerRows();
+        office.dialogs.answer(vbOK);
+        press("Conferma");
+        ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
+        ASSERT_EQ(office.dialogs.rowsShown().size(), 1);
+        const rowchoice::Choice &question = office.dialogs.rowsShown().last().choice;
+        EXPECT_TRUE(question.sx.shown);
+        EXPECT_EQ(question.sx.branchFigures, QStringList{QStringLiteral("rigo 002 74,00")});
+    };
+
+    mergeInto001(1); // 002
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(box(), QStringLiteral("74"));
+    EXPECT_TRUE(office.dialogs.last().text.contains(
+        QStringLiteral("\rQuadro SX: importi della filiale sommati")))
+        << office.dialogs.last().text.toStdString();
+
+    DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_2 = 'abc' WHERE CODAZI = '001' AND "
+                                    "SEQ = '002'"));
+    mergeInto001(0); // 0'3
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(box(), QStringLiteral("abc"));
+    EXPECT_TRUE(office.dialogs.last().text.contains(
+        QStringLiteral("\rQuadro SX: importi della filiale non sommati, resta quello esistente")))
+        << office.dialogs.last().text.toStdString();
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI <> "
+                                         "'001'"))
+                  .toInt(),
+              0);
+    txtest::boxScreenshot(office.dialogs.last().title, office.dialogs.last().text,
+                          office.dialogs.last().buttons + office.dialogs.last().icon,
+                          QStringLiteral("branch_sx_not_added"));
+}
+
 TEST_F(BranchWindow, UscitaClosesTheDatabaseAndEndsTheProgram)
 {
     const txtest::ChildResult result = txtest::runInChild([&] {
