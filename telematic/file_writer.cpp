@@ -16,28 +16,45 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using platform::CR;
 
 namespace {
 
-// A number this run holds: a lock on the hidden file beside the telematic file's name, which
-// holds nothing. Nothing bears the telematic name until the file is complete, so a run that dies
-// leaves no file under it, and the lock goes with the run.
+// A number this run holds: a lock on the hidden file beside the telematic file's name, into which
+// the file is written. Nothing bears the telematic name until every file of the run is complete,
+// so a run that dies leaves no file under it, and the lock goes with the run.
 struct Reservation
 {
     int number;
     db::FileLock lock;
+    bool named = false; // the file took its name: the hidden name is no longer the run's
 };
 QList<Reservation> reservations;
-// The files of this run that are complete under their names.
-QSet<int> writtenNumbers;
 // The file that could not be created for want of a writable folder, as opposed to a number taken.
 QString unwritablePath;
+std::function<void(FolderStep, const QString &)> folderStepHook;
+
+void reached(FolderStep step, const QString &path)
+{
+    if (folderStepHook)
+        folderStepHook(step, path);
+}
+
+Reservation *reservationOf(int number)
+{
+    for (Reservation &r : reservations)
+        if (r.number == number)
+            return &r;
+    return nullptr;
+}
 
 QString threeDigits(double number)
 {
@@ -61,9 +78,131 @@ QSet<QString> folderNames()
     return names;
 }
 
-// The telematic files of a run, each written under a temporary name in the target folder. They
-// take their own names together, once the last record Z is in: a full disk, a failed write or a
-// run killed half-way never leaves a file of the run under a telematic name, where the next run,
+QString reservationPath(int number)
+{
+    return platform::temporaryBeside(telematicFilePath(number));
+}
+
+// Gives the file written under its reservation its own name, which no other file may bear: a name
+// already taken is never taken from the file that bears it.
+bool takeName(int number)
+{
+    const QByteArray hidden = QFile::encodeName(reservationPath(number));
+    const QByteArray name = QFile::encodeName(telematicFilePath(number));
+    if (::renameat2(AT_FDCWD, hidden.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // A folder that renames only by replacing: a second link, which a taken name refuses.
+    if (::link(hidden.constData(), name.constData()) != 0)
+        return false;
+    ::unlink(hidden.constData());
+    return true;
+}
+
+// What a run that ended before all of its files bore their names left under telematic names.
+struct UnfinishedRun
+{
+    QStringList removed; // the files that went
+    QStringList kept;    // the files that could not go: no file is named beside them
+};
+
+QString journalPath()
+{
+    return DIRDESTINAZIONE + QStringLiteral(".") + NOMEFILEBASE + QStringLiteral(".jnl");
+}
+
+// The hidden journal of the folder, held by one run at a time while its files take their names,
+// and naming them meanwhile. Names found in it by its next holder are those of a run that ended
+// half-way: that run never said it was done, so its declarations are written again and its files
+// go, or they would be sent twice.
+class Journal
+{
+public:
+    Journal() : lock(db::waitForFileLock(journalPath())) {}
+    ~Journal()
+    {
+        if (keep)
+            db::dropFileLock(lock);
+        else
+            db::releaseFileLock(journalPath(), lock);
+    }
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+
+    bool held() const { return lock.outcome == db::FileLock::Held; }
+
+    // Removes the files of the run that ended half-way; those that cannot go stay named.
+    UnfinishedRun clear()
+    {
+        UnfinishedRun run;
+        QByteArray text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::pread(lock.fd, buffer, sizeof buffer, text.size())) > 0;)
+            text.append(buffer, n);
+        if (text.isEmpty())
+            return run;
+        // A line the run did not end names no file that took its name.
+        const QList<QByteArray> lines = text.split('\n');
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QString name = QString::fromLatin1(lines.at(i));
+            if (!isTelematicName(name))
+                continue;
+            if (::unlink(QFile::encodeName(DIRDESTINAZIONE + name).constData()) == 0)
+                run.removed << name;
+            else if (errno != ENOENT)
+                run.kept << name;
+        }
+        keep = !write(run.kept) || !run.kept.isEmpty();
+        return run;
+    }
+
+    // Names the files of a run, before the first of them takes its name.
+    bool write(const QStringList &names)
+    {
+        QByteArray text;
+        for (const QString &name : names)
+            text += name.toLatin1() + '\n';
+        return ::ftruncate(lock.fd, 0) == 0 &&
+               ::pwrite(lock.fd, text.constData(), size_t(text.size()), 0) == text.size() &&
+               ::fdatasync(lock.fd) == 0;
+    }
+
+private:
+    db::FileLock lock;
+    bool keep = false; // the journal still names files: it stays for the next holder
+};
+
+UnfinishedRun clearUnfinishedRun()
+{
+    Journal journal;
+    return journal.held() ? journal.clear() : UnfinishedRun();
+}
+
+void tellUnfinishedRun(const UnfinishedRun &run, const QString &caption)
+{
+    if (run.removed.isEmpty() && run.kept.isEmpty())
+        return;
+    QString text = QStringLiteral("Attenzione !!!") + CR + CR +
+                   QStringLiteral("Una generazione di file nella cartella:") + CR + CR +
+                   DIRDESTINAZIONE + CR + CR +
+                   QStringLiteral("si e' interrotta prima del termine.");
+    if (!run.removed.isEmpty())
+        text += CR + CR + QStringLiteral("Sono stati cancellati i suoi file:") + CR + CR +
+                run.removed.join(CR) + CR + CR +
+                QStringLiteral("Le dichiarazioni che contenevano vanno generate di nuovo");
+    if (!run.kept.isEmpty())
+        text += CR + CR + QStringLiteral("Impossibile cancellare i suoi file:") + CR + CR +
+                run.kept.join(CR) + CR + CR +
+                QStringLiteral("Nessun file verra' creato nella cartella finche' non saranno "
+                               "cancellati");
+    platform::MsgBox(text, platform::vbExclamation, caption);
+}
+
+// The telematic files of a run, each written under its hidden reservation in the target folder.
+// They take their own names together, once the last record Z is in: a full disk, a failed write or
+// a run killed half-way never leaves a file of the run under a telematic name, where the next run,
 // which writes every declaration again, would leave it to be sent twice.
 class TelematicFiles
 {
@@ -72,52 +211,77 @@ public:
     bool open(double number)
     {
         current = int(number);
-        auto file = std::make_unique<QSaveFile>(telematicFilePath(current));
-        file->setDirectWriteFallback(false);
-        const bool ok = file->open(QIODevice::WriteOnly);
-        files.push_back({current, std::move(file)});
-        opened = ok;
-        return ok;
+        numbers.push_back(current);
+        file = std::make_unique<QFile>();
+        const Reservation *reserved = reservationOf(current);
+        // A dead run may have left a file of its own under the reservation.
+        opened = reserved && ::ftruncate(reserved->lock.fd, 0) == 0 &&
+                 ::lseek(reserved->lock.fd, 0, SEEK_SET) == 0 &&
+                 file->open(reserved->lock.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+        return opened;
     }
     bool isOpen() const { return opened; }
     bool writeLine(const QString &line)
     {
         const QByteArray bytes = recordBytes(line);
-        QSaveFile &file = *files.back().second;
-        return file.write(bytes) == bytes.size() && file.write("\r\n", 2) == 2;
+        return file->write(bytes) == bytes.size() && file->write("\r\n", 2) == 2;
     }
-    // Ends the open file, all of it written under its temporary name.
+    // Ends the open file, all of it written under its reservation.
     bool close()
     {
         opened = false;
-        return files.back().second->flush();
+        const bool ok = file->flush() && ::fdatasync(int(file->handle())) == 0;
+        file->close();
+        return ok;
     }
-    // Gives every file its own name, in the order they were written; false at the first that
-    // cannot take it, which path() names.
-    bool publish()
+    // Gives every file its own name, all of them or none: the folder's journal names them until
+    // the last has its name. False at the first that cannot take it, which path() names, or when
+    // an unfinished run left files that cannot go; `unfinished` tells what such a run left.
+    bool publish(UnfinishedRun &unfinished)
     {
-        for (auto &[number, file] : files) {
-            current = number;
-            if (!file->commit())
+        Journal journal;
+        current = numbers.empty() ? current : numbers.front();
+        if (!journal.held())
+            return false;
+        // A run that ended half-way since this one began.
+        unfinished = journal.clear();
+        if (!unfinished.kept.isEmpty())
+            return false;
+        QStringList names;
+        for (int number : numbers)
+            names << fileName(number);
+        if (!journal.write(names))
+            return false;
+        for (qsizetype k = 0; k < qsizetype(numbers.size()); ++k) {
+            current = numbers[size_t(k)];
+            if (!takeName(current)) {
+                // The name is not the run's: the journal no longer names it, and the files
+                // named so far go.
+                names.resize(k);
+                journal.write(names);
+                for (const QString &name : std::as_const(names))
+                    QFile::remove(DIRDESTINAZIONE + name);
                 return false;
-            writtenNumbers.insert(number);
+            }
+            reservationOf(current)->named = true;
+            reached(FolderStep::Named, telematicFilePath(current));
         }
-        files.clear();
+        numbers.clear();
         return true;
     }
-    // Drops every file not yet under its name, its temporary copy included.
+    // Drops the open file; the reservations take the files not under their names.
     void discard()
     {
-        for (auto &[number, file] : files)
-            if (file->isOpen())
-                file->cancelWriting();
-        files.clear();
+        if (opened)
+            file->close();
+        numbers.clear();
         opened = false;
     }
     QString path() const { return telematicFilePath(current); }
 
 private:
-    std::vector<std::pair<int, std::unique_ptr<QSaveFile>>> files;
+    std::vector<int> numbers; // the files of the run, in the order they were written
+    std::unique_ptr<QFile> file;
     int current = 0;
     bool opened = false;
 };
@@ -233,33 +397,22 @@ void reportWriteFailure(const QString &path, const FileWriterContext &context)
                      platform::vbCritical, context.caption);
 }
 
-QString reservationPath(int number)
-{
-    return platform::temporaryBeside(telematicFilePath(number));
-}
-
 bool reservationName(const QString &name)
 {
     return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".tmp")) &&
            isTelematicName(name.mid(1, name.size() - 5));
 }
 
-// Lets the numbers of the run go, once their files bear their names.
+// Lets the numbers of the run go with the files left under their reservations; a file that took
+// its name no longer bears the reservation's, which another run may hold by now.
 void forgetReservations()
 {
     for (Reservation &r : reservations)
-        db::releaseFileLock(reservationPath(r.number), r.lock);
+        if (r.named)
+            db::dropFileLock(r.lock);
+        else
+            db::releaseFileLock(reservationPath(r.number), r.lock);
     reservations.clear();
-    writtenNumbers.clear();
-}
-
-// After a failed write the run leaves the folder as it found it: the staged rows are kept and the
-// next run writes every declaration again, so no file of this run may stay to be sent twice.
-void removeFilesOfTheRun()
-{
-    for (int n : std::as_const(writtenNumbers))
-        QFile::remove(telematicFilePath(n));
-    forgetReservations();
 }
 
 // The numbers reserved that no record went into: they got no file.
@@ -267,23 +420,31 @@ QSet<int> unusedReservations()
 {
     QSet<int> unused;
     for (const Reservation &r : std::as_const(reservations))
-        if (!writtenNumbers.contains(r.number))
+        if (!r.named)
             unused.insert(r.number);
     forgetReservations();
     return unused;
 }
 
-// A run that died after reserving a number left the hidden file of its reservation; an empty
-// file under a telematic name that no live run holds was left so by an earlier release of the
-// writer. Both go before the numbers are taken again.
-void removeDeadReservations()
+// A run that died after reserving a number left the hidden file of its reservation, which goes
+// only under its lock: a run that took the number meanwhile holds the file it found. With
+// `emptyFiles`, also an empty file under a telematic name that no live run holds, which an earlier
+// release of the writer left so.
+void removeDeadReservations(bool emptyFiles)
 {
     const QFileInfoList entries = QDir(DIRDESTINAZIONE).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo &info : entries)
-        if (((isTelematicName(info.fileName()) && info.size() == 0) ||
-             reservationName(info.fileName())) &&
-            !db::fileLockHeld(info.filePath()))
-            QFile::remove(info.filePath());
+    for (const QFileInfo &info : entries) {
+        if (isTelematicName(info.fileName()) && info.size() == 0) {
+            if (emptyFiles && !db::fileLockHeld(info.filePath()))
+                QFile::remove(info.filePath());
+        } else if (reservationName(info.fileName())) {
+            db::FileLock lock = db::takeFileLock(info.filePath(), true);
+            if (lock.outcome != db::FileLock::Held)
+                continue;
+            reached(FolderStep::RemovingDeadReservation, info.filePath());
+            db::releaseFileLock(info.filePath(), lock);
+        }
+    }
 }
 
 } // namespace
@@ -397,6 +558,17 @@ QString telematicFilePath(int number)
     return DIRDESTINAZIONE + fileName(number);
 }
 
+void removeUnfinishedRun(const QString &caption)
+{
+    tellUnfinishedRun(clearUnfinishedRun(), caption);
+    removeDeadReservations(false);
+}
+
+void setFolderStepHook(std::function<void(FolderStep, const QString &)> hook)
+{
+    folderStepHook = std::move(hook);
+}
+
 void NFILELIBERO(const FileWriterContext &context)
 {
     SWNUMERAZIONEESAURITA = 0;
@@ -460,7 +632,17 @@ bool CREAFILEMOD770(const FileWriterContext &context)
     SWNUMERAZIONEESAURITA = 0;
     forgetReservations();
     unwritablePath.clear();
-    removeDeadReservations();
+    {
+        // Files left by a run that ended half-way are not written beside.
+        const UnfinishedRun earlier = clearUnfinishedRun();
+        tellUnfinishedRun(earlier, context.caption);
+        if (!earlier.kept.isEmpty()) {
+            if (context.closeProgress)
+                context.closeProgress();
+            return false;
+        }
+    }
+    removeDeadReservations(true);
     NFILELIBERO(context);
     progress({}, {}, {});
 
@@ -496,7 +678,8 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                 const double c = sorted[size_t(p)].records;
                 // A declaration is never split: one that does not fit even alone goes whole into
                 // a file of its own, which passes the limit and is named in the closing message.
-                if (running + c + 2 > MAXRECORD) {
+                // A file that holds no record yet takes it, so that no number is left unused.
+                if (running > 0 && running + c + 2 > MAXRECORD) {
                     NFILELIBERO(context);
                     if (!unwritablePath.isEmpty()) {
                         written = false;
@@ -567,8 +750,10 @@ bool CREAFILEMOD770(const FileWriterContext &context)
             if (written && file.isOpen())
                 written = closeWithRecordZ(file);
         }
-        written = written && file.publish();
-        if (!written && failedPath.isEmpty())
+        UnfinishedRun unfinished;
+        written = written && file.publish(unfinished);
+        tellUnfinishedRun(unfinished, context.caption);
+        if (!written && failedPath.isEmpty() && unfinished.kept.isEmpty())
             failedPath = file.path();
         file.discard();
         if (!oversize.isEmpty())
@@ -583,8 +768,10 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         // The staged rows stay for another run, which writes every declaration again.
         if (context.closeProgress)
             context.closeProgress();
-        removeFilesOfTheRun();
-        reportWriteFailure(failedPath, context);
+        forgetReservations();
+        // Files an unfinished run left and that could not go have been named already.
+        if (!failedPath.isEmpty())
+            reportWriteFailure(failedPath, context);
         return false;
     }
     // A declaration placed in a file that no record went into has no file: the summary names

@@ -58,12 +58,26 @@ QString telematicFilePath(int number);
 // SWNUMERAZIONEESAURITA is 1 when none is free (and the user has been told).
 void NFILELIBERO(const FileWriterContext &context);
 
-// Writes the staged rows of SUPPMAGNETICO into numbered files of the target folder, each under a
-// temporary name until the last of them is complete, when they all take their own names; prints
-// the summary and empties the staging table. The reservations of a run that died, which no live
-// run holds, are removed first. False when a file could not be written: the user has been told,
-// no file of the run is left and the staged rows are kept.
+// Writes the staged rows of SUPPMAGNETICO into numbered files of the target folder, each under its
+// hidden reservation until the last of them is complete, when they all take their own names, none
+// replacing a file; prints the summary and empties the staging table. What a run that died left
+// is removed first: its reservations, and the files it named before it could name them all. False
+// when a file could not be written: the user has been told, no file of the run is left and the
+// staged rows are kept.
 bool CREAFILEMOD770(const FileWriterContext &context);
+
+// Removes the files that a run which died before all of its files bore their names left under
+// telematic names in the target folder, and the reservations of dead runs, telling the user which
+// files went. txsend does it as it starts; every run does it before it reserves its numbers and
+// again before its files take their names.
+void removeUnfinishedRun(const QString &caption);
+
+// The points of a run in the target folder where tests stop or kill it.
+enum class FolderStep {
+    RemovingDeadReservation, // the lock of a dead run's reservation is held, its file still there
+    Named,                   // a file of the run has just taken its name
+};
+void setFolderStepHook(std::function<void(FolderStep, const QString &path)> hook);
 
 // The web address quoted in the closing message and the summary's notes.
 inline constexpr const char *TAX_AUTHORITY_SITE = "www.agenziaentrate.gov.it";

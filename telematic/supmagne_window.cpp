@@ -547,6 +547,8 @@ void SUPMAGNE::load()
     panel1()->setText(QStringLiteral("Release ") + vb::Trim(releaseLabel()));
     panel2()->clear();
     step([this] { ImpostaDefaultTutti(); });
+    // A run that died while its files took their names left some of them to be sent twice.
+    step([this] { removeUnfinishedRun(caption()); });
 }
 
 void SUPMAGNE::APRITAB()

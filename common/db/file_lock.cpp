@@ -1,6 +1,7 @@
 #include "db/file_lock.h"
 
 #include <QFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,26 +27,22 @@ struct flock wholeFile(short type)
     return fl;
 }
 
-} // namespace
-
-QString lockFileBeside(const QString &databasePath, const QString &extension)
-{
-    if (databasePath.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive))
-        return databasePath.left(databasePath.size() - 3) + extension;
-    return databasePath + QLatin1Char('.') + extension;
-}
-
-FileLock takeFileLock(const QString &path, bool exclusive)
+FileLock lockFile(const QString &path, bool exclusive, bool wait)
 {
     const QByteArray name = QFile::encodeName(path);
     if (pathUnusable(name))
         return {exclusive ? FileLock::Refused : FileLock::NoFile, -1};
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // A waiter may find the file it waited on removed by the holder it waited for, every time.
+    for (int attempt = 0; wait || attempt < 5; ++attempt) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             return {FileLock::NoFile, -1};
         struct flock fl = wholeFile(exclusive ? F_WRLCK : F_RDLCK);
-        if (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        int locked;
+        do
+            locked = fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+        while (locked != 0 && wait && errno == EINTR);
+        if (locked != 0) {
             ::close(fd);
             return {FileLock::Refused, -1};
         }
@@ -57,6 +54,25 @@ FileLock takeFileLock(const QString &path, bool exclusive)
         ::close(fd);
     }
     return {FileLock::NoFile, -1};
+}
+
+} // namespace
+
+QString lockFileBeside(const QString &databasePath, const QString &extension)
+{
+    if (databasePath.endsWith(QLatin1String(".MDB"), Qt::CaseInsensitive))
+        return databasePath.left(databasePath.size() - 3) + extension;
+    return databasePath + QLatin1Char('.') + extension;
+}
+
+FileLock takeFileLock(const QString &path, bool exclusive)
+{
+    return lockFile(path, exclusive, false);
+}
+
+FileLock waitForFileLock(const QString &path)
+{
+    return lockFile(path, true, true);
 }
 
 void releaseFileLock(const QString &path, FileLock &lock)

@@ -28,6 +28,9 @@ struct FileLock
 // goes without the file.
 FileLock takeFileLock(const QString &path, bool exclusive);
 
+// Takes an exclusive lock as takeFileLock does, waiting while another holder has it.
+FileLock waitForFileLock(const QString &path);
+
 // Lets the lock go; the last holder removes the file, so that a file left behind means a
 // holder somewhere or a program that stopped abruptly.
 void releaseFileLock(const QString &path, FileLock &lock);

@@ -334,31 +334,70 @@ TEST_F(FileWriter, DeclarationLargerThanAFileGoesWholeIntoAFileOfItsOwn)
     EXPECT_EQ(summaries, 1);
 }
 
-// The file reserved first stays unused when the first declaration alone passes the limit: it is
-// removed, and nothing but the declaration's own file is left.
-TEST_F(FileWriter, ReservedFileLeftUnusedIsRemoved)
+// The declarations' fiscal codes in each telematic file of the folder, by the file's name.
+QMap<QString, QStringList> declarationsByFile(const QString &folder)
 {
-    stage(QStringLiteral("001"), {{QLatin1Char('G'), 7891}});
-    office.dialogs.answer(vbOK);
-    ASSERT_TRUE(CREAFILEMOD770(context));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("MOD77007.002")});
-    EXPECT_EQ(txtest::readTelematicFile(path(2)).size(), 7893);
-    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 0);
+    QMap<QString, QStringList> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (!isTelematicName(name))
+            continue;
+        QStringList codes;
+        for (const QString &record : txtest::readTelematicFile(folder + name))
+            if (record.startsWith(QLatin1Char('G')))
+                codes << field(record, 2, 5);
+        codes.removeDuplicates();
+        files[name] = codes;
+    }
+    return files;
 }
 
-// A declaration placed in the file reserved first, which stayed empty and went because the next
-// declaration alone passes the limit, has no file: the summary does not name the file.
+// Numbers stay consecutive: a declaration that alone passes the limit goes into the file reserved
+// first while no record went into it, and only the next one opens a new number.
+TEST_F(FileWriter, ADeclarationPastTheLimitTakesTheFirstFreeNumber)
+{
+    const struct
+    {
+        const char *what;
+        QList<int> counts; // records of the declarations 001, 002, ...
+        QMap<QString, QStringList> files;
+    } cases[] = {
+        {"alone", {7891}, {{"MOD77007.001", {"CF001"}}}},
+        {"after a declaration without rows", {0, 7891}, {{"MOD77007.001", {"CF002"}}}},
+        {"two of them", {7891, 7892}, {{"MOD77007.001", {"CF001"}}, {"MOD77007.002", {"CF002"}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        forgetDeclarations();
+        for (int i = 0; i < c.counts.size(); ++i)
+            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                  c.counts[i] ? QList<QPair<QChar, int>>{{QLatin1Char('G'), c.counts[i]}}
+                              : QList<QPair<QChar, int>>{});
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        ASSERT_TRUE(CREAFILEMOD770(context));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), c.files.keys());
+        EXPECT_EQ(declarationsByFile(folder), c.files);
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 0);
+    }
+}
+
+// A declaration without rows shares the file of the next one, which alone passes the limit: the
+// summary names that file for both, and no file that is not there.
 TEST_F(FileWriter, TheSummaryNamesOnlyFilesThatAreThere)
 {
     stage(QStringLiteral("001"), {});
     stage(QStringLiteral("002"), {{QLatin1Char('G'), 7891}});
     office.dialogs.answer(vbOK);
     ASSERT_TRUE(CREAFILEMOD770(context));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("MOD77007.002")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("MOD77007.001")});
     ASSERT_EQ(NOMEFILEAZIENDA.size(), 2);
-    EXPECT_EQ(NOMEFILEAZIENDA[0], QString()) << NOMEFILEAZIENDA[0].toStdString();
+    EXPECT_EQ(NOMEFILEAZIENDA[0].mid(5, 3), QStringLiteral("001"));
+    EXPECT_EQ(NOMEFILEAZIENDA[0].mid(80), QStringLiteral("MOD77007.001"));
     EXPECT_EQ(NOMEFILEAZIENDA[1].mid(5, 3), QStringLiteral("002"));
-    EXPECT_EQ(NOMEFILEAZIENDA[1].mid(80), QStringLiteral("MOD77007.002"));
+    EXPECT_EQ(NOMEFILEAZIENDA[1].mid(80), QStringLiteral("MOD77007.001"));
     EXPECT_EQ(summaries, 1);
 }
 
@@ -461,6 +500,230 @@ TEST_F(FileWriter, ARunKilledAsItWritesLeavesNoFileUnderATelematicName)
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), names(1));
         for (int n = 1; n <= c.counts.size(); ++n)
             EXPECT_EQ(txtest::readTelematicFile(path(n)).size(), c.counts[n - 1] + 2) << n;
+    }
+}
+
+// The box that tells what a run that ended half-way left in the folder.
+QString unfinishedRunBox(const QString &folder, const QStringList &removed,
+                         const QStringList &kept = {})
+{
+    QString text = QStringLiteral("Attenzione !!!\r\rUna generazione di file nella cartella:\r\r") +
+                   folder + QStringLiteral("\r\rsi e' interrotta prima del termine.");
+    if (!removed.isEmpty())
+        text += QStringLiteral("\r\rSono stati cancellati i suoi file:\r\r") +
+                removed.join(QLatin1Char('\r')) +
+                QStringLiteral("\r\rLe dichiarazioni che contenevano vanno generate di nuovo");
+    if (!kept.isEmpty())
+        text += QStringLiteral("\r\rImpossibile cancellare i suoi file:\r\r") +
+                kept.join(QLatin1Char('\r')) +
+                QStringLiteral("\r\rNessun file verra' creato nella cartella finche' non saranno "
+                               "cancellati");
+    return text;
+}
+
+// A run of three files killed as they take their names, after the first, the second or the last,
+// left files whose declarations it never said it had written, and which it would write again:
+// the next run, or txsend as it starts, removes them and says which, so that no declaration
+// stands in two files, and the next run numbers its files from the first free number again.
+TEST_F(FileWriter, ARunKilledAsItsFilesTakeTheirNamesLeavesNoDeclarationInTwoFiles)
+{
+    const QStringList all = {QStringLiteral("MOD77007.001"), QStringLiteral("MOD77007.002"),
+                             QStringLiteral("MOD77007.003")};
+    const QMap<QString, QStringList> eachOnce = {{all[0], {QStringLiteral("CF001")}},
+                                                 {all[1], {QStringLiteral("CF002")}},
+                                                 {all[2], {QStringLiteral("CF003")}}};
+    const struct
+    {
+        const char *what;
+        int named;    // the files that took their names before the kill
+        bool nextRun; // a run follows, or txsend starts
+    } cases[] = {
+        {"the first named, then a run", 1, true},
+        {"two named, then a run", 2, true},
+        {"all three named, then a run", 3, true},
+        {"the first named, then txsend starts", 1, false},
+        {"all three named, then txsend starts", 3, false},
+    };
+    MAXRECORD = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const auto stageTheRun = [&] {
+            DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+            forgetDeclarations();
+            for (int i = 0; i < 3; ++i)
+                stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                      {{QLatin1Char('G'), 5 + i}});
+        };
+        stageTheRun();
+        txtest::Child run([&](txtest::Child &child) {
+            int named = 0;
+            setFolderStepHook([&](FolderStep step, const QString &) {
+                if (step == FolderStep::Named && ++named == c.named)
+                    child.pause();
+            });
+            CREAFILEMOD770(context);
+        });
+        ASSERT_TRUE(run.waitForPause());
+        ASSERT_EQ(telematicNames(folder), all.mid(0, c.named));
+        run.kill();
+
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        if (c.nextRun) {
+            stageTheRun();
+            office.dialogs.answer(vbOK);
+            ASSERT_TRUE(CREAFILEMOD770(context));
+            ASSERT_EQ(office.dialogs.shown().size(), 2);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), all);
+            EXPECT_EQ(declarationsByFile(folder), eachOnce);
+        } else {
+            removeUnfinishedRun(QStringLiteral("txsend"));
+            ASSERT_EQ(office.dialogs.shown().size(), 1);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+        EXPECT_EQ(office.dialogs.shown().first().text,
+                  unfinishedRunBox(folder, all.mid(0, c.named)));
+        EXPECT_EQ(office.dialogs.shown().first().icon, vbExclamation);
+    }
+}
+
+// A file of a run that ended half-way that cannot go (here a folder bears its name) stops every
+// run in the folder, which writes nothing and keeps its staged rows, until it is gone.
+TEST_F(FileWriter, AFileOfAnUnfinishedRunThatCannotGoStopsTheNextRuns)
+{
+    MAXRECORD = 10;
+    for (int i = 0; i < 2; ++i)
+        stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), {{QLatin1Char('G'), 5}});
+    txtest::Child run([&](txtest::Child &child) {
+        setFolderStepHook([&](FolderStep step, const QString &) {
+            if (step == FolderStep::Named)
+                child.pause();
+        });
+        CREAFILEMOD770(context);
+    });
+    ASSERT_TRUE(run.waitForPause());
+    run.kill();
+    ASSERT_TRUE(QFile::remove(path(1)));
+    ASSERT_TRUE(QDir().mkpath(path(1) + QStringLiteral("/inside")));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        EXPECT_FALSE(CREAFILEMOD770(context));
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text,
+                  unfinishedRunBox(folder, {}, {QStringLiteral("MOD77007.001")}));
+        EXPECT_TRUE(QFileInfo(path(1)).isDir());
+        EXPECT_EQ(telematicNames(folder), QStringList());
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(),
+                  10);
+        EXPECT_EQ(summaries, 0);
+    }
+
+    ASSERT_TRUE(QDir(path(1)).removeRecursively());
+    office.dialogs.clear();
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    EXPECT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(telematicNames(folder),
+              QStringList({QStringLiteral("MOD77007.001"), QStringLiteral("MOD77007.002")}));
+}
+
+// Two runs that start together beside the reservation a dead run left each take a number of
+// their own and each keeps its file: the reservation goes only under its lock, which the run
+// removing it holds, so the other run passes over the number instead of holding a file about to
+// go; the first run ends before the second, which then finds the staged rows gone.
+TEST_F(FileWriter, TwoRunsBesideADeadReservationTakeNumbersOfTheirOwn)
+{
+    QFile dead(folder + QStringLiteral(".MOD77007.001.tmp"));
+    ASSERT_TRUE(dead.open(QIODevice::WriteOnly));
+    dead.close();
+    stage(QStringLiteral("001"), {{QLatin1Char('G'), 5}});
+    txtest::Child first(
+        [&](txtest::Child &child) {
+            setFolderStepHook([&](FolderStep step, const QString &) {
+                if (step == FolderStep::RemovingDeadReservation)
+                    child.pause();
+            });
+            EXPECT_TRUE(CREAFILEMOD770(context));
+        },
+        {vbOK});
+    ASSERT_TRUE(first.waitForPause());
+    txtest::Child second(
+        [&](txtest::Child &child) {
+            int words = 0;
+            context.progress = [&](const QString &, const QString &, const QString &) {
+                if (++words == 1)
+                    child.pause();
+            };
+            EXPECT_TRUE(CREAFILEMOD770(context));
+        },
+        {vbOK});
+    ASSERT_TRUE(second.waitForPause());
+    first.resume();
+    const txtest::ChildResult a = first.finish();
+    second.resume();
+    const txtest::ChildResult b = second.finish();
+    EXPECT_TRUE(a.returned);
+    EXPECT_TRUE(b.returned);
+    EXPECT_EQ(a.failures.toStdString() + b.failures.toStdString(), "");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("MOD77007.001"), QStringLiteral("MOD77007.002")}));
+    EXPECT_EQ(txtest::readTelematicFile(path(1)).size(), 7);
+    EXPECT_EQ(txtest::readTelematicFile(path(2)).size(), 2);
+}
+
+// A file that takes a reserved name while the run writes keeps it: the run stops as after a failed
+// write, the files of the run already named go, and the staged rows stay.
+TEST_F(FileWriter, AFileUnderAReservedNameIsNeverReplaced)
+{
+    const struct
+    {
+        const char *what;
+        QList<int> counts; // records of the declarations 001, 002, ...
+        double maxRecord;
+        int taken; // the number another program writes a file under
+    } cases[] = {
+        {"one file", {5}, 7892, 1},
+        {"the second of two files", {5, 6}, 10, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        forgetDeclarations();
+        for (int i = 0; i < c.counts.size(); ++i)
+            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                  {{QLatin1Char('G'), c.counts[i]}});
+        MAXRECORD = c.maxRecord;
+        const QString taken = QFileInfo(path(c.taken)).fileName();
+        context.progress = [&](const QString &, const QString &, const QString &step) {
+            if (step != QStringLiteral("File ") + taken)
+                return;
+            QFile other(path(c.taken));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("other file");
+        };
+        office.dialogs.clear();
+        office.dialogs.answer(vbOK);
+        EXPECT_FALSE(CREAFILEMOD770(context));
+        context.progress = nullptr;
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text,
+                  QStringLiteral("Attenzione !!!\r\rImpossibile scrivere il file ") +
+                      path(c.taken) +
+                      QStringLiteral("\r\rVerificare la cartella di destinazione e ripetere "
+                                     "l'operazione"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{taken});
+        QFile other(path(c.taken));
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        EXPECT_EQ(other.readAll(), QByteArrayLiteral("other file"));
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(),
+                  std::accumulate(c.counts.begin(), c.counts.end(), 0));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "database_access.h"
 #include "db/staging_owner.h"
+#include "file_writer.h"
 #include "floppy_writer.h"
 #include "full_import.h"
 #include "import_fixture.h"
@@ -12,6 +13,7 @@
 #include "supmagne_window.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
 #include "tests/support/lookup_rule.h"
@@ -1235,6 +1237,39 @@ void boxScreenshot(const txtest::Box &shown, const QString &name)
     if (qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
         return;
     txtest::boxScreenshot(shown.title, shown.text, shown.icon + shown.buttons, name);
+}
+
+// A run killed once its file has its name, before it could say it was done, would have its
+// declarations written again beside it: txsend, as it starts, removes the file and says so.
+TEST_F(SendWindow, TheStartRemovesTheFileOfARunKilledBeforeItWasDone)
+{
+    txtest::Child run([&](txtest::Child &child) {
+        setFolderStepHook([&](FolderStep step, const QString &) {
+            if (step == FolderStep::Named)
+                child.pause();
+        });
+        writeEverything(0);
+    });
+    ASSERT_TRUE(run.waitForPause());
+    ASSERT_TRUE(QFile::exists(file(1)));
+    run.kill();
+
+    office->dialogs.answer(vbOK);
+    open();
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Attenzione !!!\r\rUna generazione di file nella cartella:\r\r") +
+                  office->archive() +
+                  QStringLiteral("/\r\rsi e' interrotta prima del termine.\r\rSono stati "
+                                 "cancellati i suoi file:\r\rMOD77007.001\r\rLe dichiarazioni "
+                                 "che contenevano vanno generate di nuovo"));
+    EXPECT_EQ(office->dialogs.last().icon, vbExclamation);
+    boxScreenshot(office->dialogs.last(), QStringLiteral("send_unfinished_run"));
+    EXPECT_EQ(QDir(office->archive())
+                  .entryList({QStringLiteral("MOD77007.*"), QStringLiteral(".MOD77007.*")},
+                             QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_EQ(lines(list("List1")).size(), 2);
 }
 
 // A chosen declaration whose cover page another program deletes before "Genera" is in no file:
