@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "vb.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,6 +73,17 @@ qint64 rowCents(const db::Recordset &row)
 }
 
 } // namespace
+
+std::optional<int> sectionSxRegionalRow(const QString &seq)
+{
+    if (seq.size() != 3 ||
+        !std::all_of(seq.cbegin(), seq.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    const int row = seq.toInt();
+    if (row < 2 || row > 31)
+        return std::nullopt;
+    return row;
+}
 
 double sectionSxRowSum(const db::Recordset &row)
 {

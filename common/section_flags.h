@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace db {
 class Database;
@@ -23,6 +24,11 @@ inline constexpr std::array<const char *, 3> SECTION_SX_FLAGS = {"FR_46", "FR_67
 // declarant itself (company code, declarant, agent = declarant) or of one of its agents (the
 // agent's own company code, the declarant, the agent's fiscal code).
 bool sectionStPresent(db::Database &database, const QString &codazi, const QString &cfd);
+
+// The regional row, 2 to 31, that a QUADROSX row's SEQ ("002" to "031") numbers; none for the
+// totals row "001" and for any SEQ that numbers no row of the section. The file and the print put
+// a regional row on the line of this number, whatever rows the section lacks.
+std::optional<int> sectionSxRegionalRow(const QString &seq);
 
 // What one row of QUADROSX adds to the signed sum that decides whether a declaration has a section
 // SX: its amounts SX_2 to SX_7 and, in the totals row "001", SX_1 and SX_11 to SX_26 and 1 for

@@ -3,6 +3,7 @@
 #include "column_map.h"
 #include "db/db_error.h"
 #include "record_engine.h"
+#include "section_flags.h"
 #include "section_maps.h"
 #include "shared_state.h"
 #include "telematic_state.h"
@@ -43,7 +44,8 @@ void writeSectionSx()
     MapContext context;
     context.rs = &RSSQL1;
     for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
-        if (RSSQL1.text(QStringLiteral("SEQ")) == QLatin1String("001")) {
+        const QString seq = RSSQL1.text(QStringLiteral("SEQ"));
+        if (seq == QLatin1String("001")) {
             MODULOQUADRO = 1;
             context.row = MODULOQUADRO;
             writeColumns(SX1, context);
@@ -54,11 +56,12 @@ void writeSectionSx()
                 flags[i] = ticked(RSSQL1, FLAGS[i].field);
             for (int i = 0; i < AMOUNT_COUNT; ++i)
                 kept[i] = keptAmount(AMOUNTS[i].field);
-        } else {
+        } else if (const std::optional<int> row = sectionSxRegionalRow(seq)) {
+            // Regional row "002" is line SX5: each row on its own line, wherever rows are lacking.
+            MODULOQUADRO = *row + 3;
             context.row = MODULOQUADRO;
             writeColumns(SIX_AMOUNTS, context);
         }
-        MODULOQUADRO += 1;
     }
 
     for (int i = 0; i < FLAG_COUNT; ++i) {

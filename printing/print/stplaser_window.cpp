@@ -1036,13 +1036,17 @@ void STPLASER::STAMPAQUADROSX()
         p.setFontBold(false);
         const layout::FieldReader read = [](const QString &f) { return RSSQL1.value(f); };
         for (; !RSSQL1.eof(); RSSQL1.moveNext()) {
-            if (RSSQL1.text(QStringLiteral("SEQ")) == u"001") {
+            const QString seq = RSSQL1.text(QStringLiteral("SEQ"));
+            if (seq == u"001") {
                 layout::printItems(layout::sx::fixed(), read, false, SW_TRONCATO);
-            } else {
+            } else if (const std::optional<int> row = sectionSxRegionalRow(seq)) {
+                // The grid's line of the row's own region, wherever rows are lacking.
+                StartPos = layout::sx::FIRST_ROW;
+                for (int r = 2; r < *row; ++r)
+                    StartPos = layout::sx::next(StartPos);
                 layout::printItems(
                     layout::sx::regional(), read, [this](const layout::Item &) { return StartPos; },
                     SW_TRONCATO);
-                StartPos = layout::sx::next(StartPos);
             }
         }
     } catch (const std::exception &e) {

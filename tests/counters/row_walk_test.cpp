@@ -3987,3 +3987,85 @@ TEST_F(RowWalkOrder, ABranchsAmountReachesAnEmptyBoxOfASectionSxSummed)
     EXPECT_EQ(sectionSxFields(QStringLiteral("001")).value(QStringLiteral("SX005001")).trimmed(),
               QStringLiteral("52"));
 }
+
+// A branch's section SX of some rows alone, taken by the declaration it is merged into, as the
+// window's line for the branch's section takes it, rows lacking and all: branch 002's rows 001 and
+// 003 (75 on row 003), or its rows 013 and 017 alone (113 and 117, no row 001). The file
+// carries each amount on the line of its own row (row 003 on line SX6, never on another region's
+// line or on a line 0); loaded back over the declaration, each amount stands on its own row again,
+// the lacking rows made up at zero, and the file is the same.
+TEST_F(RowWalkOrder, APartialSectionSxTakenFromABranchIsFiledAndReloadedRowByRow)
+{
+    struct Amount
+    {
+        const char *seq, *field;
+        int value;
+    };
+    struct Case
+    {
+        const char *branch;
+        QStringList rows;
+        QList<Amount> amounts; // set on the branch's rows, then expected on the declaration's
+        QList<Amount> zero;    // rows the branch lacks: made up at zero by the reload
+        QMap<QString, QString> filed; // the file's fields, trimmed
+    };
+    const Case cases[] = {
+        {"002",
+         {"001", "003"},
+         {{"003", "SX_2", 75}, {"001", "SX_1", 502}},
+         {{"002", "SX_2", 0}},
+         {{"SX001001", "502"}, {"SX006001", "75"}}},
+        {"002",
+         {"013", "017"},
+         {{"013", "SX_3", 113}, {"017", "SX_7", 117}},
+         {{"001", "SX_1", 0}, {"001", "SX_2", 0}, {"012", "SX_3", 0}, {"016", "SX_7", 0}},
+         {{"SX016002", "113"}, {"SX020006", "117"}}},
+    };
+    const QString into = QStringLiteral("003");
+    const auto sx = [&](const Amount &a) {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT \"%1\" FROM QUADROSX WHERE CODAZI = ? AND SEQ = ?")
+                        .arg(QLatin1String(a.field)),
+                    {into, QLatin1String(a.seq)})
+            .toInt();
+    };
+    const auto fields = [&] {
+        QMap<QString, QString> trimmed;
+        const QMap<QString, QString> all = sectionSxFields(into);
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            trimmed.insert(it.key(), it.value().trimmed());
+        return trimmed;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows.join(u' ').toStdString());
+        Step taken = merge("003", c.branch);
+        taken.sx = rowchoice::Sx::Way::Take;
+        const auto partial = [&c] {
+            const QString branch = QString::fromLatin1(c.branch);
+            DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND SEQ NOT IN "
+                                            "(?, ?)"),
+                             {branch, c.rows[0], c.rows[1]});
+            for (const Amount &a : c.amounts)
+                DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET \"%1\" = ? WHERE CODAZI = ? "
+                                                "AND SEQ = ?")
+                                     .arg(QLatin1String(a.field)),
+                                 {a.value, branch, QLatin1String(a.seq)});
+            setSectionSxFlags(DATABASE, branch, cfdOf(branch));
+        };
+        ASSERT_TRUE(walkSteps({taken}, partial));
+        ASSERT_TRUE(shown.sx.shown);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI = ?"), {into}),
+                  2)
+            << "the branch's section taken as it is";
+        EXPECT_EQ(fields(), c.filed);
+
+        ASSERT_TRUE(walkSteps({taken, {Kind::ReloadReplace, into, {}}}, partial));
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI = ?"), {into}),
+                  31)
+            << "the file's section loaded";
+        for (const QList<Amount> &expected : {c.amounts, c.zero})
+            for (const Amount &a : expected)
+                EXPECT_EQ(sx(a), a.value) << a.seq << " " << a.field;
+        EXPECT_EQ(fields(), c.filed);
+    }
+}

@@ -381,16 +381,22 @@ QList<int> allSxRows()
     return rows;
 }
 
-TEST_F(SectionsTest, RegionalRowsTakeTheGridInReadingOrder)
+// Each regional row prints on the grid line of its own region, also where the section lacks rows
+// before it: nothing stands on the lines of the rows it lacks.
+TEST_F(SectionsTest, RegionalRowsTakeTheGridLineOfTheirOwnNumber)
 {
     struct Case
     {
         QList<int> rows;
         QList<QPair<const char *, double>> expected; // SEQ and its print row
+        QList<double> empty = {};                    // print rows of lacking rows
     };
     const Case cases[] = {
         {allSxRows(), {{"002", 8.6}, {"019", 15.4}, {"020", 15.8}, {"021", 16.19}, {"031", 20.09}}},
-        {{1, 2, 5}, {{"002", 8.6}, {"005", 9.0}}},
+        {{1, 2, 5}, {{"002", 8.6}, {"005", 9.8}}, {9.0, 9.4}},
+        {{1, 3}, {{"003", 9.0}}, {8.6}},
+        {{13, 17}, {{"013", 13.0}, {"017", 14.6}}, {8.6, 9.0, 13.4}},
+        {{31}, {{"031", 20.09}}, {8.6}},
     };
     for (const Case &c : cases) {
         open();
@@ -415,6 +421,8 @@ TEST_F(SectionsTest, RegionalRowsTakeTheGridInReadingOrder)
                 << seq << " at " << row;
             EXPECT_EQ(item.fontSize, 8);
         }
+        for (const double row : c.empty)
+            EXPECT_FALSE(atRow(jobs[0].pages[0], row).contains(twips(6.5))) << row;
     }
 }
 

@@ -1369,6 +1369,129 @@ TEST_F(WrittenAgain, ValuesContinuedInTheSectionsComeBackWhole)
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
 }
 
+// A section SX of only some of its rows, as a merge that keeps or takes a branch's partial section
+// leaves it: each amount is filed on the line of its own row's number (row "003" on line SX6),
+// whatever rows are lacking before it, and no code names a line the section does not have. Read
+// back, every row holds its own amounts and the lacking ones are made up at zero; written again,
+// the records F are the same. A whole section is filed as it always was.
+TEST_F(WrittenAgain, ASectionSxOfSomeRowsIsFiledAndReadBackRowByRow)
+{
+    // The amounts of a row: line SX1, SX4 and the kept lines of row "001", two columns of a
+    // regional line; all of them distinct.
+    const auto boxesOf = [](int seq) {
+        QMap<QString, QVariant> boxes;
+        if (seq == 1)
+            return QMap<QString, QVariant>{{"SX_1", 1500.0},
+                                           {"SX_2", 250.0},
+                                           {"SX_9", QStringLiteral("1")},
+                                           {"SX_13", 36.0},
+                                           {"SX_23", 41.0}};
+        return QMap<QString, QVariant>{{"SX_2", seq * 10.0 + 2}, {"SX_7", seq * 10.0 + 7}};
+    };
+    QList<int> whole;
+    QMap<QString, QString> wholeFields{{"SX001001", "1500"},
+                                       {"SX004001", "250"},
+                                       {"SX035002", "1"},
+                                       {"SX036001", "36"},
+                                       {"SX041006", "41"}};
+    for (int seq = 1; seq <= 31; ++seq) {
+        whole << seq;
+        if (seq > 1) {
+            const QString line = QStringLiteral("SX%1").arg(seq + 3, 3, 10, QLatin1Char('0'));
+            wholeFields.insert(line + QStringLiteral("001"), QString::number(seq * 10 + 2));
+            wholeFields.insert(line + QStringLiteral("006"), QString::number(seq * 10 + 7));
+        }
+    }
+    struct Case
+    {
+        const char *what;
+        QList<int> rows;
+        QMap<QString, QString> fields; // of records F, in the order of their codes
+    };
+    const Case cases[] = {
+        {"rows 001 and 003",
+         {1, 3},
+         {{"SX001001", "1500"},
+          {"SX004001", "250"},
+          {"SX006001", "32"},
+          {"SX006006", "37"},
+          {"SX035002", "1"},
+          {"SX036001", "36"},
+          {"SX041006", "41"}}},
+        {"rows 013 and 017",
+         {13, 17},
+         {{"SX016001", "132"}, {"SX016006", "137"}, {"SX020001", "172"}, {"SX020006", "177"}}},
+        {"row 031 alone", {31}, {{"SX034001", "312"}, {"SX034006", "317"}}},
+        {"the whole section", whole, wholeFields},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyYearDatabase();
+        const QString written = writeSampleFile([&] {
+            // Each row as the section's window creates it, every box zero, then its amounts.
+            for (int seq : c.rows) {
+                QStringList fields{QStringLiteral("CODAZI"), QStringLiteral("CFD"),
+                                   QStringLiteral("SEQ")};
+                QVariantList values{QStringLiteral("%1").arg(seq, 3, 10, QLatin1Char('0'))};
+                const QMap<QString, QVariant> boxes = boxesOf(seq);
+                for (int n = 1; n <= 26; ++n) {
+                    const QString field = QStringLiteral("SX_%1").arg(n);
+                    fields << field;
+                    values << boxes.value(field, n >= 8 && n <= 10 ? QVariant(QStringLiteral("0"))
+                                                                   : QVariant(0.0));
+                }
+                DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (%1) SELECT CODAZI, CFD, "
+                                                "?%2 FROM FRONTESPIZIO")
+                                     .arg(fields.join(u','), QStringLiteral(", ?").repeated(26)),
+                                 values);
+            }
+            setEverySectionFlags();
+        });
+        was = txtest::readTelematicFile(written);
+        QStringList codes;
+        QMap<QString, QString> fields;
+        for (const QString &r : ofType(was, QLatin1Char('F')))
+            for (const txtest::Slot &slot : txtest::slotsOf(r)) {
+                codes << slot.code;
+                fields.insert(slot.code, slot.value.trimmed());
+            }
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_EQ(codes, c.fields.keys()) << "each code once, in the order of the lines";
+
+        try {
+            keptAndReloaded(written, QStringLiteral("first.001"));
+        } catch (const reload::LoadFailed &e) {
+            ADD_FAILURE() << "the file the suite wrote is refused: " << e.text.toStdString();
+            continue;
+        }
+        QSet<QString> seqs;
+        for (const QVariantMap &row : txtest::rowsOf(DATABASE, QStringLiteral("QUADROSX"))) {
+            seqs.insert(row.value(QStringLiteral("SEQ")).toString());
+            const int seq = row.value(QStringLiteral("SEQ")).toInt();
+            const QMap<QString, QVariant> boxes =
+                c.rows.contains(seq) ? boxesOf(seq) : QMap<QString, QVariant>();
+            for (int n = 1; n <= 26; ++n) {
+                const QString field = QStringLiteral("SX_%1").arg(n);
+                if (n >= 8 && n <= 10)
+                    EXPECT_EQ(row.value(field).toString(),
+                              boxes.value(field, QStringLiteral("0")).toString())
+                        << "row " << seq << " " << field.toStdString();
+                else
+                    EXPECT_EQ(row.value(field).toDouble(), boxes.value(field, 0.0).toDouble())
+                        << "row " << seq << " " << field.toStdString();
+            }
+        }
+        QSet<QString> everyRow;
+        for (int seq = 1; seq <= 31; ++seq)
+            everyRow.insert(QStringLiteral("%1").arg(seq, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(seqs, everyRow) << "the section's 31 rows, made up where lacking";
+        const QString again = writeFile();
+        now = txtest::readTelematicFile(again);
+        QFile::remove(again);
+        EXPECT_EQ(ofType(now, QLatin1Char('F')), ofType(was, QLatin1Char('F')));
+    }
+}
+
 // A declaration read back from a file of send type 1 keeps each counter and mark in the three
 // fields of its family: written again as type 2 or 3, its record B announces the payees of its
 // records G and H and the sections of its records E and F.
