@@ -5,9 +5,12 @@
 #include "reload_values.h"
 #include "replaced_rows.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include "db/database.h"
 #include "db/recordset.h"
+
+#include <algorithm>
 
 namespace reload {
 
@@ -47,20 +50,20 @@ CarriedParties carried(db::Database &database, LoadContext &context)
 }
 
 // The codes under which the declaration presents agents of the fiscal code, in the order the
-// agent search meets them; a code that is a cover page of the declarant's fiscal code is that
-// declaration's, not an agent's.
+// agent search meets them and read as it reads them; a code that is a cover page of the
+// declarant's fiscal code is that declaration's, not an agent's.
 QStringList presentedCodes(db::Database &database, const QString &codazi, const QString &cfd,
                            const QString &cfs)
 {
     QStringList codes;
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT A.CODAZI FROM ANAGSOSTITUTI A WHERE A.ASOST_10 = ? AND A.CFS = ? "
-                       "AND NOT EXISTS (SELECT 1 FROM FRONTESPIZIO F WHERE F.CODAZI = A.CODAZI "
-                       "AND F.CFD = ?) ORDER BY A.CODAZI"),
-        {codazi, cfs, cfd});
-    for (; !agents.eof(); agents.moveNext())
-        codes << agents.text(QStringLiteral("CODAZI"));
-    agents.close();
+    for (const Filed &agent : presentedAs(database, codazi, cfs)) {
+        const QVariant cover =
+            database.scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND "
+                                           "CFD = ?"),
+                            {agent.codazi, cfd});
+        if (!cover.isValid() || cover.isNull())
+            codes << agent.codazi;
+    }
     return codes;
 }
 
@@ -143,14 +146,20 @@ QStringList presentedNotCarried(db::Database &database, const LoadContext &conte
 {
     QStringList lines;
     db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CFS <> ? "
-                       "ORDER BY CODAZI"),
-        {context.CODAZICARICO, context.CFDCARICO});
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CODAZI"),
+        {context.CODAZICARICO});
     for (; !agents.eof(); agents.moveNext()) {
-        const QString cfs = vb::Left(agents.text(QStringLiteral("CFS")) + vb::Space(16), 16);
-        if (!parties.agents.contains(cfs))
-            lines << QStringLiteral("ditta ") + agents.text(QStringLiteral("CODAZI")) +
-                         QStringLiteral(" sostituto ") + vb::Trim(cfs);
+        // The file carries an agent as the agent search finds it, whatever blanks or case the
+        // registry holds; one of the declarant's own fiscal code among the declarant's rows.
+        const QString cfs = agents.text(QStringLiteral("CFS"));
+        const auto same = [&cfs](const QString &agent) {
+            return worklistsql::sameAgent(agent, cfs);
+        };
+        if (worklistsql::sameAgent(cfs, context.CFDCARICO) ||
+            std::any_of(parties.agents.cbegin(), parties.agents.cend(), same))
+            continue;
+        lines << QStringLiteral("ditta ") + agents.text(QStringLiteral("CODAZI")) +
+                     QStringLiteral(" sostituto ") + vb::Trim(cfs);
     }
     agents.close();
     return lines;

@@ -380,22 +380,16 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
 void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString &agentCode)
 {
     context.CFSCORRENTE = vb::Left(agentCode + vb::Space(16), 16);
-    // The agent is known by its fiscal code trimmed, case ignored, as the file's modules know it:
-    // a registry row spelt otherwise is the same agent, and its rows keep the registry's spelling
-    // so that what is keyed by the agent's code still reaches them.
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS, ASOST_10 FROM ANAGSOSTITUTI WHERE upper(trim(CFS)) = "
-                       "upper(trim(?)) ORDER BY CODAZI"),
-        {context.CFSCORRENTE});
-    for (; !agents.eof(); agents.moveNext()) {
-        if (agents.text(QStringLiteral("ASOST_10")) == context.CODAZICARICO) {
-            context.CODAZICORRENTE = agents.text(QStringLiteral("CODAZI"));
-            context.CFSCORRENTE = agents.text(QStringLiteral("CFS"));
-            agents.close();
-            return;
-        }
+    // The agent is known by its fiscal code trimmed, case ignored, as the file's modules know it
+    // and as the load replaces its rows: a registry row spelt otherwise is the same agent, and its
+    // rows keep the registry's spelling so that what is keyed by the agent's code still reaches
+    // them.
+    const QList<Filed> presented = presentedAs(database, context.CODAZICARICO, context.CFSCORRENTE);
+    if (!presented.isEmpty()) {
+        context.CODAZICORRENTE = presented.first().codazi;
+        context.CFSCORRENTE = presented.first().cfs;
+        return;
     }
-    agents.close();
     // Declarations and agents share one space of codes: a code a row still carries would give
     // the new agent that row's company.
     for (int n = 1; n <= 999; ++n) {

@@ -35,27 +35,6 @@ bool presentedThereToo(db::Database &database, const QString &code, const QStrin
         {code, cfd, codazi}));
 }
 
-// A company code a party's rows stand under, and the CFS they carry there.
-struct Filed
-{
-    QString codazi;
-    QString cfs;
-};
-
-// The codes under which the declaration presents agents of fiscal code cfs.
-QList<Filed> presentedAs(db::Database &database, const QString &codazi, const QString &cfs)
-{
-    QList<Filed> codes;
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND CFS = ? "
-                       "ORDER BY CODAZI"),
-        {codazi, cfs});
-    for (; !agents.eof(); agents.moveNext())
-        codes.append({agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
-    agents.close();
-    return codes;
-}
-
 void deleteFiled(db::Database &database, const QStringList &tables, const Filed &filed,
                  const QString &codazi, const QString &cfd)
 {
@@ -103,6 +82,19 @@ bool appended(const LoadContext &context, declparts::Part part)
 }
 
 } // namespace
+
+QList<Filed> presentedAs(db::Database &database, const QString &codazi, const QString &cfs)
+{
+    QList<Filed> codes;
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? AND "
+                       "upper(trim(CFS)) = upper(trim(?)) ORDER BY CODAZI"),
+        {codazi, cfs});
+    for (; !agents.eof(); agents.moveNext())
+        codes.append({agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
+    agents.close();
+    return codes;
+}
 
 QString agentOfSlot(const StagedSlot &slot)
 {

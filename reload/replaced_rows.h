@@ -10,7 +10,8 @@
 // A party's rows are those of each company code it stands under in the declaration: the
 // declarant's own code and the codes of the agents of its own fiscal code, which the file writes
 // among the declarant's rows without an agent field; for an agent, every code under which the
-// declaration presents its fiscal code, all of which the file writes under the one field. Under
+// declaration presents its fiscal code, all of which the file writes under the one field. Either
+// way the registry's fiscal codes are read as the agent search reads them (presentedAs). Under
 // such a code the rows under a fiscal code no registry row of the code holds (an agent's code of
 // before a correction) go with the party's own, but never another declaration's: not the rows of
 // a code that is another cover page of the same fiscal code, nor those under a code another cover
@@ -47,6 +48,21 @@ struct CarriedParties
 };
 // `agentField` is the code of the part's agent field.
 CarriedParties carriedParties(const QList<StagedSlot> &staged, QLatin1String agentField);
+
+// A company code a party's rows stand under, and the CFS they carry there: for an agent, its
+// registry row's fiscal code as the registry spells it.
+struct Filed
+{
+    QString codazi;
+    QString cfs;
+};
+
+// The registry rows of the agents the declaration of company code `codazi` presents under the
+// fiscal code `cfs`, by company code. Fiscal codes compare trimmed and without regard to case, as
+// the file's modules tell one agent from another, whatever blanks or case the registry holds: the
+// agent search files the file's rows under the first, and the rows the load replaces are those of
+// every one of them, so that a load over the declaration's own file holds no row twice.
+QList<Filed> presentedAs(db::Database &database, const QString &codazi, const QString &cfs);
 
 // Deletes, of each part the load does not append to, the rows of the parties the file carries it
 // for, as told above. Runs inside the load's transaction.

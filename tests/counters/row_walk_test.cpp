@@ -4069,3 +4069,25 @@ TEST_F(RowWalkOrder, APartialSectionSxTakenFromABranchIsFiledAndReloadedRowByRow
         EXPECT_EQ(fields(), c.filed);
     }
 }
+
+// Agent 011's fiscal code stored with other blanks than the file writes it, as an earlier release
+// or another program may have kept it, its rows with it: 001 loaded over itself from its own file
+// replaces the agent's rows as it finds the agent, and holds each of them once.
+TEST_F(RowWalkOrder, AReloadOverAnAgentStoredWithOtherBlanksHoldsItsRowsOnce)
+{
+    for (const QString &stored : {QStringLiteral("20000000011"), QStringLiteral(" 20000000011"),
+                                  QStringLiteral("20000000011      ")}) {
+        SCOPED_TRACE(("[" + stored + "]").toStdString());
+        EXPECT_TRUE(walkSteps({{Kind::ReloadReplace, "001", {}}}, [&stored] {
+            for (const char *table : {"ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                      "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+                DATABASE.execute(QStringLiteral("UPDATE %1 SET CFS = ? WHERE CODAZI = '011'")
+                                     .arg(QLatin1String(table)),
+                                 {stored});
+        }));
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = '011' "
+                                         "AND CFS = ?"),
+                          {stored}),
+                  2);
+    }
+}

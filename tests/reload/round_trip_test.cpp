@@ -1919,6 +1919,80 @@ TEST_F(ReloadOver, ItsQuestionSaysWhatGoesAndNothingIsTwiceInTheFile)
     }
 }
 
+// Each certification part, fee and section ST line of the office by its company code, declarant,
+// agent and what it names, as sorted text: a row twice shows as a line twice.
+QStringList filedRows()
+{
+    QStringList out;
+    for (const auto &[table, item] :
+         {std::pair{"QUADROLDIP1", "CFP"}, std::pair{"QUADROLDIP2", "CFP"},
+          std::pair{"QUADROLDIP3", "CFP"}, std::pair{"QUADROLDIP4", "CFP"},
+          std::pair{"QUADROLAUT", "CFP"}, std::pair{"QUADROST", "ST_1"}})
+        for (const QVariantMap &row : txtest::rowsOf(DATABASE, QString::fromLatin1(table)))
+            out << QStringList{QString::fromLatin1(table),
+                               row.value(QStringLiteral("CODAZI")).toString(),
+                               row.value(QStringLiteral("CFD")).toString(),
+                               u'[' + row.value(QStringLiteral("CFS")).toString() + u']',
+                               row.value(QString::fromLatin1(item)).toString()}
+                       .join(u'|');
+    out.sort();
+    return out;
+}
+
+// Declaration 001's file written, then agent 005's fiscal code stored with other blanks or in
+// another case than the file carries it, its rows with it: the load over the declaration finds
+// the agent and replaces its rows alike, so that each certification with its four parts, fee and
+// section ST line stands once, under the registry's spelling, and the file written again is the
+// first.
+TEST_F(ReloadOver, AnAgentStoredInAnySpellingHasItsRowsReplacedOnce)
+{
+    const QString lettered = QStringLiteral("GRCMRC70B02F205T");
+    const struct
+    {
+        const char *name;
+        QString written, stored;
+    } cases[] = {
+        {"as the file carries it", txtest::key16(txtest::CFS_005), txtest::key16(txtest::CFS_005)},
+        {"without trailing blanks", txtest::key16(txtest::CFS_005), txtest::CFS_005},
+        {"after a leading blank", txtest::key16(txtest::CFS_005), u' ' + txtest::CFS_005},
+        {"with a blank past 16 characters", txtest::key16(txtest::CFS_005),
+         txtest::key16(txtest::CFS_005) + u' '},
+        {"in lower case", lettered, lettered.toLower()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases)
+            emptyYearDatabase();
+        importSample();
+        setAgentFiscalCode(QStringLiteral("005"), c.written);
+        const QString first = written(QStringLiteral("first.001"));
+        setAgentFiscalCode(QStringLiteral("005"), c.stored);
+        const QStringList rows = filedRows();
+        ASSERT_EQ(rows.filter(QStringLiteral("|005|")).size(), 6)
+            << "a certification in four parts, a fee, an ST line";
+
+        reloadFile(first, QStringLiteral("001"));
+
+        const QStringList back = filedRows();
+        EXPECT_TRUE(back == rows) << missingAndExtra(rows, back).toStdString();
+        EXPECT_EQ(back.size(), rows.size());
+        EXPECT_EQ(DATABASE
+                      .scalar(QStringLiteral("SELECT group_concat(CODAZI || '[' || CFS || "
+                                             "']') FROM ANAGSOSTITUTI"))
+                      .toString(),
+                  QStringLiteral("005[") + c.stored + u']');
+        const QStringList firstRecords = txtest::readTelematicFile(first);
+        const QStringList againRecords =
+            txtest::readTelematicFile(written(QStringLiteral("again.001")));
+        const QStringList differ = compared(firstRecords, againRecords);
+        EXPECT_TRUE(differ.isEmpty()) << differ.join(u'\n').toStdString();
+        const QStringList was = carried(firstRecords);
+        const QStringList now = carried(againRecords);
+        EXPECT_TRUE(now == was) << missingAndExtra(was, now).toStdString();
+        EXPECT_EQ(now.size(), was.size());
+    }
+}
+
 // Declaration 002 with a certification of its own presents agent 020 (an ST line of 05/2006 and a
 // certification) and agent 030 of the declarant's own fiscal code (a certification of another
 // payee), which the file writes without an agent field. The declarant and agent 030 have as many

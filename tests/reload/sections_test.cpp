@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 const QString CFD = QStringLiteral("01234567890     ");
@@ -447,6 +449,55 @@ TEST_F(Sections, AnAgentStoredInAnotherSpellingIsFoundAgain)
         EXPECT_EQ(loaded[0].value(QStringLiteral("CODAZI")).toString(), QStringLiteral("005"));
         EXPECT_EQ(loaded[0].value(QStringLiteral("CFS")).toString(), c.stored);
     }
+}
+
+// The declaration presents agent 09876543210 under two codes, stored without trailing blanks
+// under 005 and after a blank under 006, and an agent of the declarant's own fiscal code stored
+// after a blank under 030, each with a line; the file carries the declarant's line, the agent's
+// and a new agent's. The load reads the registry as the agent search does: the agent's lines of
+// both codes give way to the file's under 005, 030's to the declarant's, the closing words name
+// the codes left without lines, and no agent the file carries is named as missing from it.
+TEST_F(Sections, AnAgentOfAnySpellingIsReplacedAndNamedAsTheSearchFindsIt)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                    "('005', '09876543210', '001'), ('006', ' 09876543210', "
+                                    "'001'), ('030', ' 01234567890', '001')"));
+    for (const auto &[code, cfs, period] :
+         {std::tuple{"005", "09876543210", "200604"}, std::tuple{"006", " 09876543210", "200605"},
+          std::tuple{"030", " 01234567890", "200606"}})
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) "
+                                        "VALUES (?, ?, ?, ?, 10)"),
+                         {QLatin1String(code), CFD, QLatin1String(cfs), QLatin1String(period)});
+    stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("012006"));
+    stage(QStringLiteral("E"), QStringLiteral("ST001001"), AGENT);
+    stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("022006"));
+    stage(QStringLiteral("E"), QStringLiteral("ST001001"), QStringLiteral("11223344556"));
+    stage(QStringLiteral("E"), QStringLiteral("ST002001"), QStringLiteral("032006"));
+    const reload::LoadContext context = load();
+    QStringList stored;
+    for (const QVariantMap &line : lines())
+        stored << line.value(QStringLiteral("CODAZI")).toString() + u'[' +
+                      line.value(QStringLiteral("CFS")).toString() + u']' +
+                      line.value(QStringLiteral("ST_1")).toString();
+    EXPECT_EQ(stored, QStringList({QStringLiteral("001[") + CFD + QStringLiteral("]200601"),
+                                   QStringLiteral("005[09876543210]200602"),
+                                   QStringLiteral("002[11223344556     ]200603")}));
+    const QString notes = context.agentNotes.join(u'\n');
+    EXPECT_TRUE(notes.contains(
+        QStringLiteral("Il file porta le righe dei sostituti con il codice fiscale del "
+                       "dichiarante 01234567890 (codici ditta 030) tra quelle del dichiarante, "
+                       "senza distinguerle: tutte sono state caricate con il codice ditta 001. Il "
+                       "codice ditta 030 e' rimasto senza righe")))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral(
+        "Il file porta una sola volta il sostituto 09876543210, che la dichiarazione presenta "
+        "con i codici ditta 005, 006: le sue righe sono state caricate con il codice ditta 005. "
+        "Il codice ditta 006 e' rimasto senza righe")))
+        << notes.toStdString();
+    EXPECT_TRUE(
+        notes.contains(QStringLiteral("sostituto 11223344556 caricato con codice ditta 002")))
+        << notes.toStdString();
+    EXPECT_FALSE(notes.contains(QStringLiteral("che il file non contiene"))) << notes.toStdString();
 }
 
 TEST_F(Sections, NoCodeLeftForANewAgentLoadsNothing)
