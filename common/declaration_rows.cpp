@@ -594,33 +594,19 @@ QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &prese
 
 namespace {
 
-// Whether the group's rows, every one kept, leave two under one company code once the step is
-// done: a row under a cover page's code becomes the declaration's own (a merge brings a branch's
-// own rows under the absorbing code), an agent's stays under the agent's code.
-bool oneModuleKept(db::Database &database, const rowchoice::Group &group,
-                   QHash<QString, bool> &coverCodes)
+// The company code a row stands under once the step is done: a row under a cover page's code
+// becomes the declaration's own (a merge brings a branch's own rows under the absorbing code),
+// an agent's stays under the agent's code.
+QString moduleOf(db::Database &database, const rowchoice::Row &r, QHash<QString, bool> &coverCodes)
 {
-    rowchoice::Choice kept;
-    kept.groups << group;
-    kept.keepAll();
-    settleReplaced(kept);
-    QSet<QString> owners;
-    for (const rowchoice::Row &r : std::as_const(kept.groups.first().rows)) {
-        if (!r.stays)
-            continue;
-        const QString code = r.codazi.trimmed().toUpper();
-        if (!coverCodes.contains(code))
-            coverCodes.insert(code, database
-                                        .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO "
-                                                               "WHERE CODAZI = ?"),
-                                                {r.codazi})
-                                        .isValid());
-        const QString owner = coverCodes.value(code) ? QString() : code;
-        if (owners.contains(owner))
-            return true;
-        owners.insert(owner);
-    }
-    return false;
+    const QString code = r.codazi.trimmed().toUpper();
+    if (!coverCodes.contains(code))
+        coverCodes.insert(
+            code,
+            database
+                .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {r.codazi})
+                .isValid());
+    return coverCodes.value(code) ? QString() : code;
 }
 
 } // namespace
@@ -628,9 +614,16 @@ bool oneModuleKept(db::Database &database, const rowchoice::Group &group,
 void nameGroups(db::Database &database, rowchoice::Choice &choice)
 {
     QHash<QString, bool> coverCodes;
-    for (rowchoice::Group &g : choice.groups)
-        g.oneModule =
-            g.table == QLatin1String("QUADROLDIP1") && oneModuleKept(database, g, coverCodes);
+    for (rowchoice::Group &g : choice.groups) {
+        if (g.table != QLatin1String("QUADROLDIP1"))
+            continue;
+        for (rowchoice::Row &r : g.rows)
+            r.module = moduleOf(database, r, coverCodes);
+        rowchoice::Group kept = g;
+        for (rowchoice::Row &r : kept.rows)
+            r.stays = true;
+        g.oneModule = rowchoice::twoInOneModule(kept);
+    }
     const auto joined = [](db::Recordset &rs, const QString &surname, const QString &name) {
         return (vb::Trim(rs.text(surname)) + u' ' + vb::Trim(rs.text(name))).trimmed();
     };

@@ -104,6 +104,9 @@ QString clearedByFullImport(const QString &which, Run run)
            again(run) + QStringLiteral(". ") + fullImportReplaces();
 }
 
+// The merge step of sameFiscalCodeAdvice, without the words on a copy written.
+QStringList mergeAdvice(const QList<SharedFiscalCode> &codes, bool afterRun);
+
 QString paragraph(Kind kind, Run run)
 {
     switch (kind) {
@@ -366,7 +369,10 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
         return text + CR;
     };
     const Parted rows = parted(lines);
+    const QStringList copyWritten =
+        outcome.sameFiscalCode.isEmpty() ? QStringList() : copyWrittenNotice(outcome.merges);
     QString text = QStringLiteral("Attenzione !!!") + CR + CR +
+                   (copyWritten.isEmpty() ? QString() : copyWritten.join(CR + CR) + CR + CR) +
                    (noFile ? QStringLiteral("Nessun file generato: nessuna delle dichiarazioni "
                                             "scelte e' stata inserita nel file telematico.") +
                                  CR + CR
@@ -382,8 +388,9 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
     text += block(heading(run, false), rows.certifications, true);
     text += block(heading(run, true), rows.stLines, true);
     text += block(onceperpayee::boxHeading(), outcome.oncePerPayee, false);
+    // The box opens with the copy written, and gives the merge step without saying it again.
     const QStringList merge =
-        outcome.sameFiscalCode.isEmpty() ? QStringList() : sameFiscalCodeAdvice(outcome.merges);
+        outcome.sameFiscalCode.isEmpty() ? QStringList() : mergeAdvice(outcome.merges, true);
     QStringList told = steps(run, inSight, elsewhere, merge, !outcome.tooWide.isEmpty());
     // Made one by hand, after whatever the other steps bring or correct.
     if (!outcome.oncePerPayee.isEmpty())
@@ -452,7 +459,37 @@ QString sameFiscalCodeSummaryHeading()
                           "dichiarazione inserita):");
 }
 
+QStringList copyWrittenNotice(const QList<SharedFiscalCode> &codes)
+{
+    QStringList out;
+    for (const SharedFiscalCode &code : codes) {
+        if (code.written.isEmpty() || !code.copies.contains(code.written))
+            continue;
+        QStringList originals;
+        for (const QString &line : code.lines)
+            if (!code.copies.contains(line.left(3)))
+                originals << line.left(3);
+        QString text = QStringLiteral("Il file generato porta la ditta ") + code.written +
+                       QStringLiteral(" (caricata dal file), copia ricaricata da un file "
+                                      "telematico con gli importi in euro interi");
+        if (!originals.isEmpty())
+            text += (originals.size() == 1 ? QStringLiteral(", al posto della ditta ")
+                                           : QStringLiteral(", al posto delle ditte ")) +
+                    originals.join(QStringLiteral(", "));
+        out << text + QStringLiteral(": non inviarlo, ma generarlo di nuovo dopo l'accorpamento "
+                                     "indicato sotto.");
+    }
+    return out;
+}
+
 QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afterRun)
+{
+    return copyWrittenNotice(codes) + mergeAdvice(codes, afterRun);
+}
+
+namespace {
+
+QStringList mergeAdvice(const QList<SharedFiscalCode> &codes, bool afterRun)
 {
     QStringList out{
         QStringLiteral("Stesso codice fiscale: piu' frontespizi dello stesso dichiarante sono "
@@ -515,6 +552,8 @@ QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afte
     return out;
 }
 
+} // namespace
+
 QString sharedFiscalCodeNotice(const QList<SharedFiscalCode> &codes)
 {
     using platform::CR;
@@ -549,16 +588,17 @@ QString reloadedBesideNotice(const QList<SharedFiscalCode> &codes, const QString
                     CR;
     }
     // Whether the file held a copy of a declaration already here or a second company's, only
-    // the clerk can tell: both steps are given.
+    // the clerk can tell: both steps are given, the merge by each fiscal code's paragraph alone,
+    // which names the companies (the run's words on files are not for a load).
     const QStringList steps =
         QStringList{QStringLiteral("Se la dichiarazione caricata e' una copia di una gia' "
                                    "presente: cancellarla con ") +
                         item(COVER_PAGES) + QStringLiteral(", richiamando la ditta ") + loaded +
                         QStringLiteral(" e premendo \"Cancella dichiarazione\"."),
                     QStringLiteral("Se invece e' la dichiarazione di un'altra ditta dello stesso "
-                                   "dichiarante (per esempio una filiale): accorparla come "
-                                   "segue.")} +
-        sameFiscalCodeAdvice(codes, false);
+                                   "dichiarante (per esempio una filiale): riunirle con ") +
+                        item(BRANCHES) + QStringLiteral(" prima di generare il file telematico.")} +
+        mergeAdvice(codes, false).mid(1);
     return text + CR + steps.join(CR + CR);
 }
 

@@ -141,9 +141,15 @@ QString sameFiscalCodeSummaryHeading();
 // The step that clears them, merging the cover pages of each fiscal code into the declarant's own
 // with the branch merge: a paragraph on the merge, then one for each fiscal code of `codes`
 // naming the absorbing company where the record of the reloaded copies or the names tell it, and
-// asking the clerk to choose the head office's where they do not. `afterRun`: told by the telematic
-// run, which is then repeated; otherwise told before any run (by an import).
+// asking the clerk to choose the head office's where they do not; ahead of them, after a run that
+// wrote a reloaded copy, copyWrittenNotice. `afterRun`: told by the telematic run, which is then
+// repeated; otherwise told before any run (by an import).
 QStringList sameFiscalCodeAdvice(const QList<SharedFiscalCode> &codes, bool afterRun = true);
+// A paragraph for each fiscal code of `codes` of which the telematic run wrote a declaration the
+// reload loaded beside the others (SharedFiscalCode::written among its copies): the file carries
+// the copy's figures in place of the original's, and is to be written again after the merge.
+// Empty where the run wrote no copy. The run's box opens with it.
+QStringList copyWrittenNotice(const QList<SharedFiscalCode> &codes);
 // What an import tells at its end of the cover pages of one fiscal code it leaves standing, in
 // the telematic run's words: each fiscal code's declarations, then the merge step. Empty when
 // there are none.

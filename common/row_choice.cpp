@@ -206,7 +206,7 @@ QStringList Choice::differences(const Choice &other, const WhereNow &whereNow) c
     };
     const QHash<QString, Seen> mine = read(*this), theirs = read(other);
     QList<Seen> left, arrived;
-    QStringList gone, moved, changed, notAmong, added;
+    QStringList gone, moved, changed, notAmong, nowAmong;
     for (auto it = mine.cbegin(); it != mine.cend(); ++it) {
         const auto now = theirs.constFind(it.key());
         if (now == theirs.cend()) {
@@ -258,14 +258,20 @@ QStringList Choice::differences(const Choice &other, const WhereNow &whereNow) c
             --skipArrived[s.words];
             continue;
         }
-        added << QStringLiteral("nuova: ") + s.words;
+        // Nothing tells a row another program wrote meanwhile from one the archive held all
+        // along that the step now meets (its key or company code changed): either is now among
+        // the rows, and neither is called new.
+        nowAmong << QStringLiteral("ora tra le righe da scegliere: ") + s.words;
     }
-    for (QStringList *list : {&gone, &moved, &changed, &notAmong, &added})
+    for (QStringList *list : {&gone, &moved, &changed, &notAmong, &nowAmong})
         list->sort();
-    QStringList lines = gone + moved + changed + notAmong + added;
+    QStringList lines;
+    // Section SX is one line however many rows changed: ahead of them, so that a long list cut
+    // to its first lines keeps it.
     if (sx.shown != other.sx.shown || sx.branchFigures != other.sx.branchFigures ||
         sx.heldFigures != other.sx.heldFigures)
         lines << QStringLiteral("Quadro SX: importi cambiati");
+    lines << gone + moved + changed + notAmong + nowAmong;
     if (readAgain > 0)
         lines << QStringLiteral("righe scritte di nuovo da un altro programma con gli stessi "
                                 "importi: %1")
@@ -395,9 +401,22 @@ QStringList windowWords(const Choice &choice)
     return words;
 }
 
+bool twoInOneModule(const Group &group)
+{
+    QSet<QString> modules;
+    for (const Row &r : group.rows) {
+        if (!r.stays || takenByReplacement(group, r))
+            continue;
+        if (modules.contains(r.module))
+            return true;
+        modules.insert(r.module);
+    }
+    return false;
+}
+
 QString groupNote(const Group &group)
 {
-    if (group.table != QLatin1String("QUADROLDIP1") || !group.oneModule)
+    if (group.table != QLatin1String("QUADROLDIP1") || !group.oneModule || !twoInOneModule(group))
         return {};
     return QStringLiteral("se ne restano due, il file porta il reddito della seconda solo "
                           "riunendole in una (txempl)");

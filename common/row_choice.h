@@ -36,6 +36,9 @@ struct Row
     QString codazi, cfd, cfs;
     qint64 seq = -1;    // a database row
     qint64 record = -1; // an export record, counted from 0 in its file
+    // The company code the row stands under once the step is done, for the file's modules: empty
+    // for the declaration's own rows, an agent's code for an agent's (declrows::nameGroups).
+    QString module;
 };
 
 // The rows of one key: the part ("Lav. dipendente", "Lav. autonomo", "Quadro ST"), the payee or
@@ -108,8 +111,9 @@ struct Choice
     // another company code ("spostata alla ditta 005"), its figures or its place changed
     // ("cambiata: reddito 100,00 ora 150,00"), gone from the database ("non c'e' piu'"), still
     // where it was but no longer met ("non e' piu' tra le righe da scegliere"), each row of `other`
-    // this one lacks ("nuova"), and a count of the rows read again with the same figures (written
-    // anew by another program: the choice, made by their old places, no longer reaches them).
+    // this one lacks ("ora tra le righe da scegliere"), and a count of the rows read again with the
+    // same figures (written anew by another program: the choice, made by their old places, no
+    // longer reaches them). A change of section SX comes first.
     // `whereNow` tells the company code a database row of this reading carries now, none where it
     // is gone; without it, a row `other` lacks is taken as still where it was. Empty when nothing
     // changed.
@@ -130,9 +134,12 @@ QString caption(const char *marked);
 // ways where the merge shows it; where the rows shown call for them, a reloaded copy's rows (which
 // to keep, by their words) and rows of one key that only their amounts tell apart.
 QStringList windowWords(const Choice &choice);
-// The line under a key's heading where keeping every row leaves the payee two certifications in
-// one module of the file (an employee's, `oneModule`: the later one's income lost); empty for the
-// others.
+// Whether two rows of the group that stay, as ticked, stand under one company code once the step
+// is done (Row::module): a held row a replacement takes does not stay.
+bool twoInOneModule(const Group &group);
+// The line under a key's heading while the rows ticked leave the payee two certifications in one
+// module of the file (an employee's, `oneModule` and twoInOneModule: the later one's income
+// lost); empty for the others.
 QString groupNote(const Group &group);
 // The clerk's name of a row of a declaration the reload loaded under a free code beside another
 // cover page of its fiscal code, a %1 for its company code.

@@ -22,6 +22,9 @@ struct SharedFiscalCode
     QString own;
     // The company codes whose cover pages the reload loaded beside another of the fiscal code.
     QStringList copies = {};
+    // The company code a telematic run wrote of the fiscal code, the others left out; empty
+    // elsewhere.
+    QString written = {};
 };
 
 // A declaration's line as the lists of declarations show it: the company code, a blank, the

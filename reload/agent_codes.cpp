@@ -216,22 +216,21 @@ QStringList agentCodesDone(db::Database &database, LoadContext &context)
                             "ricarico (completarne l'anagrafica con ") +
                  agentsProgram() + QStringLiteral("):");
     lines << context.registeredAgents;
+    // An agent's fiscal code corrected after the file was written leaves the declaration
+    // presenting the corrected code, which the file does not carry, beside the code of before the
+    // load registered: only then can the agent's rows stand twice.
     const QStringList notCarried = presentedNotCarried(database, context, parties);
     if (!notCarried.isEmpty())
         lines << QString()
               << QStringLiteral("La dichiarazione presenta anche sostituti che il file non "
                                 "contiene:")
-              << notCarried;
-    lines << QString()
-          << QStringLiteral(
-                 "Se il codice fiscale di un sostituto e' stato corretto dopo la "
-                 "scrittura del file, la dichiarazione presenta gia' quel sostituto con "
-                 "il codice fiscale corretto e il ricarico lo ha registrato di nuovo con "
-                 "quello di prima: le sue righe stanno due volte nella dichiarazione. "
-                 "Cancellare con ") +
-                 agentsProgram() +
-                 QStringLiteral(" la riga del sostituto con il codice fiscale di prima (il codice "
-                                "ditta indicato sopra): con essa si cancellano le sue righe.");
+              << notCarried << QString()
+              << QStringLiteral("Se uno di questi e' un sostituto registrato sopra, con il codice "
+                                "fiscale corretto dopo la scrittura del file, le sue righe stanno "
+                                "due volte nella dichiarazione: cancellare con ") +
+                     agentsProgram() +
+                     QStringLiteral(" il sostituto registrato dal ricarico (il codice ditta "
+                                    "indicato sopra), e con esso le sue righe.");
     return lines;
 }
 

@@ -30,9 +30,10 @@ QStringList agentCodesAhead(db::Database &database, LoadContext &context);
 
 // Lines for the closing box, read inside the load once its rows are written: where the rows of
 // such a fiscal code went and which codes were left without rows; then the agents the load
-// registered (context.registeredAgents), the agents the declaration presents whose fiscal code the
-// file does not carry (where an agent's code was corrected since the file was written, the
-// corrected one is among them), and what to do then. Empty when there is nothing to say.
+// registered (context.registeredAgents) and, where there are any, the agents the declaration
+// presents whose fiscal code the file does not carry, with what to do if one of them is a
+// registered agent's code as corrected since the file was written. Empty when there is nothing to
+// say.
 QStringList agentCodesDone(db::Database &database, LoadContext &context);
 
 } // namespace reload

@@ -274,6 +274,15 @@ void refreshCoverPage(db::Database &database, LoadContext &context)
                             context.CFDCARICO);
 }
 
+// The name the staged file gives a fiscal code, from its first record B of the code: the surname
+// or denomination and the first name, cut to the agent registry's fields; empty where the file
+// carries no record B of the code.
+struct NameInFile
+{
+    QString surname, firstName;
+};
+NameInFile nameInFile(db::Database &database, const LoadContext &context, const QString &cfd);
+
 QString errorHead(const std::exception &e)
 {
     if (const auto *d = dynamic_cast<const db::DbError *>(&e))
@@ -299,19 +308,70 @@ CodesExhausted::CodesExhausted()
     : std::runtime_error("Codici azienda/sostituti esauriti CONTATTARE CORVANTI")
 {}
 
+namespace {
+
+// The tables that carry company codes, each with the words the clerk knows its rows by; the
+// parts of an employee certification are one certification.
+struct CodeCarrier
+{
+    QString table, words;
+};
+
+QList<CodeCarrier> codeCarriers()
+{
+    QList<CodeCarrier> carriers{
+        {QStringLiteral("FRONTESPIZIO"), QStringLiteral("frontespizio")},
+        {QStringLiteral("ANAGSOSTITUTI"), QStringLiteral("sostituti")},
+        {QStringLiteral("PERCETTORI"), QStringLiteral("percettori lav.dip.")}};
+    for (const declrows::Table &t : declrows::TABLES) {
+        const QString table = declrows::tableName(t);
+        QString words = QStringLiteral("certificazioni lav.dip.");
+        if (table == QLatin1String("QUADROLAUT"))
+            words = QStringLiteral("certificazioni lav.aut.");
+        else if (table == QLatin1String("QUADROST"))
+            words = QStringLiteral("quadro ST");
+        else if (table == QLatin1String("QUADROSX"))
+            words = QStringLiteral("quadro SX");
+        carriers.append({table, words});
+    }
+    return carriers;
+}
+
+} // namespace
+
+QStringList companyCodeCarriers(db::Database &database, const QString &code)
+{
+    static const QList<CodeCarrier> carriers = codeCarriers();
+    // One query tells every table at once, a bit for each.
+    static const QString sql = [] {
+        QStringList carried;
+        for (int i = 0; i < carriers.size(); ++i)
+            carried << QStringLiteral("(EXISTS (SELECT 1 FROM %1 WHERE CODAZI = ?1) << %2)")
+                           .arg(carriers.at(i).table)
+                           .arg(i);
+        return QStringLiteral("SELECT ") + carried.join(QStringLiteral(" | "));
+    }();
+    const qint64 bits = database.scalar(sql, {code}).toLongLong();
+    QStringList words;
+    for (int i = 0; i < carriers.size(); ++i)
+        if ((bits >> i & 1) != 0 && !words.contains(carriers.at(i).words))
+            words << carriers.at(i).words;
+    return words;
+}
+
 bool companyCodeFree(db::Database &database, const QString &code)
 {
-    static const QString sql = [] {
-        QStringList tables{QStringLiteral("FRONTESPIZIO"), QStringLiteral("ANAGSOSTITUTI"),
-                           QStringLiteral("PERCETTORI")};
-        for (const declrows::Table &t : declrows::TABLES)
-            tables << declrows::tableName(t);
-        QStringList carried;
-        for (const QString &table : std::as_const(tables))
-            carried << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE CODAZI = ?1)").arg(table);
-        return QStringLiteral("SELECT ") + carried.join(QStringLiteral(" OR "));
-    }();
-    return database.scalar(sql, {code}).toLongLong() == 0;
+    return companyCodeCarriers(database, code).isEmpty();
+}
+
+QString firstFreeCompanyCode(db::Database &database)
+{
+    for (int n = 1; n <= 999; ++n) {
+        const QString code = zeroPadded(n, 3);
+        if (companyCodeFree(database, code))
+            return code;
+    }
+    return {};
 }
 
 void RICARICAMOD770(db::Database &database, LoadContext &context)
@@ -396,13 +456,17 @@ void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString
         const QString code = zeroPadded(n, 3);
         if (!companyCodeFree(database, code))
             continue;
+        // Where the file carries the agent's own declaration, its record B names the agent.
+        const NameInFile name = nameInFile(database, context, context.CFSCORRENTE);
         database.execute(
             QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_2, ASOST_3, "
                            "ASOST_4, ASOST_5, ASOST_6, ASOST_7, ASOST_8, ASOST_9, ASOST_10) "
-                           "VALUES (?, ?, '', '', '', '00000000', '', '', '', '', '', ?)"),
-            {code, context.CFSCORRENTE, context.CODAZICARICO});
+                           "VALUES (?, ?, ?, ?, '', '00000000', '', '', '', '', '', ?)"),
+            {code, context.CFSCORRENTE, name.surname, name.firstName, context.CODAZICARICO});
         context.CODAZICORRENTE = code;
+        const QString named = (name.surname + u' ' + name.firstName).trimmed();
         context.registeredAgents << QStringLiteral("sostituto ") + vb::Trim(context.CFSCORRENTE) +
+                                        (named.isEmpty() ? QString() : u' ' + named) +
                                         QStringLiteral(" caricato con codice ditta ") + code;
         return;
     }
@@ -567,6 +631,21 @@ db::Prepared *coverInsert(db::Database &database, LoadContext &context)
            QLatin1Char(')');
     statements.cover = db::Prepared(database, sql);
     return &statements.cover;
+}
+
+NameInFile nameInFile(db::Database &database, const LoadContext &context, const QString &cfd)
+{
+    const QList<StagedSlot> records =
+        readStagedRows(database, cfd, {}, context.intake.get()).byType.value(QLatin1Char('B'));
+    if (records.isEmpty())
+        return {};
+    NewCover cover;
+    clearCover(cover);
+    fillCover(cover, records.first().campo);
+    const auto field = [&cover](const char *name, int width) {
+        return vb::Left(vb::Trim(cover.value(QString::fromLatin1(name)).toString()), width);
+    };
+    return {field("FR_3", 30), field("FR_2", 20)};
 }
 
 } // namespace

@@ -103,6 +103,12 @@ public:
 // payee, and no certification, fee or section row. A code some row still carries names that row's
 // company, and whatever took it would inherit the row.
 bool companyCodeFree(db::Database &database, const QString &code);
+// What carries the company code, in the clerk's words ("frontespizio", "sostituti", "percettori
+// lav.dip.", "certificazioni lav.dip.", "certificazioni lav.aut.", "quadro ST", "quadro SX"), each
+// once; empty when the code is free.
+QStringList companyCodeCarriers(db::Database &database, const QString &code);
+// The first code from 001 that no row carries; empty when 001 to 999 are all taken.
+QString firstFreeCompanyCode(db::Database &database);
 
 // Runs the loaders in order inside one transaction; a failure rolls everything back and is
 // thrown as LoadFailed. Of the parts not ticked to be appended, the rows of each party the file

@@ -502,10 +502,19 @@ void SUPRICAR::CARICADICHIARAZIONE()
     const QString code = vb::Right(QStringLiteral("000") + QString::number(number), 3);
     // A code is the declaration's own when a declaration of the same fiscal code holds it; any
     // other code some row carries (a declaration's, an agent's, a payee or a row left under it)
-    // keeps it.
-    if (!CODICISTESSOCF.contains(number) && !reload::companyCodeFree(DATABASE, code)) {
+    // keeps it. The refusal names what carries it, as a code left only under payees or rows of a
+    // company with no cover page shows in no list, and the first code free.
+    const QStringList carriers = CODICISTESSOCF.contains(number)
+                                     ? QStringList()
+                                     : reload::companyCodeCarriers(DATABASE, code);
+    if (!carriers.isEmpty()) {
+        const QString free = reload::firstFreeCompanyCode(DATABASE);
         MsgBox(QStringLiteral("Codice azienda: ") + code +
-                   QStringLiteral(" gia' attribuito...utilizzare altra numerazione "),
+                   QStringLiteral(" gia' attribuito...utilizzare altra numerazione ") + CR + CR +
+                   QStringLiteral("Il codice ") + code + QStringLiteral(" e' presente in: ") +
+                   carriers.join(QStringLiteral(", ")) + CR +
+                   (free.isEmpty() ? QStringLiteral("Nessun codice libero")
+                                   : QStringLiteral("Primo codice libero: ") + free),
                vbInformation, caption());
         Text2->setText(QString());
         Text2->setFocus();

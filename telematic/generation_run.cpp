@@ -211,6 +211,7 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
         });
     QSet<QString> staged;
     QStringList sharedCodes;
+    QHash<QString, QString> writtenOf;
     for (int i = 0; i < int(lines.size()); ++i) {
         const QString code = lineFiscalCode(lines.at(i));
         if (staged.contains(code))
@@ -232,8 +233,12 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
             AZIENDAESCLUSA.at(size_t(at)) = true;
             if (sharedCodes.isEmpty() || sharedCodes.last() != code)
                 sharedCodes << code;
+            writtenOf.insert(fiscalCodeKey(code), written);
         }
     }
     if (!sharedCodes.isEmpty())
         FRONTESPIZISTESSOCF = sharedFiscalCodes(DATABASE, sharedCodes);
+    // The words name the declaration written of each code: a reloaded copy's is no file to send.
+    for (SharedFiscalCode &shared : FRONTESPIZISTESSOCF)
+        shared.written = writtenOf.value(fiscalCodeKey(shared.cfd));
 }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 
@@ -233,6 +234,7 @@ public:
         // Space acts on the line with the focus: it shows as plainly as a button's focus.
         markLineFocus(list);
         list->expandAll();
+        showNotes();
 
         confirm = choiceButton(QStringLiteral("RowChoiceConfirm"),
                                QString::fromLatin1(rowchoice::CONFIRM));
@@ -335,11 +337,23 @@ private:
             QStandardItem *head = heading(columns.heading(group));
             for (int r = 0; r < group.rows.size(); ++r)
                 rowLines << tick(head, columns.row(group.rows.at(r)), group.rows.at(r).stays, g, r);
-            // What keeping every row of the key would leave in the file, under its rows.
-            const QString note = rowchoice::groupNote(group);
+            // What keeping the rows of the key ticked would leave in the file, under its rows:
+            // shown while the ticks call for it (showNotes).
+            rowchoice::Group allKept = group;
+            for (rowchoice::Row &r : allKept.rows)
+                r.stays = true;
+            const QString note = rowchoice::groupNote(allKept);
             if (!note.isEmpty())
-                heading(QStringLiteral("  ") + note, false);
+                notes.append({g, heading(QStringLiteral("  ") + note, false)});
         }
+    }
+
+    // Each key's note in sight only while the rows ticked call for it.
+    void showNotes()
+    {
+        for (const auto &[group, note] : std::as_const(notes))
+            list->setRowHidden(note->row(), QModelIndex(),
+                               rowchoice::groupNote(working.groups.at(group)).isEmpty());
     }
 
     QModelIndex firstRow() const
@@ -366,6 +380,7 @@ private:
             return;
         }
         working.groups[group].rows[row].stays = on;
+        showNotes();
     }
 
     // The ticks of the choice on the lines, and section SX's way in its heading.
@@ -383,6 +398,7 @@ private:
                 line->data(ROW_ROLE).toInt() == int(working.sx.way) ? Qt::Checked : Qt::Unchecked);
         if (sxHead)
             sxHead->setText(sxHeading(working.sx.way));
+        showNotes();
         showing = false;
     }
 
@@ -466,6 +482,8 @@ private:
     QStandardItemModel *lines = nullptr;
     QList<QStandardItem *> rowLines, sxWays;
     QStandardItem *sxHead = nullptr;
+    // The note under a key (its group, its line), where its rows, all kept, would call for one.
+    QList<std::pair<int, QStandardItem *>> notes;
     bool showing = false;
     QLabel *words = nullptr;
     RowList *list = nullptr;

@@ -52,6 +52,7 @@ rowchoice::Choice meetings(int groups, bool sx = false)
         Row held;
         held.side = Row::Side::Held;
         held.who = QStringLiteral("ditta 001");
+        held.codazi = QStringLiteral("001");
         held.figures = {QStringLiteral("reddito %1,00").arg(30000 + i),
                         QStringLiteral("ritenute 7000,00")};
         held.table = QStringLiteral("QUADROLDIP1");
@@ -59,6 +60,7 @@ rowchoice::Choice meetings(int groups, bool sx = false)
         Row brought = held;
         brought.side = Row::Side::Brought;
         brought.who = QStringLiteral("filiale 002");
+        brought.codazi = QStringLiteral("002");
         brought.figures = {QStringLiteral("reddito 5000,00"), QStringLiteral("ritenute 900,00")};
         brought.seq = 2 * i + 2;
         g.rows << held << brought;
@@ -145,6 +147,8 @@ QStringList shownLines(QTreeView *list)
     QStringList lines;
     const QAbstractItemModel *m = list->model();
     for (int i = 0; i < m->rowCount(); ++i) {
+        if (list->isRowHidden(i, QModelIndex()))
+            continue;
         const QModelIndex head = m->index(i, 0);
         lines << head.data().toString();
         for (int j = 0; j < m->rowCount(head); ++j) {
@@ -212,6 +216,85 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(ticks(choice), ticks(opened)) << "Conferma as it opens keeps the ticks shown";
     EXPECT_EQ(choice.sx.way, Way::Sum);
+}
+
+// The note under an employee's key stands while two of its rows that stay ticked stand under one
+// company code once the step is done: a button that leaves one of them ticked takes it away, and
+// Space ticking a second again brings it back.
+TEST(RowChoiceWindow, TheNoteStandsOnlyWhileTwoRowsOfItsKindStayTicked)
+{
+    const QString note = QStringLiteral("  se ne restano due, il file porta il reddito della "
+                                        "seconda solo riunendole in una (txempl)");
+    rowchoice::Choice choice = meetings(3);
+    showWindow(choice, [&](const Window &w) {
+        const auto notes = [&] { return shownLines(w.list).count(note); };
+        EXPECT_EQ(notes(), 2);
+        QTest::mouseClick(w.keepNew, Qt::LeftButton);
+        EXPECT_EQ(notes(), 0) << shownLines(w.list).join(u'\n').toStdString();
+        txtest::screenshot(w.dialog, QStringLiteral("row_choice_new_kept"));
+        // The first key's existing row ticked again.
+        const QAbstractItemModel *m = w.list->model();
+        w.list->setFocus(Qt::OtherFocusReason);
+        w.list->setCurrentIndex(m->index(0, 0, m->index(0, 0)));
+        QTest::keyClick(w.list, Qt::Key_Space);
+        const QStringList lines = shownLines(w.list);
+        EXPECT_EQ(lines.mid(0, 4),
+                  (QStringList{QStringLiteral("Lav. dipendente  RSSMRA80A01H000U  ROSSI MARIO"),
+                               QStringLiteral("[x] resta  ditta 001    reddito 30000,00  ritenute "
+                                              "7000,00"),
+                               QStringLiteral("[x] resta  filiale 002  reddito  5000,00  ritenute  "
+                                              "900,00"),
+                               note}))
+            << lines.join(u'\n').toStdString();
+        EXPECT_EQ(notes(), 1);
+        QTest::mouseClick(w.cancel, Qt::LeftButton);
+    });
+}
+
+// The note's condition: two rows that stay, as ticked, under one company code once the step is
+// done; a held row that a row brought under its code replaces does not stay, and rows that stay
+// under two agent codes are two modules.
+TEST(RowChoice, TheNoteNeedsTwoRowsThatStayUnderOneCompanyCode)
+{
+    const auto row = [](Row::Side side, const char *codazi, const char *module, bool stays) {
+        Row r;
+        r.side = side;
+        r.codazi = QString::fromLatin1(codazi);
+        r.module = QString::fromLatin1(module);
+        r.stays = stays;
+        return r;
+    };
+    const Row::Side held = Row::Side::Held, brought = Row::Side::Brought;
+    const struct
+    {
+        const char *what;
+        QList<Row> rows;
+        bool note;
+    } cases[] = {
+        {"two rows of the declaration's own, both ticked",
+         {row(held, "001", "", true), row(brought, "002", "", true)},
+         true},
+        {"one of them unticked",
+         {row(held, "001", "", false), row(brought, "002", "", true)},
+         false},
+        {"under two agent codes",
+         {row(held, "013", "013", true), row(brought, "014", "014", true)},
+         false},
+        {"the held row replaced by the row brought under its code",
+         {row(held, "001", "", true), row(brought, "001", "", true)},
+         false},
+        {"the replacement beside a branch's row",
+         {row(held, "001", "", true), row(brought, "001", "", true), row(brought, "002", "", true)},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        rowchoice::Group g;
+        g.table = QStringLiteral("QUADROLDIP1");
+        g.oneModule = true;
+        g.rows = c.rows;
+        EXPECT_EQ(!rowchoice::groupNote(g).isEmpty(), c.note);
+    }
 }
 
 // The words at the top are the step's: what an unticked row becomes in it, what the buttons set
@@ -829,11 +912,17 @@ TEST(RowChoice, TheButtonsTickOneSideAndEmptyNoKey)
 
 // What changed between two readings, one line for one row, a row being the same row by its
 // table and SEQ: moved to another company code (still met, or no longer), its figures changed,
-// gone from the database, still where it was but no longer met, new; a row read again with the
-// same figures under a new SEQ is counted, not named as gone and new.
+// gone from the database, still where it was but no longer met, now met (never "new": the archive
+// may have held it all along); a row read again with the same figures under a new SEQ is counted,
+// not named as gone and met. A change of section SX comes first, whatever rows changed.
 TEST(RowChoice, DifferencesNameWhatHappenedToEachRow)
 {
-    const rowchoice::Choice shown = meetings(1);
+    const rowchoice::Choice shown = [] {
+        rowchoice::Choice c = meetings(1);
+        for (Row &r : c.groups[0].rows)
+            r.codazi.clear();
+        return c;
+    }();
     const QString key = QStringLiteral("Lav. dipendente RSSMRA80A01H000U  ROSSI MARIO - ");
     const QString held = key + QStringLiteral("ditta 001: reddito 30000,00, ritenute 7000,00");
     const QString brought = key + QStringLiteral("filiale 002: reddito 5000,00, ritenute 900,00");
@@ -907,7 +996,7 @@ TEST(RowChoice, DifferencesNameWhatHappenedToEachRow)
          {},
          {QStringLiteral("non e' piu' tra le righe da scegliere: ") + held,
           QStringLiteral("non e' piu' tra le righe da scegliere: ") + brought}},
-        {"a row of another branch arrived",
+        {"a row of another branch now met",
          changed([](rowchoice::Choice &c) {
              Row r = c.groups[0].rows[1];
              r.seq = 9;
@@ -915,8 +1004,21 @@ TEST(RowChoice, DifferencesNameWhatHappenedToEachRow)
              c.groups[0].rows << r;
          }),
          at({}),
-         {QStringLiteral("nuova: ") + key +
+         {QStringLiteral("ora tra le righe da scegliere: ") + key +
           QStringLiteral("filiale 003: reddito 5000,00, ritenute 900,00")}},
+        {"section SX changed beside a row now met",
+         changed([](rowchoice::Choice &c) {
+             c.sx.shown = true;
+             c.sx.branchFigures = {QStringLiteral("rigo 004 600,00")};
+             Row r = c.groups[0].rows[1];
+             r.seq = 9;
+             r.who = QStringLiteral("filiale 003");
+             c.groups[0].rows << r;
+         }),
+         at({}),
+         {QStringLiteral("Quadro SX: importi cambiati"),
+          QStringLiteral("ora tra le righe da scegliere: ") + key +
+              QStringLiteral("filiale 003: reddito 5000,00, ritenute 900,00")}},
         {"both rows written again with the same figures",
          again,
          at({}, {1, 2}),
@@ -929,7 +1031,7 @@ TEST(RowChoice, DifferencesNameWhatHappenedToEachRow)
          }),
          at({}, {2}),
          {QStringLiteral("non c'e' piu': ") + brought,
-          QStringLiteral("nuova: ") + key +
+          QStringLiteral("ora tra le righe da scegliere: ") + key +
               QStringLiteral("filiale 002: reddito 5100,00, ritenute 900,00")}},
     };
     for (const auto &c : cases) {

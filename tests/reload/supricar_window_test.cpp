@@ -46,14 +46,15 @@ const QString REGISTERED =
     QStringLiteral("Sostituti che la dichiarazione non presentava, "
                    "registrati dal ricarico (completarne l'anagrafica con ") +
     AGENTS_PROGRAM + QStringLiteral("):");
+// The closing box's words beside the agents the declaration presents that the file does not
+// carry: one of them may be a registered agent's code as corrected since the file was written.
 const QString CORRECTED =
-    QStringLiteral("Se il codice fiscale di un sostituto e' stato corretto dopo la scrittura del "
-                   "file, la dichiarazione presenta gia' quel sostituto con il codice fiscale "
-                   "corretto e il ricarico lo ha registrato di nuovo con quello di prima: le sue "
-                   "righe stanno due volte nella dichiarazione. Cancellare con ") +
+    QStringLiteral("Se uno di questi e' un sostituto registrato sopra, con il codice fiscale "
+                   "corretto dopo la scrittura del file, le sue righe stanno due volte nella "
+                   "dichiarazione: cancellare con ") +
     AGENTS_PROGRAM +
-    QStringLiteral(" la riga del sostituto con il codice fiscale di prima (il codice ditta "
-                   "indicato sopra): con essa si cancellano le sue righe.");
+    QStringLiteral(" il sostituto registrato dal ricarico (il codice ditta indicato sopra), e con "
+                   "esso le sue righe.");
 
 // The scripted dialogs, with a hand that changes the diskette when the window asks for the next.
 class DisketteHand : public Dialogs
@@ -378,6 +379,17 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
                                     "('002', '88888888888     ', '001')"));
     DATABASE.execute(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES ('004', "
                                     "'RSSMRA80A01H501U')"));
+    // 006 carries what a merged company left: a payee with a certification and a section ST line,
+    // no cover page and no agent row.
+    DATABASE.execute(QStringLiteral("INSERT INTO PERCETTORI (CODAZI, CFP) VALUES ('006', "
+                                    "'BNCLGU75B02F205X')"));
+    for (int part = 1; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                        "VALUES ('006', '77777777777     ', '77777777777     ', "
+                                        "'BNCLGU75B02F205X', 40)")
+                             .arg(part));
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1) VALUES ('006', "
+                                    "'77777777777     ', '77777777777     ', '200612')"));
     CHIUDIDATABASE();
     writeFile(office->archive(), QStringLiteral("MOD77007.001"),
               txtest::telematicFile({stLine(COMPANY), coverOfPerson()}));
@@ -400,14 +412,20 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
         QString typed;
         QString text;
     };
+    // A code refused names what carries it, in the words of the programs that show those rows,
+    // and the first code no row carries.
+    const auto taken = [](const char *code, const char *carriers) {
+        return QStringLiteral("Codice azienda: %1 gia' attribuito...utilizzare altra numerazione "
+                              "\r\rIl codice %1 e' presente in: %2\rPrimo codice libero: 005")
+            .arg(QLatin1String(code), QLatin1String(carriers));
+    };
     const Case refused[] = {
         {"no code", QStringLiteral("0"), QStringLiteral("Manca codice azienda")},
-        {"another declarant's", QStringLiteral("1"),
-         QStringLiteral("Codice azienda: 001 gia' attribuito...utilizzare altra numerazione ")},
-        {"an agent's", QStringLiteral("2"),
-         QStringLiteral("Codice azienda: 002 gia' attribuito...utilizzare altra numerazione ")},
-        {"a payee's", QStringLiteral("4"),
-         QStringLiteral("Codice azienda: 004 gia' attribuito...utilizzare altra numerazione ")},
+        {"another declarant's", QStringLiteral("1"), taken("001", "frontespizio")},
+        {"an agent's", QStringLiteral("2"), taken("002", "sostituti")},
+        {"a payee's", QStringLiteral("4"), taken("004", "percettori lav.dip.")},
+        {"a merged company's rows", QStringLiteral("6"),
+         taken("006", "percettori lav.dip., certificazioni lav.dip., quadro ST")},
     };
     for (const Case &c : refused) {
         office->dialogs.clear();
@@ -417,6 +435,9 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
         EXPECT_EQ(office->dialogs.last().text, c.text) << c.name;
         EXPECT_TRUE(shown("FrameSelezCaric")) << c.name;
     }
+    txtest::boxScreenshot(office->dialogs.last().title, office->dialogs.last().text,
+                          office->dialogs.last().icon + office->dialogs.last().buttons,
+                          QStringLiteral("txreload_box_code_taken"));
 
     // The code of the same declarant's cover page: asked first; No changes nothing.
     txtest::doubleClickLine(list("List2"), 0);
@@ -483,7 +504,7 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
 
 // The closing message names each agent the load registered under a company code of its own
 // choosing, once however many parts name it; an agent the declaration already presents keeps its
-// code and is not named.
+// code and is not named. Every agent it presents is in the file: nothing is said of a correction.
 TEST_F(ReloadWindow, TheClosingMessageNamesTheAgentsGivenACodeByTheLoad)
 {
     const QString known = QStringLiteral("22222222222"), first = QStringLiteral("09876543210"),
@@ -520,7 +541,7 @@ TEST_F(ReloadWindow, TheClosingMessageNamesTheAgentsGivenACodeByTheLoad)
         QStringLiteral("Dichiarazione:") + COMPANY + QStringLiteral(" ALFA SRL acquisita\r\r") +
         REGISTERED + QStringLiteral("\r") +
         QStringLiteral("sostituto 09876543210 caricato con codice ditta 003\r") +
-        QStringLiteral("sostituto RSSLGU70A01H501Z caricato con codice ditta 004\r\r") + CORRECTED;
+        QStringLiteral("sostituto RSSLGU70A01H501Z caricato con codice ditta 004");
     EXPECT_EQ(office->dialogs.last().text, closing);
     EXPECT_EQ(office->dialogs.last().icon, vbInformation);
     EXPECT_EQ(DATABASE
@@ -771,11 +792,13 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
                        "cancellarla con 'Frontespizio', richiamando la ditta 009 e premendo "
                        "\"Cancella dichiarazione\".\r\r") +
         QStringLiteral("Se invece e' la dichiarazione di un'altra ditta dello stesso dichiarante "
-                       "(per esempio una filiale): accorparla come segue.\r\r");
+                       "(per esempio una filiale): riunirle con 'Accorpamento filiali' prima di "
+                       "generare il file telematico.\r\r");
     EXPECT_EQ(beside.text.left(expected.size()), expected) << beside.text.toStdString();
-    // The merge step in the imports' words, naming the cover page not loaded from the file as the
-    // absorbing company, however alike the names.
-    EXPECT_TRUE(beside.text.contains(QStringLiteral("Riunirle con 'Accorpamento filiali'")));
+    // The merge step names the cover page not loaded from the file as the absorbing company,
+    // however alike the names; the run's paragraph on files is not repeated.
+    EXPECT_FALSE(beside.text.contains(QStringLiteral("Stesso codice fiscale:")))
+        << beside.text.toStdString();
     EXPECT_TRUE(beside.text.endsWith(
         QStringLiteral("Codice fiscale 01234567890: azienda accorpatrice la ditta 001 ALFA SRL, il "
                        "cui frontespizio e' quello del dichiarante (l'altro e' stato caricato dal "
@@ -798,6 +821,84 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
     EXPECT_TRUE(loadedcopy::marked(DATABASE, QStringLiteral("009"), COMPANY));
     EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("001"), COMPANY));
     EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("002"), PERSON));
+}
+
+// A copy of a declaration loaded beside it presents none of the original's agents: the load
+// registers each agent of the file anew, named as the file names it where the file carries the
+// agent's own declaration (a company's denomination, a person's surname and first name), and the
+// closing box says that and only that: no word on a corrected fiscal code, as the copy presents no
+// agent the file lacks.
+TEST_F(ReloadWindow, TheClosingBoxAfterACopyNamesTheAgentsAsTheFileDoes)
+{
+    const QString beta = QStringLiteral("09876543210     ");
+    const QString verdi = QStringLiteral("VRDGPP60C03L219K");
+    const QString nameless = QStringLiteral("11223344556     ");
+    office->openYearDatabase();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
+                                    "('001', ?, 'ALFA SRL')"),
+                     {COMPANY});
+    for (const auto &[code, cfs] :
+         {std::pair{"005", beta}, std::pair{"006", verdi}, std::pair{"007", nameless}})
+        DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, "
+                                        "ASOST_10) VALUES (?, ?, 'REGISTRATO', '001')"),
+                         {QString::fromLatin1(code), cfs});
+    CHIUDIDATABASE();
+    TelematicRecord alfa(QLatin1Char('B'), COMPANY);
+    alfa.put(139, 60, QStringLiteral("ALFA SRL"));
+    TelematicRecord e(QLatin1Char('E'), COMPANY);
+    e.slot(QStringLiteral("ST001001"), beta.trimmed())
+        .slot(QStringLiteral("ST002001"), QStringLiteral("122006"))
+        .slot(QStringLiteral("ST001001"), verdi)
+        .slot(QStringLiteral("ST002001"), QStringLiteral("112006"))
+        .slot(QStringLiteral("ST001001"), nameless.trimmed())
+        .slot(QStringLiteral("ST002001"), QStringLiteral("102006"));
+    // The agents' own declarations in the same file: a company's and a person's.
+    TelematicRecord betaCover(QLatin1Char('B'), beta);
+    betaCover.put(139, 60, QStringLiteral("BETA SPA"));
+    TelematicRecord verdiCover(QLatin1Char('B'), verdi);
+    verdiCover.put(95, 24, QStringLiteral("VERDI"))
+        .put(119, 20, QStringLiteral("GIUSEPPE"))
+        .put(391, 1, QStringLiteral("M"));
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"),
+              txtest::telematicFile({alfa, e, betaCover, verdiCover}));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    QListWidget *list1 = list("List1");
+    txtest::doubleClickLine(
+        list1, txtest::lineStarting(list1, QStringLiteral("- Dic. da acquisire - ") + COMPANY));
+    type("Text2", QStringLiteral("9"));
+    office->dialogs.clear();
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("CmdConferma_1"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    const txtest::Box closing = office->dialogs.last();
+    const QString agents =
+        QStringLiteral("Dichiarazione:") + COMPANY + QStringLiteral(" ALFA SRL acquisita\r\r") +
+        REGISTERED +
+        QStringLiteral("\rsostituto 09876543210 BETA SPA caricato con codice ditta "
+                       "002\rsostituto VRDGPP60C03L219K VERDI GIUSEPPE caricato con "
+                       "codice ditta 003\rsostituto 11223344556 caricato con codice "
+                       "ditta 004\r\rAttenzione !!!");
+    EXPECT_EQ(closing.text.left(agents.size()), agents) << closing.text.toStdString();
+    EXPECT_FALSE(closing.text.contains(QStringLiteral("corrett"))) << closing.text.toStdString();
+    EXPECT_FALSE(closing.text.contains(QStringLiteral("presenta anche")))
+        << closing.text.toStdString();
+    const auto registered = [](const char *code) {
+        db::Recordset rs = DATABASE.openQuery(
+            QStringLiteral("SELECT ASOST_1, ASOST_2, ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ?"),
+            {QString::fromLatin1(code)});
+        const QString row = rs.eof() ? QString()
+                                     : rs.text(QStringLiteral("ASOST_1")) + u'|' +
+                                           rs.text(QStringLiteral("ASOST_2")) + u'|' +
+                                           rs.text(QStringLiteral("ASOST_10"));
+        rs.close();
+        return row;
+    };
+    EXPECT_EQ(registered("002"), QStringLiteral("BETA SPA||009"));
+    EXPECT_EQ(registered("003"), QStringLiteral("VERDI|GIUSEPPE|009"));
+    EXPECT_EQ(registered("004"), QStringLiteral("||009"));
+    txtest::boxScreenshot(closing.title, closing.text, closing.icon + closing.buttons,
+                          QStringLiteral("txreload_box_copy_agents"));
 }
 
 // A file with two declarations of one fiscal code (two cover pages of it written by one run):
@@ -1003,9 +1104,9 @@ TEST_F(ReloadWindow, TheNoticeNamesWhereEachPassedOverCodeCameFrom)
               }))
         << notice.text.toStdString();
     // The closing message names the agent the load gave a code.
-    EXPECT_TRUE(office->dialogs.last().text.contains(
+    EXPECT_TRUE(office->dialogs.last().text.endsWith(
         QStringLiteral(" acquisita\r\r") + REGISTERED + QStringLiteral("\rsostituto ") + agent16 +
-        QStringLiteral(" caricato con codice ditta 002\r")))
+        QStringLiteral(" caricato con codice ditta 002")))
         << office->dialogs.last().text.toStdString();
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROSX WHERE CODAZI = '001'"))
                   .toInt(),

@@ -8,6 +8,7 @@
 #include "floppy_writer.h"
 #include "full_import.h"
 #include "import_fixture.h"
+#include "loaded_copies.h"
 #include "platform/printer.h"
 #include "send_office.h"
 #include "supmagne_window.h"
@@ -1533,6 +1534,67 @@ TEST_F(SendWindow, ASecondCoverPageOfAFiscalCodeIsLeftOutAndNamed)
     const QStringList alone = txtest::readTelematicFile(file(1));
     ASSERT_EQ(alone.size(), 3);
     EXPECT_EQ(field(alone[1], 1, 17), QStringLiteral("B") + cf16(PERSON));
+}
+
+// A copy txreload loaded beside its original under a lower company code is the declaration of
+// the fiscal code that the run writes: the box opens by naming it as the copy, in place of the
+// original, and saying the file carries the copy's whole-euro figures and is to be written again
+// after the merge; the printed summary says the same. Where the original holds the lower code it
+// is written, and nothing is said of a copy.
+TEST_F(SendWindow, ACopyWrittenInPlaceOfItsOriginalIsNamedFirst)
+{
+    const QString copyWritten =
+        QStringLiteral("Il file generato porta la ditta 007 (caricata dal file), copia ricaricata "
+                       "da un file telematico con gli importi in euro interi, al posto della ditta "
+                       "008: non inviarlo, ma generarlo di nuovo dopo l'accorpamento indicato "
+                       "sotto.");
+    for (const char *copy : {"007", "008"}) {
+        const bool copyFirst = QLatin1String(copy) == QLatin1String("007");
+        SCOPED_TRACE(copyFirst ? "the copy under the lower code" : "the original under it");
+        window.reset();
+        office->openYearDatabase();
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CFD = ?"), {cf16(BETA)});
+        for (const char *codazi : {"007", "008"}) {
+            txtest::addRow(QStringLiteral("FRONTESPIZIO"),
+                           {{"CODAZI", codazi}, {"CFD", cf16(BETA)}, {"FR_3", "BETA SPA"}});
+            loadedcopy::forget(DATABASE, QString::fromLatin1(codazi), cf16(BETA));
+        }
+        loadedcopy::mark(DATABASE, QString::fromLatin1(copy), cf16(BETA));
+        CHIUDIDATABASE();
+        removeTelematicFiles();
+        office->dialogs.clear();
+        printer.jobs.clear();
+
+        open();
+        for (const char *codazi : {"008", "007"})
+            doubleClick(list("List1"),
+                        txtest::lineStarting(list("List1"), QString::fromLatin1(codazi)));
+        click(QStringLiteral("Option3_1"));
+        office->dialogs.answer(vbOK);
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        const QString box = office->dialogs.shown().first().text;
+        const QString summary = printer.endedJobs().value(0).lines().join(u' ').simplified();
+        if (copyFirst) {
+            EXPECT_TRUE(
+                box.startsWith(QStringLiteral("Attenzione !!!") + CR + CR + copyWritten + CR + CR))
+                << box.toStdString();
+            EXPECT_EQ(box.count(QStringLiteral("Il file generato porta")), 1) << box.toStdString();
+            EXPECT_TRUE(summary.contains(copyWritten)) << summary.toStdString();
+            boxScreenshot(office->dialogs.shown().first(),
+                          QStringLiteral("txsend_box_copy_written"));
+        } else {
+            EXPECT_FALSE(box.contains(QStringLiteral("Il file generato porta")))
+                << box.toStdString();
+            EXPECT_FALSE(summary.contains(QStringLiteral("Il file generato porta")));
+        }
+        EXPECT_TRUE(box.contains(QStringLiteral("ditta da accorpare: ") +
+                                 (copyFirst ? QStringLiteral("007 BETA SPA (caricata dal file)")
+                                            : QStringLiteral("008 BETA SPA (caricata dal file)"))))
+            << box.toStdString();
+    }
 }
 
 // A declaration left out (an amount too wide for its field) or whose cover page went while the

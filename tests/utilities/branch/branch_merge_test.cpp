@@ -1137,7 +1137,7 @@ TEST_F(MergeMeetings, RowsChangedWhileTheClerkChoosesChangeNothing)
           QStringLiteral(" - filiale 010")}},
         {"a second certification of B for 001",
          [&] { certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 200); },
-         {QStringLiteral("nuova: ") + head +
+         {QStringLiteral("ora tra le righe da scegliere: ") + head +
           QStringLiteral(" - ditta 001: reddito 200,00, ritenute 0,00")}},
     };
     for (const auto &c : cases) {

@@ -247,6 +247,82 @@ TEST_F(BranchWindow, RowsOfOneKeyUnderTwoCodesAreTheClerksToKeepOrStop)
                           QStringLiteral("branch_meeting_closing"));
 }
 
+// One certification of cfp under codazi, its four parts sharing one SEQ.
+void certify(const char *codazi, const char *cfd, const char *cfp)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP) VALUES (?, ?, "
+                                    "?, ?)"),
+                     {QString::fromLatin1(codazi), QString::fromLatin1(cfd),
+                      QString::fromLatin1(cfd), QString::fromLatin1(cfp)});
+    for (int part = 2; part <= 4; ++part)
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                        "SELECT CODAZI, CFD, CFS, CFP, SEQ FROM QUADROLDIP1 WHERE "
+                                        "SEQ = (SELECT max(SEQ) FROM QUADROLDIP1)")
+                             .arg(part));
+}
+
+// Another program changes the rows while the clerk chooses: the merge changes nothing and its box
+// says what happened. Section SX, whose amounts the clerk saw, heads the lines, within the first
+// ones a long list shows; a row the archive held all along that the step now meets (another
+// program gave it the payee met) reads as now among the rows, never as new.
+TEST_F(BranchWindow, TheStopNamesSectionSxFirstAndARowNowMetAsSuch)
+{
+    open();
+    const char *absorbing = "ABSRBN00A01H501X", *branch = "RSSMRA70E21F205F";
+    certify("001", absorbing, "P1");
+    for (int i = 2; i <= 13; ++i) {
+        const QByteArray payee = "P" + QByteArray::number(i);
+        certify("001", absorbing, payee.constData());
+        certify("002", branch, payee.constData());
+    }
+    // 001's certification of another payee, which no branch meets.
+    certify("001", absorbing, "P99");
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_2) VALUES ('001', "
+                                    "?, '004', 500), ('002', ?, '004', 300)"),
+                     {QString::fromLatin1(absorbing), QString::fromLatin1(branch)});
+    const auto mergeMeanwhile = [&](const QStringList &statements) {
+        office.dialogs.clear();
+        click("List1", 1, true);
+        click("List2", 1); // 002
+        office.dialogs.answer(vbYes);
+        office.dialogs.answerRows([&](rowchoice::Choice &c) {
+            EXPECT_TRUE(c.sx.shown);
+            for (const QString &sql : statements)
+                office.runElsewhere(sql);
+        });
+        office.dialogs.answer(vbOK);
+        press("Conferma");
+        EXPECT_EQ(covers("002"), 1) << "nothing merged";
+        return office.dialogs.last().text.split(u'\r');
+    };
+
+    // 001's certification of P99 given P1's code: the merge now meets it.
+    QStringList toP1;
+    for (int part = 1; part <= 4; ++part)
+        toP1 << QStringLiteral("UPDATE QUADROLDIP%1 SET CFP = 'P1' WHERE CFP = 'P99'").arg(part);
+    const QStringList met = mergeMeanwhile(toP1);
+    EXPECT_EQ(met.filter(QStringLiteral("nuova")), QStringList()) << met.join(u'\n').toStdString();
+    EXPECT_EQ(met.filter(QStringLiteral("ora tra le righe da scegliere: Lav. dipendente P1 - "
+                                        "ditta 001"))
+                  .size(),
+              1)
+        << met.join(u'\n').toStdString();
+
+    // The branch's certifications gone: a line for each of the 27 rows shown (13 of the branch
+    // gone, 14 of 001 no longer met), section SX's first.
+    QStringList branchGone;
+    for (int part = 1; part <= 4; ++part)
+        branchGone << QStringLiteral("DELETE FROM QUADROLDIP%1 WHERE CODAZI = '002'").arg(part);
+    const QStringList gone = mergeMeanwhile(branchGone);
+    const qsizetype count = gone.indexOf(QStringLiteral("28 differenze, le prime 20:"));
+    ASSERT_GE(count, 0) << gone.join(u'\n').toStdString();
+    EXPECT_EQ(gone.value(count + 1), QStringLiteral("Quadro SX: importi cambiati"));
+    EXPECT_EQ(gone.value(count + 21), QStringLiteral("... e altre 8"));
+    txtest::boxScreenshot(office.dialogs.last().title, office.dialogs.last().text,
+                          office.dialogs.last().buttons + office.dialogs.last().icon,
+                          QStringLiteral("branch_stop_changed"));
+}
+
 TEST_F(BranchWindow, AFailedMergeIsToldAndChangesNothing)
 {
     open();
