@@ -12,6 +12,8 @@
 
 #include <QString>
 
+class QListWidget;
+
 namespace db {
 class Database;
 }
@@ -28,5 +30,13 @@ void follow(db::Database &database, const QString &codazi, const QString &oldCfd
 // Lets go of the record of the cover page (codazi, cfd): it was deleted or merged, or absorbed a
 // declaration that is not recorded.
 void forget(db::Database &database, const QString &codazi, const QString &cfd);
+
+// The line `line` of the declaration (codazi, cfd) in a list of declarations, whose lines carry
+// the company code in columns 1 to 3 and the fiscal code in columns 5 to 20, cut back by position,
+// and the name from column 22. Marked when the reload loaded the cover page beside another of its
+// fiscal code: the mark follows the name within the list's width, the name giving way, so that
+// the mark is never past the edge; the code and the fiscal code keep their columns.
+QString listLine(const QListWidget *list, db::Database &database, const QString &codazi,
+                 const QString &cfd, const QString &line);
 
 } // namespace loadedcopy

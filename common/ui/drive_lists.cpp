@@ -1,5 +1,6 @@
 #include "ui/drive_lists.h"
 
+#include "ui/kit.h"
 #include "vb.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@ DirListBox::DirListBox(QWidget *parent) : QWidget(parent)
 {
     entries = new QListWidget(this);
     entries->setObjectName(QStringLiteral("Dir1_list"));
+    // The folder's line shows chosen with the focus and without.
+    kit::markFocusRoundTheLines(entries);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(entries);
@@ -54,6 +57,7 @@ DriveListBox::DriveListBox(const QList<Diskette> &diskettes, QWidget *parent) : 
     addItem(QDir::rootPath());
     for (const Diskette &d : diskettes)
         addItem(d.drive + QStringLiteral("  (") + d.folder + QStringLiteral(")"));
+    kit::markDropDownFocus(this);
 }
 
 QString DriveListBox::drive() const

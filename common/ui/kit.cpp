@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
@@ -32,6 +33,7 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <memory>
 #include <qdrawutil.h>
 
 #include <cmath>
@@ -464,8 +466,11 @@ private:
     bool painting = false;
 };
 
-// Marks every tick box and option as the style is about to draw it for the first time.
-class ChoiceFocusMarks : public QObject
+void markWholeListFocus(QAbstractItemView *view);
+
+// Marks every tick box and option, and every list, as the style is about to draw it for the first
+// time: a list takes the room round its lines for its frame before it is laid out.
+class FocusMarks : public QObject
 {
 public:
     using QObject::QObject;
@@ -473,27 +478,46 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Polish &&
-            (qobject_cast<QCheckBox *>(watched) || qobject_cast<QRadioButton *>(watched)))
+        if (event->type() != QEvent::Polish)
+            return false;
+        if (qobject_cast<QCheckBox *>(watched) || qobject_cast<QRadioButton *>(watched))
             markChoiceFocus(static_cast<QAbstractButton *>(watched));
+        else if (auto *list = qobject_cast<QListWidget *>(watched))
+            markWholeListFocus(list);
         return false;
     }
 };
 
 } // namespace
 
+namespace {
+
+// A solid frame in the colour of a list's chosen line inside the edge of a control, whenever the
+// control holds the focus.
+void markInsideTheEdge(QWidget *control, const char *property)
+{
+    // Inside the style's own edge, which a default button draws darker.
+    constexpr int FOCUS_INSET = 2;
+    PaintedOver::attach(control, control, property, [control] {
+        if (!control->hasFocus())
+            return;
+        QPainter painter(control);
+        drawFrame(painter,
+                  control->rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET),
+                  control->palette().color(QPalette::Active, QPalette::Highlight), MARK_WIDTH);
+    });
+}
+
+} // namespace
+
 void markButtonFocus(QPushButton *button)
 {
-    // Inside the style's own edge, which the default button draws darker.
-    constexpr int FOCUS_INSET = 2;
-    PaintedOver::attach(button, button, "buttonFocusMark", [button] {
-        if (!button->hasFocus())
-            return;
-        QPainter painter(button);
-        drawFrame(painter,
-                  button->rect().adjusted(FOCUS_INSET, FOCUS_INSET, -FOCUS_INSET, -FOCUS_INSET),
-                  button->palette().color(QPalette::Active, QPalette::Highlight), MARK_WIDTH);
-    });
+    markInsideTheEdge(button, "buttonFocusMark");
+}
+
+void markDropDownFocus(QComboBox *box)
+{
+    markInsideTheEdge(box, "dropDownFocusMark");
 }
 
 void markChoiceFocus(QAbstractButton *choice)
@@ -510,12 +534,12 @@ void markChoiceFocus(QAbstractButton *choice)
     });
 }
 
-void applyChoiceFocus()
+void applyFocusMarks()
 {
-    static QPointer<ChoiceFocusMarks> rule;
+    static QPointer<FocusMarks> rule;
     if (rule || !qApp)
         return;
-    rule = new ChoiceFocusMarks(qApp);
+    rule = new FocusMarks(qApp);
     qApp->installEventFilter(rule);
 }
 
@@ -585,26 +609,95 @@ QColor listMarkColour(const QAbstractItemView *view)
                       p.color(QPalette::Active, QPalette::Base));
 }
 
+// Room round the lines of a list for the frame that marks its focus as a whole, a blank pixel
+// clear of them.
+constexpr int ROUND_THE_LINES = MARK_WIDTH + MARK_GAP;
+
+// An item view keeps its viewport margins to itself: a tree sets them for its header.
+class ViewportMargins : public QAbstractScrollArea
+{
+public:
+    static void set(QAbstractScrollArea *area, const QMargins &margins)
+    {
+        void (QAbstractScrollArea::*const setMargins)(const QMargins &) =
+            &ViewportMargins::setViewportMargins;
+        (area->*setMargins)(margins);
+    }
+};
+
+// Whether the frame of the whole list shows: while the list holds the focus with no current line,
+// or with any line for a list framed so whatever its line (markFocusRoundTheLines).
+bool wholeListFramed(const QAbstractItemView *view)
+{
+    return view->hasFocus() &&
+           (!view->currentIndex().isValid() || view->property("framedRoundTheLines").toBool());
+}
+
 // The focus mark of a list with no current line, as plain as a line's: the item view marks only a
 // current line, and a list rebuilt with no line chosen would hold the focus unseen. A solid frame
-// two pixels wide just inside the edge of its lines' area shows it until a line becomes current.
+// two pixels wide shows it until a line becomes current. It lies round the area of the lines, a
+// blank pixel clear of it, in room the list keeps there: inside that area it would cover the tops
+// of the first line's letters, the lines of a fixed-column list being no taller than its font. A
+// tree keeps its margins for its header, and its lines have room for the mark (markLineFocus): the
+// frame lies just inside the edge of their area.
 void markWholeListFocus(QAbstractItemView *view)
 {
-    PaintedOver::attach(
-        view, view->viewport(), "wholeListFocusMark", [view, drawn = false]() mutable {
-            const bool shown = view->hasFocus() && !view->currentIndex().isValid();
-            if (shown) {
-                QPainter painter(view->viewport());
-                drawFrame(painter, view->viewport()->rect(), listMarkColour(view), MARK_WIDTH);
-            }
-            // The view repaints only the line that became current, or the part it scrolled: the
-            // whole frame is drawn again, or taken away, in one piece.
-            if (shown != drawn) {
-                view->viewport()->update();
-                drawn = shown;
-            }
-        });
+    if (!view)
+        return;
+    if (!qobject_cast<QListView *>(view)) {
+        PaintedOver::attach(
+            view, view->viewport(), "wholeListFocusMark", [view, drawn = false]() mutable {
+                const bool shown = wholeListFramed(view);
+                if (shown) {
+                    QPainter painter(view->viewport());
+                    drawFrame(painter, view->viewport()->rect(), listMarkColour(view), MARK_WIDTH);
+                }
+                // The view repaints only the line that became current, or the part it scrolled:
+                // the whole frame is drawn again, or taken away, in one piece.
+                if (shown != drawn) {
+                    view->viewport()->update();
+                    drawn = shown;
+                }
+            });
+        return;
+    }
+    if (view->property("wholeListFocusMark").toBool())
+        return;
+    ViewportMargins::set(
+        view, QMargins(ROUND_THE_LINES, ROUND_THE_LINES, ROUND_THE_LINES, ROUND_THE_LINES));
+    auto drawn = std::make_shared<bool>(false);
+    PaintedOver::attach(view, view, "wholeListFocusMark", [view, drawn] {
+        const QWidget *lines = view->viewport();
+        const QRect inside = lines->geometry();
+        const QRect round =
+            inside.adjusted(-ROUND_THE_LINES, -ROUND_THE_LINES, ROUND_THE_LINES, ROUND_THE_LINES);
+        QPainter painter(view);
+        // The room is the lines' ground, as if they reached the list's edge.
+        painter.setClipRegion(QRegion(round) - QRegion(inside));
+        painter.fillRect(round, lines->palette().brush(lines->backgroundRole()));
+        *drawn = wholeListFramed(view);
+        if (*drawn)
+            drawFrame(painter, round, listMarkColour(view), MARK_WIDTH);
+    });
+    // The view repaints its lines alone as a line becomes current: the frame round them goes or
+    // comes with it.
+    PaintedOver::attach(view, view->viewport(), "wholeListFocusFollow", [view, drawn] {
+        if (wholeListFramed(view) != *drawn)
+            view->update();
+    });
 }
+
+} // namespace
+
+void markFocusRoundTheLines(QAbstractItemView *view)
+{
+    if (!view)
+        return;
+    view->setProperty("framedRoundTheLines", true);
+    markWholeListFocus(view);
+}
+
+namespace {
 
 void markLineFocusOnly(QAbstractItemView *view)
 {
@@ -1160,6 +1253,16 @@ void giveFocus(QWidget *next)
     next->update();
 }
 
+int lineRoom(const QListWidget *list)
+{
+    const QStyle *style = list->style();
+    const int roundTheLines =
+        list->property("wholeListFocusMark").toBool() ? 2 * ROUND_THE_LINES : 0;
+    return list->width() - 2 * list->frameWidth() - roundTheLines -
+           style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) -
+           2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+}
+
 int rowStarting(const QListWidget *list, const QString &start)
 {
     if (!list || start.isEmpty())
@@ -1512,9 +1615,9 @@ void reportNotRun(const QString &caption, const QString &what, const std::except
 
 } // namespace kit
 
-// Every tick box and option of a program marks its focus from the start, whoever built it.
-static void startChoiceFocus()
+// Every tick box, option and list of a program marks its focus from the start, whoever built it.
+static void startFocusMarks()
 {
-    kit::applyChoiceFocus();
+    kit::applyFocusMarks();
 }
-Q_COREAPP_STARTUP_FUNCTION(startChoiceFocus)
+Q_COREAPP_STARTUP_FUNCTION(startFocusMarks)

@@ -19,6 +19,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -113,17 +114,26 @@ QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, c
 // glance where Space ticks.
 void markChoiceFocus(QAbstractButton *choice);
 // Puts the mark on every tick box and option button of the application as it is first shown,
-// whoever built it; in force from the start of every program of the suite.
-void applyChoiceFocus();
+// and the frame of the whole list (see markLineFocus) on every list, whoever built it; in force
+// from the start of every program of the suite.
+void applyFocusMarks();
 // The focus mark of the current line of a list or tree, as plain as a button's: a solid frame two
 // pixels wide around the line, in the colour of its text, while the list holds the focus, so that
 // the clerk sees the line Space ticks or picks. A line shown chosen in a list that chooses one
 // line at a time needs none and gets none: its colour marks it. Every line is made as much taller
 // as the mark needs to stand clear of its tick box and text, unless the view draws its lines with
-// a delegate of its own (set it first). With no current line, a frame of the same kind just inside
-// the list's edge marks the focus of the whole list. The lists of the kit have both marks, their
-// lines of text having room for the line's.
+// a delegate of its own (set it first). With no current line, a frame of the same kind marks the
+// focus of the whole list: round the area of a list's lines, a blank pixel clear of them (the
+// list keeps that room at its edge), or just inside the edge of a tree's, whose lines have room.
+// The lists of the kit have both marks, their lines of text having room for the line's.
 void markLineFocus(QAbstractItemView *view);
+// The focus mark of a list whose chosen line shows where the list stands rather than a choice the
+// clerk makes as he moves (the folder of a folder list, chosen with the focus and without): the
+// frame round its lines marks its focus whether a line is current or not.
+void markFocusRoundTheLines(QAbstractItemView *view);
+// The focus mark of a drop-down list (the drive list), as plain as a button's and in the same
+// place: the style's own mark is a faint outline.
+void markDropDownFocus(QComboBox *box);
 // A VB frame: a titled box when it has a caption, a plain panel otherwise. Frames that are laid
 // over other controls are opaque, so what lies under them never shows through. A caption stands in
 // the frame's top line, which breaks behind it, as on the Windows version: the line runs at the
@@ -206,6 +216,10 @@ void giveFocus(QListWidget *list, int line);
 // focus: a list rebuilt while a frame laid over it holds it disabled comes back on the line the
 // clerk worked on. With no such line the list is left as it is.
 void keepLine(QListWidget *list, const QString &start);
+
+// The width the text of a line has in `list`, the room of its vertical scroll bar kept whether the
+// bar shows or not: what a line may fill for none of it to lie past the edge.
+int lineRoom(const QListWidget *list);
 
 // The first line of `list` that begins with `start`, -1 when none does or `start` is empty: the
 // line a window finds again by its key once it has rebuilt the list, to give the focus back to the

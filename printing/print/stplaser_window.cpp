@@ -5,6 +5,7 @@
 #include "database_access.h"
 #include "db/staging_owner.h"
 #include "employee_pages.h"
+#include "loaded_copies.h"
 #include "page_items.h"
 #include "placement.h"
 #include "platform/dialogs.h"
@@ -510,13 +511,15 @@ void STPLASER::onStampa(int index)
 // ---------------------------------------------------------------------------------------------
 // The declaration lists and the section choice.
 
-QString STPLASER::declarationLine(const QString &codazi, const QString &cfd, const QString &name,
-                                  const QString &firstName, const QString &sex) const
+QString STPLASER::declarationLine(const QListWidget *list, const db::Recordset &cover) const
 {
-    QString line = codazi + u' ' + vb::Trim(cfd).leftJustified(16, u' ', true) + u' ' + name;
-    if (!vb::Trim(sex).isEmpty())
-        line += u' ' + firstName;
-    return line;
+    const QString codazi = cover.text(QStringLiteral("CODAZI"));
+    const QString cfd = cover.text(QStringLiteral("CFD"));
+    QString line = codazi + u' ' + vb::Trim(cfd).leftJustified(16, u' ', true) + u' ' +
+                   cover.text(QStringLiteral("FR_3"));
+    if (!vb::Trim(cover.text(QStringLiteral("FR_14"))).isEmpty())
+        line += u' ' + cover.text(QStringLiteral("FR_2"));
+    return loadedcopy::listLine(list, DATABASE, codazi, cfd, line);
 }
 
 void STPLASER::CARICALISTAAZIENDE()
@@ -525,15 +528,15 @@ void STPLASER::CARICALISTAAZIENDE()
     list3->clear();
     db::Recordset rs = DATABASE.openQuery(QStringLiteral(
         "SELECT CODAZI, CFD, FR_2, FR_3, FR_14 FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
-    QStringList lines;
-    for (; !rs.eof(); rs.moveNext())
-        lines << declarationLine(rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD")),
-                                 rs.text(QStringLiteral("FR_3")), rs.text(QStringLiteral("FR_2")),
-                                 rs.text(QStringLiteral("FR_14")));
+    QStringList lines, single;
+    for (; !rs.eof(); rs.moveNext()) {
+        lines << declarationLine(list1, rs);
+        single << declarationLine(list3, rs);
+    }
     rs.close();
     list1->addItems(lines);
     const QSignalBlocker quiet(list3);
-    list3->addItems(lines);
+    list3->addItems(single);
     list3->setCurrentRow(-1);
 }
 
@@ -568,11 +571,9 @@ void STPLASER::onSelTutti()
     list2->clear();
     db::Recordset rs = DATABASE.openQuery(QStringLiteral(
         "SELECT CODAZI, CFD, FR_2, FR_3, FR_14 FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
+    // A line moves between the two lists as it is: it is made for the narrower one.
     for (; !rs.eof(); rs.moveNext())
-        list2->addItem(
-            declarationLine(rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD")),
-                            rs.text(QStringLiteral("FR_3")), rs.text(QStringLiteral("FR_2")),
-                            rs.text(QStringLiteral("FR_14"))));
+        list2->addItem(declarationLine(list1, rs));
     rs.close();
     list1->clear();
 }

@@ -117,8 +117,9 @@ private:
     QString currentDeclaration() const;
     // The declaration chosen in List3, empty when none is.
     QString chosenDeclaration() const;
-    QString declarationLine(const QString &codazi, const QString &cfd, const QString &name,
-                            const QString &firstName, const QString &sex) const;
+    // The line in `list` of the declaration whose cover page `cover` stands on: a copy the reload
+    // loaded beside another cover page of its fiscal code is marked after its name.
+    QString declarationLine(const QListWidget *list, const db::Recordset &cover) const;
 
     void onOption2(int index);
     void onSelPrec(int index);

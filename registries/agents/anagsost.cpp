@@ -211,6 +211,9 @@ void ANAGSOST::buildSelectionPage()
     List1 = new QListWidget(page);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFont(kit::courier());
+    // The banner runs to the edge of the lines' area: the list does not scroll sideways to the
+    // blank after it, as the Windows list did not.
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     kit::place(List1, 180, 750, 6675, 4200);
 
     const char *hints[] = {

@@ -195,8 +195,7 @@ void check(const FocusCase &row, QWidget &window)
     if (list && !row.current) {
         EXPECT_EQ(list->currentItem(), nullptr)
             << "current: " << list->currentItem()->text().toStdString();
-        EXPECT_EQ(txtest::plainFocusFrame(list), list->viewport()->rect())
-            << nameOf(list) << " marks its focus faintly";
+        EXPECT_TRUE(txtest::framesTheWholeList(list)) << nameOf(list) << " marks its focus faintly";
     }
     if (list && row.current) {
         ASSERT_NE(list->currentItem(), nullptr) << "no current line in " << nameOf(list);

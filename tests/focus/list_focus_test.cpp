@@ -9,12 +9,15 @@
 #include "tests/support/focus_mark.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
+#include "ui/drive_lists.h"
 #include "ui/kit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,9 +40,9 @@ void focusWithNoLine(QListWidget *list)
     kit::giveFocus(list, -1);
 }
 
-// Each list of each program, with the focus and no line current, is framed just inside the edge
-// of its lines' area by a solid frame two pixels wide that stands out 3:1 at least; once a line
-// is current, the line is marked and the frame is gone.
+// Each list of each program, with the focus and no line current, is framed round its lines' area,
+// a blank pixel clear of it, by a solid frame two pixels wide that stands out 3:1 at least; once a
+// line is current, the line is marked and the frame is gone.
 TEST(ListFocusTest, EveryListOfEveryProgramWithNoLineCurrentFramesItsFocusPlainly)
 {
     lookAtEveryProgram([](const char *what, QWidget &window) {
@@ -48,8 +51,11 @@ TEST(ListFocusTest, EveryListOfEveryProgramWithNoLineCurrentFramesItsFocusPlainl
         for (QListWidget *list : lists) {
             if (list->isVisible() && list->isEnabled() && !list->size().isEmpty()) {
                 focusWithNoLine(list);
-                screenshot(&window, QString::fromLatin1(what) + QStringLiteral("_no_line_") +
-                                        list->objectName());
+                const QString picture =
+                    QString::fromLatin1(what) + QStringLiteral("_no_line_") + list->objectName();
+                screenshot(&window, picture);
+                list->clearFocus();
+                screenshot(&window, picture + QStringLiteral("_without_focus"));
                 break;
             }
         }
@@ -63,14 +69,15 @@ TEST(ListFocusTest, EveryListOfEveryProgramWithNoLineCurrentFramesItsFocusPlainl
             focusWithNoLine(list);
             ASSERT_EQ(QApplication::focusWidget(), list) << name;
             ASSERT_EQ(list->currentItem(), nullptr) << name;
-            EXPECT_EQ(plainFocusFrame(list), list->viewport()->rect())
-                << name << " marks its focus faintly or in part";
-            if (list->count() > 0) {
+            EXPECT_TRUE(framesTheWholeList(list))
+                << name << " marks its focus faintly, in part or over its lines";
+            // A folder list frames its focus whatever its line: its chosen line is its folder.
+            if (list->count() > 0 && !qobject_cast<DirListBox *>(list->parentWidget())) {
                 // Made current as a key would, unheard by the program.
                 const QSignalBlocker quiet(list);
                 list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
                                                         QItemSelectionModel::NoUpdate);
-                EXPECT_NE(plainFocusFrame(list), list->viewport()->rect())
+                EXPECT_FALSE(framesTheWholeList(list))
                     << name << " keeps the frame of a list with no line current";
             }
             ++seen;
@@ -78,6 +85,103 @@ TEST(ListFocusTest, EveryListOfEveryProgramWithNoLineCurrentFramesItsFocusPlainl
         // txfieldmap works with tick boxes and buttons only.
         if (QLatin1String(what) != QLatin1String("txfieldmap")) {
             EXPECT_GT(seen, 0) << "no list found";
+        }
+    });
+}
+
+// A line of the tallest and the lowest letters a list may show, in its own font.
+const QString TALL_LETTERS = QStringLiteral("ÀÈÌÒÙ|([{ gjpqy_ 0123 WM");
+
+// Every list of every program, fixed font or not, with the focus and no line current, leaves the
+// letters of its first line whole and a blank pixel clear of the frame round it. The first line
+// holds the tallest letters.
+TEST(ListFocusTest, EveryListOfEveryProgramKeepsItsFirstLineClearOfTheFrame)
+{
+    lookAtEveryProgram([](const char *what, QWidget &window) {
+        bool pictured = false;
+        for (QListWidget *list : window.findChildren<QListWidget *>()) {
+            if (list->size().isEmpty())
+                continue;
+            const std::string name = list->objectName().toStdString();
+            bringIntoSight(list, &window);
+            {
+                const QSignalBlocker quiet(list);
+                list->setSortingEnabled(false);
+                list->insertItem(0, TALL_LETTERS);
+            }
+            list->scrollToTop();
+            focusWithNoLine(list);
+            ASSERT_EQ(QApplication::focusWidget(), list) << name;
+            ASSERT_TRUE(framesFocusPlainly(list)) << name;
+            EXPECT_EQ(lettersTouchedByFocusFrame(list, list->visualItemRect(list->item(0))), 0)
+                << name << ": the frame covers or touches the first line";
+            if (!pictured) {
+                screenshot(&window, QString::fromLatin1(what) + QStringLiteral("_first_line_") +
+                                        list->objectName());
+                pictured = true;
+            }
+        }
+    });
+}
+
+// The control before `control` in the tab order that the clerk can reach.
+QWidget *before(QWidget *control)
+{
+    QWidget *w = control->previousInFocusChain();
+    while (w != control && !(w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)))
+        w = w->previousInFocusChain();
+    return w;
+}
+
+// Every folder list and drive list shows its focus as plainly as the other lists: a solid frame
+// that stands out 3:1 at least from what the list shows without the focus, reached by Tab and
+// kept as the keys move the folder list's line, a blank pixel clear of the letters it frames.
+TEST(ListFocusTest, EveryFolderAndDriveListShowsItsFocusPlainly)
+{
+    lookAtEveryProgram([](const char *what, QWidget &window) {
+        QList<QWidget *> lists;
+        for (DriveListBox *drives : window.findChildren<DriveListBox *>())
+            lists << drives;
+        for (DirListBox *folders : window.findChildren<DirListBox *>())
+            lists << folders->list();
+        for (QWidget *list : lists) {
+            const std::string name = list->objectName().toStdString();
+            bringIntoSight(list, &window);
+            QWidget *previous = before(list);
+            previous->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(previous, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), list) << name << " is not reached by Tab";
+            EXPECT_TRUE(framesFocusPlainly(list)) << name << " reached by Tab shows no plain focus";
+            screenshot(&window,
+                       QString::fromLatin1(what) + QStringLiteral("_focus_") + list->objectName());
+            if (auto *drives = qobject_cast<QComboBox *>(list)) {
+                QStyleOptionComboBox opt;
+                opt.initFrom(drives);
+                const QRect text = drives->style()->subControlRect(
+                    QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, drives);
+                EXPECT_EQ(lettersTouchedByFocusFrame(drives, text), 0)
+                    << name << ": the focus covers or touches its letters";
+                continue;
+            }
+            auto *folders = static_cast<QListWidget *>(list);
+            EXPECT_EQ(lettersTouchedByFocusFrame(folders,
+                                                 folders->visualItemRect(folders->currentItem())),
+                      0)
+                << name << ": the frame covers or touches the letters of the folder";
+            for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Home}) {
+                QTest::keyClick(folders, key);
+                ASSERT_EQ(QApplication::focusWidget(), folders) << name;
+                EXPECT_TRUE(framesFocusPlainly(folders))
+                    << name << " moved by a key shows no plain focus";
+            }
+            ASSERT_EQ(folders->currentRow(), 0);
+            EXPECT_EQ(
+                lettersTouchedByFocusFrame(folders, folders->visualItemRect(folders->item(0))), 0)
+                << name << ": the frame covers or touches the first line";
+        }
+        if (QLatin1String(what) == QLatin1String("txsend") ||
+            QLatin1String(what) == QLatin1String("txreload")) {
+            EXPECT_EQ(lists.size(), 2) << "a folder list and a drive list";
         }
     });
 }

@@ -5,11 +5,13 @@
 
 #include "platform/instance.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QProcess>
 #include <QRadioButton>
+#include <QStyle>
 
 using namespace printtest;
 using namespace platform;
@@ -232,6 +234,69 @@ TEST_F(PrintRunTest, AnotherPrinterFailureOnThePaperBinIsToldForWhatItIsAndTheWi
     click(QStringLiteral("cmdstampa_0"));
     EXPECT_EQ(ended().size(), 3);
     EXPECT_EQ(office.dialogs.last().text, FINISHED);
+}
+
+// 010 is 002's declaration loaded again by the reload beside it, under the same fiscal code and
+// name: the lists mark it after its name, within their width.
+class ReloadedCopyTest : public PrintRunTest
+{
+public:
+    void addCovers() override
+    {
+        PrintRunTest::addCovers();
+        insertCover(QStringLiteral("010"), CF_COMPANY, QStringLiteral("ALFA SRL"));
+        // What tells the copy's cover page from its original's on paper.
+        DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET FR_8 = ? WHERE CODAZI = ?"),
+                         {QStringLiteral("061234567"), QStringLiteral("010")});
+    }
+    void prepare() override
+    {
+        DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES (?, ?)"),
+                         {QStringLiteral("010"), CF_COMPANY});
+    }
+};
+
+// The copy is told from its original in both lists of declarations, its code and fiscal code in
+// their columns; chosen by its marked line, it is the declaration printed.
+TEST_F(ReloadedCopyTest, TheCopyIsMarkedInTheListsAndItsMarkedLinePrintsIt)
+{
+    load();
+    const QString copy = QStringLiteral("010 01234567890      ALFA SRL (caricata dal file)");
+    const QStringList listed{QStringLiteral("001 RSSMRA70A01H501U ROSSI MARIO"),
+                             QStringLiteral("002 01234567890      ALFA SRL"),
+                             QStringLiteral("003 VRDLGU60B02F205X BETA SPA"), copy};
+    EXPECT_EQ(lines(QStringLiteral("List1")), listed);
+    EXPECT_EQ(lines(QStringLiteral("List3")), listed);
+    // Whole within each list, a scroll bar beside it or not.
+    const auto whole = [&](const char *name) {
+        QListWidget *l = list(QString::fromLatin1(name));
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(copy),
+                  l->viewport()->width() -
+                      l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l))
+            << name;
+    };
+
+    click(QStringLiteral("Option2_0"));
+    whole("List1");
+    txtest::screenshot(window.get(), QStringLiteral("print_copy_marked"));
+    txtest::doubleClickLine(list(QStringLiteral("List1")), 3);
+    EXPECT_EQ(lines(QStringLiteral("List2")), QStringList{copy});
+    click(QStringLiteral("Check1_0"));
+    office.dialogs.answer(vbOK);
+    click(QStringLiteral("cmdstampa_0"));
+    EXPECT_EQ(office.dialogs.last().text, FINISHED);
+    ASSERT_EQ(ended().size(), 1);
+    QStringList printed;
+    for (const auto &page : ended()[0].pages)
+        for (const auto &item : texts(page))
+            printed << item.text;
+    EXPECT_TRUE(printed.contains(CF_COMPANY));
+    EXPECT_TRUE(printed.contains(QStringLiteral("061234567"))) << printed.join(u'|').toStdString();
+
+    click(QStringLiteral("cmdselprec_0"));
+    click(QStringLiteral("Option2_1"));
+    whole("List3");
+    txtest::screenshot(window.get(), QStringLiteral("print_copy_marked_single"));
 }
 
 } // namespace

@@ -53,18 +53,24 @@ QRgb mostCommon(const QImage &image, const std::function<bool(int x, int y)> &co
 
 constexpr int FRAME_WIDTH = 2;
 
+// Where the lines of a list lie in its picture: its viewport's place; none for other controls.
+QPoint linesOffset(QWidget *control)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(control);
+    return area ? area->viewport()->mapTo(control, QPoint(0, 0)) : QPoint(0, 0);
+}
+
 } // namespace
 
 QRect plainFocusFrame(QWidget *control)
 {
     if (!control->hasFocus())
         return {};
-    // A list paints its lines in its viewport.
-    auto *area = qobject_cast<QAbstractScrollArea *>(control);
-    QWidget *painted = area ? area->viewport() : control;
-    const QImage with = picture(painted);
+    // A list may mark its focus round its lines' area as well as on them: its whole picture.
+    const QPoint lines = linesOffset(control);
+    const QImage with = picture(control);
     control->clearFocus();
-    const QImage without = picture(painted);
+    const QImage without = picture(control);
     control->setFocus(Qt::OtherFocusReason);
     if (with.size() != without.size())
         return {};
@@ -97,12 +103,20 @@ QRect plainFocusFrame(QWidget *control)
         plain += with.pixel(p) == mark && contrast(mark, without.pixel(p)) >= PLAIN;
     // Solid but for a pixel here and there (a corner the style rounds).
     constexpr double SOLID = 0.95;
-    return plain >= SOLID * ring.size() ? changed : QRect();
+    return plain >= SOLID * ring.size() ? changed.translated(-lines) : QRect();
 }
 
 bool framesFocusPlainly(QWidget *control)
 {
     return !plainFocusFrame(control).isEmpty();
+}
+
+bool framesTheWholeList(QAbstractScrollArea *list)
+{
+    const QRect frame = plainFocusFrame(list);
+    return !frame.isEmpty() &&
+           frame.adjusted(FRAME_WIDTH, FRAME_WIDTH, -FRAME_WIDTH, -FRAME_WIDTH) ==
+               list->viewport()->rect().adjusted(-1, -1, 1, 1);
 }
 
 int lettersNotClearOfFrame(QWidget *choice)
@@ -120,6 +134,39 @@ int lettersNotClearOfFrame(QWidget *choice)
     for (int y = 0; y < without.height(); ++y)
         for (int x = frame.left(); x <= frame.right(); ++x)
             faults += without.pixel(x, y) != ground && !clear.contains(x, y);
+    return faults;
+}
+
+int lettersTouchedByFocusFrame(QWidget *control, const QRect &area)
+{
+    const QImage with = picture(control);
+    const bool focused = control->hasFocus();
+    control->clearFocus();
+    const QImage without = picture(control);
+    if (focused)
+        control->setFocus(Qt::OtherFocusReason);
+    const auto changed = [&](int x, int y) { return with.pixel(x, y) != without.pixel(x, y); };
+    const QRgb mark = mostCommon(with, changed);
+    // What a list shows of a line lies in its lines' area.
+    auto *list = qobject_cast<QAbstractScrollArea *>(control);
+    const QRect shown = list ? area.intersected(list->viewport()->rect()) : area;
+    const QRect at = shown.translated(linesOffset(control)).intersected(without.rect());
+    const QRgb ground = mostCommon(without, [&](int x, int y) { return at.contains(x, y); });
+    const QRect image = without.rect();
+    int faults = 0;
+    for (int y = at.top(); y <= at.bottom(); ++y)
+        for (int x = at.left(); x <= at.right(); ++x) {
+            // A letter's pixel stands out from the ground, which may shade a little.
+            constexpr double LETTER = 1.25;
+            if (contrast(without.pixel(x, y), ground) < LETTER)
+                continue;
+            bool touched = false;
+            for (int dy = -1; dy <= 1 && !touched; ++dy)
+                for (int dx = -1; dx <= 1 && !touched; ++dx)
+                    touched = image.contains(x + dx, y + dy) && changed(x + dx, y + dy) &&
+                              with.pixel(x + dx, y + dy) == mark;
+            faults += touched;
+        }
     return faults;
 }
 

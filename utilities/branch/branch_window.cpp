@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 
 #include <optional>
 
@@ -137,35 +136,16 @@ QListWidget *companyList(QWidget *parent, const char *name, const kit::Twips &at
     return list;
 }
 
-const QString LOADED_MARK = QStringLiteral(" (caricata dal file)");
-
-// The line of a declaration in one of the lists. A cover page the reload loaded beside another of
-// its fiscal code carries the mark after its name, within the list's width (a scroll bar's room
-// kept): the name gives way, so that the mark is never past the edge. The code and the fiscal
-// code keep their columns.
+// The line of a declaration in one of the lists, a cover page the reload loaded beside another of
+// its fiscal code marked after its name.
 QString listLine(QListWidget *list, db::Database &database, const db::Recordset &cover)
 {
     const QString codazi = cover.text(QStringLiteral("CODAZI"));
     const QString cfd = cover.text(QStringLiteral("CFD"));
-    const QString line = branch::companyLine(codazi, cfd, cover.text(QStringLiteral("FR_3")),
-                                             cover.text(QStringLiteral("FR_2")),
-                                             cover.text(QStringLiteral("FR_14")));
-    if (!loadedcopy::marked(database, codazi, cfd))
-        return line;
-    const QStyle *style = list->style();
-    const int room = list->width() - 2 * list->frameWidth() -
-                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) -
-                     2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-    const QFontMetrics metrics(list->font());
-    // The code, the fiscal code and the blanks around it: columns 1 to 21.
-    constexpr int KEY_COLUMNS = 21;
-    QString name = line.mid(KEY_COLUMNS);
-    QString marked = line + LOADED_MARK;
-    while (!name.isEmpty() && metrics.horizontalAdvance(marked) > room) {
-        name.chop(1);
-        marked = line.left(KEY_COLUMNS) + name.trimmed() + LOADED_MARK;
-    }
-    return marked;
+    return loadedcopy::listLine(list, database, codazi, cfd,
+                                branch::companyLine(codazi, cfd, cover.text(QStringLiteral("FR_3")),
+                                                    cover.text(QStringLiteral("FR_2")),
+                                                    cover.text(QStringLiteral("FR_14"))));
 }
 
 } // namespace
