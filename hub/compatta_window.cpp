@@ -7,6 +7,7 @@
 #include "platform/printer.h"
 #include "platform/regional.h"
 #include "ui/kit.h"
+#include "ui/path_label.h"
 #include "ui/task_window.h"
 
 #include <QApplication>
@@ -103,7 +104,7 @@ void COMPATTA::load()
     cmdconferma->setText(QStringLiteral("&Compatta ") + yearFile());
     Label1_0->setText(QStringLiteral("Compatta archivio ") + QStringLiteral("(") + yearFile() +
                       QStringLiteral(")"));
-    Label1_1->setText(FILEDATABASE);
+    kit::showPath(Label1_1, {}, FILEDATABASE);
     setWindowTitle(QStringLiteral("Compatta archivio ") + tx::MODELLO + QStringLiteral("(") +
                    yearFile() + QStringLiteral(")"));
     Label3->setText(QStringLiteral("Attendere prego compattazione archivio ") +

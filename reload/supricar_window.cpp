@@ -15,6 +15,7 @@
 #include "ui/drive_lists.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
+#include "ui/path_label.h"
 #include "vb.h"
 
 #include "database_access.h"
@@ -246,7 +247,7 @@ void SUPRICAR::IMPOSTADIRECTORY()
 
 void SUPRICAR::AGGIORNALABINFODIREC()
 {
-    Label6->setText(QStringLiteral(" ") + vb::Trim(DIRDESTINAZIONE));
+    kit::showPath(Label6, QStringLiteral(" "), vb::Trim(DIRDESTINAZIONE));
     Label6->repaint();
 }
 

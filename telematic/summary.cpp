@@ -15,9 +15,45 @@ namespace {
 
 const QString DASHES = QString(80, QLatin1Char('-'));
 constexpr int PAGE_LINES = 65;
+// The furthest the list of files reaches down a page: a file that begins on its last line, with
+// a path of two lines, its block and its first declaration.
+constexpr int LAST_LIST_LINE = PAGE_LINES - 1 + 2 + 4 + 1;
 // Where a long entry of a listing goes on: under the kind, clear of the declaration's code and
 // fiscal code that head it.
 constexpr int CONTINUATION = 21;
+
+// Where the path of a file goes on when it does not fit on the line of its heading.
+constexpr int PATH_INDENT = 10;
+
+// A file's full path in spans that fit the sheet: the folder broken after a "/" wherever a span
+// of it fits, cut only where one folder's name alone is wider than the line, and the file's own
+// name whole on the last span, so that its number is never parted from it. The first span has
+// `first` columns, the others `next`.
+QStringList pathSpans(const QString &folder, const QString &name, int first, int next)
+{
+    QStringList parts;
+    for (qsizetype from = 0; from < folder.size();) {
+        const qsizetype slash = folder.indexOf(u'/', from);
+        const qsizetype end = slash < 0 ? folder.size() : slash + 1;
+        parts << folder.mid(from, end - from);
+        from = end;
+    }
+    parts << name;
+    QStringList spans{QString()};
+    const auto room = [&] { return (spans.size() == 1 ? first : next) - spans.last().size(); };
+    for (QString part : parts) {
+        if (part.size() > room() && !spans.last().isEmpty())
+            spans << QString();
+        while (part.size() > room()) {
+            const int fits = int(room());
+            spans.last() += part.left(fits);
+            part = part.mid(fits);
+            spans << QString();
+        }
+        spans.last() += part;
+    }
+    return spans;
+}
 
 // An entry as printed: one line when it fits the width of the dashes, otherwise broken between
 // words over lines that go on indented, so that no reason runs off the sheet.
@@ -45,7 +81,12 @@ public:
             if (vb::Trim(entry).isEmpty())
                 continue;
             const QString name = vb::Mid(entry, 81, 12);
-            if (lines >= PAGE_LINES) {
+            // A new file whose path takes more than two lines begins on a new page where its
+            // block and first declaration would run past the furthest line the list reaches.
+            const bool blockFits =
+                name == NOMEFILECORRENTE ||
+                lines + pathLineCount(QStringLiteral("NOME FILE "), name) + 4 + 1 <= LAST_LIST_LINE;
+            if (lines >= PAGE_LINES || !blockFits) {
                 p.newPage();
                 pageHeader();
                 if (name == NOMEFILECORRENTE) {
@@ -189,17 +230,24 @@ private:
         ++lines;
     }
 
+    static QStringList spansOf(const QString &lead, const QString &name)
+    {
+        return pathSpans(DIRDESTINAZIONE, name, int(DASHES.size() - lead.size()),
+                         int(DASHES.size()) - PATH_INDENT);
+    }
+
+    static int pathLineCount(const QString &lead, const QString &name)
+    {
+        return int(spansOf(lead, name).size());
+    }
+
     void pathLines(const QString &lead, const QString &name)
     {
-        const QString path = DIRDESTINAZIONE + name;
-        if (path.size() > 80) {
-            p.print(lead + path.left(80));
-            p.print(vb::Space(10) + path.mid(80));
-            lines += 2;
-        } else {
-            p.print(lead + path);
-            lines += 1;
-        }
+        const QStringList spans = spansOf(lead, name);
+        p.print(lead + spans.first());
+        for (qsizetype i = 1; i < spans.size(); ++i)
+            p.print(vb::Space(PATH_INDENT) + spans.at(i));
+        lines += int(spans.size());
     }
 
     void sendTypeLine()

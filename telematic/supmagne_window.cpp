@@ -17,6 +17,7 @@
 #include "ui/drive_lists.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
+#include "ui/path_label.h"
 #include "vb.h"
 #include "work_list.h"
 
@@ -859,7 +860,7 @@ void SUPMAGNE::IMPOSTADIRECTORY()
 
 void SUPMAGNE::AGGIORNALABINFODIREC()
 {
-    Label6->setText(QStringLiteral(" ") + vb::Trim(DIRDESTINAZIONE));
+    kit::showPath(Label6, QStringLiteral(" "), vb::Trim(DIRDESTINAZIONE));
     refreshLabel(Label6);
 }
 
@@ -995,7 +996,7 @@ void SUPMAGNE::Cmdcancella_Click(int index)
 void SUPMAGNE::listfiledata()
 {
     List4->clear();
-    Label4[1]->setText(QStringLiteral(" ") + withoutFinalSlash(DIRDESTINAZIONE));
+    kit::showPath(Label4[1], QStringLiteral(" "), withoutFinalSlash(DIRDESTINAZIONE));
     const QFileInfoList files = QDir(DIRDESTINAZIONE).entryInfoList(QDir::Files);
     for (const QFileInfo &info : files) {
         const QString name = vb::Trim(info.fileName());

@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -24,11 +28,6 @@ QString claimedTitle;
 pid_t serverOwner = 0;
 std::function<void()> activateHandler;
 std::function<void(int)> endHook;
-
-QString serverName(const QString &programTitle)
-{
-    return QStringLiteral("tx770-%1-%2").arg(programTitle.toLower()).arg(::getuid());
-}
 
 void defaultActivate()
 {
@@ -50,7 +49,7 @@ void defaultActivate()
 bool sendActivate(const QString &programTitle)
 {
     QLocalSocket socket;
-    socket.connectToServer(serverName(programTitle));
+    socket.connectToServer(programSocket(programTitle));
     if (!socket.waitForConnected(1000))
         return false;
     socket.write("activate\n");
@@ -60,6 +59,25 @@ bool sendActivate(const QString &programTitle)
 }
 
 } // namespace
+
+QString programSocket(const QString &programTitle)
+{
+    const QString name = QStringLiteral("tx770-%1-%2").arg(programTitle.toLower()).arg(::getuid());
+    const QString folder = QDir::tempPath();
+    const QString inTemporaryFolder = folder + QLatin1Char('/') + name;
+    // A local socket's path has about a hundred bytes, the folder Qt makes beside the socket while
+    // it sets who may reach it included: past them the program could not be found. It then goes
+    // to /tmp, under a name that still keeps the programs of one temporary folder apart from those
+    // of another.
+    constexpr qsizetype besideTheSocket = 16;
+    if (QFile::encodeName(inTemporaryFolder).size() + besideTheSocket <
+        qsizetype(sizeof(sockaddr_un::sun_path)))
+        return inTemporaryFolder;
+    const QByteArray folderKey =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("/tmp/") + name + QLatin1Char('-') +
+           QString::fromLatin1(folderKey.left(16));
+}
 
 void setAppTitle(const QString &t)
 {
@@ -81,7 +99,7 @@ bool claimInstance()
     // A listener under another title belongs to a program this process no longer is (a test
     // process taking another program's part): leave it as it is.
     server = nullptr;
-    const QString name = serverName(appTitle());
+    const QString name = programSocket(appTitle());
     if (sendActivate(appTitle()))
         return false;
     // Nobody answered: a socket left by a program that stopped abnormally is stale.

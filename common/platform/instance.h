@@ -10,6 +10,10 @@ namespace platform {
 void setAppTitle(const QString &title);
 QString appTitle();
 
+// The local socket by which a running program of the given title is found: in the temporary
+// folder, or in /tmp when that folder's path leaves no room for it.
+QString programSocket(const QString &programTitle);
+
 // Becomes the one running instance of this program. When another instance already runs, it is
 // asked to come to the front and false is returned.
 bool claimInstance();

@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "shared_state.h"
 #include "ui/kit.h"
+#include "ui/path_label.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -594,13 +595,17 @@ private:
                 w->setEnabled(false);
             if (optionsButton)
                 optionsButton->setVisible(index != pdfEntry);
-            if (index != pdfEntry)
+            if (index != pdfEntry) {
+                // A printer's location is words, which wrap; the PDF folder's tooltip goes.
+                if (location) {
+                    location->setWordWrap(true);
+                    location->setToolTip({});
+                }
                 return;
-            if (location) {
-                // A long folder wraps rather than being cut.
-                location->setWordWrap(true);
-                location->setText(QDir::toNativeSeparators(pdfFolder()));
             }
+            if (location)
+                kit::showPath(location, {}, QDir::toNativeSeparators(pdfFolder()),
+                              location->minimumWidth());
             if (properties)
                 properties->setEnabled(false);
             // The PDF printer writes every page once, in order, on one side: none of the
@@ -609,14 +614,14 @@ private:
                 optionsButton->click();
             resetOptions();
         };
+        // Room for a long folder; the dialog's own layout still widens it to fit its options.
+        if (location)
+            location->setMinimumWidth(fontMetrics().averageCharWidth() * 55);
         // After the dialog's own handling of the change, which fills the same labels.
         connect(printers, &QComboBox::currentIndexChanged, this, show);
         if (pdfCurrent)
             printers->setCurrentIndex(pdfEntry);
         show(printers->currentIndex());
-        // Room for a long folder; the dialog's own layout still widens it to fit its options.
-        if (location)
-            location->setMinimumWidth(fontMetrics().averageCharWidth() * 55);
     }
 
     // The options as the dialog first offers them: one copy of every page, in order.

@@ -3,12 +3,14 @@
 #include "platform/instance.h"
 #include "platform/registry.h"
 #include "tests/support/child_process.h"
+#include "tests/support/long_temp_folder.h"
 #include "tests/support/temp_archive.h"
 #include "tests/support/unreadable_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -304,13 +306,56 @@ TEST(Startup, SecondInstanceEndsSilently)
     setAppTitle(QString());
 }
 
+// A second start finds the program already running however long the temporary folder, whose
+// path leaves a listener's socket little room.
+TEST(Startup, ASecondStartFindsTheFirstWhateverTheTemporaryFolder)
+{
+    // Every length around the one where the socket's path reaches its limit, then longer ones.
+    QList<int> lengths = {0, 100, 200};
+    for (int length = 76; length <= 92; ++length)
+        lengths << length;
+    for (const int length : lengths) {
+        SCOPED_TRACE(length);
+        const txtest::LongTemporaryFolder folder(length);
+        const QString title = QStringLiteral("txfinds%1x%2").arg(::getpid()).arg(length);
+        // The first start runs in a process of its own until the test lets it go.
+        int release[2];
+        ASSERT_EQ(::pipe(release), 0);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t first = ::fork();
+        if (first == 0) {
+            ::close(release[1]);
+            setAppTitle(title);
+            claimInstance();
+            char c = 1;
+            [[maybe_unused]] auto w = ::write(ready[1], &c, 1);
+            [[maybe_unused]] auto r = ::read(release[0], &c, 1);
+            releaseInstance();
+            std::_Exit(0);
+        }
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        const ChildResult second = runInChild([&] {
+            setAppTitle(title);
+            EXPECT_FALSE(claimInstance()) << "the first start is found";
+        });
+        EXPECT_TRUE(second.returned);
+        ::close(release[1]);
+        ::waitpid(first, nullptr, 0);
+        for (int fd : {release[0], ready[0], ready[1]})
+            ::close(fd);
+    }
+}
+
 // A program leaves no socket file of its listener in the temporary folder, whether it ends itself
 // or a test's program part runs to its end; a part forked from a test program shares the test
 // program's listener and makes none of its own.
 TEST(Startup, ProgramsLeaveNoSocketFileBehind)
 {
     const auto socketFiles = [](const QString &title) {
-        return QDir(QDir::tempPath())
+        return QFileInfo(programSocket(title))
+            .dir()
             .entryList({QLatin1Char('*') + title.toLower() + QLatin1Char('*')},
                        QDir::Files | QDir::System | QDir::Hidden)
             .join(QLatin1Char(' '))

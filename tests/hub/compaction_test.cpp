@@ -11,6 +11,7 @@
 #include "platform/instance.h"
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/shown_path.h"
 #include "tests/support/unreadable_file.h"
 
 #include <QAction>
@@ -144,7 +145,7 @@ TEST_F(CompactionTest, CompactsKeepsTheDataAndTheBackup)
     EXPECT_EQ(compatta->windowTitle(), QStringLiteral("Compatta archivio 770/2007(Z7702007.MDB)"));
     EXPECT_EQ(compatta->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
               QStringLiteral("Compatta archivio (Z7702007.MDB)"));
-    EXPECT_EQ(compatta->findChild<QLabel *>(QStringLiteral("Label1_1"))->text(),
+    EXPECT_EQ(txtest::shownPath(compatta->findChild<QLabel *>(QStringLiteral("Label1_1")), {}),
               office.yearDatabase())
         << "the path as it is on disk";
     EXPECT_EQ(button(compatta, "cmdconferma")->text(), QStringLiteral("&Compatta Z7702007.MDB"));
@@ -543,6 +544,29 @@ TEST_F(CompactionTest, UnreadableYearDatabaseEndsTheProgram)
                   QStringLiteral(" esiste ma non e' possibile leggerlo\rControllare i permessi di "
                                  "accesso al file\rContattare la Veldorant servizi"));
     EXPECT_EQ(contents(office.yearDatabase()), before);
+}
+
+// However long the archive folder, the compaction window names the year database within its box:
+// the folder shortened in the middle, the file's name whole, the whole path in the tooltip.
+TEST_F(CompactionTest, TheYearDatabaseIsNamedWithinItsBoxWhateverItsFolder)
+{
+    const QString folder = office.root() + u'/' + QString(60, u'a') + u'/' + QString(60, u'b') +
+                           QStringLiteral("/archivio 770");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &name : {QStringLiteral("Z7702007.MDB"), QStringLiteral("SQXQXXXX.MDB")})
+        ASSERT_TRUE(QFile::copy(office.archive() + u'/' + name, folder + u'/' + name));
+    office.setSetting(QStringLiteral("PERCORSOARCHIVI"), folder);
+    MDI770 window;
+    window.load();
+    window.menuItem(QStringLiteral("CompattaArc770"))->trigger();
+    COMPATTA *compaction = window.compactionWindow();
+    ASSERT_TRUE(compaction);
+    auto *label = compaction->findChild<QLabel *>(QStringLiteral("Label1_1"));
+    EXPECT_EQ(txtest::shownPath(label, {}), folder + QStringLiteral("/Z7702007.MDB"));
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("/Z7702007.MDB")))
+        << label->text().toStdString();
+    EXPECT_EQ(txtest::layoutFaults(compaction).join(u'\n').toStdString(), std::string());
+    txtest::screenshot(compaction, QStringLiteral("compatta_long_folder"));
 }
 
 // The launcher and its compaction window show whole, before the work and while it goes on.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/help_viewer.h"
+#include "platform/instance.h"
 #include "platform/printer.h"
 #include "platform/regional.h"
 #include "tests/support/temp_archive.h"
@@ -70,11 +71,9 @@ protected:
             qputenv("TMPDIR", savedTmp);
     }
 
-    // The socket by which a program of the given title is found.
-    QString programSocket(const QString &title) const
-    {
-        return office.root() + QStringLiteral("/tmp/tx770-%1-%2").arg(title).arg(::getuid());
-    }
+    // The socket by which a program of the given title is found, while this test's temporary
+    // folder is in force.
+    QString programSocket(const QString &title) const { return platform::programSocket(title); }
 
     // A stand-in for a program of the suite: a script that writes its name and arguments, one a
     // line, to <name>.args in the office.

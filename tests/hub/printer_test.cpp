@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/instance.h"
 #include "platform/printer.h"
+#include "tests/support/shown_path.h"
 #include "tests/support/temp_archive.h"
 
 #include <QAbstractButton>
@@ -275,7 +276,7 @@ TEST(PdfPrinter, ThePrinterDialogShowsWhereItsJobsGo)
         const auto *file = dialog->findChild<QWidget *>(QStringLiteral("filename"));
         fileOffered = file && file->isVisible();
         if (const auto *where = dialog->findChild<QLabel *>(QStringLiteral("location")))
-            location = where->text();
+            location = txtest::shownPath(where, {});
         dialog->accept();
     });
     EXPECT_TRUE(p->choosePrinter(nullptr));
@@ -667,6 +668,30 @@ TEST(PdfPrinter, ThePrinterDialogOffersOnlyWhatThePdfPrinterDoesAndShowsItsWords
     EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(u' ').toStdString();
     EXPECT_TRUE(p->isPdfPrinter());
     EXPECT_TRUE(office.dialogs.shown().isEmpty());
+}
+
+// However long the printing folder, the printer dialog names it on one line within its place:
+// its beginning and its last name, the whole path in the tooltip.
+TEST(PdfPrinter, ThePrinterDialogNamesALongPrintingFolderWithinItsPlace)
+{
+    applyApplicationDefaults();
+    txtest::TempArchive office;
+    const QString folder = usePrintingFolder(office, QString(60, u'a') + u'/' + QString(60, u'b') +
+                                                         QStringLiteral("/stampe pdf"));
+    auto p = makePdfPrinter();
+    QString shown, text;
+    QStringList cut;
+    const bool chosen = withPrinterDialog(*p, [&](QPrintDialog &dialog) {
+        auto *location = dialog.findChild<QLabel *>(QStringLiteral("location"));
+        ASSERT_NE(location, nullptr);
+        shown = txtest::shownPath(location, {});
+        text = location->text();
+        cutWords(dialog, cut);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(shown, folder);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("/stampe pdf"))) << text.toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u' ').toStdString();
 }
 
 // Two copies asked of the PDF printer all the same: it says what it does, and writes one copy.

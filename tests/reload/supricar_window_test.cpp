@@ -11,9 +11,11 @@
 #include "telematic_records.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
+#include "tests/support/shown_path.h"
 #include "tests/support/telematic_builder.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
+#include "ui/drive_lists.h"
 #include "ui/entry_box.h"
 
 #include <QApplication>
@@ -262,8 +264,8 @@ TEST_F(ReloadWindow, ThreeDiskettesMakeOneLoad)
     open();
     QComboBox *drives = find<QComboBox>(QStringLiteral("Drive1"));
     drives->setCurrentIndex(drives->findText(QStringLiteral("A:"), Qt::MatchStartsWith));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("Label6"))->text(),
-              QStringLiteral(" ") + diskette + QStringLiteral("/"));
+    EXPECT_EQ(txtest::shownPath(find<QLabel>(QStringLiteral("Label6"))),
+              diskette + QStringLiteral("/"));
     DisketteHand hand(office->dialogs);
     int next = 1;
     hand.change = [&] {
@@ -984,8 +986,8 @@ TEST_F(ReloadWindow, ADriveWithoutMediumGoesBackToTheArchive)
     drives->setCurrentIndex(drives->findText(QStringLiteral("A:"), Qt::MatchStartsWith));
     EXPECT_EQ(office->dialogs.last().text, QStringLiteral("Nessun supporto nel drive A:"));
     EXPECT_EQ(drives->currentIndex(), 0);
-    EXPECT_EQ(find<QLabel>(QStringLiteral("Label6"))->text(),
-              QStringLiteral(" ") + office->archive() + QStringLiteral("/"));
+    EXPECT_EQ(txtest::shownPath(find<QLabel>(QStringLiteral("Label6"))),
+              office->archive() + QStringLiteral("/"));
 }
 
 TEST_F(ReloadWindow, NotesAndALoadThatFailsLeaveTheListAsItWas)
@@ -1126,6 +1128,33 @@ TEST_F(ReloadWindow, Screenshots)
     txtest::doubleClickLine(list("List1"), 0);
     window->grab().save(QStringLiteral("/tmp/reload/load_choice.png"));
     EXPECT_TRUE(shown("FrameSelezCaric"));
+}
+
+// However long the folder chosen, the label that names it keeps to its box: its beginning and its
+// last name in sight, shortened in the middle, the whole path in its tooltip.
+TEST_F(ReloadWindow, TheFolderLabelShowsALongFolderEnd)
+{
+    QString folder = office->archive();
+    while (folder.size() < 180)
+        folder += QLatin1Char('/') + QString(30, QLatin1Char('m'));
+    folder += QStringLiteral("/invii 770");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    open();
+    auto *folders = find<DirListBox>(QStringLiteral("Dir1"));
+    folders->setPath(folder);
+    emit folders->Change();
+    auto *label = find<QLabel>(QStringLiteral("Label6"));
+    EXPECT_EQ(txtest::shownPath(label), folder + QStringLiteral("/"));
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("/invii 770/")))
+        << label->text().toStdString();
+    // A folder's name wider than the folder list is read there by scrolling it sideways.
+    QStringList faults = txtest::layoutFaults(window.get());
+    faults.removeIf([](const QString &fault) {
+        return fault.startsWith(QStringLiteral("hidden key shows: Dir1_list ")) &&
+               fault.endsWith(QStringLiteral("shown by scrolling"));
+    });
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("reload_long_folder"));
 }
 
 // Every frame of the window shows whole: the file choice, the declaration list and the load

@@ -10,6 +10,7 @@
 #include "supmagne_window.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/support/shown_path.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
@@ -111,16 +112,13 @@ public:
         drives->setFocus();
         QTest::keyClick(drives, Qt::Key_Down);
     }
-    QString target() const { return find<QLabel>(QStringLiteral("Label6"))->text(); }
+    QString target() const { return txtest::shownPath(find<QLabel>(QStringLiteral("Label6"))); }
     int driveShown() const { return find<QComboBox>(QStringLiteral("Drive1"))->currentIndex(); }
     int staged() const
     {
         return DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt();
     }
-    QString archiveShown() const
-    {
-        return QStringLiteral(" ") + office->archive() + QStringLiteral("/");
-    }
+    QString archiveShown() const { return office->archive() + QStringLiteral("/"); }
 
     std::unique_ptr<txtest::TempArchive> office;
     std::unique_ptr<txtest::DriveUser> user;
@@ -209,7 +207,7 @@ TEST_F(DisketteWindow, SendingAfterAnExportOntoADisketteWritesIntoTheArchiveFold
     click(QStringLiteral("Option3_1"));
     user->answer(vbOK);
     chooseDriveA();
-    ASSERT_EQ(target(), QStringLiteral(" ") + floppy + QStringLiteral("/"));
+    ASSERT_EQ(target(), floppy + QStringLiteral("/"));
 
     user->answer(vbOK);
     click(QStringLiteral("Option3_0"));
@@ -250,7 +248,7 @@ TEST_F(DisketteWindow, ExportOntoAnEmptyDisketteWritesThereAndComesBack)
     user->answer(vbOK);
     chooseDriveA();
     EXPECT_EQ(user->texts(), QStringList({ADVICE}));
-    EXPECT_EQ(target(), QStringLiteral(" ") + floppy + QStringLiteral("/"));
+    EXPECT_EQ(target(), floppy + QStringLiteral("/"));
 
     click(QStringLiteral("cmdseltutti"));
     user->answer(vbOK);
@@ -293,7 +291,7 @@ TEST_F(DisketteWindow, CountThenExportFillsThatManyDiskettes)
               QStringLiteral("Calcolo n.floppy per esportazione dati 770/2007"));
     EXPECT_EQ(staged(), 0);
     EXPECT_EQ(find<QListWidget>(QStringLiteral("List2"))->count(), 756);
-    EXPECT_EQ(target(), QStringLiteral(" ") + floppy + QStringLiteral("/"));
+    EXPECT_EQ(target(), floppy + QStringLiteral("/"));
 
     QList<QStringList> diskettes;
     const QString file = floppy + QStringLiteral("/MOD77007.001");

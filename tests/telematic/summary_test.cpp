@@ -3,15 +3,22 @@
 
 #include "platform/printer.h"
 #include "summary.h"
+#include "summary_lines.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
 #include "tests/support/temp_archive.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
+
+using txtest::printedPath;
+using txtest::printedPaths;
 
 const QStringList CAPTIONS = {
     QStringLiteral("1 - Integrale"), QStringLiteral("2 - Con succ.invio ST/SX"),
@@ -69,24 +76,30 @@ TEST_F(Summary, FileBlocksDeclarationLinesAndNotesForSending)
     EXPECT_EQ(lines[5], QStringLiteral("Legenda moduli scaricati F=Frontespizio D=Lav.Dip. "
                                        "A=Lav.Aut. T=Q.ST X=Q.SX"));
     EXPECT_EQ(lines[7], QString());
-    EXPECT_EQ(lines[8],
-              QStringLiteral("NOME FILE ") + DIRDESTINAZIONE + QStringLiteral("MOD77007.001"));
-    EXPECT_TRUE(lines[9].startsWith(QStringLiteral("CREATO IL ")));
-    EXPECT_EQ(lines[9].size(), 10 + 19);
-    EXPECT_EQ(lines[10], QStringLiteral("Contiene le seguenti dichiarazioni:"));
-    const QString sendTypeLine = lines[12];
+    // Each file block takes as many lines as its path needs, whatever the folder.
+    int taken = 0;
+    EXPECT_EQ(printedPath(lines, 8, QStringLiteral("NOME FILE "), &taken),
+              DIRDESTINAZIONE + QStringLiteral("MOD77007.001"));
+    const qsizetype first = 8 + taken;
+    EXPECT_TRUE(lines[first].startsWith(QStringLiteral("CREATO IL ")));
+    EXPECT_EQ(lines[first].size(), 10 + 19);
+    EXPECT_EQ(lines[first + 1], QStringLiteral("Contiene le seguenti dichiarazioni:"));
+    const QString sendTypeLine = lines[first + 3];
     EXPECT_EQ(sendTypeLine.indexOf(QStringLiteral("F D A T X")), 61);
     EXPECT_TRUE(sendTypeLine.startsWith(QStringLiteral("Tipo invio 1 - Integrale ")));
-    EXPECT_EQ(lines[13].mid(61), QStringLiteral("S N N S N"));
-    EXPECT_TRUE(lines[13].startsWith(QStringLiteral("003 CF003")));
-    EXPECT_TRUE(lines[14].startsWith(QStringLiteral("001 CF001")));
-    EXPECT_EQ(lines[16],
-              QStringLiteral("NOME FILE ") + DIRDESTINAZIONE + QStringLiteral("MOD77007.002"));
-    EXPECT_TRUE(lines[21].startsWith(QStringLiteral("002 CF002")));
-    EXPECT_EQ(lines[22], dashes);
-    EXPECT_EQ(lines[24], QString(86, QLatin1Char('-')));
-    EXPECT_EQ(lines[25], QStringLiteral("NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE"));
-    EXPECT_EQ(lines.size(), 24 + 37);
+    EXPECT_EQ(lines[first + 4].mid(61), QStringLiteral("S N N S N"));
+    EXPECT_TRUE(lines[first + 4].startsWith(QStringLiteral("003 CF003")));
+    EXPECT_TRUE(lines[first + 5].startsWith(QStringLiteral("001 CF001")));
+    EXPECT_EQ(lines[first + 6], QString());
+    EXPECT_EQ(printedPath(lines, first + 7, QStringLiteral("NOME FILE "), &taken),
+              DIRDESTINAZIONE + QStringLiteral("MOD77007.002"));
+    const qsizetype second = first + 7 + taken;
+    EXPECT_TRUE(lines[second].startsWith(QStringLiteral("CREATO IL ")));
+    EXPECT_TRUE(lines[second + 4].startsWith(QStringLiteral("002 CF002")));
+    EXPECT_EQ(lines[second + 5], dashes);
+    EXPECT_EQ(lines[second + 7], QString(86, QLatin1Char('-')));
+    EXPECT_EQ(lines[second + 8], QStringLiteral("NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE"));
+    EXPECT_EQ(lines.size(), second + 7 + 37);
     EXPECT_EQ(lines.last(), QString(86, QLatin1Char('-')));
 }
 
@@ -101,7 +114,7 @@ TEST_F(Summary, ExportHasItsStatusAndNoNotes)
     EXPECT_FALSE(lines.contains(QStringLiteral("NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE")));
 }
 
-TEST_F(Summary, LongPathsTakeTwoLinesAndPagesContinueTheirFile)
+TEST_F(Summary, LongPathsGoOnIndentedAndPagesContinueTheirFile)
 {
     const QString deep = office.archive() + QStringLiteral("/") + QString(70, QLatin1Char('d'));
     QDir().mkpath(deep);
@@ -113,20 +126,105 @@ TEST_F(Summary, LongPathsTakeTwoLinesAndPagesContinueTheirFile)
     const QStringList lines = print(3);
     const QString path = DIRDESTINAZIONE + QStringLiteral("MOD77007.001");
     ASSERT_GT(path.size(), 80);
-    EXPECT_EQ(lines[8], QStringLiteral("NOME FILE ") + path.left(80));
-    EXPECT_EQ(lines[9], QString(10, QLatin1Char(' ')) + path.mid(80));
-    // 7 header lines, 6 counted lines of the file block: 52 declarations fill the first page.
-    const int continued = int(lines.indexOf(QStringLiteral("segue FILE ") + path.left(80)));
+    int taken = 0;
+    EXPECT_EQ(printedPath(lines, 8, QStringLiteral("NOME FILE "), &taken), path);
+    EXPECT_GE(taken, 2);
+    EXPECT_TRUE(lines[8 + taken].startsWith(QStringLiteral("CREATO IL ")));
+    // 7 header lines and the counted lines of the file block, then declarations up to line 65.
+    const int onFirstPage = 65 - 7 - (taken + 4);
+    const auto declaration = [](int i) {
+        return QStringLiteral("%1 CF%1").arg(i, 3, 10, QLatin1Char('0'));
+    };
+    const qsizetype continued = lines.indexOf(QRegularExpression(QStringLiteral("segue FILE .*")));
     ASSERT_GT(continued, 0);
+    int again = 0;
+    EXPECT_EQ(printedPath(lines, continued, QStringLiteral("segue FILE "), &again), path);
     // The new page: its header, an empty line, the continuation of the file, the send type.
-    EXPECT_TRUE(lines[continued - 9].startsWith(QStringLiteral("052 CF052")));
+    EXPECT_TRUE(lines[continued - 9].startsWith(declaration(onFirstPage)));
     EXPECT_TRUE(lines[continued - 7].endsWith(QStringLiteral("Pagina 2")));
     EXPECT_TRUE(lines[continued - 5].startsWith(QStringLiteral("Importi")));
     EXPECT_TRUE(lines[continued - 3].startsWith(QStringLiteral("Legenda")));
     EXPECT_EQ(lines[continued - 1], QString());
-    EXPECT_EQ(lines[continued + 1], QString(10, QLatin1Char(' ')) + path.mid(80));
-    EXPECT_TRUE(lines[continued + 3].startsWith(QStringLiteral("Tipo invio 3 - Solo")));
-    EXPECT_TRUE(lines[continued + 4].startsWith(QStringLiteral("053 CF053")));
+    EXPECT_EQ(lines[continued + again], QString());
+    EXPECT_TRUE(lines[continued + again + 1].startsWith(QStringLiteral("Tipo invio 3 - Solo")));
+    EXPECT_TRUE(lines[continued + again + 2].startsWith(declaration(onFirstPage + 1)));
+}
+
+// A folder of `length` characters, from "/" to its final "/", made of names of at most `longest`
+// characters.
+QString folderOf(int length, int longest)
+{
+    QString folder = QStringLiteral("/");
+    for (int i = 0; folder.size() < length; ++i) {
+        const int left = length - int(folder.size());
+        int name = std::min(longest, left - 1);
+        // Never leave room for a "/" alone.
+        if (left - name - 1 == 1)
+            --name;
+        folder += QString(name, QChar(u'a' + i % 26)) + QLatin1Char('/');
+    }
+    return folder;
+}
+
+// However long the target folder, every line of the list of files keeps to the 80 columns of the
+// sheet and each file's name stands whole on one line: the folder goes on over indented lines,
+// broken after a "/" wherever its names fit the line. The second file begins at each line near
+// the foot of the first page, and no block runs over it.
+TEST_F(Summary, FileNamesStandWholeWithinTheSheetWhateverTheFolder)
+{
+    const struct
+    {
+        int length, longest;
+    } folders[] = {{14, 8}, {70, 20}, {71, 70}, {100, 30}, {200, 40}, {200, 120}};
+    const QString names[] = {QStringLiteral("MOD77007.001"), QStringLiteral("MOD77007.002")};
+    for (const auto &f : folders) {
+        SCOPED_TRACE(f.length);
+        SCOPED_TRACE(f.longest);
+        DIRDESTINAZIONE = folderOf(f.length, f.longest);
+        ASSERT_EQ(DIRDESTINAZIONE.size(), f.length);
+        for (int onFirst = 40; onFirst <= 57; ++onFirst) {
+            SCOPED_TRACE(onFirst);
+            NOMEFILEAZIENDA.clear();
+            for (int i = 1; i <= onFirst + 20; ++i)
+                NOMEFILEAZIENDA << entry(i, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                                         QStringLiteral("S N N N N"), i <= onFirst ? 1 : 2);
+            platform::RecordingPrinter printer;
+            STAMPARESOCONTO(printer, {1, CAPTIONS});
+            ASSERT_EQ(printer.endedJobs().size(), 1);
+            const auto pages = printer.endedJobs()[0].pages;
+            QStringList lines;
+            for (const auto &page : pages) {
+                const QStringList printed = page.lines();
+                // A page opens with its header, or with the notes: nothing ran over a foot.
+                ASSERT_GE(printed.size(), 2);
+                EXPECT_TRUE(printed[1].startsWith(QStringLiteral("Lista riassuntiva")) ||
+                            printed[0] == QString(86, QLatin1Char('-')))
+                    << printed[0].toStdString();
+                lines << printed;
+            }
+            const qsizetype notes =
+                lines.indexOf(QStringLiteral("NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE"));
+            ASSERT_GT(notes, 0);
+            for (const QString &line : lines.mid(0, notes - 1))
+                EXPECT_LE(line.size(), 80) << line.toStdString();
+            EXPECT_EQ(printedPaths(lines, QStringLiteral("NOME FILE ")),
+                      QStringList({DIRDESTINAZIONE + names[0], DIRDESTINAZIONE + names[1]}));
+            for (const QString &lead :
+                 {QStringLiteral("NOME FILE "), QStringLiteral("segue FILE ")})
+                for (qsizetype at = 0; at < lines.size(); ++at) {
+                    if (!lines[at].startsWith(lead))
+                        continue;
+                    int taken = 0;
+                    const QString path = printedPath(lines, at, lead, &taken);
+                    const QStringList block = lines.mid(at, taken);
+                    EXPECT_TRUE(block.last().endsWith(path.right(12))) << path.toStdString();
+                    // Where the folder's names fit the line, each line of it ends at a "/".
+                    if (f.longest < 100)
+                        for (const QString &line : block.mid(0, taken - 1))
+                            EXPECT_TRUE(line.endsWith(u'/')) << line.toStdString();
+                }
+        }
+    }
 }
 
 // What the run left out closes the list of files: each listing under its heading, the

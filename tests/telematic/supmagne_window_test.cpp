@@ -11,6 +11,7 @@
 #include "loaded_copies.h"
 #include "platform/printer.h"
 #include "send_office.h"
+#include "summary_lines.h"
 #include "supmagne_window.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
@@ -18,8 +19,10 @@
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
 #include "tests/support/lookup_rule.h"
+#include "tests/support/shown_path.h"
 #include "tests/support/temp_archive.h"
 #include "ui/check_box.h"
+#include "ui/drive_lists.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
 #include "work_list.h"
@@ -185,8 +188,8 @@ TEST_F(SendWindow, LoadsDeclarationsAndDefaults)
     EXPECT_EQ(box(0)->text(), QStringLiteral("000"));
     EXPECT_EQ(box(1)->text(), QStringLiteral("00"));
     EXPECT_TRUE(find<QRadioButton>(QStringLiteral("Option1_0"))->isChecked());
-    EXPECT_EQ(find<QLabel>(QStringLiteral("Label6"))->text(),
-              QStringLiteral(" ") + office->archive() + QStringLiteral("/"));
+    EXPECT_EQ(txtest::shownPath(find<QLabel>(QStringLiteral("Label6"))),
+              office->archive() + QStringLiteral("/"));
 }
 
 TEST_F(SendWindow, DeclarationsMoveBetweenTheLists)
@@ -366,7 +369,7 @@ TEST_F(SendWindow, ChosenFolderReceivesTheFile)
     ASSERT_GE(row, 0);
     doubleClick(folders, row);
     const QString target = office->archive() + QStringLiteral("/uscita/");
-    EXPECT_EQ(find<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" ") + target);
+    EXPECT_EQ(txtest::shownPath(find<QLabel>(QStringLiteral("Label6"))), target);
     click(QStringLiteral("cmdseltutti"));
     click(QStringLiteral("CMDAPRILIST_2"));
     doubleClick(list("ListTabmin"), 0);
@@ -463,12 +466,19 @@ TEST_F(SendWindow, WholeRunWritesTheFileForEachSendTypeAndPrintsTheSummary)
     QFile kept(file(1));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArrayLiteral("kept"));
+    txtest::screenshot(window.get(), QStringLiteral("supmagne_after_runs"));
 
     const QList<RecordingPrinter::Job> jobs = printer.endedJobs();
     ASSERT_EQ(jobs.size(), 4);
     const QStringList lines = jobs.first().lines();
     EXPECT_TRUE(lines.contains(QStringLiteral("Importi troncati - Valido per invio")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("NOME FILE ") + file(2)));
+    EXPECT_TRUE(txtest::printedPaths(lines, QStringLiteral("NOME FILE ")).contains(file(2)));
+    // The list of files keeps to the sheet, whatever the archive folder.
+    const qsizetype notes =
+        lines.indexOf(QStringLiteral("NOTE IMPORTANTI DA LEGGERE ATTENTAMENTE"));
+    ASSERT_GT(notes, 0);
+    for (const QString &line : lines.mid(0, notes - 1))
+        EXPECT_LE(line.size(), 80) << line.toStdString();
     EXPECT_TRUE(lines.contains(
         QStringLiteral("0001-001 RSSMRA80A01H501U Rossi Mario").mid(5).leftJustified(60) +
         QStringLiteral(" S N N N N")));
@@ -1702,6 +1712,74 @@ TEST_F(SendWindow, EveryStateOfTheWindowShowsWhole)
 } // namespace
 
 namespace {
+
+// However long the target folder, the two labels that name it keep to their box: they show its
+// beginning and its end, with its last name whole where it fits, shortened in the middle where
+// they must, and hold the whole path in their tooltip.
+TEST_F(SendWindow, TheFolderLabelsShowTheFolderEndWhateverItsLength)
+{
+    open();
+    auto *folders = find<DirListBox>(QStringLiteral("Dir1"));
+    auto *chosen = find<QLabel>(QStringLiteral("Label6"));
+    auto *listed = find<QLabel>(QStringLiteral("Label4_1"));
+    const struct
+    {
+        int length;
+        QString last;
+    } cases[] = {
+        {0, QString()},
+        {70, QStringLiteral("uscita 770")},
+        {100, QStringLiteral("invii telematici")},
+        {200, QStringLiteral("uscita 770")},
+        {200, QString(120, QLatin1Char('u'))},
+    };
+    // A folder's name wider than the folder list is read there by scrolling it sideways.
+    const auto faults = [this] {
+        QStringList found = txtest::layoutFaults(window.get());
+        found.removeIf([](const QString &fault) {
+            return fault.startsWith(QStringLiteral("hidden key shows: Dir1_list ")) &&
+                   fault.endsWith(QStringLiteral("shown by scrolling"));
+        });
+        return found.join(u'\n').toStdString();
+    };
+    for (const auto &c : cases) {
+        // The archive itself, or a folder within it about `length` long that ends with `last`.
+        QString folder = office->archive();
+        for (qsizetype name = c.length - c.last.size() - folder.size() - 2; name > 0;
+             name = c.length - c.last.size() - folder.size() - 2)
+            folder += QLatin1Char('/') + QString(std::min<qsizetype>(name, 40), QLatin1Char('m'));
+        if (!c.last.isEmpty())
+            folder += QLatin1Char('/') + c.last;
+        const QString end = folder.mid(folder.lastIndexOf(u'/') + 1);
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile f(folder + QStringLiteral("/MOD77007.001"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+
+        folders->setPath(folder);
+        emit folders->Change();
+        EXPECT_EQ(txtest::shownPath(chosen), folder + QStringLiteral("/"));
+        if (end.size() < 60)
+            EXPECT_TRUE(chosen->text().endsWith(QLatin1Char('/') + end + QLatin1Char('/')))
+                << chosen->text().toStdString();
+        else
+            EXPECT_TRUE(chosen->text().endsWith(end.right(10) + QLatin1Char('/')))
+                << chosen->text().toStdString();
+        EXPECT_EQ(faults(), std::string());
+        txtest::screenshot(window.get(), QStringLiteral("supmagne_folder%1").arg(folder.size()));
+
+        click(QStringLiteral("Cmdcancella_0"));
+        ASSERT_TRUE(find<QWidget>(QStringLiteral("FrameListaFile"))->isVisible());
+        EXPECT_EQ(txtest::shownPath(listed), folder);
+        EXPECT_TRUE(
+            listed->text().endsWith(end.size() < 60 ? QLatin1Char('/') + end : end.right(10)))
+            << listed->text().toStdString();
+        EXPECT_EQ(faults(), std::string());
+        txtest::screenshot(window.get(), QStringLiteral("supmagne_files%1").arg(folder.size()));
+        click(QStringLiteral("cmdselprec"));
+    }
+}
 
 // Each look-up takes only a line the user chose; Enter in a list with no line chosen still
 // clears the sender or the presenting company, as the run then expects. The window coming back
