@@ -14,6 +14,11 @@ DirListBox::DirListBox(QWidget *parent) : QWidget(parent)
     entries->setObjectName(QStringLiteral("Dir1_list"));
     // The folder's line shows chosen with the focus and without.
     kit::markFocusRoundTheLines(entries);
+    // A folder's name wider than the list loses its middle, as a long path does in the labels
+    // beside it; the whole path is in the line's tooltip. Scrolling sideways would carry the
+    // folders above out of sight with it.
+    entries->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    entries->setTextElideMode(Qt::ElideMiddle);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(entries);
@@ -37,6 +42,7 @@ void DirListBox::setPath(const QString &path)
         const QString name = QDir(folder).isRoot() ? folder : QFileInfo(folder).fileName();
         auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, entries);
         item->setData(Qt::UserRole, folder);
+        item->setToolTip(folder);
         ++depth;
     }
     entries->setCurrentRow(entries->count() - 1);
@@ -45,6 +51,7 @@ void DirListBox::setPath(const QString &path)
     for (const QString &sub : inside) {
         auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub, entries);
         item->setData(Qt::UserRole, QDir(clean).filePath(sub));
+        item->setToolTip(QDir(clean).filePath(sub));
     }
     const bool changed = clean != current;
     current = clean;

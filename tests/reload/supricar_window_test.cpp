@@ -1147,12 +1147,7 @@ TEST_F(ReloadWindow, TheFolderLabelShowsALongFolderEnd)
     EXPECT_EQ(txtest::shownPath(label), folder + QStringLiteral("/"));
     EXPECT_TRUE(label->text().endsWith(QStringLiteral("/invii 770/")))
         << label->text().toStdString();
-    // A folder's name wider than the folder list is read there by scrolling it sideways.
-    QStringList faults = txtest::layoutFaults(window.get());
-    faults.removeIf([](const QString &fault) {
-        return fault.startsWith(QStringLiteral("hidden key shows: Dir1_list ")) &&
-               fault.endsWith(QStringLiteral("shown by scrolling"));
-    });
+    const QStringList faults = txtest::layoutFaults(window.get());
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
     txtest::screenshot(window.get(), QStringLiteral("reload_long_folder"));
 }

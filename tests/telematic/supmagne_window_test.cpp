@@ -1733,15 +1733,7 @@ TEST_F(SendWindow, TheFolderLabelsShowTheFolderEndWhateverItsLength)
         {200, QStringLiteral("uscita 770")},
         {200, QString(120, QLatin1Char('u'))},
     };
-    // A folder's name wider than the folder list is read there by scrolling it sideways.
-    const auto faults = [this] {
-        QStringList found = txtest::layoutFaults(window.get());
-        found.removeIf([](const QString &fault) {
-            return fault.startsWith(QStringLiteral("hidden key shows: Dir1_list ")) &&
-                   fault.endsWith(QStringLiteral("shown by scrolling"));
-        });
-        return found.join(u'\n').toStdString();
-    };
+    const auto faults = [this] { return txtest::layoutFaults(window.get()).join(u'\n').toStdString(); };
     for (const auto &c : cases) {
         // The archive itself, or a folder within it about `length` long that ends with `last`.
         QString folder = office->archive();
