@@ -1147,6 +1147,9 @@ TEST_F(ReloadWindow, TheFolderLabelShowsALongFolderEnd)
     EXPECT_EQ(txtest::shownPath(label), folder + QStringLiteral("/"));
     EXPECT_TRUE(label->text().endsWith(QStringLiteral("/invii 770/")))
         << label->text().toStdString();
+    // The folder list shortens the names wider than itself, scrolling sideways for none, and
+    // holds each folder's whole path in its line's tooltip.
+    EXPECT_EQ(folders->list()->currentItem()->toolTip().toStdString(), folder.toStdString());
     const QStringList faults = txtest::layoutFaults(window.get());
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
     txtest::screenshot(window.get(), QStringLiteral("reload_long_folder"));
