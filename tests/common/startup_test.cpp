@@ -274,35 +274,64 @@ TEST(Startup, WriteBeyondTheFileSizeLimitIsAnOrdinaryFailure)
               QStringList({"SQXQXXXX.MDB"}));
 }
 
+// A first start of the program of the given title (by default the one set), running in a process
+// of its own from its making until its end, which lets it go.
+class FirstStart
+{
+public:
+    explicit FirstStart(const QString &title = QString())
+    {
+        if (::pipe(release) != 0 || ::pipe(ready) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        first = ::fork();
+        if (first == 0) {
+            ::close(release[1]);
+            if (!title.isEmpty())
+                setAppTitle(title);
+            claimInstance();
+            char c = 1;
+            [[maybe_unused]] auto w = ::write(ready[1], &c, 1);
+            [[maybe_unused]] auto r = ::read(release[0], &c, 1);
+            releaseInstance();
+            std::_Exit(0);
+        }
+        char c;
+        running = ::read(ready[0], &c, 1) == 1;
+    }
+    ~FirstStart()
+    {
+        ::close(release[1]);
+        if (first > 0)
+            ::waitpid(first, nullptr, 0);
+        for (int fd : {release[0], ready[0], ready[1]})
+            ::close(fd);
+    }
+    FirstStart(const FirstStart &) = delete;
+    FirstStart &operator=(const FirstStart &) = delete;
+
+    bool running = false;
+
+private:
+    int release[2] = {-1, -1};
+    int ready[2] = {-1, -1};
+    pid_t first = -1;
+};
+
 TEST(Startup, SecondInstanceEndsSilently)
 {
     TempArchive office;
     setAppTitle(QStringLiteral("txstartuptest"));
-    // The first instance runs in a process of its own until the test lets it go.
-    int release[2];
-    ASSERT_EQ(::pipe(release), 0);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t first = ::fork();
-    if (first == 0) {
-        ::close(release[1]);
-        claimInstance();
-        char c = 1;
-        [[maybe_unused]] auto w = ::write(ready[1], &c, 1);
-        [[maybe_unused]] auto r = ::read(release[0], &c, 1);
-        releaseInstance();
-        std::_Exit(0);
+    {
+        const FirstStart first;
+        ASSERT_TRUE(first.running);
+
+        const ChildResult r = runInChild([] { CONTROLLOPROCEDURA(); });
+        EXPECT_TRUE(r.ended) << "returned " << r.returned << " exit " << r.exitCode;
+        EXPECT_TRUE(r.boxes.isEmpty());
+        EXPECT_FALSE(QFile::exists(office.yearDatabase())) << "it ends before any file is touched";
     }
-    char c;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-
-    const ChildResult r = runInChild([] { CONTROLLOPROCEDURA(); });
-    EXPECT_TRUE(r.ended) << "returned " << r.returned << " exit " << r.exitCode;
-    EXPECT_TRUE(r.boxes.isEmpty());
-    EXPECT_FALSE(QFile::exists(office.yearDatabase())) << "it ends before any file is touched";
-
-    ::close(release[1]);
-    ::waitpid(first, nullptr, 0);
     setAppTitle(QString());
 }
 
@@ -318,33 +347,13 @@ TEST(Startup, ASecondStartFindsTheFirstWhateverTheTemporaryFolder)
         SCOPED_TRACE(length);
         const txtest::LongTemporaryFolder folder(length);
         const QString title = QStringLiteral("txfinds%1x%2").arg(::getpid()).arg(length);
-        // The first start runs in a process of its own until the test lets it go.
-        int release[2];
-        ASSERT_EQ(::pipe(release), 0);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t first = ::fork();
-        if (first == 0) {
-            ::close(release[1]);
-            setAppTitle(title);
-            claimInstance();
-            char c = 1;
-            [[maybe_unused]] auto w = ::write(ready[1], &c, 1);
-            [[maybe_unused]] auto r = ::read(release[0], &c, 1);
-            releaseInstance();
-            std::_Exit(0);
-        }
-        char c;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        const FirstStart first(title);
+        ASSERT_TRUE(first.running);
         const ChildResult second = runInChild([&] {
             setAppTitle(title);
             EXPECT_FALSE(claimInstance()) << "the first start is found";
         });
         EXPECT_TRUE(second.returned);
-        ::close(release[1]);
-        ::waitpid(first, nullptr, 0);
-        for (int fd : {release[0], ready[0], ready[1]})
-            ::close(fd);
     }
 }
 
