@@ -619,10 +619,7 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
             continue;
         for (rowchoice::Row &r : g.rows)
             r.module = moduleOf(database, r, coverCodes);
-        rowchoice::Group kept = g;
-        for (rowchoice::Row &r : kept.rows)
-            r.stays = true;
-        g.oneModule = rowchoice::twoInOneModule(kept);
+        g.oneModule = rowchoice::twoInOneModule(rowchoice::everyRowKept(g));
     }
     const auto joined = [](db::Recordset &rs, const QString &surname, const QString &name) {
         return (vb::Trim(rs.text(surname)) + u' ' + vb::Trim(rs.text(name))).trimmed();

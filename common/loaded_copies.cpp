@@ -63,8 +63,11 @@ void forget(db::Database &database, const QString &codazi, const QString &cfd)
 QString listLine(const QListWidget *list, db::Database &database, const QString &codazi,
                  const QString &cfd, const QString &line)
 {
-    if (!marked(database, codazi, cfd))
-        return line;
+    return marked(database, codazi, cfd) ? markedLine(list, line) : line;
+}
+
+QString markedLine(const QListWidget *list, const QString &line)
+{
     const int room = kit::lineRoom(list);
     const QFontMetrics metrics(list->font());
     // The code, the fiscal code and the blanks around it: columns 1 to 21.

@@ -38,5 +38,7 @@ void forget(db::Database &database, const QString &codazi, const QString &cfd);
 // the mark is never past the edge; the code and the fiscal code keep their columns.
 QString listLine(const QListWidget *list, db::Database &database, const QString &codazi,
                  const QString &cfd, const QString &line);
+// `line` marked as listLine marks a recorded cover page's, for one already known to be recorded.
+QString markedLine(const QListWidget *list, const QString &line);
 
 } // namespace loadedcopy

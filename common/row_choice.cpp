@@ -414,6 +414,13 @@ bool twoInOneModule(const Group &group)
     return false;
 }
 
+Group everyRowKept(Group group)
+{
+    for (Row &r : group.rows)
+        r.stays = true;
+    return group;
+}
+
 QString groupNote(const Group &group)
 {
     if (group.table != QLatin1String("QUADROLDIP1") || !group.oneModule || !twoInOneModule(group))

@@ -137,6 +137,8 @@ QStringList windowWords(const Choice &choice);
 // Whether two rows of the group that stay, as ticked, stand under one company code once the step
 // is done (Row::module): a held row a replacement takes does not stay.
 bool twoInOneModule(const Group &group);
+// The group with every one of its rows kept: what keeping them all would leave.
+Group everyRowKept(Group group);
 // The line under a key's heading while the rows ticked leave the payee two certifications in one
 // module of the file (an employee's, `oneModule` and twoInOneModule: the later one's income
 // lost); empty for the others.

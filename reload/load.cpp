@@ -452,25 +452,21 @@ void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString
     }
     // Declarations and agents share one space of codes: a code a row still carries would give
     // the new agent that row's company.
-    for (int n = 1; n <= 999; ++n) {
-        const QString code = zeroPadded(n, 3);
-        if (!companyCodeFree(database, code))
-            continue;
-        // Where the file carries the agent's own declaration, its record B names the agent.
-        const NameInFile name = nameInFile(database, context, context.CFSCORRENTE);
-        database.execute(
-            QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_2, ASOST_3, "
-                           "ASOST_4, ASOST_5, ASOST_6, ASOST_7, ASOST_8, ASOST_9, ASOST_10) "
-                           "VALUES (?, ?, ?, ?, '', '00000000', '', '', '', '', '', ?)"),
-            {code, context.CFSCORRENTE, name.surname, name.firstName, context.CODAZICARICO});
-        context.CODAZICORRENTE = code;
-        const QString named = (name.surname + u' ' + name.firstName).trimmed();
-        context.registeredAgents << QStringLiteral("sostituto ") + vb::Trim(context.CFSCORRENTE) +
-                                        (named.isEmpty() ? QString() : u' ' + named) +
-                                        QStringLiteral(" caricato con codice ditta ") + code;
-        return;
-    }
-    throw CodesExhausted();
+    const QString code = firstFreeCompanyCode(database);
+    if (code.isEmpty())
+        throw CodesExhausted();
+    // Where the file carries the agent's own declaration, its record B names the agent.
+    const NameInFile name = nameInFile(database, context, context.CFSCORRENTE);
+    database.execute(
+        QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_2, ASOST_3, "
+                       "ASOST_4, ASOST_5, ASOST_6, ASOST_7, ASOST_8, ASOST_9, ASOST_10) "
+                       "VALUES (?, ?, ?, ?, '', '00000000', '', '', '', '', '', ?)"),
+        {code, context.CFSCORRENTE, name.surname, name.firstName, context.CODAZICARICO});
+    context.CODAZICORRENTE = code;
+    const QString named = (name.surname + u' ' + name.firstName).trimmed();
+    context.registeredAgents << QStringLiteral("sostituto ") + vb::Trim(context.CFSCORRENTE) +
+                                    (named.isEmpty() ? QString() : u' ' + named) +
+                                    QStringLiteral(" caricato con codice ditta ") + code;
 }
 
 void AGGIORNAFRONTESPIZIO(db::Database &database, const LoadContext &context,

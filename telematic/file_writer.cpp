@@ -174,12 +174,6 @@ private:
     bool keep = false; // the journal still names files: it stays for the next holder
 };
 
-UnfinishedRun clearUnfinishedRun()
-{
-    Journal journal;
-    return journal.held() ? journal.clear() : UnfinishedRun();
-}
-
 void tellUnfinishedRun(const UnfinishedRun &run, const QString &caption)
 {
     if (run.removed.isEmpty() && run.kept.isEmpty())
@@ -198,6 +192,21 @@ void tellUnfinishedRun(const UnfinishedRun &run, const QString &caption)
                 QStringLiteral("Nessun file verra' creato nella cartella finche' non saranno "
                                "cancellati");
     platform::MsgBox(text, platform::vbExclamation, caption);
+}
+
+// Removes the files a run that ended half-way left in the folder and tells the user which went;
+// false when some could not go, which no run may write beside.
+bool clearUnfinishedRun(const QString &caption)
+{
+    UnfinishedRun earlier;
+    {
+        Journal journal;
+        if (journal.held())
+            earlier = journal.clear();
+    }
+    // Told once the journal is let go: a run beside does not wait on the box.
+    tellUnfinishedRun(earlier, caption);
+    return earlier.kept.isEmpty();
 }
 
 // The telematic files of a run, each written under its hidden reservation in the target folder.
@@ -560,7 +569,7 @@ QString telematicFilePath(int number)
 
 void removeUnfinishedRun(const QString &caption)
 {
-    tellUnfinishedRun(clearUnfinishedRun(), caption);
+    clearUnfinishedRun(caption);
     removeDeadReservations(false);
 }
 
@@ -632,15 +641,11 @@ bool CREAFILEMOD770(const FileWriterContext &context)
     SWNUMERAZIONEESAURITA = 0;
     forgetReservations();
     unwritablePath.clear();
-    {
-        // Files left by a run that ended half-way are not written beside.
-        const UnfinishedRun earlier = clearUnfinishedRun();
-        tellUnfinishedRun(earlier, context.caption);
-        if (!earlier.kept.isEmpty()) {
-            if (context.closeProgress)
-                context.closeProgress();
-            return false;
-        }
+    // Files left by a run that ended half-way are not written beside.
+    if (!clearUnfinishedRun(context.caption)) {
+        if (context.closeProgress)
+            context.closeProgress();
+        return false;
     }
     removeDeadReservations(true);
     NFILELIBERO(context);

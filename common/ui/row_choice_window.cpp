@@ -339,10 +339,7 @@ private:
                 rowLines << tick(head, columns.row(group.rows.at(r)), group.rows.at(r).stays, g, r);
             // What keeping the rows of the key ticked would leave in the file, under its rows:
             // shown while the ticks call for it (showNotes).
-            rowchoice::Group allKept = group;
-            for (rowchoice::Row &r : allKept.rows)
-                r.stays = true;
-            const QString note = rowchoice::groupNote(allKept);
+            const QString note = rowchoice::groupNote(rowchoice::everyRowKept(group));
             if (!note.isEmpty())
                 notes.append({g, heading(QStringLiteral("  ") + note, false)});
         }

@@ -511,15 +511,14 @@ void STPLASER::onStampa(int index)
 // ---------------------------------------------------------------------------------------------
 // The declaration lists and the section choice.
 
-QString STPLASER::declarationLine(const QListWidget *list, const db::Recordset &cover) const
+QString STPLASER::declarationLine(const db::Recordset &cover) const
 {
-    const QString codazi = cover.text(QStringLiteral("CODAZI"));
-    const QString cfd = cover.text(QStringLiteral("CFD"));
-    QString line = codazi + u' ' + vb::Trim(cfd).leftJustified(16, u' ', true) + u' ' +
-                   cover.text(QStringLiteral("FR_3"));
+    QString line = cover.text(QStringLiteral("CODAZI")) + u' ' +
+                   vb::Trim(cover.text(QStringLiteral("CFD"))).leftJustified(16, u' ', true) +
+                   u' ' + cover.text(QStringLiteral("FR_3"));
     if (!vb::Trim(cover.text(QStringLiteral("FR_14"))).isEmpty())
         line += u' ' + cover.text(QStringLiteral("FR_2"));
-    return loadedcopy::listLine(list, DATABASE, codazi, cfd, line);
+    return line;
 }
 
 void STPLASER::CARICALISTAAZIENDE()
@@ -530,8 +529,16 @@ void STPLASER::CARICALISTAAZIENDE()
         "SELECT CODAZI, CFD, FR_2, FR_3, FR_14 FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
     QStringList lines, single;
     for (; !rs.eof(); rs.moveNext()) {
-        lines << declarationLine(list1, rs);
-        single << declarationLine(list3, rs);
+        const QString line = declarationLine(rs);
+        // A copy the reload loaded carries its mark within the width of each list.
+        if (loadedcopy::marked(DATABASE, rs.text(QStringLiteral("CODAZI")),
+                               rs.text(QStringLiteral("CFD")))) {
+            lines << loadedcopy::markedLine(list1, line);
+            single << loadedcopy::markedLine(list3, line);
+        } else {
+            lines << line;
+            single << line;
+        }
     }
     rs.close();
     list1->addItems(lines);
@@ -573,7 +580,8 @@ void STPLASER::onSelTutti()
         "SELECT CODAZI, CFD, FR_2, FR_3, FR_14 FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
     // A line moves between the two lists as it is: it is made for the narrower one.
     for (; !rs.eof(); rs.moveNext())
-        list2->addItem(declarationLine(list1, rs));
+        list2->addItem(loadedcopy::listLine(list1, DATABASE, rs.text(QStringLiteral("CODAZI")),
+                                            rs.text(QStringLiteral("CFD")), declarationLine(rs)));
     rs.close();
     list1->clear();
 }

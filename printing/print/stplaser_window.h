@@ -117,9 +117,9 @@ private:
     QString currentDeclaration() const;
     // The declaration chosen in List3, empty when none is.
     QString chosenDeclaration() const;
-    // The line in `list` of the declaration whose cover page `cover` stands on: a copy the reload
-    // loaded beside another cover page of its fiscal code is marked after its name.
-    QString declarationLine(const QListWidget *list, const db::Recordset &cover) const;
+    // The line of the declaration whose cover page `cover` stands on, unmarked (loaded_copies.h
+    // marks a copy the reload loaded, within each list's width).
+    QString declarationLine(const db::Recordset &cover) const;
 
     void onOption2(int index);
     void onSelPrec(int index);

@@ -95,6 +95,18 @@ protected:
         MODULIAZIENDA.clear();
     }
 
+    // A new run of declarations 001, 002, ... of as many employee records as `counts` gives each
+    // (none for 0), in place of what was staged.
+    void stageRun(const QList<int> &counts)
+    {
+        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
+        forgetDeclarations();
+        for (int i = 0; i < counts.size(); ++i)
+            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                  counts[i] ? QList<QPair<QChar, int>>{{QLatin1Char('G'), counts[i]}}
+                            : QList<QPair<QChar, int>>{});
+    }
+
     QString path(int n)
     {
         return folder + QStringLiteral("MOD77007.%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -191,11 +203,7 @@ TEST_F(FileWriter, DeclarationsAreDistributedWholeOverFilesAtTheLimit)
     for (const auto &c : cases) {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        forgetDeclarations();
-        for (int i = 0; i < c.counts.size(); ++i)
-            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
-                  {{QLatin1Char('G'), c.counts[i]}});
+        stageRun(c.counts);
         office.dialogs.answer(vbOK);
         ASSERT_TRUE(CREAFILEMOD770(context));
         int total = 0;
@@ -369,12 +377,7 @@ TEST_F(FileWriter, ADeclarationPastTheLimitTakesTheFirstFreeNumber)
         SCOPED_TRACE(c.what);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        forgetDeclarations();
-        for (int i = 0; i < c.counts.size(); ++i)
-            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
-                  c.counts[i] ? QList<QPair<QChar, int>>{{QLatin1Char('G'), c.counts[i]}}
-                              : QList<QPair<QChar, int>>{});
+        stageRun(c.counts);
         office.dialogs.clear();
         office.dialogs.answer(vbOK);
         ASSERT_TRUE(CREAFILEMOD770(context));
@@ -458,13 +461,7 @@ TEST_F(FileWriter, ARunKilledAsItWritesLeavesNoFileUnderATelematicName)
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         MAXRECORD = c.maxRecord;
-        const auto stageTheRun = [&] {
-            DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-            forgetDeclarations();
-            for (int i = 0; i < c.counts.size(); ++i)
-                stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
-                      {{QLatin1Char('G'), c.counts[i]}});
-        };
+        const auto stageTheRun = [&] { stageRun(c.counts); };
         const auto names = [&](int first) {
             QStringList files;
             for (int n = first; n < first + c.counts.size(); ++n)
@@ -549,13 +546,7 @@ TEST_F(FileWriter, ARunKilledAsItsFilesTakeTheirNamesLeavesNoDeclarationInTwoFil
         SCOPED_TRACE(c.what);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        const auto stageTheRun = [&] {
-            DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-            forgetDeclarations();
-            for (int i = 0; i < 3; ++i)
-                stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
-                      {{QLatin1Char('G'), 5 + i}});
-        };
+        const auto stageTheRun = [&] { stageRun({5, 6, 7}); };
         stageTheRun();
         txtest::Child run([&](txtest::Child &child) {
             int named = 0;
@@ -694,11 +685,7 @@ TEST_F(FileWriter, AFileUnderAReservedNameIsNeverReplaced)
         SCOPED_TRACE(c.what);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        forgetDeclarations();
-        for (int i = 0; i < c.counts.size(); ++i)
-            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
-                  {{QLatin1Char('G'), c.counts[i]}});
+        stageRun(c.counts);
         MAXRECORD = c.maxRecord;
         const QString taken = QFileInfo(path(c.taken)).fileName();
         context.progress = [&](const QString &, const QString &, const QString &step) {
@@ -797,14 +784,8 @@ TEST_F(FileWriter, AFailedWriteLeavesNoFileUnderATelematicName)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old file");
         old.close();
-        DATABASE.execute(QStringLiteral("DELETE FROM SUPPMAGNETICO"));
-        forgetDeclarations();
-        int total = 0;
-        for (int i = 0; i < c.counts.size(); ++i) {
-            stage(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')),
-                  {{QLatin1Char('G'), c.counts[i]}});
-            total += c.counts[i];
-        }
+        stageRun(c.counts);
+        const int total = std::accumulate(c.counts.begin(), c.counts.end(), 0);
         MAXRECORD = c.maxRecord;
         summaries = 0;
 
