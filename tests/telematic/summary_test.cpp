@@ -219,9 +219,10 @@ TEST_F(Summary, FileNamesStandWholeWithinTheSheetWhateverTheFolder)
                     const QStringList block = lines.mid(at, taken);
                     EXPECT_TRUE(block.last().endsWith(path.right(12))) << path.toStdString();
                     // Where the folder's names fit the line, each line of it ends at a "/".
-                    if (f.longest < 100)
+                    if (f.longest < 100) {
                         for (const QString &line : block.mid(0, taken - 1))
                             EXPECT_TRUE(line.endsWith(u'/')) << line.toStdString();
+                    }
                 }
         }
     }
