@@ -11,13 +11,15 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString DASHES = QString(80, QLatin1Char('-'));
-constexpr int PAGE_LINES = 65;
-// The furthest the list of files reaches down a page: a file that begins on its last line, with
-// a path of two lines, its block and its first declaration.
-constexpr int LAST_LIST_LINE = PAGE_LINES - 1 + 2 + 4 + 1;
+// The lines of the page header.
+constexpr int HEADER_LINES = 7;
+// The lines of the notes, which need no more room than as many lines of the list.
+constexpr int NOTES_LINES = 37;
 // Where a long entry of a listing goes on: under the kind, clear of the declaration's code and
 // fiscal code that head it.
 constexpr int CONTINUATION = 21;
@@ -76,60 +78,50 @@ public:
         p.setFontName(QStringLiteral("Courier New"));
         p.setFontSize(10);
         p.setFontBold(false);
+        sheetLines = linesOnSheet();
         pageHeader();
         for (const QString &entry : NOMEFILEAZIENDA) {
             if (vb::Trim(entry).isEmpty())
                 continue;
             const QString name = vb::Mid(entry, 81, 12);
-            // A new file whose path takes more than two lines begins on a new page where its
-            // block and first declaration would run past the furthest line the list reaches.
-            const bool blockFits =
-                name == NOMEFILECORRENTE ||
-                lines + pathLineCount(QStringLiteral("NOME FILE "), name) + 4 + 1 <= LAST_LIST_LINE;
-            if (lines >= PAGE_LINES || !blockFits) {
+            // A declaration line goes on the page only with the block of the file it begins, so
+            // that no block is parted from its first declaration at the foot of a sheet.
+            const bool sameFile = name == NOMEFILECORRENTE;
+            if (!fits(sameFile ? 1 : blockLines(name) + 1)) {
                 p.newPage();
                 pageHeader();
-                if (name == NOMEFILECORRENTE) {
-                    p.print();
+                if (sameFile) {
+                    line();
                     p.setFontBold(true);
                     pathLines(QStringLiteral("segue FILE "), name);
-                    p.print();
-                    ++lines;
+                    line();
                     sendTypeLine();
                     p.setFontBold(false);
-                    ++lines;
                 }
             }
-            if (name != NOMEFILECORRENTE) {
+            if (!sameFile) {
                 NOMEFILECORRENTE = name;
-                p.print();
+                line();
                 p.setFontBold(true);
                 pathLines(QStringLiteral("NOME FILE "), name);
-                p.print(QStringLiteral("CREATO IL ") + fileTime(DIRDESTINAZIONE + name));
-                ++lines;
+                line(QStringLiteral("CREATO IL ") + fileTime(DIRDESTINAZIONE + name));
                 p.setFontBold(false);
-                p.print(QStringLiteral("Contiene le seguenti dichiarazioni:"));
-                ++lines;
-                p.print();
-                ++lines;
+                line(QStringLiteral("Contiene le seguenti dichiarazioni:"));
+                line();
                 p.setFontBold(true);
                 sendTypeLine();
                 p.setFontBold(false);
-                ++lines;
             }
-            p.print(vb::Mid(entry, 6, 60) + QStringLiteral(" ") + vb::Mid(entry, 66, 9));
-            ++lines;
+            line(vb::Mid(entry, 6, 60) + QStringLiteral(" ") + vb::Mid(entry, 66, 9));
         }
-        p.print(DASHES);
-        ++lines;
-        p.print();
-        ++lines;
+        line(DASHES);
+        gap();
         leftOut();
         if (SWESPORTAZIONE != 1) {
-            if (lines + 37 >= PAGE_LINES)
+            if (lines + NOTES_LINES > sheetLines)
                 p.newPage();
             const QStringList notes = CARICANOTE();
-            for (int i = 1; i <= 37; ++i) {
+            for (int i = 1; i <= NOTES_LINES; ++i) {
                 p.setFontSize(i >= 30 && i <= 36 ? 8 : 10);
                 p.setFontBold(i == 2 || i == 30 || i == 31 || i == 33 || i == 35);
                 p.print(notes.at(i));
@@ -141,6 +133,50 @@ public:
     }
 
 private:
+    // How many lines of the summary's font the printer's sheet holds: its printable height over
+    // the taller of a plain and a bold line, as the printer measures them. A hundredth of a twip
+    // keeps the sum of the lines' heights from passing the foot by its rounding.
+    int linesOnSheet()
+    {
+        double height = p.textHeight();
+        p.setFontBold(true);
+        height = std::max(height, p.textHeight());
+        p.setFontBold(false);
+        return height > 0 ? int((p.printableHeight() - 0.01) / height) : 0;
+    }
+
+    // Whether `count` more lines go on the page before its foot. A page that holds only its
+    // header takes them all the same: a new sheet would have no more room.
+    bool fits(int count) const { return lines + count <= sheetLines || lines <= HEADER_LINES; }
+
+    // One line, counted; on a full page it begins the next, under its header.
+    void line(const QString &text = {})
+    {
+        if (lines >= sheetLines && lines > HEADER_LINES) {
+            p.newPage();
+            pageHeader();
+        }
+        p.print(text);
+        ++lines;
+    }
+
+    // An empty line that parts what follows, left out at the foot of a page, where the next
+    // page's header parts it anyway.
+    void gap()
+    {
+        if (lines < sheetLines) {
+            p.print();
+            ++lines;
+        }
+    }
+
+    // The lines of the block that opens a file: the empty line before it, the path, the time it
+    // was written, the heading, an empty line and the send type.
+    int blockLines(const QString &name) const
+    {
+        return 1 + pathLineCount(QStringLiteral("NOME FILE "), name) + 3 + sendTypeLines();
+    }
+
     void pageHeader()
     {
         ++page;
@@ -160,7 +196,7 @@ private:
             "Legenda moduli scaricati F=Frontespizio D=Lav.Dip. A=Lav.Aut. T=Q.ST X=Q.SX"));
         p.setFontBold(false);
         p.print(DASHES);
-        lines = 7;
+        lines = HEADER_LINES;
     }
 
     // What the run could not put into the files, so that the office completes or corrects it:
@@ -190,44 +226,36 @@ private:
     {
         if (entries.isEmpty())
             return;
-        if (lines + 3 >= PAGE_LINES) {
+        if (!fits(1 + int(fitted(entries.first()).size()))) {
             p.newPage();
             pageHeader();
         }
         p.setFontBold(true);
-        p.print(heading);
+        line(heading);
         p.setFontBold(false);
-        ++lines;
         for (const QString &entry : entries) {
             const QStringList printed = fitted(entry);
-            if (lines + printed.size() > PAGE_LINES) {
+            if (!fits(int(printed.size()))) {
                 p.newPage();
                 pageHeader();
             }
-            for (const QString &line : printed) {
-                p.print(line);
-                ++lines;
-            }
+            for (const QString &text : printed)
+                line(text);
         }
         // Each step a paragraph of its own, after an empty line, broken between words within the
         // width of the sheet.
         for (const QString &step : advice) {
             const QStringList printed = leftout::wrapped(step, int(DASHES.size()), 0);
-            if (lines + 1 + printed.size() >= PAGE_LINES) {
+            if (!fits(1 + int(printed.size()))) {
                 p.newPage();
                 pageHeader();
             }
-            p.print();
-            ++lines;
-            for (const QString &line : printed) {
-                p.print(line);
-                ++lines;
-            }
+            line();
+            for (const QString &text : printed)
+                line(text);
         }
-        p.print(DASHES);
-        ++lines;
-        p.print();
-        ++lines;
+        line(DASHES);
+        gap();
     }
 
     static QStringList spansOf(const QString &lead, const QString &name)
@@ -244,20 +272,24 @@ private:
     void pathLines(const QString &lead, const QString &name)
     {
         const QStringList spans = spansOf(lead, name);
-        p.print(lead + spans.first());
+        line(lead + spans.first());
         for (qsizetype i = 1; i < spans.size(); ++i)
-            p.print(vb::Space(PATH_INDENT) + spans.at(i));
-        lines += int(spans.size());
+            line(vb::Space(PATH_INDENT) + spans.at(i));
+    }
+
+    // The send-type line takes no room when no send type is chosen.
+    int sendTypeLines() const
+    {
+        return choices.sendType >= 1 && choices.sendType <= choices.sendTypeCaptions.size() ? 1 : 0;
     }
 
     void sendTypeLine()
     {
-        if (choices.sendType < 1 || choices.sendType > choices.sendTypeCaptions.size())
+        if (sendTypeLines() == 0)
             return;
         const QString caption = choices.sendTypeCaptions.at(choices.sendType - 1);
-        p.print(
-            (QStringLiteral("Tipo invio ") + caption).leftJustified(61, QLatin1Char(' '), true) +
-            QStringLiteral("F D A T X"));
+        line((QStringLiteral("Tipo invio ") + caption).leftJustified(61, QLatin1Char(' '), true) +
+             QStringLiteral("F D A T X"));
     }
 
     static QString fileTime(const QString &path)
@@ -271,7 +303,9 @@ private:
     platform::Printer &p;
     const SummaryChoices &choices;
     int page = 0;
+    // The lines printed on the page so far, its header's included, and the lines its sheet holds.
     int lines = 0;
+    int sheetLines = 0;
 };
 
 } // namespace

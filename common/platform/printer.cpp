@@ -293,7 +293,7 @@ void RecordingPrinter::print(const QString &text)
     const QFont f = makeFont(font, size, bold_);
     const double height = heightInTwips(f);
     // A line that would cross the bottom of the sheet goes on the next one, as on paper.
-    if (!job.pages.isEmpty() && !pendingPage && y_ + height > pageHeightTwips(size_) && y_ > 0) {
+    if (!job.pages.isEmpty() && !pendingPage && y_ + height > sheetHeight() && y_ > 0) {
         pendingPage = true;
         y_ = 0;
     }
@@ -405,6 +405,17 @@ double RecordingPrinter::textHeight(const QString &text) const
 {
     operation(QStringLiteral("TextHeight"), {text});
     return heightInTwips(makeFont(font, size, bold_));
+}
+
+double RecordingPrinter::printableHeight() const
+{
+    operation(QStringLiteral("PrintableHeight?"));
+    return sheetHeight();
+}
+
+double RecordingPrinter::sheetHeight() const
+{
+    return printable_ > 0 ? printable_ : pageHeightTwips(size_);
 }
 
 bool RecordingPrinter::choosePrinter(QWidget *)
@@ -1064,6 +1075,11 @@ public:
     {
         check();
         return currentFont().height;
+    }
+    double printableHeight() const override
+    {
+        check();
+        return pageHeight();
     }
 
     bool choosePrinter(QWidget *parent) override

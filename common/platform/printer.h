@@ -109,6 +109,9 @@ public:
     // Size of a text in the current font, in twips.
     virtual double textWidth(const QString &text) const = 0;
     virtual double textHeight(const QString &text = QStringLiteral("X")) const = 0;
+    // The height of the printable area of the sheets to come, in twips: a line that would run
+    // past it goes on the next sheet.
+    virtual double printableHeight() const = 0;
 
     // The printer-choice dialog: the printer chosen becomes the one printed to afterwards. False
     // when the user cancels (the printer stays as it was).
@@ -214,6 +217,9 @@ public:
         pdf = true;
     }
     void setPaperBin(int bin) { bin_ = bin; }
+    // A printer whose printable area is this many twips high; 0, as at first, is the whole sheet
+    // of the paper size.
+    void setPrintableHeight(double twips) { printable_ = twips; }
     // What the next choosePrinter() does: chooses this device of the print service (true) or
     // cancels (empty name).
     void setChoice(const QString &device) { choice = device; }
@@ -247,11 +253,13 @@ public:
     void setPaperSize(int size) override;
     double textWidth(const QString &text) const override;
     double textHeight(const QString &text = QStringLiteral("X")) const override;
+    double printableHeight() const override;
     bool choosePrinter(QWidget *parent) override;
 
 private:
     void operation(const QString &name, const QVariantList &args = {}) const;
     Page &pageForOutput();
+    double sheetHeight() const;
 
     mutable int failCountdown = -1;
     mutable int failTimes = -1;
@@ -269,6 +277,7 @@ private:
     QString nextName;
     int bin_ = vbPRBNAuto;
     int size_ = vbPRPSA4;
+    double printable_ = 0;
     QString choice;
 };
 

@@ -6,14 +6,18 @@
 #include "summary_lines.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/printing/pdf_words.h"
 #include "tests/support/temp_archive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -23,6 +27,37 @@ using txtest::printedPaths;
 const QStringList CAPTIONS = {
     QStringLiteral("1 - Integrale"), QStringLiteral("2 - Con succ.invio ST/SX"),
     QStringLiteral("3 - Solo certif.lav.dip."), QStringLiteral("4 - Solo certif-lav.aut.")};
+
+// The height of a line of the printer's font in twips.
+double heightOf(const QString &font, double points, bool bold)
+{
+    platform::RecordingPrinter p;
+    p.setFontName(font);
+    p.setFontSize(points);
+    p.setFontBold(bold);
+    return p.textHeight();
+}
+
+// The height of a line of the list, plain or bold, in Courier New 10.
+double listLine()
+{
+    return std::max(heightOf(QStringLiteral("Courier New"), 10, false),
+                    heightOf(QStringLiteral("Courier New"), 10, true));
+}
+
+// A sheet whose printable area holds `lines` lines of the list, and half a line more.
+double sheetOf(int lines)
+{
+    return (lines + 0.5) * listLine();
+}
+
+// The first line of a page's header, numbered.
+QString headerLine(int page)
+{
+    return QStringLiteral("Lista riassuntiva dei file generati per invio telematico 770/2007   "
+                          "Pagina %1")
+        .arg(page);
+}
 
 class Summary : public ::testing::Test
 {
@@ -49,9 +84,23 @@ protected:
                QStringLiteral("%1").arg(file, 3, 10, QLatin1Char('0'));
     }
 
+    // The declarations `from` to `to` of the list, all with the same marks, in file `file`.
+    static QStringList entries(int from, int to, int file)
+    {
+        QStringList out;
+        for (int i = from; i <= to; ++i)
+            out << entry(i, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                         QStringLiteral("S N N N N"), file);
+        return out;
+    }
+
+    // The lines the sheet of print() holds.
+    static constexpr int SHEET_LINES = 70;
+
     QStringList print(int sendType)
     {
         platform::RecordingPrinter printer;
+        printer.setPrintableHeight(sheetOf(SHEET_LINES));
         STAMPARESOCONTO(printer, {sendType, CAPTIONS});
         EXPECT_EQ(printer.endedJobs().size(), 1);
         return printer.endedJobs().value(0).lines();
@@ -130,8 +179,9 @@ TEST_F(Summary, LongPathsGoOnIndentedAndPagesContinueTheirFile)
     EXPECT_EQ(printedPath(lines, 8, QStringLiteral("NOME FILE "), &taken), path);
     EXPECT_GE(taken, 2);
     EXPECT_TRUE(lines[8 + taken].startsWith(QStringLiteral("CREATO IL ")));
-    // 7 header lines and the counted lines of the file block, then declarations up to line 65.
-    const int onFirstPage = 65 - 7 - (taken + 4);
+    // 7 header lines and the lines of the file block, the empty one before it included, then
+    // declarations down to the foot of the sheet.
+    const int onFirstPage = SHEET_LINES - 7 - (1 + taken + 4);
     const auto declaration = [](int i) {
         return QStringLiteral("%1 CF%1").arg(i, 3, 10, QLatin1Char('0'));
     };
@@ -219,10 +269,171 @@ TEST_F(Summary, FileNamesStandWholeWithinTheSheetWhateverTheFolder)
                     const QStringList block = lines.mid(at, taken);
                     EXPECT_TRUE(block.last().endsWith(path.right(12))) << path.toStdString();
                     // Where the folder's names fit the line, each line of it ends at a "/".
-                    if (f.longest < 100)
+                    if (f.longest < 100) {
                         for (const QString &line : block.mid(0, taken - 1))
                             EXPECT_TRUE(line.endsWith(u'/')) << line.toStdString();
+                    }
                 }
+        }
+    }
+}
+
+// What a printed summary must not show against its sheet, `foot` twips high, one line for each
+// fault: a page that does not open with the header and its own number (the notes may open the
+// last one), a line past the foot, a page that goes on with a declaration without its file's
+// heading, a sheet left short of its foot where its file goes on over the next.
+QStringList sheetFaults(const platform::RecordingPrinter::Job &job, double foot)
+{
+    const QString dashes(80, u'-');
+    std::map<std::pair<double, bool>, double> heights;
+    const auto height = [&](const platform::RecordingPrinter::Item &item) {
+        const auto key = std::make_pair(item.fontSize, item.bold);
+        if (!heights.count(key))
+            heights[key] = heightOf(item.fontName, item.fontSize, item.bold);
+        return heights[key];
+    };
+    QStringList faults;
+    const auto &pages = job.pages;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QString where = QStringLiteral("sheet %1: ").arg(i + 1);
+        for (const auto &item : pages[i].items)
+            if (item.y + height(item) > foot)
+                faults << where + QStringLiteral("\"%1\" past the foot").arg(item.text);
+        const QStringList lines = pages[i].lines();
+        if (lines.value(0) == QString(86, u'-')) {
+            if (i != pages.size() - 1)
+                faults << where + QStringLiteral("the notes before the last sheet");
+            continue;
+        }
+        if (lines.value(0) != dashes || lines.value(1) != headerLine(int(i) + 1)) {
+            faults << where + QStringLiteral("opens with \"%1\", \"%2\"")
+                                  .arg(lines.value(0), lines.value(1));
+            continue;
+        }
+        if (i == 0)
+            continue;
+        const QString heading = lines.value(8);
+        if (lines.value(7) != dashes &&
+            !(lines.value(7).isEmpty() && (heading.startsWith(QStringLiteral("segue FILE ")) ||
+                                           heading.startsWith(QStringLiteral("NOME FILE ")))))
+            faults << where + QStringLiteral("goes on with \"%1\"").arg(lines.value(7));
+        if (heading.startsWith(QStringLiteral("segue FILE ")) &&
+            pages[i - 1].items.last().y + 2 * listLine() <= foot)
+            faults << where + QStringLiteral("its file goes on from a sheet with room left");
+    }
+    return faults;
+}
+
+// The summary fills each sheet of the printer down to its foot and no further: on a sheet of any
+// height, under a short folder and a long one, every sheet opens with its header and its own
+// number, no line runs past the printable foot, a file going on over the next sheet fills its
+// own and goes on under "segue FILE", and every declaration is printed once, in order. The
+// second file begins at each line near the foot of the first sheet, so that its block just fits,
+// or is one line too many; and a first file longer than two sheets.
+TEST_F(Summary, EverySheetOpensWithItsHeaderAndItsOwnNumber)
+{
+    const struct
+    {
+        int sheet, folder;
+    } cases[] = {{70, 14}, {70, 100}, {74, 14}, {74, 100}, {48, 40}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        SCOPED_TRACE(c.sheet);
+        DIRDESTINAZIONE = folderOf(c.folder, 30);
+        QList<int> counts;
+        for (int first = c.sheet - 30; first <= c.sheet - 5; ++first)
+            counts << first;
+        counts << 2 * c.sheet + 5;
+        for (int first : counts) {
+            SCOPED_TRACE(first);
+            NOMEFILEAZIENDA = entries(1, first, 1) + entries(first + 1, first + 3, 2);
+            platform::RecordingPrinter printer;
+            printer.setPrintableHeight(sheetOf(c.sheet));
+            STAMPARESOCONTO(printer, {1, CAPTIONS});
+            ASSERT_EQ(printer.endedJobs().size(), 1);
+            const auto job = printer.endedJobs()[0];
+            const QStringList faults = sheetFaults(job, sheetOf(c.sheet));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            const QStringList printed =
+                job.lines().filter(QRegularExpression(QStringLiteral("^\\d{3} CF\\d{3} ")));
+            ASSERT_EQ(printed.size(), first + 3);
+            for (int i = 1; i <= first + 3; ++i)
+                EXPECT_TRUE(printed[i - 1].startsWith(
+                    QStringLiteral("%1 CF%1 ").arg(i, 3, 10, QLatin1Char('0'))))
+                    << printed[i - 1].toStdString();
+        }
+    }
+}
+
+// The rows of words of each page of a PDF, top to bottom, each row's words joined by a blank.
+QList<QStringList> rowsOf(const QList<printtest::Word> &words, int pages)
+{
+    QList<QList<printtest::Word>> onPage(pages);
+    for (const printtest::Word &w : words)
+        onPage[w.page] << w;
+    QList<QStringList> out;
+    for (QList<printtest::Word> &page : onPage) {
+        std::stable_sort(page.begin(), page.end(), [](const auto &a, const auto &b) {
+            return a.yMin < b.yMin - 0.05 || (std::abs(a.yMin - b.yMin) <= 0.05 && a.xMin < b.xMin);
+        });
+        QStringList rows;
+        double top = -1;
+        for (const printtest::Word &w : page) {
+            if (rows.isEmpty() || std::abs(w.yMin - top) > 0.05) {
+                rows << w.text;
+                top = w.yMin;
+            } else {
+                rows.last() += u' ' + w.text;
+            }
+        }
+        out << rows;
+    }
+    return out;
+}
+
+// The summary on the PDF printer, as a run prints it: every page of the file opens with the
+// header and its own page number, the notes on the last page, and no word lies below the foot of
+// the printable area, wherever the second file begins near the foot of the first page.
+TEST_F(Summary, OnThePdfPrinterEveryPageOpensWithItsHeaderAndItsOwnNumber)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is installed by scripts/setup";
+    const QString folder = office.archive() + QStringLiteral("/pdf");
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    const std::unique_ptr<platform::Printer> pdf = platform::makePdfPrinter();
+    pdf->setFontName(QStringLiteral("Courier New"));
+    pdf->setFontSize(10);
+    const double foot = pdf->printableHeight() / platform::TWIPS_PER_INCH * 2.54;
+    // About as many lines as the sheet holds, so that the second file begins near its foot.
+    const int sheet = int(pdf->printableHeight() / pdf->textHeight());
+    const QString dashes(80, u'-');
+    for (const QString &target : {DIRDESTINAZIONE, folderOf(100, 30)}) {
+        SCOPED_TRACE(target.toStdString());
+        DIRDESTINAZIONE = target;
+        for (int first = sheet - 20; first <= sheet - 5; ++first) {
+            SCOPED_TRACE(first);
+            NOMEFILEAZIENDA = entries(1, first, 1) + entries(first + 1, first + 3, 2);
+            STAMPARESOCONTO(*pdf, {1, CAPTIONS});
+            const QStringList made = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            ASSERT_EQ(made.size(), 1);
+            const QString file = folder + u'/' + made.first();
+            int pages = 0;
+            const QList<printtest::Word> words = printtest::words(file, &pages);
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_GE(pages, 2);
+            for (const printtest::Word &w : words)
+                EXPECT_LE(w.yMax, foot + 0.01)
+                    << "page " << w.page + 1 << ": " << w.text.toStdString();
+            const QList<QStringList> rows = rowsOf(words, pages);
+            EXPECT_TRUE(rows.last().contains(QStringLiteral("NOTE IMPORTANTI DA LEGGERE "
+                                                            "ATTENTAMENTE")));
+            for (int page = 0; page < pages; ++page) {
+                SCOPED_TRACE(page + 1);
+                if (page == pages - 1 && rows[page].value(0) == QString(86, u'-'))
+                    continue; // the notes, on a page of their own
+                EXPECT_EQ(rows[page].value(0), dashes);
+                EXPECT_EQ(rows[page].value(1), headerLine(page + 1).simplified());
+            }
         }
     }
 }
