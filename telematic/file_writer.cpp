@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::CR;
@@ -40,7 +41,11 @@ struct Reservation
 QList<Reservation> reservations;
 // The file that could not be created for want of a writable folder, as opposed to a number taken.
 QString unwritablePath;
+// What bears a hidden name of the folder (the journal's, a reservation's) and is not a plain file
+// of the program: a link, a FIFO, a folder. Nothing is written beside it.
+QStringList planted;
 std::function<void(FolderStep, const QString &)> folderStepHook;
+std::function<bool(const QString &)> journalRemoval;
 
 void reached(FolderStep step, const QString &path)
 {
@@ -83,10 +88,25 @@ QString reservationPath(int number)
     return platform::temporaryBeside(telematicFilePath(number));
 }
 
+bool reservationName(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".tmp")) &&
+           isTelematicName(name.mid(1, name.size() - 5));
+}
+
 // Gives the file written under its reservation its own name, which no other file may bear: a name
-// already taken is never taken from the file that bears it.
+// already taken is never taken from the file that bears it, and nothing put under the hidden name
+// in the run's file's place takes it.
 bool takeName(int number)
 {
+    const Reservation *reserved = reservationOf(number);
+    if (!reserved || !db::namesLockedFile(reservationPath(number), reserved->lock)) {
+        struct stat named;
+        if (::lstat(QFile::encodeName(reservationPath(number)).constData(), &named) == 0 &&
+            !S_ISREG(named.st_mode))
+            planted << QFileInfo(reservationPath(number)).fileName();
+        return false;
+    }
     const QByteArray hidden = QFile::encodeName(reservationPath(number));
     const QByteArray name = QFile::encodeName(telematicFilePath(number));
     if (::renameat2(AT_FDCWD, hidden.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) ==
@@ -113,25 +133,51 @@ QString journalPath()
     return DIRDESTINAZIONE + QStringLiteral(".") + NOMEFILEBASE + QStringLiteral(".jnl");
 }
 
+// What stands in the way of the folder's journal.
+enum class JournalTrouble {
+    None,
+    NotAFile,    // something other than a plain file bears its name
+    Unreadable,  // it is there and cannot be opened or read
+    Unwritable,  // it cannot be written, nor emptied and removed
+    Unremovable, // emptied, it cannot be removed
+};
+
+// Removes the journal; false when the folder refuses.
+bool removeJournal(const QString &path)
+{
+    if (journalRemoval)
+        return journalRemoval(path);
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
 // The hidden journal of the folder, held by one run at a time while its files take their names,
 // and naming them meanwhile. Names found in it by its next holder are those of a run that ended
 // half-way: that run never said it was done, so its declarations are written again and its files
-// go, or they would be sent twice.
+// go, or they would be sent twice. Anything else under its name is never opened: a link planted
+// there would have the names read from, and the journal emptied into, a file elsewhere.
 class Journal
 {
 public:
-    Journal() : lock(db::waitForFileLock(journalPath())) {}
+    Journal() : lock(db::takeOwnFileLock(journalPath(), true))
+    {
+        struct stat named;
+        if (lock.outcome == db::FileLock::NotAFile)
+            problem = JournalTrouble::NotAFile;
+        // A folder that makes no file at all is told by the first file the run cannot make.
+        else if (lock.outcome != db::FileLock::Held &&
+                 ::lstat(QFile::encodeName(journalPath()).constData(), &named) == 0)
+            problem = JournalTrouble::Unreadable;
+    }
     ~Journal()
     {
-        if (keep)
-            db::dropFileLock(lock);
-        else
-            db::releaseFileLock(journalPath(), lock);
+        letGo();
+        db::dropFileLock(lock);
     }
     Journal(const Journal &) = delete;
     Journal &operator=(const Journal &) = delete;
 
     bool held() const { return lock.outcome == db::FileLock::Held; }
+    JournalTrouble trouble() const { return problem; }
 
     // Removes the files of the run that ended half-way; those that cannot go stay named.
     UnfinishedRun clear()
@@ -139,8 +185,15 @@ public:
         UnfinishedRun run;
         QByteArray text;
         char buffer[4096];
-        for (ssize_t n; (n = ::pread(lock.fd, buffer, sizeof buffer, text.size())) > 0;)
+        ssize_t n;
+        while ((n = ::pread(lock.fd, buffer, sizeof buffer, text.size())) > 0)
             text.append(buffer, n);
+        if (n < 0) {
+            // What it names is not known: it stays as it is.
+            problem = JournalTrouble::Unreadable;
+            keep = true;
+            return run;
+        }
         if (text.isEmpty())
             return run;
         // A line the run did not end names no file that took its name.
@@ -164,15 +217,82 @@ public:
         QByteArray text;
         for (const QString &name : names)
             text += name.toLatin1() + '\n';
-        return ::ftruncate(lock.fd, 0) == 0 &&
-               ::pwrite(lock.fd, text.constData(), size_t(text.size()), 0) == text.size() &&
-               ::fdatasync(lock.fd) == 0;
+        const bool written =
+            ::ftruncate(lock.fd, 0) == 0 &&
+            ::pwrite(lock.fd, text.constData(), size_t(text.size()), 0) == text.size() &&
+            ::fdatasync(lock.fd) == 0;
+        if (!written)
+            problem = JournalTrouble::Unwritable;
+        return written;
+    }
+
+    // Ends the holding: the journal is emptied and synced, so that one the folder does not let go
+    // names no file, then removed; one that still names files an unfinished run left stays as it
+    // is. The lock is kept until the journal is dropped.
+    JournalTrouble letGo()
+    {
+        if (!held() || done || keep)
+            return problem;
+        done = true;
+        const bool emptied = ::ftruncate(lock.fd, 0) == 0 && ::fsync(lock.fd) == 0;
+        // Whatever took the name meanwhile is not the journal, and stays.
+        if (db::namesLockedFile(journalPath(), lock) && !removeJournal(journalPath()))
+            problem = emptied ? JournalTrouble::Unremovable : JournalTrouble::Unwritable;
+        return problem;
     }
 
 private:
     db::FileLock lock;
+    JournalTrouble problem = JournalTrouble::None;
     bool keep = false; // the journal still names files: it stays for the next holder
+    bool done = false;
 };
+
+// The verb of the box that names a journal in the way.
+QString journalVerb(JournalTrouble trouble)
+{
+    switch (trouble) {
+    case JournalTrouble::Unreadable:
+        return QStringLiteral("leggere");
+    case JournalTrouble::Unremovable:
+        return QStringLiteral("cancellare");
+    default:
+        return QStringLiteral("scrivere");
+    }
+}
+
+// The hidden names of the folder, the journal's and the reservations', that something other than
+// a plain file bears: a link is never followed, nor a FIFO opened.
+QStringList plantedNames()
+{
+    QStringList names;
+    const QDir folder(DIRDESTINAZIONE);
+    const QStringList entries =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : entries) {
+        if (name != QFileInfo(journalPath()).fileName() && !reservationName(name))
+            continue;
+        struct stat named;
+        if (::lstat(QFile::encodeName(DIRDESTINAZIONE + name).constData(), &named) == 0 &&
+            !S_ISREG(named.st_mode))
+            names << name;
+    }
+    return names;
+}
+
+// Tells the user what bears the folder's hidden names in place of the program's files: nothing is
+// written into the folder until it is gone, and nothing is done to it.
+void tellPlanted(const QStringList &names, const QString &caption)
+{
+    platform::MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
+                         QStringLiteral("Nella cartella:") + CR + CR + DIRDESTINAZIONE + CR + CR +
+                         QStringLiteral("i seguenti nomi riservati al programma non sono file "
+                                        "ordinari (collegamenti, cartelle o altro):") +
+                         CR + CR + names.join(CR) + CR + CR +
+                         QStringLiteral("Nessun file verra' creato nella cartella finche' non "
+                                        "saranno cancellati"),
+                     platform::vbExclamation, caption);
+}
 
 void tellUnfinishedRun(const UnfinishedRun &run, const QString &caption)
 {
@@ -194,19 +314,28 @@ void tellUnfinishedRun(const UnfinishedRun &run, const QString &caption)
     platform::MsgBox(text, platform::vbExclamation, caption);
 }
 
-// Removes the files a run that ended half-way left in the folder and tells the user which went;
-// false when some could not go, which no run may write beside.
-bool clearUnfinishedRun(const QString &caption)
+// What the folder's journal gave as a run or txsend started.
+struct JournalCheck
 {
     UnfinishedRun earlier;
+    JournalTrouble trouble = JournalTrouble::None;
+};
+
+// Removes the files a run that ended half-way left in the folder and tells the user which went.
+JournalCheck clearUnfinishedRun(const QString &caption)
+{
+    JournalCheck check;
     {
         Journal journal;
-        if (journal.held())
-            earlier = journal.clear();
+        if (journal.held()) {
+            check.earlier = journal.clear();
+            journal.letGo();
+        }
+        check.trouble = journal.trouble();
     }
     // Told once the journal is let go: a run beside does not wait on the box.
-    tellUnfinishedRun(earlier, caption);
-    return earlier.kept.isEmpty();
+    tellUnfinishedRun(check.earlier, caption);
+    return check;
 }
 
 // The telematic files of a run, each written under its hidden reservation in the target folder.
@@ -244,23 +373,32 @@ public:
         return ok;
     }
     // Gives every file its own name, all of them or none: the folder's journal names them until
-    // the last has its name. False at the first that cannot take it, which path() names, or when
-    // an unfinished run left files that cannot go; `unfinished` tells what such a run left.
+    // the last has its name, and is emptied before it is let go. False at the first that cannot
+    // take it, which path() names, when the journal is in the way, which journalTrouble() tells,
+    // or when an unfinished run left files that cannot go; `unfinished` tells what such a run
+    // left.
     bool publish(UnfinishedRun &unfinished)
     {
         Journal journal;
         current = numbers.empty() ? current : numbers.front();
-        if (!journal.held())
+        if (!journal.held()) {
+            // Not even made: the folder refuses it.
+            trouble = journal.trouble() == JournalTrouble::None ? JournalTrouble::Unwritable
+                                                                : journal.trouble();
             return false;
+        }
         // A run that ended half-way since this one began.
         unfinished = journal.clear();
-        if (!unfinished.kept.isEmpty())
+        trouble = journal.trouble();
+        if (trouble != JournalTrouble::None || !unfinished.kept.isEmpty())
             return false;
         QStringList names;
         for (int number : numbers)
             names << fileName(number);
-        if (!journal.write(names))
+        if (!journal.write(names)) {
+            trouble = journal.trouble();
             return false;
+        }
         for (qsizetype k = 0; k < qsizetype(numbers.size()); ++k) {
             current = numbers[size_t(k)];
             if (!takeName(current)) {
@@ -276,8 +414,18 @@ public:
             reached(FolderStep::Named, telematicFilePath(current));
         }
         numbers.clear();
+        if (journal.letGo() == JournalTrouble::Unwritable) {
+            // Still naming the files, it would have the next holder remove them as an unfinished
+            // run's: they go now, and the run has written nothing.
+            for (const QString &name : std::as_const(names))
+                QFile::remove(DIRDESTINAZIONE + name);
+            trouble = JournalTrouble::Unwritable;
+            return false;
+        }
         return true;
     }
+    // What of the journal stopped the run, if anything.
+    JournalTrouble journalTrouble() const { return trouble; }
     // Drops the open file; the reservations take the files not under their names.
     void discard()
     {
@@ -293,6 +441,7 @@ private:
     std::unique_ptr<QFile> file;
     int current = 0;
     bool opened = false;
+    JournalTrouble trouble = JournalTrouble::None;
 };
 
 // Staged rows read by their rowids, fixed beforehand in the order the file takes them, as a query
@@ -397,19 +546,14 @@ bool closeWithRecordZ(TelematicFiles &file)
     return file.close() && ok;
 }
 
-void reportWriteFailure(const QString &path, const FileWriterContext &context)
+void reportWriteFailure(const QString &path, const FileWriterContext &context,
+                        const QString &verb = QStringLiteral("scrivere"))
 {
-    platform::MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
-                         QStringLiteral("Impossibile scrivere il file ") + path + CR + CR +
+    platform::MsgBox(QStringLiteral("Attenzione !!!") + CR + CR + QStringLiteral("Impossibile ") +
+                         verb + QStringLiteral(" il file ") + path + CR + CR +
                          QStringLiteral("Verificare la cartella di destinazione e ripetere "
                                         "l'operazione"),
                      platform::vbCritical, context.caption);
-}
-
-bool reservationName(const QString &name)
-{
-    return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".tmp")) &&
-           isTelematicName(name.mid(1, name.size() - 5));
 }
 
 // Lets the numbers of the run go with the files left under their reservations; a file that took
@@ -420,7 +564,7 @@ void forgetReservations()
         if (r.named)
             db::dropFileLock(r.lock);
         else
-            db::releaseFileLock(reservationPath(r.number), r.lock);
+            db::releaseOwnFileLock(reservationPath(r.number), r.lock);
     reservations.clear();
 }
 
@@ -436,7 +580,8 @@ QSet<int> unusedReservations()
 }
 
 // A run that died after reserving a number left the hidden file of its reservation, which goes
-// only under its lock: a run that took the number meanwhile holds the file it found. With
+// only under its lock: a run that took the number meanwhile holds the file it found. Anything but
+// a plain file under a reservation's name is left as it is. With
 // `emptyFiles`, also an empty file under a telematic name that no live run holds, which an earlier
 // release of the writer left so.
 void removeDeadReservations(bool emptyFiles)
@@ -447,11 +592,11 @@ void removeDeadReservations(bool emptyFiles)
             if (emptyFiles && !db::fileLockHeld(info.filePath()))
                 QFile::remove(info.filePath());
         } else if (reservationName(info.fileName())) {
-            db::FileLock lock = db::takeFileLock(info.filePath(), true);
+            db::FileLock lock = db::takeOwnFileLock(info.filePath(), false);
             if (lock.outcome != db::FileLock::Held)
                 continue;
             reached(FolderStep::RemovingDeadReservation, info.filePath());
-            db::releaseFileLock(info.filePath(), lock);
+            db::releaseOwnFileLock(info.filePath(), lock);
         }
     }
 }
@@ -569,8 +714,29 @@ QString telematicFilePath(int number)
 
 void removeUnfinishedRun(const QString &caption)
 {
-    clearUnfinishedRun(caption);
+    // Nothing is done beside what was planted under the hidden names.
+    const QStringList found = plantedNames();
+    if (!found.isEmpty()) {
+        tellPlanted(found, caption);
+        return;
+    }
+    const JournalTrouble trouble = clearUnfinishedRun(caption).trouble;
+    if (trouble == JournalTrouble::NotAFile) {
+        tellPlanted({QFileInfo(journalPath()).fileName()}, caption);
+        return;
+    }
+    if (trouble != JournalTrouble::None)
+        platform::MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
+                             QStringLiteral("Impossibile ") + journalVerb(trouble) +
+                             QStringLiteral(" il file ") + journalPath() + CR + CR +
+                             QStringLiteral("Verificare la cartella di destinazione"),
+                         platform::vbExclamation, caption);
     removeDeadReservations(false);
+}
+
+void setJournalRemoval(std::function<bool(const QString &path)> remove)
+{
+    journalRemoval = std::move(remove);
 }
 
 void setFolderStepHook(std::function<void(FolderStep, const QString &)> hook)
@@ -587,9 +753,14 @@ void NFILELIBERO(const FileWriterContext &context)
             continue;
         // Held by the lock of its hidden reservation, which a live run holds alone.
         const QString held = reservationPath(n);
-        db::FileLock lock = db::takeFileLock(held, true);
+        db::FileLock lock = db::takeOwnFileLock(held, false);
         if (lock.outcome == db::FileLock::Refused)
             continue;
+        if (lock.outcome == db::FileLock::NotAFile) {
+            planted << QFileInfo(held).fileName();
+            SWNUMERAZIONEESAURITA = 1;
+            return;
+        }
         if (lock.outcome == db::FileLock::NoFile) {
             // Not a number taken meanwhile: the folder itself refuses the file.
             unwritablePath = telematicFilePath(n);
@@ -599,7 +770,7 @@ void NFILELIBERO(const FileWriterContext &context)
         // A run that ended since the folder was read gave its file this name: nothing already in
         // the folder is ever replaced.
         if (QFileInfo::exists(telematicFilePath(n))) {
-            db::releaseFileLock(held, lock);
+            db::releaseOwnFileLock(held, lock);
             continue;
         }
         NUMEROFILECORRENTE = n;
@@ -641,18 +812,31 @@ bool CREAFILEMOD770(const FileWriterContext &context)
     SWNUMERAZIONEESAURITA = 0;
     forgetReservations();
     unwritablePath.clear();
-    // Files left by a run that ended half-way are not written beside.
-    if (!clearUnfinishedRun(context.caption)) {
+    planted = plantedNames();
+    // Nothing is written beside what was planted under the hidden names, nor beside files left by
+    // a run that ended half-way, nor without a journal.
+    const JournalCheck journal =
+        planted.isEmpty() ? clearUnfinishedRun(context.caption) : JournalCheck{};
+    if (journal.trouble == JournalTrouble::NotAFile)
+        planted << QFileInfo(journalPath()).fileName();
+    const bool journalInTheWay = journal.trouble == JournalTrouble::Unreadable ||
+                                 journal.trouble == JournalTrouble::Unwritable;
+    if (!planted.isEmpty() || journalInTheWay || !journal.earlier.kept.isEmpty()) {
         if (context.closeProgress)
             context.closeProgress();
+        if (!planted.isEmpty())
+            tellPlanted(planted, context.caption);
+        else if (journalInTheWay)
+            reportWriteFailure(journalPath(), context, journalVerb(journal.trouble));
         return false;
     }
     removeDeadReservations(true);
     NFILELIBERO(context);
     progress({}, {}, {});
 
-    bool written = unwritablePath.isEmpty();
+    bool written = unwritablePath.isEmpty() && planted.isEmpty();
     QString failedPath = unwritablePath;
+    QString failedVerb = QStringLiteral("scrivere");
     QString oversizeNote;
     if (SWNUMERAZIONEESAURITA != 1) {
         progress(QStringLiteral("Organizzazione file da scaricare in corso"), {},
@@ -686,7 +870,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
                 // A file that holds no record yet takes it, so that no number is left unused.
                 if (running > 0 && running + c + 2 > MAXRECORD) {
                     NFILELIBERO(context);
-                    if (!unwritablePath.isEmpty()) {
+                    if (!unwritablePath.isEmpty() || !planted.isEmpty()) {
                         written = false;
                         failedPath = unwritablePath;
                     }
@@ -758,7 +942,13 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         UnfinishedRun unfinished;
         written = written && file.publish(unfinished);
         tellUnfinishedRun(unfinished, context.caption);
-        if (!written && failedPath.isEmpty() && unfinished.kept.isEmpty())
+        if (file.journalTrouble() == JournalTrouble::NotAFile) {
+            planted << QFileInfo(journalPath()).fileName();
+        } else if (file.journalTrouble() != JournalTrouble::None) {
+            failedPath = journalPath();
+            failedVerb = journalVerb(file.journalTrouble());
+        }
+        if (!written && failedPath.isEmpty() && unfinished.kept.isEmpty() && planted.isEmpty())
             failedPath = file.path();
         file.discard();
         if (!oversize.isEmpty())
@@ -775,8 +965,10 @@ bool CREAFILEMOD770(const FileWriterContext &context)
             context.closeProgress();
         forgetReservations();
         // Files an unfinished run left and that could not go have been named already.
-        if (!failedPath.isEmpty())
-            reportWriteFailure(failedPath, context);
+        if (!planted.isEmpty())
+            tellPlanted(planted, context.caption);
+        else if (!failedPath.isEmpty())
+            reportWriteFailure(failedPath, context, failedVerb);
         return false;
     }
     // A declaration placed in a file that no record went into has no file: the summary names

@@ -62,14 +62,17 @@ void NFILELIBERO(const FileWriterContext &context);
 // hidden reservation until the last of them is complete, when they all take their own names, none
 // replacing a file; prints the summary and empties the staging table. What a run that died left
 // is removed first: its reservations, and the files it named before it could name them all. False
-// when a file could not be written: the user has been told, no file of the run is left and the
-// staged rows are kept.
+// when a file could not be written, or the folder's journal or something planted under its hidden
+// names stood in the way: the user has been told, no file of the run is left and the staged rows
+// are kept.
 bool CREAFILEMOD770(const FileWriterContext &context);
 
 // Removes the files that a run which died before all of its files bore their names left under
 // telematic names in the target folder, and the reservations of dead runs, telling the user which
 // files went. txsend does it as it starts; every run does it before it reserves its numbers and
-// again before its files take their names.
+// again before its files take their names. Anything other than a plain file under the hidden names
+// of the journal and the reservations is named to the user and nothing is done; a journal that
+// cannot be read or removed is named.
 void removeUnfinishedRun(const QString &caption);
 
 // The points of a run in the target folder where tests stop or kill it.
@@ -78,6 +81,9 @@ enum class FolderStep {
     Named,                   // a file of the run has just taken its name
 };
 void setFolderStepHook(std::function<void(FolderStep, const QString &path)> hook);
+// Tests stand in for the removal of the folder's journal, to meet a folder that lets files be
+// written but not removed: `remove` gives false for a removal refused. Empty: the system's own.
+void setJournalRemoval(std::function<bool(const QString &path)> remove);
 
 // The web address quoted in the closing message and the summary's notes.
 inline constexpr const char *TAX_AUTHORITY_SITE = "www.agenziaentrate.gov.it";

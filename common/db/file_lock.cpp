@@ -27,6 +27,25 @@ struct flock wholeFile(short type)
     return fl;
 }
 
+// Locks the whole of the open file `fd`; false, with the file closed, when another holder's lock is
+// in the way and we do not wait.
+bool lockOpened(int fd, bool exclusive, bool wait)
+{
+    struct flock fl = wholeFile(exclusive ? F_WRLCK : F_RDLCK);
+    int locked;
+    do
+        locked = fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+    while (locked != 0 && wait && errno == EINTR);
+    if (locked != 0)
+        ::close(fd);
+    return locked == 0;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
+
 FileLock lockFile(const QString &path, bool exclusive, bool wait)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -37,23 +56,22 @@ FileLock lockFile(const QString &path, bool exclusive, bool wait)
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             return {FileLock::NoFile, -1};
-        struct flock fl = wholeFile(exclusive ? F_WRLCK : F_RDLCK);
-        int locked;
-        do
-            locked = fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
-        while (locked != 0 && wait && errno == EINTR);
-        if (locked != 0) {
-            ::close(fd);
+        if (!lockOpened(fd, exclusive, wait))
             return {FileLock::Refused, -1};
-        }
         // The last holder may have removed the file between our open and our lock.
         struct stat opened, named;
         if (fstat(fd, &opened) == 0 && stat(name.constData(), &named) == 0 &&
-            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+            sameFile(opened, named))
             return {FileLock::Held, fd};
         ::close(fd);
     }
     return {FileLock::NoFile, -1};
+}
+
+bool notAPlainFile(const QByteArray &name)
+{
+    struct stat named;
+    return ::lstat(name.constData(), &named) == 0 && !S_ISREG(named.st_mode);
 }
 
 } // namespace
@@ -73,6 +91,52 @@ FileLock takeFileLock(const QString &path, bool exclusive)
 FileLock waitForFileLock(const QString &path)
 {
     return lockFile(path, true, true);
+}
+
+FileLock takeOwnFileLock(const QString &path, bool wait)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; wait || attempt < 5; ++attempt) {
+        if (notAPlainFile(name))
+            return {FileLock::NotAFile, -1};
+        // Never through a link, and never stopped on a FIFO put under the name meanwhile.
+        const int fd =
+            ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return {notAPlainFile(name) ? FileLock::NotAFile : FileLock::NoFile, -1};
+        struct stat opened;
+        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return {FileLock::NotAFile, -1};
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (!lockOpened(fd, true, wait))
+            return {FileLock::Refused, -1};
+        // The last holder may have removed the file between our open and our lock.
+        struct stat named;
+        if (::lstat(name.constData(), &named) == 0 && sameFile(opened, named))
+            return {FileLock::Held, fd};
+        ::close(fd);
+    }
+    return {FileLock::NoFile, -1};
+}
+
+bool namesLockedFile(const QString &path, const FileLock &lock)
+{
+    struct stat opened, named;
+    return lock.fd >= 0 && fstat(lock.fd, &opened) == 0 &&
+           ::lstat(QFile::encodeName(path).constData(), &named) == 0 && S_ISREG(named.st_mode) &&
+           sameFile(opened, named);
+}
+
+void releaseOwnFileLock(const QString &path, FileLock &lock)
+{
+    if (lock.fd >= 0) {
+        struct flock fl = wholeFile(F_WRLCK);
+        if (fcntl(lock.fd, F_OFD_SETLK, &fl) == 0 && namesLockedFile(path, lock))
+            ::unlink(QFile::encodeName(path).constData());
+    }
+    dropFileLock(lock);
 }
 
 void releaseFileLock(const QString &path, FileLock &lock)

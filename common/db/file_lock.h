@@ -16,7 +16,7 @@ QString lockFileBeside(const QString &databasePath, const QString &extension);
 // What taking a lock file gave.
 struct FileLock
 {
-    enum Outcome { Held, NoFile, Refused };
+    enum Outcome { Held, NoFile, Refused, NotAFile };
     Outcome outcome = NoFile;
     int fd = -1; // the open descriptor while Held
 };
@@ -30,6 +30,19 @@ FileLock takeFileLock(const QString &path, bool exclusive);
 
 // Takes an exclusive lock as takeFileLock does, waiting while another holder has it.
 FileLock waitForFileLock(const QString &path);
+
+// Takes an exclusive lock, as takeFileLock or, with `wait`, waitForFileLock do, on a file of the
+// program's own in a folder others may write into: the name is never followed to another file,
+// and anything other than a plain file under it (a link, a FIFO, a folder, a device) gives
+// NotAFile, with nothing followed, made or changed.
+FileLock takeOwnFileLock(const QString &path, bool wait);
+
+// True when the name bears the very file the lock is held on, not something put in its place.
+bool namesLockedFile(const QString &path, const FileLock &lock);
+
+// Lets a lock taken by takeOwnFileLock go; the last holder removes the file while the name still
+// bears it, and nothing else under the name.
+void releaseOwnFileLock(const QString &path, FileLock &lock);
 
 // Lets the lock go; the last holder removes the file, so that a file left behind means a
 // holder somewhere or a program that stopped abruptly.

@@ -11,10 +11,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <numeric>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using txtest::cf16;
 using txtest::field;
@@ -621,6 +626,255 @@ TEST_F(FileWriter, AFileOfAnUnfinishedRunThatCannotGoStopsTheNextRuns)
     EXPECT_EQ(office.dialogs.shown().size(), 1);
     EXPECT_EQ(telematicNames(folder),
               QStringList({QStringLiteral("MOD77007.001"), QStringLiteral("MOD77007.002")}));
+}
+
+// Every name of the folder with what it bears: a plain file's bytes, a link's target, or its kind.
+QMap<QString, QByteArray> folderState(const QString &folder)
+{
+    QMap<QString, QByteArray> state;
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QByteArray path = QFile::encodeName(folder + name);
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0) {
+            state[name] = "gone";
+        } else if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+            state[name] = "link to " + QByteArray(target, int(std::max<ssize_t>(n, 0)));
+        } else if (S_ISREG(st.st_mode)) {
+            QFile f(folder + name);
+            state[name] = f.open(QIODevice::ReadOnly) ? "file " + f.readAll() : "unreadable";
+        } else {
+            state[name] = S_ISFIFO(st.st_mode) ? "fifo" : S_ISDIR(st.st_mode) ? "folder" : "other";
+        }
+    }
+    return state;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The box that names what bears the folder's hidden names in place of the program's own files.
+QString plantedBox(const QString &folder, const QString &name)
+{
+    return QStringLiteral("Attenzione !!!\r\rNella cartella:\r\r") + folder +
+           QStringLiteral("\r\ri seguenti nomi riservati al programma non sono file ordinari "
+                          "(collegamenti, cartelle o altro):\r\r") +
+           name +
+           QStringLiteral("\r\rNessun file verra' creato nella cartella finche' non saranno "
+                          "cancellati");
+}
+
+// Something other than a plain file under the journal's or a reservation's hidden name (the
+// folder is often a shared one) is never followed nor opened: txsend as it starts, a run as it
+// starts and a run that meets it as it writes each name it and stop there, removing nothing in the
+// folder and touching nothing outside it, a file elsewhere that names a telematic file included.
+TEST_F(FileWriter, SomethingPlantedUnderAHiddenNameIsNamedAndNothingIsTouched)
+{
+    enum class Kind { LinkElsewhere, LinkToATelematicFile, LinkToNothing, Fifo, Folder };
+    enum class When { TxsendStarts, RunStarts, RunWrites };
+    const struct
+    {
+        const char *what;
+        Kind kind;
+    } kinds[] = {
+        {"a link to a file elsewhere", Kind::LinkElsewhere},
+        {"a link to a telematic file of the folder", Kind::LinkToATelematicFile},
+        {"a link to nothing", Kind::LinkToNothing},
+        {"a FIFO", Kind::Fifo},
+        {"a folder", Kind::Folder},
+    };
+    const struct
+    {
+        const char *what;
+        When when;
+    } moments[] = {
+        {"txsend starts", When::TxsendStarts},
+        {"a run starts", When::RunStarts},
+        {"a run writes", When::RunWrites},
+    };
+    // The run's files would be 002 and 003: the reservation is that of its second file.
+    const QString hiddenNames[] = {QStringLiteral(".MOD77007.jnl"),
+                                   QStringLiteral(".MOD77007.003.tmp")};
+    const QString elsewhere = office.archive() + QStringLiteral("/elsewhere.txt");
+    const QString nowhere = office.archive() + QStringLiteral("/nowhere.txt");
+    const QByteArray elsewhereBytes = "MOD77007.009\nMOD77007.001\n";
+    MAXRECORD = 10;
+    for (const auto &k : kinds)
+        for (const auto &m : moments)
+            for (const QString &name : hiddenNames) {
+                SCOPED_TRACE(std::string(k.what) + " as " + name.toStdString() + " when " + m.what);
+                QDir(folder).removeRecursively();
+                QDir().mkpath(folder);
+                writeFile(elsewhere, elsewhereBytes);
+                writeFile(path(1), "old file 001");
+                writeFile(path(9), "old file 009");
+                stageRun({5, 5});
+                const QByteArray planted = QFile::encodeName(folder + name);
+                const auto plant = [&] {
+                    switch (k.kind) {
+                    case Kind::LinkElsewhere:
+                        ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(),
+                                            planted.constData()),
+                                  0);
+                        break;
+                    case Kind::LinkToATelematicFile:
+                        ASSERT_EQ(::symlink("MOD77007.009", planted.constData()), 0);
+                        break;
+                    case Kind::LinkToNothing:
+                        ASSERT_EQ(
+                            ::symlink(QFile::encodeName(nowhere).constData(), planted.constData()),
+                            0);
+                        break;
+                    case Kind::Fifo:
+                        ASSERT_EQ(::mkfifo(planted.constData(), 0666), 0);
+                        break;
+                    case Kind::Folder:
+                        ASSERT_TRUE(QDir().mkpath(folder + name));
+                        break;
+                    }
+                };
+                QMap<QString, QByteArray> before;
+                if (m.when == When::RunWrites) {
+                    // After the first file's number is reserved, before the second's.
+                    context.progress = [&](const QString &, const QString &, const QString &) {
+                        if (before.isEmpty()) {
+                            plant();
+                            before = folderState(folder);
+                            before.remove(QStringLiteral(".MOD77007.002.tmp"));
+                        }
+                    };
+                } else {
+                    plant();
+                    before = folderState(folder);
+                }
+                office.dialogs.clear();
+                office.dialogs.answer(vbOK);
+                summaries = 0;
+                if (m.when == When::TxsendStarts)
+                    removeUnfinishedRun(QStringLiteral("txsend"));
+                else
+                    EXPECT_FALSE(CREAFILEMOD770(context));
+                context.progress = nullptr;
+
+                EXPECT_EQ(office.dialogs.shown().size(), 1);
+                if (!office.dialogs.shown().isEmpty()) {
+                    EXPECT_EQ(office.dialogs.last().text, plantedBox(folder, name));
+                    EXPECT_EQ(office.dialogs.last().icon, vbExclamation);
+                }
+                EXPECT_EQ(folderState(folder), before);
+                EXPECT_EQ(contents(elsewhere), elsewhereBytes);
+                EXPECT_FALSE(QFileInfo::exists(nowhere));
+                EXPECT_EQ(
+                    DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(),
+                    10);
+                EXPECT_EQ(summaries, 0);
+            }
+}
+
+// A folder that lets files be written but not removed keeps a finished run's journal: emptied and
+// synced before it was let go, it names no file, so txsend's next start removes nothing and tells
+// of no unfinished run but names the journal it cannot remove, and the next run writes beside it.
+TEST_F(FileWriter, AFinishedRunsJournalThatCannotGoNamesNoFile)
+{
+    setJournalRemoval([](const QString &) { return false; });
+    const auto restore = qScopeGuard([] { setJournalRemoval(nullptr); });
+    const QString journal = folder + QStringLiteral(".MOD77007.jnl");
+    const QStringList three = {QStringLiteral("MOD77007.001"), QStringLiteral("MOD77007.002"),
+                               QStringLiteral("MOD77007.003")};
+    MAXRECORD = 10;
+    stageRun({5, 6, 7});
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    ASSERT_EQ(telematicNames(folder), three);
+    EXPECT_TRUE(QFileInfo(journal).isFile());
+
+    office.dialogs.clear();
+    office.dialogs.answer(vbOK);
+    removeUnfinishedRun(QStringLiteral("txsend"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              QStringLiteral("Attenzione !!!\r\rImpossibile cancellare il file ") + journal +
+                  QStringLiteral("\r\rVerificare la cartella di destinazione"));
+    EXPECT_EQ(telematicNames(folder), three);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(txtest::readTelematicFile(path(n)).size(), 4 + n + 2) << n;
+
+    stageRun({5});
+    office.dialogs.clear();
+    office.dialogs.answer(vbOK);
+    ASSERT_TRUE(CREAFILEMOD770(context));
+    EXPECT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(telematicNames(folder), three + QStringList{QStringLiteral("MOD77007.004")});
+}
+
+// Root passes over a file's permissions: the code gives that up for the rest of the process, as a
+// clerk's account has no such power.
+void withoutPermissionOverride()
+{
+    if (::geteuid() != 0)
+        return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+    ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+}
+
+// A journal that cannot be read may name the files of a run that ended half-way: a run writes
+// nothing and names the journal, not a telematic file, and so does txsend as it starts; neither
+// removes a file.
+TEST_F(FileWriter, AJournalThatCannotBeReadIsNamed)
+{
+    const QString journal = folder + QStringLiteral(".MOD77007.jnl");
+    writeFile(journal, "MOD77007.001\n");
+    writeFile(path(1), "old file 001");
+    ASSERT_TRUE(QFile::setPermissions(journal, {}));
+    stageRun({5});
+    const struct
+    {
+        const char *what;
+        bool run; // a run, or txsend as it starts
+        const char *advice;
+    } cases[] = {
+        {"a run", true, "Verificare la cartella di destinazione e ripetere l'operazione"},
+        {"txsend starts", false, "Verificare la cartella di destinazione"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QMap<QString, QByteArray> before = folderState(folder);
+        const txtest::ChildResult child = txtest::runInChild(
+            [&] {
+                withoutPermissionOverride();
+                if (c.run)
+                    EXPECT_FALSE(CREAFILEMOD770(context));
+                else
+                    removeUnfinishedRun(QStringLiteral("txsend"));
+            },
+            {vbOK});
+        ASSERT_TRUE(child.returned);
+        EXPECT_EQ(child.failures.toStdString(), "");
+        ASSERT_EQ(child.boxes.size(), 1);
+        EXPECT_EQ(child.boxes[0].text,
+                  QStringLiteral("Attenzione !!!\r\rImpossibile leggere il file ") + journal +
+                      QStringLiteral("\r\r") + QString::fromLatin1(c.advice));
+        EXPECT_EQ(folderState(folder), before);
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 5);
+    }
 }
 
 // Two runs that start together beside the reservation a dead run left each take a number of

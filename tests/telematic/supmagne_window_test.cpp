@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -1281,6 +1282,41 @@ TEST_F(SendWindow, TheStartRemovesTheFileOfARunKilledBeforeItWasDone)
                              QDir::Files | QDir::Hidden),
               QStringList());
     EXPECT_EQ(lines(list("List1")).size(), 2);
+}
+
+// A link planted under the folder's journal, to a file elsewhere that names a telematic file of the
+// folder: txsend, as it starts, follows nothing, names the link and leaves both files as they were.
+TEST_F(SendWindow, TheStartNamesALinkPlantedUnderTheJournal)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.txt"));
+    for (const auto &[path, bytes] : {std::pair{outside, QByteArray("MOD77007.001\n")},
+                                      std::pair{file(1), QByteArray("old file")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QString journal = office->archive() + QStringLiteral("/.MOD77007.jnl");
+    ASSERT_TRUE(QFile::link(outside, journal));
+
+    office->dialogs.answer(vbOK);
+    open();
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Attenzione !!!\r\rNella cartella:\r\r") + office->archive() +
+                  QStringLiteral("/\r\ri seguenti nomi riservati al programma non sono file "
+                                 "ordinari (collegamenti, cartelle o altro):\r\r.MOD77007.jnl\r\r"
+                                 "Nessun file verra' creato nella cartella finche' non saranno "
+                                 "cancellati"));
+    EXPECT_EQ(office->dialogs.last().icon, vbExclamation);
+    for (const auto &[path, bytes] : {std::pair{outside, QByteArray("MOD77007.001\n")},
+                                      std::pair{file(1), QByteArray("old file")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+    EXPECT_TRUE(QFileInfo(journal).isSymLink());
 }
 
 // A chosen declaration whose cover page another program deletes before "Genera" is in no file:
