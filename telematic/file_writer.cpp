@@ -261,8 +261,21 @@ QString journalVerb(JournalTrouble trouble)
     }
 }
 
+// A reservation that is also its telematic file: a run that died between giving the file its
+// name and taking the hidden one away, on a folder that renames only by replacing. The clearing of
+// its journal settles it; any other second name of a hidden file is a hard link put there.
+bool ownSecondName(const QString &name, const struct stat &named)
+{
+    if (!reservationName(name))
+        return false;
+    struct stat telematic;
+    const QString file = DIRDESTINAZIONE + name.mid(1, name.size() - 5);
+    return ::lstat(QFile::encodeName(file).constData(), &telematic) == 0 &&
+           telematic.st_dev == named.st_dev && telematic.st_ino == named.st_ino;
+}
+
 // The hidden names of the folder, the journal's and the reservations', that something other than
-// a plain file bears: a link is never followed, nor a FIFO opened.
+// a plain file of the program's own bears: a link is never followed, nor a FIFO opened.
 QStringList plantedNames()
 {
     QStringList names;
@@ -273,8 +286,9 @@ QStringList plantedNames()
         if (name != QFileInfo(journalPath()).fileName() && !reservationName(name))
             continue;
         struct stat named;
-        if (::lstat(QFile::encodeName(DIRDESTINAZIONE + name).constData(), &named) == 0 &&
-            !S_ISREG(named.st_mode))
+        if (::lstat(QFile::encodeName(DIRDESTINAZIONE + name).constData(), &named) != 0)
+            continue;
+        if (!S_ISREG(named.st_mode) || (named.st_nlink > 1 && !ownSecondName(name, named)))
             names << name;
     }
     return names;

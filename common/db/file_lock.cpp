@@ -114,8 +114,15 @@ FileLock takeOwnFileLock(const QString &path, bool wait)
             return {FileLock::Refused, -1};
         // The last holder may have removed the file between our open and our lock.
         struct stat named;
-        if (::lstat(name.constData(), &named) == 0 && sameFile(opened, named))
+        if (::lstat(name.constData(), &named) == 0 && sameFile(opened, named)) {
+            // A file the program made has one name while no holder links it: a second name is a
+            // hard link put in its place, which would have a file elsewhere read and emptied.
+            if (named.st_nlink > 1) {
+                ::close(fd);
+                return {FileLock::NotAFile, -1};
+            }
             return {FileLock::Held, fd};
+        }
         ::close(fd);
     }
     return {FileLock::NoFile, -1};

@@ -33,8 +33,9 @@ FileLock waitForFileLock(const QString &path);
 
 // Takes an exclusive lock, as takeFileLock or, with `wait`, waitForFileLock do, on a file of the
 // program's own in a folder others may write into: the name is never followed to another file,
-// and anything other than a plain file under it (a link, a FIFO, a folder, a device) gives
-// NotAFile, with nothing followed, made or changed.
+// and anything other than a plain file under it (a link, a FIFO, a folder, a device), or a plain
+// file with a second name (a hard link) once no other holder has it, gives NotAFile, with nothing
+// followed, made or changed.
 FileLock takeOwnFileLock(const QString &path, bool wait);
 
 // True when the name bears the very file the lock is held on, not something put in its place.

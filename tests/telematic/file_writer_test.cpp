@@ -585,6 +585,40 @@ TEST_F(FileWriter, ARunKilledAsItsFilesTakeTheirNamesLeavesNoDeclarationInTwoFil
     }
 }
 
+// On a folder that renames only by replacing, a file takes its name as a second link and its hidden
+// name goes after: a run killed between the two leaves its reservation as a second name of its
+// file. That is the run's own, not something planted: txsend's start rolls the run back and
+// removes both names.
+TEST_F(FileWriter, ARunKilledBetweenItsFilesTwoNamesIsRolledBackNotRefused)
+{
+    MAXRECORD = 10;
+    stageRun({5, 6});
+    txtest::Child run([&](txtest::Child &child) {
+        setFolderStepHook([&](FolderStep step, const QString &) {
+            if (step == FolderStep::Named) {
+                // Where link() stood in for the rename: the hidden name not yet taken away.
+                ASSERT_EQ(::link(QFile::encodeName(path(1)).constData(),
+                                 QFile::encodeName(folder + QStringLiteral(".MOD77007.001.tmp"))
+                                     .constData()),
+                          0);
+                child.pause();
+            }
+        });
+        CREAFILEMOD770(context);
+    });
+    ASSERT_TRUE(run.waitForPause());
+    run.kill();
+
+    office.dialogs.answer(vbOK);
+    removeUnfinishedRun(QStringLiteral("txsend"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.last().text,
+              unfinishedRunBox(folder, {QStringLiteral("MOD77007.001")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 // A file of a run that ended half-way that cannot go (here a folder bears its name) stops every
 // run in the folder, which writes nothing and keeps its staged rows, until it is gone.
 TEST_F(FileWriter, AFileOfAnUnfinishedRunThatCannotGoStopsTheNextRuns)
@@ -683,7 +717,14 @@ QString plantedBox(const QString &folder, const QString &name)
 // folder and touching nothing outside it, a file elsewhere that names a telematic file included.
 TEST_F(FileWriter, SomethingPlantedUnderAHiddenNameIsNamedAndNothingIsTouched)
 {
-    enum class Kind { LinkElsewhere, LinkToATelematicFile, LinkToNothing, Fifo, Folder };
+    enum class Kind {
+        LinkElsewhere,
+        LinkToATelematicFile,
+        LinkToNothing,
+        HardLinkElsewhere,
+        Fifo,
+        Folder
+    };
     enum class When { TxsendStarts, RunStarts, RunWrites };
     const struct
     {
@@ -693,6 +734,7 @@ TEST_F(FileWriter, SomethingPlantedUnderAHiddenNameIsNamedAndNothingIsTouched)
         {"a link to a file elsewhere", Kind::LinkElsewhere},
         {"a link to a telematic file of the folder", Kind::LinkToATelematicFile},
         {"a link to nothing", Kind::LinkToNothing},
+        {"a second name of a file elsewhere", Kind::HardLinkElsewhere},
         {"a FIFO", Kind::Fifo},
         {"a folder", Kind::Folder},
     };
@@ -736,6 +778,11 @@ TEST_F(FileWriter, SomethingPlantedUnderAHiddenNameIsNamedAndNothingIsTouched)
                     case Kind::LinkToNothing:
                         ASSERT_EQ(
                             ::symlink(QFile::encodeName(nowhere).constData(), planted.constData()),
+                            0);
+                        break;
+                    case Kind::HardLinkElsewhere:
+                        ASSERT_EQ(
+                            ::link(QFile::encodeName(elsewhere).constData(), planted.constData()),
                             0);
                         break;
                     case Kind::Fifo:
