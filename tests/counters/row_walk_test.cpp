@@ -3718,7 +3718,7 @@ TEST_F(RowWalkOrder, AnAgentTheReloadRegistersTakesACodeNoRowCarriesAndKeepsOnly
     ASSERT_TRUE(walkSteps(steps.mid(0, 2), prelude));
     const QStringList registered = codes(
         QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = '009' ORDER BY CODAZI"));
-    ASSERT_EQ(registered.size(), 2) << "001's agents 011 and 012, registered anew";
+    ASSERT_EQ(registered.size(), 3) << "001's agents 011, 012 and 018, registered anew";
     for (const QString &code : registered)
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND "
                                          "CFP = ?"),
