@@ -1,8 +1,9 @@
 // The steps that delete, replace or move a declaration's rows, walked in seeded orders over a
-// small office: four declarations, 001 and 005 of one fiscal code, each presenting an agent, every
-// company with employee certifications, fees and a section ST line, the declarants with section
-// SX; two more agents come with exports that present them (one of a declarant's fiscal code, one
-// of another agent's). Each step is the routine its program calls; the rows a clerk types go
+// small office: four declarations, 001 and 005 of one fiscal code, each presenting an agent (002 a
+// second one, of 002's own fiscal code, that certifies payees 002 certifies too), every company
+// with employee certifications, fees and a section ST line, the declarants with section SX; two
+// more agents come with exports that present them (one of a declarant's fiscal code, one of
+// another agent's). Each step is the routine its program calls; the rows a clerk types go
 // through the entry windows' stores. After every step:
 //  (a) no declaration's file carries a certification, fee or section ST period twice, but where
 //      the clerk kept both rows of that key under two company codes (or the file carried it twice
