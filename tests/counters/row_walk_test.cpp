@@ -820,9 +820,12 @@ protected:
             case Kind::CoverDelete:
                 cover::deleteDeclaration(DATABASE, s.a, cfdOf(s.a));
                 return {};
-            case Kind::CoverCode:
-                cover::CAMBIACF(DATABASE, s.a, cfdOf(s.a), cover::fiscalKey(s.b));
+            case Kind::CoverCode: {
+                const QString before = cfdOf(s.a);
+                cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b));
+                declarantMoved(before, s.b);
                 return {};
+            }
             case Kind::Merge: {
                 const branch::CompanyKey into{s.a, cfdOf(s.a)};
                 QList<branch::CompanyKey> from;
@@ -836,6 +839,8 @@ protected:
                     branch::mergeBranches(DATABASE, into, from, totals, ask(s));
                 if (!outcome.done)
                     return notDone(outcome.changed);
+                for (const branch::CompanyKey &b : std::as_const(from))
+                    declarantMoved(b.cfd, into.cfd);
                 return {};
             }
             case Kind::PayeeDelete: {
@@ -2679,6 +2684,21 @@ protected:
             if (const QString a = agentFamily(from), b = agentFamily(to); a != b)
                 sameAgent[a] = b;
         changes.clear();
+    }
+    // A declarant's own rows carried under another fiscal code: its change of code, or a merge
+    // into a declaration of another code. Among them may be rows of an agent of the declarant's
+    // own fiscal code that a reload read back as the declarant's, the file naming no agent for
+    // them: the code of before and the new one are one agent's, as for a change of an agent's
+    // code. Where the code of before is linked already, the new code joins it in this very step.
+    void declarantMoved(const QString &from, const QString &to)
+    {
+        const QString code = from.trimmed();
+        if (code == to.trimmed())
+            return;
+        changedCode(code, to);
+        if (sameAgent.contains(code) ||
+            std::find(sameAgent.cbegin(), sameAgent.cend(), code) != sameAgent.cend())
+            linkChanges();
     }
     QString agentFamily(QString code) const
     {
