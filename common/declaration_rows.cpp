@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "shared_fiscal_codes.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include <QApplication>
 #include <QSet>
@@ -195,6 +196,20 @@ void deleteHeld(db::Database &database, const QString &codazi, const QString &cf
 void moveHeld(db::Database &database, const QString &codazi, const QString &oldCfd,
               const QString &newCfd)
 {
+    // The registry rows the declaration presents under its own fiscal code, as the file's module
+    // key reads it: their rows are filed among the declarant's own, and follow its code.
+    QList<QPair<QString, QString>> ownCode;
+    {
+        db::Recordset agents = database.openQuery(
+            QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? "
+                           "ORDER BY CODAZI, CFS"),
+            {codazi});
+        for (; !agents.eof(); agents.moveNext())
+            if (worklistsql::sameAgent(agents.text(QStringLiteral("CFS")), oldCfd))
+                ownCode.append(
+                    {agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
+        agents.close();
+    }
     for (const Table &t : TABLES) {
         const QString name = tableName(t);
         if (t.hasCfs)
@@ -206,6 +221,13 @@ void moveHeld(db::Database &database, const QString &codazi, const QString &oldC
             database.execute(
                 QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CODAZI = ?1 AND CFD = ?2").arg(name),
                 {codazi, oldCfd, newCfd});
+        if (t.hasCfs)
+            for (const auto &[code, cfs] : std::as_const(ownCode))
+                database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3, CFS = ?3 WHERE CODAZI = "
+                                                "?4 AND CFD = ?2 AND CFS = ?5 AND ")
+                                         .arg(name) +
+                                     held(t) + otherRegistryRows(t) + otherCoverPageRows(t),
+                                 {codazi, oldCfd, newCfd, code, cfs});
         // The rest of what it holds under the old code, but its own rows under another CFS.
         database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CFD = ?2 AND CODAZI <> ?1 "
                                         "AND ")
@@ -213,6 +235,10 @@ void moveHeld(db::Database &database, const QString &codazi, const QString &oldC
                              held(t) + otherRegistryRows(t) + otherCoverPageRows(t),
                          {codazi, oldCfd, newCfd});
     }
+    for (const auto &[code, cfs] : std::as_const(ownCode))
+        database.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET CFS = ? WHERE CODAZI = ? AND "
+                                        "CFS = ? AND ASOST_10 = ?"),
+                         {newCfd, code, cfs, codazi});
 }
 
 void deleteCompanyRows(db::Database &database, const QStringList &companyCodes, const QString &cfd)

@@ -111,7 +111,10 @@ void deleteHeld(db::Database &database, const QString &codazi, const QString &cf
 // other row it holds under the old code the new CFD, but its own rows under another CFS, which
 // keep the old code (its runs name them there), and the rows of another company code that has a
 // cover page of its own, but an agent's it presents under that code with the agent's fiscal code
-// as CFS, which move.
+// as CFS, which move. An agent it presents under its own fiscal code (as the file's module key
+// compares it: trimmed, case ignored), whose rows the file carries among the declarant's own, takes
+// the new code in its registry row and, with CFD, in the CFS of the rows it moves; an agent of any
+// other code keeps it.
 void moveHeld(db::Database &database, const QString &codazi, const QString &oldCfd,
               const QString &newCfd);
 

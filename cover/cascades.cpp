@@ -44,6 +44,10 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
     database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ? AND CFD = ?"),
                      {newCode, code, oldCode});
     loadedcopy::follow(database, code, oldCode, newCode);
+    // Record B announces what the file carries: rows that stood apart under the new code may be
+    // reached now, and the agents of the declarant's own fiscal code took the new one, which the
+    // company's other cover pages, presenting the same agents, no longer find their rows under.
+    payeecount::refreshWalked(database, payeecount::coverPages(database, code));
     transaction.commit();
 }
 

@@ -52,7 +52,10 @@ ListLineKey listLineKey(const QString &line);
 // every row it holds under the old code (declaration_rows.h); its own rows with CFS = oldCfd get
 // it in CFS as well. Its own rows under another CFS keep the old code, where its runs name them;
 // while another cover page of the old code stands, the rows of neither declaration stay with that
-// code. Registries and payees are untouched.
+// code. An agent it presents under its own fiscal code takes the new code in its registry row
+// and its rows' CFS, as its own rows do; other registry rows and the payees are untouched. The
+// payee counters and section ST marks of the company's cover pages are set from the rows they
+// then reach, in the same transaction.
 // Keys are taken in their stored form (companyKey, fiscalKey). Throws on failure, having changed
 // nothing (a duplicate key, when rows already stand under the new code, is error 3022).
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,

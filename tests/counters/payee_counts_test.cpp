@@ -934,6 +934,117 @@ TEST_F(PayeeCounters, AnAgentOfTheDeclarantsOwnFiscalCodeInLowerCaseIsTheDeclara
         << named.first().toStdString();
 }
 
+// The change of the declarant's fiscal code on the cover page, the declaration presenting agents
+// of its own fiscal code (as the module key reads it: in another case too), one certifying the
+// declarant's last payee of each family, and an agent of another code that sorts before it. The
+// agents of its own code take the new code with it, in the registry and in their rows, and their
+// certifications go on in the declarant's modules without an agent field; the other agent keeps
+// its code; the counters and the section ST mark stored are those of the file, as record B says.
+// Left with the code of before, the agents would be another agent's, after the one of the other
+// code: more modules than the counters of before announce, and a module naming the old code.
+TEST_F(PayeeCounters, AChangeOfTheDeclarantsFiscalCodeTakesItsOwnAgentsAlongAndRecounts)
+{
+    struct Change
+    {
+        const char *what;
+        QString declarant, changed, other;
+        QStringList own; // the agents of the declarant's own code
+        bool lowered;    // their code as another program typed it, in lower case
+        Counts counts;   // one module of P3 of 001 and of its own agents
+    };
+    const Change changes[] = {
+        {"a partita IVA, two agents of it",
+         QStringLiteral("13579246801"),
+         QStringLiteral("99988877769"),
+         Y,
+         {QStringLiteral("015"), QStringLiteral("016")},
+         false,
+         {4, 3}},
+        {"a codice fiscale, an agent of it in lower case",
+         QStringLiteral("DCHRSS60A01H501Q"),
+         QStringLiteral("VRDLGU70C15F205J"),
+         QStringLiteral("BCHRSS60A01H501Q"),
+         {QStringLiteral("015")},
+         true,
+         {3, 3}},
+    };
+    const auto agentCode = [](const QString &code) {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ?"), {code})
+            .toString();
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        // 001: P1 and P3 of each family; the first agent of its code P3 of each, the second P4
+        // (employees); agent 003 of the other code P2 of each, and a section ST line.
+        Case rows;
+        rows.agents = {agent("003", c.other, "001")};
+        rows.payees = {payeeOf("001", P1), payeeOf("001", P3), payeeOf("003", P2)};
+        rows.freelances = {freelance(P1, "uno"), freelance(P2, "due"), freelance(P3, "tre")};
+        rows.fees = {fee("001", c.declarant, c.declarant, P1, 100),
+                     fee("001", c.declarant, c.declarant, P3, 100),
+                     fee("003", c.declarant, c.other, P2, 100)};
+        rows.certifications = {certification("001", c.declarant, c.declarant, P1, 1000),
+                               certification("001", c.declarant, c.declarant, P3, 1000),
+                               certification("003", c.declarant, c.other, P2, 1000)};
+        QList<ExportRecord> stLines;
+        for (qsizetype i = 0; i < c.own.size(); ++i) {
+            const QString &code = c.own.at(i);
+            const QString payee = i == 0 ? P3 : P4;
+            rows.agents << agent(code, c.declarant, "001");
+            rows.payees << payeeOf(code, payee);
+            rows.certifications << certification(code, c.declarant, c.declarant, payee, 2000);
+            if (i == 0) {
+                rows.fees << fee(code, c.declarant, c.declarant, P3, 200);
+                stLines << stLine(code, c.declarant, c.declarant, QStringLiteral("012006"), 30);
+            }
+        }
+        emptyYearDatabase();
+        importFiles(coverPage("001", c.declarant, "DITTA"), rows, stLines);
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.lowered)
+            for (const QString &code : c.own)
+                for (const char *table : {"ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2",
+                                          "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+                    DATABASE.execute(QStringLiteral("UPDATE %1 SET CFS = lower(CFS) WHERE "
+                                                    "CODAZI = ?")
+                                         .arg(QLatin1String(table)),
+                                     {code});
+        payeecount::recountBoth(DATABASE, QStringLiteral("001"), key16(c.declarant));
+        ASSERT_EQ(written(line(QStringLiteral("001"), c.declarant)), c.counts) << "before";
+
+        cover::CAMBIACF(DATABASE, QStringLiteral("001"), key16(c.declarant), key16(c.changed));
+        const QString declaration = line(QStringLiteral("001"), c.changed);
+        EXPECT_EQ(written(declaration), c.counts) << "the writer";
+        QStringList agentFields;
+        for (const QString &r : staged())
+            for (const Slot &slot : slotsOf(r))
+                if (slot.code == u"DA000000" || slot.code == u"AU000000")
+                    agentFields << slot.value.trimmed().toUpper();
+        EXPECT_FALSE(agentFields.contains(c.declarant.toUpper()))
+            << agentFields.join(u' ').toStdString();
+        EXPECT_EQ(counters(), c.counts) << "the counters";
+        EXPECT_EQ(announced(declaration), c.counts) << "record B";
+        EXPECT_EQ(
+            DATABASE.scalar(QStringLiteral("SELECT FR_45 FROM FRONTESPIZIO WHERE CODAZI = '001'"))
+                .toString(),
+            writesSectionSt(declaration) ? QStringLiteral("1") : QStringLiteral("0"));
+        for (const QString &code : c.own) {
+            EXPECT_EQ(agentCode(code), key16(c.changed)) << code.toStdString();
+            for (const char *table : {"QUADROLDIP1", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+                EXPECT_EQ(DATABASE
+                              .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODAZI = ?1 "
+                                                     "AND (CFD <> ?2 OR CFS <> ?2)")
+                                          .arg(QLatin1String(table)),
+                                      {code, key16(c.changed)})
+                              .toInt(),
+                          0)
+                    << table << " of " << code.toStdString();
+        }
+        EXPECT_EQ(agentCode(QStringLiteral("003")), key16(c.other)) << "the other agent";
+    }
+}
+
 // Every edit that changes which payees the writer gives a module: an agent's new fiscal code or
 // presenting declaration, a payee's new fiscal code, a payee typed or made an heir, a self-employed
 // payee registered by its registry, by an import or by the reload of another declaration, and the

@@ -1,8 +1,9 @@
 // The steps that delete, replace or move a declaration's rows, walked in seeded orders over a
-// small office: four declarations, 001 and 005 of one fiscal code, each presenting an agent, every
-// company with employee certifications, fees and a section ST line, the declarants with section
-// SX; two more agents come with exports that present them (one of a declarant's fiscal code, one
-// of another agent's). Each step is the routine its program calls; the rows a clerk types go
+// small office: four declarations, 001 and 005 of one fiscal code, each presenting an agent (002 a
+// second one, of 002's own fiscal code, that certifies payees 002 certifies too), every company
+// with employee certifications, fees and a section ST line, the declarants with section SX; two
+// more agents come with exports that present them (one of a declarant's fiscal code, one of
+// another agent's). Each step is the routine its program calls; the rows a clerk types go
 // through the entry windows' stores. After every step:
 //  (a) no declaration's file carries a certification, fee or section ST period twice, but where
 //      the clerk kept both rows of that key under two company codes (or the file carried it twice
@@ -87,6 +88,9 @@ const Company AGENTS[] = {
     {"013", "20000000013", "AGENTE TRE", "003"},
     {"014", "20000000014", "AGENTE QUATTRO", "004"},
     {"015", "20000000015", "AGENTE CINQUE", "005"},
+    // 002's agent of 002's own fiscal code, whose certifications the file carries among 002's
+    // own: it certifies payees 002 certifies too (see SHARING_AGENT).
+    {"018", "10000000002", "AGENTE OTTO", "002"},
     // Agents no declaration presents until an export presents them besides its own: one of
     // 003's fiscal code (its declarant's own, when 003 presents it), one of 011's (one agent
     // fiscal code under two company codes, when 001 presents it).
@@ -132,6 +136,11 @@ QString feePayee(const QString &codazi, int k = 1)
 // Payees of every company, typed through the windows: a worker who moved between branches.
 const QString MOVED_EMPLOYEE = QStringLiteral("MOVDIP80A01H501U");
 const QString MOVED_FEE_PAYEE = QStringLiteral("MOVAUT80A01H501U");
+// The agent of its presenter's own fiscal code that certifies no payee of its own: the worker
+// who moved, and its presenter's second self-employed payee. The presenter's last payee of each
+// list is the agent's first, so the file carries both certifications in one module, as long as
+// the agent's fiscal code is the declarant's.
+const QString SHARING_AGENT = QStringLiteral("018");
 // The payees of the rows typed through the windows: registered, with no row in any export.
 QString typedEmployee(const QString &codazi)
 {
@@ -143,6 +152,9 @@ QString typedFeePayee(const QString &codazi)
 }
 QString periodOf(const QString &codazi)
 {
+    // Every month of 2006 is another company's.
+    if (codazi == SHARING_AGENT)
+        return QStringLiteral("122005");
     return QStringLiteral("%1").arg(companyNumber(keyCompany(codazi)), 2, 10, QLatin1Char('0')) +
            QStringLiteral("2006");
 }
@@ -189,7 +201,21 @@ struct Export
         const int n = companyNumber(codazi);
         const QString d = cover::fiscalKey(cfd), s = cover::fiscalKey(cfs);
         codes << codazi;
-        for (int k = 1; k <= 2; ++k) {
+        if (codazi == SHARING_AGENT) {
+            payees << payee(codazi, MOVED_EMPLOYEE, QStringLiteral("SPOSTATO"));
+            const int income = 1000 * n + 50;
+            brought.append({codazi, d, s, 'G', MOVED_EMPLOYEE, QString::number(income),
+                            certifications.size()});
+            certifications << certification(codazi, cfd, cfs, MOVED_EMPLOYEE, income);
+            const QString shared = feePayee(QStringLiteral("002"), 2);
+            if (!feeRegistry.contains(shared)) {
+                feeRegistry << shared;
+                freelances << freelance(shared, QStringLiteral("PARCELLA"));
+            }
+            brought.append({codazi, d, s, 'H', shared, QString::number(100 * n + 2), fees.size()});
+            fees << fee(codazi, cfd, cfs, shared, 100 * n + 2);
+        }
+        for (int k = 1; k <= 2 && codazi != SHARING_AGENT; ++k) {
             payees << payee(codazi, employeePayee(codazi, k), QStringLiteral("COGNOME"));
             const int income = 1000 * n + k + (k == 1 ? correction : 0);
             brought.append({codazi, d, s, 'G', employeePayee(codazi, k), QString::number(income),
@@ -547,11 +573,15 @@ protected:
                 if (companyOf(extra) && d == QLatin1String(companyOf(extra)->presenter))
                     extra.clear();
                 Step import{kind, d, extra};
-                // Now and then the payroll no longer presents the declaration's own agent.
-                if (random() % 8 == 0)
+                // Now and then the payroll no longer presents one of the declaration's own agents.
+                if (random() % 8 == 0) {
+                    QStringList own;
                     for (const Company &a : AGENTS)
                         if (d == QLatin1String(a.presenter))
-                            import.dropped = QString::fromLatin1(a.codazi);
+                            own << QString::fromLatin1(a.codazi);
+                    if (!own.isEmpty())
+                        import.dropped = pick(own);
+                }
                 answer(import);
                 return import;
             }
@@ -790,9 +820,12 @@ protected:
             case Kind::CoverDelete:
                 cover::deleteDeclaration(DATABASE, s.a, cfdOf(s.a));
                 return {};
-            case Kind::CoverCode:
-                cover::CAMBIACF(DATABASE, s.a, cfdOf(s.a), cover::fiscalKey(s.b));
+            case Kind::CoverCode: {
+                const QString before = cfdOf(s.a);
+                cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b));
+                declarantMoved(before, s.b);
                 return {};
+            }
             case Kind::Merge: {
                 const branch::CompanyKey into{s.a, cfdOf(s.a)};
                 QList<branch::CompanyKey> from;
@@ -806,6 +839,8 @@ protected:
                     branch::mergeBranches(DATABASE, into, from, totals, ask(s));
                 if (!outcome.done)
                     return notDone(outcome.changed);
+                for (const branch::CompanyKey &b : std::as_const(from))
+                    declarantMoved(b.cfd, into.cfd);
                 return {};
             }
             case Kind::PayeeDelete: {
@@ -1812,6 +1847,14 @@ protected:
             return {};
         }
         bool isCoverCode(const QString &code) const { return !coverCfd(code).isEmpty(); }
+        // Whether the company `presenting` presents the registry row (code, cfs).
+        bool presents(const QString &presenting, const QString &code, const QString &cfs) const
+        {
+            for (const QStringList &a : registry)
+                if (a[0] == code && a[1] == cfs && a[2] == presenting)
+                    return true;
+            return false;
+        }
         // A row of an agent the declaration `presenting` presents, by its company code and agent
         // fiscal code: what the declaration's deletion and change of fiscal code take under its
         // fiscal code, also where the agent's code has a cover page of its own, but for a row of
@@ -2223,14 +2266,19 @@ protected:
             const QString to = cover::fiscalKey(s.b).trimmed();
             if (r.cfd() == f.cfd && r.codazi() == s.a && (r.family() == 'F' || r.cfs() == f.cfd))
                 return moves({{QStringLiteral("CFD"), to}, {QStringLiteral("CFS"), to}});
+            // An agent the declaration presents under its own fiscal code takes the new one, as
+            // the declarant does: its rows that move take it in CFS too.
+            const QMap<QString, QString> moved =
+                r.family() != 'F' && r.cfs() == f.cfd && f.presents(s.a, r.codazi(), f.cfd)
+                    ? QMap<QString, QString>{{QStringLiteral("CFD"), to},
+                                             {QStringLiteral("CFS"), to}}
+                    : QMap<QString, QString>{{QStringLiteral("CFD"), to}};
             // Another company code's cover page keeps that code's rows, but those of the agent
             // the declaration presents under it.
             if (r.codazi() != s.a && f.isCoverCode(r.codazi()))
-                return r.cfd() == f.cfd && f.presentedRow(r, s.a)
-                           ? moves({{QStringLiteral("CFD"), to}})
-                           : stays();
+                return r.cfd() == f.cfd && f.presentedRow(r, s.a) ? moves(moved) : stays();
             if (r.cfd() == f.cfd && f.presenter(r.codazi()) == s.a)
-                return moves({{QStringLiteral("CFD"), to}});
+                return moves(moved);
             if (r.cfd() == f.cfd && f.orphan(r) && f.coversOf(f.cfd) == 1)
                 return moves({{QStringLiteral("CFD"), to}}, true);
             return stays();
@@ -2636,6 +2684,21 @@ protected:
             if (const QString a = agentFamily(from), b = agentFamily(to); a != b)
                 sameAgent[a] = b;
         changes.clear();
+    }
+    // A declarant's own rows carried under another fiscal code: its change of code, or a merge
+    // into a declaration of another code. Among them may be rows of an agent of the declarant's
+    // own fiscal code that a reload read back as the declarant's, the file naming no agent for
+    // them: the code of before and the new one are one agent's, as for a change of an agent's
+    // code. Where the code of before is linked already, the new code joins it in this very step.
+    void declarantMoved(const QString &from, const QString &to)
+    {
+        const QString code = from.trimmed();
+        if (code == to.trimmed())
+            return;
+        changedCode(code, to);
+        if (sameAgent.contains(code) ||
+            std::find(sameAgent.cbegin(), sameAgent.cend(), code) != sameAgent.cend())
+            linkChanges();
     }
     QString agentFamily(QString code) const
     {
@@ -3676,7 +3739,7 @@ TEST_F(RowWalkOrder, AnAgentTheReloadRegistersTakesACodeNoRowCarriesAndKeepsOnly
     ASSERT_TRUE(walkSteps(steps.mid(0, 2), prelude));
     const QStringList registered = codes(
         QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = '009' ORDER BY CODAZI"));
-    ASSERT_EQ(registered.size(), 2) << "001's agents 011 and 012, registered anew";
+    ASSERT_EQ(registered.size(), 3) << "001's agents 011, 012 and 018, registered anew";
     for (const QString &code : registered)
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ? AND "
                                          "CFP = ?"),
@@ -3934,6 +3997,36 @@ TEST_F(RowWalkOrder, ACoverDeletionOrCodeChangeTakesTheRowsOfAnAgentWhoseCodeHas
             countOf(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = ?"), {agent}),
             payees);
         EXPECT_EQ(runOf({agent, cfdOf(agent)}).named, QStringList());
+    }
+}
+
+// 002's fiscal code changed on its cover page, then 002 imported again: agent 018, presented by
+// 002 under 002's own fiscal code, takes the new code with 002, in its registry row and in its
+// rows. Its certification of the worker who moved stays in one module with 002's own, which the
+// counters count once, and no module names the code of before as an agent. With its old code
+// left, 018 would be another agent in 002's file: a module more, which the counters of before
+// would not announce.
+TEST_F(RowWalkOrder, ACodeChangeKeepsTheRowsOfAnAgentOfTheDeclarantsOwnCodeAmongItsOwn)
+{
+    const QString newCode = QStringLiteral("40000000002");
+    for (const QList<Step> &steps :
+         {QList<Step>{{Kind::CoverCode, "002", newCode}},
+          QList<Step>{{Kind::CoverCode, "002", newCode}, {Kind::FullImport, "002", {}}}}) {
+        SCOPED_TRACE(steps.last().text());
+        ASSERT_TRUE(walkSteps(steps));
+        EXPECT_EQ(agentCfs(SHARING_AGENT), cover::fiscalKey(newCode));
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = ?1 AND "
+                                         "CFD = ?2 AND CFS = ?2"),
+                          {SHARING_AGENT, cover::fiscalKey(newCode)}),
+                  1);
+        QStringList agentFields;
+        for (const QString &r :
+             runOf({QStringLiteral("002"), cfdOf(QStringLiteral("002"))}).records)
+            for (const Slot &slot : slotsOf(r))
+                if (slot.code == u"DA000000" || slot.code == u"AU000000")
+                    agentFields << slot.value.trimmed();
+        EXPECT_FALSE(agentFields.contains(QStringLiteral("10000000002")))
+            << agentFields.join(u' ').toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "checks.h"
 #include "common.h"
 #include "loaded_copies.h"
+#include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "tests/support/temp_archive.h"
 #include "ui/entry_box.h"
@@ -258,6 +259,9 @@ protected:
         // A section ST line under A's company code and code whose CFS is neither A's nor an
         // agent's.
         addStLine(A_CODE, A_CF, STRAY_CF);
+        // A's counters and section ST marks say what its file carries, as the steps that change
+        // its rows leave them: a change of its code sets them again, to the same.
+        payeecount::refreshWalked(DATABASE, {{A_CODE, A_CF}});
         full = dump();
     }
 
@@ -432,6 +436,53 @@ TEST_F(CascadeTest, ACompanyCodeSharedWithAnotherRegistryRowKeepsThatRowsRows)
     EXPECT_EQ(lines(), A_CF);
     EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, newCode));
     EXPECT_EQ(lines(), A_CF);
+}
+
+// An agent A presents under A's own fiscal code, whatever case or blanks its code is stored in,
+// is filed among A's own rows: it takes the new code with A, in its registry row and in the CFS
+// of its rows. An agent of another code keeps its code, and so does an agent of A's code that B
+// presents, whose rows under A's code are not A's.
+TEST_F(CascadeTest, ChangeGivesTheNewCodeToTheAgentsOfTheDeclarantsOwnCodeAlone)
+{
+    const QString agent = QStringLiteral("103");
+    struct Case
+    {
+        const char *what;
+        QString cfs, presenting;
+        QString cfd, cfsAfter; // where the agent's rows are then
+    };
+    const Case cases[] = {
+        {"A's code as stored", A_CF, A_CODE, NEW_CF, NEW_CF},
+        {"A's code in lower case", A_CF.toLower(), A_CODE, NEW_CF, NEW_CF},
+        {"A's code with a blank after it", A_CF + QLatin1Char(' '), A_CODE, NEW_CF, NEW_CF},
+        {"another code", fiscalKey(QStringLiteral("33333333333")), A_CODE, NEW_CF,
+         fiscalKey(QStringLiteral("33333333333"))},
+        {"A's code, presented by B", A_CF, B_CODE, A_CF, A_CF},
+    };
+    const auto registered = [&](const QString &code) {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT group_concat(CFS, '|') FROM ANAGSOSTITUTI WHERE "
+                                   "CODAZI = ?"),
+                    {code})
+            .toString();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction trial(DATABASE);
+        addAgent(agent, c.cfs, c.presenting);
+        addPayee(agent, payee(7));
+        addEmployeeCertification(agent, A_CF, c.cfs, payee(7));
+        addSelfEmploymentCertification(agent, A_CF, c.cfs, payee(7));
+        addStLine(agent, A_CF, c.cfs);
+        cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF);
+        EXPECT_EQ(registered(agent), c.cfsAfter == NEW_CF ? NEW_CF : c.cfs);
+        for (const char *table :
+             {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+            EXPECT_EQ(countRows(QLatin1String(table), agent, c.cfd, c.cfsAfter), 1) << table;
+        EXPECT_EQ(registered(AG1_CODE), AG1_CF);
+        EXPECT_EQ(registered(AG2_CODE), AG2_CF);
+        EXPECT_EQ(registered(BG_CODE), BG_CF);
+    }
 }
 
 class HeldRows : public CascadeTest
@@ -1283,6 +1334,30 @@ TEST_F(ChangeFrameTest, ConfirmedChangeMovesTheDeclarationAndReports)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(frame->isVisible());
     expectMoved(NEW_CF);
+}
+
+// Confirmed in the frame, the change gives A's agent of A's own fiscal code the new code with A,
+// in the registry the agents' window lists and in its certification.
+TEST_F(ChangeFrameTest, ConfirmedChangeTakesTheAgentOfTheDeclarantsOwnCodeAlong)
+{
+    const QString agent = QStringLiteral("103");
+    addAgent(agent, A_CF, A_CODE);
+    addEmployeeCertification(agent, A_CF, A_CF, payee(7));
+    open();
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbOK);
+    confirm(QStringLiteral("VRDLGU70C15F205J"));
+    EXPECT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(
+        DATABASE.scalar(QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ?"), {agent})
+            .toString(),
+        NEW_CF);
+    EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), agent, NEW_CF, NEW_CF), 1);
+    EXPECT_EQ(
+        DATABASE
+            .scalar(QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ?"), {AG1_CODE})
+            .toString(),
+        AG1_CF);
 }
 
 TEST_F(ChangeFrameTest, KeptCodesAnswerNoAndFailure)
