@@ -3,6 +3,7 @@
 #include "declaration_rows.h"
 #include "payee_counts.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 namespace registries {
 
@@ -93,11 +94,24 @@ QString presentedTwiceMessage(db::Database &database, const QString &agentCode,
         return {};
     const QStringList others = declrows::twinCodes(database, presenting, fiscalKey(agentFiscalCode),
                                                    companyKey(agentCode));
-    if (others.isEmpty())
+    if (!others.isEmpty())
+        return QStringLiteral("Attenzione !!! Il sostituto con codice fiscale %1 e' gia' "
+                              "presentato dalla ditta %2 con il codice ditta %3")
+            .arg(vb::Trim(fiscalKey(agentFiscalCode)), presenting, vb::Trim(others.first()));
+    // The company's own fiscal code presents it already, under the company's own code: the file
+    // carries an agent of the declarant's fiscal code among the declarant's own rows, a copy that
+    // read those rows back as its own among them.
+    bool ownCode = false;
+    db::Recordset covers = database.openQuery(
+        QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY CFD"), {presenting});
+    for (; !covers.eof() && !ownCode; covers.moveNext())
+        ownCode = worklistsql::sameAgent(covers.text(QStringLiteral("CFD")), agentFiscalCode);
+    covers.close();
+    if (!ownCode)
         return {};
     return QStringLiteral("Attenzione !!! Il sostituto con codice fiscale %1 e' gia' presentato "
-                          "dalla ditta %2 con il codice ditta %3")
-        .arg(vb::Trim(fiscalKey(agentFiscalCode)), presenting, vb::Trim(others.first()));
+                          "dalla ditta %2 come dichiarante")
+        .arg(vb::Trim(fiscalKey(agentFiscalCode)), presenting);
 }
 
 } // namespace registries

@@ -25,7 +25,9 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
 // The refusal of storing an agent (company code and fiscal code) as presented by a company
 // code that already presents another registry row of the same agent fiscal code, where the store
 // makes it so anew (a new registry row, or a change of the presenting company): the
-// declaration's file would carry that agent's rows once under each company code. A row the
+// declaration's file would carry that agent's rows once under each company code. The same where
+// the company's own fiscal code is the agent's (trimmed, case ignored), whose rows the file
+// carries among the declarant's own. A row the
 // company presents already stores as it is. The message to show, empty when the store may go on.
 QString presentedTwiceMessage(db::Database &database, const QString &agentCode,
                               const QString &agentFiscalCode, const QString &presentingCode);

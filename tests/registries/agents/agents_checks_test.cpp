@@ -341,6 +341,44 @@ TEST_F(AgentsTest, AnAgentIsNotPresentedByACompanyPresentingItsFiscalCodeUnderAn
     EXPECT_EQ(stored(QStringLiteral("021")).at(QStringLiteral("ASOST_10")), QStringLiteral("001"));
 }
 
+// An export may present an agent of a declarant's own fiscal code, which its file carries among
+// the declarant's own rows; another company may not take it as presented by that declarant, whose
+// file would then carry the rows a copy read back as its own twice. Compared as the file's module
+// key compares it: trimmed, case ignored.
+TEST_F(AgentsTest, AnAgentIsNotPresentedByTheCompanyWhoseOwnFiscalCodeItBears)
+{
+    seedOffice();
+    office->openYearDatabase();
+    AgentRow own = agentGamma;
+    own.code = QStringLiteral("022");
+    own.fiscal = pad16(cfdRossi.toLower());
+    own.fields[10] = QStringLiteral("001");
+    addAgent(own);
+    CHIUDIDATABASE();
+    open();
+    const auto before = snapshot();
+    openAgent(QStringLiteral("022"));
+    box(1)->setFocus();
+    box(10)->setText(QStringLiteral("002"));
+    SWVARIAZ = 1;
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text,
+              QStringLiteral("Attenzione !!! Il sostituto con codice fiscale rssmra70e21f205f e' "
+                             "gia' presentato dalla ditta 002 come dichiarante"));
+    EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    EXPECT_EQ(SWESITO, 1);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(stored(QStringLiteral("022")).at(QStringLiteral("ASOST_10")), QStringLiteral("001"));
+
+    // The company presenting it already stores it as it is.
+    box(10)->setText(QStringLiteral("001"));
+    office->dialogs.clear();
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_TRUE(office->dialogs.shown().isEmpty());
+}
+
 // An export presents GAMMA's fiscal code under 020 and 021, both by 002: the agent is two
 // companies there already, and correcting either row's address changes nothing of what 002
 // presents, so it is stored as any other row is.
