@@ -302,21 +302,10 @@ TEST_F(AgentInsertionTest, ALinkedCodeBoxEnteredAndLeftEmptyReadsZero)
 // 020, may not present it too (its file would carry GAMMA's rows once under each code).
 TEST_F(AgentsTest, AnAgentIsNotPresentedByACompanyPresentingItsFiscalCodeUnderAnotherCode)
 {
-    seedOffice();
-    office->openYearDatabase();
     AgentRow second = agentGamma;
     second.code = QStringLiteral("021");
     second.fields[10] = QStringLiteral("001");
-    addAgent(second);
-    CHIUDIDATABASE();
-    open();
-    const auto before = snapshot();
-    openAgent(QStringLiteral("021"));
-    box(1)->setFocus();
-    box(10)->setText(QStringLiteral("002"));
-    SWVARIAZ = 1;
-    office->dialogs.answer(vbOK);
-    click(QStringLiteral("cmdmemorizza"));
+    const auto before = storeAsPresentedBy(second, QStringLiteral("002"));
     ASSERT_EQ(office->dialogs.shown().size(), 1);
     EXPECT_EQ(office->dialogs.last().text,
               QStringLiteral("Attenzione !!! Il sostituto con codice fiscale 00000010215 e' gia' "
@@ -347,22 +336,11 @@ TEST_F(AgentsTest, AnAgentIsNotPresentedByACompanyPresentingItsFiscalCodeUnderAn
 // key compares it: trimmed, case ignored.
 TEST_F(AgentsTest, AnAgentIsNotPresentedByTheCompanyWhoseOwnFiscalCodeItBears)
 {
-    seedOffice();
-    office->openYearDatabase();
     AgentRow own = agentGamma;
     own.code = QStringLiteral("022");
     own.fiscal = pad16(cfdRossi.toLower());
     own.fields[10] = QStringLiteral("001");
-    addAgent(own);
-    CHIUDIDATABASE();
-    open();
-    const auto before = snapshot();
-    openAgent(QStringLiteral("022"));
-    box(1)->setFocus();
-    box(10)->setText(QStringLiteral("002"));
-    SWVARIAZ = 1;
-    office->dialogs.answer(vbOK);
-    click(QStringLiteral("cmdmemorizza"));
+    const auto before = storeAsPresentedBy(own, QStringLiteral("002"));
     ASSERT_EQ(office->dialogs.shown().size(), 1);
     EXPECT_EQ(office->dialogs.last().text,
               QStringLiteral("Attenzione !!! Il sostituto con codice fiscale rssmra70e21f205f e' "

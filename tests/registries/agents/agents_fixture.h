@@ -212,6 +212,26 @@ protected:
         CHIUDIDATABASE();
     }
 
+    // The office with `agent` registered besides, the window opened on it and the agent stored as
+    // presented by `presenter`, the clerk answering OK to a box; what the database held before.
+    std::map<QString, QStringList> storeAsPresentedBy(const AgentRow &agent,
+                                                      const QString &presenter)
+    {
+        seedOffice();
+        office->openYearDatabase();
+        addAgent(agent);
+        CHIUDIDATABASE();
+        open();
+        const auto before = snapshot();
+        openAgent(agent.code);
+        box(1)->setFocus();
+        box(10)->setText(presenter);
+        SWVARIAZ = 1;
+        office->dialogs.answer(platform::vbOK);
+        click(QStringLiteral("cmdmemorizza"));
+        return before;
+    }
+
     // The payee counters of both declarations as a recount leaves them (a deletion of an agent
     // recounts its presenting declaration).
     void countersInLine()
