@@ -1310,6 +1310,7 @@ TEST_F(SendWindow, TheStartNamesALinkPlantedUnderTheJournal)
                                  "Nessun file verra' creato nella cartella finche' non saranno "
                                  "cancellati"));
     EXPECT_EQ(office->dialogs.last().icon, vbExclamation);
+    boxScreenshot(office->dialogs.last(), QStringLiteral("send_planted_journal"));
     for (const auto &[path, bytes] : {std::pair{outside, QByteArray("MOD77007.001\n")},
                                       std::pair{file(1), QByteArray("old file")}}) {
         QFile f(path);

@@ -346,6 +346,8 @@ TEST_F(AgentsTest, AnAgentIsNotPresentedByTheCompanyWhoseOwnFiscalCodeItBears)
               QStringLiteral("Attenzione !!! Il sostituto con codice fiscale rssmra70e21f205f e' "
                              "gia' presentato dalla ditta 002 come dichiarante"));
     EXPECT_EQ(office->dialogs.last().icon, vbCritical);
+    boxScreenshot(office->dialogs.last().title, office->dialogs.last().text, vbCritical + vbOKOnly,
+                  QStringLiteral("agents_presented_as_declarant_box"));
     EXPECT_EQ(SWESITO, 1);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(stored(QStringLiteral("022")).at(QStringLiteral("ASOST_10")), QStringLiteral("001"));
