@@ -51,8 +51,17 @@ void showPath(QLabel *label, const QString &lead, const QString &path, int width
     const QFontMetrics fm(label->font());
     label->setWordWrap(false);
     label->setToolTip(path);
-    label->setText(lead +
-                   shortened(fm, path, textRoom(label, fm, width) - fm.horizontalAdvance(lead)));
+    const int target = width < 0 ? label->width() : width;
+    int room = textRoom(label, fm, width) - fm.horizontalAdvance(lead);
+    // The label measures its text by the glyphs' bounds, which some letters pass by a pixel beyond
+    // their advance: a text that fits by advances may still want more than the label has.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        label->setText(lead + shortened(fm, path, room));
+        const int over = label->sizeHint().width() - target;
+        if (over <= 0)
+            break;
+        room -= over;
+    }
 }
 
 } // namespace kit

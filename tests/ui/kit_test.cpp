@@ -3,6 +3,7 @@
 #include "common/db/recordset.h"
 #include "common/platform/printer.h"
 #include "common/ui/kit.h"
+#include "common/ui/path_label.h"
 #include "common/vb.h"
 #include "tests/support/focus_mark.h"
 #include "tests/support/layout_check.h"
@@ -16,6 +17,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -520,4 +522,27 @@ TEST(Kit, TheLineWhereSpaceActsIsFramedPlainly)
     kit::giveFocus(chooses, 1);
     ASSERT_TRUE(chooses->item(1)->isSelected());
     EXPECT_FALSE(txtest::framesFocusPlainly(chooses));
+}
+
+// A path shortened to a label's width asks no more room than the label has, whatever letters
+// stand where it is cut: some glyphs reach a pixel past their advance, and a label that wants more
+// than it has cuts its last letters.
+TEST(Kit, APathShownInALabelWantsNoMoreThanItsWidth)
+{
+    const QString names[] = {QStringLiteral("tmp.4HJCh8t8SY"), QStringLiteral("tmp.x7fg54pYJk"),
+                             QStringLiteral("tmp.KfVZUgvrdA")};
+    QLabel label;
+    label.setFont(QApplication::font());
+    for (const QString &name : names) {
+        const QString path = QStringLiteral("/tmp/") + name +
+                             QStringLiteral("/cartella-temporanea-lunga").repeated(4) +
+                             QStringLiteral("/archivio/") + QString(60, u'a') + u'/' +
+                             QString(60, u'b') + QStringLiteral("/stampe pdf");
+        for (int width = 150; width <= 450; ++width) {
+            kit::showPath(&label, {}, path, width);
+            ASSERT_LE(label.sizeHint().width(), width)
+                << name.toStdString() << " at " << width << ": " << label.text().toStdString();
+            ASSERT_TRUE(label.text().endsWith(QStringLiteral("/stampe pdf")));
+        }
+    }
 }
