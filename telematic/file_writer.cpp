@@ -88,10 +88,39 @@ QString reservationPath(int number)
     return platform::temporaryBeside(telematicFilePath(number));
 }
 
+// The telematic file's name a hidden reservation's name stands for.
+QString reservedFileName(const QString &name)
+{
+    return name.mid(1, name.size() - 5);
+}
+
 bool reservationName(const QString &name)
 {
     return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".tmp")) &&
-           isTelematicName(name.mid(1, name.size() - 5));
+           isTelematicName(reservedFileName(name));
+}
+
+// A reservation that is also its telematic file: a run that died between giving the file its
+// name and taking the hidden one away, on a folder that renames only by replacing. The clearing of
+// its journal settles it; any other second name of a hidden file is a hard link put there.
+bool ownSecondName(const QString &name, const struct stat &named)
+{
+    if (!reservationName(name))
+        return false;
+    struct stat telematic;
+    return ::lstat(QFile::encodeName(DIRDESTINAZIONE + reservedFileName(name)).constData(),
+                   &telematic) == 0 &&
+           db::sameFile(telematic, named);
+}
+
+// Whether the folder's hidden name `name` bears something other than a plain file of the
+// program's own: a link, a FIFO, a folder, or a second name of a file elsewhere.
+bool plantedUnder(const QString &name)
+{
+    struct stat named;
+    if (::lstat(QFile::encodeName(DIRDESTINAZIONE + name).constData(), &named) != 0)
+        return false;
+    return !S_ISREG(named.st_mode) || (named.st_nlink > 1 && !ownSecondName(name, named));
 }
 
 // Gives the file written under its reservation its own name, which no other file may bear: a name
@@ -101,10 +130,9 @@ bool takeName(int number)
 {
     const Reservation *reserved = reservationOf(number);
     if (!reserved || !db::namesLockedFile(reservationPath(number), reserved->lock)) {
-        struct stat named;
-        if (::lstat(QFile::encodeName(reservationPath(number)).constData(), &named) == 0 &&
-            !S_ISREG(named.st_mode))
-            planted << QFileInfo(reservationPath(number)).fileName();
+        const QString hiddenName = QFileInfo(reservationPath(number)).fileName();
+        if (plantedUnder(hiddenName))
+            planted << hiddenName;
         return false;
     }
     const QByteArray hidden = QFile::encodeName(reservationPath(number));
@@ -261,19 +289,6 @@ QString journalVerb(JournalTrouble trouble)
     }
 }
 
-// A reservation that is also its telematic file: a run that died between giving the file its
-// name and taking the hidden one away, on a folder that renames only by replacing. The clearing of
-// its journal settles it; any other second name of a hidden file is a hard link put there.
-bool ownSecondName(const QString &name, const struct stat &named)
-{
-    if (!reservationName(name))
-        return false;
-    struct stat telematic;
-    const QString file = DIRDESTINAZIONE + name.mid(1, name.size() - 5);
-    return ::lstat(QFile::encodeName(file).constData(), &telematic) == 0 &&
-           telematic.st_dev == named.st_dev && telematic.st_ino == named.st_ino;
-}
-
 // The hidden names of the folder, the journal's and the reservations', that something other than
 // a plain file of the program's own bears: a link is never followed, nor a FIFO opened.
 QStringList plantedNames()
@@ -282,15 +297,10 @@ QStringList plantedNames()
     const QDir folder(DIRDESTINAZIONE);
     const QStringList entries =
         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : entries) {
-        if (name != QFileInfo(journalPath()).fileName() && !reservationName(name))
-            continue;
-        struct stat named;
-        if (::lstat(QFile::encodeName(DIRDESTINAZIONE + name).constData(), &named) != 0)
-            continue;
-        if (!S_ISREG(named.st_mode) || (named.st_nlink > 1 && !ownSecondName(name, named)))
+    for (const QString &name : entries)
+        if ((name == QFileInfo(journalPath()).fileName() || reservationName(name)) &&
+            plantedUnder(name))
             names << name;
-    }
     return names;
 }
 

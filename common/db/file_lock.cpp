@@ -41,11 +41,6 @@ bool lockOpened(int fd, bool exclusive, bool wait)
     return locked == 0;
 }
 
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
-}
-
 FileLock lockFile(const QString &path, bool exclusive, bool wait)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -75,6 +70,11 @@ bool notAPlainFile(const QByteArray &name)
 }
 
 } // namespace
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
 
 QString lockFileBeside(const QString &databasePath, const QString &extension)
 {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace db {
 
 // The name of a lock file beside a database: the database's own with `extension` in place of
@@ -37,6 +39,9 @@ FileLock waitForFileLock(const QString &path);
 // file with a second name (a hard link) once no other holder has it, gives NotAFile, with nothing
 // followed, made or changed.
 FileLock takeOwnFileLock(const QString &path, bool wait);
+
+// True when the two are the one file, under whatever names.
+bool sameFile(const struct stat &a, const struct stat &b);
 
 // True when the name bears the very file the lock is held on, not something put in its place.
 bool namesLockedFile(const QString &path, const FileLock &lock);
