@@ -188,21 +188,10 @@ bool FrameCambiaCf::newCodeAccepted()
     using namespace platform;
     const QString typed = vb::Trim(text2->text());
 
-    // Both existence tests come before the form of the code.
-    const QVariant sameCompany =
-        DATABASE.scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-                        {companyKey(codaziAttuale), nuovoCf});
-    if (sameCompany.isValid()) {
-        message(QStringLiteral("Dichiarazione esistente !!!!"), vbCritical);
-        markText2();
-        return false;
-    }
-    const QVariant otherDeclaration = DATABASE.scalar(
-        QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CFD = ? LIMIT 1"), {nuovoCf});
-    if (otherDeclaration.isValid()) {
-        message(QStringLiteral("Attenzione !!! Frontespizio gia' esistente con codice fiscale ") +
-                    typed,
-                vbInformation);
+    // The code's place among the declarations and their agents before its form.
+    const CodeRefusal refused = codeChangeRefusal(DATABASE, codaziAttuale, cfdAttuale, nuovoCf);
+    if (!refused.text.isEmpty()) {
+        message(refused.text, refused.icon);
         markText2();
         return false;
     }

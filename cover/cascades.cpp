@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "ui/kit.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include <QStringList>
 
@@ -39,6 +40,11 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
     const QString newCode = fiscalKey(newCfd);
 
     db::Transaction transaction(database);
+    // Asked again inside the transaction: another workstation may have stored such an agent
+    // since the frame asked.
+    if (const QString refusal = presentedAgentRefusal(database, code, oldCode, newCode);
+        !refusal.isEmpty())
+        throw CodeChangeRefused(refusal);
     // What the declaration holds moves before its cover page, which tells what it holds.
     declrows::moveHeld(database, code, oldCode, newCode);
     database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ? AND CFD = ?"),
@@ -49,6 +55,59 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
     // company's other cover pages, presenting the same agents, no longer find their rows under.
     payeecount::refreshWalked(database, payeecount::coverPages(database, code));
     transaction.commit();
+}
+
+QString presentedAgentRefusal(db::Database &database, const QString &codazi, const QString &oldCfd,
+                              const QString &newCfd)
+{
+    QStringList bearing;
+    db::Recordset agents = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CODAZI"),
+        {companyKey(codazi)});
+    for (; !agents.eof(); agents.moveNext()) {
+        const QString cfs = agents.text(QStringLiteral("CFS"));
+        const QString agent = agents.text(QStringLiteral("CODAZI"));
+        if (worklistsql::sameAgent(cfs, newCfd) && !worklistsql::sameAgent(cfs, oldCfd) &&
+            !bearing.contains(agent))
+            bearing << agent;
+    }
+    agents.close();
+    if (bearing.isEmpty())
+        return {};
+    return QStringLiteral("Attenzione !!! Il codice fiscale ") + vb::Trim(newCfd) +
+           (bearing.size() == 1 ? QStringLiteral(" e' quello del sostituto codice ditta ")
+                                : QStringLiteral(" e' quello dei sostituti codice ditta ")) +
+           bearing.join(QStringLiteral(", ")) +
+           (bearing.size() == 1 ? QStringLiteral(" presentato dalla dichiarazione")
+                                : QStringLiteral(" presentati dalla dichiarazione")) +
+           CR + CR +
+           QStringLiteral("Il codice fiscale della dichiarazione non e' stato cambiato: "
+                          "verificare il codice fiscale nuovo. Se e' errato quello del sostituto, "
+                          "correggerlo prima in Gestione Anagrafiche, Sostituti");
+}
+
+CodeRefusal codeChangeRefusal(db::Database &database, const QString &codazi, const QString &oldCfd,
+                              const QString &newCfd)
+{
+    using namespace platform;
+    const QString code = companyKey(codazi);
+    const QString newCode = fiscalKey(newCfd);
+    // Both existence tests come before the form of the code.
+    if (database
+            .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                    {code, newCode})
+            .isValid())
+        return {QStringLiteral("Dichiarazione esistente !!!!"), vbCritical};
+    if (database
+            .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CFD = ? LIMIT 1"), {newCode})
+            .isValid())
+        return {QStringLiteral("Attenzione !!! Frontespizio gia' esistente con codice fiscale ") +
+                    vb::Trim(newCode),
+                vbInformation};
+    if (const QString refusal = presentedAgentRefusal(database, code, fiscalKey(oldCfd), newCode);
+        !refusal.isEmpty())
+        return {refusal, vbCritical};
+    return {};
 }
 
 bool deleteDeclaration(db::Database &database, const QString &codazi, const QString &cfd)
@@ -94,6 +153,8 @@ int countCertifications(db::Database &database, CounterFamily family, const QStr
 
 QString cascadeErrorText(const std::exception &error)
 {
+    if (const auto *refused = dynamic_cast<const CodeChangeRefused *>(&error))
+        return refused->text();
     if (const auto *dbError = dynamic_cast<const db::DbError *>(&error))
         return QStringLiteral("Errore n. %1: %2")
             .arg(dbError->number())

@@ -24,6 +24,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <stdexcept>
 
 class EntryBox;
 class QLabel;
@@ -55,11 +56,45 @@ ListLineKey listLineKey(const QString &line);
 // code. An agent it presents under its own fiscal code takes the new code in its registry row
 // and its rows' CFS, as its own rows do; other registry rows and the payees are untouched. The
 // payee counters and section ST marks of the company's cover pages are set from the rows they
-// then reach, in the same transaction.
+// then reach, in the same transaction. A new code that an agent the declaration presents bears
+// (presentedAgentRefusal) throws CodeChangeRefused, nothing changed.
 // Keys are taken in their stored form (companyKey, fiscalKey). Throws on failure, having changed
 // nothing (a duplicate key, when rows already stand under the new code, is error 3022).
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
               const QString &newCfd);
+
+// Why the declaration of company code `codazi`, of fiscal code `oldCfd` now, may not take the
+// fiscal code `newCfd`, as the frame's box says it, with the box's icon; no text where it may.
+// Another cover page of the company code or another declaration already bearing the code; or an
+// agent the declaration presents bearing it (trimmed, case ignored, as the file's module key reads
+// it), but an agent of the declaration's own fiscal code of now, which takes the new code with it.
+// Such an agent's rows would be filed among the declarant's own, and a change back would take the
+// agent along as the declarant's own, its code lost: a slip of the clerk's, corrected, must leave
+// every agent as it was.
+struct CodeRefusal
+{
+    QString text;
+    int icon = 0;
+};
+CodeRefusal codeChangeRefusal(db::Database &database, const QString &codazi, const QString &oldCfd,
+                              const QString &newCfd);
+// The last of those refusals alone, which CAMBIACF keeps too: the text, empty where the change
+// may go on.
+QString presentedAgentRefusal(db::Database &database, const QString &codazi, const QString &oldCfd,
+                              const QString &newCfd);
+
+// A change of fiscal code CAMBIACF refused, having changed nothing; text() is the box's.
+class CodeChangeRefused : public std::runtime_error
+{
+public:
+    explicit CodeChangeRefused(const QString &text)
+        : std::runtime_error(text.toStdString()), message(text)
+    {}
+    const QString &text() const { return message; }
+
+private:
+    QString message;
+};
 
 // Deletes the declaration (codazi, cfd): every certification, section ST and SX row it holds
 // (declaration_rows.h: while another cover page of its fiscal code stands, the rows under that

@@ -304,6 +304,20 @@ QStringList plantedNames()
     return names;
 }
 
+// What the program's hidden files in the folder are: the user meets their names in a box, and a
+// file manager does not show them unless asked to.
+QString hiddenFilesNote()
+{
+    return QStringLiteral("Sono i nomi dei file nascosti del programma (il nome inizia con un "
+                          "punto: la gestione file li mostra solo se si sceglie di vedere i file "
+                          "nascosti): ") +
+           QFileInfo(journalPath()).fileName() +
+           QStringLiteral(" annota i file di una generazione in corso, per cancellarli se si "
+                          "interrompe; .") +
+           NOMEFILEBASE + QStringLiteral(".NNN.tmp riserva il file ") + NOMEFILEBASE +
+           QStringLiteral(".NNN mentre viene scritto.");
+}
+
 // Tells the user what bears the folder's hidden names in place of the program's files: nothing is
 // written into the folder until it is gone, and nothing is done to it.
 void tellPlanted(const QStringList &names, const QString &caption)
@@ -312,10 +326,36 @@ void tellPlanted(const QStringList &names, const QString &caption)
                          QStringLiteral("Nella cartella:") + CR + CR + DIRDESTINAZIONE + CR + CR +
                          QStringLiteral("i seguenti nomi riservati al programma non sono file "
                                         "ordinari (collegamenti, cartelle o altro):") +
-                         CR + CR + names.join(CR) + CR + CR +
+                         CR + CR + names.join(CR) + CR + CR + hiddenFilesNote() + CR + CR +
                          QStringLiteral("Nessun file verra' creato nella cartella finche' non "
-                                        "saranno cancellati"),
+                                        "saranno cancellati: mostrare i file nascosti della "
+                                        "cartella e cancellare o spostare altrove i nomi elencati "
+                                        "(cancellando un collegamento non si cancella il file a "
+                                        "cui punta)"),
                      platform::vbExclamation, caption);
+}
+
+// What the journal that stands in the way is, and what to do about it.
+QString journalNote(JournalTrouble trouble)
+{
+    QString note = QStringLiteral("E' il file nascosto del programma (il nome inizia con un punto) "
+                                  "che annota i file di una generazione in corso, per cancellarli "
+                                  "se si interrompe.");
+    switch (trouble) {
+    case JournalTrouble::Unreadable:
+        note += QStringLiteral(" Puo' contenere i nomi dei file di una generazione interrotta: non "
+                               "cancellarlo, ma ridare il permesso di leggerlo e di scriverlo.");
+        break;
+    case JournalTrouble::Unremovable:
+        note += QStringLiteral(" E' stato svuotato e non nomina piu' alcun file: si puo' "
+                               "cancellare, mostrando i file nascosti della cartella.");
+        break;
+    default:
+        note += QStringLiteral(" Non cancellarlo: ridare il permesso di scrivere nella cartella e "
+                               "nel file.");
+        break;
+    }
+    return note;
 }
 
 void tellUnfinishedRun(const UnfinishedRun &run, const QString &caption)
@@ -571,10 +611,12 @@ bool closeWithRecordZ(TelematicFiles &file)
 }
 
 void reportWriteFailure(const QString &path, const FileWriterContext &context,
-                        const QString &verb = QStringLiteral("scrivere"))
+                        const QString &verb = QStringLiteral("scrivere"),
+                        const QString &note = {})
 {
     platform::MsgBox(QStringLiteral("Attenzione !!!") + CR + CR + QStringLiteral("Impossibile ") +
                          verb + QStringLiteral(" il file ") + path + CR + CR +
+                         (note.isEmpty() ? QString() : note + CR + CR) +
                          QStringLiteral("Verificare la cartella di destinazione e ripetere "
                                         "l'operazione"),
                      platform::vbCritical, context.caption);
@@ -753,6 +795,7 @@ void removeUnfinishedRun(const QString &caption)
         platform::MsgBox(QStringLiteral("Attenzione !!!") + CR + CR +
                              QStringLiteral("Impossibile ") + journalVerb(trouble) +
                              QStringLiteral(" il file ") + journalPath() + CR + CR +
+                             journalNote(trouble) + CR + CR +
                              QStringLiteral("Verificare la cartella di destinazione"),
                          platform::vbExclamation, caption);
     removeDeadReservations(false);
@@ -851,7 +894,8 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         if (!planted.isEmpty())
             tellPlanted(planted, context.caption);
         else if (journalInTheWay)
-            reportWriteFailure(journalPath(), context, journalVerb(journal.trouble));
+            reportWriteFailure(journalPath(), context, journalVerb(journal.trouble),
+                               journalNote(journal.trouble));
         return false;
     }
     removeDeadReservations(true);
@@ -861,6 +905,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
     bool written = unwritablePath.isEmpty() && planted.isEmpty();
     QString failedPath = unwritablePath;
     QString failedVerb = QStringLiteral("scrivere");
+    QString failedNote;
     QString oversizeNote;
     if (SWNUMERAZIONEESAURITA != 1) {
         progress(QStringLiteral("Organizzazione file da scaricare in corso"), {},
@@ -971,6 +1016,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         } else if (file.journalTrouble() != JournalTrouble::None) {
             failedPath = journalPath();
             failedVerb = journalVerb(file.journalTrouble());
+            failedNote = journalNote(file.journalTrouble());
         }
         if (!written && failedPath.isEmpty() && unfinished.kept.isEmpty() && planted.isEmpty())
             failedPath = file.path();
@@ -992,7 +1038,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         if (!planted.isEmpty())
             tellPlanted(planted, context.caption);
         else if (!failedPath.isEmpty())
-            reportWriteFailure(failedPath, context, failedVerb);
+            reportWriteFailure(failedPath, context, failedVerb, failedNote);
         return false;
     }
     // A declaration placed in a file that no record went into has no file: the summary names

@@ -230,15 +230,22 @@ private:
             p.newPage();
             pageHeader();
         }
-        p.setFontBold(true);
-        line(heading);
-        p.setFontBold(false);
+        headingLines({heading});
+        // A listing that goes on past its sheet says again what it lists, as a file's block does,
+        // before its next entry or its advice.
+        const QString segue = QStringLiteral("segue ") + heading;
+        const QStringList segueLines =
+            leftout::wrapped(segue, int(std::max(DASHES.size(), heading.size())), 6);
+        const auto goOn = [&](int count) {
+            if (fits(count))
+                return;
+            p.newPage();
+            pageHeader();
+            headingLines(segueLines);
+        };
         for (const QString &entry : entries) {
             const QStringList printed = fitted(entry);
-            if (!fits(int(printed.size()))) {
-                p.newPage();
-                pageHeader();
-            }
+            goOn(int(printed.size()));
             for (const QString &text : printed)
                 line(text);
         }
@@ -246,16 +253,21 @@ private:
         // width of the sheet.
         for (const QString &step : advice) {
             const QStringList printed = leftout::wrapped(step, int(DASHES.size()), 0);
-            if (!fits(1 + int(printed.size()))) {
-                p.newPage();
-                pageHeader();
-            }
+            goOn(1 + int(printed.size()));
             line();
             for (const QString &text : printed)
                 line(text);
         }
         line(DASHES);
         gap();
+    }
+
+    void headingLines(const QStringList &heading)
+    {
+        p.setFontBold(true);
+        for (const QString &text : heading)
+            line(text);
+        p.setFontBold(false);
     }
 
     static QStringList spansOf(const QString &lead, const QString &name)

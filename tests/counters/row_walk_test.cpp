@@ -53,6 +53,7 @@
 #include "section_flags.h"
 #include "selective_import.h"
 #include "tests/support/choice_answers.h"
+#include "work_list_queries.h"
 #include "written_office.h"
 
 #include <QDir>
@@ -528,6 +529,12 @@ protected:
             if (const unsigned way = random() % 4; way < 3)
                 s.sx = rowchoice::Sx::Way(way);
         };
+        // The correction of a slip drawn just before.
+        if (followUp) {
+            const Step next = *followUp;
+            followUp.reset();
+            return next;
+        }
         for (;;) {
             const int drawn = int(random() % (KINDS + 3));
             if (drawn >= KINDS) {
@@ -616,12 +623,24 @@ protected:
                 if (held.isEmpty())
                     continue;
                 return {kind, pick(held), {}};
-            case Kind::CoverCode:
+            case Kind::CoverCode: {
                 if (held.isEmpty())
                     continue;
+                const QString d = pick(held);
+                // Now and then a slip: the code of an agent the declaration presents, pasted from
+                // the wrong line, then the change back to the code of before.
+                QStringList slips;
+                for (const QStringList &a : agents())
+                    if (a[2] == d && !worklistsql::sameAgent(a[1], cfdOf(d)))
+                        slips << a[1].trimmed();
+                if (!slips.isEmpty() && random() % 3 == 0) {
+                    followUp = Step{kind, d, cfdOf(d).trimmed()};
+                    return {kind, d, pick(slips)};
+                }
                 return {
-                    kind, pick(held),
+                    kind, d,
                     QStringLiteral("4%1").arg(random() % 10000000000ULL, 10, 10, QLatin1Char('0'))};
+            }
             case Kind::Merge: {
                 if (held.size() < 2)
                     continue;
@@ -799,6 +818,7 @@ protected:
                     return QStringLiteral("refused: no cover page presents the agent");
                 registries::changeAgentFiscalCode(DATABASE, s.a, cfs, presenter,
                                                   cover::fiscalKey(s.b));
+                strangers.remove(s.a);
                 changedCode(cfs, s.b);
                 // An agent carried under two codes already (a reload after a correction) is
                 // carried under the code of before and the new one in this very step.
@@ -821,8 +841,19 @@ protected:
                 cover::deleteDeclaration(DATABASE, s.a, cfdOf(s.a));
                 return {};
             case Kind::CoverCode: {
+                // The frame's refusals first, as the clerk meets them.
                 const QString before = cfdOf(s.a);
+                const cover::CodeRefusal refusal =
+                    cover::codeChangeRefusal(DATABASE, s.a, before, cover::fiscalKey(s.b));
+                if (!refusal.text.isEmpty())
+                    return QStringLiteral("refused: ") + refusal.text;
                 cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b));
+                // An agent that bore the new code before its declarant took it is no agent of
+                // the declarant's own code: no change of the declarant's code takes it along.
+                for (const QStringList &a : facts.registry)
+                    if (a[2] == s.a && a[1] == cover::fiscalKey(s.b).trimmed().toUpper() &&
+                        a[1] != facts.cfd)
+                        strangers.insert(a[0]);
                 declarantMoved(before, s.b);
                 return {};
             }
@@ -2267,9 +2298,11 @@ protected:
             if (r.cfd() == f.cfd && r.codazi() == s.a && (r.family() == 'F' || r.cfs() == f.cfd))
                 return moves({{QStringLiteral("CFD"), to}, {QStringLiteral("CFS"), to}});
             // An agent the declaration presents under its own fiscal code takes the new one, as
-            // the declarant does: its rows that move take it in CFS too.
+            // the declarant does: its rows that move take it in CFS too. Not an agent whose code
+            // the declarant took from it by a slip.
             const QMap<QString, QString> moved =
-                r.family() != 'F' && r.cfs() == f.cfd && f.presents(s.a, r.codazi(), f.cfd)
+                r.family() != 'F' && r.cfs() == f.cfd && f.presents(s.a, r.codazi(), f.cfd) &&
+                        !strangers.contains(r.codazi())
                     ? QMap<QString, QString>{{QStringLiteral("CFD"), to},
                                              {QStringLiteral("CFS"), to}}
                     : QMap<QString, QString>{{QStringLiteral("CFD"), to}};
@@ -2420,6 +2453,7 @@ protected:
                     r.item() == p.item && !beforeSeqs.contains(seqId(r.table, r.at("SEQ"))))
                     found << QStringLiteral("(f) imported though unticked: %1")
                                  .arg(QString::fromStdString(r.text()));
+        found << registryKept(s, refused && !stillActs);
         if (refused)
             return found;
         // An export row the clerk left ticked is imported: a new row of its key under its
@@ -2450,6 +2484,33 @@ protected:
         return found;
     }
 
+    // Check (f) of the agents' registry: a step refused leaves every registry row as it was; a
+    // change of a declarant's fiscal code gives the new code to the agents it presents under its
+    // own code of before, those that bore it before the declarant took it aside, and leaves every
+    // other agent its own code.
+    QStringList registryKept(const Step &s, bool refused) const
+    {
+        if (!refused && s.kind != Kind::CoverCode)
+            return {};
+        const Facts &f = facts;
+        QStringList expected, now;
+        for (QStringList a : f.registry) {
+            if (!refused && a[2] == s.a && a[1] == f.cfd && !strangers.contains(a[0]))
+                a[1] = cover::fiscalKey(s.b).trimmed().toUpper();
+            expected << a.join(u' ');
+        }
+        for (QStringList a : agents()) {
+            a[1] = a[1].trimmed().toUpper();
+            now << a.join(u' ');
+        }
+        expected.sort();
+        now.sort();
+        if (expected == now)
+            return {};
+        return {QStringLiteral("(f) the agents' registry is %1, not %2")
+                    .arg(now.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")))};
+    }
+
     // Walks the steps from a fresh office; false with the failure reported when a check fails.
     // The steps come from `random` when `fixed` is empty.
     bool walk(const QString &title, QList<Step> fixed, std::mt19937 *random, int length,
@@ -2465,6 +2526,8 @@ protected:
         keptTwice.clear();
         sameAgent.clear();
         changes.clear();
+        strangers.clear();
+        followUp.reset();
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -2708,6 +2771,11 @@ protected:
     }
     QList<std::pair<QString, QString>> changes;
     QHash<QString, QString> sameAgent;
+    // The agents (by company code) whose fiscal code a change of their declarant's code took
+    // for the declarant: they keep their own code whatever the declarant's changes to.
+    QSet<QString> strangers;
+    // The step that follows the one drawn: the correction of a slip.
+    std::optional<Step> followUp;
     QString skipped;
     Clerk clerk;
 };
@@ -4027,6 +4095,44 @@ TEST_F(RowWalkOrder, ACodeChangeKeepsTheRowsOfAnAgentOfTheDeclarantsOwnCodeAmong
                     agentFields << slot.value.trimmed();
         EXPECT_FALSE(agentFields.contains(QStringLiteral("10000000002")))
             << agentFields.join(u' ').toStdString();
+    }
+}
+
+// The clerk gives 002 the fiscal code of agent 012, which 002 presents (pasted from the wrong
+// line), then, seeing the slip, 002's code of before. The slip is refused and the change back
+// finds the code already 002's: every registry row, every row and 002's file are as they were,
+// 012 keeps its own code and 018, of 002's own code, stays among 002's own. The same where the
+// agent is one an export presents beside its declarant's own-code agent (016 of 003's code).
+TEST_F(RowWalkOrder, ASlipInTheDeclarantsCodeCorrectedLeavesEveryAgentItsOwnCode)
+{
+    struct Case
+    {
+        QList<Step> steps;
+        const char *declaration, *agent;
+    };
+    const QList<Case> cases{
+        {{{Kind::CoverCode, "002", "20000000012"}, {Kind::CoverCode, "002", "10000000002"}},
+         "002",
+         "012"},
+        {{{Kind::FullImport, "003", "016"},
+          {Kind::CoverCode, "003", "20000000013"},
+          {Kind::CoverCode, "003", "10000000003"}},
+         "003",
+         "013"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.declaration);
+        const QString declaration = QString::fromLatin1(c.declaration);
+        const QString agent = QString::fromLatin1(c.agent);
+        // The office as the slip meets it, after the steps before it.
+        ASSERT_TRUE(walkSteps(c.steps.mid(0, c.steps.size() - 2)));
+        const QStringList rows = everyRow();
+        const QStringList records = runOf({declaration, cfdOf(declaration)}).records;
+        const QString agentCode = agentCfs(agent);
+        ASSERT_TRUE(walkSteps(c.steps));
+        EXPECT_EQ(agentCfs(agent), agentCode);
+        EXPECT_EQ(everyRow(), rows);
+        EXPECT_EQ(runOf({declaration, cfdOf(declaration)}).records, records);
     }
 }
 

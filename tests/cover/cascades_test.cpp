@@ -5,6 +5,7 @@
 #include "loaded_copies.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
 #include "ui/entry_box.h"
 #include "vb.h"
@@ -482,6 +483,81 @@ TEST_F(CascadeTest, ChangeGivesTheNewCodeToTheAgentsOfTheDeclarantsOwnCodeAlone)
         EXPECT_EQ(registered(AG1_CODE), AG1_CF);
         EXPECT_EQ(registered(AG2_CODE), AG2_CF);
         EXPECT_EQ(registered(BG_CODE), BG_CF);
+    }
+}
+
+// The refusal of an agent's code as the declarant's new one.
+QString agentCodeBox(const QString &code, const QString &agents, bool several = false)
+{
+    return QStringLiteral("Attenzione !!! Il codice fiscale ") + vb::Trim(code) +
+           (several ? QStringLiteral(" e' quello dei sostituti codice ditta ")
+                    : QStringLiteral(" e' quello del sostituto codice ditta ")) +
+           agents +
+           (several ? QStringLiteral(" presentati dalla dichiarazione")
+                    : QStringLiteral(" presentato dalla dichiarazione")) +
+           QStringLiteral("\r\rIl codice fiscale della dichiarazione non e' stato cambiato: "
+                          "verificare il codice fiscale nuovo. Se e' errato quello del sostituto, "
+                          "correggerlo prima in Gestione Anagrafiche, Sostituti");
+}
+
+// A slip of the clerk's, the code of an agent A presents typed as A's new one, is refused with
+// nothing changed, however the agent's code is stored: corrected, it would have taken the agent
+// along as A's own. An agent B presents does not stand in the way.
+TEST_F(CascadeTest, ChangeRefusesTheCodeOfAnAgentTheDeclarationPresents)
+{
+    const QString agent = QStringLiteral("103");
+    struct Case
+    {
+        const char *what;
+        QString agentCfs, presenting; // an extra agent, where given
+        QString to;
+        QString refusal; // empty: the change goes through
+    };
+    const Case cases[] = {
+        {"an agent of A", {}, {}, AG1_CF, agentCodeBox(AG1_CF, AG1_CODE)},
+        {"an agent of A stored in lower case with a blank",
+         QStringLiteral("vrdlgu70c15f205j "),
+         A_CODE,
+         NEW_CF,
+         agentCodeBox(NEW_CF, agent)},
+        {"two agents of A of one code",
+         AG1_CF,
+         A_CODE,
+         AG1_CF,
+         agentCodeBox(AG1_CF, AG1_CODE + QStringLiteral(", ") + agent, true)},
+        {"an agent of B", NEW_CF, B_CODE, NEW_CF, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction trial(DATABASE);
+        if (!c.agentCfs.isNull())
+            addAgent(agent, c.agentCfs, c.presenting);
+        const QStringList before = dump();
+        EXPECT_EQ(cover::codeChangeRefusal(DATABASE, A_CODE, A_CF, c.to).text, c.refusal);
+        if (c.refusal.isEmpty()) {
+            cover::CAMBIACF(DATABASE, A_CODE, A_CF, c.to);
+            EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), A_CODE, c.to), 1);
+            if (c.presenting == A_CODE) {
+                EXPECT_EQ(DATABASE
+                              .scalar(QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE "
+                                                     "CODAZI = ?"),
+                                      {agent})
+                              .toString(),
+                          c.to);
+            }
+            continue;
+        }
+        EXPECT_EQ(cover::codeChangeRefusal(DATABASE, A_CODE, A_CF, c.to).icon, vbCritical);
+        // The change itself refuses it too, as another workstation may store the agent after
+        // the frame asked.
+        try {
+            cover::CAMBIACF(DATABASE, A_CODE, A_CF, c.to);
+            ADD_FAILURE() << "the change went through";
+        } catch (const cover::CodeChangeRefused &refused) {
+            EXPECT_EQ(refused.text(), c.refusal);
+            EXPECT_EQ(cover::cascadeErrorText(refused), c.refusal);
+        }
+        EXPECT_EQ(dump(), before);
     }
 }
 
@@ -1229,6 +1305,7 @@ TEST_F(ChangeFrameTest, RefusedCodesKeepTheFrameOpenAndWriteNothing)
         QString text; // empty: no box
         int icon;
         int buttons;
+        const char *picture = nullptr; // the name of the box's picture
     };
     const QList<Case> cases{
         {"empty", QStringLiteral("   "), {}, {}, 0, 0},
@@ -1245,6 +1322,13 @@ TEST_F(ChangeFrameTest, RefusedCodesKeepTheFrameOpenAndWriteNothing)
              vb::Trim(B_CF),
          vbInformation,
          vbOKOnly},
+        {"the code of an agent A presents",
+         vb::Trim(AG2_CF),
+         {vbOK},
+         agentCodeBox(AG2_CF, AG2_CODE),
+         vbCritical,
+         vbOKOnly,
+         "cover_change_agent_code"},
         {"twelve digits",
          QStringLiteral("123456789012"),
          {vbOK},
@@ -1304,6 +1388,11 @@ TEST_F(ChangeFrameTest, RefusedCodesKeepTheFrameOpenAndWriteNothing)
     }
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(closed.count(), 0);
+    // Pictures last: a box shown for real takes the focus from the frame.
+    for (const Case &c : cases)
+        if (c.picture)
+            txtest::boxScreenshot(host->windowTitle(), c.text, c.icon + c.buttons,
+                                  QString::fromLatin1(c.picture));
 }
 
 TEST_F(ChangeFrameTest, ConfirmedChangeMovesTheDeclarationAndReports)

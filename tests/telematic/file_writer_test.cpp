@@ -700,15 +700,26 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// What the box about the folder's hidden names says of them, and what to do.
+QString hiddenFilesAdvice()
+{
+    return QStringLiteral("\r\rSono i nomi dei file nascosti del programma (il nome inizia con un "
+                          "punto: la gestione file li mostra solo se si sceglie di vedere i file "
+                          "nascosti): .MOD77007.jnl annota i file di una generazione in corso, per "
+                          "cancellarli se si interrompe; .MOD77007.NNN.tmp riserva il file "
+                          "MOD77007.NNN mentre viene scritto.\r\rNessun file verra' creato nella "
+                          "cartella finche' non saranno cancellati: mostrare i file nascosti della "
+                          "cartella e cancellare o spostare altrove i nomi elencati (cancellando un "
+                          "collegamento non si cancella il file a cui punta)");
+}
+
 // The box that names what bears the folder's hidden names in place of the program's own files.
 QString plantedBox(const QString &folder, const QString &name)
 {
     return QStringLiteral("Attenzione !!!\r\rNella cartella:\r\r") + folder +
            QStringLiteral("\r\ri seguenti nomi riservati al programma non sono file ordinari "
                           "(collegamenti, cartelle o altro):\r\r") +
-           name +
-           QStringLiteral("\r\rNessun file verra' creato nella cartella finche' non saranno "
-                          "cancellati");
+           name + hiddenFilesAdvice();
 }
 
 // Something other than a plain file under the journal's or a reservation's hidden name (the
@@ -855,7 +866,11 @@ TEST_F(FileWriter, AFinishedRunsJournalThatCannotGoNamesNoFile)
     ASSERT_EQ(office.dialogs.shown().size(), 1);
     EXPECT_EQ(office.dialogs.last().text,
               QStringLiteral("Attenzione !!!\r\rImpossibile cancellare il file ") + journal +
-                  QStringLiteral("\r\rVerificare la cartella di destinazione"));
+                  QStringLiteral("\r\rE' il file nascosto del programma (il nome inizia con un "
+                                 "punto) che annota i file di una generazione in corso, per "
+                                 "cancellarli se si interrompe. E' stato svuotato e non nomina "
+                                 "piu' alcun file: si puo' cancellare, mostrando i file nascosti "
+                                 "della cartella.\r\rVerificare la cartella di destinazione"));
     EXPECT_EQ(telematicNames(folder), three);
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(txtest::readTelematicFile(path(n)).size(), 4 + n + 2) << n;
@@ -918,7 +933,12 @@ TEST_F(FileWriter, AJournalThatCannotBeReadIsNamed)
         ASSERT_EQ(child.boxes.size(), 1);
         EXPECT_EQ(child.boxes[0].text,
                   QStringLiteral("Attenzione !!!\r\rImpossibile leggere il file ") + journal +
-                      QStringLiteral("\r\r") + QString::fromLatin1(c.advice));
+                      QStringLiteral("\r\rE' il file nascosto del programma (il nome inizia con "
+                                     "un punto) che annota i file di una generazione in corso, "
+                                     "per cancellarli se si interrompe. Puo' contenere i nomi dei "
+                                     "file di una generazione interrotta: non cancellarlo, ma "
+                                     "ridare il permesso di leggerlo e di scriverlo.\r\r") +
+                      QString::fromLatin1(c.advice));
         EXPECT_EQ(folderState(folder), before);
         EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT COUNT(*) FROM SUPPMAGNETICO")).toInt(), 5);
     }

@@ -313,7 +313,17 @@ QStringList sheetFaults(const platform::RecordingPrinter::Job &job, double foot)
         if (i == 0)
             continue;
         const QString heading = lines.value(8);
-        if (lines.value(7) != dashes &&
+        // A left-out listing opens a sheet with its heading, in bold: its own, or "segue" and its
+        // own where it goes on; never with a bare entry.
+        QList<bool> bold;
+        for (const auto &item : pages[i].items)
+            if (item.kind == platform::RecordingPrinter::Item::Text)
+                bold << item.bold;
+        const bool listingHeading =
+            bold.value(7) && !lines.value(7).isEmpty() &&
+            !lines.value(7).startsWith(QStringLiteral("segue FILE ")) &&
+            !lines.value(7).startsWith(QStringLiteral("Tipo invio "));
+        if (lines.value(7) != dashes && !listingHeading &&
             !(lines.value(7).isEmpty() && (heading.startsWith(QStringLiteral("segue FILE ")) ||
                                            heading.startsWith(QStringLiteral("NOME FILE ")))))
             faults << where + QStringLiteral("goes on with \"%1\"").arg(lines.value(7));
@@ -525,11 +535,57 @@ TEST_F(Summary, LeftOutListingsEndWithTheirStepsWithinTheSheet)
         for (qsizetype j = 0; j < lines.size(); ++j) {
             if (!labels.contains(lines[j].section(u':', 0, 0) + u':'))
                 continue;
-            for (qsizetype k = j + 1; k < lines.size() && !lines[k].isEmpty() && lines[k] != dashes;
+            for (qsizetype k = j + 1; k < lines.size() && !lines[k].isEmpty() &&
+                                      lines[k] != dashes && !lines[k].startsWith(u"segue ");
                  ++k)
                 EXPECT_EQ(pageOf[k], pageOf[j]) << lines[j].toStdString();
         }
     }
+}
+
+// A listing of left-out rows longer than a sheet goes on under the next sheet's header with its
+// heading again, "segue" before it, as a file's block does, whether its entries or its advice go
+// on there; each entry is printed once, in order.
+TEST_F(Summary, ALeftOutListingGoingOnOverTheNextSheetSaysAgainWhatItLists)
+{
+    const QString heading = QStringLiteral("Certificazioni non inserite nei file:");
+    const QString head = QStringLiteral("001 RSSMRA80A01H501U ");
+    CERTIFICATIESCLUSI.clear();
+    for (int i = 1; i <= 60; ++i)
+        CERTIFICATIESCLUSI << head + QStringLiteral("Lav.Dip. PAYEE%1 percettore non in anagrafica")
+                                         .arg(i, 11, 10, QLatin1Char('0'));
+    constexpr int sheet = 48;
+    bool adviceWentOn = false;
+    for (int declarations = 1; declarations <= 40; ++declarations) {
+        SCOPED_TRACE(declarations);
+        NOMEFILEAZIENDA = entries(1, declarations, 1);
+        platform::RecordingPrinter printer;
+        printer.setPrintableHeight(sheetOf(sheet));
+        STAMPARESOCONTO(printer, {1, CAPTIONS});
+        ASSERT_EQ(printer.endedJobs().size(), 1);
+        const auto job = printer.endedJobs()[0];
+        const QStringList faults = sheetFaults(job, sheetOf(sheet));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        const QStringList printed = job.lines().filter(QStringLiteral(" PAYEE"));
+        ASSERT_EQ(printed.size(), 60);
+        for (int i = 1; i <= 60; ++i)
+            EXPECT_TRUE(printed[i - 1].contains(
+                QStringLiteral("PAYEE%1 ").arg(i, 11, 10, QLatin1Char('0'))));
+        // Every sheet that goes on with the listing opens with its heading again.
+        int goesOn = 0;
+        for (qsizetype p = 1; p < job.pages.size(); ++p) {
+            const QStringList lines = job.pages[p].lines();
+            const QString first = lines.value(7);
+            if (first.contains(QStringLiteral(" PAYEE")))
+                ADD_FAILURE() << "sheet " << p + 1 << " goes on with " << first.toStdString();
+            if (first == QStringLiteral("segue ") + heading) {
+                ++goesOn;
+                adviceWentOn = adviceWentOn || lines.value(8).isEmpty();
+            }
+        }
+        EXPECT_GE(goesOn, 1);
+    }
+    EXPECT_TRUE(adviceWentOn) << "no layout put the advice alone on the next sheet";
 }
 
 TEST_F(Summary, NotesLines)
