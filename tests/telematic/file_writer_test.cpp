@@ -2,6 +2,7 @@
 // distributed over files of at most 7892 records, each file framed and counted, and the messages.
 
 #include "file_writer.h"
+#include "planted_box.h"
 #include "generation_run.h"
 #include "record_engine.h"
 #include "telematic_records.h"
@@ -698,28 +699,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// What the box about the folder's hidden names says of them, and what to do.
-QString hiddenFilesAdvice()
-{
-    return QStringLiteral("\r\rSono i nomi dei file nascosti del programma (il nome inizia con un "
-                          "punto: la gestione file li mostra solo se si sceglie di vedere i file "
-                          "nascosti): .MOD77007.jnl annota i file di una generazione in corso, per "
-                          "cancellarli se si interrompe; .MOD77007.NNN.tmp riserva il file "
-                          "MOD77007.NNN mentre viene scritto.\r\rNessun file verra' creato nella "
-                          "cartella finche' non saranno cancellati: mostrare i file nascosti della "
-                          "cartella e cancellare o spostare altrove i nomi elencati (cancellando un "
-                          "collegamento non si cancella il file a cui punta)");
-}
-
-// The box that names what bears the folder's hidden names in place of the program's own files.
-QString plantedBox(const QString &folder, const QString &name)
-{
-    return QStringLiteral("Attenzione !!!\r\rNella cartella:\r\r") + folder +
-           QStringLiteral("\r\ri seguenti nomi riservati al programma non sono file ordinari "
-                          "(collegamenti, cartelle o altro):\r\r") +
-           name + hiddenFilesAdvice();
 }
 
 // Something other than a plain file under the journal's or a reservation's hidden name (the

@@ -9,6 +9,7 @@
 #include "full_import.h"
 #include "import_fixture.h"
 #include "loaded_copies.h"
+#include "planted_box.h"
 #include "platform/printer.h"
 #include "send_office.h"
 #include "summary_lines.h"
@@ -1304,17 +1305,7 @@ TEST_F(SendWindow, TheStartNamesALinkPlantedUnderTheJournal)
     open();
     ASSERT_EQ(office->dialogs.shown().size(), 1);
     EXPECT_EQ(office->dialogs.last().text,
-              QStringLiteral("Attenzione !!!\r\rNella cartella:\r\r") + office->archive() +
-                  QStringLiteral("/\r\ri seguenti nomi riservati al programma non sono file "
-                                 "ordinari (collegamenti, cartelle o altro):\r\r.MOD77007.jnl") +
-                  QStringLiteral("\r\rSono i nomi dei file nascosti del programma (il nome inizia con un "
-                                 "punto: la gestione file li mostra solo se si sceglie di vedere i file "
-                                 "nascosti): .MOD77007.jnl annota i file di una generazione in corso, per "
-                                 "cancellarli se si interrompe; .MOD77007.NNN.tmp riserva il file "
-                                 "MOD77007.NNN mentre viene scritto.\r\rNessun file verra' creato nella "
-                                 "cartella finche' non saranno cancellati: mostrare i file nascosti della "
-                                 "cartella e cancellare o spostare altrove i nomi elencati (cancellando un "
-                                 "collegamento non si cancella il file a cui punta)"));
+              plantedBox(office->archive() + QStringLiteral("/"), QStringLiteral(".MOD77007.jnl")));
     EXPECT_EQ(office->dialogs.last().icon, vbExclamation);
     boxScreenshot(office->dialogs.last(), QStringLiteral("send_planted_journal"));
     for (const auto &[path, bytes] : {std::pair{outside, QByteArray("MOD77007.001\n")},
