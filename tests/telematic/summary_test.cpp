@@ -586,6 +586,25 @@ TEST_F(Summary, ALeftOutListingGoingOnOverTheNextSheetSaysAgainWhatItLists)
         EXPECT_GE(goesOn, 1);
     }
     EXPECT_TRUE(adviceWentOn) << "no layout put the advice alone on the next sheet";
+
+    // On the PDF printer, read back: the sheet that goes on opens under its header with the
+    // heading again.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is installed by scripts/setup";
+    const QString folder = office.archive() + QStringLiteral("/pdf");
+    office.setSetting(QStringLiteral("CARTELLASTAMPE"), folder);
+    const std::unique_ptr<platform::Printer> pdf = platform::makePdfPrinter();
+    NOMEFILEAZIENDA = entries(1, 20, 1);
+    STAMPARESOCONTO(*pdf, {1, CAPTIONS});
+    const QStringList made = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    int pages = 0;
+    const QList<printtest::Word> words = printtest::words(folder + u'/' + made.first(), &pages);
+    const QList<QStringList> rows = rowsOf(words, pages);
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(rows[1].value(1), headerLine(2).simplified());
+    EXPECT_EQ(rows[1].value(7), QStringLiteral("segue ") + heading);
+    EXPECT_TRUE(rows[1].value(8).contains(QStringLiteral(" PAYEE"))) << rows[1].value(8).toStdString();
 }
 
 TEST_F(Summary, NotesLines)
