@@ -529,12 +529,6 @@ protected:
             if (const unsigned way = random() % 4; way < 3)
                 s.sx = rowchoice::Sx::Way(way);
         };
-        // The correction of a slip drawn just before.
-        if (followUp) {
-            const Step next = *followUp;
-            followUp.reset();
-            return next;
-        }
         for (;;) {
             const int drawn = int(random() % (KINDS + 3));
             if (drawn >= KINDS) {
@@ -627,19 +621,23 @@ protected:
                 if (held.isEmpty())
                     continue;
                 const QString d = pick(held);
-                // Now and then a slip: the code of an agent the declaration presents, pasted from
-                // the wrong line, then the change back to the code of before.
+                const Step change{
+                    kind, d,
+                    QStringLiteral("4%1").arg(random() % 10000000000ULL, 10, 10, QLatin1Char('0'))};
+                // Now and then a slip before it: the code of an agent the declaration presents,
+                // pasted from the wrong line, then the change back to the code of before, then
+                // the change meant. Drawn from a stream of their own, so that every seed walks
+                // the steps it walked before the slips, with the slips between them.
                 QStringList slips;
                 for (const QStringList &a : agents())
                     if (a[2] == d && !worklistsql::sameAgent(a[1], cfdOf(d)))
                         slips << a[1].trimmed();
-                if (!slips.isEmpty() && random() % 3 == 0) {
-                    followUp = Step{kind, d, cfdOf(d).trimmed()};
-                    return {kind, d, pick(slips)};
+                if (!slips.isEmpty() && slipRandom() % 3 == 0) {
+                    const QString slip = slips.at(int(slipRandom() % unsigned(slips.size())));
+                    followUps = {Step{kind, d, cfdOf(d).trimmed()}, change};
+                    return {kind, d, slip};
                 }
-                return {
-                    kind, d,
-                    QStringLiteral("4%1").arg(random() % 10000000000ULL, 10, 10, QLatin1Char('0'))};
+                return change;
             }
             case Kind::Merge: {
                 if (held.size() < 2)
@@ -2527,13 +2525,18 @@ protected:
         sameAgent.clear();
         changes.clear();
         strangers.clear();
-        followUp.reset();
+        followUps.clear();
+        slipRandom.seed(unsigned(qHash(title)));
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
         const int steps = fixed.isEmpty() ? length : int(fixed.size());
-        for (int i = 0; i < steps && found.isEmpty(); ++i) {
-            const Step s = fixed.isEmpty() ? draw(*random) : fixed[i];
+        // The steps a slip brings with it come on top of those drawn.
+        int taken = 0;
+        while ((taken < steps || !followUps.isEmpty()) && found.isEmpty()) {
+            const Step s = !followUps.isEmpty() ? followUps.takeFirst()
+                           : fixed.isEmpty()    ? (++taken, draw(*random))
+                                                : fixed[taken++];
             const QMap<QString, QStringList> held = heldByDeclaration();
             const QStringList targeted = targets(s);
             const QList<Row> before = snapshot();
@@ -2774,8 +2777,10 @@ protected:
     // The agents (by company code) whose fiscal code a change of their declarant's code took
     // for the declarant: they keep their own code whatever the declarant's changes to.
     QSet<QString> strangers;
-    // The step that follows the one drawn: the correction of a slip.
-    std::optional<Step> followUp;
+    // The steps that follow the one drawn: the correction of a slip and the change meant; and
+    // the stream the slips are drawn from.
+    QList<Step> followUps;
+    std::mt19937 slipRandom;
     QString skipped;
     Clerk clerk;
 };
