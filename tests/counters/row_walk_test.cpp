@@ -4,7 +4,9 @@
 // with employee certifications, fees and a section ST line, the declarants with section SX; two
 // more agents come with exports that present them (one of a declarant's fiscal code, one of
 // another agent's). Each step is the routine its program calls; the rows a clerk types go
-// through the entry windows' stores. After every step:
+// through the entry windows' stores. Now and then the clerk slips before changing a declarant's
+// fiscal code: the code of an agent the declaration presents, then the change back, then the code
+// meant. After every step:
 //  (a) no declaration's file carries a certification, fee or section ST period twice, but where
 //      the clerk kept both rows of that key under two company codes (or the file carried it twice
 //      already);
@@ -23,7 +25,10 @@
 //      unticked row of an export is not imported and a ticked one is, and where the clerk
 //      unticked every row a company code brings of a key, the rows of that code and key the step
 //      would have replaced stay. The ticks as the window opens or as either button sets them
-//      never empty a key: each key shown keeps a row;
+//      never empty a key: each key shown keeps a row. Every agent keeps its own fiscal code in
+//      the registry: a step refused changes none, and a change of a declarant's code gives the
+//      new one to the agents it presents under its code of before alone, never to an agent whose
+//      code a slip gave the declarant;
 //  (g) the clerk is asked once where rows of one key meet under two company codes, about exactly
 //      the rows of those keys on either side (the rows of the same company code a step replaces
 //      among the held ones, and the rows already in the archive an import brings within reach),
