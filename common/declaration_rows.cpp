@@ -122,6 +122,21 @@ QList<QPair<QString, QString>> presentedAgents(db::Database &database, const QSt
     return agents;
 }
 
+QList<QPair<QString, QString>> agentsBearing(db::Database &database, const QString &codazi,
+                                             const QString &code)
+{
+    QList<QPair<QString, QString>> agents;
+    db::Recordset rows = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? "
+                       "ORDER BY CODAZI, CFS"),
+        {codazi});
+    for (; !rows.eof(); rows.moveNext())
+        if (worklistsql::sameAgent(rows.text(QStringLiteral("CFS")), code))
+            agents.append({rows.text(QStringLiteral("CODAZI")), rows.text(QStringLiteral("CFS"))});
+    rows.close();
+    return agents;
+}
+
 QStringList companyCodes(db::Database &database, const QString &codazi)
 {
     QStringList codes{codazi};
@@ -196,20 +211,9 @@ void deleteHeld(db::Database &database, const QString &codazi, const QString &cf
 void moveHeld(db::Database &database, const QString &codazi, const QString &oldCfd,
               const QString &newCfd)
 {
-    // The registry rows the declaration presents under its own fiscal code, as the file's module
-    // key reads it: their rows are filed among the declarant's own, and follow its code.
-    QList<QPair<QString, QString>> ownCode;
-    {
-        db::Recordset agents = database.openQuery(
-            QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? "
-                           "ORDER BY CODAZI, CFS"),
-            {codazi});
-        for (; !agents.eof(); agents.moveNext())
-            if (worklistsql::sameAgent(agents.text(QStringLiteral("CFS")), oldCfd))
-                ownCode.append(
-                    {agents.text(QStringLiteral("CODAZI")), agents.text(QStringLiteral("CFS"))});
-        agents.close();
-    }
+    // The registry rows the declaration presents under its own fiscal code: their rows are filed
+    // among the declarant's own, and follow its code.
+    const QList<QPair<QString, QString>> ownCode = agentsBearing(database, codazi, oldCfd);
     for (const Table &t : TABLES) {
         const QString name = tableName(t);
         if (t.hasCfs)

@@ -98,6 +98,10 @@ QStringList companyCodes(db::Database &database, const QString &codazi);
 // The agent registry rows a company presents (but a row of its own code), by company code and
 // agent fiscal code, in order.
 QList<QPair<QString, QString>> presentedAgents(db::Database &database, const QString &codazi);
+// The agent registry rows a company presents whose fiscal code is `code` as the file's module key
+// reads it (trimmed, case ignored), by company code and agent fiscal code, in order.
+QList<QPair<QString, QString>> agentsBearing(db::Database &database, const QString &codazi,
+                                             const QString &code);
 
 // Deletes every row the declaration holds, in every table, but the rows of another company code
 // that has a cover page of its own and section SX under its agents' company codes. Of such a code

@@ -60,18 +60,14 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
 QString presentedAgentRefusal(db::Database &database, const QString &codazi, const QString &oldCfd,
                               const QString &newCfd)
 {
+    // An agent of the declarant's own code of now follows the change: a change of case alone
+    // meets no other.
+    if (worklistsql::sameAgent(newCfd, oldCfd))
+        return {};
     QStringList bearing;
-    db::Recordset agents = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ? ORDER BY CODAZI"),
-        {companyKey(codazi)});
-    for (; !agents.eof(); agents.moveNext()) {
-        const QString cfs = agents.text(QStringLiteral("CFS"));
-        const QString agent = agents.text(QStringLiteral("CODAZI"));
-        if (worklistsql::sameAgent(cfs, newCfd) && !worklistsql::sameAgent(cfs, oldCfd) &&
-            !bearing.contains(agent))
+    for (const auto &[agent, cfs] : declrows::agentsBearing(database, companyKey(codazi), newCfd))
+        if (!bearing.contains(agent))
             bearing << agent;
-    }
-    agents.close();
     if (bearing.isEmpty())
         return {};
     return QStringLiteral("Attenzione !!! Il codice fiscale ") + vb::Trim(newCfd) +

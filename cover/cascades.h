@@ -87,13 +87,8 @@ QString presentedAgentRefusal(db::Database &database, const QString &codazi, con
 class CodeChangeRefused : public std::runtime_error
 {
 public:
-    explicit CodeChangeRefused(const QString &text)
-        : std::runtime_error(text.toStdString()), message(text)
-    {}
-    const QString &text() const { return message; }
-
-private:
-    QString message;
+    explicit CodeChangeRefused(const QString &text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
 };
 
 // Deletes the declaration (codazi, cfd): every certification, section ST and SX row it holds

@@ -306,14 +306,16 @@ QStringList plantedNames()
 
 // What the program's hidden files in the folder are: the user meets their names in a box, and a
 // file manager does not show them unless asked to.
+// What the journal is for, in both boxes that name it.
+const QString JOURNAL_PURPOSE = QStringLiteral("annota i file di una generazione in corso, per "
+                                               "cancellarli se si interrompe");
+
 QString hiddenFilesNote()
 {
     return QStringLiteral("Sono i nomi dei file nascosti del programma (il nome inizia con un "
                           "punto: la gestione file li mostra solo se si sceglie di vedere i file "
                           "nascosti): ") +
-           QFileInfo(journalPath()).fileName() +
-           QStringLiteral(" annota i file di una generazione in corso, per cancellarli se si "
-                          "interrompe; .") +
+           QFileInfo(journalPath()).fileName() + u' ' + JOURNAL_PURPOSE + QStringLiteral("; .") +
            NOMEFILEBASE + QStringLiteral(".NNN.tmp riserva il file ") + NOMEFILEBASE +
            QStringLiteral(".NNN mentre viene scritto.");
 }
@@ -339,8 +341,8 @@ void tellPlanted(const QStringList &names, const QString &caption)
 QString journalNote(JournalTrouble trouble)
 {
     QString note = QStringLiteral("E' il file nascosto del programma (il nome inizia con un punto) "
-                                  "che annota i file di una generazione in corso, per cancellarli "
-                                  "se si interrompe.");
+                                  "che ") +
+                   JOURNAL_PURPOSE + u'.';
     switch (trouble) {
     case JournalTrouble::Unreadable:
         note += QStringLiteral(" Puo' contenere i nomi dei file di una generazione interrotta: non "
@@ -610,16 +612,17 @@ bool closeWithRecordZ(TelematicFiles &file)
     return file.close() && ok;
 }
 
+// A file the run could not write, or the journal in the way (`trouble`), said with what it is.
 void reportWriteFailure(const QString &path, const FileWriterContext &context,
-                        const QString &verb = QStringLiteral("scrivere"),
-                        const QString &note = {})
+                        JournalTrouble trouble = JournalTrouble::None)
 {
-    platform::MsgBox(QStringLiteral("Attenzione !!!") + CR + CR + QStringLiteral("Impossibile ") +
-                         verb + QStringLiteral(" il file ") + path + CR + CR +
-                         (note.isEmpty() ? QString() : note + CR + CR) +
-                         QStringLiteral("Verificare la cartella di destinazione e ripetere "
-                                        "l'operazione"),
-                     platform::vbCritical, context.caption);
+    platform::MsgBox(
+        QStringLiteral("Attenzione !!!") + CR + CR + QStringLiteral("Impossibile ") +
+            journalVerb(trouble) + QStringLiteral(" il file ") + path + CR + CR +
+            (trouble == JournalTrouble::None ? QString() : journalNote(trouble) + CR + CR) +
+            QStringLiteral("Verificare la cartella di destinazione e ripetere "
+                           "l'operazione"),
+        platform::vbCritical, context.caption);
 }
 
 // Lets the numbers of the run go with the files left under their reservations; a file that took
@@ -894,8 +897,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         if (!planted.isEmpty())
             tellPlanted(planted, context.caption);
         else if (journalInTheWay)
-            reportWriteFailure(journalPath(), context, journalVerb(journal.trouble),
-                               journalNote(journal.trouble));
+            reportWriteFailure(journalPath(), context, journal.trouble);
         return false;
     }
     removeDeadReservations(true);
@@ -904,8 +906,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
 
     bool written = unwritablePath.isEmpty() && planted.isEmpty();
     QString failedPath = unwritablePath;
-    QString failedVerb = QStringLiteral("scrivere");
-    QString failedNote;
+    JournalTrouble failedJournal = JournalTrouble::None;
     QString oversizeNote;
     if (SWNUMERAZIONEESAURITA != 1) {
         progress(QStringLiteral("Organizzazione file da scaricare in corso"), {},
@@ -1015,8 +1016,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
             planted << QFileInfo(journalPath()).fileName();
         } else if (file.journalTrouble() != JournalTrouble::None) {
             failedPath = journalPath();
-            failedVerb = journalVerb(file.journalTrouble());
-            failedNote = journalNote(file.journalTrouble());
+            failedJournal = file.journalTrouble();
         }
         if (!written && failedPath.isEmpty() && unfinished.kept.isEmpty() && planted.isEmpty())
             failedPath = file.path();
@@ -1038,7 +1038,7 @@ bool CREAFILEMOD770(const FileWriterContext &context)
         if (!planted.isEmpty())
             tellPlanted(planted, context.caption);
         else if (!failedPath.isEmpty())
-            reportWriteFailure(failedPath, context, failedVerb, failedNote);
+            reportWriteFailure(failedPath, context, failedJournal);
         return false;
     }
     // A declaration placed in a file that no record went into has no file: the summary names

@@ -633,13 +633,14 @@ protected:
                 // pasted from the wrong line, then the change back to the code of before, then
                 // the change meant. Drawn from a stream of their own, so that every seed walks
                 // the steps it walked before the slips, with the slips between them.
+                const QString own = cfdOf(d).trimmed();
                 QStringList slips;
                 for (const QStringList &a : agents())
-                    if (a[2] == d && !worklistsql::sameAgent(a[1], cfdOf(d)))
+                    if (a[2] == d && !worklistsql::sameAgent(a[1], own))
                         slips << a[1].trimmed();
                 if (!slips.isEmpty() && slipRandom() % 3 == 0) {
                     const QString slip = slips.at(int(slipRandom() % unsigned(slips.size())));
-                    followUps = {Step{kind, d, cfdOf(d).trimmed()}, change};
+                    followUps = {Step{kind, d, own}, change};
                     return {kind, d, slip};
                 }
                 return change;
@@ -853,9 +854,9 @@ protected:
                 cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b));
                 // An agent that bore the new code before its declarant took it is no agent of
                 // the declarant's own code: no change of the declarant's code takes it along.
+                const QString taken = cover::fiscalKey(s.b).trimmed().toUpper();
                 for (const QStringList &a : facts.registry)
-                    if (a[2] == s.a && a[1] == cover::fiscalKey(s.b).trimmed().toUpper() &&
-                        a[1] != facts.cfd)
+                    if (a[2] == s.a && a[1] == taken && a[1] != facts.cfd)
                         strangers.insert(a[0]);
                 declarantMoved(before, s.b);
                 return {};
@@ -2539,9 +2540,12 @@ protected:
         // The steps a slip brings with it come on top of those drawn.
         int taken = 0;
         while ((taken < steps || !followUps.isEmpty()) && found.isEmpty()) {
-            const Step s = !followUps.isEmpty() ? followUps.takeFirst()
-                           : fixed.isEmpty()    ? (++taken, draw(*random))
-                                                : fixed[taken++];
+            const Step s = [&] {
+                if (!followUps.isEmpty())
+                    return followUps.takeFirst();
+                const int k = taken++;
+                return fixed.isEmpty() ? draw(*random) : fixed[k];
+            }();
             const QMap<QString, QStringList> held = heldByDeclaration();
             const QStringList targeted = targets(s);
             const QList<Row> before = snapshot();
