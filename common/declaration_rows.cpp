@@ -494,16 +494,47 @@ void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &wh
 rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &brought,
                            const QString &cfd)
 {
-    // One group for each key, in the order the step read them.
+    // One group for each key, in the order the step read them. Rows meet by the agent fiscal code
+    // they carry once the step is done; a brought row that the step files under another code than
+    // the one certifying it now also meets the held rows certified by that one (a branch's own
+    // rows and the absorbing declaration's agent of the branch's code), or the file would carry
+    // one certification under one code twice without the clerk having seen it.
     struct Gathered
     {
         const RowGroup *first = nullptr;
         QList<const RowGroup *> held, brought;
+        // The certifying code through which the group met held rows, for its heading.
+        QString certifying;
     };
+    const auto keyOf = [](const RowGroup &g, const QString &code) {
+        return g.table + u'|' + g.key + u'|' + fiscalCodeKey(code);
+    };
+    // The keys joined through a certifying code point to the key they joined.
+    QHash<QString, QString> joined;
+    const auto rootOf = [&joined](QString k) {
+        while (joined.contains(k))
+            k = joined.value(k);
+        return k;
+    };
+    QSet<QString> heldKeys;
+    for (const RowGroup &g : held)
+        heldKeys.insert(keyOf(g, g.carried));
+    QHash<QString, QString> certifyingOf;
+    for (const RowGroup &g : brought) {
+        if (g.certifiedBy.isEmpty() || fiscalCodeKey(g.certifiedBy) == fiscalCodeKey(g.carried))
+            continue;
+        const QString other = keyOf(g, g.certifiedBy);
+        if (!heldKeys.contains(other))
+            continue;
+        const QString a = rootOf(keyOf(g, g.carried)), b = rootOf(other);
+        if (a != b)
+            joined.insert(b, a);
+        certifyingOf.insert(a, g.certifiedBy);
+    }
     QList<QString> order;
     QHash<QString, Gathered> byKey;
     auto add = [&](const RowGroup &g, bool isBrought) {
-        const QString k = g.table + u'|' + g.key + u'|' + fiscalCodeKey(g.carried);
+        const QString k = rootOf(keyOf(g, g.carried));
         if (!byKey.contains(k))
             order << k;
         Gathered &gathered = byKey[k];
@@ -515,6 +546,8 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         add(g, false);
     for (const RowGroup &g : brought)
         add(g, true);
+    for (auto it = certifyingOf.cbegin(); it != certifyingOf.cend(); ++it)
+        byKey[rootOf(it.key())].certifying = it.value();
     const auto rowId = [](const rowchoice::Row &r) {
         return r.table + u'|' + r.codazi + u'|' + r.cfd + u'|' + r.cfs + u'|' +
                QString::number(r.seq);
@@ -554,6 +587,8 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         group.carried = gathered.first->carried;
         if (fiscalCodeKey(group.carried) != fiscalCodeKey(cfd))
             group.agent = group.carried;
+        else if (!gathered.certifying.isEmpty())
+            group.agent = gathered.certifying;
         group.rows = rows;
         choice.groups << group;
     }
@@ -620,6 +655,45 @@ QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &prese
             held << rowGroups(database, t, other, cfd, cfs, &tableKeys);
     }
     return held;
+}
+
+QList<QPair<QString, QString>> declarationsOfCode(db::Database &database, const QString &cfs,
+                                                  const QStringList &leaving)
+{
+    QList<QPair<QString, QString>> found;
+    db::Recordset rows = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE UPPER(TRIM(CFD)) = ? ORDER BY "
+                       "CODAZI, CFD"),
+        {fiscalCodeKey(cfs)});
+    for (; !rows.eof(); rows.moveNext()) {
+        const QString codazi = rows.text(QStringLiteral("CODAZI"));
+        if (std::none_of(leaving.cbegin(), leaving.cend(),
+                         [&codazi](const QString &c) { return sameCode(c, codazi); }))
+            found.append({codazi, rows.text(QStringLiteral("CFD"))});
+    }
+    rows.close();
+    return found;
+}
+
+QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &codazi,
+                                     const QString &cfd, const BroughtKeys &keys,
+                                     const QString &bringing)
+{
+    QList<RowGroup> groups;
+    if (keys.isEmpty())
+        return groups;
+    QList<QPair<QString, QString>> owners{{codazi, cfd}};
+    for (const auto &agent : agentsBearing(database, codazi, cfd))
+        if (!sameCode(agent.first, codazi) && !sameCode(agent.first, bringing))
+            owners << agent;
+    for (const Table &t : TABLES) {
+        if (!t.identity || keysOf(keys, t).isEmpty())
+            continue;
+        for (const auto &[code, cfs] : std::as_const(owners))
+            groups << rowGroups(database, t, code, cfd, cfs, &keysOf(keys, t));
+    }
+    label(groups, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+    return groups;
 }
 
 namespace {
@@ -855,6 +929,7 @@ QList<RowGroup> branchGroups(db::Database &database, const QString &branchCodazi
             continue;
         // Its own rows, whatever CFS they carry, become the absorbing declarant's own.
         for (RowGroup g : rowGroups(database, t, branchCodazi, branchCfd, QString())) {
+            g.certifiedBy = g.cfs;
             g.carried = cfd;
             groups << g;
         }

@@ -200,6 +200,10 @@ struct RowGroup
     // a merge replaces): their words, a %1 for the company code. label() gives them the held side
     // and these words, whatever it gives the rest.
     QString heldWho = {};
+    // The fiscal code that certifies the rows now, where the step files them under another one
+    // (`carried`): a branch's own rows, certified by the branch's code, become the absorbing
+    // declarant's. choiceOf lets them meet the held rows of that code too.
+    QString certifiedBy = {};
 };
 // The words of a held row that a row the step brings of its company code and key replaces.
 inline constexpr const char *REPLACED_WHO = "ditta %1, sostituita dalla nuova";
@@ -256,6 +260,21 @@ QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QStr
 QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &presentingCode,
                                     const QString &cfd, const QString &codazi, const QString &cfs,
                                     const BroughtKeys &keys);
+// The declarations whose own fiscal code is `cfs` (trimmed, case ignored, as the file's module key
+// reads it), but those of a company code in `leaving` (the step replaces them), by company code
+// and fiscal code in order: where an agent's rows of that code would be filed beside what they
+// certify themselves.
+QList<QPair<QString, QString>> declarationsOfCode(db::Database &database, const QString &cfs,
+                                                  const QStringList &leaving = {});
+// The rows of the declaration (codazi, cfd) that its own fiscal code certifies in the file (its
+// own, and those of an agent it presents under that code), of the keys given; labelled held with
+// their company codes ("ditta %1"). The rows of company code `bringing` are left out: the step
+// brings that company's rows under another declarant, and the rows it leaves here are no longer
+// filed with the declaration's own. Reads only.
+QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &codazi,
+                                     const QString &cfd, const BroughtKeys &keys,
+                                     const QString &bringing = {});
+
 // After the step: a registry row of the agent whose held rows went, left without rows, whose
 // fiscal code the declaration presentingCode presents under another code that has rows of the
 // key, goes too. So does a registry row the step brought (a database row of the brought side)

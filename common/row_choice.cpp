@@ -467,6 +467,9 @@ QString report(const Choice &choice)
 {
     if (choice.isEmpty())
         return {};
+    // A copy's section SX is shown where no row met: its line alone says what became of it.
+    if (choice.groups.isEmpty())
+        return outcomeLines(choice).join(u'\r');
     return QStringLiteral("Righe con la stessa chiave sotto due codici ditta:") + u'\r' +
            outcomeLines(choice).join(u'\r');
 }

@@ -90,7 +90,8 @@ struct Choice
         return step == Step::Merge ? QStringLiteral("non accorpata")
                                    : QStringLiteral("non importata");
     }
-    bool isEmpty() const { return groups.isEmpty(); }
+    // Nothing to ask: no rows met and no section SX shown.
+    bool isEmpty() const { return groups.isEmpty() && !sx.shown; }
     // Every row ticked and section SX added: the outcome of two companies.
     void keepAll();
     // What the buttons "Restano le nuove" (Held) and "Restano le esistenti" (Brought) set: in each

@@ -5,6 +5,7 @@
 #include "once_per_payee.h"
 #include "payee_counts.h"
 #include "section_flags.h"
+#include "work_list_queries.h"
 
 #include "export_set.h"
 #include "sql_text.h"
@@ -229,6 +230,12 @@ bool FullImport::run(ImportListener &l)
     ACQLAVDIP();
     ACQLAVAUT();
     ACQQUADST();
+    // A declaration of an agent's fiscal code that the export leaves as it is may have lost rows
+    // the clerk unticked: its counters and marks follow what it holds now.
+    for (const auto &[other, otherCfd] : std::as_const(certifyingOthers)) {
+        setSectionFlags(database, other, otherCfd);
+        payeecount::recountBoth(database, other, otherCfd);
+    }
     for (auto it = presentingOf.cbegin(); it != presentingOf.cend(); ++it) {
         rowchoice::Choice of;
         for (int g : it.value())
@@ -457,6 +464,128 @@ rowchoice::Choice FullImport::findChoice()
         const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
         for (const rowchoice::Group &g : of.groups) {
             presentingOf[codazi] << int(found.groups.size());
+            found.groups << g;
+        }
+    });
+    // An agent's rows certified by the fiscal code of another declaration: that declaration's own
+    // rows of the same payee or period are filed under the same code in the file (a company
+    // absorbed during the year, reported both as an agent and as a declarant; or an agent that a
+    // reload read back as its declarant's own). Those already in the archive, and those the export
+    // brings for that declaration, are shown beside them: the file would carry the certification
+    // twice under one code.
+    certifyingOthers.clear();
+    QStringList exportCodes;
+    forEachCoverPage([&](const QString &codazi, const QString &) { exportCodes << codazi; });
+    QSet<QString> shownRecords;
+    for (const rowchoice::Group &g : std::as_const(found.groups))
+        for (const rowchoice::Row &r : g.rows)
+            if (r.record >= 0)
+                shownRecords.insert(r.table + u'|' + QString::number(r.record));
+    forEachCoverPage([&](const QString &codazi, const QString &cfd) {
+        for (const auto &[code, cfs] : presentedBy.value(codazi)) {
+            if (worklistsql::sameAgent(cfs, cfd))
+                continue;
+            const Brought &rows = index.of(code, cfd, cfs);
+            if (rows.keys.isEmpty())
+                continue;
+            QList<declrows::RowGroup> held, bringing = broughtGroups(rows.rows, code, cfd, cfs);
+            bool others = false;
+            // In the archive: the declarations of the agent's code that the export leaves as
+            // they are.
+            for (const auto &[other, otherCfd] :
+                 declrows::declarationsOfCode(database, cfs, exportCodes)) {
+                const QList<declrows::RowGroup> met =
+                    declrows::certifiedByDeclarant(database, other, otherCfd, rows.keys, code);
+                if (!met.isEmpty() && !certifyingOthers.contains({other, otherCfd}))
+                    certifyingOthers << QPair<QString, QString>{other, otherCfd};
+                others = others || !met.isEmpty();
+                held << met;
+            }
+            // In the export: the declarations of the agent's code it brings, with their agents
+            // of their own code.
+            for (qint64 i = 0; i < recordsOf(keptFronte, fronte).size(); ++i) {
+                const QString other = recordsOf(keptFronte, fronte).text(i, 0);
+                const QString otherCfd = recordsOf(keptFronte, fronte).text(i, 1);
+                if (other == codazi || !worklistsql::sameAgent(otherCfd, cfs))
+                    continue;
+                QList<QPair<QString, QString>> owners{{other, otherCfd}};
+                for (const auto &agent : presentedBy.value(other))
+                    if (agent.first != other && worklistsql::sameAgent(agent.second, otherCfd))
+                        owners << agent;
+                for (const auto &[ownerCode, ownerCfs] : std::as_const(owners)) {
+                    QList<BroughtRow> same;
+                    for (const BroughtRow &b : index.of(ownerCode, otherCfd, ownerCfs).rows)
+                        if (rows.keys.of(b.table).contains(b.key))
+                            same << b;
+                    others = others || !same.isEmpty();
+                    bringing << broughtGroups(same, ownerCode, otherCfd, ownerCfs);
+                }
+            }
+            if (!others)
+                continue;
+            // A record already shown among the rows of its own declaration is not shown twice.
+            for (declrows::RowGroup &g : bringing)
+                g.rows.removeIf([&shownRecords](const rowchoice::Row &r) {
+                    return shownRecords.contains(r.table + u'|' + QString::number(r.record));
+                });
+            bringing.removeIf([](const declrows::RowGroup &g) { return g.rows.isEmpty(); });
+            const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
+            for (const rowchoice::Group &g : of.groups) {
+                for (const rowchoice::Row &r : g.rows)
+                    if (r.record >= 0)
+                        shownRecords.insert(r.table + u'|' + QString::number(r.record));
+                found.groups << g;
+            }
+        }
+    });
+    // The other way round: a declaration the export brings whose own rows meet those of an agent
+    // of its fiscal code that a declaration the export leaves as it is presents.
+    QList<QPair<QString, QString>> leftAsTheyAre;
+    {
+        db::Recordset pages = database.openQuery(
+            QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
+        for (; !pages.eof(); pages.moveNext())
+            if (!exportCodes.contains(pages.text(QStringLiteral("CODAZI"))))
+                leftAsTheyAre.append(
+                    {pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
+        pages.close();
+    }
+    forEachCoverPage([&](const QString &codazi, const QString &cfd) {
+        const Brought &own = index.of(codazi, cfd, cfd);
+        if (own.keys.isEmpty())
+            return;
+        QList<declrows::RowGroup> held;
+        for (const auto &[presenter, presenterCfd] : std::as_const(leftAsTheyAre)) {
+            if (worklistsql::sameAgent(presenterCfd, cfd))
+                continue;
+            QList<declrows::RowGroup> met;
+            for (const auto &[agentCode, agentCfs] :
+                 declrows::agentsBearing(database, presenter, cfd)) {
+                if (agentCode == presenter || exportCodes.contains(agentCode))
+                    continue;
+                for (const declrows::Table &t : declrows::TABLES)
+                    if (t.identity && !own.keys.of(declrows::tableName(t)).isEmpty())
+                        met << declrows::rowGroups(database, t, agentCode, presenterCfd, agentCfs,
+                                                   &own.keys.of(declrows::tableName(t)));
+            }
+            if (!met.isEmpty() && !certifyingOthers.contains({presenter, presenterCfd}))
+                certifyingOthers << QPair<QString, QString>{presenter, presenterCfd};
+            held << met;
+        }
+        if (held.isEmpty())
+            return;
+        declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+        QList<declrows::RowGroup> bringing = broughtGroups(own.rows, codazi, cfd, cfd);
+        for (declrows::RowGroup &g : bringing)
+            g.rows.removeIf([&shownRecords](const rowchoice::Row &r) {
+                return shownRecords.contains(r.table + u'|' + QString::number(r.record));
+            });
+        bringing.removeIf([](const declrows::RowGroup &g) { return g.rows.isEmpty(); });
+        const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
+        for (const rowchoice::Group &g : of.groups) {
+            for (const rowchoice::Row &r : g.rows)
+                if (r.record >= 0)
+                    shownRecords.insert(r.table + u'|' + QString::number(r.record));
             found.groups << g;
         }
     });

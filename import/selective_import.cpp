@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "section_flags.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include <QSet>
 #include <vector>
@@ -328,6 +329,25 @@ bool SelectiveImport::run(const Selection &selection)
         payeecount::recountHolding(database, family, registered, codaziSel, recounted);
     }
     if (!chosen.goes().isEmpty()) {
+        // A declaration of another fiscal code whose rows the clerk let go counts what it holds
+        // now.
+        QSet<QString> otherCodes;
+        for (const rowchoice::Row &r : chosen.goes())
+            if (r.seq >= 0 && !worklistsql::sameAgent(r.cfd, cfdDich))
+                otherCodes.insert(r.cfd);
+        for (const QString &otherCfd : std::as_const(otherCodes)) {
+            db::Recordset pages = database.openQuery(
+                QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD = ?"), {otherCfd});
+            QList<QPair<QString, QString>> found;
+            for (; !pages.eof(); pages.moveNext())
+                found.append(
+                    {pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
+            pages.close();
+            for (const auto &[other, cfd] : std::as_const(found)) {
+                payeecount::recountBoth(database, other, cfd);
+                setSectionFlags(database, other, cfd);
+            }
+        }
         declrows::dropEmptiedAgents(database, codaziDich, chosen);
         // The section's marks and the counters follow the rows that stand.
         payeecount::recountBoth(database, codaziDich, cfdDich);
@@ -474,6 +494,37 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
         declrows::label(replaced, rowchoice::Row::Side::Held, replacedWho);
     }
     held << replaced;
+    // Rows certified by the one fiscal code in another declaration, which the file carries under
+    // that code beside these: an agent's rows beside the own rows of the declaration of the
+    // agent's code, or the declarant's own beside an agent of its code another declaration
+    // presents (a company absorbed during the year, reported both ways).
+    if (!worklistsql::sameAgent(cfsSost, cfdDich)) {
+        for (const auto &[other, otherCfd] :
+             declrows::declarationsOfCode(db, cfsSost, {codaziDich}))
+            held << declrows::certifiedByDeclarant(db, other, otherCfd, keys, codaziSel);
+    } else if (codaziSel.compare(codaziDich, Qt::CaseInsensitive) == 0) {
+        db::Recordset pages = db.openQuery(
+            QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
+        QList<QPair<QString, QString>> presenters;
+        for (; !pages.eof(); pages.moveNext())
+            if (!worklistsql::sameAgent(pages.text(QStringLiteral("CFD")), cfdDich))
+                presenters.append(
+                    {pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
+        pages.close();
+        QList<declrows::RowGroup> met;
+        for (const auto &[presenter, presenterCfd] : std::as_const(presenters))
+            for (const auto &[agentCode, agentCfs] :
+                 declrows::agentsBearing(db, presenter, cfdDich)) {
+                if (agentCode.compare(presenter, Qt::CaseInsensitive) == 0)
+                    continue;
+                for (const declrows::Table &t : declrows::TABLES)
+                    if (t.identity && !keys.of(declrows::tableName(t)).isEmpty())
+                        met << declrows::rowGroups(db, t, agentCode, presenterCfd, agentCfs,
+                                                   &keys.of(declrows::tableName(t)));
+            }
+        declrows::label(met, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+        held << met;
+    }
     rowchoice::Choice choice = declrows::choiceOf(held, brought, cfdDich);
     declrows::nameGroups(db, choice);
     return choice;

@@ -1027,3 +1027,135 @@ TEST_F(FullImportTest, ACoverPageFindsItsDeclarationWhateverFormItsKeyIsWrittenI
         EXPECT_EQ(count("PERCETTORI"), c.replaces ? 0 : 1);
     }
 }
+
+// A merger year: BETA (004) is a declaration of its own and also an agent (014, BETA's fiscal
+// code) of ALFA (001), with the same section ST line. An import that brings one side while the
+// other stands in the archive, or both at once, shows the line of each side beside the other's:
+// the file would carry the period twice under BETA's code. What the clerk leaves is what stays.
+TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode)
+{
+    const QString cfdBeta = QStringLiteral("05554443332");
+    struct Case
+    {
+        const char *name;
+        bool betaStored, alfaStored, betaExported, alfaExported;
+        int pick; // 1 every row, 2 the new rows alone, 3 the existing rows alone
+        QStringList who;
+        qint64 lines004, lines014;
+    };
+    const Case cases[] = {
+        {"ALFA brought, BETA stored, every row",
+         true,
+         false,
+         false,
+         true,
+         1,
+         {"ditta 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         1,
+         1},
+        {"ALFA brought, BETA stored, the new rows",
+         true,
+         false,
+         false,
+         true,
+         2,
+         {"ditta 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         0,
+         1},
+        {"ALFA brought, BETA stored, the existing rows",
+         true,
+         false,
+         false,
+         true,
+         3,
+         {"ditta 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         1,
+         0},
+        {"BETA brought, ALFA stored, the existing rows",
+         false,
+         true,
+         true,
+         false,
+         3,
+         {"ditta 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         0,
+         1},
+        {"BETA brought, ALFA stored, the new rows",
+         false,
+         true,
+         true,
+         false,
+         2,
+         {"ditta 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         1,
+         0},
+        {"both brought, every row",
+         false,
+         false,
+         true,
+         true,
+         1,
+         {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         1,
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        if (c.betaStored) {
+            DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('004', ?)",
+                             {key16(cfdBeta)});
+            DATABASE.execute(
+                "INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('004', ?, "
+                "?, '200601', 40)",
+                {key16(cfdBeta), key16(cfdBeta)});
+        }
+        if (c.alfaStored) {
+            DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('001', ?)",
+                             {key16(CFD_001)});
+            DATABASE.execute(
+                "INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('014', ?, '001')",
+                {key16(cfdBeta)});
+            DATABASE.execute(
+                "INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('014', ?, "
+                "?, '200601', 50)",
+                {key16(CFD_001), key16(cfdBeta)});
+        }
+        QList<ExportRecord> pages, agents, lines;
+        if (c.alfaExported) {
+            pages << coverPage("001", CFD_001, "ALFA");
+            agents << agent("014", cfdBeta, "001");
+            lines << stLine("014", CFD_001, cfdBeta, "200601", 50);
+        }
+        if (c.betaExported) {
+            pages << coverPage("004", cfdBeta, "BETA");
+            lines << stLine("004", cfdBeta, cfdBeta, "200601", 40);
+        }
+        writeExportFile(office.archive(), FRONTE, pages);
+        writeExportFile(office.archive(), SOSTITUT, agents);
+        writeExportFile(office.archive(), QUADST, lines);
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setChoiceAsk([&](rowchoice::Choice &m) {
+            ++asked;
+        EXPECT_EQ(m.groups.size(), 1);
+        if (m.groups.size() != 1)
+            return false;
+        QStringList rows;
+        for (const rowchoice::Row &r : m.groups[0].rows)
+            rows << r.who + ": " + r.figures.join(", ");
+        EXPECT_EQ(rows, c.who);
+        if (c.pick == 2)
+            m.untick(rowchoice::Row::Side::Held);
+        if (c.pick == 3)
+            m.untick(rowchoice::Row::Side::Brought);
+        return true;
+    });
+    EXPECT_TRUE(import.run(recorder));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '004'"), c.lines004);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), c.lines014);
+}
+}

@@ -1093,3 +1093,74 @@ TEST(SelectiveLists, ListTheRegistrysPayeesTheCompanyPaidFeesTo)
             << c.what;
     }
 }
+
+// A merger year run one company at a time: agent 005's fiscal code is also the declarant's own
+// code of declaration 009, which holds its own line of 02/2006; a run of 005's section ST brings
+// that period under 005's code. The other way round, a run of 001's own section meets the line of
+// 01/2006 of agent 014 of 001's fiscal code that declaration 009 presents. Either way the file
+// would carry the period twice under one fiscal code: the window shows the other declaration's row
+// beside the record, and it stays or goes as the clerk says.
+TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherDeclaration)
+{
+    enum class Pick { All, New, Existing };
+    struct Case
+    {
+        const char *name;
+        bool agentRun;
+        Pick pick;
+        QString who;
+        const char *st009, *st014, *stRun;
+    };
+    const Case cases[] = {
+        {"agent run, every row", true, Pick::All, "ditta 009", "99", "", "300"},
+        {"agent run, the new rows", true, Pick::New, "ditta 009", "", "", "300"},
+        {"agent run, the existing rows", true, Pick::Existing, "ditta 009", "99", "", ""},
+        {"declarant run, the new rows", false, Pick::New, "ditta 014", "", "", "1200"},
+        {"declarant run, the existing rows", false, Pick::Existing, "ditta 014", "", "88", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTables();
+        writeExport(office.archive(), 1);
+        if (c.agentRun) {
+            DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('009', ?)",
+                             {key16(CFS_005)});
+            DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('009', "
+                             "?, ?, '200602', 99)",
+                             {key16(CFS_005), key16(CFS_005)});
+        } else {
+            DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('009', ?)",
+                             {key16(QStringLiteral("77788899900"))});
+            DATABASE.execute(
+                "INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('014', ?, '009')",
+                {key16(CFD_001)});
+            DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('014', "
+                             "?, ?, '200601', 88)",
+                             {key16(QStringLiteral("77788899900")), key16(CFD_001)});
+        }
+        SelectiveImport import(DATABASE, office.archive());
+        int asked = 0;
+        import.setChoiceAsk([&](rowchoice::Choice &m) {
+            ++asked;
+        EXPECT_EQ(m.groups.size(), 1);
+        if (m.groups.size() != 1)
+            return false;
+        EXPECT_EQ(m.groups[0].rows.value(0).who, c.who);
+        EXPECT_EQ(m.groups[0].rows.value(1).who,
+                  c.agentRun ? "da importare, codice 005" : "da importare, codice 001");
+        if (c.pick == Pick::New)
+            m.untick(rowchoice::Row::Side::Held);
+        if (c.pick == Pick::Existing)
+            m.untick(rowchoice::Row::Side::Brought);
+        return true;
+    });
+    EXPECT_TRUE(
+        import.run(c.agentRun ? agent005(Section::SectionST) : declarant001(Section::SectionST)));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(value(SUM_ST, {"009"}), c.st009);
+    EXPECT_EQ(value(SUM_ST, {"014"}), c.st014);
+    EXPECT_EQ(value("SELECT sum(ST_2) FROM QUADROST WHERE CODAZI = ? AND ST_1 = ?",
+                    {c.agentRun ? "005" : "001", c.agentRun ? "200602" : "200601"}),
+              c.stRun);
+}
+}

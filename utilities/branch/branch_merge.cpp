@@ -434,13 +434,18 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
     choice.step = rowchoice::Step::Merge;
     declrows::nameGroups(database, choice);
-    if (!choice.isEmpty()) {
-        choice.sx.branchFigures = sxFigures(branchSx);
-        if (!choice.sx.branchFigures.isEmpty()) {
-            SxTotals heldSx;
-            addBranchSx(database, heldSx, absorbing.codazi, absorbing.cfd);
+    // Beside rows met, section SX is shown where a branch brings amounts to it. A copy the
+    // reload made holds the section its original holds: added unasked, every amount of the next
+    // file would be doubled, so a copy's section is shown whenever either side holds one.
+    SxTotals heldSx;
+    addBranchSx(database, heldSx, absorbing.codazi, absorbing.cfd);
+    const QStringList branchFigures = sxFigures(branchSx);
+    const QStringList heldFigures = sxFigures({heldSx});
+    if (!choice.groups.isEmpty() || (anyLoaded && !(branchFigures + heldFigures).isEmpty())) {
+        choice.sx.branchFigures = branchFigures;
+        if (!choice.sx.branchFigures.isEmpty() || anyLoaded) {
             choice.sx.shown = true;
-            choice.sx.heldFigures = sxFigures({heldSx});
+            choice.sx.heldFigures = heldFigures;
             choice.sx.heldWho =
                 absorbingLoaded ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
                                 : QStringLiteral("ditta ") + absorbing.codazi;

@@ -1501,4 +1501,148 @@ TEST_F(MergeMeetings, NothingMetAsksNothing)
     EXPECT_TRUE(mergeReport(outcome).isEmpty());
 }
 
+// A merger year: the payroll program reports the absorbed company (004) as an agent of the
+// absorbing one (001, agent 014 of 004's fiscal code) with the same workers and section ST line,
+// and 004 as a declaration of its own too. Merged, 004's own rows become 001's own, certified by
+// 004's code until then as 014's are: they meet 014's in the window, every row ticked, and each
+// side stays as the clerk leaves it, never both unasked.
+TEST_F(MergeMeetings, AMergerYearShowsTheBranchsOwnRowsBesideTheAgentOfItsFiscalCode)
+{
+    const QString agentCode = QStringLiteral("014");
+    const QString freeB = QStringLiteral("FFFFFF70A01H501F");
+    const struct
+    {
+        Pick pick;
+        QStringList employees, fees, lines;
+    } cases[] = {
+        {Pick::All,
+         {QStringLiteral("001:001:15000"), QStringLiteral("014:10000000004:15000")},
+         {QStringLiteral("001:001:800"), QStringLiteral("014:10000000004:800")},
+         {QStringLiteral("001:001:300"), QStringLiteral("014:10000000004:300")}},
+        {Pick::Existing,
+         {QStringLiteral("014:10000000004:15000")},
+         {QStringLiteral("014:10000000004:800")},
+         {QStringLiteral("014:10000000004:300")}},
+        {Pick::New,
+         {QStringLiteral("001:001:15000")},
+         {QStringLiteral("001:001:800")},
+         {QStringLiteral("001:001:300")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.pick));
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2",
+                              "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        asked.clear();
+        cover(HEAD);
+        cover(OTHERCF);
+        // 014's code as the payroll program may give it: lower case, a blank before it.
+        const QString agentCf = QStringLiteral(" 10000000004");
+        agent(agentCode, agentCf, HEAD.codazi);
+        certification(agentCode, HEAD.cfd, agentCf, payeeB, 15000);
+        fee(agentCode, HEAD.cfd, agentCf, freeB, 800);
+        line(agentCode, HEAD.cfd, agentCf, QStringLiteral("022006"), 300);
+        certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 15000);
+        fee(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, freeB, 800);
+        line(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, QStringLiteral("022006"), 300);
+
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {OTHERCF}, totals, answering(c.pick));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(asked[0].groups.size(), 3);
+        for (const rowchoice::Group &g : asked[0].groups) {
+            QStringList who;
+            for (const rowchoice::Row &r : g.rows)
+                who << r.who;
+            EXPECT_EQ(who,
+                      (QStringList{QStringLiteral("ditta 014"), QStringLiteral("filiale 004")}));
+            EXPECT_EQ(g.agent.trimmed(), QStringLiteral("10000000004"));
+        }
+        // Every row under the absorbing declarant, by company code, certifying code and amount.
+        const auto rows = [this](const QString &table, const QString &amount) {
+            QStringList out;
+            db::Recordset rs = database.openQuery(
+                QStringLiteral("SELECT CODAZI, CFS, %1 AS A FROM %2 WHERE CFD = ? ORDER BY "
+                               "CODAZI")
+                    .arg(amount, table),
+                {HEAD.cfd});
+            for (; !rs.eof(); rs.moveNext()) {
+                const QString cfs = rs.text(QStringLiteral("CFS")).trimmed();
+                out << rs.text(QStringLiteral("CODAZI")) + u':' +
+                           (cfs == HEAD.cfd.trimmed() ? QStringLiteral("001") : cfs) + u':' +
+                           QString::number(rs.value(QStringLiteral("A")).toDouble());
+            }
+            rs.close();
+            return out;
+        };
+        EXPECT_EQ(rows(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")), c.employees);
+        EXPECT_EQ(rows(QStringLiteral("QUADROLAUT"), QStringLiteral("LAUT_4")), c.fees);
+        EXPECT_EQ(rows(QStringLiteral("QUADROST"), QStringLiteral("ST_2")), c.lines);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP2 WHERE CFD = ?"), {HEAD.cfd})
+                .toInt(),
+            c.employees.size());
+        EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), OTHERCF.codazi), 0);
+        EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("ditta 014")));
+    }
+}
+
+// A copy the reload made holds the section SX of its original. Where none of its rows meets one
+// of the original's, the window still opens on section SX alone, whichever side holds amounts,
+// so that the original's is not added into itself unasked; the closing box says what became of
+// it. A branch that is no copy adds its section as before, unasked.
+TEST_F(MergeMeetings, ACopysSectionSxIsShownWhereNoRowMeets)
+{
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    const struct
+    {
+        bool marked, heldSx, copySx;
+        Pick pick;
+        bool asks;
+        double after;
+        const char *report;
+    } cases[] = {
+        {true, true, true, Pick::Existing, true, 778, "non sommati"},
+        {true, true, true, Pick::All, true, 1556, "sommati"},
+        {true, true, true, Pick::New, true, 778, "della filiale"},
+        {true, false, true, Pick::All, true, 778, "sommati"},
+        {true, true, false, Pick::Existing, true, 778, "non sommati"},
+        {true, false, false, Pick::Stop, false, 0, ""},
+        {false, true, true, Pick::Stop, false, 1556, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4")
+                         .arg(c.marked)
+                         .arg(c.heldSx)
+                         .arg(c.copySx)
+                         .arg(int(c.pick))
+                         .toStdString());
+        exec(QStringLiteral("DELETE FROM FRONTESPIZIO"));
+        exec(QStringLiteral("DELETE FROM QUADROSX"));
+        asked.clear();
+        cover(HEAD);
+        cover(copy);
+        if (c.heldSx)
+            sxRow(HEAD, QStringLiteral("004"), 778);
+        if (c.copySx)
+            sxRow(copy, QStringLiteral("004"), 778);
+        if (c.marked)
+            loadedcopy::mark(database, copy.codazi, copy.cfd);
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {copy}, totals, answering(c.pick));
+        EXPECT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), c.asks ? 1 : 0);
+        if (c.asks) {
+            EXPECT_TRUE(asked[0].groups.isEmpty());
+            EXPECT_TRUE(asked[0].sx.shown);
+            EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String(c.report)))
+                << mergeReport(outcome).toStdString();
+            EXPECT_TRUE(mergeReport(outcome).startsWith(QLatin1String("Quadro SX")))
+                << mergeReport(outcome).toStdString();
+        }
+        EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), c.after);
+    }
+}
+
 } // namespace
