@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include <QStringList>
 #include <array>
@@ -25,7 +26,6 @@ const QString DASHES = QString(101, u'-');
 
 const char *const LINES_SELECT = "SELECT * FROM QUADROST where CODAZI = ? AND CFD = ? AND CFS = ? "
                                  "order by st_1,ST_10";
-const char *const AGENTS_SELECT = "SELECT * FROM ANAGSOSTITUTI where ASOST_10 = ? order by cfs";
 
 const char *const COLUMN_HEADINGS[] = {
     "Rigo  Periodo   Ritenute   Ritenute   Ritenute   Importo   Interessi Note   Ev Cod  Tes Cod "
@@ -86,7 +86,9 @@ public:
             rows(chosen);
         closeBlock(chosen);
 
-        RSSQL4 = DATABASE.openQuery(QString::fromLatin1(AGENTS_SELECT), {choice.codazi});
+        // The agents in the order the telematic file carries them, so that the references run on
+        // as the file's do: first those of the declarant's own fiscal code, then the others.
+        RSSQL4 = DATABASE.openQuery(worklistsql::AGENTS_AS_WRITTEN, {choice.codazi, choice.cfd});
         if (RSSQL4.eof()) {
             finished();
             RSSQL4.close();
@@ -106,6 +108,10 @@ public:
                          vb::Trim(RSSQL4.text(QStringLiteral("ASOST_2")));
             agent.fiscalCode = vb::Trim(RSSQL4.text(QStringLiteral("CFS")));
             agent.withDeclarant = true;
+            // The file writes no agent block for an agent of the declarant's own fiscal code: its
+            // lines go on in the declarant's modules, numbered on from the last line before them.
+            agent.inDeclarantModules =
+                worklistsql::sameAgent(RSSQL4.text(QStringLiteral("CFS")), choice.cfd);
             // Each agent's block is a document of its own, named after the agent.
             p.setJobName(platform::jobName(
                 {choice.codazi, QStringLiteral("lista_controllo"), agent.fiscalCode}));
@@ -115,8 +121,10 @@ public:
                                          RSSQL4.text(QStringLiteral("CFS"))});
             totals.fill(0);
             if (!RSSQL1.eof()) {
-                rowReference = 2;
-                ++moduleReference;
+                if (!agent.inDeclarantModules) {
+                    rowReference = 2;
+                    ++moduleReference;
+                }
                 lineCount = 0;
                 lineNumber = 1;
                 rows(agent);
@@ -132,6 +140,7 @@ private:
     {
         QString code, name, fiscalCode;
         bool withDeclarant = false;
+        bool inDeclarantModules = false;
     };
 
     void line(const QString &text) { platform::printer().print(text); }
@@ -170,7 +179,9 @@ private:
                 heading(block);
             }
             if (references) {
-                if (rowReference > 13) {
+                // No module is open before the first line: a declaration whose own code holds
+                // no line starts the file's modules with the first line of an agent.
+                if (moduleReference == 0 || rowReference > 13) {
                     rowReference = 2;
                     ++moduleReference;
                 }
@@ -220,7 +231,7 @@ private:
     int lineCount = 0;
     int lineNumber = 1;
     int rowReference = 2;
-    int moduleReference = 1;
+    int moduleReference = 0; // the modules opened so far, as the file numbers them
     std::array<double, 5> totals{};
 };
 

@@ -3,6 +3,8 @@
 // The control list of section ST: the stored lines of the company chosen in the window and, on
 // request, of every agent it presents, each company a block with its heading and totals, with
 // the references (STnn, MOD.nn) the checking program of the telematic file gives a wrong line.
+// The references are the file's: the agents come in the file's order, and the lines of an agent
+// of the declarant's own fiscal code go on in the declarant's modules, as the file writes them.
 
 #include <QString>
 

@@ -1,7 +1,10 @@
 #include "st_window_fixture.h"
 
+#include "generation_run.h"
 #include "platform/printer.h"
 #include "st/st_control_list.h"
+#include "staging_fixture.h"
+#include "telematic_records.h"
 
 #include <QLabel>
 
@@ -170,6 +173,129 @@ TEST_F(StControlListTest, AnAgentChosenHasTheDeclarantInItsHeading)
                         QStringLiteral("ALFA SRL").leftJustified(59) +
                         QStringLiteral(" C.F.01234567890"));
     EXPECT_EQ(l[11], QStringLiteral("ST02 MOD.01 "));
+}
+
+// The references the telematic file gives the section ST lines of declaration 001, staged as
+// the generation window stages it: by each line's withholdings, "STnn MOD.nn".
+QMap<int, QString> filedReferences(const QString &cfd)
+{
+    resetTelematicState();
+    for (auto [rs, table] : {std::pair{&RSFRONTESPIZIO, "FRONTESPIZIO"},
+                             {&RSPERCETTORI, "PERCETTORI"},
+                             {&RSPERCPARCELLE, "PERCPARCELLE"},
+                             {&RSQUADROLDIP1, "QUADROLDIP1"},
+                             {&RSQUADROLDIP2, "QUADROLDIP2"},
+                             {&RSQUADROLDIP3, "QUADROLDIP3"},
+                             {&RSQUADROLDIP4, "QUADROLDIP4"},
+                             {&RSQUADROLAUT, "QUADROLAUT"}}) {
+        if (!rs->isNothing() && rs->isOpen())
+            continue;
+        *rs = DATABASE.openTable(QString::fromLatin1(table));
+        rs->setIndex(QStringLiteral("CHIAVE"));
+    }
+    PartChoices parts;
+    parts.sectionSt = true;
+    StagingHooks hooks;
+    hooks.caption = QStringLiteral("txsend");
+    beginStaging(1);
+    stageDeclarations({QStringLiteral("001 ") + txtest::cf16(cfd) + QStringLiteral(" DITTA 001")},
+                      parts, hooks);
+    endStaging();
+
+    QMap<int, QStringList> byModule;
+    for (const QString &r : txtest::stagedRecords())
+        byModule[r.mid(17, 8).toInt()] << r;
+    QMap<int, QString> filed;
+    for (auto m = byModule.cbegin(); m != byModule.cend(); ++m) {
+        const auto fields = txtest::fieldsOf(*m);
+        for (auto f = fields.cbegin(); f != fields.cend(); ++f) {
+            // Column 002 of a line's row is its withholdings; row 001 is an agent block.
+            if (f.key().mid(5) != QLatin1String("002") || f.key().mid(2, 3) == QLatin1String("001"))
+                continue;
+            filed.insert(f.value().trimmed().toInt(), QStringLiteral("ST%1 MOD.%2 ")
+                                                          .arg(f.key().mid(3, 2))
+                                                          .arg(m.key(), 2, 10, QChar(u'0')));
+        }
+    }
+    return filed;
+}
+
+// The lines of an agent of the declarant's own fiscal code are written in the declarant's own
+// modules, numbered on from the declarant's last line, and the agents after it number on from
+// there: the list gives every line the reference the file gives it.
+TEST_F(StControlListTest, AnAgentOfTheDeclarantsOwnCodeTakesTheReferencesOfTheFile)
+{
+    const QString digits = DECL_CF;
+    const QString letters = QStringLiteral("RSSMRA80A01H501U");
+    const auto refs = [](std::initializer_list<const char *> places) {
+        QStringList out;
+        for (const char *p : places)
+            out << QString::fromLatin1(p) + u' ';
+        return out;
+    };
+    struct Case
+    {
+        const char *name;
+        QString cfd;         // the declaration's fiscal code as stored
+        QString ownAgentCfs; // agent 030's: the declarant's, as some other program stored it
+        int declarantLines, ownAgentLines, otherAgentLines;
+        QStringList expected;
+    };
+    QStringList twelve;
+    for (int r = 2; r <= 12; ++r)
+        twelve << QStringLiteral("ST%1 MOD.01 ").arg(r, 2, 10, QChar(u'0'));
+    const Case cases[] = {
+        {"a line each", digits, digits, 1, 1, 1,
+         refs({"ST02 MOD.01", "ST03 MOD.01", "ST02 MOD.02"})},
+        {"the agent's code with blanks around", digits, QStringLiteral(" 01234567890"), 1, 1, 1,
+         refs({"ST02 MOD.01", "ST03 MOD.01", "ST02 MOD.02"})},
+        {"the agent's code in small letters", letters, QStringLiteral("rssmra80a01h501U"), 1, 1, 1,
+         refs({"ST02 MOD.01", "ST03 MOD.01", "ST02 MOD.02"})},
+        {"the agent's lines fill the declarant's module", digits, digits, 11, 2, 1,
+         twelve + refs({"ST13 MOD.01", "ST02 MOD.02", "ST02 MOD.03"})},
+        {"a declarant without lines of its own", letters, letters, 0, 2, 1,
+         refs({"ST02 MOD.01", "ST03 MOD.01", "ST02 MOD.02"})},
+        {"no line under the declarant's code", digits, digits, 0, 0, 1, refs({"ST02 MOD.01"})},
+    };
+    bool first = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first)
+            startOver();
+        first = false;
+        printer.jobs.clear();
+        DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ?"),
+                         {c.cfd, DECL_CODE});
+        DATABASE.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI"));
+        insertAgent(QStringLiteral("030"), c.ownAgentCfs, DECL_CODE, QStringLiteral("SEDE DUE"),
+                    QString());
+        insertAgent(QStringLiteral("005"), AGENT_CF, DECL_CODE, QStringLiteral("BETA SPA"),
+                    QString());
+        // Each line withholds an amount of its own, by which it is found in the file.
+        int amount = 100;
+        const auto lines = [&](const QString &codazi, const QString &cfs, int count) {
+            for (int n = 0; n < count; ++n, ++amount)
+                DATABASE.execute(
+                    QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2, ST_5, "
+                                   "ST_10) VALUES (?, ?, ?, ?, ?, ?, '1001')"),
+                    {codazi, c.cfd, cfs,
+                     QStringLiteral("2006%1").arg(n % 12 + 1, 2, 10, QChar(u'0')), amount, amount});
+        };
+        lines(DECL_CODE, c.cfd, c.declarantLines);
+        lines(QStringLiteral("030"), c.ownAgentCfs, c.ownAgentLines);
+        lines(QStringLiteral("005"), AGENT_CF, c.otherAgentLines);
+        w().LISTADICHIARAZIONI();
+        printList(0, {vbYes, vbYes, vbOK});
+        EXPECT_EQ(references(), c.expected);
+
+        QMap<int, QString> listed;
+        const QStringList l = printed();
+        for (qsizetype i = 0; i + 1 < l.size(); ++i) {
+            if (l[i].startsWith(QStringLiteral("ST")) && l[i].contains(QStringLiteral(" MOD.")))
+                listed.insert(l[i + 1].mid(14, 10).trimmed().section(u',', 0, 0).toInt(), l[i]);
+        }
+        EXPECT_EQ(listed, filedReferences(c.cfd));
+    }
 }
 
 // Page breaks by the count of lines: rows fitting the first page under a 9-line heading.
