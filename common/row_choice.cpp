@@ -396,7 +396,10 @@ QStringList windowWords(const Choice &choice)
                      (button.isEmpty()
                           ? QStringLiteral(", togliendo la spunta a quelle della copia")
                           : QStringLiteral(" (") + button + u')') +
-                     QStringLiteral(", oppure si cancella la copia con txcover.");
+                     // Named as the main menu names it, where the clerk looks for it.
+                     QStringLiteral(", oppure si cancella la copia: menu Gestione Dichiarazioni, "
+                                    "Frontespizio (txcover), pulsante ") +
+                     quote + QStringLiteral("Cancella dichiarazione") + quote + u'.';
     }
     return words;
 }
