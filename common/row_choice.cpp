@@ -396,10 +396,9 @@ QStringList windowWords(const Choice &choice)
                      (button.isEmpty()
                           ? QStringLiteral(", togliendo la spunta a quelle della copia")
                           : QStringLiteral(" (") + button + u')') +
-                     // Named as the main menu names it, where the clerk looks for it.
-                     QStringLiteral(", oppure si cancella la copia: menu Gestione Dichiarazioni, "
-                                    "Frontespizio (txcover), pulsante ") +
-                     quote + QStringLiteral("Cancella dichiarazione") + quote + u'.';
+                     // The main menu's words (menu, then item), where the clerk looks for it.
+                     QStringLiteral(", o si cancella la copia con Gestione Dichiarazioni, "
+                                    "Frontespizio.");
     }
     return words;
 }

@@ -321,10 +321,9 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     const QString keepExisting = original + QStringLiteral(" (Restano le esistenti)");
     const QString keepNew = original + QStringLiteral(" (Restano le nuove)");
     const QString byHand = original + QStringLiteral(", togliendo la spunta a quelle della copia");
-    // The copy's deletion named by the menu item and button the clerk knows.
-    const QString deleteCopy = QStringLiteral("oppure si cancella la copia: menu Gestione "
-                                              "Dichiarazioni, Frontespizio (txcover), pulsante "
-                                              "\"Cancella dichiarazione\".");
+    // The copy's deletion named by the menu item the clerk knows, not by its program.
+    const QString deleteCopy = QStringLiteral("o si cancella la copia con Gestione "
+                                              "Dichiarazioni, Frontespizio.");
     const QString amounts = QStringLiteral("Piu' righe \"ditta 001\" di una chiave");
     const QString replaced = QStringLiteral("Una riga \"sostituita dalla nuova\" va via finche' "
                                             "resta spuntata una riga nuova della sua ditta.");
