@@ -8,6 +8,7 @@
 #include "telematic_records.h"
 #include "telematic_state.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
 
 #include <QDir>
@@ -852,6 +853,8 @@ TEST_F(FileWriter, AFinishedRunsJournalThatCannotGoNamesNoFile)
                                  "piu' alcun file: ridare il permesso di scrivere nella cartella "
                                  "che lo contiene, e il programma lo cancellera' al prossimo "
                                  "avvio.\r\rVerificare la cartella di destinazione"));
+    txtest::boxScreenshot(office.dialogs.last().title, office.dialogs.last().text,
+                          office.dialogs.last().icon, QStringLiteral("send_unremovable_journal"));
     EXPECT_EQ(telematicNames(folder), three);
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(txtest::readTelematicFile(path(n)).size(), 4 + n + 2) << n;
