@@ -396,7 +396,9 @@ QStringList windowWords(const Choice &choice)
                      (button.isEmpty()
                           ? QStringLiteral(", togliendo la spunta a quelle della copia")
                           : QStringLiteral(" (") + button + u')') +
-                     QStringLiteral(", oppure si cancella la copia con txcover.");
+                     // The main menu's words (menu, then item), where the clerk looks for it.
+                     QStringLiteral(", o si cancella la copia con Gestione Dichiarazioni, "
+                                    "Frontespizio.");
     }
     return words;
 }

@@ -349,8 +349,12 @@ QString journalNote(JournalTrouble trouble)
                                "cancellarlo, ma ridare il permesso di leggerlo e di scriverlo.");
         break;
     case JournalTrouble::Unremovable:
-        note += QStringLiteral(" E' stato svuotato e non nomina piu' alcun file: si puo' "
-                               "cancellare, mostrando i file nascosti della cartella.");
+        // Removing a file takes the right to write in its folder, which the clerk's account
+        // rarely has where the program's lacked it: the program removes the journal itself as it
+        // next starts, once the right is back.
+        note += QStringLiteral(" E' stato svuotato e non nomina piu' alcun file: ridare il "
+                               "permesso di scrivere nella cartella che lo contiene, e il "
+                               "programma lo cancellera' al prossimo avvio.");
         break;
     default:
         note += QStringLiteral(" Non cancellarlo: ridare il permesso di scrivere nella cartella e "

@@ -321,6 +321,9 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     const QString keepExisting = original + QStringLiteral(" (Restano le esistenti)");
     const QString keepNew = original + QStringLiteral(" (Restano le nuove)");
     const QString byHand = original + QStringLiteral(", togliendo la spunta a quelle della copia");
+    // The copy's deletion named by the menu item the clerk knows, not by its program.
+    const QString deleteCopy = QStringLiteral("o si cancella la copia con Gestione "
+                                              "Dichiarazioni, Frontespizio.");
     const QString amounts = QStringLiteral("Piu' righe \"ditta 001\" di una chiave");
     const QString replaced = QStringLiteral("Una riga \"sostituita dalla nuova\" va via finche' "
                                             "resta spuntata una riga nuova della sua ditta.");
@@ -370,15 +373,19 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
          "row_choice_import_words"},
         {"the copy is the branch",
          relabel(plain(rowchoice::Step::Merge, true), Row::Side::Brought, copyWho),
-         {copy, keepExisting, sx},
+         {copy, keepExisting, sx, deleteCopy},
          {keepNew, byHand},
          "row_choice_copy_words"},
         {"the copy is the absorbing company",
          relabel(plain(rowchoice::Step::Merge, false), Row::Side::Held, copyWho),
-         {copy, keepNew},
+         {copy, keepNew, deleteCopy},
          {keepExisting, byHand, QStringLiteral("restano le righe esistenti")},
          nullptr},
-        {"the copy beside another branch", mixed, {copy, byHand}, {keepExisting, keepNew}, nullptr},
+        {"the copy beside another branch",
+         mixed,
+         {copy, byHand, deleteCopy},
+         {keepExisting, keepNew},
+         nullptr},
         {"two existing rows alike", twins, {amounts}, {copy}, "row_choice_twin_words"},
         {"a row a new one replaces", replacing, {replaced}, {copy, amounts}, nullptr},
     };

@@ -171,7 +171,15 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
                          // A branch brought again after a merge that kept both sides.
                          QStringLiteral("togliere invece la spunta, riga per riga, soltanto alla "
                                         "riga vecchia della filiale"),
-                         QStringLiteral("nell'avviso che precede il messaggio di fine creazione")},
+                         QStringLiteral("nell'avviso che precede il messaggio di fine creazione"),
+                         // A reloaded copy's section SX, shown though no row meets.
+                         QStringLiteral("la finestra si apre con il quadro SX anche se nessuna "
+                                        "riga si incontra"),
+                         // A merger year: a branch of another fiscal code meeting the agent the
+                         // absorbing declaration presents under that code.
+                         QStringLiteral("L'azienda accorpatrice e una filiale possono avere codici "
+                                        "fiscali diversi"),
+                         QStringLiteral("<b>Restano le esistenti</b> tiene quelle del sostituto")},
          {QStringLiteral("la stessa azienda caricata di nuovo, con i dati nuovi giusti")}},
         // The reload: the codes of new agents, the files refused, a declaration loaded beside one
         // of its fiscal code.

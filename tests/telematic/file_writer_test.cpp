@@ -8,6 +8,7 @@
 #include "telematic_records.h"
 #include "telematic_state.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
 
 #include <QDir>
@@ -824,6 +825,7 @@ TEST_F(FileWriter, SomethingPlantedUnderAHiddenNameIsNamedAndNothingIsTouched)
 // A folder that lets files be written but not removed keeps a finished run's journal: emptied and
 // synced before it was let go, it names no file, so txsend's next start removes nothing and tells
 // of no unfinished run but names the journal it cannot remove, and the next run writes beside it.
+// Once the folder lets it go, the next start removes it without a word.
 TEST_F(FileWriter, AFinishedRunsJournalThatCannotGoNamesNoFile)
 {
     setJournalRemoval([](const QString &) { return false; });
@@ -848,8 +850,11 @@ TEST_F(FileWriter, AFinishedRunsJournalThatCannotGoNamesNoFile)
                   QStringLiteral("\r\rE' il file nascosto del programma (il nome inizia con un "
                                  "punto) che annota i file di una generazione in corso, per "
                                  "cancellarli se si interrompe. E' stato svuotato e non nomina "
-                                 "piu' alcun file: si puo' cancellare, mostrando i file nascosti "
-                                 "della cartella.\r\rVerificare la cartella di destinazione"));
+                                 "piu' alcun file: ridare il permesso di scrivere nella cartella "
+                                 "che lo contiene, e il programma lo cancellera' al prossimo "
+                                 "avvio.\r\rVerificare la cartella di destinazione"));
+    txtest::boxScreenshot(office.dialogs.last().title, office.dialogs.last().text,
+                          office.dialogs.last().icon, QStringLiteral("send_unremovable_journal"));
     EXPECT_EQ(telematicNames(folder), three);
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(txtest::readTelematicFile(path(n)).size(), 4 + n + 2) << n;
@@ -859,7 +864,16 @@ TEST_F(FileWriter, AFinishedRunsJournalThatCannotGoNamesNoFile)
     office.dialogs.answer(vbOK);
     ASSERT_TRUE(CREAFILEMOD770(context));
     EXPECT_EQ(office.dialogs.shown().size(), 1);
-    EXPECT_EQ(telematicNames(folder), three + QStringList{QStringLiteral("MOD77007.004")});
+    const QStringList four = three + QStringList{QStringLiteral("MOD77007.004")};
+    EXPECT_EQ(telematicNames(folder), four);
+
+    // The folder lets it go again: the next start removes it, as the box says, and nothing else.
+    setJournalRemoval(nullptr);
+    office.dialogs.clear();
+    removeUnfinishedRun(QStringLiteral("txsend"));
+    EXPECT_TRUE(office.dialogs.shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(telematicNames(folder), four);
 }
 
 // Root passes over a file's permissions: the code gives that up for the rest of the process, as a
