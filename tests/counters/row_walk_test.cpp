@@ -1693,12 +1693,17 @@ protected:
                 if (r.startsWith(u'B') && ++b[field(r, 2, 16)] == 2 && checking('e'))
                     found << QStringLiteral("(e) two records B of %1 in one file")
                                  .arg(field(r, 2, 16).trimmed());
-            // Across the declarations of one file, a payee or period certified by one fiscal
-            // code is carried by one of them, but where the clerk kept both.
+            // Across the declarations of one file, a payee or period certified by a declarant's
+            // fiscal code (its own rows, or an agent's bearing that code) is carried by one of
+            // them, but where the clerk kept both.
+            QSet<QString> declarants;
+            for (const Declaration &d : declarations())
+                declarants.insert(d.cfd.trimmed().toUpper());
             Tally across;
             for (const QSet<QString> &keys : certifiedByDeclaration(records))
                 for (const QString &k : keys)
-                    if (++across[k] == 2 && !keptAcross.contains(k) && checking('a'))
+                    if (++across[k] == 2 && declarants.contains(k.section(u'|', 0, 0)) &&
+                        !keptAcross.contains(k) && checking('a'))
                         found << QStringLiteral("(a) twice in one file, by two declarations "
                                                 "under one certifying code: %1")
                                      .arg(k);
@@ -1718,7 +1723,7 @@ protected:
         QChar kind;
         for (const QString &r : records) {
             if (r.startsWith(u'B')) {
-                all.append({});
+                all.append(QSet<QString>());
                 declarant = field(r, 2, 16).trimmed().toUpper();
                 kind = QChar();
                 continue;
