@@ -3,13 +3,16 @@
 // second one, of 002's own fiscal code, that certifies payees 002 certifies too), every company
 // with employee certifications, fees and a section ST line, the declarants with section SX; two
 // more agents come with exports that present them (one of a declarant's fiscal code, one of
-// another agent's). Each step is the routine its program calls; the rows a clerk types go
-// through the entry windows' stores. Now and then the clerk slips before changing a declarant's
-// fiscal code: the code of an agent the declaration presents, then the change back, then the code
-// meant. After every step:
+// another agent's), and the merger year's agent of 002's fiscal code, certifying 002's payees and
+// period, with 003's export; a sixth declaration holds section SX alone. Each step is the routine
+// its program calls; the rows a clerk types go through the entry windows' stores. Now and then the
+// clerk slips before changing a declarant's fiscal code: the code of an agent the declaration
+// presents, then the change back, then the code meant. After every step:
 //  (a) no declaration's file carries a certification, fee or section ST period twice, but where
 //      the clerk kept both rows of that key under two company codes (or the file carried it twice
-//      already);
+//      already); nor does a file of every declaration carry a payee or period certified by a
+//      declarant's fiscal code under two of its declarations, but where the clerk kept (or typed)
+//      both;
 //  (b) every certification and section row is carried by the file of a declaration of its fiscal
 //      code or named by that declaration's run among the rows it leaves out;
 //  (c) the rows a declaration holds (its own and its agents', under its fiscal code) are as they
@@ -32,7 +35,11 @@
 //  (g) the clerk is asked once where rows of one key meet under two company codes, about exactly
 //      the rows of those keys on either side (the rows of the same company code a step replaces
 //      among the held ones, and the rows already in the archive an import brings within reach),
-//      and never where none meet; a merge shows section SX where a branch brings amounts to it.
+//      and never where none meet (a merge meets the branch's own rows with those of the
+//      absorbing declaration's agent bearing the branch's fiscal code; an import meets an agent's
+//      rows with those another declaration of the agent's fiscal code certifies by it); a merge
+//      shows section SX where a branch brings amounts to it, and a reloaded copy's merge where
+//      either side holds amounts, rows met or not.
 // The walk answers at random from its seed, as the clerk does in the window: the ticks as it
 // opens (every row kept), as "Restano le nuove" or "Restano le esistenti" sets them, or ticks of
 // its own, then Conferma; or Annulla. Section SX of a merge takes one of its three lines on its
