@@ -3,13 +3,16 @@
 // second one, of 002's own fiscal code, that certifies payees 002 certifies too), every company
 // with employee certifications, fees and a section ST line, the declarants with section SX; two
 // more agents come with exports that present them (one of a declarant's fiscal code, one of
-// another agent's). Each step is the routine its program calls; the rows a clerk types go
-// through the entry windows' stores. Now and then the clerk slips before changing a declarant's
-// fiscal code: the code of an agent the declaration presents, then the change back, then the code
-// meant. After every step:
+// another agent's), and the merger year's agent of 002's fiscal code, certifying 002's payees and
+// period, with 003's export; a sixth declaration holds section SX alone. Each step is the routine
+// its program calls; the rows a clerk types go through the entry windows' stores. Now and then the
+// clerk slips before changing a declarant's fiscal code: the code of an agent the declaration
+// presents, then the change back, then the code meant. After every step:
 //  (a) no declaration's file carries a certification, fee or section ST period twice, but where
 //      the clerk kept both rows of that key under two company codes (or the file carried it twice
-//      already);
+//      already); nor does a file of every declaration carry a payee or period certified by a
+//      declarant's fiscal code under two of its declarations, but where the clerk kept (or typed)
+//      both;
 //  (b) every certification and section row is carried by the file of a declaration of its fiscal
 //      code or named by that declaration's run among the rows it leaves out;
 //  (c) the rows a declaration holds (its own and its agents', under its fiscal code) are as they
@@ -32,7 +35,11 @@
 //  (g) the clerk is asked once where rows of one key meet under two company codes, about exactly
 //      the rows of those keys on either side (the rows of the same company code a step replaces
 //      among the held ones, and the rows already in the archive an import brings within reach),
-//      and never where none meet; a merge shows section SX where a branch brings amounts to it.
+//      and never where none meet (a merge meets the branch's own rows with those of the
+//      absorbing declaration's agent bearing the branch's fiscal code; an import meets an agent's
+//      rows with those another declaration of the agent's fiscal code certifies by it); a merge
+//      shows section SX where a branch brings amounts to it, and a reloaded copy's merge where
+//      either side holds amounts, rows met or not.
 // The walk answers at random from its seed, as the clerk does in the window: the ticks as it
 // opens (every row kept), as "Restano le nuove" or "Restano le esistenti" sets them, or ticks of
 // its own, then Conferma; or Annulla. Section SX of a merge takes one of its three lines on its
@@ -52,6 +59,7 @@
 #include "freel/certification_store.h"
 #include "intake.h"
 #include "load.h"
+#include "loaded_copies.h"
 #include "once_per_payee.h"
 #include "payee_counts.h"
 #include "payees/payee_cascades.h"
@@ -73,6 +81,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <span>
 
 namespace {
 
@@ -84,10 +93,16 @@ struct Company
     const char *codazi, *cf, *name, *presenter;
 };
 const Company DECLARATIONS[] = {
-    {"001", "10000000001", "DITTA UNO", ""},    {"002", "10000000002", "DITTA DUE", ""},
-    {"003", "10000000003", "DITTA TRE", ""},    {"004", "10000000004", "DITTA QUATTRO", ""},
+    {"001", "10000000001", "DITTA UNO", ""},
+    {"002", "10000000002", "DITTA DUE", ""},
+    {"003", "10000000003", "DITTA TRE", ""},
+    {"004", "10000000004", "DITTA QUATTRO", ""},
     {"005", "10000000001", "DITTA CINQUE", ""},
+    // A declaration whose file carries section SX alone: no certification, fee or section ST line.
+    {"010", "10000000010", "DITTA DIECI", ""},
 };
+// The declaration of section SX alone, which the payroll exports no rows of.
+const QString SX_ALONE = QStringLiteral("010");
 const Company AGENTS[] = {
     {"011", "20000000011", "AGENTE UNO", "001"},
     {"012", "20000000012", "AGENTE DUE", "002"},
@@ -102,10 +117,17 @@ const Company AGENTS[] = {
     // fiscal code under two company codes, when 001 presents it).
     {"016", "10000000003", "AGENTE SEI", ""},
     {"017", "20000000011", "AGENTE SETTE", ""},
+    // The year 003 takes over 002's business: the payroll presents 002's workers, fees and
+    // section ST period under 003 as an agent bearing 002's fiscal code, while 002 still files
+    // them (see MERGER_AGENT).
+    {"019", "10000000002", "AGENTE NOVE", ""},
 };
+// The agents the walk drew from before the merger year's came: their draws keep each seed's steps.
+const std::span<const Company> DRAWN_AGENTS(AGENTS, 8);
+const QString MERGER_AGENT = QStringLiteral("019");
 // Declaration 004 is not in the office until an import adds it.
 const QStringList FIRST_OFFICE{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
-                               QStringLiteral("005")};
+                               QStringLiteral("005"), SX_ALONE};
 
 const Company *companyOf(const QString &codazi)
 {
@@ -126,10 +148,12 @@ int companyNumber(const QString &codazi)
 }
 // The company whose payees and periods a company's rows name: its own, but for 017, the second
 // code of 011's agent fiscal code, whose rows are of 011's keys (two codes of one export whose
-// rows of one key meet).
+// rows of one key meet), and for the merger year's agent, whose rows are of 002's keys.
 QString keyCompany(const QString &codazi)
 {
-    return codazi == QLatin1String("017") ? QStringLiteral("011") : codazi;
+    return codazi == QLatin1String("017") ? QStringLiteral("011")
+           : codazi == MERGER_AGENT       ? QStringLiteral("002")
+                                          : codazi;
 }
 QString employeePayee(const QString &codazi, int k)
 {
@@ -399,6 +423,20 @@ public:
     QString input(const QString &, const QString &, const QString &text) override { return text; }
 };
 
+// The agents a change of the declarant's fiscal code would take along, by company code and
+// fiscal code, and the change itself with the company codes of those of them that keep their own.
+QList<QPair<QString, QString>> followingAgents(db::Database &database, const QString &codazi,
+                                               const QString &oldCfd)
+{
+    return declrows::agentsBearing(database, codazi, oldCfd);
+}
+void changeDeclarantCode(db::Database &database, const QString &codazi, const QString &oldCfd,
+                         const QString &newCfd, const QStringList &staying)
+{
+    Q_UNUSED(staying);
+    cover::CAMBIACF(database, codazi, oldCfd, newCfd);
+}
+
 struct Declaration
 {
     QString codazi, cfd;
@@ -446,7 +484,10 @@ protected:
         open();
         Export all;
         for (const QString &d : FIRST_OFFICE)
-            all.addDeclaration(d);
+            if (d == SX_ALONE)
+                all.covers << coverPage(d, currentCode(d), QString::fromLatin1(companyOf(d)->name));
+            else
+                all.addDeclaration(d);
         all.write(office.archive());
         payroll::FullImport import(DATABASE, office.archive());
         ASSERT_EQ(import.problems(), QStringList());
@@ -517,8 +558,13 @@ protected:
         };
         QStringList held, all{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
                               QStringLiteral("004"), QStringLiteral("005")};
+        // The declaration of section SX alone is drawn from a stream of its own.
+        bool sxAlone = false;
         for (const Declaration &d : declarations())
-            held << d.codazi;
+            if (d.codazi == SX_ALONE)
+                sxAlone = true;
+            else
+                held << d.codazi;
         QStringList agentCodes;
         for (const QStringList &a : agents())
             agentCodes << a[0];
@@ -552,7 +598,10 @@ protected:
                     shared = copies;
                 if (shared.isEmpty())
                     continue;
-                const QStringList codes = pick(shared);
+                QStringList codes = pick(shared);
+                // A copy of the declaration of section SX alone goes into its original.
+                if (codes.removeAll(SX_ALONE))
+                    codes.prepend(SX_ALONE);
                 Step merge{Kind::Merge, codes[0], codes[1]};
                 answer(merge);
                 return merge;
@@ -562,13 +611,14 @@ protected:
             case Kind::FullImport: {
                 QString extra;
                 if (random() % 2)
-                    extra = QString::fromLatin1(pick(AGENTS).codazi);
+                    extra = QString::fromLatin1(pick(DRAWN_AGENTS).codazi);
                 const QString d = pick(all);
                 // The agents of a fiscal code of the office's, most often where it is the
                 // declarant's own or a second code of the declaration's own agent, or the agent
                 // of the other declaration of 005's fiscal code.
                 if (random() % 4 == 0)
-                    extra = d == QLatin1String("003")   ? QStringLiteral("016")
+                    extra = d == QLatin1String("003")
+                                ? (officeRandom() % 2 ? MERGER_AGENT : QStringLiteral("016"))
                             : d == QLatin1String("001") ? QStringLiteral("017")
                             : d == QLatin1String("005") ? QStringLiteral("011")
                                                         : extra;
@@ -593,7 +643,10 @@ protected:
             }
             case Kind::Selective: {
                 const QString d = pick(all);
-                QString chosen = random() % 2 ? d : QString::fromLatin1(pick(AGENTS).codazi);
+                QString chosen = random() % 2 ? d : QString::fromLatin1(pick(DRAWN_AGENTS).codazi);
+                // Now and then the merger year's agent, into the declaration that takes it on.
+                if (chosen != d && d == QLatin1String("003") && officeRandom() % 3 == 0)
+                    chosen = MERGER_AGENT;
                 // Now and then the second code of the declaration's own agent, whose rows meet
                 // those of the first.
                 if (random() % 3 == 0 && d == QLatin1String("001"))
@@ -712,7 +765,9 @@ protected:
             case Kind::ReloadBeside: {
                 if (held.isEmpty())
                     continue;
-                const QString d = pick(held);
+                QString d = pick(held);
+                if (sxAlone && officeRandom() % 3 == 0)
+                    d = SX_ALONE;
                 const QString free = freeCode();
                 if (free.isEmpty())
                     continue;
@@ -737,9 +792,10 @@ protected:
             for (const Company &a : AGENTS)
                 if (s.a == QLatin1String(a.presenter) || s.b == QLatin1String(a.codazi))
                     t << presenterOf(QString::fromLatin1(a.codazi));
+            t << bearers(s);
             break;
         case Kind::Selective:
-            t << s.a << presenterOf(s.b);
+            t << s.a << presenterOf(s.b) << bearers(s);
             break;
         case Kind::AgentStore:
             t << s.b << presenterOf(s.a);
@@ -766,6 +822,20 @@ protected:
         default:
             t << s.a << s.b;
         }
+        return t;
+    }
+
+    // The declarations whose fiscal code an agent an import brings bears: their rows of the keys
+    // it brings are shown beside its own, and go where the clerk unticks them.
+    static QStringList bearers(const Step &s)
+    {
+        QStringList t;
+        for (const Brought &b : exportOf(s).brought)
+            if (b.codazi != s.a && (s.kind != Kind::Selective || b.codazi == s.b))
+                for (const Declaration &d : declarations())
+                    if (d.cfd.trimmed().toUpper() == b.cfs.trimmed().toUpper() &&
+                        !t.contains(d.codazi))
+                        t << d.codazi;
         return t;
     }
 
@@ -851,7 +921,13 @@ protected:
                     cover::codeChangeRefusal(DATABASE, s.a, before, cover::fiscalKey(s.b));
                 if (!refusal.text.isEmpty())
                     return QStringLiteral("refused: ") + refusal.text;
-                cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b));
+                // The clerk is asked of each agent that would follow the change: those whose code
+                // a slip gave the declarant keep their own.
+                QStringList staying;
+                for (const auto &[code, cfs] : followingAgents(DATABASE, s.a, before))
+                    if (strangers.contains(code))
+                        staying << code;
+                changeDeclarantCode(DATABASE, s.a, before, cover::fiscalKey(s.b), staying);
                 // An agent that bore the new code before its declarant took it is no agent of
                 // the declarant's own code: no change of the declarant's code takes it along.
                 const QString taken = cover::fiscalKey(s.b).trimmed().toUpper();
@@ -1218,6 +1294,7 @@ protected:
             }
             values[1][QStringLiteral("LDIP1_1")] = 9000 + 10 * serial;
             empl::storeCertification(DATABASE, {s.a, cfd, cfs, cfp}, values, {declarant, cfd});
+            keptAcross.insert(cfs.trimmed().toUpper() + QStringLiteral("|G|") + cfp);
             return {};
         }
         case payroll::Section::SelfEmployed: {
@@ -1232,6 +1309,7 @@ protected:
             }
             freel::storeCertification(DATABASE, {declarant, cfd}, {s.a, cfd, cfs, cfp},
                                       typedFee(800 + 10 * serial));
+            keptAcross.insert(cfs.trimmed().toUpper() + QStringLiteral("|H|") + cfp);
             return {};
         }
         case payroll::Section::SectionST: {
@@ -1252,6 +1330,8 @@ protected:
                         .arg(QLatin1String(flag)),
                     {declarant, cfd});
             transaction.commit();
+            keptAcross.insert(cfs.trimmed().toUpper() + QStringLiteral("|E|") +
+                              line.value(QStringLiteral("ST_1")).toString());
             return {};
         }
         }
@@ -1330,9 +1410,9 @@ protected:
     // under one agent fiscal code (twin company codes of it, or the declarant and an agent of its
     // fiscal code) share a module where no other payee comes between them in the file, whose
     // income is that of the first alone: each further row of the module (quadro DB row 2, 3...)
-    // is carried as furtherKey of the payee, under the agent named last before it. `agents`, where given, gets the agent fiscal code each key is carried
-    // under (empty for the declarant's own), as the file names it: at the first row of each run
-    // of an agent.
+    // is carried as furtherKey of the payee, under the agent named last before it. `agents`, where
+    // given, gets the agent fiscal code each key is carried under (empty for the declarant's own),
+    // as the file names it: at the first row of each run of an agent.
     static QStringList carried(const QString &cfd, const QStringList &records,
                                QStringList *agents = nullptr)
     {
@@ -1608,20 +1688,79 @@ protected:
                 found << QStringLiteral("(b) out of sight: %1 under company %2")
                              .arg(rows.at(i).named, rows.at(i).codazi);
         }
-        if (checking('e')) {
+        if (checking('a') || checking('e')) {
             QStringList lines;
             for (const Declaration &d : declarations())
                 lines << line(d.codazi, d.cfd.trimmed());
             openKeyedTables();
             stage(PartChoices{true, true, true, true, true, 1}, lines);
+            const QStringList records = staged();
             Tally b;
-            for (const QString &r : staged())
-                if (r.startsWith(u'B') && ++b[field(r, 2, 16)] == 2)
+            for (const QString &r : records)
+                if (r.startsWith(u'B') && ++b[field(r, 2, 16)] == 2 && checking('e'))
                     found << QStringLiteral("(e) two records B of %1 in one file")
                                  .arg(field(r, 2, 16).trimmed());
+            // Across the declarations of one file, a payee or period certified by a declarant's
+            // fiscal code (its own rows, or an agent's bearing that code) is carried by one of
+            // them, but where the clerk kept both.
+            QSet<QString> declarants;
+            for (const Declaration &d : declarations())
+                declarants.insert(d.cfd.trimmed().toUpper());
+            Tally across;
+            for (const QSet<QString> &keys : certifiedByDeclaration(records))
+                for (const QString &k : keys)
+                    if (++across[k] == 2 && declarants.contains(k.section(u'|', 0, 0)) &&
+                        !keptAcross.contains(k) && checking('a'))
+                        found << QStringLiteral("(a) twice in one file, by two declarations "
+                                                "under one certifying code: %1")
+                                     .arg(k);
         }
         return found;
     }
+
+    // What a file of several declarations carries, for each declaration (each record B): every
+    // certification, fee and section ST period as "certifier|family|item", the certifier the
+    // fiscal code the file files it under (the agent's, or the declarant's for its own rows).
+    static QList<QSet<QString>> certifiedByDeclaration(const QStringList &records)
+    {
+        static const QRegularExpression feePayee(QStringLiteral("^AU\\d{3}001$"));
+        static const QRegularExpression period(QStringLiteral("^ST0(0[2-9]|1[0-3])001$"));
+        QList<QSet<QString>> all;
+        QString declarant, agent;
+        QChar kind;
+        for (const QString &r : records) {
+            if (r.startsWith(u'B')) {
+                all.append(QSet<QString>());
+                declarant = field(r, 2, 16).trimmed().toUpper();
+                kind = QChar();
+                continue;
+            }
+            if (all.isEmpty() || !(r.startsWith(u'G') || r.startsWith(u'H') || r.startsWith(u'E')))
+                continue;
+            if (r.at(0) != kind) {
+                kind = r.at(0);
+                agent.clear();
+            }
+            for (const Slot &s : slotsOf(r)) {
+                if (s.value.startsWith(u'+'))
+                    continue;
+                if (s.code == u"DA000000" || s.code == u"AU000000" ||
+                    (kind == u'E' && s.code == u"ST001001"))
+                    agent = s.value.trimmed().toUpper();
+                const QString by = agent.isEmpty() ? declarant : agent;
+                if (kind == u'G' && s.code == u"DA001001")
+                    all.last().insert(by + QStringLiteral("|G|") + field(r, 30, 16).trimmed());
+                else if (kind == u'H' && feePayee.match(s.code).hasMatch())
+                    all.last().insert(by + QStringLiteral("|H|") + s.value.trimmed());
+                else if (kind == u'E' && period.match(s.code).hasMatch())
+                    all.last().insert(by + QStringLiteral("|E|") + s.value.trimmed());
+            }
+        }
+        return all;
+    }
+    // What the clerk kept on both sides across declarations (as certifiedByDeclaration names it),
+    // or typed: a file may carry it under two declarations.
+    QSet<QString> keptAcross;
 
     // ---- check (f): what a step may do to the rows it finds -----------------------------------
 
@@ -1816,6 +1955,26 @@ protected:
         QList<Part> replacing;
         QSet<QString> expected;
         bool sxShown = false;
+        // Meetings joined into one (a branch's own rows and the absorbing declaration's agent of
+        // the branch's fiscal code), by Part::meeting().
+        QHash<QString, QString> joined;
+        QString meetingOf(const Part &p) const
+        {
+            QString m = p.meeting();
+            while (joined.contains(m))
+                m = joined.value(m);
+            return m;
+        }
+        void join(const QString &a, const QString &b)
+        {
+            QString x = a, y = b;
+            while (joined.contains(x))
+                x = joined.value(x);
+            while (joined.contains(y))
+                y = joined.value(y);
+            if (x != y)
+                joined.insert(x, y);
+        }
         // The clerk's choice, once the step asked: the rows unticked (by Part::id), the export
         // rows among them and those ticked, the keys of which the clerk unticked every row a
         // company code brings ("family|code|item": the rows of that code the step would have
@@ -2019,6 +2178,7 @@ protected:
                     f.holding << partOf(r, cfs);
             }
         };
+        bool copySx = false;
         switch (s.kind) {
         case Kind::FullImport: {
             f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
@@ -2098,6 +2258,7 @@ protected:
             break;
         case Kind::Merge: {
             f.cfd = f.coverCfd(s.a);
+            bool copyBranch = false;
             for (const QString &code : s.b.split(u','))
                 f.branches.append({code, f.coverCfd(code)});
             // The rows of one key that meet are gathered from every branch at once: two
@@ -2149,18 +2310,25 @@ protected:
                             }
                 }
                 // Section SX is shown where a branch brings amounts to it.
-                for (const Row &r : before) {
-                    if (r.family() != 'F' || r.codazi() != b || r.cfd() != branchCfd)
-                        continue;
-                    const bool first = r.at("SEQ") == QLatin1String("001");
-                    for (int i = 1; i <= 23; ++i) {
-                        const QString field = QStringLiteral("SX_%1").arg(i);
-                        const bool counted = first ? (i < 8 || i > 10) : (i >= 2 && i <= 7);
-                        if (counted && r.columns.value(field).replace(u',', u'.').toDouble() != 0)
-                            f.sxShown = true;
-                    }
-                }
+                if (sxAmounts(before, b, branchCfd))
+                    f.sxShown = true;
+                if (loadedcopy::marked(DATABASE, b, cfdOf(b)))
+                    copyBranch = true;
+                // The branch's own rows meet the absorbing declaration's of an agent bearing the
+                // branch's fiscal code: certified by one fiscal code, whichever company files it.
+                if (branchCfd != f.cfd)
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == b && r.cfd() == branchCfd)
+                            for (const QStringList &a : f.registry)
+                                if (a[2] == s.a && a[0] != s.a &&
+                                    worklistsql::sameAgent(a[1], branchCfd))
+                                    f.join(partOf(r, f.cfd).meeting(),
+                                           QChar::fromLatin1(r.family()) + u'|' + r.item() + u'|' +
+                                               a[1]);
             }
+            // A reloaded copy merged shows section SX where either side holds amounts, rows met
+            // or not.
+            copySx = copyBranch && (f.sxShown || sxAmounts(before, s.a, f.cfd));
             for (const Row &r : before)
                 if (meets(r) && r.codazi() == s.a && r.cfd() == f.cfd &&
                     f.owned(s.a, f.cfd, r.cfs()))
@@ -2207,31 +2375,75 @@ protected:
         default:
             f.cfd = f.coverCfd(s.a);
         }
+        // An import bringing an agent's rows meets another declaration of the agent's fiscal
+        // code: that declaration's rows certified by the code, of the keys the agent brings.
+        if (s.kind == Kind::FullImport || s.kind == Kind::Selective)
+            for (const Brought &b : std::as_const(f.brought)) {
+                const QString x = b.cfs.trimmed().toUpper();
+                if (b.codazi == s.a)
+                    continue;
+                bool met = false;
+                for (const Declaration &d : std::as_const(f.covers)) {
+                    if (d.cfd != x || f.broughtCodes.contains(d.codazi))
+                        continue;
+                    for (const Row &r : before)
+                        if (meets(r) && r.cfd() == x && r.cfs() == x && r.family() == b.family &&
+                            r.item() == b.item.toUpper() &&
+                            (r.codazi() == d.codazi || f.presents(d.codazi, r.codazi(), x))) {
+                            const Part held = partOf(r, x);
+                            met = true;
+                            if (std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                             [&](const Part &p) { return p.id == held.id; }))
+                                f.holding << held;
+                        }
+                }
+                const Part brought = partOf(b, x);
+                if (met && std::none_of(f.bringing.cbegin(), f.bringing.cend(),
+                                        [&](const Part &p) { return p.id == brought.id; }))
+                    f.bringing << brought;
+            }
         // Of each key the step brings, every row on either side where they stand under two or
         // more company codes, the rows held under a company code the step brings the key under
         // (which it replaces as brought again) among them.
         QMap<QString, QSet<QString>> broughtCodes;
         for (const Part &p : std::as_const(f.bringing))
-            broughtCodes[p.meeting()].insert(p.codazi);
+            broughtCodes[f.meetingOf(p)].insert(p.codazi);
         QMap<QString, QSet<QString>> codes = broughtCodes;
         for (const Part &p : std::as_const(f.holding))
-            if (broughtCodes.contains(p.meeting()) &&
-                !broughtCodes.value(p.meeting()).contains(p.codazi))
-                codes[p.meeting()].insert(p.codazi);
+            if (broughtCodes.contains(f.meetingOf(p)) &&
+                !broughtCodes.value(f.meetingOf(p)).contains(p.codazi))
+                codes[f.meetingOf(p)].insert(p.codazi);
         for (const Part &p : std::as_const(f.bringing))
-            if (codes.value(p.meeting()).size() > 1)
+            if (codes.value(f.meetingOf(p)).size() > 1)
                 f.expected.insert(
                     (f.existing.contains(p.id) ? QStringLiteral("H|") : QStringLiteral("B|")) +
                     p.id);
         for (const Part &p : std::as_const(f.replacing))
-            if (codes.value(p.meeting()).size() > 1)
+            if (codes.value(f.meetingOf(p)).size() > 1)
                 f.expected.insert(QStringLiteral("H|") + p.id);
         for (const Part &p : std::as_const(f.holding))
-            if (codes.value(p.meeting()).size() > 1 &&
-                !broughtCodes.value(p.meeting()).contains(p.codazi))
+            if (codes.value(f.meetingOf(p)).size() > 1 &&
+                !broughtCodes.value(f.meetingOf(p)).contains(p.codazi))
                 f.expected.insert(QStringLiteral("H|") + p.id);
-        if (f.expected.isEmpty())
-            f.sxShown = false;
+        // Section SX is shown with rows met, or on its own for a reloaded copy.
+        f.sxShown = (f.sxShown && !f.expected.isEmpty()) || copySx;
+    }
+
+    // Whether the section SX rows of (codazi, cfd) hold an amount other than nought.
+    static bool sxAmounts(const QList<Row> &rows, const QString &codazi, const QString &cfd)
+    {
+        for (const Row &r : rows) {
+            if (r.family() != 'F' || r.codazi() != codazi || r.cfd() != cfd)
+                continue;
+            const bool first = r.at("SEQ") == QLatin1String("001");
+            for (int i = 1; i <= 23; ++i) {
+                const QString field = QStringLiteral("SX_%1").arg(i);
+                const bool counted = first ? (i < 8 || i > 10) : (i >= 2 && i <= 7);
+                if (counted && r.columns.value(field).replace(u',', u'.').toDouble() != 0)
+                    return true;
+            }
+        }
+        return false;
     }
 
     // The rule, one place for every step: what the step may do to a row it finds. A step
@@ -2528,11 +2740,13 @@ protected:
             prelude();
         typedRows = 0;
         keptTwice.clear();
+        keptAcross.clear();
         sameAgent.clear();
         changes.clear();
         strangers.clear();
         followUps.clear();
         slipRandom.seed(unsigned(qHash(title)));
+        officeRandom.seed(unsigned(qHash(title)) + 1);
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -2642,6 +2856,16 @@ protected:
                         if (p.id == id)
                             (r.stays ? facts.broughtTicked : facts.notBrought) << p;
             }
+            QSet<QString> keptCodes;
+            for (const rowchoice::Row &r : g.rows)
+                if (r.stays)
+                    keptCodes.insert(r.codazi.toUpper());
+            if (keptCodes.size() > 1)
+                for (const rowchoice::Row &r : g.rows)
+                    if (r.stays)
+                        keptAcross.insert(r.cfs.trimmed().toUpper() + u'|' +
+                                          QChar::fromLatin1(familyOf(g.table)) + u'|' +
+                                          g.key.trimmed().toUpper());
             for (auto it = kept.cbegin(); it != kept.cend(); ++it)
                 if (!it.value())
                     facts.withheld.insert(QChar::fromLatin1(familyOf(g.table)) + u'|' + it.key() +
@@ -2673,9 +2897,9 @@ protected:
         QStringList found;
         if (askings > 1)
             found << QStringLiteral("(g) asked %1 times in one step").arg(askings);
-        if (!expected.isEmpty() && !askings)
+        if ((!expected.isEmpty() || facts.sxShown) && !askings)
             found << QStringLiteral("(g) not asked, though rows of one key meet under two company "
-                                    "codes: %1")
+                                    "codes (or a copy brings section SX): %1")
                          .arg(QStringList(expected.begin(), expected.end()).join(u' '));
         if (askings) {
             QSet<QString> missing = expected - asked, extra = asked - expected;
@@ -2790,6 +3014,9 @@ protected:
     // the stream the slips are drawn from.
     QList<Step> followUps;
     std::mt19937 slipRandom;
+    // The stream of the draws of the office's later companies (the merger year's agent, the
+    // declaration of section SX alone), so that every seed walks the steps it walked before.
+    std::mt19937 officeRandom;
     QString skipped;
     Clerk clerk;
 };
@@ -4303,4 +4530,76 @@ TEST_F(RowWalkOrder, AReloadOverAnAgentStoredWithOtherBlanksHoldsItsRowsOnce)
                           {stored}),
                   2);
     }
+}
+
+// The merger year: 003's export presents 002's workers, fees and section ST period under an
+// agent bearing 002's fiscal code, which 002 still certifies; the import shows 002's rows beside
+// the agent's, every row kept. 002 is then merged into 003 and the clerk keeps the existing rows
+// ("Restano le esistenti"): the agent's stay, 002's own are not merged, and 003's file carries
+// each worker, fee and period once.
+TEST_F(RowWalkOrder, TheMergerYearKeepingTheExistingRowsCarriesEachWorkerOnce)
+{
+    ASSERT_TRUE(
+        walkSteps({{Kind::FullImport, "003", MERGER_AGENT}, merge("003", "002", Pick::Existing)}));
+    ASSERT_EQ(askings, 1);
+    const QString into = cfdOf(QStringLiteral("003"));
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(
+            countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ? AND CFD = ?"),
+                    {employeePayee(QStringLiteral("002"), k), into}),
+            1)
+            << k;
+        EXPECT_EQ(
+            countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CFP = ? AND CFD = ? "
+                                   "AND CODAZI <> '018'"),
+                    {feePayee(QStringLiteral("002"), k), into}),
+            1)
+            << k;
+    }
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE ST_1 = ? AND CFD = ?"),
+                      {periodOf(QStringLiteral("002")), into}),
+              1);
+}
+
+// 002 loaded back over itself from its file; 003's export presents 018, 002's agent of 002's own
+// fiscal code, the clerk keeping the existing rows; 002 then merged into 003. 003's file carries
+// 018's fee and section ST line once, but where the clerk kept both.
+TEST_F(RowWalkOrder, AMergeAfterAnImportOfTheBranchsOwnCodeAgentCarriesItsRowsOnce)
+{
+    for (const Pick answer : {Pick::All, Pick::Existing, Pick::New}) {
+        SCOPED_TRACE(word(answer));
+        Step imported{Kind::FullImport, "003", SHARING_AGENT};
+        imported.pick = Pick::Existing;
+        ASSERT_TRUE(
+            walkSteps({{Kind::ReloadReplace, "002", {}}, imported, merge("003", "002", answer)}));
+        if (answer == Pick::All)
+            continue;
+        const Declaration d{QStringLiteral("003"), cfdOf(QStringLiteral("003"))};
+        const QStringList keys = carried(d.cfd, runOf(d).records);
+        EXPECT_EQ(keys.count(slotKey(d.cfd, "H", feePayee(QStringLiteral("002"), 2),
+                                     QStringLiteral("1302"))),
+                  1);
+        EXPECT_EQ(keys.count(slotKey(d.cfd, "E", {}, QStringLiteral("130"))), 1);
+    }
+}
+
+// A copy of the declaration of section SX alone, loaded back beside it and merged into it: no row
+// meets, yet the window shows section SX; with "Restano le esistenti" the amounts are not doubled.
+TEST_F(RowWalkOrder, ACopyOfASectionSxAloneMergedShowsItsSectionSx)
+{
+    const auto sx1 = [] {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = ?"), {SX_ALONE})
+            .toDouble();
+    };
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, SX_ALONE, "009"}}));
+    const double before = sx1();
+    ASSERT_GT(before, 0);
+    ASSERT_TRUE(
+        walkSteps({{Kind::ReloadBeside, SX_ALONE, "009"}, merge("010", "009", Pick::Existing)}));
+    ASSERT_EQ(askings, 1);
+    EXPECT_TRUE(shown.sx.shown);
+    EXPECT_TRUE(shown.groups.isEmpty());
+    EXPECT_EQ(sx1(), before);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")), 0);
 }
