@@ -59,10 +59,10 @@ namespace {
 
 QString agentCodes(const QList<QPair<QString, QString>> &agents)
 {
-    QStringList codes;
+    QString lines;
     for (const auto &[code, cfs] : agents)
-        codes << code + QStringLiteral(" c.f. ") + vb::Trim(cfs);
-    return codes.isEmpty() ? QStringLiteral("nessuno") : codes.join(QStringLiteral(", "));
+        lines += CR + QStringLiteral("  ditta ") + code + QStringLiteral(" c.f. ") + vb::Trim(cfs);
+    return lines.isEmpty() ? QStringLiteral(" nessuno") : lines;
 }
 
 } // namespace
@@ -90,8 +90,8 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
                 QStringLiteral("I sostituti presentati con il codice fiscale della dichiarazione "
                                "sono cambiati mentre la domanda era aperta (un altro programma ha "
                                "lavorato sulla stessa dichiarazione):") +
-                CR + QStringLiteral("mostrati: ") + agentCodes(*shown) + CR +
-                QStringLiteral("ora: ") + agentCodes(following) + CR + CR +
+                CR + QStringLiteral("mostrati:") + agentCodes(*shown) + CR +
+                QStringLiteral("ora:") + agentCodes(following) + CR + CR +
                 QStringLiteral("Ripetere l'operazione per vedere i sostituti come sono ora."));
     }
     // Asked again inside the transaction: another workstation may have stored such an agent
