@@ -209,11 +209,14 @@ void deleteHeld(db::Database &database, const QString &codazi, const QString &cf
 }
 
 void moveHeld(db::Database &database, const QString &codazi, const QString &oldCfd,
-              const QString &newCfd)
+              const QString &newCfd, const QStringList &staying)
 {
     // The registry rows the declaration presents under its own fiscal code: their rows are filed
-    // among the declarant's own, and follow its code.
-    const QList<QPair<QString, QString>> ownCode = agentsBearing(database, codazi, oldCfd);
+    // among the declarant's own, and follow its code. One the clerk leaves its code is any other
+    // code's agent from here on: a company that files its own return keeps its own code.
+    QList<QPair<QString, QString>> ownCode = agentsBearing(database, codazi, oldCfd);
+    ownCode.removeIf(
+        [&staying](const QPair<QString, QString> &agent) { return staying.contains(agent.first); });
     for (const Table &t : TABLES) {
         const QString name = tableName(t);
         if (t.hasCfs)

@@ -118,9 +118,11 @@ void deleteHeld(db::Database &database, const QString &codazi, const QString &cf
 // as CFS, which move. An agent it presents under its own fiscal code (as the file's module key
 // compares it: trimmed, case ignored), whose rows the file carries among the declarant's own, takes
 // the new code in its registry row and, with CFD, in the CFS of the rows it moves; an agent of any
-// other code keeps it.
+// other code keeps it, and so does such an agent whose company code is in `staying` (a company
+// presented here that files under its own code): its registry row and its rows' CFS keep the old
+// code, its rows take the new CFD as any agent's do.
 void moveHeld(db::Database &database, const QString &codazi, const QString &oldCfd,
-              const QString &newCfd);
+              const QString &newCfd, const QStringList &staying = {});
 
 // Deletes the rows of each company code under the fiscal code cfd, whatever CFS they carry, in
 // every table but section SX: what the full import replaces of a declarant it brings.

@@ -2,6 +2,7 @@
 
 #include "checks.h"
 #include "common.h"
+#include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace cover {
@@ -73,6 +75,33 @@ bool digitsOnly(const QString &text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
+}
+
+// An agent as the boxes name it: "ditta 103 c.f. RSSMRA80A01H501U ROSSI MARIO", the name as
+// the agents' registry holds it.
+QString agentLine(const QString &codazi, const QPair<QString, QString> &agent)
+{
+    db::Recordset rows = DATABASE.openQuery(
+        QStringLiteral("SELECT ASOST_1, ASOST_2 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ? "
+                       "AND ASOST_10 = ?"),
+        {agent.first, agent.second, codazi});
+    QString name;
+    if (!rows.eof())
+        name = vb::Trim(vb::Trim(rows.text(QStringLiteral("ASOST_1"))) + QLatin1Char(' ') +
+                        vb::Trim(rows.text(QStringLiteral("ASOST_2"))));
+    rows.close();
+    QString line =
+        QStringLiteral("ditta ") + agent.first + QStringLiteral(" c.f. ") + vb::Trim(agent.second);
+    if (!name.isEmpty())
+        line += QLatin1Char(' ') + name;
+    return line;
+}
+
+// A heading, singular or plural by the number of agents, and one line for each.
+QString agentList(const QString &one, const QString &several, const QStringList &lines)
+{
+    return (lines.size() == 1 ? one : several) + CR + QStringLiteral("  ") +
+           lines.join(CR + QStringLiteral("  "));
 }
 
 } // namespace
@@ -239,9 +268,22 @@ void FrameCambiaCf::CmdConfermaCF_Click()
         text2->setFocus();
         return;
     }
+    // The agents that would follow, as the clerk is shown them and answers over them.
+    QList<QPair<QString, QString>> following;
+    QStringList followingLines;
     try {
+        // The list may be older than the archive: another program may have deleted the
+        // declaration or changed its code since it was read.
+        if (!declarationExists(DATABASE, codaziAttuale, cfdAttuale)) {
+            reportStale(declarationGoneText(codaziAttuale, cfdAttuale));
+            CmdAnnullaCF_Click();
+            return;
+        }
         if (!newCodeAccepted())
             return;
+        following = followingAgents(DATABASE, codaziAttuale, cfdAttuale);
+        for (const auto &agent : std::as_const(following))
+            followingLines << agentLine(codaziAttuale, agent);
     } catch (const std::exception &error) {
         message(QStringLiteral("Cambio codice fiscale non eseguito") + CR + CR +
                     cascadeErrorText(error),
@@ -249,30 +291,92 @@ void FrameCambiaCf::CmdConfermaCF_Click()
         return;
     }
 
-    RISPOSTA = message(QStringLiteral("Il codice fiscale della  dichiarazione selezionata sara' "
-                                      "cambiato") +
-                           CR + CR + QStringLiteral("Proseguo ???"),
-                       vbCritical + vbYesNo);
+    QString question =
+        QStringLiteral("Il codice fiscale della  dichiarazione selezionata sara' cambiato");
+    // An agent under the declarant's own company code files its rows as the declarant's: it
+    // follows, unasked.
+    const bool anyAsked = std::any_of(following.cbegin(), following.cend(), [this](const auto &a) {
+        return a.first != companyKey(codaziAttuale);
+    });
+    if (!following.isEmpty())
+        question += CR + CR +
+                    agentList(QStringLiteral("Prende il nuovo codice fiscale anche il sostituto "
+                                             "presentato con il codice fiscale della "
+                                             "dichiarazione:"),
+                              QStringLiteral("Prendono il nuovo codice fiscale anche i sostituti "
+                                             "presentati con il codice fiscale della "
+                                             "dichiarazione:"),
+                              followingLines);
+    if (anyAsked)
+        question += CR + CR +
+                    QStringLiteral("Per ogni sostituto sara' chiesto se prende il nuovo codice "
+                                   "fiscale o mantiene il proprio");
+    RISPOSTA = message(question + CR + CR + QStringLiteral("Proseguo ???"), vbCritical + vbYesNo);
     if (RISPOSTA == vbYes) {
+        // Each agent follows unless the clerk leaves it its code: a company presented here may
+        // file its own return, or bear the declarant's code only through a slip.
+        QStringList staying, followed, kept;
+        for (qsizetype i = 0; i < following.size(); ++i) {
+            const QString &code = following[i].first;
+            if (code == companyKey(codaziAttuale) || staying.contains(code)) {
+                (staying.contains(code) ? kept : followed) << followingLines[i];
+                continue;
+            }
+            const int answer = message(
+                QStringLiteral("Sostituto ") + followingLines[i] + CR +
+                    QStringLiteral("presentato con il codice fiscale della dichiarazione") + CR +
+                    CR + QStringLiteral("Il sostituto prende il nuovo codice fiscale ") +
+                    vb::Trim(nuovoCf) + QStringLiteral(" ?") + CR + CR +
+                    QStringLiteral("Si: i suoi quadri restano tra quelli del dichiarante") + CR +
+                    QStringLiteral("No: mantiene il proprio codice fiscale ") +
+                    vb::Trim(following[i].second),
+                vbQuestion + vbYesNo + vbDefaultButton1);
+            if (answer == vbNo) {
+                staying << code;
+                kept << followingLines[i];
+            } else {
+                followed << followingLines[i];
+            }
+        }
+
         std::optional<kit::BusyCursor> busy(std::in_place);
         label2_15->show();
         label2_15->repaint();
         bool done = false;
-        QString failure;
+        QString failure, stale;
         try {
-            CAMBIACF(DATABASE, codaziAttuale, cfdAttuale, nuovoCf);
+            CAMBIACF(DATABASE, codaziAttuale, cfdAttuale, nuovoCf, staying, following);
             done = true;
+        } catch (const StaleChange &error) {
+            stale = error.text();
         } catch (const std::exception &error) {
             failure = cascadeErrorText(error);
         }
         label2_15->hide();
         busy.reset();
         if (done) {
+            QString agents;
+            if (!followed.isEmpty())
+                agents +=
+                    CR + CR +
+                    agentList(QStringLiteral("Ha preso il nuovo codice fiscale il sostituto:"),
+                              QStringLiteral("Hanno preso il nuovo codice fiscale i "
+                                             "sostituti:"),
+                              followed);
+            if (!kept.isEmpty())
+                agents += CR + CR +
+                          agentList(QStringLiteral("Ha mantenuto il proprio codice fiscale il "
+                                                   "sostituto:"),
+                                    QStringLiteral("Hanno mantenuto il proprio codice fiscale i "
+                                                   "sostituti:"),
+                                    kept);
             message(QStringLiteral("Per la dicharazione ") + vb::Trim(rigaSel) + CR + CR +
                         QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
-                        QStringLiteral("Nuovo codice fiscale ") + nuovoCf,
+                        QStringLiteral("Nuovo codice fiscale ") + nuovoCf + agents,
                     vbInformation);
             emit declarationChanged();
+        } else if (!stale.isEmpty()) {
+            reportStale(stale);
         } else {
             message(QStringLiteral("Cambio codice fiscale non eseguito") + CR + CR + failure + CR +
                         CR + QStringLiteral("La dichiarazione non e' stata modificata"),
@@ -282,6 +386,17 @@ void FrameCambiaCf::CmdConfermaCF_Click()
         SWVARIAZ = 0;
     }
     CmdAnnullaCF_Click();
+}
+
+void FrameCambiaCf::reportStale(const QString &why)
+{
+    using namespace platform;
+    // The list is rebuilt first, so that the clerk reads the declarations as they are now.
+    emit declarationChanged();
+    message(QStringLiteral("Cambio codice fiscale annullato: nessun codice fiscale e' stato "
+                           "cambiato") +
+                CR + CR + why,
+            vbExclamation);
 }
 
 void FrameCambiaCf::CmdAnnullaCF_Click()

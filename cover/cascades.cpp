@@ -32,21 +32,82 @@ ListLineKey listLineKey(const QString &line)
     return {vb::Left(line, 3), vb::Mid(line, 5, 16)};
 }
 
+QList<QPair<QString, QString>> followingAgents(db::Database &database, const QString &codazi,
+                                               const QString &oldCfd)
+{
+    return declrows::agentsBearing(database, companyKey(codazi), fiscalKey(oldCfd));
+}
+
+bool declarationExists(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    return database
+        .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                {companyKey(codazi), fiscalKey(cfd)})
+        .isValid();
+}
+
+QString declarationGoneText(const QString &codazi, const QString &cfd)
+{
+    return QStringLiteral("La dichiarazione ") + companyKey(codazi) + QStringLiteral(" c.f. ") +
+           vb::Trim(cfd) +
+           QStringLiteral(" non e' piu' in archivio come era quando e' stata scelta: un altro "
+                          "programma l'ha cancellata o ne ha cambiato il codice fiscale.") +
+           CR + CR + QStringLiteral("Ripetere l'operazione dall'elenco aggiornato.");
+}
+
+namespace {
+
+QString agentCodes(const QList<QPair<QString, QString>> &agents)
+{
+    QString lines;
+    for (const auto &[code, cfs] : agents)
+        lines += CR + QStringLiteral("  ditta ") + code + QStringLiteral(" c.f. ") + vb::Trim(cfs);
+    return lines.isEmpty() ? QStringLiteral(" nessuno") : lines;
+}
+
+} // namespace
+
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
-              const QString &newCfd)
+              const QString &newCfd, const QStringList &staying,
+              const std::optional<QList<QPair<QString, QString>>> &shown)
 {
     const QString code = companyKey(codazi);
     const QString oldCode = fiscalKey(oldCfd);
     const QString newCode = fiscalKey(newCfd);
+    QStringList stayingCodes;
+    for (const QString &agent : staying)
+        stayingCodes << companyKey(agent);
 
     db::Transaction transaction(database);
+    // The clerk answered over the declaration and its agents as they were read: another program
+    // may have deleted the declaration, changed its code or its agents since.
+    if (shown) {
+        if (!declarationExists(database, code, oldCode))
+            throw StaleChange(declarationGoneText(code, oldCode));
+        const QList<QPair<QString, QString>> following = followingAgents(database, code, oldCode);
+        if (following != *shown)
+            throw StaleChange(
+                QStringLiteral("I sostituti presentati con il codice fiscale della dichiarazione "
+                               "sono cambiati mentre la domanda era aperta (un altro programma ha "
+                               "lavorato sulla stessa dichiarazione):") +
+                CR + QStringLiteral("mostrati:") + agentCodes(*shown) + CR +
+                QStringLiteral("ora:") + agentCodes(following) + CR + CR +
+                QStringLiteral("Ripetere l'operazione per vedere i sostituti come sono ora."));
+    }
     // Asked again inside the transaction: another workstation may have stored such an agent
     // since the frame asked.
     if (const QString refusal = presentedAgentRefusal(database, code, oldCode, newCode);
         !refusal.isEmpty())
         throw CodeChangeRefused(refusal);
+    // An agent under the declarant's own company code files its rows as the declarant's own:
+    // nothing tells them apart to leave them their code.
+    if (stayingCodes.contains(code))
+        throw CodeChangeRefused(
+            QStringLiteral("Attenzione !!! Il sostituto codice ditta ") + code +
+            QStringLiteral(" ha il codice ditta della dichiarazione: i suoi quadri sono quelli del "
+                           "dichiarante e ne prendono il codice fiscale nuovo"));
     // What the declaration holds moves before its cover page, which tells what it holds.
-    declrows::moveHeld(database, code, oldCode, newCode);
+    declrows::moveHeld(database, code, oldCode, newCode, stayingCodes);
     database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ? AND CFD = ?"),
                      {newCode, code, oldCode});
     loadedcopy::follow(database, code, oldCode, newCode);
@@ -168,6 +229,36 @@ bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
         return false;
     }
     const ListLineKey key = listLineKey(listLine);
+    // The list may be older than the archive: another program may have deleted the declaration
+    // or changed its code since it was read.
+    const auto sayGone = [&] {
+        QString listFailure;
+        if (listaDichiarazioni) {
+            try {
+                listaDichiarazioni();
+            } catch (const std::exception &error) {
+                listFailure = cascadeErrorText(error);
+            }
+        }
+        if (!listFailure.isEmpty())
+            MsgBox(listFailure, vbCritical, title);
+        MsgBox(QStringLiteral("Cancellazione annullata: nessuna dichiarazione e' stata "
+                              "cancellata") +
+                   CR + CR + declarationGoneText(key.codazi, key.cfd),
+               vbExclamation, title);
+    };
+    bool exists = false;
+    try {
+        exists = declarationExists(DATABASE, key.codazi, key.cfd);
+    } catch (const std::exception &error) {
+        MsgBox(QStringLiteral("Cancellazione non eseguita") + CR + CR + cascadeErrorText(error),
+               vbCritical, title);
+        return false;
+    }
+    if (!exists) {
+        sayGone();
+        return false;
+    }
 
     const QStringList question{
         vb::Trim(listLine),
@@ -206,8 +297,12 @@ bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
                vbCritical, title);
         return false;
     }
-    if (!deleted)
+    if (!deleted) {
+        // Gone while the questions waited: the answers were about a declaration that is no more.
+        busy.reset();
+        sayGone();
         return false;
+    }
     // The declaration is gone whatever happens to the list now.
     QString listFailure;
     if (listaDichiarazioni) {

@@ -21,9 +21,13 @@
 #include "db/database.h"
 
 #include <QFrame>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class EntryBox;
@@ -49,19 +53,39 @@ ListLineKey listLineKey(const QString &line);
 
 // ---- database cascades (no window, no message) ----------------------------------------------
 
+// The agents (company code, fiscal code) that would follow a change of the declaration
+// (codazi, oldCfd) to another fiscal code, in order: those the company presents under the
+// declarant's own fiscal code (as the file's module key compares it: trimmed, case ignored),
+// whose rows the file carries among the declarant's own.
+QList<QPair<QString, QString>> followingAgents(db::Database &database, const QString &codazi,
+                                               const QString &oldCfd);
+
 // Moves the declaration (codazi, oldCfd) to newCfd: its cover page gets it in CFD, and so does
 // every row it holds under the old code (declaration_rows.h); its own rows with CFS = oldCfd get
 // it in CFS as well. Its own rows under another CFS keep the old code, where its runs name them;
 // while another cover page of the old code stands, the rows of neither declaration stay with that
-// code. An agent it presents under its own fiscal code takes the new code in its registry row
-// and its rows' CFS, as its own rows do; other registry rows and the payees are untouched. The
-// payee counters and section ST marks of the company's cover pages are set from the rows they
-// then reach, in the same transaction. A new code that an agent the declaration presents bears
-// (presentedAgentRefusal) throws CodeChangeRefused, nothing changed.
+// code. An agent it presents under its own fiscal code (followingAgents) takes the new code in its
+// registry row and its rows' CFS, as its own rows do, but one whose company code is in `staying`:
+// a company presented here may file its own return, or bear the declarant's code only through a
+// slip; it keeps its code as an agent of any other code does, its rows taking the new CFD. Other
+// registry rows and the payees are untouched. The payee counters and section ST marks of the
+// company's cover pages are set from the rows they then reach, in the same transaction. A new code
+// that an agent the declaration presents bears (presentedAgentRefusal) throws CodeChangeRefused,
+// and so does a staying agent under the declarant's own company code, whose rows are the
+// declarant's; nothing changed.
+// `shown`, where given, is the following agents the clerk answered over: read again inside the
+// transaction, where they differ, or the declaration (codazi, oldCfd) is no longer there (another
+// program deleted it or changed its code), StaleChange is thrown, nothing changed.
 // Keys are taken in their stored form (companyKey, fiscalKey). Throws on failure, having changed
 // nothing (a duplicate key, when rows already stand under the new code, is error 3022).
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
-              const QString &newCfd);
+              const QString &newCfd, const QStringList &staying = {},
+              const std::optional<QList<QPair<QString, QString>>> &shown = std::nullopt);
+
+// Whether the cover page (codazi, cfd) stands.
+bool declarationExists(db::Database &database, const QString &codazi, const QString &cfd);
+// The words of a declaration that is no longer as the list showed it when the clerk chose it.
+QString declarationGoneText(const QString &codazi, const QString &cfd);
 
 // Why the declaration of company code `codazi`, of fiscal code `oldCfd` now, may not take the
 // fiscal code `newCfd`, as the frame's box says it, with the box's icon; no text where it may.
@@ -89,6 +113,13 @@ class CodeChangeRefused : public std::runtime_error
 public:
     explicit CodeChangeRefused(const QString &text) : std::runtime_error(text.toStdString()) {}
     QString text() const { return QString::fromStdString(what()); }
+};
+// A change refused because the declaration or its following agents are no longer as the clerk
+// saw them.
+class StaleChange : public CodeChangeRefused
+{
+public:
+    using CodeChangeRefused::CodeChangeRefused;
 };
 
 // Deletes the declaration (codazi, cfd): every certification, section ST and SX row it holds
@@ -121,9 +152,11 @@ QString cascadeErrorText(const std::exception &error);
 // DATABASE, calls listaDichiarazioni (the window's LISTADICHIARAZIONI) and confirms with
 // "Cancellazione effettuata". No line chosen: "Nessuna dichiarazione selezionata per la
 // cancellazione". Either question answered No: SWVARIAZ = 0, nothing deleted. A declaration that
-// is no longer there: nothing, silently. A failure: a critical message, nothing deleted, the
-// list left as it was. Messages are titled `title` (the window's caption). RISPOSTA holds the
-// last answer. True when the declaration was deleted.
+// is no longer there, when chosen or when the answers come (another program deleted it or changed
+// its code meanwhile): nothing deleted, the list rebuilt and a box that says so
+// (declarationGoneText). A failure: a critical message, nothing deleted, the list left as it was.
+// Messages are titled `title` (the window's caption). RISPOSTA holds the last answer. True when the
+// declaration was deleted.
 bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
                                 const std::function<void()> &listaDichiarazioni);
 
@@ -152,9 +185,17 @@ bool confirmCertificationRecount(CounterFamily family, const QString &codazi, co
 // Label2_7, Label2_14, Label2_11, Label2_12, Text2, Label2_13, Label2_15, CmdAnnullaCF,
 // CmdConfermaCF. Messages are titled with the caption of the window it sits in.
 //
+// Its confirmation checks the new code, then asks "Proseguo ???" naming the agents that would take
+// the new code with the declaration (followingAgents, with their registry names) and, on Yes, asks
+// of each a Yes/No box, Yes (the default) to follow, No to keep its own code; the closing box
+// names those that followed and those that kept their code. A declaration no longer as the list
+// showed it, when the clerk confirms or when the answers come, or following agents that changed
+// meanwhile: nothing changes, the list is rebuilt and a box says so.
+//
 // The window connects:
 // - opened(): disable Cmdcancella, CmdCambia, List1 and Option2(0) to Option2(2);
-// - declarationChanged(): the change is done; run LISTADICHIARAZIONI;
+// - declarationChanged(): the change is done, or the declaration was found no longer as the list
+//   showed it; run LISTADICHIARAZIONI;
 // - closed(): back to the list; enable those controls again. It comes just before the frame hides,
 //   so that the list is there to take the focus from it.
 class FrameCambiaCf : public QFrame
@@ -195,6 +236,9 @@ private:
     void unmarkText2();
     // Checks of the new code in their order; false when one refused it (already reported).
     bool newCodeAccepted();
+    // The declaration is no longer as the list showed it: the list is rebuilt and a box says why
+    // nothing changed.
+    void reportStale(const QString &why);
     int message(const QString &text, int style);
 
     QString codaziAttuale, cfdAttuale, rigaSel, nuovoCf;

@@ -2,6 +2,7 @@
 
 #include "checks.h"
 #include "common.h"
+#include "declaration_rows.h"
 #include "loaded_copies.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Readable failures for texts and lists of texts.
@@ -515,15 +517,9 @@ TEST_F(CascadeTest, ChangeRefusesTheCodeOfAnAgentTheDeclarationPresents)
     };
     const Case cases[] = {
         {"an agent of A", {}, {}, AG1_CF, agentCodeBox(AG1_CF, AG1_CODE)},
-        {"an agent of A stored in lower case with a blank",
-         QStringLiteral("vrdlgu70c15f205j "),
-         A_CODE,
-         NEW_CF,
-         agentCodeBox(NEW_CF, agent)},
-        {"two agents of A of one code",
-         AG1_CF,
-         A_CODE,
-         AG1_CF,
+        {"an agent of A stored in lower case with a blank", QStringLiteral("vrdlgu70c15f205j "),
+         A_CODE, NEW_CF, agentCodeBox(NEW_CF, agent)},
+        {"two agents of A of one code", AG1_CF, A_CODE, AG1_CF,
          agentCodeBox(AG1_CF, AG1_CODE + QStringLiteral(", ") + agent, true)},
         {"an agent of B", NEW_CF, B_CODE, NEW_CF, {}},
     };
@@ -1182,6 +1178,7 @@ TEST_F(CascadeTest, DeletionRefusalsAndFailures)
         QString trigger; // makes the deletion fail
         QList<int> answers;
         QString lastText; // the start of the last box
+        bool listed = false;
     };
     const QList<Case> cases{
         {"no line chosen",
@@ -1189,11 +1186,15 @@ TEST_F(CascadeTest, DeletionRefusalsAndFailures)
          {},
          {vbOK},
          QStringLiteral("Nessuna dichiarazione selezionata per la cancellazione")},
+        // Deleted or moved to another code by another program since the list was read: nothing
+        // is asked of it, the list is rebuilt and the box says why.
         {"a declaration that is gone",
          listLine(A_CODE, NEW_CF, QStringLiteral("ALFA SPA")),
          {},
-         {vbYes, vbYes},
-         QStringLiteral("La dichiarazione selezionata sara' definitivamente")},
+         {vbOK},
+         QStringLiteral("Cancellazione annullata: nessuna dichiarazione e' stata cancellata\r\r") +
+             cover::declarationGoneText(A_CODE, NEW_CF),
+         true},
         {"a failure half-way",
          listLine(A_CODE, A_CF, QStringLiteral("ALFA SPA")),
          QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON ANAGSOSTITUTI "
@@ -1211,7 +1212,7 @@ TEST_F(CascadeTest, DeletionRefusalsAndFailures)
         EXPECT_FALSE(cover::confirmDeclarationDeletion(c.line, QStringLiteral("Titolo"), [&] {
             listed = true;
         })) << c.name;
-        EXPECT_FALSE(listed) << c.name;
+        EXPECT_EQ(listed, c.listed) << c.name;
         EXPECT_EQ(office.dialogs.pending(), 0) << c.name;
         ASSERT_FALSE(office.dialogs.shown().isEmpty()) << c.name;
         EXPECT_TRUE(office.dialogs.last().text.startsWith(c.lastText)) << c.name;
@@ -1425,8 +1426,8 @@ TEST_F(ChangeFrameTest, ConfirmedChangeMovesTheDeclarationAndReports)
     expectMoved(NEW_CF);
 }
 
-// Confirmed in the frame, the change gives A's agent of A's own fiscal code the new code with A,
-// in the registry the agents' window lists and in its certification.
+// Confirmed in the frame, and Yes for the agent, the change gives A's agent of A's own fiscal
+// code the new code with A, in the registry the agents' window lists and in its certification.
 TEST_F(ChangeFrameTest, ConfirmedChangeTakesTheAgentOfTheDeclarantsOwnCodeAlong)
 {
     const QString agent = QStringLiteral("103");
@@ -1434,9 +1435,10 @@ TEST_F(ChangeFrameTest, ConfirmedChangeTakesTheAgentOfTheDeclarantsOwnCodeAlong)
     addEmployeeCertification(agent, A_CF, A_CF, payee(7));
     open();
     office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbYes);
     office.dialogs.answer(vbOK);
     confirm(QStringLiteral("VRDLGU70C15F205J"));
-    EXPECT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(office.dialogs.shown().size(), 3);
     EXPECT_EQ(
         DATABASE.scalar(QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ?"), {agent})
             .toString(),
@@ -1526,6 +1528,466 @@ TEST_F(ChangeFrameTest, CancelClosesAndGivesTheListBack)
     EXPECT_EQ(frame->Text2()->text(), QStringLiteral("ABC")) << "kept until the next opening";
     EXPECT_TRUE(office.dialogs.shown().isEmpty());
     EXPECT_EQ(dump(), full);
+}
+
+// ---- agents that follow the change, and a declaration changed meanwhile -------------------
+
+// Stands between the program and the scripted dialogs: when the box whose text holds `at` has
+// been answered, `meanwhile` runs before the program reads the answer, as another program would
+// work on the archive while the box waits.
+class Meanwhile : public platform::Dialogs
+{
+public:
+    Meanwhile(txtest::ScriptedDialogs &scripted, QString at, std::function<void()> meanwhile)
+        : scripted(scripted), at(std::move(at)), act(std::move(meanwhile))
+    {
+        platform::setDialogs(this);
+    }
+    ~Meanwhile() override { platform::setDialogs(&scripted); }
+    int message(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        const int answer = scripted.message(title, text, icon, buttons);
+        if (!done && text.contains(at)) {
+            done = true;
+            act();
+        }
+        return answer;
+    }
+    QString input(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        return scripted.input(prompt, title, defaultText);
+    }
+    bool chooseRows(const QString &title, rowchoice::Choice &choice) override
+    {
+        return scripted.chooseRows(title, choice);
+    }
+    bool ran() const { return done; }
+
+private:
+    txtest::ScriptedDialogs &scripted;
+    QString at;
+    std::function<void()> act;
+    bool done = false;
+};
+
+QString registeredCfs(const QString &code)
+{
+    return DATABASE
+        .scalar(QStringLiteral("SELECT group_concat(CFS, '|') FROM ANAGSOSTITUTI WHERE CODAZI = ?"),
+                {code})
+        .toString();
+}
+
+const QString AG3_CODE = QStringLiteral("103"), AG4_CODE = QStringLiteral("104");
+
+// Two companies A presents under A's own fiscal code (one stored in lower case), each with a
+// certification, a fee and an ST line.
+void addAgentsOfTheDeclarantsCode()
+{
+    for (const auto &[code, cfs] :
+         {std::pair{AG3_CODE, A_CF}, std::pair{AG4_CODE, A_CF.toLower()}}) {
+        addAgent(code, cfs, A_CODE);
+        addPayee(code, payee(7));
+        addEmployeeCertification(code, A_CF, cfs, payee(7));
+        addSelfEmploymentCertification(code, A_CF, cfs, payee(7));
+        addStLine(code, A_CF, cfs);
+    }
+}
+
+const char *const AGENT_TABLES[] = {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+                                    "QUADROLDIP4", "QUADROLAUT",  "QUADROST"};
+
+// The agent's registry row and every row of it under the new declarant code with `cfs`.
+void expectAgentUnder(const QString &code, const QString &cfd, const QString &cfs)
+{
+    EXPECT_EQ(registeredCfs(code), cfs) << code.toStdString();
+    for (const char *table : AGENT_TABLES)
+        EXPECT_EQ(countRows(QLatin1String(table), code, cfd, cfs), 1)
+            << table << " " << code.toStdString();
+}
+
+// The agents that follow are those of A's own fiscal code, whatever its case; each one the clerk
+// leaves its code keeps it in its registry row and its rows' CFS, its rows moving with A all the
+// same. The declaration and its other agents move as always.
+TEST_F(CascadeTest, AgentsOfTheDeclarantsCodeFollowUnlessLeftTheirOwn)
+{
+    addAgentsOfTheDeclarantsCode();
+    EXPECT_EQ(cover::followingAgents(DATABASE, QStringLiteral("1"), vb::Trim(A_CF)),
+              (QList<QPair<QString, QString>>{{AG3_CODE, A_CF}, {AG4_CODE, A_CF.toLower()}}));
+    EXPECT_TRUE(cover::followingAgents(DATABASE, B_CODE, B_CF).isEmpty());
+
+    struct Case
+    {
+        const char *what;
+        QStringList staying;
+        bool ag3Follows, ag4Follows;
+    };
+    const Case cases[] = {
+        {"all follow", {}, true, true},
+        {"103 stays", {AG3_CODE}, false, true},
+        {"104 stays, its code as typed", {QStringLiteral("104 ")}, true, false},
+        {"both stay", {AG3_CODE, AG4_CODE}, false, false},
+        {"a code that is no following agent's changes nothing", {AG1_CODE}, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction trial(DATABASE);
+        cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF, c.staying,
+                        cover::followingAgents(DATABASE, A_CODE, A_CF));
+        EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), A_CODE, NEW_CF), 1);
+        expectAgentUnder(AG3_CODE, NEW_CF, c.ag3Follows ? NEW_CF : A_CF);
+        expectAgentUnder(AG4_CODE, NEW_CF, c.ag4Follows ? NEW_CF : A_CF.toLower());
+        expectAgentUnder(AG1_CODE, NEW_CF, AG1_CF);
+        EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), A_CODE, NEW_CF, NEW_CF), 3);
+    }
+}
+
+// What CAMBIACF refuses, nothing changed: the agents shown are no longer those that would
+// follow, or the declaration is no longer there; a staying agent under A's own company code,
+// whose rows are A's.
+TEST_F(CascadeTest, ChangeRefusesWhatIsNoLongerAsShown)
+{
+    addAgentsOfTheDeclarantsCode();
+    const QList<QPair<QString, QString>> both{{AG3_CODE, A_CF}, {AG4_CODE, A_CF.toLower()}};
+    struct Case
+    {
+        const char *what;
+        QString oldCfd;
+        QList<QPair<QString, QString>> shown;
+        QStringList staying;
+        std::function<void()> meanwhile;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"an agent no longer there",
+         A_CF,
+         both,
+         {},
+         [] {
+             DATABASE.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ?"),
+                              {AG4_CODE});
+         },
+         true},
+        {"an agent more",
+         A_CF,
+         both,
+         {},
+         [] { addAgent(QStringLiteral("105"), A_CF, A_CODE); },
+         true},
+        {"an agent whose code changed",
+         A_CF,
+         both,
+         {},
+         [] {
+             DATABASE.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET CFS = ? WHERE CODAZI = ?"),
+                              {NEW_CF, AG3_CODE});
+         },
+         true},
+        {"the declaration deleted",
+         A_CF,
+         both,
+         {},
+         [] {
+             DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                              {A_CODE});
+         },
+         true},
+        {"the declaration under another code",
+         A_CF,
+         both,
+         {},
+         [] {
+             DATABASE.execute(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ?"),
+                              {fiscalKey(QStringLiteral("99999999999")), A_CODE});
+         },
+         true},
+        {"a staying agent under A's own company code",
+         A_CF,
+         QList<QPair<QString, QString>>{{A_CODE, A_CF}} + both,
+         {A_CODE},
+         [] { addAgent(A_CODE, A_CF, A_CODE); },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction trial(DATABASE);
+        c.meanwhile();
+        const QStringList before = dump();
+        try {
+            cover::CAMBIACF(DATABASE, A_CODE, c.oldCfd, NEW_CF, c.staying, c.shown);
+            ADD_FAILURE() << "the change went through";
+        } catch (const cover::StaleChange &) {
+            EXPECT_TRUE(c.stale);
+        } catch (const cover::CodeChangeRefused &refused) {
+            EXPECT_FALSE(c.stale) << refused.text().toStdString();
+        }
+        EXPECT_EQ(dump(), before);
+    }
+}
+
+// A slip: A's code changed to the fiscal code of agent 201, which B presents (rightly allowed: a
+// company may file its own return and be presented elsewhere). B is then merged into A, so that
+// A presents 201 under A's fiscal code of now. The correction, 201 left its own code, gives back
+// the archive the same merge makes without the slip.
+TEST_F(ChangeFrameTest, ASlipCarriedThroughAMergeIsCorrectedLeavingTheAgentItsCode)
+{
+    // The rows a merge of B into A moves, as the merge moves them (mergeBranches, less the row
+    // choice and section SX, which meet nothing here).
+    const auto mergeBIntoA = [](const QString &aCfd) {
+        DATABASE.execute(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ? WHERE CODAZI = ? AND "
+                                        "CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE CODAZI = ?)"),
+                         {A_CODE, B_CODE, A_CODE});
+        declrows::mergeBranchRows(DATABASE, B_CODE, B_CF, A_CODE, aCfd);
+        DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
+                         {B_CODE, B_CF});
+        DATABASE.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ? WHERE ASOST_10 = ?"),
+                         {A_CODE, B_CODE});
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                         {B_CODE, B_CF});
+        payeecount::refreshWalked(DATABASE, {{A_CODE, aCfd}});
+    };
+    QStringList withoutTheSlip;
+    {
+        db::Transaction trial(DATABASE);
+        mergeBIntoA(A_CF);
+        withoutTheSlip = dump();
+    }
+    ASSERT_EQ(dump(), full);
+
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, BG_CF);
+    mergeBIntoA(BG_CF);
+    ASSERT_EQ(cover::followingAgents(DATABASE, A_CODE, BG_CF),
+              (QList<QPair<QString, QString>>{{BG_CODE, BG_CF}}));
+
+    // The correction in the frame: Proseguo, then No for 201.
+    ASSERT_TRUE(frame->openFor(listLine(A_CODE, BG_CF, QStringLiteral("ALFA SPA"))));
+    const bool keptAsTyped = CONTROLLACODFISC(A_CF) == 1;
+    if (keptAsTyped)
+        office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbYes);
+    office.dialogs.answer(vbNo);
+    office.dialogs.answer(vbOK);
+    confirm(vb::Trim(A_CF));
+    EXPECT_EQ(office.dialogs.pending(), 0);
+    const QList<txtest::Box> boxes = office.dialogs.shown().mid(keptAsTyped ? 1 : 0);
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_TRUE(
+        boxes[0].text.contains(QStringLiteral("\r  ditta 201 c.f. 22222222222 SOSTITUTO 201\r")))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.startsWith(
+        QStringLiteral("Sostituto ditta 201 c.f. 22222222222 SOSTITUTO 201\r")));
+    EXPECT_TRUE(boxes[2].text.endsWith(
+        QStringLiteral("\r\rHa mantenuto il proprio codice fiscale il sostituto:\r"
+                       "  ditta 201 c.f. 22222222222 SOSTITUTO 201")))
+        << boxes[2].text.toStdString();
+    EXPECT_EQ(registeredCfs(BG_CODE), BG_CF);
+    EXPECT_EQ(dump(), withoutTheSlip);
+}
+
+// The question names each agent that would follow; each then has its own Yes/No box, Yes (the
+// first button, the default) to follow; the closing box says who followed and who kept its code.
+TEST_F(ChangeFrameTest, TheQuestionNamesTheFollowingAgentsAndEachMayKeepItsCode)
+{
+    addAgentsOfTheDeclarantsCode();
+    DATABASE.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_1 = ?, ASOST_2 = ? WHERE "
+                                    "CODAZI = ?"),
+                     {QStringLiteral("VERDI "), QStringLiteral("LUIGI"), AG4_CODE});
+    const QString line3 =
+        QStringLiteral("ditta 103 c.f. ") + vb::Trim(A_CF) + QStringLiteral(" SOSTITUTO 103");
+    const QString line4 = QStringLiteral("ditta 104 c.f. ") + vb::Trim(A_CF).toLower() +
+                          QStringLiteral(" VERDI LUIGI");
+    const QString agentBox = QStringLiteral(
+        "Sostituto %1\rpresentato con il codice fiscale della dichiarazione\r\rIl sostituto "
+        "prende il nuovo codice fiscale VRDLGU70C15F205J ?\r\rSi: i suoi quadri restano tra "
+        "quelli del dichiarante\rNo: mantiene il proprio codice fiscale %2");
+    const QString done = QStringLiteral("Per la dicharazione 001 ") + A_CF +
+                         QStringLiteral(" ALFA SPA\r\rCambio codice fiscale eseguito !\r\r"
+                                        "Nuovo codice fiscale ") +
+                         NEW_CF;
+    struct Case
+    {
+        const char *what;
+        int ag3, ag4; // the answers
+        QString closing;
+    };
+    const Case cases[] = {
+        {"both follow", vbYes, vbYes,
+         done + QStringLiteral("\r\rHanno preso il nuovo codice fiscale i sostituti:\r  ") + line3 +
+             QStringLiteral("\r  ") + line4},
+        {"104 keeps its code", vbYes, vbNo,
+         done + QStringLiteral("\r\rHa preso il nuovo codice fiscale il sostituto:\r  ") + line3 +
+             QStringLiteral("\r\rHa mantenuto il proprio codice fiscale il sostituto:\r  ") +
+             line4},
+        {"both keep their code", vbNo, vbNo,
+         done + QStringLiteral("\r\rHanno mantenuto il proprio codice fiscale i sostituti:\r  ") +
+             line3 + QStringLiteral("\r  ") + line4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction trial(DATABASE);
+        QSignalSpy changed(frame, &cover::FrameCambiaCf::declarationChanged);
+        open();
+        office.dialogs.clear();
+        for (int a : {vbYes, c.ag3, c.ag4, vbOK})
+            office.dialogs.answer(a);
+        confirm(QStringLiteral("VRDLGU70C15F205J"));
+        EXPECT_EQ(office.dialogs.pending(), 0);
+        const QList<txtest::Box> &boxes = office.dialogs.shown();
+        ASSERT_EQ(boxes.size(), 4);
+        EXPECT_EQ(boxes[0].text,
+                  QStringLiteral("Il codice fiscale della  dichiarazione selezionata sara' "
+                                 "cambiato\r\rPrendono il nuovo codice fiscale anche i sostituti "
+                                 "presentati con il codice fiscale della dichiarazione:\r  ") +
+                      line3 + QStringLiteral("\r  ") + line4 +
+                      QStringLiteral("\r\rPer ogni sostituto sara' chiesto se prende il nuovo "
+                                     "codice fiscale o mantiene il proprio\r\rProseguo ???"));
+        EXPECT_EQ(boxes[0].icon, vbCritical);
+        EXPECT_EQ(boxes[1].text, agentBox.arg(line3, vb::Trim(A_CF)));
+        EXPECT_EQ(boxes[2].text, agentBox.arg(line4, vb::Trim(A_CF).toLower()));
+        for (int i : {1, 2}) {
+            EXPECT_EQ(boxes[i].icon, vbQuestion);
+            EXPECT_EQ(boxes[i].buttons, vbYesNo) << "Si is the default";
+        }
+        EXPECT_EQ(boxes[3].text, c.closing);
+        EXPECT_EQ(changed.count(), 1);
+        expectAgentUnder(AG3_CODE, NEW_CF, c.ag3 == vbYes ? NEW_CF : A_CF);
+        expectAgentUnder(AG4_CODE, NEW_CF, c.ag4 == vbYes ? NEW_CF : A_CF.toLower());
+        EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), A_CODE, NEW_CF), 1);
+    }
+    // Pictures last: a box shown for real takes the focus from the frame.
+    const QList<txtest::Box> boxes = office.dialogs.shown();
+    for (int i = 0; i < boxes.size(); ++i)
+        if (i != 2)
+            txtest::boxScreenshot(host->windowTitle(), boxes[i].text,
+                                  boxes[i].icon + boxes[i].buttons,
+                                  QStringLiteral("cover_change_following_%1").arg(i));
+}
+
+// Another program deletes A, moves it to another code, or changes the agents that would follow,
+// while a box of the change waits (or before the confirmation): nothing changes but what it did,
+// the list is rebuilt and the box says the change was not made.
+TEST_F(ChangeFrameTest, ADeclarationChangedMeanwhileChangesNothing)
+{
+    addAgentsOfTheDeclarantsCode();
+    const QString cancelled =
+        QStringLiteral("Cambio codice fiscale annullato: nessun codice fiscale e' stato "
+                       "cambiato\r\r");
+    const QString gone = cancelled + cover::declarationGoneText(A_CODE, A_CF);
+    const auto deleteA = [] { EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF)); };
+    const auto moveA = [] {
+        cover::CAMBIACF(DATABASE, A_CODE, A_CF, fiscalKey(QStringLiteral("99999999999")));
+    };
+    const auto anotherAgent = [] { addAgent(QStringLiteral("105"), A_CF, A_CODE); };
+    struct Case
+    {
+        const char *what;
+        QString at; // the box during which the other program works; empty: before confirming
+        std::function<void()> meanwhile;
+        QList<int> answers;
+        QString box; // the start of the last box
+    };
+    const Case cases[] = {
+        {"deleted before the confirmation", {}, deleteA, {vbOK}, gone},
+        {"deleted while Proseguo waits",
+         QStringLiteral("Proseguo ???"),
+         deleteA,
+         {vbYes, vbYes, vbYes, vbOK},
+         gone},
+        {"moved while an agent's box waits",
+         QStringLiteral("Sostituto ditta 104"),
+         moveA,
+         {vbYes, vbYes, vbNo, vbOK},
+         gone},
+        {"an agent more while Proseguo waits",
+         QStringLiteral("Proseguo ???"),
+         anotherAgent,
+         {vbYes, vbYes, vbYes, vbOK},
+         cancelled + QStringLiteral("I sostituti presentati con il codice fiscale della "
+                                    "dichiarazione sono cambiati mentre la domanda era aperta")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction trial(DATABASE);
+        QSignalSpy changed(frame, &cover::FrameCambiaCf::declarationChanged);
+        QSignalSpy closed(frame, &cover::FrameCambiaCf::closed);
+        open();
+        office.dialogs.clear();
+        for (int a : c.answers)
+            office.dialogs.answer(a);
+        QStringList after;
+        std::optional<Meanwhile> other;
+        if (c.at.isEmpty()) {
+            c.meanwhile();
+            after = dump();
+        } else {
+            other.emplace(office.dialogs, c.at, [&] {
+                c.meanwhile();
+                after = dump();
+            });
+        }
+        confirm(QStringLiteral("VRDLGU70C15F205J"));
+        if (other) {
+            EXPECT_TRUE(other->ran());
+            other.reset();
+        }
+        EXPECT_EQ(office.dialogs.pending(), 0);
+        ASSERT_FALSE(office.dialogs.shown().isEmpty());
+        EXPECT_TRUE(office.dialogs.last().text.startsWith(c.box)) << office.dialogs.last().text.toStdString();
+        EXPECT_EQ(office.dialogs.last().icon, vbExclamation);
+        EXPECT_EQ(changed.count(), 1) << "the list is rebuilt";
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_EQ(dump(), after);
+    }
+    txtest::boxScreenshot(host->windowTitle(), office.dialogs.last().text, vbExclamation,
+                          QStringLiteral("cover_change_meanwhile"));
+    txtest::boxScreenshot(host->windowTitle(), gone, vbExclamation,
+                          QStringLiteral("cover_change_gone"));
+}
+
+// The same for the deletion: another program deletes A or moves it to another code while the
+// second question waits; nothing is deleted, the list is rebuilt and the box says so.
+TEST_F(CascadeTest, ADeclarationChangedWhileTheDeletionAsksIsNotDeleted)
+{
+    const QString line = listLine(A_CODE, A_CF, QStringLiteral("ALFA SPA"));
+    const QString box = QStringLiteral("Cancellazione annullata: nessuna dichiarazione e' stata "
+                                       "cancellata\r\r") +
+                        cover::declarationGoneText(A_CODE, A_CF);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"moved to another code", [] { cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF); }},
+        {"deleted", [] { EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, A_CF)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction trial(DATABASE);
+        office.dialogs.clear();
+        for (int a : {vbYes, vbYes, vbOK})
+            office.dialogs.answer(a);
+        QStringList after;
+        bool listed = false;
+        {
+            Meanwhile other(office.dialogs, QStringLiteral("definitivamente"), [&] {
+                c.meanwhile();
+                after = dump();
+            });
+            EXPECT_FALSE(cover::confirmDeclarationDeletion(line, QStringLiteral("Titolo"),
+                                                           [&] { listed = true; }));
+            EXPECT_TRUE(other.ran());
+        }
+        EXPECT_EQ(office.dialogs.pending(), 0);
+        ASSERT_EQ(office.dialogs.shown().size(), 3);
+        EXPECT_EQ(office.dialogs.last().text, box);
+        EXPECT_EQ(office.dialogs.last().icon, vbExclamation);
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(dump(), after);
+    }
+    txtest::boxScreenshot(QStringLiteral("Titolo"), box, vbExclamation,
+                          QStringLiteral("cover_deletion_gone"));
 }
 
 } // namespace
