@@ -35,8 +35,42 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
     const QString newCode = fiscalKey(newFiscalCode);
     const QString declarant = fiscalKey(declarantFiscalCode);
     db::Transaction transaction(database);
-    const QList<payeecount::Declaration> presenting =
-        presentingDeclarations(database, code, oldCode);
+    // Asked again here, where no other program writes until the commit: the question waited on
+    // the clerk, and another workstation may have changed the agent or its declaration meanwhile.
+    const QVariant presentingField = database.scalar(
+        QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
+        {code, oldCode});
+    if (!presentingField.isValid())
+        throw AgentChangeRefused(
+            QStringLiteral("Attenzione !!! L'anagrafica del sostituto e' stata cancellata o "
+                           "modificata da un altro utente dopo essere stata letta"));
+    const QString presenting = companyKey(presentingField.toString());
+    if (database
+            .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CFD = ? LIMIT 1"), {newCode})
+            .isValid())
+        throw AgentChangeRefused(onCoverPageRefusal);
+    if (database
+            .scalar(QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE CFS = ? LIMIT 1"), {newCode})
+            .isValid())
+        throw AgentChangeRefused(registeredRefusal);
+    // The code the declaration's file would carry the agent under, compared as its module key
+    // compares it: twice, or among the declarant's own rows.
+    if (const QString twice = presentedTwiceMessage(database, code, newCode, presenting);
+        !twice.isEmpty())
+        throw AgentChangeRefused(twice);
+    const QList<payeecount::Declaration> presentingPages =
+        payeecount::coverPages(database, presenting);
+    if (presentingPages.isEmpty())
+        throw AgentChangeRefused(noCoverPageRefusal);
+    // The agent's rows stand under its declarant's fiscal code: a declaration given another code
+    // meanwhile took them along, and another declaration presenting the agent now reaches others.
+    if (!database
+             .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                     {presenting, declarant})
+             .isValid())
+        throw AgentChangeRefused(
+            QStringLiteral("Attenzione !!! La dichiarazione che presenta il sostituto e' stata "
+                           "modificata da un altro utente dopo essere stata letta"));
     for (const declrows::Table &table : declrows::TABLES)
         if (table.hasCfs)
             database.execute(QStringLiteral("UPDATE %1 SET CFS = ? WHERE CODAZI = ? AND CFD = ? "
@@ -49,7 +83,7 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
     // The writer walks the agents in order of fiscal code, and the payees of one agent next to
     // another's may share a module: the new code can move the agent among the others. Record B
     // must announce what records G and H carry, so the counters follow.
-    payeecount::recountBoth(database, presenting);
+    payeecount::recountBoth(database, presentingPages);
     transaction.commit();
 }
 

@@ -4,6 +4,7 @@
 #include "registry_rules.h"
 
 #include <QString>
+#include <stdexcept>
 
 namespace registries {
 
@@ -12,9 +13,36 @@ namespace registries {
 // fiscal code and its old code, then its own row, and recounts both payee counter families of
 // the declarations the agent's company presents. One transaction: an error part way through
 // leaves every table as it was, and is passed on to the caller.
+//
+// The window asked its refusals and read the presenting declarant's fiscal code before its
+// question; another program may have changed the agent or its declaration while the question
+// waited. So the change asks again, inside its transaction, what it reads there: the agent's row
+// still under its old code, the new code on no cover page and no registry row, the agent not
+// presented twice by its company nor bearing its declarant's own code (presentedTwiceMessage), and
+// a cover page of the company that presents it still of `declarantFiscalCode`. Any of them
+// failing throws AgentChangeRefused, nothing changed: the agent's rows always take the code its
+// registry row takes, and no agent comes to bear its presenter's code.
 void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
                            const QString &oldFiscalCode, const QString &declarantFiscalCode,
                            const QString &newFiscalCode);
+
+// A change or a store of an agent refused inside its transaction, having changed nothing; text()
+// is the box's.
+class AgentChangeRefused : public std::runtime_error
+{
+public:
+    explicit AgentChangeRefused(const QString &text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// The boxes of the change's refusals that the window asks before its question too.
+inline const QString onCoverPageRefusal =
+    QStringLiteral("Attenzione !!! Il codice fiscale inserito per il sostituto e' gia presente nel "
+                   "frontespizio");
+inline const QString registeredRefusal =
+    QStringLiteral("Attenzione !!! Il codice fiscale inserito per il sostituto e' gia presente ");
+inline const QString noCoverPageRefusal =
+    QStringLiteral("Attenzione !!! Non esiste il frontespizio del dichiarante ");
 
 // Deletes an agent with its certifications and section ST lines (those that carry its fiscal
 // code, and under the presenting declaration every one of its company code) and every employee

@@ -585,6 +585,15 @@ void ANAGSOST::writeRecord()
     db::Recordset &rs = RSANAGSOSTITUTI;
     // The row and the counters it changes are stored together, or neither is.
     db::Transaction transaction(DATABASE);
+    // Asked again where the store writes: another workstation may have given the presenting
+    // declaration the agent's code, or registered the agent under it, since the checks read them.
+    if (const QString twice =
+            presentedTwiceMessage(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO, Text1(10)->text());
+        !twice.isEmpty()) {
+        setBlackOnYellow(Text1(10));
+        SWESITO = 1;
+        throw AgentChangeRefused(twice);
+    }
     rs.seek({companyKey(CODAZISOSTITUTO), fiscalKey(CFSOSTITUTO)});
     db::PendingEditGuard guard(rs);
     // The company code whose declarations walked the agent's rows before the store, if any.
@@ -873,20 +882,14 @@ void ANAGSOST::confirmCodeChange()
         Text2->setFocus();
         return;
     }
-    if (hasRow("FRONTESPIZIO", {{"CFD", CFNUOVO}})) {
-        MsgBox(QStringLiteral("Attenzione !!! Il codice fiscale inserito per il sostituto e' gia "
-                              "presente nel frontespizio"),
-               vbCritical + vbOKOnly, caption());
+    const auto refuse = [this](const QString &message) {
+        MsgBox(message, vbCritical + vbOKOnly, caption());
         Text2->setFocus();
-        return;
-    }
-    if (hasRow("ANAGSOSTITUTI", {{"CFS", CFNUOVO}})) {
-        MsgBox(QStringLiteral("Attenzione !!! Il codice fiscale inserito per il sostituto e' gia "
-                              "presente "),
-               vbCritical + vbOKOnly, caption());
-        Text2->setFocus();
-        return;
-    }
+    };
+    if (hasRow("FRONTESPIZIO", {{"CFD", CFNUOVO}}))
+        return refuse(onCoverPageRefusal);
+    if (hasRow("ANAGSOSTITUTI", {{"CFS", CFNUOVO}}))
+        return refuse(registeredRefusal);
     // The declaration that presents the agent; an agent row gone meanwhile has none.
     RSANAGSOSTITUTI.seek({companyKey(CODAZISOSTITUTO), fiscalKey(CFSOSTITUTO)});
     const QString presenting = companyKey(
@@ -900,8 +903,7 @@ void ANAGSOST::confirmCodeChange()
     }
     RSSQL1.close();
     if (!found) {
-        MsgBox(QStringLiteral("Attenzione !!! Non esiste il frontespizio del dichiarante "),
-               vbCritical + vbOKOnly, caption());
+        MsgBox(noCoverPageRefusal, vbCritical + vbOKOnly, caption());
         return;
     }
     if (!fiscalCodeFormAccepted(Text2, CFNUOVO, vb::Trim(CFNUOVO), {.caption = caption()}))
@@ -950,6 +952,7 @@ void ANAGSOST::lineMadeCurrent(QListWidget *list)
 
 void ANAGSOST::CAMBIACF()
 {
+    // The change asks again what the window asked and read, the question having waited between.
     changeAgentFiscalCode(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO, CFDDICHIARANTE, CFNUOVO);
 }
 

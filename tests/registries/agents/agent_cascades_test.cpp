@@ -217,9 +217,10 @@ TEST_F(AgentsTest, AFaultPartWayLeavesEveryTableAsItWas)
         const auto before = snapshot();
         db = db::Database::open(office->yearDatabase());
         if (f.change)
-            EXPECT_THROW(registries::changeAgentFiscalCode(db, QStringLiteral("010"), cfsBeta,
-                                                           cfdAlfa, cfsVerdi + QStringLiteral("X")),
-                         db::DbError);
+            EXPECT_THROW(
+                registries::changeAgentFiscalCode(db, QStringLiteral("010"), cfsBeta, cfdAlfa,
+                                                  rightCf(QStringLiteral("BNCLCU80A01H501"))),
+                db::DbError);
         else
             EXPECT_THROW(registries::deleteAgent(db, QStringLiteral("010"), cfsBeta), db::DbError);
         EXPECT_FALSE(db.inTransaction());
