@@ -423,20 +423,6 @@ public:
     QString input(const QString &, const QString &, const QString &text) override { return text; }
 };
 
-// The agents a change of the declarant's fiscal code would take along, by company code and
-// fiscal code, and the change itself with the company codes of those of them that keep their own.
-QList<QPair<QString, QString>> followingAgents(db::Database &database, const QString &codazi,
-                                               const QString &oldCfd)
-{
-    return declrows::agentsBearing(database, codazi, oldCfd);
-}
-void changeDeclarantCode(db::Database &database, const QString &codazi, const QString &oldCfd,
-                         const QString &newCfd, const QStringList &staying)
-{
-    Q_UNUSED(staying);
-    cover::CAMBIACF(database, codazi, oldCfd, newCfd);
-}
-
 struct Declaration
 {
     QString codazi, cfd;
@@ -924,10 +910,10 @@ protected:
                 // The clerk is asked of each agent that would follow the change: those whose code
                 // a slip gave the declarant keep their own.
                 QStringList staying;
-                for (const auto &[code, cfs] : followingAgents(DATABASE, s.a, before))
+                for (const auto &[code, cfs] : cover::followingAgents(DATABASE, s.a, before))
                     if (strangers.contains(code))
                         staying << code;
-                changeDeclarantCode(DATABASE, s.a, before, cover::fiscalKey(s.b), staying);
+                cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b), staying);
                 // An agent that bore the new code before its declarant took it is no agent of
                 // the declarant's own code: no change of the declarant's code takes it along.
                 const QString taken = cover::fiscalKey(s.b).trimmed().toUpper();
@@ -1331,7 +1317,7 @@ protected:
                     {declarant, cfd});
             transaction.commit();
             keptAcross.insert(cfs.trimmed().toUpper() + QStringLiteral("|E|") +
-                              line.value(QStringLiteral("ST_1")).toString());
+                              filePeriod(line.value(QStringLiteral("ST_1")).toString()));
             return {};
         }
         }
@@ -1758,6 +1744,8 @@ protected:
         }
         return all;
     }
+    // A section ST period as the file writes it: stored year and month, written month and year.
+    static QString filePeriod(const QString &stored) { return stored.right(2) + stored.left(4); }
     // What the clerk kept on both sides across declarations (as certifiedByDeclaration names it),
     // or typed: a file may carry it under two declarations.
     QSet<QString> keptAcross;
@@ -2316,12 +2304,21 @@ protected:
                     copyBranch = true;
                 // The branch's own rows meet the absorbing declaration's of an agent bearing the
                 // branch's fiscal code: certified by one fiscal code, whichever company files it.
+                // They meet where that agent holds a row of the key; rows the branch alone brings
+                // of the code were filed together already.
+                const auto agentHolds = [&](const QStringList &a, const Row &own) {
+                    return std::any_of(before.cbegin(), before.cend(), [&](const Row &r) {
+                        return meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
+                               r.family() == own.family() && r.item() == own.item() &&
+                               f.owned(a[0], a[1], r.cfs());
+                    });
+                };
                 if (branchCfd != f.cfd)
                     for (const Row &r : before)
                         if (meets(r) && r.codazi() == b && r.cfd() == branchCfd)
                             for (const QStringList &a : f.registry)
                                 if (a[2] == s.a && a[0] != s.a &&
-                                    worklistsql::sameAgent(a[1], branchCfd))
+                                    worklistsql::sameAgent(a[1], branchCfd) && agentHolds(a, r))
                                     f.join(partOf(r, f.cfd).meeting(),
                                            QChar::fromLatin1(r.family()) + u'|' + r.item() + u'|' +
                                                a[1]);
@@ -2686,11 +2683,14 @@ protected:
         // The ticks as the window opens or as a button sets them never empty a key: a key
         // only one side holds or brings keeps what it has.
         for (const rowchoice::Group &g : facts.buttonGroups) {
-            QSet<QString> codes{g.carried.trimmed().toUpper()};
-            for (const rowchoice::Row &r : g.rows)
+            // A key met across two declarations of one certifying code keeps a row in either.
+            QSet<QString> codes{g.carried.trimmed().toUpper()}, declarants{facts.cfd};
+            for (const rowchoice::Row &r : g.rows) {
                 codes.insert(r.cfs.trimmed().toUpper());
+                declarants.insert(r.cfd.trimmed().toUpper());
+            }
             const bool kept = std::any_of(now.cbegin(), now.cend(), [&](const Row &r) {
-                return r.table == g.table && r.cfd() == facts.cfd &&
+                return r.table == g.table && declarants.contains(r.cfd()) &&
                        r.item() == g.key.trimmed().toUpper() && codes.contains(r.cfs());
             });
             if (!kept)
@@ -2865,7 +2865,8 @@ protected:
                     if (r.stays)
                         keptAcross.insert(r.cfs.trimmed().toUpper() + u'|' +
                                           QChar::fromLatin1(familyOf(g.table)) + u'|' +
-                                          g.key.trimmed().toUpper());
+                                          (familyOf(g.table) == 'E' ? filePeriod(g.key.trimmed())
+                                                                    : g.key.trimmed().toUpper()));
             for (auto it = kept.cbegin(); it != kept.cend(); ++it)
                 if (!it.value())
                     facts.withheld.insert(QChar::fromLatin1(familyOf(g.table)) + u'|' + it.key() +
