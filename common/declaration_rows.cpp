@@ -680,14 +680,16 @@ QList<QPair<QString, QString>> declarationsOfCode(db::Database &database, const 
 
 QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &codazi,
                                      const QString &cfd, const BroughtKeys &keys,
-                                     const QString &bringing)
+                                     const QStringList &bringing)
 {
     QList<RowGroup> groups;
     if (keys.isEmpty())
         return groups;
     QList<QPair<QString, QString>> owners{{codazi, cfd}};
     for (const auto &agent : agentsBearing(database, codazi, cfd))
-        if (!sameCode(agent.first, codazi) && !sameCode(agent.first, bringing))
+        if (!sameCode(agent.first, codazi) &&
+            std::none_of(bringing.cbegin(), bringing.cend(),
+                         [&agent](const QString &c) { return sameCode(c, agent.first); }))
             owners << agent;
     for (const Table &t : TABLES) {
         if (!t.identity || keysOf(keys, t).isEmpty())

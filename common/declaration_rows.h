@@ -270,12 +270,12 @@ QList<QPair<QString, QString>> declarationsOfCode(db::Database &database, const 
                                                   const QStringList &leaving = {});
 // The rows of the declaration (codazi, cfd) that its own fiscal code certifies in the file (its
 // own, and those of an agent it presents under that code), of the keys given; labelled held with
-// their company codes ("ditta %1"). The rows of company code `bringing` are left out: the step
-// brings that company's rows under another declarant, and the rows it leaves here are no longer
-// filed with the declaration's own. Reads only.
+// their company codes ("ditta %1"). The rows of the company codes in `bringing` are left out: the
+// step brings those companies' rows under another declarant, and the rows they leave here are no
+// longer filed with the declaration's own. Reads only.
 QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &codazi,
                                      const QString &cfd, const BroughtKeys &keys,
-                                     const QString &bringing = {});
+                                     const QStringList &bringing = {});
 
 // After the step: a registry row of the agent whose held rows went, left without rows, whose
 // fiscal code the declaration presentingCode presents under another code that has rows of the

@@ -340,6 +340,28 @@ QString buttonKeepingOriginal(const Choice &choice)
 
 QStringList windowWords(const Choice &choice)
 {
+    // A reloaded copy's section SX shown where no row met: the window asks about it alone.
+    if (choice.groups.isEmpty() && choice.sx.shown) {
+        const bool copyBrought = namesCopy(choice.sx.branchWho);
+        const QString quote = QStringLiteral("\"");
+        return {QStringLiteral("Nessuna riga con la stessa chiave: resta da scegliere che cosa "
+                               "diventa il quadro SX. ") +
+                    caption(KEEP_EXISTING) + QStringLiteral(" tiene il quadro esistente, ") +
+                    caption(KEEP_NEW) +
+                    QStringLiteral(" prende quello delle filiali; nulla cambia "
+                                   "prima di ") +
+                    caption(CONFIRM) + QStringLiteral(", e ") + caption(CANCEL) +
+                    QStringLiteral(" non cambia nulla."),
+                QStringLiteral("Quadro SX, una delle tre righe: somma, il quadro esistente o "
+                               "quello delle filiali."),
+                QStringLiteral("Il quadro SX ") + quote + tailOf(LOADED_WHO) + quote +
+                    QStringLiteral(" e' di una copia ricaricata da un file telematico, con gli "
+                                   "importi dell'originale: sommati, sarebbero contati due volte. "
+                                   "Resti quello dell'originale (") +
+                    caption(copyBrought ? KEEP_EXISTING : KEEP_NEW) +
+                    QStringLiteral("), o si cancella la copia con Gestione Dichiarazioni, "
+                                   "Frontespizio.")};
+    }
     const bool merge = choice.step == Step::Merge;
     bool copy = choice.sx.shown && (namesCopy(choice.sx.branchWho) || namesCopy(choice.sx.heldWho));
     bool replaced = false;

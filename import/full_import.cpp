@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace payroll {
 
 const char *const STEP_CAPTIONS[STEP_COUNT] = {
@@ -481,32 +483,50 @@ rowchoice::Choice FullImport::findChoice()
         for (const rowchoice::Row &r : g.rows)
             if (r.record >= 0)
                 shownRecords.insert(r.table + u'|' + QString::number(r.record));
+    // Agents the export presents are moved to the declaration that presents them there: the rows
+    // they leave under another declarant are no longer filed with its own.
+    QStringList exportAgents;
+    for (const auto &presented : std::as_const(presentedBy))
+        for (const auto &agent : presented)
+            exportAgents << agent.first;
     forEachCoverPage([&](const QString &codazi, const QString &cfd) {
+        // The agents it presents by the fiscal code that certifies their rows, but its own.
+        QList<QString> codes;
+        QHash<QString, QList<QPair<QString, QString>>> byCode;
         for (const auto &[code, cfs] : presentedBy.value(codazi)) {
-            if (worklistsql::sameAgent(cfs, cfd))
+            if (worklistsql::sameAgent(cfs, cfd) || index.of(code, cfd, cfs).keys.isEmpty())
                 continue;
-            const Brought &rows = index.of(code, cfd, cfs);
-            if (rows.keys.isEmpty())
-                continue;
-            QList<declrows::RowGroup> held, bringing = broughtGroups(rows.rows, code, cfd, cfs);
+            const QString key = cfs.trimmed().toUpper();
+            if (!byCode.contains(key))
+                codes << key;
+            byCode[key] << QPair<QString, QString>{code, cfs};
+        }
+        for (const QString &certifying : std::as_const(codes)) {
+            QList<declrows::RowGroup> held, bringing;
+            declrows::BroughtKeys keys;
+            for (const auto &[code, cfs] : byCode.value(certifying)) {
+                const Brought &rows = index.of(code, cfd, cfs);
+                keys.addGroups(rows.rows);
+                bringing << broughtGroups(rows.rows, code, cfd, cfs);
+            }
             bool others = false;
-            // In the archive: the declarations of the agent's code that the export leaves as
+            // In the archive: the declarations of the agents' code that the export leaves as
             // they are.
             for (const auto &[other, otherCfd] :
-                 declrows::declarationsOfCode(database, cfs, exportCodes)) {
+                 declrows::declarationsOfCode(database, certifying, exportCodes)) {
                 const QList<declrows::RowGroup> met =
-                    declrows::certifiedByDeclarant(database, other, otherCfd, rows.keys, code);
+                    declrows::certifiedByDeclarant(database, other, otherCfd, keys, exportAgents);
                 if (!met.isEmpty() && !certifyingOthers.contains({other, otherCfd}))
                     certifyingOthers << QPair<QString, QString>{other, otherCfd};
                 others = others || !met.isEmpty();
                 held << met;
             }
-            // In the export: the declarations of the agent's code it brings, with their agents
+            // In the export: the declarations of the agents' code it brings, with their agents
             // of their own code.
             for (qint64 i = 0; i < recordsOf(keptFronte, fronte).size(); ++i) {
                 const QString other = recordsOf(keptFronte, fronte).text(i, 0);
                 const QString otherCfd = recordsOf(keptFronte, fronte).text(i, 1);
-                if (other == codazi || !worklistsql::sameAgent(otherCfd, cfs))
+                if (other == codazi || !worklistsql::sameAgent(otherCfd, certifying))
                     continue;
                 QList<QPair<QString, QString>> owners{{other, otherCfd}};
                 for (const auto &agent : presentedBy.value(other))
@@ -515,7 +535,7 @@ rowchoice::Choice FullImport::findChoice()
                 for (const auto &[ownerCode, ownerCfs] : std::as_const(owners)) {
                     QList<BroughtRow> same;
                     for (const BroughtRow &b : index.of(ownerCode, otherCfd, ownerCfs).rows)
-                        if (rows.keys.of(b.table).contains(b.key))
+                        if (keys.of(b.table).contains(b.key))
                             same << b;
                     others = others || !same.isEmpty();
                     bringing << broughtGroups(same, ownerCode, otherCfd, ownerCfs);
@@ -551,8 +571,21 @@ rowchoice::Choice FullImport::findChoice()
         pages.close();
     }
     forEachCoverPage([&](const QString &codazi, const QString &cfd) {
-        const Brought &own = index.of(codazi, cfd, cfd);
-        if (own.keys.isEmpty())
+        // The rows the export files under the declarant's own code: its own and those of an agent
+        // it presents under that code.
+        struct Owner
+        {
+            QString code, cfs;
+            const Brought *rows;
+        };
+        QList<Owner> owners{{codazi, cfd, &index.of(codazi, cfd, cfd)}};
+        for (const auto &[code, cfs] : presentedBy.value(codazi))
+            if (code != codazi && worklistsql::sameAgent(cfs, cfd))
+                owners.append({code, cfs, &index.of(code, cfd, cfs)});
+        declrows::BroughtKeys ownKeys;
+        for (const Owner &owner : std::as_const(owners))
+            ownKeys.addGroups(owner.rows->rows);
+        if (ownKeys.isEmpty())
             return;
         QList<declrows::RowGroup> held;
         for (const auto &[presenter, presenterCfd] : std::as_const(leftAsTheyAre)) {
@@ -561,12 +594,13 @@ rowchoice::Choice FullImport::findChoice()
             QList<declrows::RowGroup> met;
             for (const auto &[agentCode, agentCfs] :
                  declrows::agentsBearing(database, presenter, cfd)) {
-                if (agentCode == presenter || exportCodes.contains(agentCode))
+                if (agentCode == presenter || exportCodes.contains(agentCode) ||
+                    exportAgents.contains(agentCode))
                     continue;
                 for (const declrows::Table &t : declrows::TABLES)
-                    if (t.identity && !own.keys.of(declrows::tableName(t)).isEmpty())
+                    if (t.identity && !ownKeys.of(declrows::tableName(t)).isEmpty())
                         met << declrows::rowGroups(database, t, agentCode, presenterCfd, agentCfs,
-                                                   &own.keys.of(declrows::tableName(t)));
+                                                   &ownKeys.of(declrows::tableName(t)));
             }
             if (!met.isEmpty() && !certifyingOthers.contains({presenter, presenterCfd}))
                 certifyingOthers << QPair<QString, QString>{presenter, presenterCfd};
@@ -575,7 +609,9 @@ rowchoice::Choice FullImport::findChoice()
         if (held.isEmpty())
             return;
         declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
-        QList<declrows::RowGroup> bringing = broughtGroups(own.rows, codazi, cfd, cfd);
+        QList<declrows::RowGroup> bringing;
+        for (const Owner &owner : std::as_const(owners))
+            bringing << broughtGroups(owner.rows->rows, owner.code, cfd, owner.cfs);
         for (declrows::RowGroup &g : bringing)
             g.rows.removeIf([&shownRecords](const rowchoice::Row &r) {
                 return shownRecords.contains(r.table + u'|' + QString::number(r.record));
@@ -583,6 +619,12 @@ rowchoice::Choice FullImport::findChoice()
         bringing.removeIf([](const declrows::RowGroup &g) { return g.rows.isEmpty(); });
         const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
         for (const rowchoice::Group &g : of.groups) {
+            // The declaration's own rows and its agent's of its code were filed together
+            // already: a key is shown here where the other declaration's agent holds it.
+            if (std::none_of(g.rows.cbegin(), g.rows.cend(), [](const rowchoice::Row &r) {
+                    return r.side == rowchoice::Row::Side::Held;
+                }))
+                continue;
             for (const rowchoice::Row &r : g.rows)
                 if (r.record >= 0)
                     shownRecords.insert(r.table + u'|' + QString::number(r.record));

@@ -501,7 +501,7 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
     if (!worklistsql::sameAgent(cfsSost, cfdDich)) {
         for (const auto &[other, otherCfd] :
              declrows::declarationsOfCode(db, cfsSost, {codaziDich}))
-            held << declrows::certifiedByDeclarant(db, other, otherCfd, keys, codaziSel);
+            held << declrows::certifiedByDeclarant(db, other, otherCfd, keys, {codaziSel});
     } else if (codaziSel.compare(codaziDich, Qt::CaseInsensitive) == 0) {
         db::Recordset pages = db.openQuery(
             QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));

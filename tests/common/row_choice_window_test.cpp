@@ -343,6 +343,10 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
         return c;
     };
     rowchoice::Choice twins = meetings(3);
+    // A copy's section SX alone: no row met.
+    rowchoice::Choice sxAlone = plain(rowchoice::Step::Merge, true);
+    sxAlone.groups.clear();
+    sxAlone.sx.branchWho = copyWho;
     rowchoice::Choice replacing = plain(rowchoice::Step::Import, false);
     replacing.groups[0].rows[0].who = QStringLiteral("ditta 005, sostituita dalla nuova");
     // The copy 009 as a branch beside a branch 003: the button would drop 003's rows too.
@@ -387,6 +391,13 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
          {keepExisting, keepNew},
          nullptr},
         {"two existing rows alike", twins, {amounts}, {copy}, "row_choice_twin_words"},
+        {"a copy's section SX alone",
+         sxAlone,
+         {QStringLiteral("Nessuna riga con la stessa chiave"), sx,
+          QStringLiteral("Resti quello dell'originale (Restano le esistenti), o si cancella la "
+                         "copia con Gestione Dichiarazioni, Frontespizio.")},
+         {merged, imported, amounts, replaced},
+         "row_choice_copy_sx_alone"},
         {"a row a new one replaces", replacing, {replaced}, {copy, amounts}, nullptr},
     };
     for (const auto &c : cases) {

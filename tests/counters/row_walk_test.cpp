@@ -822,6 +822,20 @@ protected:
                     if (d.cfd.trimmed().toUpper() == b.cfs.trimmed().toUpper() &&
                         !t.contains(d.codazi))
                         t << d.codazi;
+        // The other way round: the declarations presenting an agent of the fiscal code of a
+        // declaration the full import brings.
+        if (s.kind == Kind::FullImport)
+            for (const QString &code : s.a.split(u','))
+                if (const Company *brought = companyOf(code)) {
+                    db::Recordset rs = DATABASE.openQuery(
+                        QStringLiteral("SELECT CFS, ASOST_10 FROM ANAGSOSTITUTI ORDER BY CODAZI"));
+                    for (; !rs.eof(); rs.moveNext())
+                        if (worklistsql::sameAgent(rs.text(QStringLiteral("CFS")),
+                                                   QString::fromLatin1(brought->cf)) &&
+                            !t.contains(rs.text(QStringLiteral("ASOST_10"))))
+                            t << rs.text(QStringLiteral("ASOST_10"));
+                    rs.close();
+                }
         return t;
     }
 
@@ -2377,7 +2391,9 @@ protected:
         if (s.kind == Kind::FullImport || s.kind == Kind::Selective)
             for (const Brought &b : std::as_const(f.brought)) {
                 const QString x = b.cfs.trimmed().toUpper();
-                if (b.codazi == s.a)
+                // An agent of its presenter's own code is filed with it: a declaration of that
+                // code beside it is a second one of the fiscal code, which no file carries with it.
+                if (b.codazi == s.a || worklistsql::sameAgent(b.cfs, b.cfd))
                     continue;
                 bool met = false;
                 for (const Declaration &d : std::as_const(f.covers)) {
@@ -2395,6 +2411,40 @@ protected:
                         }
                 }
                 const Part brought = partOf(b, x);
+                if (met && std::none_of(f.bringing.cbegin(), f.bringing.cend(),
+                                        [&](const Part &p) { return p.id == brought.id; }))
+                    f.bringing << brought;
+            }
+        // The other way round: a full import bringing a declaration's rows of its own code (its
+        // own and an agent's of that code) meets an agent of that code another declaration, which
+        // the export leaves as it is, presents: that agent's rows of the keys brought.
+        if (s.kind == Kind::FullImport)
+            for (const Brought &b : std::as_const(f.brought)) {
+                if (!worklistsql::sameAgent(b.cfs, b.cfd))
+                    continue;
+                bool met = false;
+                for (const QStringList &a : f.registry) {
+                    const QString presenter = a[2];
+                    if (a[0] == presenter || !worklistsql::sameAgent(a[1], b.cfd) ||
+                        f.broughtCodes.contains(presenter) || f.broughtCodes.contains(a[0]))
+                        continue;
+                    const auto cover =
+                        std::find_if(f.covers.cbegin(), f.covers.cend(),
+                                     [&](const Declaration &d) { return d.codazi == presenter; });
+                    if (cover == f.covers.cend() || worklistsql::sameAgent(cover->cfd, b.cfd))
+                        continue;
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == a[0] && r.cfd() == cover->cfd &&
+                            f.owned(a[0], a[1], r.cfs()) && r.family() == b.family &&
+                            r.item() == b.item.toUpper()) {
+                            const Part held = partOf(r, a[1]);
+                            met = true;
+                            if (std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                             [&](const Part &p) { return p.id == held.id; }))
+                                f.holding << held;
+                        }
+                }
+                const Part brought = partOf(b, b.cfs.trimmed().toUpper());
                 if (met && std::none_of(f.bringing.cbegin(), f.bringing.cend(),
                                         [&](const Part &p) { return p.id == brought.id; }))
                     f.bringing << brought;

@@ -443,7 +443,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     const QStringList heldFigures = sxFigures({heldSx});
     if (!choice.groups.isEmpty() || (anyLoaded && !(branchFigures + heldFigures).isEmpty())) {
         choice.sx.branchFigures = branchFigures;
-        if (!choice.sx.branchFigures.isEmpty() || anyLoaded) {
+        if (!branchFigures.isEmpty() || (anyLoaded && !heldFigures.isEmpty())) {
             choice.sx.shown = true;
             choice.sx.heldFigures = heldFigures;
             choice.sx.heldWho =
