@@ -519,9 +519,12 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
             k = joined.value(k);
         return k;
     };
+    // Those of the declaration itself: a row the step files under its code no longer stands
+    // beside another declaration's rows of the code that certified it.
     QSet<QString> heldKeys;
     for (const RowGroup &g : held)
-        heldKeys.insert(keyOf(g, g.carried));
+        if (fiscalCodeKey(g.cfd) == fiscalCodeKey(cfd))
+            heldKeys.insert(keyOf(g, g.carried));
     QHash<QString, QString> certifyingOf;
     for (const RowGroup &g : brought) {
         if (g.certifiedBy.isEmpty() || fiscalCodeKey(g.certifiedBy) == fiscalCodeKey(g.carried))
@@ -699,6 +702,29 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
     }
     label(groups, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
     return groups;
+}
+
+QList<QPair<QString, QString>> declarationsHolding(db::Database &database,
+                                                   const QList<rowchoice::Row> &rows,
+                                                   const QStringList &except)
+{
+    QStringList cfds;
+    for (const rowchoice::Row &r : rows)
+        if (r.seq >= 0 && !cfds.contains(r.cfd) &&
+            std::none_of(except.cbegin(), except.cend(), [&r](const QString &c) {
+                return fiscalCodeKey(c) == fiscalCodeKey(r.cfd);
+            }))
+            cfds << r.cfd;
+    QList<QPair<QString, QString>> found;
+    for (const QString &cfd : std::as_const(cfds)) {
+        db::Recordset pages = database.openQuery(
+            QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD = ? ORDER BY CODAZI"),
+            {cfd});
+        for (; !pages.eof(); pages.moveNext())
+            found.append({pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
+        pages.close();
+    }
+    return found;
 }
 
 namespace {

@@ -277,6 +277,13 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
                                      const QString &cfd, const BroughtKeys &keys,
                                      const QStringList &bringing = {});
 
+// The cover pages under whose fiscal code a row of `rows` stood (by its CFD, exactly), but those of
+// the fiscal codes in `except`, in order: the declarations of another code whose rows a step let
+// go, whose counters and marks follow what they hold now. Reads only.
+QList<QPair<QString, QString>> declarationsHolding(db::Database &database,
+                                                   const QList<rowchoice::Row> &rows,
+                                                   const QStringList &except);
+
 // After the step: a registry row of the agent whose held rows went, left without rows, whose
 // fiscal code the declaration presentingCode presents under another code that has rows of the
 // key, goes too. So does a registry row the step brought (a database row of the brought side)

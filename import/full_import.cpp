@@ -234,7 +234,8 @@ bool FullImport::run(ImportListener &l)
     ACQQUADST();
     // A declaration of an agent's fiscal code that the export leaves as it is may have lost rows
     // the clerk unticked: its counters and marks follow what it holds now.
-    for (const auto &[other, otherCfd] : std::as_const(certifyingOthers)) {
+    for (const auto &[other, otherCfd] :
+         declrows::declarationsHolding(database, chosen.goes(), {})) {
         setSectionFlags(database, other, otherCfd);
         payeecount::recountBoth(database, other, otherCfd);
     }
@@ -475,7 +476,6 @@ rowchoice::Choice FullImport::findChoice()
     // reload read back as its declarant's own). Those already in the archive, and those the export
     // brings for that declaration, are shown beside them: the file would carry the certification
     // twice under one code.
-    certifyingOthers.clear();
     QStringList exportCodes;
     forEachCoverPage([&](const QString &codazi, const QString &) { exportCodes << codazi; });
     QSet<QString> shownRecords;
@@ -516,8 +516,6 @@ rowchoice::Choice FullImport::findChoice()
                  declrows::declarationsOfCode(database, certifying, exportCodes)) {
                 const QList<declrows::RowGroup> met =
                     declrows::certifiedByDeclarant(database, other, otherCfd, keys, exportAgents);
-                if (!met.isEmpty() && !certifyingOthers.contains({other, otherCfd}))
-                    certifyingOthers << QPair<QString, QString>{other, otherCfd};
                 others = others || !met.isEmpty();
                 held << met;
             }
@@ -602,8 +600,6 @@ rowchoice::Choice FullImport::findChoice()
                         met << declrows::rowGroups(database, t, agentCode, presenterCfd, agentCfs,
                                                    &ownKeys.of(declrows::tableName(t)));
             }
-            if (!met.isEmpty() && !certifyingOthers.contains({presenter, presenterCfd}))
-                certifyingOthers << QPair<QString, QString>{presenter, presenterCfd};
             held << met;
         }
         if (held.isEmpty())

@@ -164,9 +164,6 @@ private:
     QStringList repeatedPayees;
     // The groups of `chosen` by the company code of the declaration that meets them.
     QHash<QString, QList<int>> presentingOf;
-    // The declarations the export leaves as they are whose rows met an agent's of their fiscal
-    // code: their counters follow the clerk's choice.
-    QList<QPair<QString, QString>> certifyingOthers;
     // The export records the clerk unticked, by the table they go to.
     QHash<QString, QSet<qint64>> skipped;
     ExportBrought brought;

@@ -331,22 +331,10 @@ bool SelectiveImport::run(const Selection &selection)
     if (!chosen.goes().isEmpty()) {
         // A declaration of another fiscal code whose rows the clerk let go counts what it holds
         // now.
-        QSet<QString> otherCodes;
-        for (const rowchoice::Row &r : chosen.goes())
-            if (r.seq >= 0 && !worklistsql::sameAgent(r.cfd, cfdDich))
-                otherCodes.insert(r.cfd);
-        for (const QString &otherCfd : std::as_const(otherCodes)) {
-            db::Recordset pages = database.openQuery(
-                QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD = ?"), {otherCfd});
-            QList<QPair<QString, QString>> found;
-            for (; !pages.eof(); pages.moveNext())
-                found.append(
-                    {pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
-            pages.close();
-            for (const auto &[other, cfd] : std::as_const(found)) {
-                payeecount::recountBoth(database, other, cfd);
-                setSectionFlags(database, other, cfd);
-            }
+        for (const auto &[other, otherCfd] :
+             declrows::declarationsHolding(database, chosen.goes(), {cfdDich})) {
+            payeecount::recountBoth(database, other, otherCfd);
+            setSectionFlags(database, other, otherCfd);
         }
         declrows::dropEmptiedAgents(database, codaziDich, chosen);
         // The section's marks and the counters follow the rows that stand.

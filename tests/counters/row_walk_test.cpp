@@ -804,6 +804,20 @@ protected:
             break;
         case Kind::Merge:
             t << s.a << s.b.split(u',');
+            // Another declaration of a fiscal code the merge brings rows under: its rows of the
+            // keys met go where the clerk unticks them.
+            for (const QString &branch : s.b.split(u',')) {
+                QStringList codes{cfdOf(branch)};
+                db::Recordset rs = DATABASE.openQuery(
+                    QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {branch});
+                for (; !rs.eof(); rs.moveNext())
+                    codes << rs.text(QStringLiteral("CFS"));
+                rs.close();
+                for (const Declaration &d : declarations())
+                    for (const QString &code : std::as_const(codes))
+                        if (worklistsql::sameAgent(d.cfd, code) && !t.contains(d.codazi))
+                            t << d.codazi;
+            }
             break;
         default:
             t << s.a << s.b;
@@ -2336,6 +2350,34 @@ protected:
                                     f.join(partOf(r, f.cfd).meeting(),
                                            QChar::fromLatin1(r.family()) + u'|' + r.item() + u'|' +
                                                a[1]);
+            }
+            // Rows the merge brings under an agent fiscal code another declaration files as its
+            // own (a copy of the branch beside it) meet that declaration's rows of the key.
+            {
+                QStringList leaving{s.a};
+                for (const Declaration &branch : std::as_const(f.branches))
+                    leaving << branch.codazi;
+                const QList<Part> bringing = f.bringing;
+                for (const Part &p : bringing) {
+                    if (worklistsql::sameAgent(p.carried, f.cfd))
+                        continue;
+                    for (const Declaration &d : std::as_const(f.covers)) {
+                        if (leaving.contains(d.codazi) || !worklistsql::sameAgent(d.cfd, p.carried))
+                            continue;
+                        for (const Row &r : before)
+                            if (meets(r) && r.cfd() == d.cfd && r.family() == p.family &&
+                                r.item() == p.item && !f.broughtCodes.contains(r.codazi()) &&
+                                (r.codazi() == d.codazi
+                                     ? f.owned(d.codazi, d.cfd, r.cfs())
+                                     : worklistsql::sameAgent(r.cfs(), d.cfd) &&
+                                           f.presents(d.codazi, r.codazi(), r.cfs()))) {
+                                const Part held = partOf(r, p.carried);
+                                if (std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                                 [&](const Part &h) { return h.id == held.id; }))
+                                    f.holding << held;
+                            }
+                    }
+                }
             }
             // A reloaded copy merged shows section SX where either side holds amounts, rows met
             // or not.

@@ -11,6 +11,7 @@
 #include "section_flags.h"
 #include "shared_fiscal_codes.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include <QSet>
 #include <QVariant>
@@ -431,6 +432,36 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         brought << groups;
         addBranchSx(database, branchSx.emplace_back(), branch.codazi, branch.cfd);
     }
+    // Rows the merge brings under an agent fiscal code that another declaration files as its own
+    // (a copy of the branch left beside it, say) would be carried twice in one file: that
+    // declaration's rows of the same keys are shown beside them.
+    QStringList leaving{absorbing.codazi}, bringing;
+    for (const CompanyKey &branch : branches)
+        leaving << branch.codazi;
+    QList<QString> codes;
+    QHash<QString, declrows::BroughtKeys> keysOf;
+    for (const declrows::RowGroup &g : std::as_const(brought)) {
+        for (const rowchoice::Row &r : g.rows)
+            if (!bringing.contains(r.codazi))
+                bringing << r.codazi;
+        if (worklistsql::sameAgent(g.carried, absorbing.cfd))
+            continue;
+        const QString code = fiscalCodeKey(g.carried);
+        if (!keysOf.contains(code))
+            codes << code;
+        keysOf[code].of(g.table).insert(g.key);
+    }
+    for (const QString &code : std::as_const(codes))
+        for (const auto &[other, otherCfd] :
+             declrows::declarationsOfCode(database, code, leaving)) {
+            QList<declrows::RowGroup> met = declrows::certifiedByDeclarant(
+                database, other, otherCfd, keysOf.value(code), bringing);
+            if (loaded(other, otherCfd))
+                for (declrows::RowGroup &g : met)
+                    for (rowchoice::Row &r : g.rows)
+                        r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(r.codazi);
+            held << met;
+        }
     rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
     choice.step = rowchoice::Step::Merge;
     declrows::nameGroups(database, choice);
@@ -494,6 +525,12 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     // The rows the clerk unticked go before anything moves, where they stand now: a branch's with
     // its cover page, the declaration's as deleted.
     declrows::deleteGone(database, outcome.choice);
+    // Another declaration whose rows the clerk let go counts what it holds now.
+    for (const auto &[other, otherCfd] :
+         declrows::declarationsHolding(database, outcome.choice.goes(), {absorbing.cfd})) {
+        recountCounters(database, other, otherCfd);
+        setSectionFlags(database, other, otherCfd);
+    }
     // Section SX as the clerk left it: added (two companies, and wherever no branch brings an
     // amount), the absorbing declaration's kept, or the branches' in its place.
     using Way = rowchoice::Sx::Way;

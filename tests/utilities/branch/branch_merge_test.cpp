@@ -1645,4 +1645,61 @@ TEST_F(MergeMeetings, ACopysSectionSxIsShownWhereNoRowMeets)
     }
 }
 
+// A copy of the branch (009) left beside it holds the fee of the branch's agent 018 of the
+// branch's own code as its own. Merged, 018's rows come under the absorbing declaration, which a
+// file writes beside 009: the fee would be carried twice under the branch's code, so 009's row is
+// shown beside 018's, and stays or goes as the clerk says, 009's counters following. The branch's
+// own rows, filed under the absorbing code from now on, do not meet it.
+TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherDeclarationOfItsCode)
+{
+    const CompanyKey branch{QStringLiteral("002"), QStringLiteral("10000000002     ")};
+    const CompanyKey copy{QStringLiteral("009"), branch.cfd};
+    const QString freeB = QStringLiteral("FFFFFF70A01H501F");
+    const struct
+    {
+        Pick pick;
+        QStringList fees;
+        int copyCounter;
+    } cases[] = {
+        {Pick::All, {QStringLiteral("009:1302"), QStringLiteral("018:1302")}, 7},
+        {Pick::Existing, {QStringLiteral("009:1302")}, 1},
+        {Pick::New, {QStringLiteral("018:1302")}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.pick));
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLAUT", "CARICATIDAFILE"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        asked.clear();
+        cover(HEAD);
+        cover(branch);
+        cover(copy);
+        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        agent(QStringLiteral("018"), branch.cfd, branch.codazi);
+        fee(QStringLiteral("018"), branch.cfd, branch.cfd, freeB, 1302);
+        fee(branch.codazi, branch.cfd, branch.cfd, freeB, 202);
+        fee(copy.codazi, copy.cfd, copy.cfd, freeB, 1302);
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {branch}, totals, answering(c.pick));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(asked[0].groups.size(), 1);
+        EXPECT_EQ(rowsOf(asked[0].groups[0]),
+                  (QStringList{QStringLiteral("ditta 009 (caricata dal file): lordo 1302,00"),
+                               QStringLiteral("filiale 002 ditta 018: lordo 1302,00")}));
+        QStringList fees;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, LAUT_4 FROM QUADROLAUT WHERE CFS = ? AND LAUT_4 > 1000 "
+                           "ORDER BY CODAZI"),
+            {branch.cfd});
+        for (; !rs.eof(); rs.moveNext())
+            fees << rs.text(QStringLiteral("CODAZI")) + u':' +
+                        QString::number(rs.value(QStringLiteral("LAUT_4")).toDouble());
+        rs.close();
+        EXPECT_EQ(fees, c.fees);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '009'")).toInt(),
+            c.copyCounter);
+    }
+}
+
 } // namespace
