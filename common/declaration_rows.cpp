@@ -704,6 +704,39 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
     return groups;
 }
 
+QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &code,
+                                      const BroughtKeys &keys, const QStringList &leavingPresenters,
+                                      const QStringList &leavingAgents)
+{
+    QList<RowGroup> groups;
+    if (keys.isEmpty())
+        return groups;
+    const auto among = [](const QStringList &codes, const QString &c) {
+        return std::any_of(codes.cbegin(), codes.cend(),
+                           [&c](const QString &other) { return sameCode(other, c); });
+    };
+    QList<QPair<QString, QString>> presenters;
+    db::Recordset pages = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
+    for (; !pages.eof(); pages.moveNext())
+        if (fiscalCodeKey(pages.text(QStringLiteral("CFD"))) != fiscalCodeKey(code) &&
+            !among(leavingPresenters, pages.text(QStringLiteral("CODAZI"))))
+            presenters.append(
+                {pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
+    pages.close();
+    for (const auto &[presenter, presenterCfd] : std::as_const(presenters))
+        for (const auto &[agentCode, agentCfs] : agentsBearing(database, presenter, code)) {
+            if (sameCode(agentCode, presenter) || among(leavingAgents, agentCode))
+                continue;
+            for (const Table &t : TABLES)
+                if (t.identity && !keysOf(keys, t).isEmpty())
+                    groups << rowGroups(database, t, agentCode, presenterCfd, agentCfs,
+                                        &keysOf(keys, t));
+        }
+    label(groups, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+    return groups;
+}
+
 QList<QPair<QString, QString>> declarationsHolding(db::Database &database,
                                                    const QList<rowchoice::Row> &rows,
                                                    const QStringList &except)

@@ -277,6 +277,15 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
                                      const QString &cfd, const BroughtKeys &keys,
                                      const QStringList &bringing = {});
 
+// The rows, of the keys given, of the agents bearing the fiscal code `code` (as the file's module
+// key reads it) that the declarations of another fiscal code present, but the declarations of a
+// company code in `leavingPresenters` and the agents of one in `leavingAgents` (the step replaces
+// or moves them): rows the file carries under `code` beside the own rows of the declaration of
+// that code. Labelled held with their company codes ("ditta %1"). Reads only.
+QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &code,
+                                      const BroughtKeys &keys, const QStringList &leavingPresenters,
+                                      const QStringList &leavingAgents);
+
 // The cover pages under whose fiscal code a row of `rows` stood (by its CFD, exactly), but those of
 // the fiscal codes in `except`, in order: the declarations of another code whose rows a step let
 // go, whose counters and marks follow what they hold now. Reads only.

@@ -219,6 +219,23 @@ QString cascadeErrorText(const std::exception &error)
     return QStringLiteral("Errore: %1").arg(QString::fromLocal8Bit(error.what()));
 }
 
+namespace {
+
+// Builds the declarations' list again; the text of its failure, none where it was built.
+QString listAgain(const std::function<void()> &listaDichiarazioni)
+{
+    if (listaDichiarazioni) {
+        try {
+            listaDichiarazioni();
+        } catch (const std::exception &error) {
+            return cascadeErrorText(error);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
                                 const std::function<void()> &listaDichiarazioni)
 {
@@ -232,14 +249,7 @@ bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
     // The list may be older than the archive: another program may have deleted the declaration
     // or changed its code since it was read.
     const auto sayGone = [&] {
-        QString listFailure;
-        if (listaDichiarazioni) {
-            try {
-                listaDichiarazioni();
-            } catch (const std::exception &error) {
-                listFailure = cascadeErrorText(error);
-            }
-        }
+        const QString listFailure = listAgain(listaDichiarazioni);
         if (!listFailure.isEmpty())
             MsgBox(listFailure, vbCritical, title);
         MsgBox(QStringLiteral("Cancellazione annullata: nessuna dichiarazione e' stata "
@@ -304,14 +314,7 @@ bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
         return false;
     }
     // The declaration is gone whatever happens to the list now.
-    QString listFailure;
-    if (listaDichiarazioni) {
-        try {
-            listaDichiarazioni();
-        } catch (const std::exception &error) {
-            listFailure = cascadeErrorText(error);
-        }
-    }
+    const QString listFailure = listAgain(listaDichiarazioni);
     busy.reset();
     if (!listFailure.isEmpty())
         MsgBox(listFailure, vbCritical, title);

@@ -479,10 +479,35 @@ rowchoice::Choice FullImport::findChoice()
     QStringList exportCodes;
     forEachCoverPage([&](const QString &codazi, const QString &) { exportCodes << codazi; });
     QSet<QString> shownRecords;
+    const auto recordId = [](const rowchoice::Row &r) {
+        return r.table + u'|' + QString::number(r.record);
+    };
     for (const rowchoice::Group &g : std::as_const(found.groups))
         for (const rowchoice::Row &r : g.rows)
             if (r.record >= 0)
-                shownRecords.insert(r.table + u'|' + QString::number(r.record));
+                shownRecords.insert(recordId(r));
+    // Adds the choice over the rows to what is found, each export record once (one already shown
+    // among the rows of its own declaration is not shown again); with `heldOnly`, a key only where
+    // a row of the archive is among its rows.
+    const auto meet = [&](const QList<declrows::RowGroup> &held, QList<declrows::RowGroup> bringing,
+                          const QString &cfd, bool heldOnly) {
+        for (declrows::RowGroup &g : bringing)
+            g.rows.removeIf(
+                [&](const rowchoice::Row &r) { return shownRecords.contains(recordId(r)); });
+        bringing.removeIf([](const declrows::RowGroup &g) { return g.rows.isEmpty(); });
+        const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
+        for (const rowchoice::Group &g : of.groups) {
+            if (heldOnly &&
+                std::none_of(g.rows.cbegin(), g.rows.cend(), [](const rowchoice::Row &r) {
+                    return r.side == rowchoice::Row::Side::Held;
+                }))
+                continue;
+            for (const rowchoice::Row &r : g.rows)
+                if (r.record >= 0)
+                    shownRecords.insert(recordId(r));
+            found.groups << g;
+        }
+    };
     // Agents the export presents are moved to the declaration that presents them there: the rows
     // they leave under another declarant are no longer filed with its own.
     QStringList exportAgents;
@@ -539,35 +564,12 @@ rowchoice::Choice FullImport::findChoice()
                     bringing << broughtGroups(same, ownerCode, otherCfd, ownerCfs);
                 }
             }
-            if (!others)
-                continue;
-            // A record already shown among the rows of its own declaration is not shown twice.
-            for (declrows::RowGroup &g : bringing)
-                g.rows.removeIf([&shownRecords](const rowchoice::Row &r) {
-                    return shownRecords.contains(r.table + u'|' + QString::number(r.record));
-                });
-            bringing.removeIf([](const declrows::RowGroup &g) { return g.rows.isEmpty(); });
-            const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
-            for (const rowchoice::Group &g : of.groups) {
-                for (const rowchoice::Row &r : g.rows)
-                    if (r.record >= 0)
-                        shownRecords.insert(r.table + u'|' + QString::number(r.record));
-                found.groups << g;
-            }
+            if (others)
+                meet(held, bringing, cfd, false);
         }
     });
     // The other way round: a declaration the export brings whose own rows meet those of an agent
     // of its fiscal code that a declaration the export leaves as it is presents.
-    QList<QPair<QString, QString>> leftAsTheyAre;
-    {
-        db::Recordset pages = database.openQuery(
-            QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
-        for (; !pages.eof(); pages.moveNext())
-            if (!exportCodes.contains(pages.text(QStringLiteral("CODAZI"))))
-                leftAsTheyAre.append(
-                    {pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
-        pages.close();
-    }
     forEachCoverPage([&](const QString &codazi, const QString &cfd) {
         // The rows the export files under the declarant's own code: its own and those of an agent
         // it presents under that code.
@@ -585,47 +587,16 @@ rowchoice::Choice FullImport::findChoice()
             ownKeys.addGroups(owner.rows->rows);
         if (ownKeys.isEmpty())
             return;
-        QList<declrows::RowGroup> held;
-        for (const auto &[presenter, presenterCfd] : std::as_const(leftAsTheyAre)) {
-            if (worklistsql::sameAgent(presenterCfd, cfd))
-                continue;
-            QList<declrows::RowGroup> met;
-            for (const auto &[agentCode, agentCfs] :
-                 declrows::agentsBearing(database, presenter, cfd)) {
-                if (agentCode == presenter || exportCodes.contains(agentCode) ||
-                    exportAgents.contains(agentCode))
-                    continue;
-                for (const declrows::Table &t : declrows::TABLES)
-                    if (t.identity && !ownKeys.of(declrows::tableName(t)).isEmpty())
-                        met << declrows::rowGroups(database, t, agentCode, presenterCfd, agentCfs,
-                                                   &ownKeys.of(declrows::tableName(t)));
-            }
-            held << met;
-        }
+        const QList<declrows::RowGroup> held = declrows::agentsOfCodeElsewhere(
+            database, cfd, ownKeys, exportCodes, exportCodes + exportAgents);
         if (held.isEmpty())
             return;
-        declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
         QList<declrows::RowGroup> bringing;
         for (const Owner &owner : std::as_const(owners))
             bringing << broughtGroups(owner.rows->rows, owner.code, cfd, owner.cfs);
-        for (declrows::RowGroup &g : bringing)
-            g.rows.removeIf([&shownRecords](const rowchoice::Row &r) {
-                return shownRecords.contains(r.table + u'|' + QString::number(r.record));
-            });
-        bringing.removeIf([](const declrows::RowGroup &g) { return g.rows.isEmpty(); });
-        const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
-        for (const rowchoice::Group &g : of.groups) {
-            // The declaration's own rows and its agent's of its code were filed together
-            // already: a key is shown here where the other declaration's agent holds it.
-            if (std::none_of(g.rows.cbegin(), g.rows.cend(), [](const rowchoice::Row &r) {
-                    return r.side == rowchoice::Row::Side::Held;
-                }))
-                continue;
-            for (const rowchoice::Row &r : g.rows)
-                if (r.record >= 0)
-                    shownRecords.insert(r.table + u'|' + QString::number(r.record));
-            found.groups << g;
-        }
+        // The declaration's own rows and its agent's of its code were filed together already: a
+        // key is shown here where the other declaration's agent holds it.
+        meet(held, bringing, cfd, true);
     });
     declrows::nameGroups(database, found);
     return found;

@@ -491,27 +491,7 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
              declrows::declarationsOfCode(db, cfsSost, {codaziDich}))
             held << declrows::certifiedByDeclarant(db, other, otherCfd, keys, {codaziSel});
     } else if (codaziSel.compare(codaziDich, Qt::CaseInsensitive) == 0) {
-        db::Recordset pages = db.openQuery(
-            QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
-        QList<QPair<QString, QString>> presenters;
-        for (; !pages.eof(); pages.moveNext())
-            if (!worklistsql::sameAgent(pages.text(QStringLiteral("CFD")), cfdDich))
-                presenters.append(
-                    {pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
-        pages.close();
-        QList<declrows::RowGroup> met;
-        for (const auto &[presenter, presenterCfd] : std::as_const(presenters))
-            for (const auto &[agentCode, agentCfs] :
-                 declrows::agentsBearing(db, presenter, cfdDich)) {
-                if (agentCode.compare(presenter, Qt::CaseInsensitive) == 0)
-                    continue;
-                for (const declrows::Table &t : declrows::TABLES)
-                    if (t.identity && !keys.of(declrows::tableName(t)).isEmpty())
-                        met << declrows::rowGroups(db, t, agentCode, presenterCfd, agentCfs,
-                                                   &keys.of(declrows::tableName(t)));
-            }
-        declrows::label(met, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
-        held << met;
+        held << declrows::agentsOfCodeElsewhere(db, cfdDich, keys, {}, {});
     }
     rowchoice::Choice choice = declrows::choiceOf(held, brought, cfdDich);
     declrows::nameGroups(db, choice);
