@@ -838,7 +838,7 @@ protected:
                         t << d.codazi;
         // The other way round: the declarations presenting an agent of the fiscal code of a
         // declaration the full import brings.
-        if (s.kind == Kind::FullImport)
+        if (s.kind == Kind::FullImport || (s.kind == Kind::Selective && s.b == s.a))
             for (const QString &code : s.a.split(u','))
                 if (const Company *brought = companyOf(code)) {
                     db::Recordset rs = DATABASE.openQuery(
@@ -1090,6 +1090,7 @@ protected:
     QString reload(const QStringList &codes, bool append, const PartChoices &parts = ALL_PARTS,
                    const QString &corrected = {})
     {
+        loadBegan = false;
         QStringList lines;
         QMap<QString, QString> names;
         for (const QString &c : codes) {
@@ -1098,15 +1099,19 @@ protected:
         }
         const QString path = writeParts(lines, parts);
         if (!corrected.isEmpty()) {
-            changedCode(agentCfs(corrected), correctedCode(corrected));
-            registries::changeAgentFiscalCode(DATABASE, corrected, agentCfs(corrected),
+            // A correction the change refuses changes nothing, of the office or of the walk's
+            // record of the agents' codes.
+            const QString before = agentCfs(corrected);
+            registries::changeAgentFiscalCode(DATABASE, corrected, before,
                                               cfdOf(presenterOf(corrected)),
                                               correctedCode(corrected));
+            changedCode(before, correctedCode(corrected));
             // The file carries no part of the agent under its corrected code, whose rows the load
             // keeps beside those it brings under the code of before: both codes are carried
             // from this step on.
             linkChanges();
         }
+        loadBegan = true;
         closeTables();
         if (append)
             cover::deleteDeclaration(DATABASE, codes[0], cfdOf(codes[0]));
@@ -2460,7 +2465,9 @@ protected:
         // The other way round: a full import bringing a declaration's rows of its own code (its
         // own and an agent's of that code) meets an agent of that code another declaration, which
         // the export leaves as it is, presents: that agent's rows of the keys brought.
-        if (s.kind == Kind::FullImport)
+        // A selective run of a declarant's own section meets them likewise.
+        const bool fullImport = s.kind == Kind::FullImport;
+        if (fullImport || (s.kind == Kind::Selective && s.b == s.a))
             for (const Brought &b : std::as_const(f.brought)) {
                 if (!worklistsql::sameAgent(b.cfs, b.cfd))
                     continue;
@@ -2468,7 +2475,8 @@ protected:
                 for (const QStringList &a : f.registry) {
                     const QString presenter = a[2];
                     if (a[0] == presenter || !worklistsql::sameAgent(a[1], b.cfd) ||
-                        f.broughtCodes.contains(presenter) || f.broughtCodes.contains(a[0]))
+                        (fullImport &&
+                         (f.broughtCodes.contains(presenter) || f.broughtCodes.contains(a[0]))))
                         continue;
                     const auto cover =
                         std::find_if(f.covers.cbegin(), f.covers.cend(),
@@ -2727,8 +2735,10 @@ protected:
         }
         for (const Row &r : before)
             beforeSeqs.insert(seqId(r.table, r.at("SEQ")));
-        // A refused step leaves everything, but the reload that deletes before it loads.
-        const bool stillActs = s.kind == Kind::ReloadAppend || s.kind == Kind::ReloadReplace;
+        // A refused step leaves everything, but the reload that deletes before it loads (not one
+        // whose correction of an agent's code was refused before the load began).
+        const bool stillActs =
+            (s.kind == Kind::ReloadAppend || s.kind == Kind::ReloadReplace) && loadBegan;
         QStringList found;
         for (const Row &r : before) {
             const Fate ft = refused && !stillActs ? stays() : fate(s, r);
@@ -3066,6 +3076,9 @@ protected:
     // agent the office cannot tell. Linked both ways and through every change, from the step
     // after the change on (the step that changes the code still carries each row once), and
     // from a reload after a correction on.
+    // Whether the last reload got as far as its load: a correction of an agent's code refused
+    // before it changes nothing.
+    bool loadBegan = false;
     void changedCode(const QString &from, const QString &to)
     {
         changes.append({from.trimmed(), to.trimmed()});
