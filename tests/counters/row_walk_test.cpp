@@ -36,8 +36,11 @@
 //      the rows of those keys on either side (the rows of the same company code a step replaces
 //      among the held ones, and the rows already in the archive an import brings within reach),
 //      and never where none meet (a merge meets the branch's own rows with those of the
-//      absorbing declaration's agent bearing the branch's fiscal code; an import meets an agent's
-//      rows with those another declaration of the agent's fiscal code certifies by it); a merge
+//      absorbing declaration's agent bearing the branch's fiscal code, and an agent's rows it
+//      brings with those another declaration of the agent's code files as its own; an import
+//      meets an agent's rows with those another declaration of the agent's fiscal code certifies
+//      by it, and a declaration's own rows with those of the agents of its code that another
+//      declaration presents); a merge
 //      shows section SX where a branch brings amounts to it, and a reloaded copy's merge where
 //      either side holds amounts, rows met or not.
 // The walk answers at random from its seed, as the clerk does in the window: the ticks as it
