@@ -601,15 +601,56 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
     return choice;
 }
 
+namespace {
+
+// A company code's rows under a declarant, of one agent fiscal code as ownedBy tells it.
+struct Owner
+{
+    QString codazi, cfd, cfs;
+};
+
+// The groups of rows of the owners, of the keys given, table by table and in each table owner by
+// owner.
+QList<RowGroup> keyedGroups(db::Database &database, const QList<Owner> &owners,
+                            const BroughtKeys &keys)
+{
+    QList<RowGroup> groups;
+    for (const Table &t : TABLES)
+        if (t.identity && !keysOf(keys, t).isEmpty())
+            for (const Owner &o : owners)
+                groups << rowGroups(database, t, o.codazi, o.cfd, o.cfs, &keysOf(keys, t));
+    return groups;
+}
+
+bool among(const QStringList &codes, const QString &code)
+{
+    return std::any_of(codes.cbegin(), codes.cend(),
+                       [&code](const QString &c) { return sameCode(c, code); });
+}
+
+// The cover pages the select (of CODAZI and CFD, its values bound) finds, in its order, but those
+// of a company code in `leaving`.
+QList<QPair<QString, QString>> coverPages(db::Database &database, const QString &sql,
+                                          const QVariantList &values,
+                                          const QStringList &leaving = {})
+{
+    QList<QPair<QString, QString>> found;
+    db::Recordset pages = database.openQuery(sql, values);
+    for (; !pages.eof(); pages.moveNext()) {
+        const QString codazi = pages.text(QStringLiteral("CODAZI"));
+        if (!among(leaving, codazi))
+            found.append({codazi, pages.text(QStringLiteral("CFD"))});
+    }
+    pages.close();
+    return found;
+}
+
+} // namespace
+
 QList<RowGroup> replacedRows(db::Database &database, const QString &codazi, const QString &cfd,
                              const QString &cfs, const BroughtKeys &keys)
 {
-    QList<RowGroup> groups;
-    for (const Table &t : TABLES) {
-        if (!t.identity || keysOf(keys, t).isEmpty())
-            continue;
-        groups << rowGroups(database, t, codazi, cfd, cfs, &keysOf(keys, t));
-    }
+    QList<RowGroup> groups = keyedGroups(database, {{codazi, cfd, cfs}}, keys);
     for (RowGroup &g : groups)
         g.heldWho = QString::fromLatin1(REPLACED_WHO);
     label(groups, rowchoice::Row::Side::Held, QString::fromLatin1(REPLACED_WHO));
@@ -666,19 +707,11 @@ QList<RowGroup> heldUnderOtherCodes(db::Database &database, const QString &prese
 QList<QPair<QString, QString>> declarationsOfCode(db::Database &database, const QString &cfs,
                                                   const QStringList &leaving)
 {
-    QList<QPair<QString, QString>> found;
-    db::Recordset rows = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE UPPER(TRIM(CFD)) = ? ORDER BY "
-                       "CODAZI, CFD"),
-        {fiscalCodeKey(cfs)});
-    for (; !rows.eof(); rows.moveNext()) {
-        const QString codazi = rows.text(QStringLiteral("CODAZI"));
-        if (std::none_of(leaving.cbegin(), leaving.cend(),
-                         [&codazi](const QString &c) { return sameCode(c, codazi); }))
-            found.append({codazi, rows.text(QStringLiteral("CFD"))});
-    }
-    rows.close();
-    return found;
+    return coverPages(
+        database,
+        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE UPPER(TRIM(CFD)) = "
+                       "? ORDER BY CODAZI, CFD"),
+        {fiscalCodeKey(cfs)}, leaving);
 }
 
 QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &codazi,
@@ -688,18 +721,11 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
     QList<RowGroup> groups;
     if (keys.isEmpty())
         return groups;
-    QList<QPair<QString, QString>> owners{{codazi, cfd}};
-    for (const auto &agent : agentsBearing(database, codazi, cfd))
-        if (!sameCode(agent.first, codazi) &&
-            std::none_of(bringing.cbegin(), bringing.cend(),
-                         [&agent](const QString &c) { return sameCode(c, agent.first); }))
-            owners << agent;
-    for (const Table &t : TABLES) {
-        if (!t.identity || keysOf(keys, t).isEmpty())
-            continue;
-        for (const auto &[code, cfs] : std::as_const(owners))
-            groups << rowGroups(database, t, code, cfd, cfs, &keysOf(keys, t));
-    }
+    QList<Owner> owners{{codazi, cfd, cfd}};
+    for (const auto &[code, cfs] : agentsBearing(database, codazi, cfd))
+        if (!sameCode(code, codazi) && !among(bringing, code))
+            owners.append({code, cfd, cfs});
+    groups << keyedGroups(database, owners, keys);
     label(groups, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
     return groups;
 }
@@ -711,28 +737,16 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
     QList<RowGroup> groups;
     if (keys.isEmpty())
         return groups;
-    const auto among = [](const QStringList &codes, const QString &c) {
-        return std::any_of(codes.cbegin(), codes.cend(),
-                           [&c](const QString &other) { return sameCode(other, c); });
-    };
-    QList<QPair<QString, QString>> presenters;
-    db::Recordset pages = database.openQuery(
-        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"));
-    for (; !pages.eof(); pages.moveNext())
-        if (fiscalCodeKey(pages.text(QStringLiteral("CFD"))) != fiscalCodeKey(code) &&
-            !among(leavingPresenters, pages.text(QStringLiteral("CODAZI"))))
-            presenters.append(
-                {pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
-    pages.close();
-    for (const auto &[presenter, presenterCfd] : std::as_const(presenters))
-        for (const auto &[agentCode, agentCfs] : agentsBearing(database, presenter, code)) {
-            if (sameCode(agentCode, presenter) || among(leavingAgents, agentCode))
-                continue;
-            for (const Table &t : TABLES)
-                if (t.identity && !keysOf(keys, t).isEmpty())
-                    groups << rowGroups(database, t, agentCode, presenterCfd, agentCfs,
-                                        &keysOf(keys, t));
-        }
+    const QList<QPair<QString, QString>> presenters = coverPages(
+        database, QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"), {},
+        leavingPresenters);
+    for (const auto &[presenter, presenterCfd] : presenters) {
+        if (fiscalCodeKey(presenterCfd) == fiscalCodeKey(code))
+            continue;
+        for (const auto &[agentCode, agentCfs] : agentsBearing(database, presenter, code))
+            if (!sameCode(agentCode, presenter) && !among(leavingAgents, agentCode))
+                groups << keyedGroups(database, {{agentCode, presenterCfd, agentCfs}}, keys);
+    }
     label(groups, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
     return groups;
 }
@@ -749,14 +763,11 @@ QList<QPair<QString, QString>> declarationsHolding(db::Database &database,
             }))
             cfds << r.cfd;
     QList<QPair<QString, QString>> found;
-    for (const QString &cfd : std::as_const(cfds)) {
-        db::Recordset pages = database.openQuery(
-            QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD = ? ORDER BY CODAZI"),
-            {cfd});
-        for (; !pages.eof(); pages.moveNext())
-            found.append({pages.text(QStringLiteral("CODAZI")), pages.text(QStringLiteral("CFD"))});
-        pages.close();
-    }
+    for (const QString &cfd : std::as_const(cfds))
+        found << coverPages(database,
+                            QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD = ? "
+                                           "ORDER BY CODAZI"),
+                            {cfd});
     return found;
 }
 

@@ -150,10 +150,7 @@ CodeRefusal codeChangeRefusal(db::Database &database, const QString &codazi, con
     const QString code = companyKey(codazi);
     const QString newCode = fiscalKey(newCfd);
     // Both existence tests come before the form of the code.
-    if (database
-            .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-                    {code, newCode})
-            .isValid())
+    if (declarationExists(database, code, newCode))
         return {QStringLiteral("Dichiarazione esistente !!!!"), vbCritical};
     if (database
             .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CFD = ? LIMIT 1"), {newCode})
@@ -174,9 +171,7 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
 
     db::Transaction transaction(database);
 
-    const QVariant found = database.scalar(
-        QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"), {code, cf});
-    if (!found.isValid())
+    if (!declarationExists(database, code, cf))
         return false;
 
     // The declarant's employee payees and those of the agents it presents, then every row it

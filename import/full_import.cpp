@@ -508,6 +508,15 @@ rowchoice::Choice FullImport::findChoice()
             found.groups << g;
         }
     };
+    // The company codes whose rows the export files under a declarant's own code: the declarant
+    // and the agents it presents under that code, with the agent fiscal code of their rows.
+    const auto ownCode = [&presentedBy](const QString &codazi, const QString &cfd) {
+        QList<QPair<QString, QString>> owners{{codazi, cfd}};
+        for (const auto &[code, cfs] : presentedBy.value(codazi))
+            if (code != codazi && worklistsql::sameAgent(cfs, cfd))
+                owners.append({code, cfs});
+        return owners;
+    };
     // Agents the export presents are moved to the declaration that presents them there: the rows
     // they leave under another declarant are no longer filed with its own.
     QStringList exportAgents;
@@ -551,11 +560,7 @@ rowchoice::Choice FullImport::findChoice()
                 const QString otherCfd = recordsOf(keptFronte, fronte).text(i, 1);
                 if (other == codazi || !worklistsql::sameAgent(otherCfd, certifying))
                     continue;
-                QList<QPair<QString, QString>> owners{{other, otherCfd}};
-                for (const auto &agent : presentedBy.value(other))
-                    if (agent.first != other && worklistsql::sameAgent(agent.second, otherCfd))
-                        owners << agent;
-                for (const auto &[ownerCode, ownerCfs] : std::as_const(owners)) {
+                for (const auto &[ownerCode, ownerCfs] : ownCode(other, otherCfd)) {
                     QList<BroughtRow> same;
                     for (const BroughtRow &b : index.of(ownerCode, otherCfd, ownerCfs).rows)
                         if (keys.of(b.table).contains(b.key))
@@ -571,20 +576,10 @@ rowchoice::Choice FullImport::findChoice()
     // The other way round: a declaration the export brings whose own rows meet those of an agent
     // of its fiscal code that a declaration the export leaves as it is presents.
     forEachCoverPage([&](const QString &codazi, const QString &cfd) {
-        // The rows the export files under the declarant's own code: its own and those of an agent
-        // it presents under that code.
-        struct Owner
-        {
-            QString code, cfs;
-            const Brought *rows;
-        };
-        QList<Owner> owners{{codazi, cfd, &index.of(codazi, cfd, cfd)}};
-        for (const auto &[code, cfs] : presentedBy.value(codazi))
-            if (code != codazi && worklistsql::sameAgent(cfs, cfd))
-                owners.append({code, cfs, &index.of(code, cfd, cfs)});
+        const QList<QPair<QString, QString>> owners = ownCode(codazi, cfd);
         declrows::BroughtKeys ownKeys;
-        for (const Owner &owner : std::as_const(owners))
-            ownKeys.addGroups(owner.rows->rows);
+        for (const auto &[code, cfs] : owners)
+            ownKeys.addGroups(index.of(code, cfd, cfs).rows);
         if (ownKeys.isEmpty())
             return;
         const QList<declrows::RowGroup> held = declrows::agentsOfCodeElsewhere(
@@ -592,8 +587,8 @@ rowchoice::Choice FullImport::findChoice()
         if (held.isEmpty())
             return;
         QList<declrows::RowGroup> bringing;
-        for (const Owner &owner : std::as_const(owners))
-            bringing << broughtGroups(owner.rows->rows, owner.code, cfd, owner.cfs);
+        for (const auto &[code, cfs] : owners)
+            bringing << broughtGroups(index.of(code, cfd, cfs).rows, code, cfd, cfs);
         // The declaration's own rows and its agent's of its code were filed together already: a
         // key is shown here where the other declaration's agent holds it.
         meet(held, bringing, cfd, true);

@@ -438,7 +438,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     QStringList leaving{absorbing.codazi}, bringing;
     for (const CompanyKey &branch : branches)
         leaving << branch.codazi;
-    QList<QString> codes;
+    QList<QString> certifyingCodes;
     QHash<QString, declrows::BroughtKeys> keysOf;
     for (const declrows::RowGroup &g : std::as_const(brought)) {
         for (const rowchoice::Row &r : g.rows)
@@ -448,14 +448,15 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             continue;
         const QString code = fiscalCodeKey(g.carried);
         if (!keysOf.contains(code))
-            codes << code;
+            certifyingCodes << code;
         keysOf[code].of(g.table).insert(g.key);
     }
-    for (const QString &code : std::as_const(codes))
+    for (const QString &code : std::as_const(certifyingCodes))
         for (const auto &[other, otherCfd] :
              declrows::declarationsOfCode(database, code, leaving)) {
             QList<declrows::RowGroup> met = declrows::certifiedByDeclarant(
                 database, other, otherCfd, keysOf.value(code), bringing);
+            // A copy's rows are the file's, whatever code they carry.
             if (loaded(other, otherCfd))
                 for (declrows::RowGroup &g : met)
                     for (rowchoice::Row &r : g.rows)
@@ -472,22 +473,21 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     addBranchSx(database, heldSx, absorbing.codazi, absorbing.cfd);
     const QStringList branchFigures = sxFigures(branchSx);
     const QStringList heldFigures = sxFigures({heldSx});
-    if (!choice.groups.isEmpty() || (anyLoaded && !(branchFigures + heldFigures).isEmpty())) {
+    if ((!choice.groups.isEmpty() && !branchFigures.isEmpty()) ||
+        (anyLoaded && !(branchFigures + heldFigures).isEmpty())) {
+        choice.sx.shown = true;
         choice.sx.branchFigures = branchFigures;
-        if (!branchFigures.isEmpty() || (anyLoaded && !heldFigures.isEmpty())) {
-            choice.sx.shown = true;
-            choice.sx.heldFigures = heldFigures;
-            choice.sx.heldWho =
-                absorbingLoaded ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
+        choice.sx.heldFigures = heldFigures;
+        choice.sx.heldWho = absorbingLoaded
+                                ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
                                 : QStringLiteral("ditta ") + absorbing.codazi;
-            // Branches alone read "filiale 002, 003"; a reloaded copy among them, each by name.
-            QStringList codes;
-            for (const CompanyKey &branch : branches)
-                codes << branch.codazi;
-            choice.sx.branchWho =
-                anyLoaded ? branchNames.join(QStringLiteral(", "))
-                          : QStringLiteral("filiale ") + codes.join(QStringLiteral(", "));
-        }
+        // Branches alone read "filiale 002, 003"; a reloaded copy among them, each by name.
+        QStringList codes;
+        for (const CompanyKey &branch : branches)
+            codes << branch.codazi;
+        choice.sx.branchWho = anyLoaded
+                                  ? branchNames.join(QStringLiteral(", "))
+                                  : QStringLiteral("filiale ") + codes.join(QStringLiteral(", "));
     }
     return choice;
 }
