@@ -137,6 +137,23 @@ QList<QPair<QString, QString>> agentsBearing(db::Database &database, const QStri
     return agents;
 }
 
+bool coverPageStands(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    return database
+        .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+                {vb::Right(QStringLiteral("000") + vb::Trim(codazi), 3),
+                 vb::Trim(cfd).leftJustified(16, QLatin1Char(' '))})
+        .isValid();
+}
+
+QString coverPageGoneText(const QString &codazi, const QString &cfd)
+{
+    return QStringLiteral("La dichiarazione ") + vb::Right(QStringLiteral("000") + vb::Trim(codazi), 3) +
+           QStringLiteral(" c.f. ") + vb::Trim(cfd) +
+           QStringLiteral(" non e' piu' in archivio come era quando e' stata scelta: un altro "
+                          "programma l'ha cancellata o ne ha cambiato il codice fiscale.");
+}
+
 QStringList companyCodes(db::Database &database, const QString &codazi)
 {
     QStringList codes{codazi};
@@ -525,12 +542,24 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
     for (const RowGroup &g : held)
         if (fiscalCodeKey(g.cfd) == fiscalCodeKey(cfd))
             heldKeys.insert(keyOf(g, g.carried));
+    // With them, the rows the same step brings from another declaration under another code than
+    // the declarant's: an agent of the code certifying a branch's own rows, brought by another
+    // branch merged in the same run. Rows of the branch's own declaration certified by its code
+    // (an agent of its own code) stood together already and are no pair this step makes.
+    QHash<QString, QSet<QString>> broughtFrom;
+    for (const RowGroup &g : brought)
+        if (fiscalCodeKey(g.carried) != fiscalCodeKey(cfd))
+            broughtFrom[keyOf(g, g.carried)].insert(fiscalCodeKey(g.cfd));
     QHash<QString, QString> certifyingOf;
     for (const RowGroup &g : brought) {
         if (g.certifiedBy.isEmpty() || fiscalCodeKey(g.certifiedBy) == fiscalCodeKey(g.carried))
             continue;
         const QString other = keyOf(g, g.certifiedBy);
-        if (!heldKeys.contains(other))
+        const QSet<QString> from = broughtFrom.value(other);
+        const bool fromElsewhere =
+            std::any_of(from.cbegin(), from.cend(),
+                        [&g](const QString &code) { return code != fiscalCodeKey(g.cfd); });
+        if (!heldKeys.contains(other) && !fromElsewhere)
             continue;
         const QString a = rootOf(keyOf(g, g.carried)), b = rootOf(other);
         if (a != b)

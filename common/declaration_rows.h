@@ -92,6 +92,13 @@ QString partName(const QString &tableName);
 // declaration bound as ?1 (company code) and ?2 (fiscal code) holds, as told above.
 QString held(const Table &table);
 
+// Whether the cover page (codazi, cfd) stands as it was read: company code and fiscal code as the
+// lists give them (the code padded to 16, blanks kept). A step that waited on the clerk asks it
+// inside its transaction: another program may have deleted the declaration or changed its code.
+bool coverPageStands(db::Database &database, const QString &codazi, const QString &cfd);
+// The words of a cover page that no longer stands so.
+QString coverPageGoneText(const QString &codazi, const QString &cfd);
+
 // The company codes whose rows the declaration reaches: its own, then its agents' (in order of
 // their registry rows).
 QStringList companyCodes(db::Database &database, const QString &codazi);

@@ -314,28 +314,51 @@ void FrameCambiaCf::CmdConfermaCF_Click()
     RISPOSTA = message(question + CR + CR + QStringLiteral("Proseguo ???"), vbCritical + vbYesNo);
     if (RISPOSTA == vbYes) {
         // Each agent follows unless the clerk leaves it its code: a company presented here may
-        // file its own return, or bear the declarant's code only through a slip.
-        QStringList staying, followed, kept;
+        // file its own return, or bear the declarant's code only through a slip. Annulla, and
+        // Escape with it, leaves the change undone: no answer is taken that the clerk did not give.
+        QStringList staying;
+        QList<qsizetype> followedAt, keptAt;
+        QList<qsizetype> asked;
         for (qsizetype i = 0; i < following.size(); ++i) {
             const QString &code = following[i].first;
-            if (code == companyKey(codaziAttuale) || staying.contains(code)) {
-                (staying.contains(code) ? kept : followed) << followingLines[i];
+            const bool seen = std::any_of(asked.cbegin(), asked.cend(), [&](qsizetype a) {
+                return following[a].first == code;
+            });
+            if (code != companyKey(codaziAttuale) && !seen)
+                asked << i;
+        }
+        for (qsizetype i = 0; i < following.size(); ++i) {
+            const QString &code = following[i].first;
+            const qsizetype n = asked.indexOf(i);
+            if (n < 0) {
+                (staying.contains(code) ? keptAt : followedAt) << i;
                 continue;
             }
             const int answer = message(
-                QStringLiteral("Sostituto ") + followingLines[i] + CR +
+                QStringLiteral("Sostituto %1 di %2").arg(n + 1).arg(asked.size()) + CR +
+                    followingLines[i] + CR +
                     QStringLiteral("presentato con il codice fiscale della dichiarazione") + CR +
                     CR + QStringLiteral("Il sostituto prende il nuovo codice fiscale ") +
                     vb::Trim(nuovoCf) + QStringLiteral(" ?") + CR + CR +
                     QStringLiteral("Si: i suoi quadri restano tra quelli del dichiarante") + CR +
                     QStringLiteral("No: mantiene il proprio codice fiscale ") +
-                    vb::Trim(following[i].second),
-                vbQuestion + vbYesNo + vbDefaultButton1);
+                    vb::Trim(following[i].second) + CR +
+                    QStringLiteral("Annulla: il codice fiscale della dichiarazione non viene "
+                                   "cambiato"),
+                vbQuestion + vbYesNoCancel + vbDefaultButton1);
+            if (answer == vbCancel) {
+                SWVARIAZ = 0;
+                message(QStringLiteral("Cambio codice fiscale annullato: nessun codice fiscale "
+                                       "e' stato cambiato"),
+                        vbInformation);
+                CmdAnnullaCF_Click();
+                return;
+            }
             if (answer == vbNo) {
                 staying << code;
-                kept << followingLines[i];
+                keptAt << i;
             } else {
-                followed << followingLines[i];
+                followedAt << i;
             }
         }
 
@@ -355,6 +378,12 @@ void FrameCambiaCf::CmdConfermaCF_Click()
         label2_15->hide();
         busy.reset();
         if (done) {
+            // Each agent named by the code it bears now: the new one, or its own kept.
+            QStringList followed, kept;
+            for (qsizetype i : std::as_const(followedAt))
+                followed << agentLine(codaziAttuale, {following[i].first, fiscalKey(nuovoCf)});
+            for (qsizetype i : std::as_const(keptAt))
+                kept << followingLines[i];
             QString agents;
             if (!followed.isEmpty())
                 agents +=

@@ -40,19 +40,13 @@ QList<QPair<QString, QString>> followingAgents(db::Database &database, const QSt
 
 bool declarationExists(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    return database
-        .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-                {companyKey(codazi), fiscalKey(cfd)})
-        .isValid();
+    return declrows::coverPageStands(database, codazi, cfd);
 }
 
 QString declarationGoneText(const QString &codazi, const QString &cfd)
 {
-    return QStringLiteral("La dichiarazione ") + companyKey(codazi) + QStringLiteral(" c.f. ") +
-           vb::Trim(cfd) +
-           QStringLiteral(" non e' piu' in archivio come era quando e' stata scelta: un altro "
-                          "programma l'ha cancellata o ne ha cambiato il codice fiscale.") +
-           CR + CR + QStringLiteral("Ripetere l'operazione dall'elenco aggiornato.");
+    return declrows::coverPageGoneText(codazi, cfd) + CR + CR +
+           QStringLiteral("Ripetere l'operazione dall'elenco aggiornato.");
 }
 
 namespace {

@@ -490,8 +490,13 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
         for (const auto &[other, otherCfd] :
              declrows::declarationsOfCode(db, cfsSost, {codaziDich}))
             held << declrows::certifiedByDeclarant(db, other, otherCfd, keys, {codaziSel});
-    } else if (codaziSel.compare(codaziDich, Qt::CaseInsensitive) == 0) {
-        held << declrows::agentsOfCodeElsewhere(db, cfdDich, keys, {}, {});
+    } else {
+        // The declarant's own rows, or those of an agent it presents under the declarant's own
+        // fiscal code, which the file carries among the declarant's own alike.
+        const QStringList chosenAgent =
+            codaziSel.compare(codaziDich, Qt::CaseInsensitive) == 0 ? QStringList{}
+                                                                     : QStringList{codaziSel};
+        held << declrows::agentsOfCodeElsewhere(db, cfdDich, keys, {}, chosenAgent);
     }
     rowchoice::Choice choice = declrows::choiceOf(held, brought, cfdDich);
     declrows::nameGroups(db, choice);

@@ -1,6 +1,7 @@
 #include "registry_window.h"
 
 #include "common.h"
+#include "db/db_error.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "registry_rules.h"
@@ -304,6 +305,15 @@ void RegistryWindow::MEMORIZZADATI()
         setMoveButtonsEnabled(true);
     }
     afterStore();
+}
+
+bool RegistryWindow::addsRow(const db::Recordset &rs) const
+{
+    if (!rs.noMatch())
+        return false;
+    if (SWNUOVO != 1)
+        db::raise(db::ErrRecordDeleted);
+    return true;
 }
 
 void RegistryWindow::RITORNASELEZDIC()

@@ -161,6 +161,11 @@ protected:
     virtual void writeRecord() = 0;
     // What follows a store that went through, once the flags are put back.
     virtual void afterStore() {}
+    // Whether the store adds the page's row, the seek of its key having found none. A page opened
+    // on a stored row whose seek no longer finds it was deleted, or given another key, by another
+    // program since it was read: the store would add a row nobody typed beside the one that moved,
+    // so it is refused as a row changed meanwhile is, and nothing is written.
+    bool addsRow(const db::Recordset &rs) const;
     // The mask of record box n; the skeleton has already marked the page as changed.
     virtual void recordKeyPress(int n, int &keyAscii) = 0;
     virtual void recordBoxLeft(int n) { Q_UNUSED(n) }

@@ -41,9 +41,7 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
         QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
         {code, oldCode});
     if (!presentingField.isValid())
-        throw AgentChangeRefused(
-            QStringLiteral("Attenzione !!! L'anagrafica del sostituto e' stata cancellata o "
-                           "modificata da un altro utente dopo essere stata letta"));
+        throw AgentChangeRefused(agentGoneRefusal);
     const QString presenting = companyKey(presentingField.toString());
     if (database
             .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CFD = ? LIMIT 1"), {newCode})
@@ -104,7 +102,23 @@ void deleteAgent(db::Database &database, const QString &companyCode, const QStri
     for (const payeecount::Declaration &declaration : presenting)
         presentingCfds << declaration.cfd;
     declrows::deleteAgentRows(database, code, fiscal, presentingCfds);
-    database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
+    // The employee payees are filed by company code alone. Where another registry row or a
+    // cover page of the code still stands, the payees its certifications name are its too: only
+    // those no row of the code certifies any more go.
+    const bool codeStillNeeded =
+        database
+            .scalar(QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE CODAZI = ?1 AND CFS <> ?2 "
+                                   "UNION ALL SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?1 "
+                                   "LIMIT 1"),
+                    {code, fiscal})
+            .isValid();
+    if (codeStillNeeded)
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?1 AND CFP NOT IN "
+                                        "(SELECT CFP FROM QUADROLDIP1 WHERE CODAZI = ?1 AND CFP "
+                                        "IS NOT NULL)"),
+                         {code});
+    else
+        database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {code});
     database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ?"),
                      {code, fiscal});
     payeecount::refreshWalked(database, presenting);

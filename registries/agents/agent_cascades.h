@@ -41,6 +41,11 @@ inline const QString onCoverPageRefusal =
                    "frontespizio");
 inline const QString registeredRefusal =
     QStringLiteral("Attenzione !!! Il codice fiscale inserito per il sostituto e' gia presente ");
+// The agent's row is no longer under the code the window read: another program deleted it or
+// changed its fiscal code.
+inline const QString agentGoneRefusal =
+    QStringLiteral("Attenzione !!! L'anagrafica del sostituto e' stata cancellata o modificata da "
+                   "un altro utente dopo essere stata letta");
 inline const QString noCoverPageRefusal =
     QStringLiteral("Attenzione !!! Non esiste il frontespizio del dichiarante ");
 

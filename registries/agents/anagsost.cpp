@@ -598,7 +598,7 @@ void ANAGSOST::writeRecord()
     db::PendingEditGuard guard(rs);
     // The company code whose declarations walked the agent's rows before the store, if any.
     QString presenting;
-    if (rs.noMatch()) {
+    if (addsRow(rs)) {
         // The key in the one form every seek of the table uses.
         rs.addNew();
         rs.setValue(QStringLiteral("CODAZI"), companyKey(CODAZISOSTITUTO));
@@ -890,10 +890,16 @@ void ANAGSOST::confirmCodeChange()
         return refuse(onCoverPageRefusal);
     if (hasRow("ANAGSOSTITUTI", {{"CFS", CFNUOVO}}))
         return refuse(registeredRefusal);
-    // The declaration that presents the agent; an agent row gone meanwhile has none.
+    // The declaration that presents the agent, read from its row; a row gone meanwhile is told
+    // as such, not as a declaration missing.
     RSANAGSOSTITUTI.seek({companyKey(CODAZISOSTITUTO), fiscalKey(CFSOSTITUTO)});
-    const QString presenting = companyKey(
-        RSANAGSOSTITUTI.noMatch() ? QString() : RSANAGSOSTITUTI.text(QStringLiteral("ASOST_10")));
+    if (RSANAGSOSTITUTI.noMatch()) {
+        MsgBox(agentGoneRefusal, vbCritical + vbOKOnly, caption());
+        LISTASOSTITUTI();
+        closeCodeChange();
+        return;
+    }
+    const QString presenting = companyKey(RSANAGSOSTITUTI.text(QStringLiteral("ASOST_10")));
     RSSQL1 = DATABASE.openQuery(QStringLiteral("SELECT * FROM frontespizio WHERE CODAZI = ?"),
                                 {presenting});
     const bool found = RSSQL1.recordCount() > 0;

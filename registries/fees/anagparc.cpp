@@ -636,8 +636,8 @@ void ANAGPARC::writeRecord()
     db::Transaction transaction(DATABASE);
     rs.seek({key});
     db::PendingEditGuard guard(rs);
-    const bool registering = rs.noMatch();
-    if (rs.noMatch()) {
+    const bool registering = addsRow(rs);
+    if (registering) {
         rs.addNew();
         // Written in the padded form every seek of the table uses, whatever was typed.
         rs.setValue(QStringLiteral("CFP"), key);

@@ -937,8 +937,8 @@ void ANAGPERC::writeRecord()
         return text;
     };
     // The type and the deceased payee place the payee in the writer's list, or leave it out.
-    bool placeChanged = rs.noMatch();
-    if (rs.noMatch()) {
+    bool placeChanged = addsRow(rs);
+    if (placeChanged) {
         rs.addNew();
         // The key in the one form every seek of the table uses.
         rs.setValue(QStringLiteral("CODAZI"), codazi);

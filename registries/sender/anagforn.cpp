@@ -526,7 +526,7 @@ void ANAGFORN::writeRecord()
     const QString key = companyKey(CODFORNCORRENTE);
     rs.seek({key});
     db::PendingEditGuard guard(rs);
-    if (rs.noMatch()) {
+    if (addsRow(rs)) {
         rs.addNew();
         rs.setValue(QStringLiteral("CODFORNITORE"), key);
     } else {

@@ -1775,7 +1775,7 @@ TEST_F(ChangeFrameTest, ASlipCarriedThroughAMergeIsCorrectedLeavingTheAgentItsCo
         boxes[0].text.contains(QStringLiteral("\r  ditta 201 c.f. 22222222222 SOSTITUTO 201\r")))
         << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[1].text.startsWith(
-        QStringLiteral("Sostituto ditta 201 c.f. 22222222222 SOSTITUTO 201\r")));
+        QStringLiteral("Sostituto 1 di 1\rditta 201 c.f. 22222222222 SOSTITUTO 201\r")));
     EXPECT_TRUE(boxes[2].text.endsWith(
         QStringLiteral("\r\rHa mantenuto il proprio codice fiscale il sostituto:\r"
                        "  ditta 201 c.f. 22222222222 SOSTITUTO 201")))
@@ -1797,9 +1797,15 @@ TEST_F(ChangeFrameTest, TheQuestionNamesTheFollowingAgentsAndEachMayKeepItsCode)
     const QString line4 = QStringLiteral("ditta 104 c.f. ") + vb::Trim(A_CF).toLower() +
                           QStringLiteral(" VERDI LUIGI");
     const QString agentBox = QStringLiteral(
-        "Sostituto %1\rpresentato con il codice fiscale della dichiarazione\r\rIl sostituto "
-        "prende il nuovo codice fiscale VRDLGU70C15F205J ?\r\rSi: i suoi quadri restano tra "
-        "quelli del dichiarante\rNo: mantiene il proprio codice fiscale %2");
+        "Sostituto %3 di 2\r%1\rpresentato con il codice fiscale della dichiarazione\r\rIl "
+        "sostituto prende il nuovo codice fiscale VRDLGU70C15F205J ?\r\rSi: i suoi quadri "
+        "restano tra quelli del dichiarante\rNo: mantiene il proprio codice fiscale %2\rAnnulla: "
+        "il codice fiscale della dichiarazione non viene cambiato");
+    // The closing box names an agent that followed by the code it took.
+    const QString took3 = QStringLiteral("ditta 103 c.f. VRDLGU70C15F205J SOSTITUTO 103");
+    const QString took4 = QStringLiteral("ditta 104 c.f. VRDLGU70C15F205J VERDI LUIGI");
+    const QString cancelled = QStringLiteral("Cambio codice fiscale annullato: nessun codice "
+                                             "fiscale e' stato cambiato");
     const QString done = QStringLiteral("Per la dicharazione 001 ") + A_CF +
                          QStringLiteral(" ALFA SPA\r\rCambio codice fiscale eseguito !\r\r"
                                         "Nuovo codice fiscale ") +
@@ -1812,12 +1818,14 @@ TEST_F(ChangeFrameTest, TheQuestionNamesTheFollowingAgentsAndEachMayKeepItsCode)
     };
     const Case cases[] = {
         {"both follow", vbYes, vbYes,
-         done + QStringLiteral("\r\rHanno preso il nuovo codice fiscale i sostituti:\r  ") + line3 +
-             QStringLiteral("\r  ") + line4},
+         done + QStringLiteral("\r\rHanno preso il nuovo codice fiscale i sostituti:\r  ") + took3 +
+             QStringLiteral("\r  ") + took4},
         {"104 keeps its code", vbYes, vbNo,
-         done + QStringLiteral("\r\rHa preso il nuovo codice fiscale il sostituto:\r  ") + line3 +
+         done + QStringLiteral("\r\rHa preso il nuovo codice fiscale il sostituto:\r  ") + took3 +
              QStringLiteral("\r\rHa mantenuto il proprio codice fiscale il sostituto:\r  ") +
              line4},
+        // Annulla, as Escape answers: the whole change is left undone.
+        {"Annulla at 104's box", vbYes, vbCancel, cancelled},
         {"both keep their code", vbNo, vbNo,
          done + QStringLiteral("\r\rHanno mantenuto il proprio codice fiscale i sostituti:\r  ") +
              line3 + QStringLiteral("\r  ") + line4},
@@ -1842,13 +1850,21 @@ TEST_F(ChangeFrameTest, TheQuestionNamesTheFollowingAgentsAndEachMayKeepItsCode)
                       QStringLiteral("\r\rPer ogni sostituto sara' chiesto se prende il nuovo "
                                      "codice fiscale o mantiene il proprio\r\rProseguo ???"));
         EXPECT_EQ(boxes[0].icon, vbCritical);
-        EXPECT_EQ(boxes[1].text, agentBox.arg(line3, vb::Trim(A_CF)));
-        EXPECT_EQ(boxes[2].text, agentBox.arg(line4, vb::Trim(A_CF).toLower()));
+        EXPECT_EQ(boxes[1].text, agentBox.arg(line3, vb::Trim(A_CF), QStringLiteral("1")));
+        EXPECT_EQ(boxes[2].text,
+                  agentBox.arg(line4, vb::Trim(A_CF).toLower(), QStringLiteral("2")));
         for (int i : {1, 2}) {
             EXPECT_EQ(boxes[i].icon, vbQuestion);
-            EXPECT_EQ(boxes[i].buttons, vbYesNo) << "Si is the default";
+            EXPECT_EQ(boxes[i].buttons, vbYesNoCancel) << "Si is the default";
         }
         EXPECT_EQ(boxes[3].text, c.closing);
+        if (c.ag4 == vbCancel) {
+            EXPECT_EQ(changed.count(), 0);
+            expectAgentUnder(AG3_CODE, A_CF, A_CF);
+            expectAgentUnder(AG4_CODE, A_CF, A_CF.toLower());
+            EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), A_CODE, NEW_CF), 0);
+            continue;
+        }
         EXPECT_EQ(changed.count(), 1);
         expectAgentUnder(AG3_CODE, NEW_CF, c.ag3 == vbYes ? NEW_CF : A_CF);
         expectAgentUnder(AG4_CODE, NEW_CF, c.ag4 == vbYes ? NEW_CF : A_CF.toLower());
@@ -1894,7 +1910,7 @@ TEST_F(ChangeFrameTest, ADeclarationChangedMeanwhileChangesNothing)
          {vbYes, vbYes, vbYes, vbOK},
          gone},
         {"moved while an agent's box waits",
-         QStringLiteral("Sostituto ditta 104"),
+         QStringLiteral("Sostituto 2 di 2\rditta 104"),
          moveA,
          {vbYes, vbYes, vbNo, vbOK},
          gone},

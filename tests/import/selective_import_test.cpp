@@ -1110,8 +1110,14 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
         Pick pick;
         QString who;
         const char *st009, *st014, *stRun;
+        // The run is of agent 005 bearing 001's own fiscal code, its line of 01/2006: the file
+        // carries its rows among the declarant's own, so they meet 014's as 001's do.
+        bool ownCodeAgent = false;
     };
     const Case cases[] = {
+        {"own-code agent run, the new rows", false, Pick::New, "ditta 014", "", "", "300", true},
+        {"own-code agent run, the existing rows", false, Pick::Existing, "ditta 014", "", "88", "",
+         true},
         {"agent run, every row", true, Pick::All, "ditta 009", "99", "", "300"},
         {"agent run, the new rows", true, Pick::New, "ditta 009", "", "", "300"},
         {"agent run, the existing rows", true, Pick::Existing, "ditta 009", "99", "", ""},
@@ -1138,6 +1144,17 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
                              "?, ?, '200601', 88)",
                              {key16(QStringLiteral("77788899900")), key16(CFD_001)});
         }
+        Selection run =
+            c.agentRun ? agent005(Section::SectionST) : declarant001(Section::SectionST);
+        if (c.ownCodeAgent) {
+            writeExportFile(office.archive(), SOSTITUT,
+                            {agent("005", CFD_001, "001").set("ASOST_1", "fusa 1")});
+            writeExportFile(office.archive(), QUADST,
+                            {stLine("005", CFD_001, CFD_001, "200601", 300)});
+            run.CODAZISEL = run.CODAZISOST = "005";
+            run.COGNODENSOST = "FUSA 1";
+        }
+        const QString runCode = c.agentRun || c.ownCodeAgent ? "005" : "001";
         SelectiveImport import(DATABASE, office.archive());
         int asked = 0;
         import.setChoiceAsk([&](rowchoice::Choice &m) {
@@ -1146,21 +1163,19 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
         if (m.groups.size() != 1)
             return false;
         EXPECT_EQ(m.groups[0].rows.value(0).who, c.who);
-        EXPECT_EQ(m.groups[0].rows.value(1).who,
-                  c.agentRun ? "da importare, codice 005" : "da importare, codice 001");
+        EXPECT_EQ(m.groups[0].rows.value(1).who, "da importare, codice " + runCode);
         if (c.pick == Pick::New)
             m.untick(rowchoice::Row::Side::Held);
         if (c.pick == Pick::Existing)
             m.untick(rowchoice::Row::Side::Brought);
         return true;
     });
-    EXPECT_TRUE(
-        import.run(c.agentRun ? agent005(Section::SectionST) : declarant001(Section::SectionST)));
+    EXPECT_TRUE(import.run(run));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(value(SUM_ST, {"009"}), c.st009);
     EXPECT_EQ(value(SUM_ST, {"014"}), c.st014);
     EXPECT_EQ(value("SELECT sum(ST_2) FROM QUADROST WHERE CODAZI = ? AND ST_1 = ?",
-                    {c.agentRun ? "005" : "001", c.agentRun ? "200602" : "200601"}),
+                    {runCode, c.agentRun ? "200602" : "200601"}),
               c.stRun);
 }
 }

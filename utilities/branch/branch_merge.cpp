@@ -496,10 +496,21 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
                            const QList<CompanyKey> &branches, SxTotals &totals,
                            const declrows::ChoiceAsk &ask)
 {
+    MergeOutcome outcome;
+    // The declarations the window listed that no longer stand as listed.
+    const auto gone = [&] {
+        QStringList lines;
+        for (const CompanyKey &company : QList<CompanyKey>{absorbing} + branches)
+            if (!declrows::coverPageStands(database, company.codazi, company.cfd))
+                lines << declrows::coverPageGoneText(company.codazi, company.cfd);
+        return lines;
+    };
+    outcome.changed = gone();
+    if (!outcome.changed.isEmpty())
+        return outcome;
     const QString clash = companyCodeClash(database, absorbing, branches);
     if (!clash.isEmpty())
         throw MergeRefused(clash);
-    MergeOutcome outcome;
     outcome.choice = mergeChoice(database, absorbing, branches);
     if (!outcome.choice.isEmpty() && ask && !ask(outcome.choice)) {
         outcome.stop = true;
@@ -510,6 +521,12 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     // imported while the window was open.
     outcome.changed = rowchoice::changedSince(outcome.choice,
                                               mergeChoice(database, absorbing, branches), database);
+    // So do the declarations as the window listed them, where no row met tells it: another
+    // program may have deleted one, or given it another fiscal code, while the clerk answered.
+    // The branches' rows would then move under a cover page that is gone, out of every window
+    // and file.
+    if (outcome.changed.isEmpty())
+        outcome.changed = gone();
     if (!outcome.changed.isEmpty())
         return outcome;
     totals.clear();

@@ -8,6 +8,7 @@
 #include "declaration_rows.h"
 #include "platform/dialogs.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/meanwhile_on_box.h"
 
 #include <QLabel>
 
@@ -18,34 +19,6 @@ using namespace platform;
 
 namespace txtest {
 namespace {
-
-// Answers through the test's scripted dialogs, after running `meanwhile` when a box whose text
-// begins with `when` shows: another program writes while the clerk reads the box.
-class MeanwhileOnBox : public Dialogs
-{
-public:
-    MeanwhileOnBox(ScriptedDialogs &scripted, QString when, std::function<void()> meanwhile)
-        : scripted(scripted), when(std::move(when)), meanwhile(std::move(meanwhile))
-    {
-        setDialogs(this);
-    }
-    ~MeanwhileOnBox() override { setDialogs(&scripted); }
-    int message(const QString &title, const QString &text, int icon, int buttons) override
-    {
-        if (meanwhile && text.startsWith(when))
-            std::exchange(meanwhile, nullptr)();
-        return scripted.message(title, text, icon, buttons);
-    }
-    QString input(const QString &prompt, const QString &title, const QString &text) override
-    {
-        return scripted.input(prompt, title, text);
-    }
-
-private:
-    ScriptedDialogs &scripted;
-    QString when;
-    std::function<void()> meanwhile;
-};
 
 // The window whose store runs `meanwhile` once its checks have passed, as another program may
 // commit between them and the write.
@@ -297,6 +270,112 @@ TEST_F(AgentStoreMeanwhileTest, AnAgentPresentedUnderAnotherCodeMeanwhileIsNotPr
         },
         QStringLiteral("Attenzione !!! Il sostituto con codice fiscale ") + ownCode +
             QStringLiteral(" e' gia' presentato dalla ditta 002 con il codice ditta 023"));
+}
+
+// The page of agent 011 is open; another program deletes the agent, or gives it another fiscal
+// code, once the store's checks have passed. The store finds no row under the page's key: it adds
+// none (011 under its old code beside 011 under its new one, a pair the window's own insertion
+// refuses), tells the clerk that the data went meanwhile and stores nothing.
+TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
+{
+    const QString newCode = rightCf(QStringLiteral("BNCLCU80A01H501"));
+    struct Case
+    {
+        const char *what;
+        std::function<void(db::Database &)> write;
+        int registryRowsOf011;
+    };
+    const Case cases[] = {
+        {"the agent is deleted",
+         [](db::Database &db) { registries::deleteAgent(db, QStringLiteral("011"), cfsVerdi); },
+         0},
+        {"the agent is given another fiscal code",
+         [&](db::Database &db) {
+             registries::changeAgentFiscalCode(db, QStringLiteral("011"), cfsVerdi, cfdAlfa,
+                                               newCode);
+         },
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+        auto *racing = new StoreAfterOthers;
+        window.reset(racing);
+        window->load();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        openAgent(QStringLiteral("011"));
+        std::map<QString, QStringList> meanwhile;
+        racing->meanwhile = [&] {
+            elsewhere(c.write);
+            meanwhile = snapshot();
+        };
+        box(1)->setFocus();
+        SWVARIAZ = 1;
+        // "Vuoi ricaricare i dati memorizzati ?": No, the typed values stay on the page.
+        office->dialogs.answer(vbNo);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_FALSE(racing->meanwhile) << office->dialogs.last().text.toStdString();
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_TRUE(office->dialogs.last().text.startsWith(
+            QStringLiteral("Attenzione !!!!\rI dati sono stati cancellati da un altro utente")))
+            << office->dialogs.last().text.toStdString();
+        EXPECT_EQ(SWESITO, 1);
+        EXPECT_TRUE(snapshot() == meanwhile) << "the store wrote nothing";
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANAGSOSTITUTI WHERE CODAZI = ?"),
+                        {QStringLiteral("011")}),
+                  c.registryRowsOf011);
+    }
+}
+
+// Company code 010 holds two registry rows (BETA's and another agent fiscal code's, as an older
+// release or two workstations could leave them). Deleting BETA takes its rows and the employee
+// payees only it certified; the payee the other row's certification names stays with it.
+TEST_F(AgentsMeanwhileTest, ADeletionKeepsThePayeesAnotherRegistryRowOfTheCodeStillNeeds)
+{
+    const QString otherCode = rightCf(QStringLiteral("NRELCU75B02F205"));
+    seedOffice();
+    office->openYearDatabase();
+    AgentRow other = agentBeta;
+    other.fiscal = pad16(otherCode);
+    addAgent(other);
+    addRowsOf(QStringLiteral("010"), cfdAlfa, otherCode, QStringLiteral("PAYEE0109"));
+    CHIUDIDATABASE();
+    elsewhere([](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '010'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '010' AND CFP "
+                                   "= ?"),
+                    {pad16(QStringLiteral("PAYEE0109"))}),
+              1);
+    EXPECT_EQ(rowsOf(office->yearDatabase(), QStringLiteral("010"), cfdAlfa, otherCode), 6);
+    EXPECT_EQ(rowsOf(office->yearDatabase(), QStringLiteral("010"), cfdAlfa, cfsBeta), 0);
+    // The code's only registry row deleted takes every payee of the code, as before.
+    elsewhere([&](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), otherCode); });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '010'")), 0);
+}
+
+// The clerk chose agent 010 for "Cambia C.F."; another program deleted it before the new code was
+// confirmed. The box says the agent went, not that a declaration is missing.
+TEST_F(AgentsMeanwhileTest, TheChangeOfAnAgentDeletedMeanwhileSaysItWent)
+{
+    seedOffice();
+    open();
+    clickLine(lineStarting(QStringLiteral("010 ")));
+    click(QStringLiteral("CmdCambia"));
+    elsewhere([](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
+    const auto before = snapshot();
+    office->dialogs.answer(vbOK);
+    typeInto(entry(QStringLiteral("Text2")), rightCf(QStringLiteral("BNCLCU80A01H501")));
+    click(QStringLiteral("CmdConfermaCF"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text.toStdString(), agentChanged.toStdString());
+    EXPECT_FALSE(window->codeChangeFrame()->isVisible());
+    for (const QString &l : lines())
+        EXPECT_FALSE(l.startsWith(QStringLiteral("010 "))) << "the list no longer shows it";
+    EXPECT_TRUE(snapshot() == before);
 }
 
 } // namespace

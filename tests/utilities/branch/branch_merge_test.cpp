@@ -1588,6 +1588,75 @@ TEST_F(MergeMeetings, AMergerYearShowsTheBranchsOwnRowsBesideTheAgentOfItsFiscal
     }
 }
 
+// BETA (004) and ALFA (007) merged into 001 in one run, after ALFA's export presented agent 019 of
+// BETA's fiscal code with BETA's worker and section ST line. BETA's own rows become 001's, which
+// BETA's code certified as it certifies 019's: they meet in the window as they do when the two are
+// merged one at a time, and each stays as the clerk leaves it.
+TEST_F(MergeMeetings, TwoBranchesOfOneRunMeetThroughTheCodeThatCertifiesThem)
+{
+    const CompanyKey alfa{QStringLiteral("007"), QStringLiteral("10000000007     ")};
+    const QString agentCode = QStringLiteral("019");
+    const struct
+    {
+        const char *what;
+        const char *untickCode; // the company code whose rows the clerk unticks; none: all kept
+        QStringList employees, lines;
+    } cases[] = {
+        {"both kept", "", {QStringLiteral("001:15000"), QStringLiteral("019:15000")},
+         {QStringLiteral("001:022006:300"), QStringLiteral("019:022006:300")}},
+        {"019's unticked", "019", {QStringLiteral("001:15000")},
+         {QStringLiteral("001:022006:300")}},
+        {"BETA's unticked", "004", {QStringLiteral("019:15000")},
+         {QStringLiteral("019:022006:300")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2",
+                              "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        asked.clear();
+        cover(HEAD);
+        cover(OTHERCF);
+        cover(alfa);
+        agent(agentCode, OTHERCF.cfd, alfa.codazi);
+        certification(agentCode, alfa.cfd, OTHERCF.cfd, payeeB, 15000);
+        line(agentCode, alfa.cfd, OTHERCF.cfd, QStringLiteral("022006"), 300);
+        certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 15000);
+        line(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, QStringLiteral("022006"), 300);
+
+        const MergeOutcome outcome = mergeBranches(
+            database, HEAD, {OTHERCF, alfa}, totals, ticking([&](rowchoice::Choice &choice) {
+                for (rowchoice::Group &g : choice.groups)
+                    for (rowchoice::Row &r : g.rows)
+                        if (r.codazi == QLatin1String(c.untickCode))
+                            r.stays = false;
+            }));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(asked[0].groups.size(), 2);
+        for (const rowchoice::Group &g : asked[0].groups) {
+            QStringList codes;
+            for (const rowchoice::Row &r : g.rows)
+                codes << r.codazi;
+            codes.sort();
+            EXPECT_EQ(codes, (QStringList{OTHERCF.codazi, agentCode}));
+        }
+        // Every certification and line under the absorbing declarant, by company code.
+        QStringList employees;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, LDIP1_1 FROM QUADROLDIP1 WHERE CFD = ? ORDER BY CODAZI"),
+            {HEAD.cfd});
+        for (; !rs.eof(); rs.moveNext())
+            employees << rs.text(QStringLiteral("CODAZI")) + u':' +
+                             QString::number(rs.value(QStringLiteral("LDIP1_1")).toDouble());
+        rs.close();
+        EXPECT_EQ(employees, c.employees);
+        QStringList lines = stLines(HEAD.cfd) + stLines(OTHERCF.cfd);
+        lines.sort();
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 // A copy the reload made holds the section SX of its original. Where none of its rows meets one
 // of the original's, the window still opens on section SX alone, whichever side holds amounts,
 // so that the original's is not added into itself unasked; the closing box says what became of

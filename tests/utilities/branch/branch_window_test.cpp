@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/meanwhile_on_box.h"
 #include "tests/support/temp_archive.h"
 
 #include <QApplication>
@@ -575,6 +576,61 @@ TEST_F(BranchWindow, TheClosingBoxCallsTheBranchsAmountsAddedOnlyWhereTheyWere)
     txtest::boxScreenshot(office.dialogs.last().title, office.dialogs.last().text,
                           office.dialogs.last().buttons + office.dialogs.last().icon,
                           QStringLiteral("branch_sx_not_added"));
+}
+
+// While "Sei sicuro della variazione ?" waits, another program deletes a declaration of the merge
+// or gives it another fiscal code. "Si" then changes nothing and says which declaration is no
+// longer as the list showed it: no branch's rows move under a cover page that is gone.
+TEST_F(BranchWindow, AMergeWhoseDeclarationWentMeanwhileChangesNothing)
+{
+    struct Case
+    {
+        const char *what, *sql, *named;
+    };
+    const Case cases[] = {
+        {"the absorbing declaration deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'",
+         "La dichiarazione 001 c.f. ABSRBN00A01H501X non e' piu' in archivio"},
+        {"the absorbing declaration given another code",
+         "UPDATE FRONTESPIZIO SET CFD = 'NUOVO0000000001 ' WHERE CODAZI = '001'",
+         "La dichiarazione 001 c.f. ABSRBN00A01H501X non e' piu' in archivio"},
+        {"a branch deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = '002'",
+         "La dichiarazione 002 c.f. RSSMRA70E21F205F non e' piu' in archivio"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        office.dialogs.clear();
+        open();
+        click("List1", 1, true);
+        click("List2", 1); // 002
+        const auto rows = [] {
+            return DATABASE
+                .scalar(QStringLiteral("SELECT GROUP_CONCAT(CODAZI || '/' || CFD) FROM "
+                                       "QUADROLDIP1"))
+                .toString();
+        };
+        const QString before = rows();
+        {
+            txtest::MeanwhileOnBox boxes(office.dialogs, QStringLiteral("Attenzione !!!\r\rSei sicuro"),
+                                         [&] { office.runElsewhere(QString::fromLatin1(c.sql)); });
+            office.dialogs.answer(vbYes);
+            office.dialogs.answer(vbOK);
+            press("Conferma");
+        }
+        ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
+        const QString told = office.dialogs.last().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral(
+            "Accorpamento annullato: nessuna dichiarazione e' stata modificata")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.named))) << told.toStdString();
+        EXPECT_EQ(rows(), before) << "no row moved";
+        EXPECT_EQ(covers("002"), QByteArray(c.what).contains("branch") ? 0 : 1);
+        // The office as it was, for the next case.
+        window.reset();
+        for (const char *table : {"FRONTESPIZIO", "PERCETTORI", "QUADROLDIP1", "QUADROLDIP2",
+                                  "QUADROLDIP3", "QUADROLDIP4"})
+            office.runElsewhere(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        SetUp();
+    }
 }
 
 TEST_F(BranchWindow, UscitaClosesTheDatabaseAndEndsTheProgram)
