@@ -780,6 +780,17 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
     return groups;
 }
 
+QList<RowGroup> certifiedElsewhere(db::Database &database, const QString &code,
+                                   const BroughtKeys &keys, const QStringList &leavingDeclarations,
+                                   const QStringList &leavingAgents)
+{
+    QList<RowGroup> groups;
+    for (const auto &[other, otherCfd] : declarationsOfCode(database, code, leavingDeclarations))
+        groups << certifiedByDeclarant(database, other, otherCfd, keys, leavingAgents);
+    groups << agentsOfCodeElsewhere(database, code, keys, leavingDeclarations, leavingAgents);
+    return groups;
+}
+
 QList<QPair<QString, QString>> declarationsHolding(db::Database &database,
                                                    const QList<rowchoice::Row> &rows,
                                                    const QStringList &except)

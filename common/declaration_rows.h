@@ -293,6 +293,15 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
                                       const BroughtKeys &keys, const QStringList &leavingPresenters,
                                       const QStringList &leavingAgents);
 
+// Every row, of the keys given, that the fiscal code `code` certifies in the file outside what a
+// step works on: the own rows of each declaration of that code (agentsBearing its code among
+// them) and the rows of the agents of that code that declarations of another code present, but
+// the declarations of a company code in `leavingDeclarations` and the agents of one in
+// `leavingAgents`. Labelled held ("ditta %1"). Reads only.
+QList<RowGroup> certifiedElsewhere(db::Database &database, const QString &code,
+                                   const BroughtKeys &keys, const QStringList &leavingDeclarations,
+                                   const QStringList &leavingAgents);
+
 // The cover pages under whose fiscal code a row of `rows` stood (by its CFD, exactly), but those of
 // the fiscal codes in `except`, in order: the declarations of another code whose rows a step let
 // go, whose counters and marks follow what they hold now. Reads only.

@@ -378,15 +378,22 @@ QStringList windowWords(const Choice &choice)
         }
     }
     const QString quote = QStringLiteral("\"");
+    const bool codeChange = choice.step == Step::CodeChange;
     QString first =
         QStringLiteral("Righe con la stessa chiave sotto piu' codici ditta: le esistenti, ") +
-        (merge ? QStringLiteral("gia' nella dichiarazione accorpatrice, e le nuove, portate dalle "
-                                "filiali")
-               : QStringLiteral("gia' in archivio, e le nuove, da importare")) +
+        (merge        ? QStringLiteral("gia' nella dichiarazione accorpatrice, e le nuove, portate "
+                                       "dalle filiali")
+         : codeChange ? QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra "
+                                       "dichiarazione, e le nuove, della dichiarazione che lo "
+                                       "prende")
+                      : QStringLiteral("gia' in archivio, e le nuove, da importare")) +
         QStringLiteral(". Resta ogni riga spuntata (all'apertura tutte: restano le une e le "
-                       "altre); una esistente non spuntata viene cancellata, una nuova ") +
-        (merge ? QStringLiteral("non viene accorpata e va via con il frontespizio della filiale")
-               : QStringLiteral("non viene importata")) +
+                       "altre); una esistente non spuntata viene cancellata, ") +
+        (codeChange ? QStringLiteral("nella dichiarazione in cui si trova, e cosi' una nuova")
+                    : QStringLiteral("una nuova ") +
+                          (merge ? QStringLiteral("non viene accorpata e va via con il "
+                                                  "frontespizio della filiale")
+                                 : QStringLiteral("non viene importata"))) +
         u'.';
     if (replaced)
         first += QStringLiteral(" Una riga ") + quote + replacedWords + quote +

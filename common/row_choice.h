@@ -76,7 +76,9 @@ struct Sx
 QString sxWords(Sx::Way way);
 
 // The step that asks: what an unticked row becomes, and which words the window gives, are its.
-enum class Step { Merge, Import };
+// CodeChange: a declaration given another fiscal code, whose rows then stand beside those the new
+// code certifies already; every row shown is in the archive, and an unticked one is deleted.
+enum class Step { Merge, Import, CodeChange };
 
 struct Choice
 {
@@ -87,8 +89,15 @@ struct Choice
     // branch's), "non importata" (an export's).
     QString droppedWords() const
     {
-        return step == Step::Merge ? QStringLiteral("non accorpata")
-                                   : QStringLiteral("non importata");
+        switch (step) {
+        case Step::Merge:
+            return QStringLiteral("non accorpata");
+        case Step::CodeChange:
+            return QStringLiteral("cancellata");
+        case Step::Import:
+            break;
+        }
+        return QStringLiteral("non importata");
     }
     // Nothing to ask: no rows met and no section SX shown.
     bool isEmpty() const { return groups.isEmpty() && !sx.shown; }

@@ -1,4 +1,5 @@
 #include "cascades.h"
+#include "declaration_rows.h"
 
 #include "checks.h"
 #include "common.h"
@@ -362,13 +363,39 @@ void FrameCambiaCf::CmdConfermaCF_Click()
             }
         }
 
+        // The rows the new code will certify beside those it certifies already elsewhere: the
+        // clerk chooses which stay before anything changes.
+        std::optional<rowchoice::Choice> chosen;
+        try {
+            rowchoice::Choice choice = codeChangeChoice(DATABASE, codaziAttuale, cfdAttuale,
+                                                        fiscalKey(nuovoCf), staying);
+            if (!choice.isEmpty()) {
+                if (!declrows::askClerk(window()->windowTitle())(choice)) {
+                    SWVARIAZ = 0;
+                    message(QStringLiteral("Cambio codice fiscale annullato: nessun codice "
+                                           "fiscale e' stato cambiato"),
+                            vbInformation);
+                    CmdAnnullaCF_Click();
+                    return;
+                }
+                chosen = choice;
+            }
+        } catch (const std::exception &error) {
+            message(QStringLiteral("Cambio codice fiscale non eseguito") + CR + CR +
+                        cascadeErrorText(error),
+                    vbCritical);
+            CmdAnnullaCF_Click();
+            return;
+        }
+
         std::optional<kit::BusyCursor> busy(std::in_place);
         label2_15->show();
         label2_15->repaint();
         bool done = false;
         QString failure, stale;
         try {
-            CAMBIACF(DATABASE, codaziAttuale, cfdAttuale, nuovoCf, staying, following);
+            CAMBIACF(DATABASE, codaziAttuale, cfdAttuale, nuovoCf, staying, following,
+                     chosen ? &*chosen : nullptr);
             done = true;
         } catch (const StaleChange &error) {
             stale = error.text();
@@ -399,10 +426,12 @@ void FrameCambiaCf::CmdConfermaCF_Click()
                                     QStringLiteral("Hanno mantenuto il proprio codice fiscale i "
                                                    "sostituti:"),
                                     kept);
+            const QString rows = chosen ? rowchoice::report(*chosen) : QString();
             message(QStringLiteral("Per la dicharazione ") + vb::Trim(rigaSel) + CR + CR +
                         QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
-                        QStringLiteral("Nuovo codice fiscale ") + nuovoCf + agents,
-                    vbInformation);
+                        QStringLiteral("Nuovo codice fiscale ") + nuovoCf + agents +
+                        (rows.isEmpty() ? QString() : CR + CR + rows),
+                    vbInformation + (rows.isEmpty() ? 0 : msgListing));
             emit declarationChanged();
         } else if (!stale.isEmpty()) {
             reportStale(stale);

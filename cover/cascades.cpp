@@ -61,9 +61,43 @@ QString agentCodes(const QList<QPair<QString, QString>> &agents)
 
 } // namespace
 
+rowchoice::Choice codeChangeChoice(db::Database &database, const QString &codazi,
+                                   const QString &oldCfd, const QString &newCfd,
+                                   const QStringList &staying)
+{
+    const QString code = companyKey(codazi);
+    const QString oldCode = fiscalKey(oldCfd);
+    const QString newCode = fiscalKey(newCfd);
+    // What the new code certifies once the change is done: the declarant's own rows and those of
+    // the agents that follow it, all then filed under the new code.
+    QList<QPair<QString, QString>> owners{{code, oldCode}};
+    for (const auto &agent : followingAgents(database, code, oldCode))
+        if (agent.first != code && !staying.contains(agent.first))
+            owners << agent;
+    QList<declrows::RowGroup> moving;
+    for (const declrows::Table &t : declrows::TABLES)
+        if (t.identity)
+            for (const auto &[owner, cfs] : std::as_const(owners))
+                moving << declrows::rowGroups(database, t, owner, oldCode, cfs);
+    for (declrows::RowGroup &g : moving)
+        g.carried = newCode;
+    declrows::label(moving, rowchoice::Row::Side::Brought, QStringLiteral("ditta %1"));
+    declrows::BroughtKeys keys;
+    keys.addGroups(moving);
+    QList<declrows::RowGroup> standing =
+        declrows::certifiedElsewhere(database, newCode, keys, {code}, {});
+    rowchoice::Choice choice;
+    if (!standing.isEmpty())
+        choice = declrows::choiceOf(standing, moving, newCode);
+    choice.step = rowchoice::Step::CodeChange;
+    declrows::nameGroups(database, choice);
+    return choice;
+}
+
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
               const QString &newCfd, const QStringList &staying,
-              const std::optional<QList<QPair<QString, QString>>> &shown)
+              const std::optional<QList<QPair<QString, QString>>> &shown,
+              const rowchoice::Choice *chosen)
 {
     const QString code = companyKey(codazi);
     const QString oldCode = fiscalKey(oldCfd);
@@ -100,6 +134,21 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
             QStringLiteral("Attenzione !!! Il sostituto codice ditta ") + code +
             QStringLiteral(" ha il codice ditta della dichiarazione: i suoi quadri sono quelli del "
                            "dichiarante e ne prendono il codice fiscale nuovo"));
+    // The rows the clerk let go, where they stand, before anything moves: the choice holds for
+    // the rows the clerk saw.
+    if (chosen) {
+        const QStringList changed = rowchoice::changedSince(
+            *chosen, codeChangeChoice(database, code, oldCode, newCode, stayingCodes), database);
+        if (!changed.isEmpty())
+            throw StaleChange(rowchoice::changedReport(changed));
+        rowchoice::Choice applied = *chosen;
+        declrows::deleteGone(database, applied);
+        QList<payeecount::Declaration> losing;
+        for (const auto &[other, otherCfd] :
+             declrows::declarationsHolding(database, applied.goes(), {oldCode}))
+            losing.append({other, otherCfd});
+        payeecount::refreshWalked(database, losing);
+    }
     // What the declaration holds moves before its cover page, which tells what it holds.
     declrows::moveHeld(database, code, oldCode, newCode, stayingCodes);
     database.execute(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ? AND CFD = ?"),

@@ -19,6 +19,7 @@
 // every error and report it, nothing crosses the event loop.
 
 #include "db/database.h"
+#include "row_choice.h"
 
 #include <QFrame>
 #include <QList>
@@ -78,9 +79,25 @@ QList<QPair<QString, QString>> followingAgents(db::Database &database, const QSt
 // program deleted it or changed its code), StaleChange is thrown, nothing changed.
 // Keys are taken in their stored form (companyKey, fiscalKey). Throws on failure, having changed
 // nothing (a duplicate key, when rows already stand under the new code, is error 3022).
+// `chosen`, where given, is the clerk's choice over the rows codeChangeChoice met: read again
+// inside the transaction, where it differs StaleChange is thrown, nothing changed; else the rows
+// the clerk unticked are deleted wherever they stand before the declaration moves, and the other
+// declarations that lost rows count what they hold.
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
               const QString &newCfd, const QStringList &staying = {},
-              const std::optional<QList<QPair<QString, QString>>> &shown = std::nullopt);
+              const std::optional<QList<QPair<QString, QString>>> &shown = std::nullopt,
+              const rowchoice::Choice *chosen = nullptr);
+
+// The rows to which the change of the declaration (codazi, oldCfd) to newCfd gives the new code as
+// the code that certifies them in the file (its own, and those of the agents that follow it but
+// the company codes in `staying`), beside the rows of the same keys that the new code certifies
+// already elsewhere in the archive (the own rows of a declaration of that code, an agent of that
+// code another declaration presents): a slip corrected, or a code typed that another company
+// bears, would file one payee's certification, fee or section ST line twice under one code. The
+// clerk chooses row by row before anything changes. Reads only.
+rowchoice::Choice codeChangeChoice(db::Database &database, const QString &codazi,
+                                   const QString &oldCfd, const QString &newCfd,
+                                   const QStringList &staying);
 
 // Whether the cover page (codazi, cfd) stands.
 bool declarationExists(db::Database &database, const QString &codazi, const QString &cfd);

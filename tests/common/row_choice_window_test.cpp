@@ -370,6 +370,13 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
          {merged, buttons + u';', confirm},
          {imported, sx, copy, QStringLiteral("quadro SX")},
          nullptr},
+        {"a change of fiscal code",
+         plain(rowchoice::Step::CodeChange, false),
+         {QStringLiteral("una esistente non spuntata viene cancellata, nella dichiarazione in cui "
+                         "si trova, e cosi' una nuova."),
+          buttons + u';', confirm},
+         {merged, imported, sx, copy},
+         "row_choice_code_change_words"},
         {"an import",
          plain(rowchoice::Step::Import, false),
          {imported, buttons + u';', confirm},

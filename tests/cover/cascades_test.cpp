@@ -1879,6 +1879,97 @@ TEST_F(ChangeFrameTest, TheQuestionNamesTheFollowingAgentsAndEachMayKeepItsCode)
                                   QStringLiteral("cover_change_following_%1").arg(i));
 }
 
+// A's fiscal code is changed to the code agent 203 bears, which declaration B presents with a
+// certification of payee 1 and a section ST line of 01/2007, as A holds its own: once A bears
+// that code, the file would carry both under one fiscal code. Before anything changes the row
+// choice shows them side by side; the rows the clerk unticks are deleted where they stand, B
+// counting what it holds; Annulla changes nothing.
+TEST_F(ChangeFrameTest, RowsTheNewCodeCertifiesAlreadyAreShownBeforeTheChange)
+{
+    struct Case
+    {
+        const char *what;
+        bool cancel;
+        const char *untick; // the company code whose rows the clerk unticks
+        int agentsCertifications, ownCertifications;
+    };
+    const Case cases[] = {
+        {"every row kept", false, "", 1, 2},
+        {"203's rows unticked", false, "203", 0, 2},
+        {"A's rows unticked", false, "001", 1, 0},
+        {"Annulla", true, "", 1, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction trial(DATABASE);
+        const QString agent = QStringLiteral("203");
+        addAgent(agent, NEW_CF, B_CODE);
+        addEmployeeCertification(agent, B_CF, NEW_CF, payee(1));
+        addStLine(agent, B_CF, NEW_CF);
+        payeecount::refreshWalked(DATABASE, {{B_CODE, B_CF}});
+        open();
+        office.dialogs.clear();
+        office.dialogs.answer(vbYes);
+        QList<rowchoice::Choice> shown;
+        if (c.cancel) {
+            office.dialogs.answerRowsCancel();
+        } else {
+            office.dialogs.answerRows([&](rowchoice::Choice &choice) {
+                shown << choice;
+                for (rowchoice::Group &g : choice.groups)
+                    for (rowchoice::Row &r : g.rows)
+                        if (r.codazi == QLatin1String(c.untick))
+                            r.stays = false;
+            });
+        }
+        office.dialogs.answer(vbOK);
+        confirm(vb::Trim(NEW_CF));
+        EXPECT_EQ(office.dialogs.pending(), 0);
+        const QString last = office.dialogs.last().text;
+        if (c.cancel) {
+            EXPECT_EQ(last, QStringLiteral("Cambio codice fiscale annullato: nessun codice fiscale "
+                                           "e' stato cambiato"));
+            EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), A_CODE, A_CF), 1);
+            EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), A_CODE, A_CF, A_CF), 3);
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            // Payee 1's certifications and the line of 01/2007, A's and 201's in each group.
+            ASSERT_EQ(shown[0].groups.size(), 2);
+            for (const rowchoice::Group &g : shown[0].groups) {
+                QSet<QString> codes;
+                for (const rowchoice::Row &r : g.rows)
+                    codes.insert(r.codazi);
+                EXPECT_EQ(codes, (QSet<QString>{A_CODE, agent}));
+            }
+            EXPECT_TRUE(last.startsWith(QStringLiteral("Per la dicharazione ")))
+                << last.toStdString();
+            EXPECT_EQ(countRows(QStringLiteral("FRONTESPIZIO"), A_CODE, NEW_CF), 1);
+            EXPECT_EQ(
+                DATABASE
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CODAZI = ? AND "
+                                           "CFP = ?"),
+                            {A_CODE, payee(1)})
+                    .toInt(),
+                c.ownCertifications);
+        }
+        EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), agent, B_CF, NEW_CF),
+                  c.agentsCertifications);
+        EXPECT_EQ(countRows(QStringLiteral("QUADROST"), agent, B_CF, NEW_CF),
+                  c.agentsCertifications);
+        // B's counters follow what it holds: a recount finds them as they are.
+        const auto counters = [] {
+            return DATABASE
+                .scalar(QStringLiteral("SELECT FR_43 || '/' || FR_44 FROM FRONTESPIZIO WHERE "
+                                       "CODAZI = ?"),
+                        {B_CODE})
+                .toString();
+        };
+        const QString stored = counters();
+        payeecount::recountBoth(DATABASE, B_CODE, B_CF);
+        EXPECT_EQ(stored, counters());
+    }
+}
+
 // Another program deletes A, moves it to another code, or changes the agents that would follow,
 // while a box of the change waits (or before the confirmation): nothing changes but what it did,
 // the list is rebuilt and the box says the change was not made.
