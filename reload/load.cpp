@@ -11,8 +11,10 @@
 #include "reload_values.h"
 #include "replaced_rows.h"
 #include "section_flags.h"
+#include "shared_fiscal_codes.h"
 #include "staged_copy.h"
 #include "vb.h"
+#include "work_list_queries.h"
 
 #include "db/db_error.h"
 
@@ -29,7 +31,6 @@ using platform::CR;
 
 namespace {
 
-const QString NOTHING_LOADED = QStringLiteral("Nessun dato della dichiarazione e' stato caricato");
 // Two lines, so that the listing's heading reads whole within the box on a small screen.
 const QString SKIPPED_CODES =
     QStringLiteral("Attenzione !!! i seguenti campi del file non corrispondono ad alcuna casella") +
@@ -374,7 +375,34 @@ QString firstFreeCompanyCode(db::Database &database)
     return {};
 }
 
-void RICARICAMOD770(db::Database &database, LoadContext &context)
+namespace {
+
+// The highest SEQ of each table whose rows a load may meet: the rows above it are the load's.
+QHash<QString, qint64> lastSeqs(db::Database &database)
+{
+    QHash<QString, qint64> seqs;
+    for (const declrows::Table &t : declrows::TABLES)
+        if (t.identity)
+            seqs.insert(declrows::tableName(t),
+                        database
+                            .scalar(QStringLiteral("SELECT COALESCE(MAX(SEQ), 0) FROM %1")
+                                        .arg(declrows::tableName(t)))
+                            .toLongLong());
+    return seqs;
+}
+
+// The meetings read again inside the load differ from those the clerk was shown.
+class MeetingsChanged : public std::runtime_error
+{
+public:
+    explicit MeetingsChanged(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
+
+// One run of the loaders inside one transaction. `settle`, where given, runs once every row is
+// written, before the cover page is set from what the declaration holds; `store` false rolls the
+// run back, whatever it wrote.
+void loadRun(db::Database &database, LoadContext &context,
+             const std::function<void(const QHash<QString, qint64> &)> &settle, bool store)
 {
     context.notices.clear();
     context.listings.clear();
@@ -397,11 +425,14 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
                                    .isValid();
         RICARICAFRONTESPIZIO(database, context);
         coverStep = false;
+        const QHash<QString, qint64> before = lastSeqs(database);
         deleteReplacedRows(database, context);
         RICARICAQUADROST(database, context);
         RICARICAQUADROSX(database, context);
         RICARICALAVAUT(database, context);
         RICARICALAVDIP(database, context);
+        if (settle)
+            settle(before);
         if (context.SWCARICATO == 1) {
             if (newCover && database
                                 .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CFD = ? "
@@ -417,6 +448,10 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         payeecount::recountHolding(database, payeecount::Family::SelfEmployment,
                                    context.registeredFeePayees, {},
                                    {{context.CODAZICARICO, context.CFDCARICO}});
+        if (!store) {
+            transaction.rollback();
+            return;
+        }
         transaction.commit();
         if (!context.skippedCodes.isEmpty())
             context.listings << SKIPPED_CODES + CR + CR + context.skippedCodes.join(CR);
@@ -430,11 +465,125 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         context.agentNotes.clear();
         const QString step = coverStep ? QStringLiteral("Caricamento Frontespizio")
                                        : QStringLiteral("Caricamento dichiarazione");
+        // Rows met that changed while the clerk chose: said as they changed.
+        const QString head = dynamic_cast<const MeetingsChanged *>(&e)
+                                 ? QStringLiteral("Caricamento annullato: ") +
+                                       QString::fromStdString(e.what())
+                                 : errorHead(e);
         throw LoadFailed(step,
-                         errorHead(e) + CR + CR + step +
+                         head + CR + CR + step +
                              (coverStep ? QStringLiteral(" dichiarazione:") : QStringLiteral(":")) +
                              CR + lineDescription(context.listLine) + CR + CR + NOTHING_LOADED);
     }
+}
+
+} // namespace
+
+void RICARICAMOD770(db::Database &database, LoadContext &context)
+{
+    context.met = {};
+    context.stopped = false;
+    if (!context.ask) {
+        loadRun(database, context, {}, true);
+        return;
+    }
+    // A trial run, rolled back, tells which rows the load brings and what they meet; run again
+    // on the same archive it writes the same rows under the same SEQ.
+    rowchoice::Choice shown;
+    {
+        LoadContext trial = context;
+        trial.progress = nullptr;
+        loadRun(
+            database, trial,
+            [&](const QHash<QString, qint64> &before) {
+                shown = loadChoice(database, trial, before);
+            },
+            false);
+    }
+    if (!shown.isEmpty() && !context.ask(shown)) {
+        context.stopped = true;
+        context.SWCARICATO = 0;
+        return;
+    }
+    loadRun(
+        database, context,
+        [&](const QHash<QString, qint64> &before) {
+            if (shown.isEmpty())
+                return;
+            const rowchoice::Choice now = loadChoice(database, context, before);
+            const QStringList changed = rowchoice::changedSince(shown, now, database);
+            if (!changed.isEmpty())
+                throw MeetingsChanged(rowchoice::changedReport(changed));
+            declrows::deleteGone(database, shown);
+            // Another declaration that lost rows counts what it holds now.
+            QList<payeecount::Declaration> losing;
+            for (const auto &[other, otherCfd] :
+                 declrows::declarationsHolding(database, shown.goes(), {context.CFDCARICO}))
+                losing.append({other, otherCfd});
+            payeecount::refreshWalked(database, losing);
+        },
+        true);
+    context.met = shown;
+}
+
+rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
+                             const QHash<QString, qint64> &before)
+{
+    const QString code = context.CODAZICARICO;
+    const QString cfd = context.CFDCARICO;
+    // The rows the load wrote, of each company code the declaration reaches, by the code that
+    // certifies them in the file: the declarant's own and an agent's of its code by the
+    // declarant's, any other agent's by its own.
+    QList<declrows::RowGroup> brought;
+    for (const declrows::Table &t : declrows::TABLES) {
+        if (!t.identity)
+            continue;
+        const qint64 last = before.value(declrows::tableName(t));
+        for (const QString &owner : declrows::companyCodes(database, code))
+            for (declrows::RowGroup g : declrows::rowGroups(database, t, owner, cfd, QString())) {
+                g.rows.erase(std::remove_if(g.rows.begin(), g.rows.end(),
+                                            [last](const rowchoice::Row &r) {
+                                                return r.seq <= last;
+                                            }),
+                             g.rows.end());
+                if (!g.rows.isEmpty())
+                    brought << g;
+            }
+    }
+    declrows::label(brought, rowchoice::Row::Side::Brought, QStringLiteral("dal file, ditta %1"));
+    QStringList certifying;
+    QHash<QString, declrows::BroughtKeys> keysOf;
+    for (const declrows::RowGroup &g : std::as_const(brought)) {
+        const QString certifier = fiscalCodeKey(g.carried);
+        if (!keysOf.contains(certifier))
+            certifying << certifier;
+        keysOf[certifier].of(g.table).insert(g.key);
+    }
+    // Every declaration of the declarant's fiscal code stands aside: a copy and its original, a
+    // branch and its head office, meet when they are merged.
+    QStringList sameCode{code};
+    for (const auto &[other, otherCfd] : declrows::declarationsOfCode(database, cfd))
+        sameCode << other;
+    QList<declrows::RowGroup> held;
+    for (const QString &certifier : std::as_const(certifying)) {
+        if (worklistsql::sameAgent(certifier, cfd))
+            held << declrows::agentsOfCodeElsewhere(database, certifier, keysOf.value(certifier),
+                                                    sameCode, {});
+        else
+            held << declrows::certifiedElsewhere(database, certifier, keysOf.value(certifier),
+                                                 sameCode, {});
+    }
+    rowchoice::Choice choice;
+    if (held.isEmpty())
+        return choice;
+    // Rows meet by the code that certifies them, whatever declarant files them.
+    for (declrows::RowGroup &g : held)
+        g.carried = fiscalCodeKey(g.carried);
+    for (declrows::RowGroup &g : brought)
+        g.carried = fiscalCodeKey(g.carried);
+    choice = declrows::choiceOf(held, brought, cfd);
+    declrows::nameGroups(database, choice);
+    return choice;
 }
 
 void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString &agentCode)

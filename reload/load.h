@@ -6,8 +6,10 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "row_choice.h"
 #include "staged_copy.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,6 +17,9 @@
 #include <stdexcept>
 
 namespace reload {
+
+inline const QString NOTHING_LOADED =
+    QStringLiteral("Nessun dato della dichiarazione e' stato caricato");
 
 struct StagedRows;
 struct LoadStatements;
@@ -80,6 +85,14 @@ struct LoadContext
     QStringList listings;
     // The codes of the file that named no box and were passed over (record, code, value).
     QStringList skippedCodes;
+
+    // Where the load asks the clerk about the rows it brings that meet rows the same fiscal code
+    // certifies in another declaration (loadChoice); with none every row stays. What was met, as
+    // the clerk left it, for the closing box.
+    std::function<bool(rowchoice::Choice &)> ask;
+    rowchoice::Choice met;
+    // The clerk stopped at the row choice: nothing was loaded.
+    bool stopped = false;
 };
 
 // No company code is left for a new agent.
@@ -115,7 +128,20 @@ QString firstFreeCompanyCode(db::Database &database);
 // carries them for are deleted first (replaced_rows.h), and only those; a load that loaded
 // something leaves the cover page's payee counters and section marks saying what the declaration
 // then holds.
+// With `ask` set, the load is first run and rolled back to see which rows it would bring: those
+// that meet, by payee or period, rows of another declaration certified by the same fiscal code
+// (loadChoice) are shown to the clerk before anything is stored. The load then runs again, reads
+// the meetings again inside its transaction (changing nothing where they are no longer those
+// shown) and deletes the rows the clerk unticked, wherever they stand.
 void RICARICAMOD770(db::Database &database, LoadContext &context);
+
+// The rows a load just wrote (SEQ above `before`, by table) that meet rows of the same key the same
+// fiscal code certifies in another declaration: the own rows of a declaration of an agent's code,
+// and the rows of the agents of that code (or of the declarant's own) that declarations of another
+// fiscal code present. Declarations of the loaded declarant's own fiscal code are not met: a copy
+// and its original, or a branch and its head office, meet when they are merged. Reads only.
+rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
+                             const QHash<QString, qint64> &before);
 
 // The agent's company code under the declaration being loaded, found or given (the first free
 // one, as companyCodeFree tells it): sets CODAZICORRENTE and CFSCORRENTE; a code given is named in

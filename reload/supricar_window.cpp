@@ -4,6 +4,7 @@
 #include "load_statements.h"
 
 #include "declaration_list.h"
+#include "declaration_rows.h"
 #include "floppy_writer.h"
 #include "left_out.h"
 #include "masks.h"
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+
+#include <optional>
 
 using namespace platform;
 using kit::Twips;
@@ -585,7 +588,18 @@ void SUPRICAR::RICARICAMOD770()
 {
     QString RIGACARICATA;
     {
-        kit::BusyCursor busy;
+        std::optional<kit::BusyCursor> busy(std::in_place);
+        // Rows the file brings that meet rows the same fiscal code certifies in another
+        // declaration are the clerk's to choose before anything is stored; while the clerk
+        // chooses nothing is being worked on.
+        const declrows::ChoiceAsk clerk = declrows::askClerk(caption());
+        loadContext.ask = [&](rowchoice::Choice &choice) {
+            busy.reset();
+            const bool confirmed = clerk(choice);
+            if (confirmed)
+                busy.emplace();
+            return confirmed;
+        };
         Label12->hide();
         Label12->repaint();
         Label14->setText(WAIT_LOAD);
@@ -617,6 +631,11 @@ void SUPRICAR::RICARICAMOD770()
         Label12->show();
         Label12->repaint();
     }
+    if (loadContext.stopped) {
+        MsgBox(QStringLiteral("Caricamento annullato: ") + reload::NOTHING_LOADED, vbInformation,
+               caption());
+        return;
+    }
     for (const QString &notice : loadContext.notices)
         MsgBox(notice, vbInformation, caption());
     for (const QString &listing : loadContext.listings)
@@ -626,6 +645,7 @@ void SUPRICAR::RICARICAMOD770()
     // A declaration loaded beside another cover page of its fiscal code is named with the steps
     // that leave one declaration of the code for the telematic file; a fault reading them leaves
     // the notice unsaid, the load being done.
+    const QString met = rowchoice::report(loadContext.met);
     QString beside;
     try {
         beside = leftout::reloadedBesideNotice(sharedFiscalCodes(DATABASE, {loadContext.CFDCARICO}),
@@ -637,8 +657,12 @@ void SUPRICAR::RICARICAMOD770()
                QStringLiteral(" acquisita") +
                (loadContext.agentNotes.isEmpty() ? QString()
                                                  : CR + CR + loadContext.agentNotes.join(CR)) +
-               (beside.isEmpty() ? QString() : CR + CR + beside),
-           beside.isEmpty() ? vbInformation : vbExclamation + msgListing, caption());
+               (beside.isEmpty() ? QString() : CR + CR + beside) +
+               (met.isEmpty() ? QString() : CR + CR + met),
+           beside.isEmpty() && met.isEmpty() ? vbInformation
+           : beside.isEmpty()                ? vbInformation + msgListing
+                                             : vbExclamation + msgListing,
+           caption());
 }
 
 void SUPRICAR::CmdSelPrec_Click(int index)

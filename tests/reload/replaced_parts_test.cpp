@@ -210,4 +210,84 @@ TEST_F(ReplacedParts, OnlyThePartiesTheFileCarriesAPartForLoseTheirRowsOfIt)
     }
 }
 
+
+// Agent 002's fee of payee P1 is in the file; declaration 009, of another fiscal code, presents
+// agent 019 of 002's fiscal code with a fee of P1 too (the same company reported by two
+// declarants). Loaded over 001, the fee would be filed twice under one certifying code: the load
+// shows both before it stores anything, and keeps what the clerk keeps. With nothing met it asks
+// nothing.
+TEST_F(ReplacedParts, ALoadShowsTheRowsItsFiscalCodesCertifyInAnotherDeclaration)
+{
+    const QString gamma = QStringLiteral("55555555555     ");
+    enum class Answer { All, DropHeld, DropBrought, Stop };
+    struct Case
+    {
+        const char *name;
+        Answer answer;
+        bool met; // 009 presents agent 019 with its fee
+        int loadedFees, elsewhereFees;
+    };
+    const Case cases[] = {
+        {"nothing met", Answer::All, false, 1, 0},
+        {"both kept", Answer::All, true, 1, 1},
+        {"019's fee unticked", Answer::DropHeld, true, 1, 0},
+        {"the file's fee unticked", Answer::DropBrought, true, 0, 1},
+        {"Annulla", Answer::Stop, true, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST", "QUADROLAUT",
+                                  "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4",
+                                  "SUPPMAGNETICO", "PERCETTORI", "PERCPARCELLE"})
+            DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        fill();
+        if (c.met) {
+            DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
+                                            "('009', ?, 'GAMMA')"),
+                             {gamma});
+            DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) "
+                                            "VALUES ('019', ?, '009')"),
+                             {AGENT});
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, "
+                                            "LAUT_4) VALUES ('019', ?, ?, ?, 100)"),
+                             {gamma, AGENT, P1});
+        }
+        stagePart(SelfEmployment, AGENT);
+        reload::LoadContext context;
+        context.CODAZICARICO = QStringLiteral("001");
+        context.CFDCARICO = CFD;
+        context.listLine = QStringLiteral("- Dic. da acquisire - ") + CFD + QStringLiteral(" ALFA");
+        QList<rowchoice::Choice> asked;
+        context.ask = [&](rowchoice::Choice &choice) {
+            asked << choice;
+            for (rowchoice::Group &g : choice.groups)
+                for (rowchoice::Row &r : g.rows)
+                    r.stays = !((c.answer == Answer::DropHeld &&
+                                 r.side == rowchoice::Row::Side::Held) ||
+                                (c.answer == Answer::DropBrought &&
+                                 r.side == rowchoice::Row::Side::Brought));
+            return c.answer != Answer::Stop;
+        };
+        reload::RICARICAMOD770(DATABASE, context);
+        ASSERT_EQ(asked.size(), c.met ? 1 : 0);
+        if (c.met) {
+            ASSERT_EQ(asked[0].groups.size(), 1);
+            QStringList who;
+            for (const rowchoice::Row &r : asked[0].groups[0].rows)
+                who << r.who;
+            EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 019"),
+                                        QStringLiteral("dal file, ditta 002")}));
+        }
+        EXPECT_EQ(context.stopped, c.answer == Answer::Stop);
+        EXPECT_EQ(count(QStringLiteral("QUADROLAUT"), QStringLiteral("CFP = ?"),
+                        QStringLiteral("002"), P1),
+                  c.loadedFees);
+        EXPECT_EQ(count(QStringLiteral("QUADROLAUT"), QStringLiteral("CFP = ?"),
+                        QStringLiteral("019"), P1),
+                  c.elsewhereFees);
+        // Stopped, the archive's own fee of 002 stands as it was; loaded, the file's replaced it.
+        EXPECT_EQ(stands(SelfEmployment, "002"), c.answer == Answer::Stop);
+    }
+}
+
 } // namespace
