@@ -26,9 +26,37 @@ QList<payeecount::Declaration> presentingDeclarations(db::Database &database,
 
 } // namespace
 
+rowchoice::Choice agentCodeChangeChoice(db::Database &database, const QString &companyCode,
+                                        const QString &oldFiscalCode,
+                                        const QString &declarantFiscalCode,
+                                        const QString &newFiscalCode)
+{
+    const QString code = companyKey(companyCode);
+    const QString oldCode = fiscalKey(oldFiscalCode);
+    const QString newCode = fiscalKey(newFiscalCode);
+    const QString declarant = fiscalKey(declarantFiscalCode);
+    QList<declrows::RowGroup> moving;
+    for (const declrows::Table &t : declrows::TABLES)
+        if (t.identity)
+            moving << declrows::rowGroups(database, t, code, declarant, oldCode);
+    for (declrows::RowGroup &g : moving)
+        g.carried = newCode;
+    declrows::label(moving, rowchoice::Row::Side::Brought, QStringLiteral("ditta %1"));
+    declrows::BroughtKeys keys;
+    keys.addGroups(moving);
+    const QList<declrows::RowGroup> standing =
+        declrows::certifiedElsewhere(database, newCode, keys, {}, {code});
+    rowchoice::Choice choice;
+    if (!standing.isEmpty())
+        choice = declrows::choiceOf(standing, moving, declarant);
+    choice.step = rowchoice::Step::CodeChange;
+    declrows::nameGroups(database, choice);
+    return choice;
+}
+
 void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
                            const QString &oldFiscalCode, const QString &declarantFiscalCode,
-                           const QString &newFiscalCode)
+                           const QString &newFiscalCode, const rowchoice::Choice *chosen)
 {
     const QString code = companyKey(companyCode);
     const QString oldCode = fiscalKey(oldFiscalCode);
@@ -69,6 +97,20 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
         throw AgentChangeRefused(
             QStringLiteral("Attenzione !!! La dichiarazione che presenta il sostituto e' stata "
                            "modificata da un altro utente dopo essere stata letta"));
+    // The rows the clerk let go, where they stand, while the choice holds for the rows shown.
+    if (chosen) {
+        const QStringList changed = rowchoice::changedSince(
+            *chosen, agentCodeChangeChoice(database, code, oldCode, declarant, newCode), database);
+        if (!changed.isEmpty())
+            throw AgentChangeRefused(rowchoice::changedReport(changed));
+        rowchoice::Choice applied = *chosen;
+        declrows::deleteGone(database, applied);
+        QList<payeecount::Declaration> losing;
+        for (const auto &[other, otherCfd] :
+             declrows::declarationsHolding(database, applied.goes(), {declarant}))
+            losing.append({other, otherCfd});
+        payeecount::refreshWalked(database, losing);
+    }
     for (const declrows::Table &table : declrows::TABLES)
         if (table.hasCfs)
             database.execute(QStringLiteral("UPDATE %1 SET CFS = ? WHERE CODAZI = ? AND CFD = ? "

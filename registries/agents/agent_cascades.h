@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "registry_rules.h"
+#include "row_choice.h"
 
 #include <QString>
 #include <stdexcept>
@@ -22,9 +23,22 @@ namespace registries {
 // a cover page of the company that presents it still of `declarantFiscalCode`. Any of them
 // failing throws AgentChangeRefused, nothing changed: the agent's rows always take the code its
 // registry row takes, and no agent comes to bear its presenter's code.
+// `chosen`, where given, is the clerk's choice over the rows agentCodeChangeChoice met: read again
+// inside the transaction (changed, AgentChangeRefused, nothing changed), then the rows the clerk
+// unticked are deleted where they stand before the agent's rows take the new code.
 void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
                            const QString &oldFiscalCode, const QString &declarantFiscalCode,
-                           const QString &newFiscalCode);
+                           const QString &newFiscalCode,
+                           const rowchoice::Choice *chosen = nullptr);
+
+// The agent's rows under its declarant, which the change gives the new code as the code that
+// certifies them in the file, beside the rows of the same payee or period that code certifies
+// already elsewhere in the archive (another agent's of that code, as the file's module key reads
+// it, or a declaration's own): the clerk chooses before anything changes. Reads only.
+rowchoice::Choice agentCodeChangeChoice(db::Database &database, const QString &companyCode,
+                                        const QString &oldFiscalCode,
+                                        const QString &declarantFiscalCode,
+                                        const QString &newFiscalCode);
 
 // A change or a store of an agent refused inside its transaction, having changed nothing; text()
 // is the box's.

@@ -3,6 +3,7 @@
 #include "agents/agent_cascades.h"
 #include "checks.h"
 #include "common.h"
+#include "declaration_rows.h"
 #include "masks.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
@@ -918,11 +919,33 @@ void ANAGSOST::confirmCodeChange()
                           CR + CR + QStringLiteral("Proseguo ???"),
                       vbYesNo + vbCritical, caption());
     if (RISPOSTA == vbYes) {
+        // Rows of the new code that stand elsewhere beside the agent's are the clerk's to choose
+        // before anything changes.
+        std::optional<rowchoice::Choice> chosen;
+        try {
+            rowchoice::Choice choice = agentCodeChangeChoice(DATABASE, CODAZISOSTITUTO,
+                                                             CFSOSTITUTO, CFDDICHIARANTE, CFNUOVO);
+            if (!choice.isEmpty()) {
+                if (!declrows::askClerk(caption())(choice)) {
+                    SWVARIAZ = 0;
+                    MsgBox(QStringLiteral("Cambio codice fiscale annullato: nessun dato e' stato "
+                                          "modificato"),
+                           vbInformation + vbOKOnly, caption());
+                    closeCodeChange();
+                    return;
+                }
+                chosen = choice;
+            }
+        } catch (const std::exception &e) {
+            kit::reportNotRun(caption(), kit::notRun::codeChange, e);
+            closeCodeChange();
+            return;
+        }
         std::optional<kit::BusyCursor> busy(std::in_place);
         Label2_15->show();
         Label2_15->repaint();
         try {
-            CAMBIACF();
+            CAMBIACF(chosen ? &*chosen : nullptr);
         } catch (const std::exception &e) {
             Label2_15->hide();
             busy.reset();
@@ -936,8 +959,10 @@ void ANAGSOST::confirmCodeChange()
         busy.reset();
         MsgBox(QStringLiteral("Per il sostituto ") + vb::Trim(RIGASOSTITUTO) + CR + CR +
                    QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
-                   QStringLiteral("Nuovo codice fiscale ") + CFNUOVO,
-               vbInformation + vbOKOnly, caption());
+                   QStringLiteral("Nuovo codice fiscale ") + CFNUOVO +
+                   (chosen && !chosen->isEmpty() ? CR + CR + rowchoice::report(*chosen)
+                                                 : QString()),
+               vbInformation + vbOKOnly + (chosen ? msgListing : 0), caption());
         LISTASOSTITUTI();
     } else {
         SWVARIAZ = 0;
@@ -956,10 +981,10 @@ void ANAGSOST::lineMadeCurrent(QListWidget *list)
         listClicked();
 }
 
-void ANAGSOST::CAMBIACF()
+void ANAGSOST::CAMBIACF(const rowchoice::Choice *chosen)
 {
     // The change asks again what the window asked and read, the question having waited between.
-    changeAgentFiscalCode(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO, CFDDICHIARANTE, CFNUOVO);
+    changeAgentFiscalCode(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO, CFDDICHIARANTE, CFNUOVO, chosen);
 }
 
 void ANAGSOST::deleteAgent()

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace rowchoice {
+struct Choice;
+}
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -21,7 +25,7 @@ public:
     explicit ANAGSOST(QWidget *parent = nullptr);
 
     void LISTASOSTITUTI();
-    void CAMBIACF();
+    void CAMBIACF(const rowchoice::Choice *chosen = nullptr);
 
     // The key of the agent on the record page.
     QString CODAZISOSTITUTO;

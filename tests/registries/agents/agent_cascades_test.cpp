@@ -415,6 +415,73 @@ TEST_F(AgentCodeChangeTest, AFailedChangeIsReportedAndChangesNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
+// Agent 030, presented by 002, bears agent 010's new code as another program spelt it (a blank
+// before it), with a certification, a fee and a section ST line of payee PAYEE0101 as 010 holds:
+// once 010 takes the code, the file would carry them twice under it. The change shows them side by
+// side before anything changes; the rows the clerk unticks go where they stand, Annulla changes
+// nothing.
+TEST_F(AgentCodeChangeTest, RowsTheNewCodeCertifiesElsewhereAreShownBeforeTheChange)
+{
+    const QString newCode = QStringLiteral("98765432103");
+    const QString spelt = pad16(QStringLiteral(" ") + newCode);
+    struct Case
+    {
+        const char *what;
+        bool cancel;
+        const char *untick;
+        int moved, elsewhere; // rows of 010 under the new code, of 030
+    };
+    const Case cases[] = {
+        {"both kept", false, "", 12, 6},
+        {"030's unticked", false, "030", 12, 0},
+        {"Annulla", true, "", 0, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+        office->openYearDatabase();
+        AgentRow other = agentGamma;
+        other.code = QStringLiteral("030");
+        other.fiscal = spelt;
+        addAgent(other);
+        addRowsOf(QStringLiteral("030"), cfdRossi, spelt, QStringLiteral("PAYEE0101"));
+        CHIUDIDATABASE();
+        open();
+        openChange(QStringLiteral("010"));
+        office->dialogs.answer(vbYes);
+        QList<rowchoice::Choice> shown;
+        if (c.cancel)
+            office->dialogs.answerRowsCancel();
+        else
+            office->dialogs.answerRows([&](rowchoice::Choice &choice) {
+                shown << choice;
+                for (rowchoice::Group &g : choice.groups)
+                    for (rowchoice::Row &r : g.rows)
+                        if (r.codazi == QLatin1String(c.untick))
+                            r.stays = false;
+            });
+        office->dialogs.answer(vbOK);
+        confirm(newCode);
+        EXPECT_EQ(office->dialogs.pending(), 0);
+        if (!c.cancel) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].groups.size(), 3) << "certification, fee and section ST line";
+            EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("eseguito")));
+        } else {
+            EXPECT_EQ(office->dialogs.last().text,
+                      QStringLiteral("Cambio codice fiscale annullato: nessun dato e' stato "
+                                     "modificato"));
+        }
+        db::Database db = db::Database::open(office->yearDatabase());
+        EXPECT_EQ(rowsOf(db, QStringLiteral("010"), newCode), c.moved);
+        EXPECT_EQ(rowsOf(db, QStringLiteral("030"), spelt), c.elsewhere);
+        db.close();
+    }
+}
+
 TEST_F(AgentsTest, DeletionThroughTheWindow)
 {
     seedOffice();
