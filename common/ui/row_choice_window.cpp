@@ -77,15 +77,16 @@ public:
             part = std::max(part, g.part.size());
     }
 
-    QString heading(const rowchoice::Group &g) const
+    QString heading(const rowchoice::Group &g, bool withName = true) const
     {
         QString line = g.part.leftJustified(part) + QStringLiteral("  ") + g.key.trimmed();
-        if (!g.name.isEmpty())
+        if (withName && !g.name.isEmpty())
             line += QStringLiteral("  ") + g.name;
         if (!g.agent.isEmpty())
             line += QStringLiteral("  sost. ") + g.agent.trimmed();
         return line;
     }
+
 
     QString row(const rowchoice::Row &r) const
     {
@@ -332,9 +333,25 @@ private:
             for (int way = 0; way < captions.size(); ++way)
                 sxWays << tick(sxHead, captions.at(way), way == int(working.sx.way), SX_LINE, way);
         }
+        // The room the screen leaves a line of the list.
+        const QScreen *screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        const int room = (screen ? screen->availableGeometry().width() : 800) - FRAME_ROOM -
+                         style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this) -
+                         style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this) -
+                         2 * list->frameWidth() -
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) -
+                         4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list);
+        const QFontMetrics boldMetrics(bold);
+        // A payee's name that would carry its heading past that room stands on a line of its
+        // own above it: nothing cut, and the list never scrolls sideways.
         for (int g = 0; g < working.groups.size(); ++g) {
             const rowchoice::Group &group = working.groups.at(g);
-            QStandardItem *head = heading(columns.heading(group));
+            const bool nameApart = !group.name.isEmpty() &&
+                                   boldMetrics.horizontalAdvance(columns.heading(group)) > room;
+            if (nameApart)
+                heading(group.name);
+            QStandardItem *head = heading(columns.heading(group, !nameApart));
             for (int r = 0; r < group.rows.size(); ++r)
                 rowLines << tick(head, columns.row(group.rows.at(r)), group.rows.at(r).stays, g, r);
             // What keeping the rows of the key ticked would leave in the file, under its rows:

@@ -825,6 +825,29 @@ TEST(RowChoiceWindow, FitsTheScreenWithTheWordsAndButtonsInSight)
         }
 }
 
+// The widest names a payee registry holds (60 characters) under an agent's heading: the heading
+// would run past the smallest screen, so the name stands whole on a line of its own above it, and
+// no row runs off the side. A short name stays on its heading.
+TEST(RowChoiceWindow, AWidePayeeNameTakesALineOfItsOwn)
+{
+    rowchoice::Choice choice = meetings(2);
+    const QString wide = QStringLiteral("COGNOMEMOLTOLUNGODELPERCIPIENTE").leftJustified(30, u'X') +
+                         u' ' + QStringLiteral("NOMEPROPRIOLUNGO").leftJustified(29, u'Y');
+    choice.groups[1].name = wide;
+    choice.groups[1].agent = QStringLiteral("RSSMRA80A01H501U");
+    showWindow(choice, [&](const Window &w) {
+        const QStringList lines = shownLines(w.list);
+        EXPECT_TRUE(lines.contains(wide)) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Lav. dipendente  RSSMRA80A01H000U  ROSSI MARIO")))
+            << lines.join(u'\n').toStdString();
+        EXPECT_EQ(w.list->horizontalScrollBar()->maximum(), 0) << "no line runs off the side";
+        const QStringList faults = txtest::layoutFaults(w.dialog);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        txtest::screenshot(w.dialog, QStringLiteral("row_choice_wide_name"));
+        w.dialog->reject();
+    });
+}
+
 // A window made larger by the clerk gives the room to the list, the words and buttons whole.
 TEST(RowChoiceWindow, GrowsItsListWhenMadeLarger)
 {
