@@ -743,6 +743,11 @@ QList<QPair<QString, QString>> declarationsOfCode(db::Database &database, const 
         {fiscalCodeKey(cfs)}, leaving);
 }
 
+QString elsewhereWho(const QString &declaration)
+{
+    return QString::fromLatin1(ELSEWHERE_WHO).arg(QStringLiteral("%1"), declaration);
+}
+
 QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &codazi,
                                      const QString &cfd, const BroughtKeys &keys,
                                      const QStringList &bringing)
@@ -755,7 +760,7 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
         if (!sameCode(code, codazi) && !among(bringing, code))
             owners.append({code, cfd, cfs});
     groups << keyedGroups(database, owners, keys);
-    label(groups, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
+    label(groups, rowchoice::Row::Side::Held, elsewhereWho(codazi));
     return groups;
 }
 
@@ -772,11 +777,13 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
     for (const auto &[presenter, presenterCfd] : presenters) {
         if (fiscalCodeKey(presenterCfd) == fiscalCodeKey(code))
             continue;
+        QList<RowGroup> presented;
         for (const auto &[agentCode, agentCfs] : agentsBearing(database, presenter, code))
             if (!sameCode(agentCode, presenter) && !among(leavingAgents, agentCode))
-                groups << keyedGroups(database, {{agentCode, presenterCfd, agentCfs}}, keys);
+                presented << keyedGroups(database, {{agentCode, presenterCfd, agentCfs}}, keys);
+        label(presented, rowchoice::Row::Side::Held, elsewhereWho(presenter));
+        groups << presented;
     }
-    label(groups, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
     return groups;
 }
 

@@ -214,6 +214,12 @@ struct RowGroup
     // declarant's. choiceOf lets them meet the held rows of that code too.
     QString certifiedBy = {};
 };
+// The words of a row of another declaration than the one the step works on, met because one
+// fiscal code certifies it and a row the step files: its company code (%1), then the company code
+// of the declaration it stands in (%2: its own, or the one presenting it as an agent).
+inline constexpr const char *ELSEWHERE_WHO = "ditta %1, dich. %2";
+// Those words with the declaration's code filled in, the company code left for label().
+QString elsewhereWho(const QString &declaration);
 // The words of a held row that a row the step brings of its company code and key replaces.
 inline constexpr const char *REPLACED_WHO = "ditta %1, sostituita dalla nuova";
 // Sets the side and the clerk's name of every row of the groups (but those of a group with

@@ -416,6 +416,29 @@ QStringList windowWords(const Choice &choice)
                                     "accorpamento che le ha tenute entrambe) si distinguono solo "
                                     "dagli importi: riconoscerle da questi e togliere la spunta "
                                     "riga per riga.");
+    // Rows of another declaration, met because one fiscal code certifies them: which declaration
+    // loses one left unticked, and two payments of one month that may both be real.
+    const QString elsewhere =
+        QStringLiteral(", ") + tailOf(declrows::ELSEWHERE_WHO).section(u' ', 0, 0) + u' ';
+    bool otherDeclaration = false, otherPeriod = false;
+    for (const Group &g : choice.groups)
+        for (const Row &r : g.rows)
+            if (r.side == Row::Side::Held && r.who.contains(elsewhere)) {
+                otherDeclaration = true;
+                otherPeriod = otherPeriod || g.table == QLatin1String("QUADROST");
+            }
+    if (otherDeclaration)
+        words << QStringLiteral("Le righe ") + quote + QStringLiteral("ditta ..., dich. ...") +
+                     quote +
+                     QStringLiteral(" sono di un'altra dichiarazione dello stesso codice fiscale "
+                                    "certificante (la ditta, poi la dichiarazione che la presenta o "
+                                    "di cui e' propria): una di esse non spuntata viene cancellata "
+                                    "in quella dichiarazione.");
+    if (otherPeriod)
+        words << QStringLiteral("Due righe del quadro ST dello stesso periodo possono essere "
+                                "entrambe versamenti reali (per esempio quello della ditta e quello "
+                                "fatto per altri dipendenti): prima di togliere la spunta "
+                                "confrontarne gli importi.");
     if (copy) {
         const QString button = buttonKeepingOriginal(choice);
         words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +

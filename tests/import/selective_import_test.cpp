@@ -1115,14 +1115,14 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
         bool ownCodeAgent = false;
     };
     const Case cases[] = {
-        {"own-code agent run, the new rows", false, Pick::New, "ditta 014", "", "", "300", true},
-        {"own-code agent run, the existing rows", false, Pick::Existing, "ditta 014", "", "88", "",
+        {"own-code agent run, the new rows", false, Pick::New, "ditta 014, dich. 009", "", "", "300", true},
+        {"own-code agent run, the existing rows", false, Pick::Existing, "ditta 014, dich. 009", "", "88", "",
          true},
-        {"agent run, every row", true, Pick::All, "ditta 009", "99", "", "300"},
-        {"agent run, the new rows", true, Pick::New, "ditta 009", "", "", "300"},
-        {"agent run, the existing rows", true, Pick::Existing, "ditta 009", "99", "", ""},
-        {"declarant run, the new rows", false, Pick::New, "ditta 014", "", "", "1200"},
-        {"declarant run, the existing rows", false, Pick::Existing, "ditta 014", "", "88", ""},
+        {"agent run, every row", true, Pick::All, "ditta 009, dich. 009", "99", "", "300"},
+        {"agent run, the new rows", true, Pick::New, "ditta 009, dich. 009", "", "", "300"},
+        {"agent run, the existing rows", true, Pick::Existing, "ditta 009, dich. 009", "99", "", ""},
+        {"declarant run, the new rows", false, Pick::New, "ditta 014, dich. 009", "", "", "1200"},
+        {"declarant run, the existing rows", false, Pick::Existing, "ditta 014, dich. 009", "", "88", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -275,7 +275,7 @@ TEST_F(ReplacedParts, ALoadShowsTheRowsItsFiscalCodesCertifyInAnotherDeclaration
             QStringList who;
             for (const rowchoice::Row &r : asked[0].groups[0].rows)
                 who << r.who;
-            EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 019"),
+            EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 019, dich. 009"),
                                         QStringLiteral("dal file, ditta 002")}));
         }
         EXPECT_EQ(context.stopped, c.answer == Answer::Stop);
