@@ -123,6 +123,28 @@ void Choice::keepAll()
     sx.way = Sx::Way::Sum;
 }
 
+void Choice::keepOriginal(std::optional<Sx::Way> originalSx)
+{
+    for (Group &g : groups) {
+        for (Row &copy : g.rows) {
+            if (!namesCopy(copy.who))
+                continue;
+            // The copy's fiscal code names its original: a row of another declarant (a branch
+            // of a merger year) beside it is no twin of the copy's.
+            copy.stays = std::none_of(g.rows.cbegin(), g.rows.cend(), [&copy](const Row &r) {
+                return !namesCopy(r.who) && sameCode(r.cfd, copy.cfd);
+            });
+        }
+    }
+    if (!sx.shown || !originalSx)
+        return;
+    const QStringList &kept = *originalSx == Sx::Way::Keep   ? sx.heldFigures
+                              : *originalSx == Sx::Way::Take ? sx.branchFigures
+                                                             : QStringList();
+    if (!kept.isEmpty())
+        sx.way = *originalSx;
+}
+
 void Choice::untick(Row::Side side)
 {
     for (Group &g : groups) {
@@ -340,37 +362,47 @@ QString buttonKeepingOriginal(const Choice &choice)
 
 QStringList windowWords(const Choice &choice)
 {
+    // The words tell the ticks the window opens with: beside its original, a copy's rows and
+    // section SX may open unticked (Choice::keepOriginal).
+    const bool sxOriginalKept = choice.sx.shown && choice.sx.way != Sx::Way::Sum &&
+                                (namesCopy(choice.sx.branchWho) || namesCopy(choice.sx.heldWho));
     // A reloaded copy's section SX shown where no row met: the window asks about it alone.
     if (choice.groups.isEmpty() && choice.sx.shown) {
         const bool copyBrought = namesCopy(choice.sx.branchWho);
         const QString quote = QStringLiteral("\"");
-        return {QStringLiteral("Nessuna riga con la stessa chiave: resta da scegliere che cosa "
-                               "diventa il quadro SX. ") +
-                    caption(KEEP_EXISTING) + QStringLiteral(" tiene il quadro esistente, ") +
-                    caption(KEEP_NEW) +
-                    QStringLiteral(" prende quello delle filiali; nulla cambia "
-                                   "prima di ") +
-                    caption(CONFIRM) + QStringLiteral(", e ") + caption(CANCEL) +
-                    QStringLiteral(" non cambia nulla."),
-                QStringLiteral("Quadro SX, una delle tre righe: somma, il quadro esistente o "
-                               "quello delle filiali."),
-                QStringLiteral("Il quadro SX ") + quote + tailOf(LOADED_WHO) + quote +
-                    QStringLiteral(" e' di una copia ricaricata da un file telematico, con gli "
-                                   "importi dell'originale: sommati, sarebbero contati due volte. "
-                                   "Resti quello dell'originale (") +
-                    caption(copyBrought ? KEEP_EXISTING : KEEP_NEW) +
-                    QStringLiteral("), o si cancella la copia con Gestione Dichiarazioni, "
-                                   "Frontespizio.")};
+        const QString advice =
+            sxOriginalKept
+                ? QStringLiteral("All'apertura resta quello dell'originale, o si cancella la "
+                                 "copia")
+                : QStringLiteral("Resti quello dell'originale (") +
+                      caption(copyBrought ? KEEP_EXISTING : KEEP_NEW) +
+                      QStringLiteral("), o si cancella la copia");
+        return {
+            QStringLiteral("Nessuna riga con la stessa chiave: resta da scegliere che cosa "
+                           "diventa il quadro SX. ") +
+                caption(KEEP_EXISTING) + QStringLiteral(" tiene il quadro esistente, ") +
+                caption(KEEP_NEW) +
+                QStringLiteral(" prende quello delle filiali; nulla cambia "
+                               "prima di ") +
+                caption(CONFIRM) + QStringLiteral(", e ") + caption(CANCEL) +
+                QStringLiteral(" non cambia nulla."),
+            QStringLiteral("Quadro SX, una delle tre righe: somma, il quadro esistente o "
+                           "quello delle filiali."),
+            QStringLiteral("Il quadro SX ") + quote + tailOf(LOADED_WHO) + quote +
+                QStringLiteral(" e' di una copia ricaricata da un file telematico, con gli "
+                               "importi dell'originale: sommati, sarebbero contati due volte. ") +
+                advice + QStringLiteral(" con Gestione Dichiarazioni, Frontespizio.")};
     }
     const bool merge = choice.step == Step::Merge;
     bool copy = choice.sx.shown && (namesCopy(choice.sx.branchWho) || namesCopy(choice.sx.heldWho));
-    bool replaced = false;
+    bool replaced = false, copyUnticked = false;
     QString twin;
     const QString replacedWords = tailOf(declrows::REPLACED_WHO);
     for (const Group &g : choice.groups) {
         QSet<QString> who;
         for (const Row &r : g.rows) {
             copy = copy || namesCopy(r.who);
+            copyUnticked = copyUnticked || (namesCopy(r.who) && !r.stays);
             replaced = replaced || r.who.endsWith(replacedWords);
             if (twin.isEmpty() && who.contains(r.who))
                 twin = r.who;
@@ -387,8 +419,10 @@ QStringList windowWords(const Choice &choice)
                                        "dichiarazione, e le nuove, della dichiarazione che lo "
                                        "prende")
                       : QStringLiteral("gia' in archivio, e le nuove, da importare")) +
-        QStringLiteral(". Resta ogni riga spuntata (all'apertura tutte: restano le une e le "
-                       "altre); una esistente non spuntata viene cancellata, ") +
+        QStringLiteral(". Resta ogni riga spuntata (all'apertura tutte") +
+        (copyUnticked ? QStringLiteral(", tranne quelle della copia")
+                      : QStringLiteral(": restano le une e le altre")) +
+        QStringLiteral("); una esistente non spuntata viene cancellata, ") +
         (codeChange ? QStringLiteral("nella dichiarazione in cui si trova, e cosi' una nuova")
                     : QStringLiteral("una nuova ") +
                           (merge ? QStringLiteral("non viene accorpata e va via con il "
@@ -439,7 +473,21 @@ QStringList windowWords(const Choice &choice)
                                 "entrambe versamenti reali (per esempio quello della ditta e quello "
                                 "fatto per altri dipendenti): prima di togliere la spunta "
                                 "confrontarne gli importi.");
-    if (copy) {
+    if (copy && (copyUnticked || sxOriginalKept)) {
+        const QString sxKept = QStringLiteral("il quadro SX e' quello dell'originale");
+        const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")
+                             : sxOriginalKept
+                                 ? QStringLiteral("senza spunta accanto all'originale, e ") +
+                                       sxKept + QStringLiteral(", per non contare nulla due volte")
+                                 : QStringLiteral("senza spunta accanto all'originale, per non "
+                                                  "contarle due volte");
+        words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
+                     QStringLiteral(" sono di una copia ricaricata da un file telematico (euro "
+                                    "interi, meno campi): all'apertura ") +
+                     kept +
+                     QStringLiteral("; o si cancella la copia con Gestione Dichiarazioni, "
+                                    "Frontespizio.");
+    } else if (copy) {
         const QString button = buttonKeepingOriginal(choice);
         words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
                      QStringLiteral(" sono di una copia ricaricata da un file telematico (euro "

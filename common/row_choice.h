@@ -103,6 +103,14 @@ struct Choice
     bool isEmpty() const { return groups.isEmpty() && !sx.shown; }
     // Every row ticked and section SX added: the outcome of two companies.
     void keepAll();
+    // The ticks a window opens with where a reloaded copy meets the declaration it was loaded
+    // from, so that Conferma as it opens counts nothing twice: in each group where the original
+    // has a row (one under the copy's declarant fiscal code that namesCopy does not name), the
+    // copy's rows unticked; a key only the copy has stays ticked. Section SX takes `originalSx`,
+    // the way that keeps the original's amounts (Keep where the original absorbs the copy, Take
+    // where the copy absorbs it), where that side shows amounts: a side without any would leave
+    // the section empty, and adding nothing into it counts nothing twice.
+    void keepOriginal(std::optional<Sx::Way> originalSx);
     // What the buttons "Restano le nuove" (Held) and "Restano le esistenti" (Brought) set: in each
     // group that has rows on the other side, the rows of `side` unticked and the others ticked; a
     // group with no row on the other side is left as it is, so that no button empties a key.

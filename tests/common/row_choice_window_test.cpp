@@ -349,6 +349,22 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     sxAlone.sx.branchWho = copyWho;
     rowchoice::Choice replacing = plain(rowchoice::Step::Import, false);
     replacing.groups[0].rows[0].who = QStringLiteral("ditta 005, sostituita dalla nuova");
+    // The copy as the window opens beside its original: its rows unticked, section SX the
+    // original's.
+    const auto keepingOriginal = [](rowchoice::Choice c, Way way) {
+        for (rowchoice::Group &g : c.groups)
+            for (Row &r : g.rows)
+                r.stays = !rowchoice::namesCopy(r.who);
+        c.sx.way = way;
+        return c;
+    };
+    const QString opensKept = QStringLiteral("all'apertura senza spunta accanto all'originale");
+    const QString copyWords = QStringLiteral("due volte; o si cancella la copia");
+    rowchoice::Choice copyBranchKept = keepingOriginal(
+        relabel(plain(rowchoice::Step::Merge, true), Row::Side::Brought, copyWho), Way::Keep);
+    copyBranchKept.sx.branchWho = copyWho;
+    rowchoice::Choice sxAloneKept = sxAlone;
+    sxAloneKept.sx.way = Way::Keep;
     // The copy 009 as a branch beside a branch 003: the button would drop 003's rows too.
     rowchoice::Choice mixed =
         relabel(plain(rowchoice::Step::Merge, false), Row::Side::Brought, copyWho);
@@ -396,6 +412,25 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
          mixed,
          {copy, byHand, deleteCopy},
          {keepExisting, keepNew},
+         nullptr},
+        {"the copy is the branch, as the window opens beside its original",
+         copyBranchKept,
+         {copy, copyWords, opensKept, QStringLiteral(", e il quadro SX e' quello dell'originale"),
+          QStringLiteral("all'apertura tutte, tranne quelle della copia")},
+         {keepExisting, byHand, QStringLiteral("restano le une e le altre")},
+         "row_choice_copy_opened"},
+        {"the copy absorbing, as the window opens beside its original",
+         keepingOriginal(relabel(plain(rowchoice::Step::Merge, false), Row::Side::Held, copyWho),
+                         Way::Sum),
+         {copy, opensKept},
+         {keepNew, byHand, QStringLiteral("quadro SX"),
+          QStringLiteral("restano le une e le altre")},
+         "row_choice_copy_absorbing_opened"},
+        {"a copy's section SX alone, as the window opens beside its original",
+         sxAloneKept,
+         {QStringLiteral("All'apertura resta quello dell'originale, o si cancella la copia con "
+                         "Gestione Dichiarazioni, Frontespizio.")},
+         {QStringLiteral("Resti quello")},
          nullptr},
         {"two existing rows alike", twins, {amounts}, {copy}, "row_choice_twin_words"},
         {"a copy's section SX alone",

@@ -64,14 +64,19 @@ QList<int> counts()
     return n;
 }
 
-// Answered Si, the copy's rows replace those of their keys: each row and agent once, one cover
-// page. Answered No, both stay: every row twice, each agent under both codes.
+// The copy's rows kept ("Restano le nuove"), they replace those of their keys: each row and agent
+// once, one cover page. Confirmed as the window opens, the declaration's own rows stay: each row
+// and agent once as well. Every row ticked by hand, both stay: every row twice, each agent under
+// both codes.
 TEST_F(ReloadedCopy, MergedIntoItsDeclarationLeavesEachRowOnceOrBoth)
 {
-    for (const bool replace : {true, false}) {
-        SCOPED_TRACE(replace ? "Si" : "No");
-        if (!replace)
+    bool first = true;
+    for (const txtest::Pick pick : {txtest::Pick::New, txtest::Pick::All, txtest::Pick::Every}) {
+        const bool replace = pick != txtest::Pick::Every;
+        SCOPED_TRACE(int(pick));
+        if (!first)
             emptyYearDatabase();
+        first = false;
         const QString path = writeSampleFile();
         const QList<int> before = counts();
         reloadUnder(path, QStringLiteral("500"));
@@ -81,8 +86,7 @@ TEST_F(ReloadedCopy, MergedIntoItsDeclarationLeavesEachRowOnceOrBoth)
         int asked = 0;
         const branch::MergeOutcome outcome = branch::mergeBranches(
             DATABASE, {QStringLiteral("001"), key16(CFD_001)},
-            {{QStringLiteral("500"), key16(CFD_001)}}, totals,
-            txtest::picking(replace ? txtest::Pick::New : txtest::Pick::All, &asked));
+            {{QStringLiteral("500"), key16(CFD_001)}}, totals, txtest::picking(pick, &asked));
         EXPECT_EQ(asked, 1);
         EXPECT_FALSE(outcome.stopped());
         QList<int> expected;

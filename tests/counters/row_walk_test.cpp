@@ -403,7 +403,8 @@ QString Step::answerText() const
                 : ticks                  ? QStringLiteral(", ticks drawn from %1").arg(*ticks)
                 : pick == Pick::New      ? QStringLiteral(", \"Restano le nuove\"")
                 : pick == Pick::Existing ? QStringLiteral(", \"Restano le esistenti\"")
-                                         : QStringLiteral(", every row kept");
+                : pick == Pick::Every    ? QStringLiteral(", every row ticked, section SX summed")
+                                         : QStringLiteral(", ticks as the window opens");
     if (sx)
         t += *sx == rowchoice::Sx::Way::Sum    ? QStringLiteral(", section SX summed")
              : *sx == rowchoice::Sx::Way::Keep ? QStringLiteral(", section SX kept")
@@ -2387,9 +2388,10 @@ protected:
                     }
                 }
             }
-            // A reloaded copy merged shows section SX where either side holds amounts, rows met
-            // or not.
-            copySx = copyBranch && (f.sxShown || sxAmounts(before, s.a, f.cfd));
+            // A reloaded copy merged, or absorbing, shows section SX where either side holds
+            // amounts, rows met or not.
+            copySx = (copyBranch || loadedcopy::marked(DATABASE, s.a, cfdOf(s.a))) &&
+                     (f.sxShown || sxAmounts(before, s.a, f.cfd));
             for (const Row &r : before)
                 if (meets(r) && r.codazi() == s.a && r.cfd() == f.cfd &&
                     f.owned(s.a, f.cfd, r.cfs()))
@@ -3215,7 +3217,8 @@ protected:
     static const char *word(Pick answer)
     {
         return answer == Pick::New        ? "the new rows kept"
-               : answer == Pick::All      ? "every row kept"
+               : answer == Pick::All      ? "the ticks as the window opens"
+               : answer == Pick::Every    ? "every row kept"
                : answer == Pick::Existing ? "the existing rows kept"
                                           : "Annulla";
     }
@@ -3419,19 +3422,20 @@ TEST_F(RowWalkOrder, TheAdvisedMergeOfAReloadedCopyHoldsEachRowOnce)
 }
 
 // The same copy with a certification deleted in 001 meanwhile: the new rows kept, every row of the
-// copy stands once, the deleted one back; every row kept, both companies' rows stay; Annulla leaves
-// both declarations as they are.
+// copy stands once, the deleted one back; the ticks as the window opens, 001's rows once and the
+// copy's of the deleted one, which 001 no longer holds; every row kept, both companies' rows stay;
+// Annulla leaves both declarations as they are.
 TEST_F(RowWalkOrder, ANearCopyMergedStandsAsTheClerkAnswers)
 {
     const QString payee = employeePayee(QStringLiteral("001"), 1);
-    for (const auto answer : {Pick::New, Pick::All, Pick::Stop}) {
+    for (const auto answer : {Pick::New, Pick::All, Pick::Every, Pick::Stop}) {
         SCOPED_TRACE(word(answer));
         ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"},
                                {Kind::PayeeDelete, "001", payee},
                                merge("001", "009", answer)}));
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"),
                           {employeePayee(QStringLiteral("001"), 2)}),
-                  answer == Pick::New ? 1 : 2);
+                  answer == Pick::New || answer == Pick::All ? 1 : 2);
         EXPECT_EQ(
             countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"), {payee}), 1);
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")),
@@ -3451,7 +3455,7 @@ TEST_F(RowWalkOrder, ARealBranchAlikeToItsHeadOfficeKeepsEveryRowAndAddsItsSecti
                                                  "AND SX_1 <> 0"))
                           .toDouble();
     ASSERT_GT(sx, 0);
-    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, merge("001", "009", Pick::All)}));
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, merge("001", "009", Pick::Every)}));
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1")), rows);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = '001'"))
                   .toDouble(),
@@ -4305,7 +4309,7 @@ TEST_F(RowWalkOrder, TwinAgentCodesOfAMergedCopyAreNamedWhereTheFileWritesThemIn
         QList<Step> steps;
         if (onePayee)
             steps << Step{Kind::PayeeDelete, "013", second};
-        steps << Step{Kind::ReloadBeside, "003", "004"} << merge("003", "004", Pick::All);
+        steps << Step{Kind::ReloadBeside, "003", "004"} << merge("003", "004", Pick::Every);
         ASSERT_TRUE(walkSteps(steps));
         ASSERT_EQ(askings, 1);
         const Declaration d{QStringLiteral("003"), cfdOf(QStringLiteral("003"))};

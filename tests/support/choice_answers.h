@@ -7,10 +7,12 @@
 
 namespace txtest {
 
-// The clerk's answers to the window of rows of one key under two company codes: every row kept
-// (as it opens), "Restano le nuove" (section SX the branches'), "Restano le esistenti" (section SX
-// kept), each then confirmed, or a stop. The buttons' own ticks: a key only one side has stays.
-enum class Pick { All, New, Existing, Stop };
+// The clerk's answers to the window of rows of one key under two company codes: the ticks as it
+// opens (every row kept, but a reloaded copy's beside its original), "Restano le nuove" (section
+// SX the branches'), "Restano le esistenti" (section SX kept), each then confirmed, or a stop; or
+// every row ticked by hand and section SX added, then confirmed. The buttons' own ticks: a key
+// only one side has stays.
+enum class Pick { All, New, Existing, Stop, Every };
 
 // A step's question answered with `pick`; counts the times asked and keeps each choice shown.
 inline declrows::ChoiceAsk picking(Pick pick, int *asked = nullptr,
@@ -21,7 +23,9 @@ inline declrows::ChoiceAsk picking(Pick pick, int *asked = nullptr,
             ++*asked;
         if (shown)
             *shown << c;
-        if (pick == Pick::New)
+        if (pick == Pick::Every)
+            c.keepAll();
+        else if (pick == Pick::New)
             c.untick(rowchoice::Row::Side::Held);
         else if (pick == Pick::Existing)
             c.untick(rowchoice::Row::Side::Brought);

@@ -411,6 +411,9 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     // Each branch's name in the clerk's words, its rows' and its section SX's alike.
     QStringList branchNames;
     bool anyLoaded = false;
+    // Whether a branch of the absorbing declarant's fiscal code is a copy (the absorbing one then
+    // its original), or is not one (the absorbing copy's original).
+    bool copyOfAbsorbing = false, originalOfAbsorbing = false;
     for (const CompanyKey &branch : branches) {
         QList<declrows::RowGroup> groups =
             declrows::branchGroups(database, branch.codazi, branch.cfd, absorbing.cfd);
@@ -418,6 +421,8 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
                         QStringLiteral("filiale ") + branch.codazi + QStringLiteral(" ditta %1"));
         const bool copy = loaded(branch.codazi, branch.cfd);
         anyLoaded = anyLoaded || copy;
+        if (fiscalCodeKey(branch.cfd) == fiscalCodeKey(absorbing.cfd))
+            (copy ? copyOfAbsorbing : originalOfAbsorbing) = true;
         const QString branchWho =
             copy ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
                  : QStringLiteral("filiale ") + branch.codazi;
@@ -468,13 +473,14 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     declrows::nameGroups(database, choice);
     // Beside rows met, section SX is shown where a branch brings amounts to it. A copy the
     // reload made holds the section its original holds: added unasked, every amount of the next
-    // file would be doubled, so a copy's section is shown whenever either side holds one.
+    // file would be doubled, so a copy's section is shown whenever either side holds one, the
+    // copy absorbing or absorbed.
     SxTotals heldSx;
     addBranchSx(database, heldSx, absorbing.codazi, absorbing.cfd);
     const QStringList branchFigures = sxFigures(branchSx);
     const QStringList heldFigures = sxFigures({heldSx});
     if ((!choice.groups.isEmpty() && !branchFigures.isEmpty()) ||
-        (anyLoaded && !(branchFigures + heldFigures).isEmpty())) {
+        ((anyLoaded || absorbingLoaded) && !(branchFigures + heldFigures).isEmpty())) {
         choice.sx.shown = true;
         choice.sx.branchFigures = branchFigures;
         choice.sx.heldFigures = heldFigures;
@@ -489,6 +495,14 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
                                   ? branchNames.join(QStringLiteral(", "))
                                   : QStringLiteral("filiale ") + codes.join(QStringLiteral(", "));
     }
+    // Where a copy meets the declaration it was loaded from, Conferma as the window opens keeps
+    // the original's rows and section SX: both kept, the next file would carry every amount twice.
+    std::optional<rowchoice::Sx::Way> originalSx;
+    if (!absorbingLoaded && copyOfAbsorbing)
+        originalSx = rowchoice::Sx::Way::Keep;
+    else if (absorbingLoaded && originalOfAbsorbing)
+        originalSx = rowchoice::Sx::Way::Take;
+    choice.keepOriginal(originalSx);
     return choice;
 }
 
@@ -512,6 +526,9 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     if (!clash.isEmpty())
         throw MergeRefused(clash);
     outcome.choice = mergeChoice(database, absorbing, branches);
+    // Nobody to ask keeps every row and adds section SX, as the merge always did unasked.
+    if (!ask)
+        outcome.choice.keepAll();
     if (!outcome.choice.isEmpty() && ask && !ask(outcome.choice)) {
         outcome.stop = true;
         return outcome;

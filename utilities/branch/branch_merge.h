@@ -87,7 +87,10 @@ QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing
 
 // The rows of each key that the branches bring and that the absorbing declaration holds (or
 // another branch brings) under another company code, every row with its tick, and section SX
-// where a branch brings amounts to it. Reads only.
+// where a branch brings amounts to it (or a reloaded copy, branch or absorbing, meets one). The
+// ticks are those the window opens with: every row and the sum, but where a reloaded copy meets
+// the declaration it was loaded from, whose rows and section SX are kept (Choice::keepOriginal).
+// Reads only.
 rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbing,
                               const QList<CompanyKey> &branches);
 

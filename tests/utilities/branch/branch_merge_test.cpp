@@ -693,13 +693,16 @@ protected:
         line(QStringLiteral("006"), HEAD.cfd, agentCf, QStringLiteral("022006"), 600);
     }
 
-    // The clerk's answers: every row kept, the new rows alone, the existing rows alone, a stop.
-    enum class Pick { All, New, Existing, Stop };
+    // The clerk's answers: every row ticked and section SX added, the new rows alone, the
+    // existing rows alone, a stop, or Conferma as the window opens.
+    enum class Pick { All, New, Existing, Stop, Opened };
     declrows::ChoiceAsk answering(Pick pick)
     {
         return [this, pick](rowchoice::Choice &c) {
             asked << c;
-            if (pick == Pick::New)
+            if (pick == Pick::All)
+                c.keepAll();
+            else if (pick == Pick::New)
                 c.untick(rowchoice::Row::Side::Held);
             else if (pick == Pick::Existing)
                 c.untick(rowchoice::Row::Side::Brought);
@@ -912,6 +915,157 @@ TEST_F(MergeMeetings, ACopyMergedKeepingTheExistingRowsAndNoSumLeavesTheDeclarat
     EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), 500);
     EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), copy.codazi), 0);
     EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("non sommati")));
+}
+
+// 010 is 001's file loaded again beside it: whole euros where 001 has cents. Where the two meet,
+// whichever absorbs the other, the window opens with the copy's rows of a key 001 holds unticked
+// and section SX set to keep 001's, so that Conferma as it opens leaves every row and amount once
+// (the copy absorbing shows its section even where no row meets). A key the copy shares only with
+// a branch of another fiscal code stays ticked. Two companies that are no copies open as ever:
+// every row ticked, section SX added.
+TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy)
+{
+    using Way = rowchoice::Sx::Way;
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    const QString payeeC = QStringLiteral("CCCCCC70A01H501C");
+    const struct
+    {
+        const char *what;
+        bool recorded, rows, merger;
+        CompanyKey absorbing;
+        QList<CompanyKey> branches;
+        Way way;                      // as the window opens
+        const char *words;            // the window's words of the ticks it opens with
+        QStringList employees, lines; // afterwards, "company:payee:income", "company:amount"
+        double sx;                    // row 004 of the absorbing declaration's section SX
+    } cases[] = {
+        {"the copy merged into its original",
+         true,
+         true,
+         false,
+         HEAD,
+         {copy},
+         Way::Keep,
+         "all'apertura senza spunta accanto all'originale, e il quadro SX e' quello "
+         "dell'originale",
+         {"001:B:690.23"},
+         {"001:50.25"},
+         500.25},
+        {"the copy absorbing its original",
+         true,
+         true,
+         false,
+         copy,
+         {HEAD},
+         Way::Take,
+         "all'apertura senza spunta accanto all'originale, e il quadro SX e' quello "
+         "dell'originale",
+         {"010:B:690.23"},
+         {"010:50.25"},
+         500.25},
+        {"the copy absorbing its original, no row met",
+         true,
+         false,
+         false,
+         copy,
+         {HEAD},
+         Way::Take,
+         "All'apertura resta quello dell'originale",
+         {},
+         {},
+         500.25},
+        {"two companies",
+         false,
+         true,
+         false,
+         HEAD,
+         {copy},
+         Way::Sum,
+         "all'apertura tutte: restano le une e le altre",
+         {"001:B:690", "001:B:690.23"},
+         {"001:50", "001:50.25"},
+         1000.25},
+        {"the copy and a branch of another fiscal code",
+         true,
+         true,
+         true,
+         HEAD,
+         {copy, OTHERCF},
+         Way::Keep,
+         "all'apertura senza spunta accanto all'originale, e il quadro SX e' quello "
+         "dell'originale",
+         {"001:B:690.23", "001:C:300", "001:C:310"},
+         {"001:50.25"},
+         500.25},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"FRONTESPIZIO", "CARICATIDAFILE", "QUADROSX", "QUADROST",
+                              "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+        asked.clear();
+        cover(HEAD);
+        cover(copy);
+        if (c.recorded)
+            loadedcopy::mark(database, copy.codazi, copy.cfd);
+        if (c.rows) {
+            certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
+            certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+            line(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("012006"), 50.25);
+            line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("012006"), 50);
+        }
+        if (c.merger) {
+            cover(OTHERCF);
+            certification(copy.codazi, copy.cfd, copy.cfd, payeeC, 300);
+            certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeC, 310);
+        }
+        sxRow(HEAD, QStringLiteral("004"), 500.25);
+        sxRow(copy, QStringLiteral("004"), 500);
+
+        const MergeOutcome outcome =
+            mergeBranches(database, c.absorbing, c.branches, totals, answering(Pick::Opened));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        const rowchoice::Choice &opened = asked[0];
+        EXPECT_TRUE(opened.sx.shown);
+        EXPECT_EQ(opened.sx.way, c.way);
+        EXPECT_EQ(opened.groups.isEmpty(), !c.rows);
+        const QString words = rowchoice::windowWords(opened).join(u'\n');
+        EXPECT_TRUE(words.contains(QLatin1String(c.words))) << words.toStdString();
+        EXPECT_EQ(words.contains(QLatin1String("restano le une e le altre")), !c.recorded)
+            << words.toStdString();
+
+        QStringList employees;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, CFP, LDIP1_1 FROM QUADROLDIP1 ORDER BY CODAZI, CFP, "
+                           "LDIP1_1"));
+        for (; !rs.eof(); rs.moveNext())
+            employees << rs.text(QStringLiteral("CODAZI")) + u':' +
+                             rs.text(QStringLiteral("CFP")).left(1) + u':' +
+                             QString::number(rs.value(QStringLiteral("LDIP1_1")).toDouble());
+        rs.close();
+        EXPECT_EQ(employees, c.employees);
+        for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            EXPECT_EQ(
+                scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toInt(),
+                c.employees.size())
+                << t;
+        QStringList lines;
+        db::Recordset st = database.openQuery(
+            QStringLiteral("SELECT CODAZI, ST_2 FROM QUADROST ORDER BY CODAZI, ST_2"));
+        for (; !st.eof(); st.moveNext())
+            lines << st.text(QStringLiteral("CODAZI")) + u':' +
+                         QString::number(st.value(QStringLiteral("ST_2")).toDouble());
+        st.close();
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM QUADROSX")).toInt(), 1);
+        EXPECT_DOUBLE_EQ(sx(c.absorbing, QStringLiteral("004"), QStringLiteral("SX_2")), c.sx);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(CODAZI) FROM FRONTESPIZIO WHERE "
+                                        "CFD = ?"),
+                         {HEAD.cfd})
+                      .toString(),
+                  c.absorbing.codazi);
+    }
 }
 
 // A declaration the reload recorded as loaded beside another of its fiscal code is named as the
@@ -1659,8 +1813,9 @@ TEST_F(MergeMeetings, TwoBranchesOfOneRunMeetThroughTheCodeThatCertifiesThem)
 
 // A copy the reload made holds the section SX of its original. Where none of its rows meets one
 // of the original's, the window still opens on section SX alone, whichever side holds amounts,
-// so that the original's is not added into itself unasked; the closing box says what became of
-// it. A branch that is no copy adds its section as before, unasked.
+// so that the original's is not added into itself unasked, and opens keeping the original's; the
+// closing box says what became of it. A branch that is no copy adds its section as before,
+// unasked.
 TEST_F(MergeMeetings, ACopysSectionSxIsShownWhereNoRowMeets)
 {
     const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
@@ -1674,6 +1829,7 @@ TEST_F(MergeMeetings, ACopysSectionSxIsShownWhereNoRowMeets)
     } cases[] = {
         {true, true, true, Pick::Existing, true, 778, "non sommati"},
         {true, true, true, Pick::All, true, 1556, "sommati"},
+        {true, true, true, Pick::Opened, true, 778, "non sommati"},
         {true, true, true, Pick::New, true, 778, "della filiale"},
         {true, false, true, Pick::All, true, 778, "sommati"},
         {true, true, false, Pick::Existing, true, 778, "non sommati"},
@@ -1717,8 +1873,9 @@ TEST_F(MergeMeetings, ACopysSectionSxIsShownWhereNoRowMeets)
 // A copy of the branch (009) left beside it holds the fee of the branch's agent 018 of the
 // branch's own code as its own. Merged, 018's rows come under the absorbing declaration, which a
 // file writes beside 009: the fee would be carried twice under the branch's code, so 009's row is
-// shown beside 018's, and stays or goes as the clerk says, 009's counters following. The branch's
-// own rows, filed under the absorbing code from now on, do not meet it.
+// shown beside 018's, unticked as the window opens, and stays or goes as the clerk says, 009's
+// counters following. The branch's own rows, filed under the absorbing code from now on, do not
+// meet it.
 TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherDeclarationOfItsCode)
 {
     const CompanyKey branch{QStringLiteral("002"), QStringLiteral("10000000002     ")};
@@ -1731,6 +1888,8 @@ TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherDeclarationOfItsCode)
         int copyCounter;
     } cases[] = {
         {Pick::All, {QStringLiteral("009:1302"), QStringLiteral("018:1302")}, 7},
+        // The copy's row beside its original's opens unticked.
+        {Pick::Opened, {QStringLiteral("018:1302")}, 0},
         {Pick::Existing, {QStringLiteral("009:1302")}, 1},
         {Pick::New, {QStringLiteral("018:1302")}, 0},
     };

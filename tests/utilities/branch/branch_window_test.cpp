@@ -10,11 +10,13 @@
 #include "tests/support/temp_archive.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -500,6 +502,113 @@ TEST_F(BranchWindow, ACopyThatAbsorbedItsOriginalIsNoLongerMarkedAsTheFiles)
     EXPECT_FALSE(words.contains(QStringLiteral("caricata dal file"))) << words.toStdString();
     EXPECT_FALSE(office.dialogs.last().text.contains(QStringLiteral("caricata dal file")))
         << office.dialogs.last().text.toStdString();
+}
+
+// 005 is 001's file loaded again beside it, in whole euros. Chosen to absorb 001, the box answered
+// Si, the window opens with section SX set to 001's and the copy's row unticked: Conferma as it
+// opens leaves P1's certification once, 001's with its cents, and 001's section SX whole, 500,25,
+// not added to the copy's. The window itself, shown so, is laid out whole, and its Conferma keeps
+// the ticks it opened with.
+TEST_F(BranchWindow, ACopyAbsorbingItsOriginalOpensKeepingTheOriginals)
+{
+    office.openYearDatabase();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
+                                    "'ABSRBN00A01H501X', 'ASSORBENTE SPA')"));
+    DATABASE.execute(QStringLiteral(
+        "INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('005', 'ABSRBN00A01H501X')"));
+    for (const auto &[codazi, income] : {std::pair{"001", 690.23}, std::pair{"005", 690.0}}) {
+        for (int part = 1; part <= 4; ++part)
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
+                                            "SEQ) VALUES (?, 'ABSRBN00A01H501X', "
+                                            "'ABSRBN00A01H501X', 'P1', ?)")
+                                 .arg(part),
+                             {QString::fromLatin1(codazi), codazi[2] == '1' ? 7 : 8});
+        DATABASE.execute(QStringLiteral("UPDATE QUADROLDIP1 SET LDIP1_1 = ? WHERE CODAZI = ?"),
+                         {income, QString::fromLatin1(codazi)});
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_2, SX_8) "
+                                        "VALUES (?, 'ABSRBN00A01H501X', '004', 0, ?, '0')"),
+                         {QString::fromLatin1(codazi), codazi[2] == '1' ? 500.25 : 500.0});
+    }
+    CHIUDIDATABASE();
+    resetSharedState();
+    open();
+    ASSERT_TRUE(lines("List1").value(3).startsWith(QStringLiteral("005 ABSRBN00A01H501X")));
+    click("List1", 3, true); // 005, the copy
+    ASSERT_EQ(lines("List2").value(1), QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"));
+    click("List2", 1);
+    const QString warning = branch::copyAbsorbingWarning(
+        DATABASE, {QStringLiteral("005"), QStringLiteral("ABSRBN00A01H501X")},
+        {{QStringLiteral("001"), QStringLiteral("ABSRBN00A01H501X")}});
+    ASSERT_FALSE(warning.isEmpty());
+    office.dialogs.answer(vbYes); // the copy absorbing its original: go on
+    office.dialogs.answer(vbYes);
+    office.dialogs.answerRows(); // Conferma as the window opens
+    office.dialogs.answer(vbOK);
+    press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 3) << office.dialogs.last().text.toStdString();
+    EXPECT_EQ(office.dialogs.shown()[0].text, warning);
+    ASSERT_TRUE(office.dialogs.last().text.startsWith(QStringLiteral("Elaborazione terminata")));
+    ASSERT_EQ(office.dialogs.rowsShown().size(), 1);
+    rowchoice::Choice opened = office.dialogs.rowsShown().last().choice;
+    EXPECT_TRUE(opened.sx.shown);
+    EXPECT_EQ(opened.sx.way, rowchoice::Sx::Way::Take);
+    ASSERT_EQ(opened.groups.size(), 1);
+    QStringList ticks;
+    for (const rowchoice::Row &r : opened.groups[0].rows)
+        ticks << (r.stays ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + r.who;
+    EXPECT_EQ(ticks, (QStringList{QStringLiteral("[ ] ditta 005 (caricata dal file)"),
+                                  QStringLiteral("[x] filiale 001")}));
+
+    EXPECT_EQ(covers("001"), 0);
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT group_concat(CODAZI || ':' || LDIP1_1) FROM "
+                                         "QUADROLDIP1 WHERE CFD = 'ABSRBN00A01H501X'"))
+                  .toString(),
+              QStringLiteral("005:690.23"));
+    for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        EXPECT_EQ(
+            DATABASE
+                .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE CFD = 'ABSRBN00A01H501X'")
+                            .arg(QLatin1String(t)))
+                .toInt(),
+            1)
+            << t;
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT group_concat(CODAZI || ':' || SX_2) FROM "
+                                         "QUADROSX"))
+                  .toString(),
+              QStringLiteral("005:500.25"));
+
+    // The window as it opened, for real: nothing overlaps, no caption is cut, and Conferma
+    // changes no tick.
+    platform::Dialogs *scripted = &platform::dialogs();
+    platform::setDialogs(nullptr);
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || seen)
+            return;
+        seen = true;
+        EXPECT_EQ(txtest::layoutFaults(dialog).join(QLatin1Char('\n')).toStdString(), "");
+        const QString words = dialog->findChild<QLabel *>(QStringLiteral("RowChoiceWords"))->text();
+        EXPECT_TRUE(
+            words.contains(QStringLiteral("all'apertura senza spunta accanto all'originale")))
+            << words.toStdString();
+        txtest::screenshot(dialog, QStringLiteral("branch_copy_absorbing_rows"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceConfirm")),
+                          Qt::LeftButton);
+    });
+    poll.start();
+    rowchoice::Choice confirmed = opened;
+    EXPECT_TRUE(platform::dialogs().chooseRows(window->windowTitle(), confirmed));
+    poll.stop();
+    platform::setDialogs(scripted);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(confirmed.sx.way, opened.sx.way);
+    EXPECT_EQ(confirmed.goes().size(), 1);
+    EXPECT_EQ(rowchoice::outcomeLines(confirmed), rowchoice::outcomeLines(opened));
 }
 
 // 001's section SX holds an empty box on row 002, as a section stored by an older release may;
