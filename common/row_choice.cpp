@@ -462,17 +462,14 @@ QStringList windowWords(const Choice &choice)
                 otherPeriod = otherPeriod || g.table == QLatin1String("QUADROST");
             }
     if (otherDeclaration)
-        words << QStringLiteral("Le righe ") + quote + QStringLiteral("ditta ..., dich. ...") +
-                     quote +
-                     QStringLiteral(" sono di un'altra dichiarazione dello stesso codice fiscale "
-                                    "certificante (la ditta, poi la dichiarazione che la presenta o "
-                                    "di cui e' propria): una di esse non spuntata viene cancellata "
-                                    "in quella dichiarazione.");
-    if (otherPeriod)
-        words << QStringLiteral("Due righe del quadro ST dello stesso periodo possono essere "
-                                "entrambe versamenti reali (per esempio quello della ditta e quello "
-                                "fatto per altri dipendenti): prima di togliere la spunta "
-                                "confrontarne gli importi.");
+        words << QStringLiteral("Una riga ") + quote + QStringLiteral("dich. ...") + quote +
+                     QStringLiteral(" e' della dichiarazione indicata, con lo stesso codice "
+                                    "fiscale certificante: se non spuntata viene cancellata in "
+                                    "quella.") +
+                     (otherPeriod ? QStringLiteral(" Due righe ST dello stesso periodo possono "
+                                                   "essere due versamenti veri: confrontarne gli "
+                                                   "importi.")
+                                  : QString());
     if (copy && (copyUnticked || sxOriginalKept)) {
         const QString sxKept = QStringLiteral("il quadro SX e' quello dell'originale");
         const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")

@@ -343,6 +343,18 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
         return c;
     };
     rowchoice::Choice twins = meetings(3);
+    // Held rows of another declaration met through their certifying code, of a payee, then of a
+    // section ST period.
+    const QString otherDeclaration = QStringLiteral(
+        "Una riga \"dich. ...\" e' della dichiarazione indicata, con lo stesso codice fiscale "
+        "certificante: se non spuntata viene cancellata in quella.");
+    const QString otherPeriod = QStringLiteral("Due righe ST dello stesso periodo possono essere "
+                                               "due versamenti veri: confrontarne gli importi.");
+    rowchoice::Choice elsewhere = relabel(plain(rowchoice::Step::Import, false), Row::Side::Held,
+                                          QStringLiteral("ditta 019, dich. 003"));
+    rowchoice::Choice elsewhereSt = elsewhere;
+    elsewhereSt.groups[1].table = QStringLiteral("QUADROST");
+    elsewhereSt.groups[1].part = QStringLiteral("Quadro ST");
     // A copy's section SX alone: no row met.
     rowchoice::Choice sxAlone = plain(rowchoice::Step::Merge, true);
     sxAlone.groups.clear();
@@ -393,6 +405,16 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
           buttons + u';', confirm},
          {merged, imported, sx, copy},
          "row_choice_code_change_words"},
+        {"an import meeting another declaration's rows",
+         elsewhere,
+         {imported, otherDeclaration},
+         {otherPeriod},
+         nullptr},
+        {"an import meeting another declaration's section ST line",
+         elsewhereSt,
+         {otherDeclaration, otherPeriod},
+         {},
+         "row_choice_elsewhere_words"},
         {"an import",
          plain(rowchoice::Step::Import, false),
          {imported, buttons + u';', confirm},
