@@ -1811,6 +1811,52 @@ TEST_F(MergeMeetings, TwoBranchesOfOneRunMeetThroughTheCodeThatCertifiesThem)
     }
 }
 
+// While the row choice is open, another program gives the absorbing declaration another fiscal
+// code, or deletes the branch's cover page, leaving every row where it was. Conferma then changes
+// nothing and names the declaration no longer as listed: the branch's rows never land under a
+// code no cover page has.
+TEST_F(MergeMeetings, AMergeWhoseDeclarationChangedWhileTheClerkChoseChangesNothing)
+{
+    const struct
+    {
+        const char *what, *sql, *named;
+    } cases[] = {
+        {"the absorbing declaration given another code",
+         "UPDATE FRONTESPIZIO SET CFD = '19999999999     ' WHERE CODAZI = '001'",
+         "La dichiarazione 001 c.f. 10000000001 non e' piu' in archivio"},
+        {"the branch's cover page deleted", "DELETE FROM FRONTESPIZIO WHERE CODAZI = '004'",
+         "La dichiarazione 004 c.f. 10000000004 non e' piu' in archivio"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2",
+                              "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        asked.clear();
+        cover(HEAD);
+        cover(OTHERCF);
+        certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+        certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 200);
+        const auto rows = [this] {
+            return scalar(QStringLiteral("SELECT GROUP_CONCAT(CODAZI || '/' || CFD || '/' || CFS) "
+                                         "FROM QUADROLDIP1"))
+                .toString();
+        };
+        QString before;
+        const MergeOutcome outcome = mergeBranches(
+            database, HEAD, {OTHERCF}, totals, ticking([&](rowchoice::Choice &) {
+                exec(QString::fromLatin1(c.sql));
+                before = rows();
+            }));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_FALSE(outcome.done);
+        ASSERT_EQ(outcome.changed.size(), 1);
+        EXPECT_TRUE(outcome.changed[0].startsWith(QLatin1String(c.named)))
+            << outcome.changed[0].toStdString();
+        EXPECT_EQ(rows(), before) << "no row moved";
+    }
+}
+
 // A copy the reload made holds the section SX of its original. Where none of its rows meets one
 // of the original's, the window still opens on section SX alone, whichever side holds amounts,
 // so that the original's is not added into itself unasked, and opens keeping the original's; the
