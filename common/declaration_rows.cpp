@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 #include "declaration_parts.h"
 #include "left_out.h"
+#include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "shared_fiscal_codes.h"
 #include "vb.h"
@@ -796,6 +797,39 @@ QList<RowGroup> certifiedElsewhere(db::Database &database, const QString &code,
         groups << certifiedByDeclarant(database, other, otherCfd, keys, leavingAgents);
     groups << agentsOfCodeElsewhere(database, code, keys, leavingDeclarations, leavingAgents);
     return groups;
+}
+
+rowchoice::Choice newCodeChoice(db::Database &database, QList<RowGroup> moving,
+                                const QString &newCode, const QStringList &leavingDeclarations,
+                                const QStringList &leavingAgents)
+{
+    for (RowGroup &g : moving)
+        g.carried = newCode;
+    label(moving, rowchoice::Row::Side::Brought, QStringLiteral("ditta %1"));
+    BroughtKeys keys;
+    keys.addGroups(moving);
+    const QList<RowGroup> standing =
+        certifiedElsewhere(database, newCode, keys, leavingDeclarations, leavingAgents);
+    rowchoice::Choice choice;
+    if (!standing.isEmpty())
+        choice = choiceOf(standing, moving, newCode);
+    choice.step = rowchoice::Step::CodeChange;
+    nameGroups(database, choice);
+    return choice;
+}
+
+QStringList applyChoice(db::Database &database, rowchoice::Choice &shown,
+                        const rowchoice::Choice &now, const QString &except)
+{
+    const QStringList changed = rowchoice::changedSince(shown, now, database);
+    if (!changed.isEmpty())
+        return changed;
+    deleteGone(database, shown);
+    QList<payeecount::Declaration> losing;
+    for (const auto &[other, otherCfd] : declarationsHolding(database, shown.goes(), {except}))
+        losing.append({other, otherCfd});
+    payeecount::refreshWalked(database, losing);
+    return {};
 }
 
 QList<QPair<QString, QString>> declarationsHolding(db::Database &database,

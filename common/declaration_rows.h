@@ -308,6 +308,22 @@ QList<RowGroup> certifiedElsewhere(db::Database &database, const QString &code,
                                    const BroughtKeys &keys, const QStringList &leavingDeclarations,
                                    const QStringList &leavingAgents);
 
+// The choice of a step that gives rows a new certifying code (a change of fiscal code of a
+// declaration or an agent): the rows it moves (`moving`, as they stand now, labelled as those the
+// step brings) beside the rows of the same keys that `newCode` already certifies elsewhere
+// (certifiedElsewhere, but `leavingDeclarations` and `leavingAgents`). Empty where none meets.
+// Reads only.
+rowchoice::Choice newCodeChoice(db::Database &database, QList<RowGroup> moving,
+                                const QString &newCode, const QStringList &leavingDeclarations,
+                                const QStringList &leavingAgents);
+
+// Inside a step's transaction, the clerk's choice `shown` against the rows read again (`now`):
+// where they are the same, deletes every row that goes (deleteGone) and has each declaration of
+// another fiscal code than `except` that lost rows count what it holds; else changes nothing.
+// What changed, in the clerk's words (changedSince): empty where the choice was applied.
+QStringList applyChoice(db::Database &database, rowchoice::Choice &shown,
+                        const rowchoice::Choice &now, const QString &except);
+
 // The cover pages under whose fiscal code a row of `rows` stood (by its CFD, exactly), but those of
 // the fiscal codes in `except`, in order: the declarations of another code whose rows a step let
 // go, whose counters and marks follow what they hold now. Reads only.

@@ -79,19 +79,7 @@ rowchoice::Choice codeChangeChoice(db::Database &database, const QString &codazi
         if (t.identity)
             for (const auto &[owner, cfs] : std::as_const(owners))
                 moving << declrows::rowGroups(database, t, owner, oldCode, cfs);
-    for (declrows::RowGroup &g : moving)
-        g.carried = newCode;
-    declrows::label(moving, rowchoice::Row::Side::Brought, QStringLiteral("ditta %1"));
-    declrows::BroughtKeys keys;
-    keys.addGroups(moving);
-    QList<declrows::RowGroup> standing =
-        declrows::certifiedElsewhere(database, newCode, keys, {code}, {});
-    rowchoice::Choice choice;
-    if (!standing.isEmpty())
-        choice = declrows::choiceOf(standing, moving, newCode);
-    choice.step = rowchoice::Step::CodeChange;
-    declrows::nameGroups(database, choice);
-    return choice;
+    return declrows::newCodeChoice(database, moving, newCode, {code}, {});
 }
 
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,
@@ -137,17 +125,12 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
     // The rows the clerk let go, where they stand, before anything moves: the choice holds for
     // the rows the clerk saw.
     if (chosen) {
-        const QStringList changed = rowchoice::changedSince(
-            *chosen, codeChangeChoice(database, code, oldCode, newCode, stayingCodes), database);
+        rowchoice::Choice applied = *chosen;
+        const QStringList changed = declrows::applyChoice(
+            database, applied, codeChangeChoice(database, code, oldCode, newCode, stayingCodes),
+            oldCode);
         if (!changed.isEmpty())
             throw StaleChange(rowchoice::changedReport(changed));
-        rowchoice::Choice applied = *chosen;
-        declrows::deleteGone(database, applied);
-        QList<payeecount::Declaration> losing;
-        for (const auto &[other, otherCfd] :
-             declrows::declarationsHolding(database, applied.goes(), {oldCode}))
-            losing.append({other, otherCfd});
-        payeecount::refreshWalked(database, losing);
     }
     // What the declaration holds moves before its cover page, which tells what it holds.
     declrows::moveHeld(database, code, oldCode, newCode, stayingCodes);

@@ -510,17 +510,10 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         [&](const QHash<QString, qint64> &before) {
             if (shown.isEmpty())
                 return;
-            const rowchoice::Choice now = loadChoice(database, context, before);
-            const QStringList changed = rowchoice::changedSince(shown, now, database);
+            const QStringList changed = declrows::applyChoice(
+                database, shown, loadChoice(database, context, before), context.CFDCARICO);
             if (!changed.isEmpty())
                 throw MeetingsChanged(rowchoice::changedReport(changed));
-            declrows::deleteGone(database, shown);
-            // Another declaration that lost rows counts what it holds now.
-            QList<payeecount::Declaration> losing;
-            for (const auto &[other, otherCfd] :
-                 declrows::declarationsHolding(database, shown.goes(), {context.CFDCARICO}))
-                losing.append({other, otherCfd});
-            payeecount::refreshWalked(database, losing);
         },
         true);
     context.met = shown;

@@ -39,19 +39,7 @@ rowchoice::Choice agentCodeChangeChoice(db::Database &database, const QString &c
     for (const declrows::Table &t : declrows::TABLES)
         if (t.identity)
             moving << declrows::rowGroups(database, t, code, declarant, oldCode);
-    for (declrows::RowGroup &g : moving)
-        g.carried = newCode;
-    declrows::label(moving, rowchoice::Row::Side::Brought, QStringLiteral("ditta %1"));
-    declrows::BroughtKeys keys;
-    keys.addGroups(moving);
-    const QList<declrows::RowGroup> standing =
-        declrows::certifiedElsewhere(database, newCode, keys, {}, {code});
-    rowchoice::Choice choice;
-    if (!standing.isEmpty())
-        choice = declrows::choiceOf(standing, moving, declarant);
-    choice.step = rowchoice::Step::CodeChange;
-    declrows::nameGroups(database, choice);
-    return choice;
+    return declrows::newCodeChoice(database, moving, newCode, {}, {code});
 }
 
 void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
@@ -99,17 +87,12 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
                            "modificata da un altro utente dopo essere stata letta"));
     // The rows the clerk let go, where they stand, while the choice holds for the rows shown.
     if (chosen) {
-        const QStringList changed = rowchoice::changedSince(
-            *chosen, agentCodeChangeChoice(database, code, oldCode, declarant, newCode), database);
+        rowchoice::Choice applied = *chosen;
+        const QStringList changed = declrows::applyChoice(
+            database, applied, agentCodeChangeChoice(database, code, oldCode, declarant, newCode),
+            declarant);
         if (!changed.isEmpty())
             throw AgentChangeRefused(rowchoice::changedReport(changed));
-        rowchoice::Choice applied = *chosen;
-        declrows::deleteGone(database, applied);
-        QList<payeecount::Declaration> losing;
-        for (const auto &[other, otherCfd] :
-             declrows::declarationsHolding(database, applied.goes(), {declarant}))
-            losing.append({other, otherCfd});
-        payeecount::refreshWalked(database, losing);
     }
     for (const declrows::Table &table : declrows::TABLES)
         if (table.hasCfs)

@@ -720,6 +720,16 @@ protected:
     QList<rowchoice::Choice> asked;
     SxTotals totals;
 
+    // No cover page, agent or row left, nor any choice asked, for the next case of a table.
+    void emptyOffice()
+    {
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "CARICATIDAFILE", "QUADROSX",
+                              "QUADROST", "QUADROLAUT", "QUADROLDIP1", "QUADROLDIP2",
+                              "QUADROLDIP3", "QUADROLDIP4"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        asked.clear();
+    }
+
     // The twin codes merged with the answer given: payee B's incomes and the lines of 02/2006
     // under the agent fiscal code afterwards, and whether 006 is still registered.
     void mergeTwins(Pick pick, const QStringList &incomesAfter, const QStringList &linesAfter,
@@ -1684,10 +1694,7 @@ TEST_F(MergeMeetings, AMergerYearShowsTheBranchsOwnRowsBesideTheAgentOfItsFiscal
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.pick));
-        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2",
-                              "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
-            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        asked.clear();
+        emptyOffice();
         cover(HEAD);
         cover(OTHERCF);
         // 014's code as the payroll program may give it: lower case, a blank before it.
@@ -1765,10 +1772,7 @@ TEST_F(MergeMeetings, TwoBranchesOfOneRunMeetThroughTheCodeThatCertifiesThem)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2",
-                              "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
-            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        asked.clear();
+        emptyOffice();
         cover(HEAD);
         cover(OTHERCF);
         cover(alfa);
@@ -1829,10 +1833,7 @@ TEST_F(MergeMeetings, AMergeWhoseDeclarationChangedWhileTheClerkChoseChangesNoth
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2",
-                              "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
-            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        asked.clear();
+        emptyOffice();
         cover(HEAD);
         cover(OTHERCF);
         certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
