@@ -665,10 +665,15 @@ QList<QPair<QString, QString>> coverPages(db::Database &database, const QString 
                                           const QStringList &leaving = {})
 {
     QList<QPair<QString, QString>> found;
+    // Looked up once a page: a step leaving every declaration of a large office asks this for
+    // each of them.
+    QSet<QString> left;
+    for (const QString &code : leaving)
+        left.insert(code.toUpper());
     db::Recordset pages = database.openQuery(sql, values);
     for (; !pages.eof(); pages.moveNext()) {
         const QString codazi = pages.text(QStringLiteral("CODAZI"));
-        if (!among(leaving, codazi))
+        if (!left.contains(codazi.toUpper()))
             found.append({codazi, pages.text(QStringLiteral("CFD"))});
     }
     pages.close();
@@ -772,9 +777,22 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
     QList<RowGroup> groups;
     if (keys.isEmpty())
         return groups;
+    // Most codes no agent bears: one look at the agents' registry says so before any cover page
+    // is read.
+    if (!database
+             .scalar(QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE UPPER(TRIM(CFS)) = "
+                                    "UPPER(TRIM(?)) LIMIT 1"),
+                     {code})
+             .isValid())
+        return groups;
+    // The cover pages presenting an agent of that code, as far as the engine can tell it (blanks
+    // and capitals of plain letters aside); agentsBearing reads each agent's code as the file does.
     const QList<QPair<QString, QString>> presenters = coverPages(
-        database, QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI, CFD"), {},
-        leavingPresenters);
+        database,
+        QStringLiteral("SELECT F.CODAZI, F.CFD FROM FRONTESPIZIO F WHERE EXISTS (SELECT 1 FROM "
+                       "ANAGSOSTITUTI A WHERE A.ASOST_10 = F.CODAZI AND UPPER(TRIM(A.CFS)) = "
+                       "UPPER(TRIM(?1))) ORDER BY F.CODAZI, F.CFD"),
+        {code}, leavingPresenters);
     for (const auto &[presenter, presenterCfd] : presenters) {
         if (fiscalCodeKey(presenterCfd) == fiscalCodeKey(code))
             continue;
