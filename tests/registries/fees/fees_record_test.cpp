@@ -252,6 +252,44 @@ TEST_F(FeesWindowTest, AStoreWritesThePayeesRowAlone)
     EXPECT_EQ(certifications(), certified);
 }
 
+// Another program deletes the payee, or gives it another fiscal code, while its page is open. The
+// store finds no row under the page's key: it adds none beside the one that moved, says so and
+// writes nothing, as every registry window does.
+TEST_F(FeesWindowTest, AStoreOfAPayeeGoneMeanwhileAddsNoRow)
+{
+    const struct
+    {
+        const char *what, *sql;
+        QStringList left;
+    } cases[] = {
+        {"deleted", "DELETE FROM PERCPARCELLE WHERE CFP = ?", {padded(bianchiCode)}},
+        {"given another code", "UPDATE PERCPARCELLE SET CFP = 'NUOVOCODICE00000' WHERE CFP = ?",
+         {QStringLiteral("NUOVOCODICE00000"), padded(bianchiCode)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seed({rossi, bianchi});
+        open();
+        openPayee(rossiCode);
+        type(10, QStringLiteral("piazza duomo 2"));
+        office->runElsewhere(QString::fromLatin1(c.sql), {padded(rossiCode)});
+        office->dialogs.answer(vbNo);
+        click("cmdmemorizza");
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_TRUE(office->dialogs.last().text.startsWith(
+            QStringLiteral("Attenzione !!!!\rI dati sono stati cancellati da un altro utente")))
+            << office->dialogs.last().text.toStdString();
+        QStringList codes = storedCodes();
+        codes.sort();
+        QStringList left = c.left;
+        left.sort();
+        EXPECT_EQ(codes, left);
+    }
+}
+
 TEST_F(FeesWindowTest, NullFieldsLoadEmptyAndStoreBackAsEmptyTextOrZeros)
 {
     seed({bianchi});
