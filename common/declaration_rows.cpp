@@ -138,18 +138,27 @@ QList<QPair<QString, QString>> agentsBearing(db::Database &database, const QStri
     return agents;
 }
 
+namespace {
+
+// A company code as the cover pages store it: three digits, zeros in front.
+QString storedCompanyCode(const QString &codazi)
+{
+    return vb::Right(QStringLiteral("000") + vb::Trim(codazi), 3);
+}
+
+} // namespace
+
 bool coverPageStands(db::Database &database, const QString &codazi, const QString &cfd)
 {
     return database
         .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-                {vb::Right(QStringLiteral("000") + vb::Trim(codazi), 3),
-                 vb::Trim(cfd).leftJustified(16, QLatin1Char(' '))})
+                {storedCompanyCode(codazi), vb::Trim(cfd).leftJustified(16, QLatin1Char(' '))})
         .isValid();
 }
 
 QString coverPageGoneText(const QString &codazi, const QString &cfd)
 {
-    return QStringLiteral("La dichiarazione ") + vb::Right(QStringLiteral("000") + vb::Trim(codazi), 3) +
+    return QStringLiteral("La dichiarazione ") + storedCompanyCode(codazi) +
            QStringLiteral(" c.f. ") + vb::Trim(cfd) +
            QStringLiteral(" non e' piu' in archivio come era quando e' stata scelta: un altro "
                           "programma l'ha cancellata o ne ha cambiato il codice fiscale.");
@@ -777,21 +786,15 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
     QList<RowGroup> groups;
     if (keys.isEmpty())
         return groups;
-    // Most codes no agent bears: one look at the agents' registry says so before any cover page
-    // is read.
-    if (!database
-             .scalar(QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE UPPER(TRIM(CFS)) = "
-                                    "UPPER(TRIM(?)) LIMIT 1"),
-                     {code})
-             .isValid())
-        return groups;
     // The cover pages presenting an agent of that code, as far as the engine can tell it (blanks
-    // and capitals of plain letters aside); agentsBearing reads each agent's code as the file does.
+    // and capitals of plain letters aside), found from the agents' registry: most codes no agent
+    // bears, and a step leaving every declaration of a large office asks this for each of them.
+    // agentsBearing then reads each agent's code as the file does.
     const QList<QPair<QString, QString>> presenters = coverPages(
         database,
-        QStringLiteral("SELECT F.CODAZI, F.CFD FROM FRONTESPIZIO F WHERE EXISTS (SELECT 1 FROM "
-                       "ANAGSOSTITUTI A WHERE A.ASOST_10 = F.CODAZI AND UPPER(TRIM(A.CFS)) = "
-                       "UPPER(TRIM(?1))) ORDER BY F.CODAZI, F.CFD"),
+        QStringLiteral("SELECT DISTINCT F.CODAZI, F.CFD FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F "
+                       "ON F.CODAZI = A.ASOST_10 WHERE UPPER(TRIM(A.CFS)) = UPPER(TRIM(?)) "
+                       "ORDER BY F.CODAZI, F.CFD"),
         {code}, leavingPresenters);
     for (const auto &[presenter, presenterCfd] : presenters) {
         if (fiscalCodeKey(presenterCfd) == fiscalCodeKey(code))

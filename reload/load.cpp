@@ -425,7 +425,8 @@ void loadRun(db::Database &database, LoadContext &context,
                                    .isValid();
         RICARICAFRONTESPIZIO(database, context);
         coverStep = false;
-        const QHash<QString, qint64> before = lastSeqs(database);
+        // Read only where the meetings are looked for: a load with nobody to ask needs none.
+        const QHash<QString, qint64> before = settle ? lastSeqs(database) : QHash<QString, qint64>();
         deleteReplacedRows(database, context);
         RICARICAQUADROST(database, context);
         RICARICAQUADROSX(database, context);
@@ -569,11 +570,8 @@ rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
     rowchoice::Choice choice;
     if (held.isEmpty())
         return choice;
-    // Rows meet by the code that certifies them, whatever declarant files them.
-    for (declrows::RowGroup &g : held)
-        g.carried = fiscalCodeKey(g.carried);
-    for (declrows::RowGroup &g : brought)
-        g.carried = fiscalCodeKey(g.carried);
+    // Rows meet by the code that certifies them (as the file's module key reads it), whatever
+    // declarant files them.
     choice = declrows::choiceOf(held, brought, cfd);
     declrows::nameGroups(database, choice);
     return choice;

@@ -438,10 +438,7 @@ TEST_F(AgentCodeChangeTest, RowsTheNewCodeCertifiesElsewhereAreShownBeforeTheCha
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        window.reset();
-        office.reset();
-        office = std::make_unique<TempArchive>();
-        seedOffice();
+        freshOffice();
         office->openYearDatabase();
         AgentRow other = agentGamma;
         other.code = QStringLiteral("030");

@@ -192,6 +192,16 @@ protected:
                    {{QStringLiteral("CODAZI"), code}, {QStringLiteral("CFP"), pad16(payee)}});
     }
 
+    // A new archive seeded as seedOffice leaves it, for the next case of a table: the window and
+    // the office of before go first, so that their dialogs step aside as the new ones stand in.
+    void freshOffice()
+    {
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+    }
+
     // Two declarations, three agents, and rows of the declarations and of the agents.
     void seedOffice()
     {

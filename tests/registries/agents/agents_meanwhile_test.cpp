@@ -150,11 +150,7 @@ TEST_F(AgentsMeanwhileTest, TheChangeOfCodeMeetsWhatAnotherProgramDidWhileItsQue
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // The office of before goes first: its dialogs step aside as the new ones stand in.
-        window.reset();
-        office.reset();
-        office = std::make_unique<TempArchive>();
-        seedOffice();
+        freshOffice();
         open();
         const QString line = lines()[lineStarting(QStringLiteral("010 "))];
         clickLine(lineStarting(QStringLiteral("010 ")));
@@ -210,6 +206,18 @@ class AgentStoreMeanwhileTest : public AgentsMeanwhileTest
 protected:
     const QString ownCode = rightCf(QStringLiteral("BNCLCU80A01H501"));
 
+    // The window whose store runs `meanwhile` once its checks pass, opened on agent `code`.
+    StoreAfterOthers *openRacing(const QString &code)
+    {
+        auto *racing = new StoreAfterOthers;
+        window.reset(racing);
+        window->load();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        openAgent(code);
+        return racing;
+    }
+
     void storeMeets(const std::function<void()> &write, const QString &refusal)
     {
         seedOffice();
@@ -220,12 +228,7 @@ protected:
         agent.fields[10] = QStringLiteral("001");
         addAgent(agent);
         CHIUDIDATABASE();
-        auto *racing = new StoreAfterOthers;
-        window.reset(racing);
-        window->load();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        openAgent(QStringLiteral("022"));
+        StoreAfterOthers *racing = openRacing(QStringLiteral("022"));
         std::map<QString, QStringList> meanwhile;
         racing->meanwhile = [&] {
             write();
@@ -298,16 +301,8 @@ TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        window.reset();
-        office.reset();
-        office = std::make_unique<TempArchive>();
-        seedOffice();
-        auto *racing = new StoreAfterOthers;
-        window.reset(racing);
-        window->load();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        openAgent(QStringLiteral("011"));
+        freshOffice();
+        StoreAfterOthers *racing = openRacing(QStringLiteral("011"));
         std::map<QString, QStringList> meanwhile;
         racing->meanwhile = [&] {
             elsewhere(c.write);
