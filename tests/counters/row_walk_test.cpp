@@ -11,8 +11,8 @@
 //  (a) no declaration's file carries a certification, fee or section ST period twice, but where
 //      the clerk kept both rows of that key under two company codes (or the file carried it twice
 //      already); nor does a file of every declaration carry a payee or period certified by a
-//      declarant's fiscal code under two of its declarations, but where the clerk kept (or typed)
-//      both;
+//      declarant's fiscal code under more of its declarations than the clerk kept (or typed): a
+//      pair once kept is a fault beside a third that a later step brings unasked;
 //  (b) every certification and section row is carried by the file of a declaration of its fiscal
 //      code or named by that declaration's run among the rows it leaves out;
 //  (c) the rows a declaration holds (its own and its agents', under its fiscal code) are as they
@@ -1317,7 +1317,7 @@ protected:
             }
             values[1][QStringLiteral("LDIP1_1")] = 9000 + 10 * serial;
             empl::storeCertification(DATABASE, {s.a, cfd, cfs, cfp}, values, {declarant, cfd});
-            keptAcross.insert(cfs.trimmed().toUpper() + QStringLiteral("|G|") + cfp);
+            typedAcross(cfs.trimmed().toUpper() + QStringLiteral("|G|") + cfp);
             return {};
         }
         case payroll::Section::SelfEmployed: {
@@ -1332,7 +1332,7 @@ protected:
             }
             freel::storeCertification(DATABASE, {declarant, cfd}, {s.a, cfd, cfs, cfp},
                                       typedFee(800 + 10 * serial));
-            keptAcross.insert(cfs.trimmed().toUpper() + QStringLiteral("|H|") + cfp);
+            typedAcross(cfs.trimmed().toUpper() + QStringLiteral("|H|") + cfp);
             return {};
         }
         case payroll::Section::SectionST: {
@@ -1353,8 +1353,8 @@ protected:
                         .arg(QLatin1String(flag)),
                     {declarant, cfd});
             transaction.commit();
-            keptAcross.insert(cfs.trimmed().toUpper() + QStringLiteral("|E|") +
-                              filePeriod(line.value(QStringLiteral("ST_1")).toString()));
+            typedAcross(cfs.trimmed().toUpper() + QStringLiteral("|E|") +
+                        filePeriod(line.value(QStringLiteral("ST_1")).toString()));
             return {};
         }
         }
@@ -1725,18 +1725,22 @@ protected:
                                  .arg(field(r, 2, 16).trimmed());
             // Across the declarations of one file, a payee or period certified by a declarant's
             // fiscal code (its own rows, or an agent's bearing that code) is carried by one of
-            // them, but where the clerk kept both.
+            // them, but where the clerk saw and kept more: by as many as the clerk kept, and no
+            // more once a later step brings another.
             QSet<QString> declarants;
             for (const Declaration &d : declarations())
                 declarants.insert(d.cfd.trimmed().toUpper());
             Tally across;
             for (const QSet<QString> &keys : certifiedByDeclaration(records))
                 for (const QString &k : keys)
-                    if (++across[k] == 2 && declarants.contains(k.section(u'|', 0, 0)) &&
-                        !keptAcross.contains(k) && checking('a'))
-                        found << QStringLiteral("(a) twice in one file, by two declarations "
-                                                "under one certifying code: %1")
-                                     .arg(k);
+                    ++across[k];
+            for (const auto &[k, n] : across)
+                if (n > keptAcross.value(k, 1) && declarants.contains(k.section(u'|', 0, 0)) &&
+                    checking('a'))
+                    found << QStringLiteral("(a) %1 times in one file, by as many declarations "
+                                            "under one certifying code: %2")
+                                 .arg(n)
+                                 .arg(k);
         }
         return found;
     }
@@ -1784,8 +1788,14 @@ protected:
     // A section ST period as the file writes it: stored year and month, written month and year.
     static QString filePeriod(const QString &stored) { return stored.right(2) + stored.left(4); }
     // What the clerk kept on both sides across declarations (as certifiedByDeclaration names it),
-    // or typed: a file may carry it under two declarations.
-    QSet<QString> keptAcross;
+    // or typed: how many declarations of one file may carry it.
+    QHash<QString, int> keptAcross;
+    void keepAcross(const QString &key, int declarations)
+    {
+        keptAcross[key] = std::max(keptAcross.value(key, 1), declarations);
+    }
+    // A row the clerk typed may stand beside those of its key in one more declaration.
+    void typedAcross(const QString &key) { keptAcross[key] = keptAcross.value(key, 1) + 1; }
 
     // ---- check (f): what a step may do to the rows it finds -----------------------------------
 
@@ -2342,7 +2352,8 @@ protected:
                 // The branch's own rows meet the absorbing declaration's of an agent bearing the
                 // branch's fiscal code: certified by one fiscal code, whichever company files it.
                 // They meet where that agent holds a row of the key; rows the branch alone brings
-                // of the code were filed together already.
+                // of the code were filed together already. The agent may be the branch's own
+                // (its rows there are the ones the merge replaces) as well as the absorbing one's.
                 const auto agentHolds = [&](const QStringList &a, const Row &own) {
                     return std::any_of(before.cbegin(), before.cend(), [&](const Row &r) {
                         return meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
@@ -2354,7 +2365,7 @@ protected:
                     for (const Row &r : before)
                         if (meets(r) && r.codazi() == b && r.cfd() == branchCfd)
                             for (const QStringList &a : f.registry)
-                                if (a[2] == s.a && a[0] != s.a &&
+                                if ((a[2] == s.a || a[2] == b) && a[0] != s.a &&
                                     worklistsql::sameAgent(a[1], branchCfd) && agentHolds(a, r))
                                     f.join(partOf(r, f.cfd).meeting(),
                                            QChar::fromLatin1(r.family()) + u'|' + r.item() + u'|' +
@@ -2967,13 +2978,19 @@ protected:
             for (const rowchoice::Row &r : g.rows)
                 if (r.stays)
                     keptCodes.insert(r.codazi.toUpper());
-            if (keptCodes.size() > 1)
+            // The clerk saw them and kept them: as many declarations as rows kept may carry the
+            // key under the code certifying each.
+            if (keptCodes.size() > 1) {
+                const auto kept = [](const rowchoice::Row &r) { return r.stays; };
+                const int keptRows = int(std::count_if(g.rows.cbegin(), g.rows.cend(), kept));
                 for (const rowchoice::Row &r : g.rows)
                     if (r.stays)
-                        keptAcross.insert(r.cfs.trimmed().toUpper() + u'|' +
-                                          QChar::fromLatin1(familyOf(g.table)) + u'|' +
-                                          (familyOf(g.table) == 'E' ? filePeriod(g.key.trimmed())
-                                                                    : g.key.trimmed().toUpper()));
+                        keepAcross(r.cfs.trimmed().toUpper() + u'|' +
+                                       QChar::fromLatin1(familyOf(g.table)) + u'|' +
+                                       (familyOf(g.table) == 'E' ? filePeriod(g.key.trimmed())
+                                                                 : g.key.trimmed().toUpper()),
+                                   keptRows);
+            }
             for (auto it = kept.cbegin(); it != kept.cend(); ++it)
                 if (!it.value())
                     facts.withheld.insert(QChar::fromLatin1(familyOf(g.table)) + u'|' + it.key() +
