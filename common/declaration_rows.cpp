@@ -847,7 +847,8 @@ QStringList applyChoice(db::Database &database, rowchoice::Choice &shown,
         return changed;
     deleteGone(database, shown);
     QList<payeecount::Declaration> losing;
-    for (const auto &[other, otherCfd] : declarationsHolding(database, shown.goes(), {except}))
+    for (const auto &[other, otherCfd] : declarationsHolding(
+             database, shown.goes(), except.isEmpty() ? QStringList() : QStringList{except}))
         losing.append({other, otherCfd});
     payeecount::refreshWalked(database, losing);
     return {};

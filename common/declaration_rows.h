@@ -318,11 +318,12 @@ rowchoice::Choice newCodeChoice(db::Database &database, QList<RowGroup> moving,
                                 const QStringList &leavingAgents);
 
 // Inside a step's transaction, the clerk's choice `shown` against the rows read again (`now`):
-// where they are the same, deletes every row that goes (deleteGone) and has each declaration of
-// another fiscal code than `except` that lost rows count what it holds; else changes nothing.
+// where they are the same, deletes every row that goes (deleteGone) and has each declaration that
+// lost rows count what it holds, but those of the fiscal code `except` (where given: a load counts
+// what its file says); else changes nothing.
 // What changed, in the clerk's words (changedSince): empty where the choice was applied.
 QStringList applyChoice(db::Database &database, rowchoice::Choice &shown,
-                        const rowchoice::Choice &now, const QString &except);
+                        const rowchoice::Choice &now, const QString &except = {});
 
 // The cover pages under whose fiscal code a row of `rows` stood (by its CFD, exactly), but those of
 // the fiscal codes in `except`, in order: the declarations of another code whose rows a step let

@@ -127,8 +127,7 @@ void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldC
     if (chosen) {
         rowchoice::Choice applied = *chosen;
         const QStringList changed = declrows::applyChoice(
-            database, applied, codeChangeChoice(database, code, oldCode, newCode, stayingCodes),
-            oldCode);
+            database, applied, codeChangeChoice(database, code, oldCode, newCode, stayingCodes));
         if (!changed.isEmpty())
             throw StaleChange(rowchoice::changedReport(changed));
     }

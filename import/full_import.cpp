@@ -535,24 +535,35 @@ rowchoice::Choice FullImport::findChoice()
                 codes << key;
             byCode[key] << QPair<QString, QString>{code, cfs};
         }
+        // A declaration the export adds replaces its agents' rows of the keys they bring again
+        // under their own codes: those stand beside what replaces them where a key meets.
+        const bool added =
+            database
+                .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
+                                       "CFD = ?"),
+                        {codazi, cfd})
+                .toLongLong() == 0;
         for (const QString &certifying : std::as_const(codes)) {
-            QList<declrows::RowGroup> held, bringing;
+            QList<declrows::RowGroup> held, bringing, replaced;
             declrows::BroughtKeys keys;
             for (const auto &[code, cfs] : byCode.value(certifying)) {
                 const Brought &rows = index.of(code, cfd, cfs);
                 keys.addGroups(rows.rows);
                 bringing << broughtGroups(rows.rows, code, cfd, cfs);
+                if (added && code != codazi)
+                    replaced << declrows::replacedRows(database, code, cfd, cfs, rows.keys);
             }
-            bool others = false;
-            // In the archive: the declarations of the agents' code that the export leaves as
-            // they are.
-            for (const auto &[other, otherCfd] :
-                 declrows::declarationsOfCode(database, certifying, exportCodes)) {
-                const QList<declrows::RowGroup> met =
-                    declrows::certifiedByDeclarant(database, other, otherCfd, keys, exportAgents);
-                others = others || !met.isEmpty();
-                held << met;
-            }
+            // In the archive, what the agents' code certifies where the export leaves it as it
+            // stands: a declaration of that code, or another agent bearing it that another
+            // declaration presents. The declarations of this one's fiscal code (a head office and
+            // its branch, a copy and its original) meet when merged.
+            QStringList leaving = exportCodes;
+            for (const auto &[same, sameCfd] : declrows::declarationsOfCode(database, cfd))
+                leaving << same;
+            held << declrows::certifiedElsewhere(database, certifying, keys, leaving,
+                                                 exportAgents);
+            bool others = !held.isEmpty();
+            held << replaced;
             // In the export: the declarations of the agents' code it brings, with their agents
             // of their own code.
             for (qint64 i = 0; i < recordsOf(keptFronte, fronte).size(); ++i) {

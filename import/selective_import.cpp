@@ -329,10 +329,10 @@ bool SelectiveImport::run(const Selection &selection)
         payeecount::recountHolding(database, family, registered, codaziSel, recounted);
     }
     if (!chosen.goes().isEmpty()) {
-        // A declaration of another fiscal code whose rows the clerk let go counts what it holds
-        // now.
+        // A declaration whose rows the clerk let go counts what it holds now: one of another
+        // fiscal code, or another of the same (a head office beside its branch).
         for (const auto &[other, otherCfd] :
-             declrows::declarationsHolding(database, chosen.goes(), {cfdDich})) {
+             declrows::declarationsHolding(database, chosen.goes(), {})) {
             payeecount::recountBoth(database, other, otherCfd);
             setSectionFlags(database, other, otherCfd);
         }
@@ -487,9 +487,13 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
     // agent's code, or the declarant's own beside an agent of its code another declaration
     // presents (a company absorbed during the year, reported both ways).
     if (!worklistsql::sameAgent(cfsSost, cfdDich)) {
-        for (const auto &[other, otherCfd] :
-             declrows::declarationsOfCode(db, cfsSost, {codaziDich}))
-            held << declrows::certifiedByDeclarant(db, other, otherCfd, keys, {codaziSel});
+        // Those of the agent's code wherever they stand: a declaration of that code, or another
+        // agent bearing it that another declaration presents. The declarations of the run's own
+        // fiscal code (a head office and its branch, a copy and its original) meet when merged.
+        QStringList leaving{codaziDich};
+        for (const auto &[same, sameCfd] : declrows::declarationsOfCode(db, cfdDich))
+            leaving << same;
+        held << declrows::certifiedElsewhere(db, cfsSost, keys, leaving, {codaziSel});
     } else {
         // The declarant's own rows, or those of an agent it presents under the declarant's own
         // fiscal code, which the file carries among the declarant's own alike.

@@ -89,8 +89,7 @@ void changeAgentFiscalCode(db::Database &database, const QString &companyCode,
     if (chosen) {
         rowchoice::Choice applied = *chosen;
         const QStringList changed = declrows::applyChoice(
-            database, applied, agentCodeChangeChoice(database, code, oldCode, declarant, newCode),
-            declarant);
+            database, applied, agentCodeChangeChoice(database, code, oldCode, declarant, newCode));
         if (!changed.isEmpty())
             throw AgentChangeRefused(rowchoice::changedReport(changed));
     }

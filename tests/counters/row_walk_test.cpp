@@ -808,8 +808,8 @@ protected:
             break;
         case Kind::Merge:
             t << s.a << s.b.split(u',');
-            // Another declaration of a fiscal code the merge brings rows under: its rows of the
-            // keys met go where the clerk unticks them.
+            // Another declaration of a fiscal code the merge brings rows under, or presenting
+            // another agent of it: its rows of the keys met go where the clerk unticks them.
             for (const QString &branch : s.b.split(u',')) {
                 QStringList codes{cfdOf(branch)};
                 db::Recordset rs = DATABASE.openQuery(
@@ -821,6 +821,10 @@ protected:
                     for (const QString &code : std::as_const(codes))
                         if (worklistsql::sameAgent(d.cfd, code) && !t.contains(d.codazi))
                             t << d.codazi;
+                for (const QStringList &a : agents())
+                    for (const QString &code : std::as_const(codes))
+                        if (worklistsql::sameAgent(a[1], code) && !t.contains(a[2]))
+                            t << a[2];
             }
             break;
         default:
@@ -829,17 +833,25 @@ protected:
         return t;
     }
 
-    // The declarations whose fiscal code an agent an import brings bears: their rows of the keys
-    // it brings are shown beside its own, and go where the clerk unticks them.
+    // The declarations whose fiscal code an agent an import brings bears, and those presenting
+    // another agent of its code: their rows of the keys it brings are shown beside its own, and
+    // go where the clerk unticks them.
     static QStringList bearers(const Step &s)
     {
         QStringList t;
+        const QList<QStringList> registry = agents();
         for (const Brought &b : exportOf(s).brought)
-            if (b.codazi != s.a && (s.kind != Kind::Selective || b.codazi == s.b))
+            if (b.codazi != s.a && (s.kind != Kind::Selective || b.codazi == s.b)) {
                 for (const Declaration &d : declarations())
                     if (d.cfd.trimmed().toUpper() == b.cfs.trimmed().toUpper() &&
                         !t.contains(d.codazi))
                         t << d.codazi;
+                // And those presenting another agent of its fiscal code.
+                for (const QStringList &a : registry)
+                    if (a[0] != b.codazi && worklistsql::sameAgent(a[1], b.cfs) &&
+                        !t.contains(a[2]))
+                        t << a[2];
+            }
         // The other way round: the declarations presenting an agent of the fiscal code of a
         // declaration the full import brings.
         if (s.kind == Kind::FullImport || (s.kind == Kind::Selective && s.b == s.a))
@@ -2397,6 +2409,27 @@ protected:
                                     f.holding << held;
                             }
                     }
+                    // And another agent of that code that a declaration of another code (not
+                    // the absorbing one's: it meets it when merged) presents.
+                    for (const QStringList &a : f.registry) {
+                        const QString presenter = a[2];
+                        const QString presenterCfd = f.coverCfd(presenter);
+                        if (a[0] == presenter || !worklistsql::sameAgent(a[1], p.carried) ||
+                            leaving.contains(presenter) || f.broughtCodes.contains(a[0]) ||
+                            presenterCfd.isEmpty() ||
+                            worklistsql::sameAgent(presenterCfd, p.carried) ||
+                            worklistsql::sameAgent(presenterCfd, f.cfd))
+                            continue;
+                        for (const Row &r : before)
+                            if (meets(r) && r.codazi() == a[0] && r.cfd() == presenterCfd &&
+                                f.owned(a[0], a[1], r.cfs()) && r.family() == p.family &&
+                                r.item() == p.item) {
+                                const Part held = partOf(r, p.carried);
+                                if (std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                                 [&](const Part &h) { return h.id == held.id; }))
+                                    f.holding << held;
+                            }
+                    }
                 }
             }
             // A reloaded copy merged, or absorbing, shows section SX where either side holds
@@ -2450,7 +2483,8 @@ protected:
             f.cfd = f.coverCfd(s.a);
         }
         // An import bringing an agent's rows meets another declaration of the agent's fiscal
-        // code: that declaration's rows certified by the code, of the keys the agent brings.
+        // code (that declaration's rows certified by the code, of the keys the agent brings) and
+        // the rows of another agent of the code that a declaration of another code presents.
         if (s.kind == Kind::FullImport || s.kind == Kind::Selective)
             for (const Brought &b : std::as_const(f.brought)) {
                 const QString x = b.cfs.trimmed().toUpper();
@@ -2459,19 +2493,46 @@ protected:
                 if (b.codazi == s.a || worklistsql::sameAgent(b.cfs, b.cfd))
                     continue;
                 bool met = false;
+                const auto hold = [&](const Row &r) {
+                    const Part held = partOf(r, x);
+                    met = true;
+                    if (std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                     [&](const Part &p) { return p.id == held.id; }))
+                        f.holding << held;
+                };
+                // What the step does not leave as it stands: the declarations and agents a full
+                // import brings; the declaration and the agent a selective run works on.
+                const auto leaves = [&](const QString &declaration, const QString &agent) {
+                    return s.kind == Kind::FullImport
+                               ? f.broughtCodes.contains(declaration) ||
+                                     f.broughtCodes.contains(agent)
+                               : declaration == s.a || agent == s.b;
+                };
                 for (const Declaration &d : std::as_const(f.covers)) {
                     if (d.cfd != x || f.broughtCodes.contains(d.codazi))
                         continue;
                     for (const Row &r : before)
                         if (meets(r) && r.cfd() == x && r.cfs() == x && r.family() == b.family &&
                             r.item() == b.item.toUpper() &&
-                            (r.codazi() == d.codazi || f.presents(d.codazi, r.codazi(), x))) {
-                            const Part held = partOf(r, x);
-                            met = true;
-                            if (std::none_of(f.holding.cbegin(), f.holding.cend(),
-                                             [&](const Part &p) { return p.id == held.id; }))
-                                f.holding << held;
-                        }
+                            (r.codazi() == d.codazi || f.presents(d.codazi, r.codazi(), x)))
+                            hold(r);
+                }
+                // Another agent of the code that a declaration of another code presents.
+                for (const QStringList &a : f.registry) {
+                    const QString presenter = a[2];
+                    if (a[0] == presenter || !worklistsql::sameAgent(a[1], x) ||
+                        leaves(presenter, a[0]))
+                        continue;
+                    // A declaration of the step's own fiscal code meets it when merged.
+                    const QString presenterCfd = f.coverCfd(presenter);
+                    if (presenterCfd.isEmpty() || worklistsql::sameAgent(presenterCfd, x) ||
+                        worklistsql::sameAgent(presenterCfd, f.cfd))
+                        continue;
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == a[0] && r.cfd() == presenterCfd &&
+                            f.owned(a[0], a[1], r.cfs()) && r.family() == b.family &&
+                            r.item() == b.item.toUpper())
+                            hold(r);
                 }
                 const Part brought = partOf(b, x);
                 if (met && std::none_of(f.bringing.cbegin(), f.bringing.cend(),

@@ -1159,3 +1159,47 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
     EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), c.lines014);
 }
 }
+
+// One agent fiscal code under two company codes presented by two declarations: GAMMA (003)
+// presents agent 014 of BETA's fiscal code, and the export brings ALFA (001) presenting agent 015
+// of that code, with a line of the same month. The file would carry the period twice under BETA's
+// code: the import shows GAMMA's row beside the record, and what the clerk leaves is what stays.
+TEST_F(FullImportTest, AnAgentsRowsMeetThoseOfAnotherAgentOfItsCodeAnotherDeclarationPresents)
+{
+    const QString cfdBeta = QStringLiteral("05554443332"), cfdGamma = QStringLiteral("07778889990");
+    for (const bool keepNew : {true, false}) {
+        SCOPED_TRACE(keepNew ? "the new rows" : "the existing rows");
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('003', ?)",
+                         {key16(cfdGamma)});
+        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('014', ?, '003')",
+                         {key16(cfdBeta)});
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('014', ?, ?, "
+                         "'200601', 50)",
+                         {key16(cfdGamma), key16(cfdBeta)});
+        writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "ALFA")});
+        writeExportFile(office.archive(), SOSTITUT, {agent("015", cfdBeta, "001")});
+        writeExportFile(office.archive(), QUADST, {stLine("015", CFD_001, cfdBeta, "200601", 60)});
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setChoiceAsk([&](rowchoice::Choice &m) {
+            ++asked;
+            EXPECT_EQ(m.groups.size(), 1);
+            if (m.groups.size() != 1)
+                return false;
+            QStringList rows;
+            for (const rowchoice::Row &r : m.groups[0].rows)
+                rows << r.who + ": " + r.figures.join(", ");
+            EXPECT_EQ(rows, QStringList({"ditta 014, dich. 003: ritenute 50,00",
+                                         "da importare, codice 015: ritenute 60,00"}));
+            m.untick(keepNew ? rowchoice::Row::Side::Held : rowchoice::Row::Side::Brought);
+            return true;
+        });
+        EXPECT_TRUE(import.run(recorder));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), keepNew ? 0 : 1);
+        EXPECT_EQ(count("QUADROST", "CODAZI = '015'"), keepNew ? 1 : 0);
+    }
+}

@@ -1097,7 +1097,8 @@ TEST(SelectiveLists, ListTheRegistrysPayeesTheCompanyPaidFeesTo)
 // A merger year run one company at a time: agent 005's fiscal code is also the declarant's own
 // code of declaration 009, which holds its own line of 02/2006; a run of 005's section ST brings
 // that period under 005's code. The other way round, a run of 001's own section meets the line of
-// 01/2006 of agent 014 of 001's fiscal code that declaration 009 presents. Either way the file
+// 01/2006 of agent 014 of 001's fiscal code that declaration 009 presents; and a run of 005 meets
+// the line of another agent of 005's code that a declaration of another code presents. Each way the file
 // would carry the period twice under one fiscal code: the window shows the other declaration's row
 // beside the record, and it stays or goes as the clerk says.
 TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherDeclaration)
@@ -1113,6 +1114,9 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
         // The run is of agent 005 bearing 001's own fiscal code, its line of 01/2006: the file
         // carries its rows among the declarant's own, so they meet 014's as 001's do.
         bool ownCodeAgent = false;
+        // The run is of agent 005, and declaration 009 of another code presents agent 014
+        // bearing 005's fiscal code, with its line of 02/2006: one code certifies both.
+        bool otherAgent = false;
     };
     const Case cases[] = {
         {"own-code agent run, the new rows", false, Pick::New, "ditta 014, dich. 009", "", "", "300", true},
@@ -1121,6 +1125,10 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
         {"agent run, every row", true, Pick::All, "ditta 009, dich. 009", "99", "", "300"},
         {"agent run, the new rows", true, Pick::New, "ditta 009, dich. 009", "", "", "300"},
         {"agent run, the existing rows", true, Pick::Existing, "ditta 009, dich. 009", "99", "", ""},
+        {"agent run beside another agent of its code, the new rows", true, Pick::New,
+         "ditta 014, dich. 009", "", "", "300", false, true},
+        {"agent run beside another agent of its code, the existing rows", true, Pick::Existing,
+         "ditta 014, dich. 009", "", "88", "", false, true},
         {"declarant run, the new rows", false, Pick::New, "ditta 014, dich. 009", "", "", "1200"},
         {"declarant run, the existing rows", false, Pick::Existing, "ditta 014, dich. 009", "", "88", ""},
     };
@@ -1128,7 +1136,16 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
         SCOPED_TRACE(c.name);
         clearTables();
         writeExport(office.archive(), 1);
-        if (c.agentRun) {
+        if (c.otherAgent) {
+            DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('009', ?)",
+                             {key16(QStringLiteral("77788899900"))});
+            DATABASE.execute(
+                "INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('014', ?, '009')",
+                {key16(CFS_005)});
+            DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('014', "
+                             "?, ?, '200602', 88)",
+                             {key16(QStringLiteral("77788899900")), key16(CFS_005)});
+        } else if (c.agentRun) {
             DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('009', ?)",
                              {key16(CFS_005)});
             DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('009', "
@@ -1178,4 +1195,37 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
                     {runCode, c.agentRun ? "200602" : "200601"}),
               c.stRun);
 }
+}
+
+// A head office and its branch share a fiscal code: the branch 006 presents agent 014 of agent
+// 005's code, with its line of 02/2006 alone. A run of 005's section ST into 001 meets that line;
+// the clerk keeps the new one, and 006, which lost its only line, no longer marks section ST.
+TEST_F(SelectiveImportTest, ADeclarationOfTheRunsFiscalCodeThatLostItsRowsMarksWhatItHolds)
+{
+    clearTables();
+    writeExport(office.archive(), 1);
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('001', ?)", {key16(CFD_001)});
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_45, FR_66, FR_74) VALUES ('006', "
+                     "?, '1', '1', '1')",
+                     {key16(CFD_001)});
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('014', ?, '006')",
+                     {key16(CFS_005)});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('014', ?, ?, "
+                     "'200602', 88)",
+                     {key16(CFD_001), key16(CFS_005)});
+    SelectiveImport import(DATABASE, office.archive());
+    int asked = 0;
+    import.setChoiceAsk([&](rowchoice::Choice &m) {
+        ++asked;
+        m.untick(rowchoice::Row::Side::Held);
+        return true;
+    });
+    EXPECT_TRUE(import.run(agent005(Section::SectionST)));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(value("SELECT count(*) FROM QUADROST WHERE CODAZI = '014'"), "0");
+    for (const char *flag : {"FR_45", "FR_66", "FR_74"})
+        EXPECT_NE(value(QStringLiteral("SELECT %1 FROM FRONTESPIZIO WHERE CODAZI = '006'")
+                            .arg(QLatin1String(flag))),
+                  "1")
+            << flag;
 }

@@ -456,18 +456,23 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             certifyingCodes << code;
         keysOf[code].of(g.table).insert(g.key);
     }
-    for (const QString &code : std::as_const(certifyingCodes))
-        for (const auto &[other, otherCfd] :
-             declrows::declarationsOfCode(database, code, leaving)) {
-            QList<declrows::RowGroup> met = declrows::certifiedByDeclarant(
-                database, other, otherCfd, keysOf.value(code), bringing);
-            // A copy's rows are the file's, whatever code they carry.
+    // So would the rows of another agent of that code that another declaration presents. The
+    // declarations of the absorbing fiscal code meet the absorbing one when merged.
+    QStringList elsewhere = leaving;
+    for (const auto &[same, sameCfd] : declrows::declarationsOfCode(database, absorbing.cfd))
+        elsewhere << same;
+    for (const QString &code : std::as_const(certifyingCodes)) {
+        QList<declrows::RowGroup> met =
+            declrows::certifiedElsewhere(database, code, keysOf.value(code), elsewhere, bringing);
+        // A copy's own rows are the file's, whatever code they carry.
+        for (const auto &[other, otherCfd] : declrows::declarationsOfCode(database, code, leaving))
             if (loaded(other, otherCfd))
                 for (declrows::RowGroup &g : met)
                     for (rowchoice::Row &r : g.rows)
-                        r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(r.codazi);
-            held << met;
-        }
+                        if (fiscalCodeKey(r.cfd) == fiscalCodeKey(otherCfd))
+                            r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(r.codazi);
+        held << met;
+    }
     rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
     choice.step = rowchoice::Step::Merge;
     declrows::nameGroups(database, choice);

@@ -1977,4 +1977,54 @@ TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherDeclarationOfItsCode)
     }
 }
 
+// Branch 002 presents agent 012; declaration 003, of another code, presents agent 013 bearing
+// 012's fiscal code, with a fee of the same payee. Merged, 012's fee comes under the absorbing
+// declaration, which a file writes beside 003: the fee would be carried twice under one code, so
+// 003's row is shown beside 012's and stays or goes as the clerk says.
+TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherAgentOfItsCodeAnotherDeclarationPresents)
+{
+    const CompanyKey branch{QStringLiteral("002"), QStringLiteral("10000000002     ")};
+    const CompanyKey other{QStringLiteral("003"), QStringLiteral("10000000003     ")};
+    const QString agentCode = QStringLiteral("20000000012     ");
+    const QString payee = QStringLiteral("FFFFFF70A01H501F");
+    const struct
+    {
+        Pick pick;
+        QStringList fees;
+    } cases[] = {
+        {Pick::All, {QStringLiteral("012:700"), QStringLiteral("013:600")}},
+        {Pick::New, {QStringLiteral("012:700")}},
+        {Pick::Existing, {QStringLiteral("013:600")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.pick));
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLAUT", "CARICATIDAFILE"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        asked.clear();
+        cover(HEAD);
+        cover(branch);
+        cover(other);
+        agent(QStringLiteral("012"), agentCode, branch.codazi);
+        agent(QStringLiteral("013"), agentCode, other.codazi);
+        fee(QStringLiteral("012"), branch.cfd, agentCode, payee, 700);
+        fee(QStringLiteral("013"), other.cfd, agentCode, payee, 600);
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {branch}, totals, answering(c.pick));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(asked[0].groups.size(), 1);
+        EXPECT_EQ(rowsOf(asked[0].groups[0]),
+                  (QStringList{QStringLiteral("ditta 013, dich. 003: lordo 600,00"),
+                               QStringLiteral("filiale 002 ditta 012: lordo 700,00")}));
+        QStringList fees;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, LAUT_4 FROM QUADROLAUT ORDER BY CODAZI"));
+        for (; !rs.eof(); rs.moveNext())
+            fees << rs.text(QStringLiteral("CODAZI")) + u':' +
+                        QString::number(rs.value(QStringLiteral("LAUT_4")).toDouble());
+        rs.close();
+        EXPECT_EQ(fees, c.fees);
+    }
+}
+
 } // namespace
