@@ -834,6 +834,13 @@ rowchoice::Choice newCodeChoice(db::Database &database, QList<RowGroup> moving,
     rowchoice::Choice choice;
     if (!standing.isEmpty())
         choice = choiceOf(standing, moving, newCode);
+    // Rows the step moves alone (a declarant's own beside its agent's of its own code) stood
+    // together under one code already: no pair of the step's making, nothing to choose there.
+    choice.groups.removeIf([](const rowchoice::Group &g) {
+        return std::none_of(g.rows.cbegin(), g.rows.cend(), [](const rowchoice::Row &r) {
+            return r.side == rowchoice::Row::Side::Held;
+        });
+    });
     choice.step = rowchoice::Step::CodeChange;
     nameGroups(database, choice);
     return choice;

@@ -791,8 +791,13 @@ protected:
             t << s.b << presenterOf(s.a);
             break;
         case Kind::AgentCode:
+            t << presenterOf(s.a) << certifying(cover::fiscalKey(s.b));
+            break;
         case Kind::AgentDelete:
             t << presenterOf(s.a);
+            break;
+        case Kind::CoverCode:
+            t << s.a << certifying(cover::fiscalKey(s.b));
             break;
         case Kind::PayeeDelete:
             t << s.a << presenterOf(s.a);
@@ -830,6 +835,21 @@ protected:
         default:
             t << s.a << s.b;
         }
+        return t;
+    }
+
+    // The declarations whose rows a fiscal code certifies: those of the code, and those presenting
+    // an agent bearing it. Where a change gives rows that code, their rows met go where the clerk
+    // unticks them.
+    static QStringList certifying(const QString &code)
+    {
+        QStringList t;
+        for (const Declaration &d : declarations())
+            if (worklistsql::sameAgent(d.cfd, code))
+                t << d.codazi;
+        for (const QStringList &a : agents())
+            if (worklistsql::sameAgent(a[1], code) && !t.contains(a[2]))
+                t << a[2];
         return t;
     }
 
@@ -920,8 +940,14 @@ protected:
                 const QString presenter = cfdOf(presenterOf(s.a));
                 if (presenter.isEmpty())
                     return QStringLiteral("refused: no cover page presents the agent");
+                // Rows the new code certifies elsewhere are shown first, as txagents shows them.
+                rowchoice::Choice met = registries::agentCodeChangeChoice(
+                    DATABASE, s.a, cfs, presenter, cover::fiscalKey(s.b));
+                if (!met.groups.isEmpty() && !ask(s)(met))
+                    return notDone({});
                 registries::changeAgentFiscalCode(DATABASE, s.a, cfs, presenter,
-                                                  cover::fiscalKey(s.b));
+                                                  cover::fiscalKey(s.b),
+                                                  met.groups.isEmpty() ? nullptr : &met);
                 strangers.remove(s.a);
                 changedCode(cfs, s.b);
                 // An agent carried under two codes already (a reload after a correction) is
@@ -957,7 +983,13 @@ protected:
                 for (const auto &[code, cfs] : cover::followingAgents(DATABASE, s.a, before))
                     if (strangers.contains(code))
                         staying << code;
-                cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b), staying);
+                // Rows the new code certifies elsewhere are shown first, as txcover shows them.
+                rowchoice::Choice met = cover::codeChangeChoice(DATABASE, s.a, before,
+                                                                cover::fiscalKey(s.b), staying);
+                if (!met.groups.isEmpty() && !ask(s)(met))
+                    return notDone({});
+                cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b), staying,
+                                std::nullopt, met.groups.isEmpty() ? nullptr : &met);
                 // An agent that bore the new code before its declarant took it is no agent of
                 // the declarant's own code: no change of the declarant's code takes it along.
                 const QString taken = cover::fiscalKey(s.b).trimmed().toUpper();
@@ -2373,6 +2405,25 @@ protected:
                                f.owned(a[0], a[1], r.cfs());
                     });
                 };
+                // So do those another branch of the run brings of an agent bearing this branch's
+                // code, under its own declarant's code.
+                for (const Declaration &other : std::as_const(f.branches)) {
+                    if (other.codazi == b || other.cfd == branchCfd || branchCfd == f.cfd)
+                        continue;
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == b && r.cfd() == branchCfd)
+                            for (const QStringList &a : f.registry)
+                                if (a[2] == other.codazi && a[0] != other.codazi &&
+                                    worklistsql::sameAgent(a[1], branchCfd) &&
+                                    std::any_of(before.cbegin(), before.cend(), [&](const Row &o) {
+                                        return meets(o) && o.codazi() == a[0] &&
+                                               o.cfd() == other.cfd && o.family() == r.family() &&
+                                               o.item() == r.item() && f.owned(a[0], a[1], o.cfs());
+                                    }))
+                                    f.join(partOf(r, f.cfd).meeting(),
+                                           QChar::fromLatin1(r.family()) + u'|' + r.item() + u'|' +
+                                               a[1]);
+                }
                 if (branchCfd != f.cfd)
                     for (const Row &r : before)
                         if (meets(r) && r.codazi() == b && r.cfd() == branchCfd)
@@ -2481,6 +2532,75 @@ protected:
             break;
         default:
             f.cfd = f.coverCfd(s.a);
+        }
+        // A change of fiscal code gives the new code to rows (a declaration's own and its
+        // following agents', or an agent's): they meet the rows that code certifies elsewhere,
+        // the own rows of a declaration of that code and of the agents it presents under it,
+        // and another agent of the code that a declaration of another code presents.
+        if (s.kind == Kind::CoverCode || s.kind == Kind::AgentCode) {
+            const QString newCode = cover::fiscalKey(s.b).trimmed().toUpper();
+            QList<QPair<QString, QString>> owners; // company code and agent fiscal code
+            QStringList leavingDeclarations, leavingAgents;
+            QString under; // the declarant's fiscal code the moving rows stand under
+            if (s.kind == Kind::CoverCode) {
+                under = f.cfd;
+                owners.append({s.a, f.cfd});
+                for (const auto &[code, cfs] : cover::followingAgents(DATABASE, s.a, cfdOf(s.a)))
+                    if (code != s.a && !strangers.contains(code))
+                        owners.append({code, cfs.trimmed().toUpper()});
+                leavingDeclarations << s.a;
+            } else {
+                under = f.cfd;
+                owners.append({s.a, f.agentCfs});
+                leavingAgents << s.a;
+            }
+            QList<Part> moving;
+            QSet<QString> keys;
+            for (const Row &r : before)
+                for (const auto &[code, cfs] : std::as_const(owners))
+                    if (meets(r) && r.codazi() == code && r.cfd() == under &&
+                        f.owned(code, cfs, r.cfs())) {
+                        moving << partOf(r, newCode);
+                        keys.insert(QChar::fromLatin1(r.family()) + r.item());
+                    }
+            const auto hold = [&f, &keys](const Row &r, const QString &code) {
+                if (!keys.contains(QChar::fromLatin1(r.family()) + r.item()))
+                    return;
+                const Part held = partOf(r, code);
+                if (std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                 [&](const Part &p) { return p.id == held.id; }))
+                    f.holding << held;
+            };
+            for (const Declaration &d : std::as_const(f.covers)) {
+                if (!worklistsql::sameAgent(d.cfd, newCode) || leavingDeclarations.contains(d.codazi))
+                    continue;
+                for (const Row &r : before)
+                    if (meets(r) && r.cfd() == d.cfd && !leavingAgents.contains(r.codazi()) &&
+                        (r.codazi() == d.codazi
+                             ? f.owned(d.codazi, d.cfd, r.cfs())
+                             : worklistsql::sameAgent(r.cfs(), d.cfd) &&
+                                   f.presents(d.codazi, r.codazi(), r.cfs())))
+                        hold(r, newCode);
+            }
+            for (const QStringList &a : f.registry) {
+                const QString presenter = a[2], presenterCfd = f.coverCfd(presenter);
+                if (a[0] == presenter || !worklistsql::sameAgent(a[1], newCode) ||
+                    leavingDeclarations.contains(presenter) || leavingAgents.contains(a[0]) ||
+                    presenterCfd.isEmpty() || worklistsql::sameAgent(presenterCfd, newCode))
+                    continue;
+                for (const Row &r : before)
+                    if (meets(r) && r.codazi() == a[0] && r.cfd() == presenterCfd &&
+                        f.owned(a[0], a[1], r.cfs()))
+                        hold(r, newCode);
+            }
+            // Where nothing elsewhere meets a key, the change asks nothing of it: the rows it
+            // moves stood together already.
+            QSet<QString> met;
+            for (const Part &p : std::as_const(f.holding))
+                met.insert(p.meeting());
+            for (const Part &p : std::as_const(moving))
+                if (met.contains(p.meeting()))
+                    f.bringing << p;
         }
         // An import bringing an agent's rows meets another declaration of the agent's fiscal
         // code (that declaration's rows certified by the code, of the keys the agent brings) and
@@ -2862,8 +2982,10 @@ protected:
         // The ticks as the window opens or as a button sets them never empty a key: a key
         // only one side holds or brings keeps what it has.
         for (const rowchoice::Group &g : facts.buttonGroups) {
-            // A key met across two declarations of one certifying code keeps a row in either.
-            QSet<QString> codes{g.carried.trimmed().toUpper()}, declarants{facts.cfd};
+            // A key met across two declarations of one certifying code keeps a row in either;
+            // a change of a declarant's fiscal code keeps it under the code the rows take.
+            QSet<QString> codes{g.carried.trimmed().toUpper()},
+                declarants{facts.cfd, g.carried.trimmed().toUpper()};
             for (const rowchoice::Row &r : g.rows) {
                 codes.insert(r.cfs.trimmed().toUpper());
                 declarants.insert(r.cfd.trimmed().toUpper());
@@ -4793,4 +4915,39 @@ TEST_F(RowWalkOrder, ACopyOfASectionSxAloneMergedShowsItsSectionSx)
     EXPECT_TRUE(shown.groups.isEmpty());
     EXPECT_EQ(sx1(), before);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = '009'")), 0);
+}
+
+// The merger year, two branches in one run: 003's export presents agent 019 of 002's fiscal code
+// (every row kept as the window opens); 002 and 003 are then merged together into 001. 002's own
+// rows, filed under 001's code once merged, meet 019's, certified by 002's code, which the other
+// branch brings: the clerk is asked about them, and 001 holds each as the clerk answers.
+TEST_F(RowWalkOrder, TwoBranchesOfTheMergerYearMergedInOneRunMeetThroughTheirCode)
+{
+    for (const Pick answer : {Pick::All, Pick::Existing, Pick::New}) {
+        SCOPED_TRACE(word(answer));
+        ASSERT_TRUE(walkSteps({{Kind::FullImport, "003", MERGER_AGENT},
+                               merge("001", "002,003", answer)}));
+        ASSERT_EQ(askings, 1);
+        EXPECT_TRUE(std::any_of(shown.groups.cbegin(), shown.groups.cend(), [](const auto &g) {
+            return std::any_of(g.rows.cbegin(), g.rows.cend(), [](const rowchoice::Row &r) {
+                return r.codazi == MERGER_AGENT;
+            });
+        }));
+    }
+}
+
+// 003's export brings agent 019 of 002's fiscal code, every row kept; 002's code is then changed
+// to another and back to the one 019 bears: going back, 002's own rows and those of 018, its agent
+// of its own code, meet 019's before anything changes, and each stays as the clerk answers.
+TEST_F(RowWalkOrder, ACodeChangedBackToTheCodeAnAgentBearsMeetsTheRowsThatCodeCertifies)
+{
+    for (const Pick answer : {Pick::All, Pick::Existing, Pick::New}) {
+        SCOPED_TRACE(word(answer));
+        Step back{Kind::CoverCode, "002", "10000000002"};
+        back.pick = answer;
+        ASSERT_TRUE(walkSteps({{Kind::FullImport, "003", MERGER_AGENT},
+                               {Kind::CoverCode, "002", "41112324221"},
+                               back}));
+        ASSERT_EQ(askings, 1);
+    }
 }

@@ -1970,6 +1970,39 @@ TEST_F(ChangeFrameTest, RowsTheNewCodeCertifiesAlreadyAreShownBeforeTheChange)
     }
 }
 
+// A and 009 share A's fiscal code (a head office and its branch); 009 presents agent 203, which
+// bears the code A takes, with a certification of payee 1 and a section ST line, as A holds its
+// own. The clerk unticks 203's rows: they go, and 009, though of A's code of before, counts and
+// marks what it holds now.
+TEST_F(CascadeTest, ADeclarationOfTheCodeOfBeforeThatLostRowsCountsWhatItHolds)
+{
+    const QString branch = QStringLiteral("009"), agent = QStringLiteral("203");
+    addDeclaration(branch, A_CF, QStringLiteral("ALFA FILIALE"));
+    addAgent(agent, NEW_CF, branch);
+    addEmployeeCertification(agent, A_CF, NEW_CF, payee(1));
+    addStLine(agent, A_CF, NEW_CF);
+    payeecount::refreshWalked(DATABASE, {{branch, A_CF}});
+    rowchoice::Choice choice = cover::codeChangeChoice(DATABASE, A_CODE, A_CF, NEW_CF, {});
+    ASSERT_FALSE(choice.groups.isEmpty());
+    for (rowchoice::Group &g : choice.groups)
+        for (rowchoice::Row &r : g.rows)
+            if (r.codazi == agent)
+                r.stays = false;
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF, {}, std::nullopt, &choice);
+    EXPECT_EQ(countRows(QStringLiteral("QUADROST"), agent, A_CF, NEW_CF), 0);
+    EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), agent, A_CF, NEW_CF), 0);
+    const auto marks = [&] {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT FR_43 || '/' || FR_44 || '/' || COALESCE(FR_45, '') "
+                                   "FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                    {branch})
+            .toString();
+    };
+    const QString stored = marks();
+    payeecount::refreshWalked(DATABASE, {{branch, A_CF}});
+    EXPECT_EQ(stored, marks());
+}
+
 // Another program deletes A, moves it to another code, or changes the agents that would follow,
 // while a box of the change waits (or before the confirmation): nothing changes but what it did,
 // the list is rebuilt and the box says the change was not made.

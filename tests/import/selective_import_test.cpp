@@ -1198,9 +1198,9 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
 }
 
 // A head office and its branch share a fiscal code: the branch 006 presents agent 014 of agent
-// 005's code, with its line of 02/2006 alone. A run of 005's section ST into 001 meets that line;
-// the clerk keeps the new one, and 006, which lost its only line, no longer marks section ST.
-TEST_F(SelectiveImportTest, ADeclarationOfTheRunsFiscalCodeThatLostItsRowsMarksWhatItHolds)
+// 005's code, with its line of 02/2006. A run of 005's section ST into 001 leaves 006's line as it
+// stands and asks nothing: two declarations of one fiscal code meet when they are merged.
+TEST_F(SelectiveImportTest, ARunLeavesTheRowsOfAnotherDeclarationOfItsFiscalCodeToTheMerge)
 {
     clearTables();
     writeExport(office.archive(), 1);
@@ -1215,17 +1215,12 @@ TEST_F(SelectiveImportTest, ADeclarationOfTheRunsFiscalCodeThatLostItsRowsMarksW
                      {key16(CFD_001), key16(CFS_005)});
     SelectiveImport import(DATABASE, office.archive());
     int asked = 0;
-    import.setChoiceAsk([&](rowchoice::Choice &m) {
+    import.setChoiceAsk([&](rowchoice::Choice &) {
         ++asked;
-        m.untick(rowchoice::Row::Side::Held);
         return true;
     });
     EXPECT_TRUE(import.run(agent005(Section::SectionST)));
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(value("SELECT count(*) FROM QUADROST WHERE CODAZI = '014'"), "0");
-    for (const char *flag : {"FR_45", "FR_66", "FR_74"})
-        EXPECT_NE(value(QStringLiteral("SELECT %1 FROM FRONTESPIZIO WHERE CODAZI = '006'")
-                            .arg(QLatin1String(flag))),
-                  "1")
-            << flag;
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(value("SELECT sum(ST_2) FROM QUADROST WHERE CODAZI = '014'"), "88");
+    EXPECT_EQ(value("SELECT FR_45 FROM FRONTESPIZIO WHERE CODAZI = '006'"), "1");
 }
