@@ -166,6 +166,19 @@ void Choice::untick(Row::Side side)
         sx.way = Sx::Way::Keep;
 }
 
+void Choice::setStays(qsizetype group, qsizetype row, bool stays)
+{
+    Row &chosen = groups[group].rows[row];
+    chosen.stays = stays;
+    if (chosen.seq < 0 && chosen.record < 0)
+        return;
+    const QString id = identity(groups[group], chosen);
+    for (Group &g : groups)
+        for (Row &r : g.rows)
+            if (identity(g, r) == id)
+                r.stays = stays;
+}
+
 QList<Row> Choice::goes() const
 {
     QList<Row> rows;

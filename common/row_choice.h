@@ -117,6 +117,10 @@ struct Choice
     // Section SX: the branches' in place of the absorbing declaration's (Held), or the absorbing
     // declaration's kept (Brought), where that side shows amounts.
     void untick(Row::Side side);
+    // Whether the row `row` of group `group` stays, and with it every other listing of the same
+    // row (by its table and SEQ, an export's by its table and record): a row met through two
+    // groups has one tick.
+    void setStays(qsizetype group, qsizetype row, bool stays);
     // The rows the clerk unticked.
     QList<Row> goes() const;
     // The same rows with the same figures, whatever the ticks: what a step read again inside its

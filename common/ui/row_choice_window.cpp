@@ -393,8 +393,8 @@ private:
             showTicks();
             return;
         }
-        working.groups[group].rows[row].stays = on;
-        showNotes();
+        working.setStays(group, row, on);
+        showTicks();
     }
 
     // The ticks of the choice on the lines, and section SX's way in its heading.

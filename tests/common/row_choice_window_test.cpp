@@ -251,6 +251,34 @@ TEST(RowChoiceWindow, TheNoteStandsOnlyWhileTwoRowsOfItsKindStayTicked)
     });
 }
 
+// One row of another declaration listed in two groups (an agent's fee met through two codes) has
+// one tick: taken away in one group, it is gone from the other as well, and Conferma hands both
+// back unticked.
+TEST(RowChoiceWindow, ARowListedInTwoGroupsHasOneTick)
+{
+    rowchoice::Choice choice = meetings(2);
+    Row shared = choice.groups[0].rows[0];
+    choice.groups[1].rows.prepend(shared);
+    const bool confirmed = showWindow(choice, [](const Window &w) {
+        const QAbstractItemModel *m = w.list->model();
+        w.list->setFocus(Qt::OtherFocusReason);
+        w.list->setCurrentIndex(m->index(0, 0, m->index(0, 0)));
+        QTest::keyClick(w.list, Qt::Key_Space);
+        const QStringList lines = shownLines(w.list);
+        EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("[ ] resta  ditta 001")))
+            << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.value(4).startsWith(QStringLiteral("[ ] resta  ditta 001")))
+            << lines.join(u'\n').toStdString();
+        EXPECT_EQ(currentLine(w.list), QStringLiteral("resta  ditta 001    reddito 30000,00  "
+                                                      "ritenute 7000,00"));
+        QTest::mouseClick(w.confirm, Qt::LeftButton);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_FALSE(choice.groups[0].rows[0].stays);
+    EXPECT_FALSE(choice.groups[1].rows[0].stays);
+    EXPECT_EQ(choice.goes().size(), 2);
+}
+
 // The note's condition: two rows that stay, as ticked, under one company code once the step is
 // done; a held row that a row brought under its code replaces does not stay, and rows that stay
 // under two agent codes are two modules.
