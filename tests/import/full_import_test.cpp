@@ -20,6 +20,15 @@ using namespace txtest;
 
 namespace {
 
+// The rows of a group as the window lists them: who, then the figures.
+QStringList shownRows(const rowchoice::Group &g)
+{
+    QStringList rows;
+    for (const rowchoice::Row &r : g.rows)
+        rows << r.who + ": " + r.figures.join(", ");
+    return rows;
+}
+
 struct Recorder : ImportListener
 {
     QList<int> started;
@@ -359,9 +368,7 @@ TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
         if (m.groups.size() != 1)
             return false;
         // The export's figure is shown beside the stored one.
-        QStringList rows;
-        for (const rowchoice::Row &r : m.groups[0].rows)
-            rows << r.who + ": " + r.figures.join(", ");
+        const QStringList rows = shownRows(m.groups[0]);
         EXPECT_EQ(rows, (QStringList{"ditta 003: ritenute 40,00",
                                      "da importare, codice 005: ritenute 50,00"}));
         if (c.pick == 2)
@@ -1143,9 +1150,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
         EXPECT_EQ(m.groups.size(), 1);
         if (m.groups.size() != 1)
             return false;
-        QStringList rows;
-        for (const rowchoice::Row &r : m.groups[0].rows)
-            rows << r.who + ": " + r.figures.join(", ");
+        const QStringList rows = shownRows(m.groups[0]);
         EXPECT_EQ(rows, c.who);
         if (c.pick == 2)
             m.untick(rowchoice::Row::Side::Held);
@@ -1189,9 +1194,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetThoseOfAnotherAgentOfItsCodeAnotherDeclar
             EXPECT_EQ(m.groups.size(), 1);
             if (m.groups.size() != 1)
                 return false;
-            QStringList rows;
-            for (const rowchoice::Row &r : m.groups[0].rows)
-                rows << r.who + ": " + r.figures.join(", ");
+            const QStringList rows = shownRows(m.groups[0]);
             EXPECT_EQ(rows, QStringList({"ditta 014, dich. 003: ritenute 50,00",
                                          "da importare, codice 015: ritenute 60,00"}));
             m.untick(keepNew ? rowchoice::Row::Side::Held : rowchoice::Row::Side::Brought);

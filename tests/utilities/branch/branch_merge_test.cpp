@@ -752,6 +752,20 @@ protected:
     }
 
     // The figures of each row of a group, as "who: figures" in the window's order.
+    // The fees the condition picks, as "company code:gross", by company code.
+    QStringList feesWhere(const QString &condition, const QVariantList &params)
+    {
+        QStringList fees;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, LAUT_4 FROM QUADROLAUT WHERE %1 ORDER BY CODAZI")
+                .arg(condition),
+            params);
+        for (; !rs.eof(); rs.moveNext())
+            fees << rs.text(QStringLiteral("CODAZI")) + u':' +
+                        QString::number(rs.value(QStringLiteral("LAUT_4")).toDouble());
+        rs.close();
+        return fees;
+    }
     static QStringList rowsOf(const rowchoice::Group &g)
     {
         QStringList out;
@@ -1961,16 +1975,7 @@ TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherDeclarationOfItsCode)
         EXPECT_EQ(rowsOf(asked[0].groups[0]),
                   (QStringList{QStringLiteral("ditta 009 (caricata dal file): lordo 1302,00"),
                                QStringLiteral("filiale 002 ditta 018: lordo 1302,00")}));
-        QStringList fees;
-        db::Recordset rs = database.openQuery(
-            QStringLiteral("SELECT CODAZI, LAUT_4 FROM QUADROLAUT WHERE CFS = ? AND LAUT_4 > 1000 "
-                           "ORDER BY CODAZI"),
-            {branch.cfd});
-        for (; !rs.eof(); rs.moveNext())
-            fees << rs.text(QStringLiteral("CODAZI")) + u':' +
-                        QString::number(rs.value(QStringLiteral("LAUT_4")).toDouble());
-        rs.close();
-        EXPECT_EQ(fees, c.fees);
+        EXPECT_EQ(feesWhere(QStringLiteral("CFS = ? AND LAUT_4 > 1000"), {branch.cfd}), c.fees);
         EXPECT_EQ(
             scalar(QStringLiteral("SELECT FR_44 FROM FRONTESPIZIO WHERE CODAZI = '009'")).toInt(),
             c.copyCounter);
@@ -2016,14 +2021,7 @@ TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherAgentOfItsCodeAnotherDeclarat
         EXPECT_EQ(rowsOf(asked[0].groups[0]),
                   (QStringList{QStringLiteral("ditta 013, dich. 003: lordo 600,00"),
                                QStringLiteral("filiale 002 ditta 012: lordo 700,00")}));
-        QStringList fees;
-        db::Recordset rs = database.openQuery(
-            QStringLiteral("SELECT CODAZI, LAUT_4 FROM QUADROLAUT ORDER BY CODAZI"));
-        for (; !rs.eof(); rs.moveNext())
-            fees << rs.text(QStringLiteral("CODAZI")) + u':' +
-                        QString::number(rs.value(QStringLiteral("LAUT_4")).toDouble());
-        rs.close();
-        EXPECT_EQ(fees, c.fees);
+        EXPECT_EQ(feesWhere(QStringLiteral("1 = 1"), {}), c.fees);
     }
 }
 
