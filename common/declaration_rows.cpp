@@ -634,6 +634,26 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
             group.agent = group.carried;
         else if (!gathered.certifying.isEmpty())
             group.agent = gathered.certifying;
+        // Every code certifying a row of the group now: a held row by the code it carries, a
+        // brought one by the code certifying it before the step files it; a declarant's own
+        // code ("dich.") or an agent's ("sost.").
+        QStringList certifying, kinds;
+        const auto certifiedBy = [&](const QString &code, const QString &declarant) {
+            const QString c = fiscalCodeKey(code);
+            if (c.isEmpty() || certifying.contains(c))
+                return;
+            certifying << c;
+            kinds << (c == fiscalCodeKey(declarant) ? QStringLiteral("dich. ")
+                                                    : QStringLiteral("sost. "));
+        };
+        for (const RowGroup *g : std::as_const(gathered.held))
+            certifiedBy(g->carried, g->cfd);
+        for (const RowGroup *g : std::as_const(gathered.brought))
+            certifiedBy(g->certifiedBy.isEmpty() ? g->carried : g->certifiedBy, g->cfd);
+        if (certifying.size() > 1)
+            for (qsizetype i = 0; i < certifying.size(); ++i)
+                if (certifying.at(i) != fiscalCodeKey(group.agent))
+                    group.alsoCertifying << kinds.at(i) + certifying.at(i);
         group.rows = rows;
         choice.groups << group;
     }

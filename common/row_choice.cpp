@@ -23,6 +23,8 @@ QString groupHead(const Group &g, int width)
         head += QStringLiteral("  ") + g.name;
     if (!g.agent.isEmpty())
         head += QStringLiteral(" sost. ") + g.agent.trimmed();
+    if (!g.alsoCertifying.isEmpty())
+        head += QStringLiteral(", ") + g.alsoCertifying.join(QStringLiteral(", "));
     return head;
 }
 

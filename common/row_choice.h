@@ -46,6 +46,10 @@ struct Row
 struct Group
 {
     QString part, key, agent;
+    // The other fiscal codes that certify rows of the group now, beside `agent`, each with its
+    // kind ("dich. " and the declarant's code, "sost. " and an agent's): the heading names every
+    // code the group holds.
+    QStringList alsoCertifying = {};
     // The payee's surname and name as its registry holds them, beside the fiscal code of an
     // employee's or a fee's key; empty for a period, or a payee no registry row names.
     QString name;

@@ -84,6 +84,8 @@ public:
             line += QStringLiteral("  ") + g.name;
         if (!g.agent.isEmpty())
             line += QStringLiteral("  sost. ") + g.agent.trimmed();
+        if (!g.alsoCertifying.isEmpty())
+            line += QStringLiteral(", ") + g.alsoCertifying.join(QStringLiteral(", "));
         return line;
     }
 

@@ -910,9 +910,10 @@ TEST(RowChoiceWindow, FitsTheScreenWithTheWordsAndButtonsInSight)
         }
 }
 
-// The widest names a payee registry holds (60 characters) under an agent's heading: the heading
-// would run past the smallest screen, so the name stands whole on a line of its own above it, and
-// no row runs off the side. A short name stays on its heading.
+// The widest names a payee registry holds (60 characters) under an agent's heading that names a
+// declarant's code too (the group holds rows both certify): the heading would run past the
+// smallest screen, so the name stands whole on a line of its own above it, and no row runs off
+// the side. A short name stays on its heading.
 TEST(RowChoiceWindow, AWidePayeeNameTakesALineOfItsOwn)
 {
     rowchoice::Choice choice = meetings(2);
@@ -920,9 +921,13 @@ TEST(RowChoiceWindow, AWidePayeeNameTakesALineOfItsOwn)
                          u' ' + QStringLiteral("NOMEPROPRIOLUNGO").leftJustified(29, u'Y');
     choice.groups[1].name = wide;
     choice.groups[1].agent = QStringLiteral("RSSMRA80A01H501U");
+    choice.groups[1].alsoCertifying = {QStringLiteral("dich. VRDLGU70C15F205J")};
     showWindow(choice, [&](const Window &w) {
         const QStringList lines = shownLines(w.list);
         EXPECT_TRUE(lines.contains(wide)) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Lav. autonomo    RSSMRA80A01H001U  sost. "
+                                                  "RSSMRA80A01H501U, dich. VRDLGU70C15F205J")))
+            << lines.join(u'\n').toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("Lav. dipendente  RSSMRA80A01H000U  ROSSI MARIO")))
             << lines.join(u'\n').toStdString();
         EXPECT_EQ(w.list->horizontalScrollBar()->maximum(), 0) << "no line runs off the side";

@@ -1763,6 +1763,32 @@ TEST_F(MergeMeetings, AMergerYearShowsTheBranchsOwnRowsBesideTheAgentOfItsFiscal
     }
 }
 
+// The merger year where ALFA (001) holds a certification of its own for BETA's worker too (one who
+// moved to it after the merger): the group holds rows certified by BETA's code (the agent's and
+// BETA's own) and by ALFA's, and its heading names both codes.
+TEST_F(MergeMeetings, AGroupHoldingTheAbsorbingDeclarantsOwnRowNamesEveryCertifyingCode)
+{
+    emptyOffice();
+    cover(HEAD);
+    cover(OTHERCF);
+    const QString agentCf = QStringLiteral("10000000004     ");
+    agent(QStringLiteral("014"), agentCf, HEAD.codazi);
+    certification(QStringLiteral("014"), HEAD.cfd, agentCf, payeeB, 15000);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 9000);
+    certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 15000);
+    const MergeOutcome outcome =
+        mergeBranches(database, HEAD, {OTHERCF}, totals, answering(Pick::All));
+    ASSERT_TRUE(outcome.done);
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0].groups.size(), 1);
+    const rowchoice::Group &g = asked[0].groups[0];
+    EXPECT_EQ(g.agent.trimmed(), QStringLiteral("10000000004"));
+    EXPECT_EQ(g.alsoCertifying, QStringList{QStringLiteral("dich. 10000000001")});
+    EXPECT_TRUE(rowchoice::outcomeLines(asked[0]).value(0).endsWith(
+        QStringLiteral("sost. 10000000004, dich. 10000000001")))
+        << rowchoice::outcomeLines(asked[0]).join(u'\n').toStdString();
+}
+
 // BETA (004) and ALFA (007) merged into 001 in one run, after ALFA's export presented agent 019 of
 // BETA's fiscal code with BETA's worker and section ST line. BETA's own rows become 001's, which
 // BETA's code certified as it certifies 019's: they meet in the window as they do when the two are

@@ -305,8 +305,10 @@ TEST_F(BranchWindow, TheStopNamesSectionSxFirstAndARowNowMetAsSuch)
         toP1 << QStringLiteral("UPDATE QUADROLDIP%1 SET CFP = 'P1' WHERE CFP = 'P99'").arg(part);
     const QStringList met = mergeMeanwhile(toP1);
     EXPECT_EQ(met.filter(QStringLiteral("nuova")), QStringList()) << met.join(u'\n').toStdString();
-    EXPECT_EQ(met.filter(QStringLiteral("ora tra le righe da scegliere: Lav. dipendente P1 - "
-                                        "ditta 001"))
+    // The heading names both declarants' codes: the branch's rows are certified by its own
+    // until the merge files them under 001's.
+    EXPECT_EQ(met.filter(QStringLiteral("ora tra le righe da scegliere: Lav. dipendente P1, dich. "
+                                        "ABSRBN00A01H501X, dich. RSSMRA70E21F205F - ditta 001"))
                   .size(),
               1)
         << met.join(u'\n').toStdString();
