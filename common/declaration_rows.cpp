@@ -801,7 +801,7 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
 
 QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &code,
                                       const BroughtKeys &keys, const QStringList &leavingPresenters,
-                                      const QStringList &leavingAgents)
+                                      const QStringList &leavingAgents, const QString &filingCfd)
 {
     QList<RowGroup> groups;
     if (keys.isEmpty())
@@ -817,7 +817,8 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
                        "ORDER BY F.CODAZI, F.CFD"),
         {code}, leavingPresenters);
     for (const auto &[presenter, presenterCfd] : presenters) {
-        if (fiscalCodeKey(presenterCfd) == fiscalCodeKey(code))
+        if (fiscalCodeKey(presenterCfd) == fiscalCodeKey(code) ||
+            (!filingCfd.isEmpty() && fiscalCodeKey(presenterCfd) == fiscalCodeKey(filingCfd)))
             continue;
         QList<RowGroup> presented;
         for (const auto &[agentCode, agentCfs] : agentsBearing(database, presenter, code))
@@ -831,12 +832,15 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
 
 QList<RowGroup> certifiedElsewhere(db::Database &database, const QString &code,
                                    const BroughtKeys &keys, const QStringList &leavingDeclarations,
-                                   const QStringList &leavingAgents)
+                                   const QStringList &leavingAgents, const QString &filingCfd)
 {
     QList<RowGroup> groups;
-    for (const auto &[other, otherCfd] : declarationsOfCode(database, code, leavingDeclarations))
-        groups << certifiedByDeclarant(database, other, otherCfd, keys, leavingAgents);
-    groups << agentsOfCodeElsewhere(database, code, keys, leavingDeclarations, leavingAgents);
+    if (filingCfd.isEmpty() || fiscalCodeKey(code) != fiscalCodeKey(filingCfd))
+        for (const auto &[other, otherCfd] :
+             declarationsOfCode(database, code, leavingDeclarations))
+            groups << certifiedByDeclarant(database, other, otherCfd, keys, leavingAgents);
+    groups << agentsOfCodeElsewhere(database, code, keys, leavingDeclarations, leavingAgents,
+                                    filingCfd);
     return groups;
 }
 

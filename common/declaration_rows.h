@@ -295,18 +295,24 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
 // company code in `leavingPresenters` and the agents of one in `leavingAgents` (the step replaces
 // or moves them): rows the file carries under `code` beside the own rows of the declaration of
 // that code. Labelled held with their company codes ("ditta %1"). Reads only.
+// `filingCfd`, where given, is the fiscal code of the declaration the step files into: the
+// declarations of that code (a head office and its branch, a copy and its original) meet it when
+// they are merged, and are left out here.
 QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &code,
                                       const BroughtKeys &keys, const QStringList &leavingPresenters,
-                                      const QStringList &leavingAgents);
+                                      const QStringList &leavingAgents,
+                                      const QString &filingCfd = {});
 
 // Every row, of the keys given, that the fiscal code `code` certifies in the file outside what a
 // step works on: the own rows of each declaration of that code (agentsBearing its code among
 // them) and the rows of the agents of that code that declarations of another code present, but
-// the declarations of a company code in `leavingDeclarations` and the agents of one in
-// `leavingAgents`. Labelled held ("ditta %1"). Reads only.
+// the declarations of a company code in `leavingDeclarations`, the agents of one in
+// `leavingAgents` and the declarations of `filingCfd` (as agentsOfCodeElsewhere). Labelled held
+// ("ditta %1"). Reads only.
 QList<RowGroup> certifiedElsewhere(db::Database &database, const QString &code,
                                    const BroughtKeys &keys, const QStringList &leavingDeclarations,
-                                   const QStringList &leavingAgents);
+                                   const QStringList &leavingAgents,
+                                   const QString &filingCfd = {});
 
 // The choice of a step that gives rows a new certifying code (a change of fiscal code of a
 // declaration or an agent): the rows it moves (`moving`, as they stand now, labelled as those the

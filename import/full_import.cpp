@@ -433,11 +433,7 @@ rowchoice::Choice FullImport::findChoice()
     // of an agent it brings stays presented. A declaration the export adds may find agents
     // registered as presented by its company code already, which stay beside the export's.
     forEachCoverPage([&](const QString &codazi, const QString &cfd) {
-        if (database
-                .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
-                                       "CFD = ?"),
-                        {codazi, cfd})
-                .toLongLong() > 0)
+        if (coverPageStored(database, codazi, cfd))
             return;
         const QList<QPair<QString, QString>> presented = presentedBy.value(codazi);
         QStringList exported{codazi};
@@ -537,12 +533,7 @@ rowchoice::Choice FullImport::findChoice()
         }
         // A declaration the export adds replaces its agents' rows of the keys they bring again
         // under their own codes: those stand beside what replaces them where a key meets.
-        const bool added =
-            database
-                .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
-                                       "CFD = ?"),
-                        {codazi, cfd})
-                .toLongLong() == 0;
+        const bool added = !coverPageStored(database, codazi, cfd);
         for (const QString &certifying : std::as_const(codes)) {
             QList<declrows::RowGroup> held, bringing, replaced;
             declrows::BroughtKeys keys;
@@ -555,13 +546,9 @@ rowchoice::Choice FullImport::findChoice()
             }
             // In the archive, what the agents' code certifies where the export leaves it as it
             // stands: a declaration of that code, or another agent bearing it that another
-            // declaration presents. The declarations of this one's fiscal code (a head office and
-            // its branch, a copy and its original) meet when merged.
-            QStringList leaving = exportCodes;
-            for (const auto &[same, sameCfd] : declrows::declarationsOfCode(database, cfd))
-                leaving << same;
-            held << declrows::certifiedElsewhere(database, certifying, keys, leaving,
-                                                 exportAgents);
+            // declaration presents.
+            held << declrows::certifiedElsewhere(database, certifying, keys, exportCodes,
+                                                 exportAgents, cfd);
             bool others = !held.isEmpty();
             held << replaced;
             // In the export: the declarations of the agents' code it brings, with their agents
@@ -634,12 +621,7 @@ void FullImport::ACQFRONTESPIZIO()
         records.values(i, values);
         const QString codazi = values[0].toString();
         const QString cfd = values[1].toString();
-        const bool exists =
-            database
-                .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
-                                       "CFD = ?"),
-                        {codazi, cfd})
-                .toLongLong() > 0;
+        const bool exists = coverPageStored(database, codazi, cfd);
         if (exists) {
             // The declaration is replaced: what the export brings again goes first.
             deleteDeclaration(codazi, cfd, exportedAgents.value(codazi));

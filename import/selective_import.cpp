@@ -112,15 +112,6 @@ QString presentingCode(db::Database &database, const QString &codazi, const QStr
     return code.isValid() && !code.isNull() ? code.toString() : QString();
 }
 
-bool coverPageStored(db::Database &database, const QString &codazi, const QString &cfd)
-{
-    return database
-               .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
-                                      "CFD = ?"),
-                       {codazi, cfd})
-               .toLongLong() > 0;
-}
-
 bool needsPayees(Section section)
 {
     return section == Section::Employees || section == Section::SelfEmployed;
@@ -488,12 +479,9 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
     // presents (a company absorbed during the year, reported both ways).
     if (!worklistsql::sameAgent(cfsSost, cfdDich)) {
         // Those of the agent's code wherever they stand: a declaration of that code, or another
-        // agent bearing it that another declaration presents. The declarations of the run's own
-        // fiscal code (a head office and its branch, a copy and its original) meet when merged.
-        QStringList leaving{codaziDich};
-        for (const auto &[same, sameCfd] : declrows::declarationsOfCode(db, cfdDich))
-            leaving << same;
-        held << declrows::certifiedElsewhere(db, cfsSost, keys, leaving, {codaziSel});
+        // agent bearing it that another declaration presents.
+        held << declrows::certifiedElsewhere(db, cfsSost, keys, {codaziDich}, {codaziSel},
+                                             cfdDich);
     } else {
         // The declarant's own rows, or those of an agent it presents under the declarant's own
         // fiscal code, which the file carries among the declarant's own alike.

@@ -162,4 +162,13 @@ QVariant PreparedStatement::step()
     return result;
 }
 
+bool coverPageStored(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    return database
+               .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? AND "
+                                      "CFD = ?"),
+                       {codazi, cfd})
+               .toLongLong() > 0;
+}
+
 } // namespace payroll

@@ -23,6 +23,9 @@ namespace payroll {
 QString insertSql(const ExportLayout &layout, const QStringList &extra = {},
                   const QString &returning = {});
 
+// Whether the cover page (codazi, cfd) is stored, by its key exactly as the export writes it.
+bool coverPageStored(db::Database &database, const QString &codazi, const QString &cfd);
+
 // "UPDATE <table> SET <every field but the keys> = ? WHERE <key> = ? AND ...": the row keeps its
 // key, as a row found by its key is edited.
 QString updateSql(const ExportLayout &layout);

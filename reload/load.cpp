@@ -555,18 +555,10 @@ rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
     }
     // Every declaration of the declarant's fiscal code stands aside: a copy and its original, a
     // branch and its head office, meet when they are merged.
-    QStringList sameCode{code};
-    for (const auto &[other, otherCfd] : declrows::declarationsOfCode(database, cfd))
-        sameCode << other;
     QList<declrows::RowGroup> held;
-    for (const QString &certifier : std::as_const(certifying)) {
-        if (worklistsql::sameAgent(certifier, cfd))
-            held << declrows::agentsOfCodeElsewhere(database, certifier, keysOf.value(certifier),
-                                                    sameCode, {});
-        else
-            held << declrows::certifiedElsewhere(database, certifier, keysOf.value(certifier),
-                                                 sameCode, {});
-    }
+    for (const QString &certifier : std::as_const(certifying))
+        held << declrows::certifiedElsewhere(database, certifier, keysOf.value(certifier), {code},
+                                             {}, cfd);
     rowchoice::Choice choice;
     if (held.isEmpty())
         return choice;

@@ -2120,6 +2120,26 @@ protected:
             return {};
         }
         bool isCoverCode(const QString &code) const { return !coverCfd(code).isEmpty(); }
+        // The rows of the agents bearing `code` that a declaration of another code presents, as
+        // the step's meetings read them: but a presenter or agent `left` names, and the
+        // declarations of `filing` (which meet the step's declaration when merged; empty: none).
+        template <typename Left, typename Take>
+        void agentsElsewhere(const QList<Row> &before, const QString &code, const QString &filing,
+                             Left left, Take take) const
+        {
+            for (const QStringList &a : registry) {
+                const QString presenter = a[2], presenterCfd = coverCfd(presenter);
+                if (a[0] == presenter || !worklistsql::sameAgent(a[1], code) ||
+                    left(presenter, a[0]) || presenterCfd.isEmpty() ||
+                    worklistsql::sameAgent(presenterCfd, code) ||
+                    (!filing.isEmpty() && worklistsql::sameAgent(presenterCfd, filing)))
+                    continue;
+                for (const Row &r : before)
+                    if (meets(r) && r.codazi() == a[0] && r.cfd() == presenterCfd &&
+                        owned(a[0], a[1], r.cfs()))
+                        take(r);
+            }
+        }
         // Whether the company `presenting` presents the registry row (code, cfs).
         bool presents(const QString &presenting, const QString &code, const QString &cfs) const
         {
@@ -2462,25 +2482,19 @@ protected:
                     }
                     // And another agent of that code that a declaration of another code (not
                     // the absorbing one's: it meets it when merged) presents.
-                    for (const QStringList &a : f.registry) {
-                        const QString presenter = a[2];
-                        const QString presenterCfd = f.coverCfd(presenter);
-                        if (a[0] == presenter || !worklistsql::sameAgent(a[1], p.carried) ||
-                            leaving.contains(presenter) || f.broughtCodes.contains(a[0]) ||
-                            presenterCfd.isEmpty() ||
-                            worklistsql::sameAgent(presenterCfd, p.carried) ||
-                            worklistsql::sameAgent(presenterCfd, f.cfd))
-                            continue;
-                        for (const Row &r : before)
-                            if (meets(r) && r.codazi() == a[0] && r.cfd() == presenterCfd &&
-                                f.owned(a[0], a[1], r.cfs()) && r.family() == p.family &&
-                                r.item() == p.item) {
-                                const Part held = partOf(r, p.carried);
-                                if (std::none_of(f.holding.cbegin(), f.holding.cend(),
-                                                 [&](const Part &h) { return h.id == held.id; }))
-                                    f.holding << held;
-                            }
-                    }
+                    f.agentsElsewhere(
+                        before, p.carried, f.cfd,
+                        [&](const QString &presenter, const QString &agent) {
+                            return leaving.contains(presenter) || f.broughtCodes.contains(agent);
+                        },
+                        [&](const Row &r) {
+                            if (r.family() != p.family || r.item() != p.item)
+                                return;
+                            const Part held = partOf(r, p.carried);
+                            if (std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                             [&](const Part &h) { return h.id == held.id; }))
+                                f.holding << held;
+                        });
                 }
             }
             // A reloaded copy merged, or absorbing, shows section SX where either side holds
@@ -2582,17 +2596,12 @@ protected:
                                    f.presents(d.codazi, r.codazi(), r.cfs())))
                         hold(r, newCode);
             }
-            for (const QStringList &a : f.registry) {
-                const QString presenter = a[2], presenterCfd = f.coverCfd(presenter);
-                if (a[0] == presenter || !worklistsql::sameAgent(a[1], newCode) ||
-                    leavingDeclarations.contains(presenter) || leavingAgents.contains(a[0]) ||
-                    presenterCfd.isEmpty() || worklistsql::sameAgent(presenterCfd, newCode))
-                    continue;
-                for (const Row &r : before)
-                    if (meets(r) && r.codazi() == a[0] && r.cfd() == presenterCfd &&
-                        f.owned(a[0], a[1], r.cfs()))
-                        hold(r, newCode);
-            }
+            f.agentsElsewhere(
+                before, newCode, {},
+                [&](const QString &presenter, const QString &agent) {
+                    return leavingDeclarations.contains(presenter) || leavingAgents.contains(agent);
+                },
+                [&](const Row &r) { hold(r, newCode); });
             // Where nothing elsewhere meets a key, the change asks nothing of it: the rows it
             // moves stood together already.
             QSet<QString> met;
@@ -2637,23 +2646,12 @@ protected:
                             (r.codazi() == d.codazi || f.presents(d.codazi, r.codazi(), x)))
                             hold(r);
                 }
-                // Another agent of the code that a declaration of another code presents.
-                for (const QStringList &a : f.registry) {
-                    const QString presenter = a[2];
-                    if (a[0] == presenter || !worklistsql::sameAgent(a[1], x) ||
-                        leaves(presenter, a[0]))
-                        continue;
-                    // A declaration of the step's own fiscal code meets it when merged.
-                    const QString presenterCfd = f.coverCfd(presenter);
-                    if (presenterCfd.isEmpty() || worklistsql::sameAgent(presenterCfd, x) ||
-                        worklistsql::sameAgent(presenterCfd, f.cfd))
-                        continue;
-                    for (const Row &r : before)
-                        if (meets(r) && r.codazi() == a[0] && r.cfd() == presenterCfd &&
-                            f.owned(a[0], a[1], r.cfs()) && r.family() == b.family &&
-                            r.item() == b.item.toUpper())
-                            hold(r);
-                }
+                // Another agent of the code that a declaration of another code presents; a
+                // declaration of the step's own fiscal code meets it when merged.
+                f.agentsElsewhere(before, x, f.cfd, leaves, [&](const Row &r) {
+                    if (r.family() == b.family && r.item() == b.item.toUpper())
+                        hold(r);
+                });
                 const Part brought = partOf(b, x);
                 if (met && std::none_of(f.bringing.cbegin(), f.bringing.cend(),
                                         [&](const Part &p) { return p.id == brought.id; }))

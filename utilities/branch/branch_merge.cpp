@@ -456,14 +456,10 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             certifyingCodes << code;
         keysOf[code].of(g.table).insert(g.key);
     }
-    // So would the rows of another agent of that code that another declaration presents. The
-    // declarations of the absorbing fiscal code meet the absorbing one when merged.
-    QStringList elsewhere = leaving;
-    for (const auto &[same, sameCfd] : declrows::declarationsOfCode(database, absorbing.cfd))
-        elsewhere << same;
+    // So would the rows of another agent of that code that another declaration presents.
     for (const QString &code : std::as_const(certifyingCodes)) {
-        QList<declrows::RowGroup> met =
-            declrows::certifiedElsewhere(database, code, keysOf.value(code), elsewhere, bringing);
+        QList<declrows::RowGroup> met = declrows::certifiedElsewhere(
+            database, code, keysOf.value(code), leaving, bringing, absorbing.cfd);
         // A copy's own rows are the file's, whatever code they carry.
         for (const auto &[other, otherCfd] : declrows::declarationsOfCode(database, code, leaving))
             if (loaded(other, otherCfd))
