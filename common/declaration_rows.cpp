@@ -509,7 +509,8 @@ QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QStr
     return groups;
 }
 
-void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who)
+void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who,
+           const QString &declaration)
 {
     for (RowGroup &g : groups)
         for (rowchoice::Row &r : g.rows) {
@@ -518,6 +519,7 @@ void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &wh
             const bool held = !g.heldWho.isEmpty();
             r.side = held ? rowchoice::Row::Side::Held : side;
             r.who = (held ? g.heldWho : who).arg(r.codazi);
+            r.declaration = held ? QString() : declaration;
         }
 }
 
@@ -611,10 +613,15 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         QList<rowchoice::Row> rows;
         for (const RowGroup *g : std::as_const(gathered.held))
             for (const rowchoice::Row &r : g->rows)
-                if (r.seq < 0 || !broughtIds.contains(rowId(r)))
+                if (r.seq < 0 || !broughtIds.contains(rowId(r))) {
                     rows << r;
+                    rows.last().certifying = g->carried;
+                }
         for (const RowGroup *g : std::as_const(gathered.brought))
-            rows << g->rows;
+            for (const rowchoice::Row &r : g->rows) {
+                rows << r;
+                rows.last().certifying = g->certifiedBy.isEmpty() ? g->carried : g->certifiedBy;
+            }
         QSet<QString> codes;
         for (const rowchoice::Row &r : std::as_const(rows))
             codes.insert(r.codazi.toUpper());
@@ -783,6 +790,11 @@ QString elsewhereWho(const QString &declaration)
     return QString::fromLatin1(ELSEWHERE_WHO).arg(QStringLiteral("%1"), declaration);
 }
 
+QString elsewhereDeclaration(const QString &declaration)
+{
+    return elsewhereWho(declaration).section(QStringLiteral(", "), 1);
+}
+
 QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &codazi,
                                      const QString &cfd, const BroughtKeys &keys,
                                      const QStringList &bringing)
@@ -795,7 +807,7 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
         if (!sameCode(code, codazi) && !among(bringing, code))
             owners.append({code, cfd, cfs});
     groups << keyedGroups(database, owners, keys);
-    label(groups, rowchoice::Row::Side::Held, elsewhereWho(codazi));
+    label(groups, rowchoice::Row::Side::Held, elsewhereWho(codazi), elsewhereDeclaration(codazi));
     return groups;
 }
 
@@ -824,7 +836,8 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
         for (const auto &[agentCode, agentCfs] : agentsBearing(database, presenter, code))
             if (!sameCode(agentCode, presenter) && !among(leavingAgents, agentCode))
                 presented << keyedGroups(database, {{agentCode, presenterCfd, agentCfs}}, keys);
-        label(presented, rowchoice::Row::Side::Held, elsewhereWho(presenter));
+        label(presented, rowchoice::Row::Side::Held, elsewhereWho(presenter),
+              elsewhereDeclaration(presenter));
         groups << presented;
     }
     return groups;

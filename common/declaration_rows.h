@@ -223,8 +223,13 @@ QString elsewhereWho(const QString &declaration);
 // The words of a held row that a row the step brings of its company code and key replaces.
 inline constexpr const char *REPLACED_WHO = "ditta %1, sostituita dalla nuova";
 // Sets the side and the clerk's name of every row of the groups (but those of a group with
-// heldWho, held with those words).
-void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who);
+// heldWho, held with those words), and the declaration they stand in or go to where `who` names
+// more than it (Row::declaration).
+void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who,
+           const QString &declaration = {});
+// The clerk's name of a declaration met through a fiscal code it certifies, as a row of it
+// names it (ELSEWHERE_WHO): "dich. 001".
+QString elsewhereDeclaration(const QString &declaration);
 // The choice over the rows of the groups: one group for each key (table, key, carried agent
 // fiscal code) with rows under two or more company codes of which at least one is in `brought`
 // (what the step brings, or brings within the declaration's reach). Every row of the key on

@@ -1,6 +1,7 @@
 #include "row_choice.h"
 
 #include "declaration_rows.h"
+#include "shared_fiscal_codes.h"
 #include "once_per_payee.h"
 #include "work_list_queries.h"
 
@@ -166,6 +167,37 @@ void Choice::untick(Row::Side side)
         sx.way = Sx::Way::Take;
     else if (side == Row::Side::Brought && !sx.heldFigures.isEmpty())
         sx.way = Sx::Way::Keep;
+}
+
+void Choice::keepDeclaration(const QString &declaration)
+{
+    QList<std::pair<qsizetype, qsizetype>> kept, dropped;
+    for (qsizetype gi = 0; gi < groups.size(); ++gi) {
+        const Group &g = groups.at(gi);
+        QSet<QString> codes;
+        bool holds = false;
+        for (const Row &r : g.rows)
+            if (declarationOf(r) == declaration) {
+                holds = true;
+                codes.insert(fiscalCodeKey(r.certifying));
+            }
+        if (!holds)
+            continue;
+        for (qsizetype ri = 0; ri < g.rows.size(); ++ri) {
+            const Row &r = g.rows.at(ri);
+            if (declarationOf(r) == declaration)
+                kept.append({gi, ri});
+            else if (codes.contains(QString()) || r.certifying.isEmpty() ||
+                     codes.contains(fiscalCodeKey(r.certifying)))
+                dropped.append({gi, ri});
+        }
+    }
+    // A row listed in two groups goes with its one tick; the kept declaration's rows last, so
+    // that none of them goes through another listing.
+    for (const auto &[g, r] : std::as_const(dropped))
+        setStays(g, r, false);
+    for (const auto &[g, r] : std::as_const(kept))
+        setStays(g, r, true);
 }
 
 void Choice::setStays(qsizetype group, qsizetype row, bool stays)
@@ -348,6 +380,31 @@ QString tailOf(const char *who)
 
 } // namespace
 
+namespace {
+
+// The words that name, in a row of another declaration, the declaration it stands in: ", dich. ".
+QString elsewhereMark()
+{
+    return QStringLiteral(", ") + tailOf(declrows::ELSEWHERE_WHO).section(u' ', 0, 0) + u' ';
+}
+
+} // namespace
+
+QString declarationOf(const Row &row)
+{
+    return row.declaration.isEmpty() ? row.who : row.declaration;
+}
+
+QStringList declarations(const Choice &choice)
+{
+    QStringList found;
+    for (const Group &g : choice.groups)
+        for (const Row &r : g.rows)
+            if (const QString d = declarationOf(r); !found.contains(d))
+                found << d;
+    return found;
+}
+
 bool namesCopy(const QString &who)
 {
     return who.contains(tailOf(LOADED_WHO));
@@ -454,6 +511,13 @@ QStringList windowWords(const Choice &choice)
             (merge && choice.sx.shown ? QStringLiteral(" (anche nel quadro SX)") : QString()) +
             QStringLiteral("; nulla cambia prima di ") + caption(CONFIRM) + QStringLiteral(", e ") +
             caption(CANCEL) + QStringLiteral(" non cambia nulla.")};
+    // The sides follow the order of the steps; a declaration is the same whichever side its rows
+    // are on, one export or two, branch or absorbing.
+    if (declarations(choice).size() > 1)
+        words.last() += u' ' + caption(KEEP_DECLARATION) +
+                        QStringLiteral(" e la dichiarazione accanto: in ogni chiave le sue righe "
+                                       "spuntate, senza spunta quelle delle altre certificate "
+                                       "dallo stesso codice fiscale; le altre come sono.");
     if (merge && choice.sx.shown)
         words << QStringLiteral("Quadro SX, una delle tre righe: somma, il quadro esistente o "
                                 "quello delle filiali.");
@@ -467,8 +531,7 @@ QStringList windowWords(const Choice &choice)
                                     "riga per riga.");
     // Rows of another declaration, met because one fiscal code certifies them: which declaration
     // loses one left unticked, and two payments of one month that may both be real.
-    const QString elsewhere =
-        QStringLiteral(", ") + tailOf(declrows::ELSEWHERE_WHO).section(u' ', 0, 0) + u' ';
+    const QString elsewhere = elsewhereMark();
     bool otherDeclaration = false, otherPeriod = false;
     for (const Group &g : choice.groups)
         for (const Row &r : g.rows)

@@ -39,6 +39,14 @@ struct Row
     // The company code the row stands under once the step is done, for the file's modules: empty
     // for the declaration's own rows, an agent's code for an agent's (declrows::nameGroups).
     QString module;
+    // The declaration the row stands in or goes to, in the clerk's words, where `who` names more
+    // than it ("dich. 001" for "ditta 014, dich. 001", "filiale 002" for its agent's "filiale 002
+    // ditta 019"); empty where `who` is its declaration's name (declarationOf).
+    QString declaration = {};
+    // The fiscal code that certifies the row in the pair the step would make: a held row's by the
+    // code it carries, a brought row's by the code certifying it before the step files it; empty
+    // where the step does not tell (then every row of its group counts as certified alike).
+    QString certifying = {};
 };
 
 // The rows of one key: the part ("Lav. dipendente", "Lav. autonomo", "Quadro ST"), the payee or
@@ -121,6 +129,12 @@ struct Choice
     // Section SX: the branches' in place of the absorbing declaration's (Held), or the absorbing
     // declaration's kept (Brought), where that side shows amounts.
     void untick(Row::Side side);
+    // What "Restano le righe di" sets for one declaration (declarationOf): in each group holding
+    // a row of it, its rows ticked and the rows of other declarations certified by the same fiscal
+    // code unticked; a row certified by another code (the absorbing declarant's own beside a
+    // branch's and an agent's) and a group without a row of that declaration are left as they
+    // are. Section SX is left as it is: two declarations' rows of one key say nothing of it.
+    void keepDeclaration(const QString &declaration);
     // Whether the row `row` of group `group` stays, and with it every other listing of the same
     // row (by its table and SEQ, an export's by its table and record): a row met through two
     // groups has one tick.
@@ -152,8 +166,16 @@ inline constexpr const char *CONFIRM = "&Conferma";
 inline constexpr const char *KEEP_NEW = "Restano le &nuove";
 inline constexpr const char *KEEP_EXISTING = "Restano le &esistenti";
 inline constexpr const char *CANCEL = "&Annulla";
+inline constexpr const char *KEEP_DECLARATION = "Restano le righe &di";
 // A caption as the clerk reads it, without its mark.
 QString caption(const char *marked);
+
+// The declaration a row stands in or goes to, in the clerk's words (Row::declaration, or else
+// its `who`: "ditta 001", "filiale 002", "da importare, codice 004").
+QString declarationOf(const Row &row);
+// The declarations of the choice's rows, in the order the rows are listed: those
+// keepDeclaration can keep.
+QStringList declarations(const Choice &choice);
 
 // The words at the top of the window, paragraph by paragraph, for the choice's step: what the
 // list is and what an unticked row becomes in this step, what the buttons set, section SX's three

@@ -3,6 +3,7 @@
 #include "ui/kit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -248,6 +249,19 @@ public:
         cancel =
             choiceButton(QStringLiteral("RowChoiceCancel"), QString::fromLatin1(rowchoice::CANCEL));
         cancel->setDefault(true);
+        // The declarations the rows stand in or go to, one kept in every key by one press,
+        // whichever side its rows are on.
+        keepDeclaration = choiceButton(QStringLiteral("RowChoiceDeclarationKeep"),
+                                       QString::fromLatin1(rowchoice::KEEP_DECLARATION));
+        declarations = new QComboBox(this);
+        declarations->setObjectName(QStringLiteral("RowChoiceDeclaration"));
+        declarations->addItems(rowchoice::declarations(shown));
+        declarations->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        connect(keepDeclaration, &QPushButton::clicked, this, [this] {
+            working.keepDeclaration(declarations->currentText());
+            showTicks();
+            confirm->setFocus(Qt::OtherFocusReason);
+        });
         connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
         connect(keepNew, &QPushButton::clicked, this,
                 [this] { untick(rowchoice::Row::Side::Held); });
@@ -256,6 +270,14 @@ public:
         connect(lines, &QStandardItemModel::itemChanged, this, &RowChoiceWindow::ticked);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+        auto *byDeclaration = new QHBoxLayout;
+        byDeclaration->addWidget(keepDeclaration);
+        byDeclaration->addWidget(declarations);
+        byDeclaration->addStretch();
+        // Two declarations at the least, or there is none to choose.
+        const bool several = declarations->count() > 1;
+        keepDeclaration->setVisible(several);
+        declarations->setVisible(several);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(confirm);
         buttons->addWidget(keepNew);
@@ -265,7 +287,12 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(words);
         layout->addWidget(list, 1);
+        layout->addLayout(byDeclaration);
         layout->addLayout(buttons);
+        // From the list to the row under it, then the buttons, as they stand on the screen.
+        setTabOrder(list, keepDeclaration);
+        setTabOrder(keepDeclaration, declarations);
+        setTabOrder(declarations, confirm);
 
         const QModelIndex first = firstRow();
         if (first.isValid())
@@ -472,14 +499,21 @@ private:
         // A little room beside the widest row, for the margins of the line's text.
         const int listWidth = rowWidth + frame + scrollBar +
                               4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list);
-        const int buttonsWidth = layout()->itemAt(2)->sizeHint().width();
+        const int buttonsWidth = std::max(layout()->itemAt(BUTTONS)->sizeHint().width(),
+                                          keepDeclaration->isVisibleTo(this)
+                                              ? layout()->itemAt(BY_DECLARATION)->sizeHint().width()
+                                              : 0);
         const int inner = std::min(std::max({WORDS_WIDTH, listWidth, buttonsWidth}),
                                    widest - margins.left() - margins.right());
         const int width = inner + margins.left() + margins.right();
 
         const int wordsHeight = words->heightForWidth(inner);
-        const int around = margins.top() + margins.bottom() + wordsHeight +
-                           layout()->itemAt(2)->sizeHint().height() + 2 * spacing;
+        const int around =
+            margins.top() + margins.bottom() + wordsHeight +
+            layout()->itemAt(BUTTONS)->sizeHint().height() + 2 * spacing +
+            (keepDeclaration->isVisibleTo(this)
+                 ? layout()->itemAt(BY_DECLARATION)->sizeHint().height() + spacing
+                 : 0);
         const int lineHeight = list->lineHeight();
         const bool sideways = listWidth > inner;
         // The view keeps room for its scroll bars at the least, however few its lines.
@@ -494,6 +528,9 @@ private:
         resize(width, std::max(height, minimumHeight()));
     }
 
+    // The window's layout, from the top.
+    enum Place { WORDS, LIST, BY_DECLARATION, BUTTONS };
+
     rowchoice::Choice working;
     QStandardItemModel *lines = nullptr;
     QList<QStandardItem *> rowLines, sxWays;
@@ -504,6 +541,8 @@ private:
     QLabel *words = nullptr;
     RowList *list = nullptr;
     QPushButton *confirm = nullptr, *keepNew = nullptr, *keepExisting = nullptr, *cancel = nullptr;
+    QPushButton *keepDeclaration = nullptr;
+    QComboBox *declarations = nullptr;
 };
 
 } // namespace

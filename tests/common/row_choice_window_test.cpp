@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -100,6 +101,8 @@ struct Window
     QTreeView *list;
     QLabel *words;
     QPushButton *confirm, *keepNew, *keepExisting, *cancel;
+    QPushButton *keepDeclaration;
+    QComboBox *declaration;
 };
 
 // Opens the window through the programs' own call and runs `look` on it once it is on screen;
@@ -125,9 +128,12 @@ bool showWindow(rowchoice::Choice &choice, const std::function<void(const Window
                        dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceConfirm")),
                        dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceNew")),
                        dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceExisting")),
-                       dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceCancel"))};
-        const bool whole =
-            w.list && w.words && w.confirm && w.keepNew && w.keepExisting && w.cancel;
+                       dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceCancel")),
+                       dialog->findChild<QPushButton *>(
+                           QStringLiteral("RowChoiceDeclarationKeep")),
+                       dialog->findChild<QComboBox *>(QStringLiteral("RowChoiceDeclaration"))};
+        const bool whole = w.list && w.words && w.confirm && w.keepNew && w.keepExisting &&
+                           w.cancel && w.keepDeclaration && w.declaration;
         EXPECT_TRUE(whole) << "every control of the window is found by its name";
         if (whole)
             look(w);
@@ -139,6 +145,16 @@ bool showWindow(rowchoice::Choice &choice, const std::function<void(const Window
     const bool confirmed = platform::dialogs().chooseRows(TITLE, choice);
     EXPECT_TRUE(seen);
     return confirmed;
+}
+
+// From the list to Conferma by Tab, past the row of the declarations under the list.
+void tabToConfirm(const Window &w)
+{
+    for (QWidget *past : {static_cast<QWidget *>(w.keepDeclaration),
+                          static_cast<QWidget *>(w.declaration), static_cast<QWidget *>(w.confirm)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), past);
+    }
 }
 
 // The lines of the list as shown, a row's tick before it ("[x] ", "[ ] "), a heading's none.
@@ -612,7 +628,7 @@ TEST(RowChoiceWindow, APlainLetterMovesInTheListAndPressesNoButton)
         QTest::keyClick(w.list, Qt::Key_F);
         EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")))
             << "round from the last line to the first";
-        QTest::keyClick(w.list, Qt::Key_Tab);
+        w.confirm->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), w.confirm);
         for (const Qt::Key key : {Qt::Key_N, Qt::Key_E, Qt::Key_A})
             QTest::keyClick(w.confirm, key);
@@ -664,7 +680,7 @@ TEST(RowChoiceWindow, TheTwoButtonsSetTicksAndConfermaApplies)
                 QTest::mouseClick(button, Qt::LeftButton);
                 break;
             case EnterOnIt:
-                QTest::keyClick(w.list, Qt::Key_Tab);
+                tabToConfirm(w);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 if (!c.keepNew)
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -706,6 +722,81 @@ TEST(RowChoiceWindow, TheTwoButtonsSetTicksAndConfermaApplies)
     }
 }
 
+// "Restano le righe di" with a declaration chosen beside it, by Alt and its letter or a click,
+// sets the ticks of that declaration's keys in sight and hands the focus to Conferma, which
+// applies them; the list beside it names each declaration once, in the order of the rows. With
+// one declaration alone there is nothing to choose and neither is shown.
+TEST(RowChoiceWindow, RestanoLeRigheDiKeepsTheDeclarationChosenInEveryKey)
+{
+    // The merger year's key: the absorbing declarant's own row, its agent of the branch's code,
+    // the branch; a second key where the agent's row is brought and the branch's held.
+    const auto merger = [] {
+        rowchoice::Choice c = meetings(2);
+        const QString alfa = QStringLiteral("10000000001"), beta = QStringLiteral("10000000004");
+        c.groups[0].rows[0].certifying = alfa;
+        c.groups[0].alsoCertifying = {QStringLiteral("dich. ") + alfa};
+        c.groups[0].agent = beta;
+        Row agent = c.groups[0].rows[0];
+        agent.who = QStringLiteral("ditta 019");
+        agent.codazi = QStringLiteral("019");
+        agent.certifying = beta;
+        agent.seq = 50;
+        c.groups[0].rows.insert(1, agent);
+        c.groups[0].rows[2].certifying = beta;
+        c.groups[1].rows[0].who = QStringLiteral("ditta 019");
+        c.groups[1].rows[0].certifying = beta;
+        c.groups[1].rows[1].certifying = beta;
+        return c;
+    };
+    for (const bool byMouse : {false, true}) {
+        SCOPED_TRACE(byMouse ? "clicked" : "Alt+D");
+        rowchoice::Choice choice = merger();
+        const bool confirmed = showWindow(choice, [&](const Window &w) {
+            ASSERT_TRUE(w.keepDeclaration->isVisible());
+            ASSERT_TRUE(w.declaration->isVisible());
+            QStringList offered;
+            for (int i = 0; i < w.declaration->count(); ++i)
+                offered << w.declaration->itemText(i);
+            EXPECT_EQ(offered, (QStringList{QStringLiteral("ditta 001"), QStringLiteral("ditta 019"),
+                                            QStringLiteral("filiale 002")}));
+            // The clerk goes to the list of declarations and picks the branch by the keys.
+            w.declaration->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w.declaration, Qt::Key_Down);
+            QTest::keyClick(w.declaration, Qt::Key_Down);
+            ASSERT_EQ(w.declaration->currentText(), QStringLiteral("filiale 002"));
+            if (byMouse)
+                QTest::mouseClick(w.keepDeclaration, Qt::LeftButton);
+            else
+                QTest::keyClick(w.declaration, Qt::Key_D, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w.confirm; }))
+                << "the focus goes to Conferma";
+            ASSERT_TRUE(w.dialog->isVisible()) << "nothing applied yet";
+            QStringList rowLines;
+            for (const QString &line : shownLines(w.list))
+                if (line.startsWith(u'['))
+                    rowLines << line.left(19);
+            EXPECT_EQ(rowLines, (QStringList{QStringLiteral("[x] resta  ditta 00"),
+                                             QStringLiteral("[ ] resta  ditta 01"),
+                                             QStringLiteral("[x] resta  filiale "),
+                                             QStringLiteral("[ ] resta  ditta 01"),
+                                             QStringLiteral("[x] resta  filiale ")}));
+            if (!byMouse)
+                txtest::screenshot(w.dialog, QStringLiteral("row_choice_declaration_kept"));
+            QTest::keyClick(w.confirm, Qt::Key_Return);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.dialog->isVisible(); }));
+        });
+        EXPECT_TRUE(confirmed);
+        EXPECT_EQ(ticks(choice), (QList<bool>{true, false, true, false, true}));
+    }
+    rowchoice::Choice one = meetings(1);
+    one.groups[0].rows[1].who = one.groups[0].rows[0].who;
+    showWindow(one, [](const Window &w) {
+        EXPECT_FALSE(w.keepDeclaration->isVisible());
+        EXPECT_FALSE(w.declaration->isVisible());
+        EXPECT_FALSE(w.words->text().contains(QStringLiteral("Restano le righe di")));
+    });
+}
+
 // Conferma by its letter with Alt, Enter or Space on it; Annulla by its letter with Alt; Esc from
 // the list or a button; Enter from the list presses Annulla, the default. A key that stops leaves
 // the choice as it was, whatever ticks the clerk changed.
@@ -742,7 +833,7 @@ TEST(RowChoiceWindow, ConfermaAppliesTheTicksAndAnnullaOrEscStop)
             ASSERT_TRUE(
                 shownLines(w.list).at(5).startsWith(QStringLiteral("[ ] resta  ditta 001")));
             if (c.focus != List)
-                QTest::keyClick(w.list, Qt::Key_Tab);
+                tabToConfirm(w);
             QWidget *focus = QApplication::focusWidget();
             ASSERT_EQ(focus, c.focus == List ? static_cast<QWidget *>(w.list) : w.confirm);
             QTest::keyClick(focus, Qt::Key(c.key), c.modifiers);
@@ -780,13 +871,14 @@ TEST(RowChoiceWindow, TabGoesRoundAndThePageKeysScrollFromTheButtons)
     rowchoice::Choice choice = meetings(200);
     showWindow(choice, [](const Window &w) {
         QList<QWidget *> round;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 7; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             round << QApplication::focusWidget();
         }
-        EXPECT_EQ(round, (QList<QWidget *>{w.confirm, w.keepNew, w.keepExisting, w.cancel,
+        EXPECT_EQ(round, (QList<QWidget *>{w.keepDeclaration, w.declaration, w.confirm, w.keepNew,
+                                           w.keepExisting, w.cancel,
                                            static_cast<QWidget *>(w.list)}));
-        QTest::keyClick(w.list, Qt::Key_Tab);
+        w.confirm->setFocus(Qt::TabFocusReason);
         QScrollBar *bar = w.list->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 0) << "the list scrolls";
         EXPECT_EQ(bar->value(), 0);
@@ -834,7 +926,7 @@ TEST(RowChoiceWindow, TheFocusShowsAMark)
         EXPECT_EQ(w.confirm->grab().toImage(), buttonAlone);
         EXPECT_EQ(w.cancel->grab().toImage(), defaultAlone);
 
-        QTest::keyClick(w.list, Qt::Key_Tab);
+        tabToConfirm(w);
         ASSERT_EQ(QApplication::focusWidget(), w.confirm);
         EXPECT_EQ(line(), lineAlone);
         EXPECT_NE(w.confirm->grab().toImage(), buttonAlone) << "a button reached by Tab shows it";
@@ -1045,6 +1137,108 @@ TEST(RowChoice, TheButtonsTickOneSideAndEmptyNoKey)
         choice.untick(c.untick);
         EXPECT_EQ(ticks(choice), c.after);
         EXPECT_EQ(choice.sx.way, c.way);
+    }
+}
+
+// "Restano le righe di" keeps one declaration's rows in every key it has rows in, on whichever
+// side they stand: the rows of other declarations certified by the same fiscal code lose their
+// tick, a row of another certifying code (the absorbing declarant's own beside a branch's and an
+// agent's of the branch's code) and a key without a row of that declaration stay as they are. A
+// row listed in two keys goes or stays in both; a row of another declaration counts by the
+// declaration it stands in, whichever company code is its own (an agent's rows by their
+// presenter's).
+TEST(RowChoice, OnePressKeepsOneDeclarationsRowsInEveryKeyWhateverTheirSide)
+{
+    const QString alfa = QStringLiteral("10000000001"), beta = QStringLiteral("10000000004");
+    // A row: its words, side, certifying code, SEQ (a row of the database) and tick.
+    struct R
+    {
+        const char *who;
+        Row::Side side;
+        QString certifying;
+        qint64 seq;
+        bool stays = true;
+        const char *declaration = ""; // where the words name more than the declaration
+    };
+    const auto H = Row::Side::Held;
+    const auto B = Row::Side::Brought;
+    const struct
+    {
+        const char *what;
+        QList<QList<R>> groups;
+        const char *keep;
+        QList<bool> after;
+    } cases[] = {
+        {"one export holding both companies: BETA's own",
+         {{{"da importare, codice 014", B, beta, -1}, {"da importare, codice 004", B, beta, -1}},
+          {{"da importare, codice 004", B, beta, -1}, {"da importare, codice 014", B, beta, -1}}},
+         "da importare, codice 004",
+         {false, true, true, false}},
+        {"one export holding both companies: the agent's",
+         {{{"da importare, codice 014", B, beta, -1}, {"da importare, codice 004", B, beta, -1}}},
+         "da importare, codice 014",
+         {true, false}},
+        {"the branch, held on one key and brought on the other",
+         {{{"filiale 002", H, beta, 1}, {"ditta 019", B, beta, 2}},
+          {{"ditta 019", H, beta, 3}, {"filiale 002", B, beta, 4}}},
+         "filiale 002",
+         {true, false, false, true}},
+        {"the absorbing declarant's own row stays beside the branch's",
+         {{{"ditta 001", H, alfa, 1}, {"ditta 019", H, beta, 2}, {"filiale 002", B, beta, 3}}},
+         "filiale 002",
+         {true, false, true}},
+        {"the absorbing declarant's own row kept leaves the others of BETA's code",
+         {{{"ditta 001", H, alfa, 1, false}, {"ditta 019", H, beta, 2}, {"filiale 002", B, beta, 3}}},
+         "ditta 001",
+         {true, true, true}},
+        {"a key without a row of the declaration, unticked by hand, stays so",
+         {{{"ditta 001", H, beta, 1, false}, {"filiale 003", B, beta, 2}},
+          {{"ditta 001", H, beta, 3}, {"filiale 002", B, beta, 4, false}}},
+         "filiale 002",
+         {false, true, false, true}},
+        {"another declaration's own rows and its agent's are one declaration",
+         {{{"ditta 014, dich. 001", H, beta, 1, true, "dich. 001"},
+           {"da importare, codice 004", B, beta, -1}},
+          {{"ditta 001, dich. 001", H, beta, 2, true, "dich. 001"},
+           {"da importare, codice 004", B, beta, -1}}},
+         "dich. 001",
+         {true, false, true, false}},
+        {"a row listed in two keys goes from both",
+         {{{"ditta 005", H, beta, 7}, {"da importare, codice 004", B, beta, -1}},
+          {{"ditta 005", H, beta, 7}, {"ditta 006", H, alfa, 8}}},
+         "da importare, codice 004",
+         {false, true, false, true}},
+        {"rows whose certifying code the step does not tell",
+         {{{"ditta 001", H, {}, 1}, {"filiale 002", B, {}, 2}, {"filiale 003", B, alfa, 3}}},
+         "filiale 002",
+         {false, true, false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        rowchoice::Choice choice;
+        for (const QList<R> &rows : c.groups) {
+            rowchoice::Group g;
+            g.table = QStringLiteral("QUADROLDIP1");
+            for (const R &r : rows) {
+                Row row;
+                row.who = QString::fromLatin1(r.who);
+                row.side = r.side;
+                row.certifying = r.certifying;
+                row.table = g.table;
+                row.seq = r.seq;
+                row.stays = r.stays;
+                row.declaration = QString::fromLatin1(r.declaration);
+                g.rows << row;
+            }
+            choice.groups << g;
+        }
+        choice.sx.shown = true;
+        choice.sx.heldFigures = {QStringLiteral("rigo 004 500,00")};
+        choice.sx.branchFigures = {QStringLiteral("rigo 004 400,00")};
+        EXPECT_TRUE(rowchoice::declarations(choice).contains(QString::fromLatin1(c.keep)));
+        choice.keepDeclaration(QString::fromLatin1(c.keep));
+        EXPECT_EQ(ticks(choice), c.after);
+        EXPECT_EQ(choice.sx.way, Way::Sum) << "section SX left as it is";
     }
 }
 

@@ -120,6 +120,7 @@ QStringList choiceWindowWords()
             bold(rowchoice::CONFIRM),
             bold(rowchoice::KEEP_NEW),
             bold(rowchoice::KEEP_EXISTING),
+            bold(rowchoice::KEEP_DECLARATION),
             bold(rowchoice::CANCEL),
             QStringLiteral("La lettera sottolineata preme il pulsante con Alt"),
             QStringLiteral("e' il pulsante predefinito"),

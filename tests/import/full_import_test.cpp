@@ -1046,7 +1046,9 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
     {
         const char *name;
         bool betaStored, alfaStored, betaExported, alfaExported;
-        int pick; // 1 every row, 2 the new rows alone, 3 the existing rows alone
+        // 1 every row, 2 the new rows alone, 3 the existing rows alone, 4 BETA's declaration, 5
+        // ALFA's (its agent's rows), by "Restano le righe di"
+        int pick;
         QStringList who;
         qint64 lines004, lines014;
     };
@@ -1105,6 +1107,44 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
          1,
          1},
+        // One export holding both companies: every row is new, and the sides say nothing of whose
+        // row is whose; one press keeps one declaration's.
+        {"both brought, BETA's declaration",
+         false,
+         false,
+         true,
+         true,
+         4,
+         {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         1,
+         0},
+        {"both brought, ALFA's agent",
+         false,
+         false,
+         true,
+         true,
+         5,
+         {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         0,
+         1},
+        {"BETA brought, ALFA stored, ALFA's declaration",
+         false,
+         true,
+         true,
+         false,
+         5,
+         {"ditta 014, dich. 001: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         0,
+         1},
+        {"ALFA brought, BETA stored, BETA's declaration",
+         true,
+         false,
+         false,
+         true,
+         4,
+         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         1,
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1156,6 +1196,17 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
             m.untick(rowchoice::Row::Side::Held);
         if (c.pick == 3)
             m.untick(rowchoice::Row::Side::Brought);
+        // Each declaration by the words the window offers it in.
+        const QStringList offered = rowchoice::declarations(m);
+        const QString beta = c.betaStored ? QStringLiteral("dich. 004")
+                                          : QStringLiteral("da importare, codice 004");
+        const QString alfa = c.alfaStored ? QStringLiteral("dich. 001")
+                                          : QStringLiteral("da importare, codice 014");
+        EXPECT_TRUE(offered.contains(beta) && offered.contains(alfa)) << offered.join(u'|').toStdString();
+        if (c.pick == 4)
+            m.keepDeclaration(beta);
+        if (c.pick == 5)
+            m.keepDeclaration(alfa);
         return true;
     });
     EXPECT_TRUE(import.run(recorder));

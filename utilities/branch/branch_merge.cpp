@@ -417,8 +417,6 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     for (const CompanyKey &branch : branches) {
         QList<declrows::RowGroup> groups =
             declrows::branchGroups(database, branch.codazi, branch.cfd, absorbing.cfd);
-        declrows::label(groups, rowchoice::Row::Side::Brought,
-                        QStringLiteral("filiale ") + branch.codazi + QStringLiteral(" ditta %1"));
         const bool copy = loaded(branch.codazi, branch.cfd);
         anyLoaded = anyLoaded || copy;
         if (fiscalCodeKey(branch.cfd) == fiscalCodeKey(absorbing.cfd))
@@ -426,6 +424,10 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         const QString branchWho =
             copy ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
                  : QStringLiteral("filiale ") + branch.codazi;
+        // An agent's rows name the branch that brings them too: they go with its declaration.
+        declrows::label(groups, rowchoice::Row::Side::Brought,
+                        QStringLiteral("filiale ") + branch.codazi + QStringLiteral(" ditta %1"),
+                        branchWho);
         branchNames << branchWho;
         if (copy)
             nameLoaded(groups, branch.cfd);

@@ -1789,6 +1789,55 @@ TEST_F(MergeMeetings, AGroupHoldingTheAbsorbingDeclarantsOwnRowNamesEveryCertify
         << rowchoice::outcomeLines(asked[0]).join(u'\n').toStdString();
 }
 
+// The same group, one declaration kept by "Restano le righe di": the branch's or the agent's
+// rows of BETA's code go for the other's, and ALFA's own certification, of another certifying
+// code, stays whichever is kept.
+TEST_F(MergeMeetings, KeepingOneDeclarationLeavesTheAbsorbingDeclarantsOwnRow)
+{
+    const struct
+    {
+        const char *keep;
+        QStringList employees; // company code, certifying code, income
+    } cases[] = {
+        {"filiale 004", {QStringLiteral("001:001:15000"), QStringLiteral("001:001:9000")}},
+        {"ditta 014",
+         {QStringLiteral("001:001:9000"), QStringLiteral("014:10000000004:15000")}},
+        {"ditta 001",
+         {QStringLiteral("001:001:15000"), QStringLiteral("001:001:9000"),
+          QStringLiteral("014:10000000004:15000")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keep);
+        emptyOffice();
+        cover(HEAD);
+        cover(OTHERCF);
+        const QString agentCf = QStringLiteral("10000000004     ");
+        agent(QStringLiteral("014"), agentCf, HEAD.codazi);
+        certification(QStringLiteral("014"), HEAD.cfd, agentCf, payeeB, 15000);
+        certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 9000);
+        certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 15000);
+        const MergeOutcome outcome = mergeBranches(
+            database, HEAD, {OTHERCF}, totals, ticking([&](rowchoice::Choice &choice) {
+                EXPECT_TRUE(rowchoice::declarations(choice).contains(QLatin1String(c.keep)));
+                choice.keepDeclaration(QString::fromLatin1(c.keep));
+            }));
+        ASSERT_TRUE(outcome.done);
+        QStringList employees;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, CFS, LDIP1_1 FROM QUADROLDIP1 WHERE CFD = ?"),
+            {HEAD.cfd});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString cfs = rs.text(QStringLiteral("CFS")).trimmed();
+            employees << rs.text(QStringLiteral("CODAZI")) + u':' +
+                             (cfs == HEAD.cfd.trimmed() ? QStringLiteral("001") : cfs) + u':' +
+                             QString::number(rs.value(QStringLiteral("LDIP1_1")).toDouble());
+        }
+        rs.close();
+        employees.sort();
+        EXPECT_EQ(employees, c.employees);
+    }
+}
+
 // BETA (004) and ALFA (007) merged into 001 in one run, after ALFA's export presented agent 019 of
 // BETA's fiscal code with BETA's worker and section ST line. BETA's own rows become 001's, which
 // BETA's code certified as it certifies 019's: they meet in the window as they do when the two are
@@ -1801,13 +1850,19 @@ TEST_F(MergeMeetings, TwoBranchesOfOneRunMeetThroughTheCodeThatCertifiesThem)
     {
         const char *what;
         const char *untickCode; // the company code whose rows the clerk unticks; none: all kept
+        const char *keep;       // or the declaration kept by "Restano le righe di"
         QStringList employees, lines;
     } cases[] = {
-        {"both kept", "", {QStringLiteral("001:15000"), QStringLiteral("019:15000")},
+        {"both kept", "", "", {QStringLiteral("001:15000"), QStringLiteral("019:15000")},
          {QStringLiteral("001:022006:300"), QStringLiteral("019:022006:300")}},
-        {"019's unticked", "019", {QStringLiteral("001:15000")},
+        {"019's unticked", "019", "", {QStringLiteral("001:15000")},
          {QStringLiteral("001:022006:300")}},
-        {"BETA's unticked", "004", {QStringLiteral("019:15000")},
+        {"BETA's unticked", "004", "", {QStringLiteral("019:15000")},
+         {QStringLiteral("019:022006:300")}},
+        // Both branches are brought: no side tells them apart, one press does.
+        {"BETA's declaration kept", "", "filiale 004", {QStringLiteral("001:15000")},
+         {QStringLiteral("001:022006:300")}},
+        {"ALFA's declaration kept", "", "filiale 007", {QStringLiteral("019:15000")},
          {QStringLiteral("019:022006:300")}},
     };
     for (const auto &c : cases) {
@@ -1824,6 +1879,10 @@ TEST_F(MergeMeetings, TwoBranchesOfOneRunMeetThroughTheCodeThatCertifiesThem)
 
         const MergeOutcome outcome = mergeBranches(
             database, HEAD, {OTHERCF, alfa}, totals, ticking([&](rowchoice::Choice &choice) {
+                if (*c.keep) {
+                    EXPECT_TRUE(rowchoice::declarations(choice).contains(QLatin1String(c.keep)));
+                    choice.keepDeclaration(QString::fromLatin1(c.keep));
+                }
                 for (rowchoice::Group &g : choice.groups)
                     for (rowchoice::Row &r : g.rows)
                         if (r.codazi == QLatin1String(c.untickCode))
