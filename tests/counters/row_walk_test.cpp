@@ -44,8 +44,8 @@
 //      shows section SX where a branch brings amounts to it, and a reloaded copy's merge where
 //      either side holds amounts, rows met or not.
 // The walk answers at random from its seed, as the clerk does in the window: the ticks as it
-// opens (every row kept), as "Restano le nuove" or "Restano le esistenti" sets them, or ticks of
-// its own, then Conferma; or Annulla. Section SX of a merge takes one of its three lines on its
+// opens (every row kept), as "Restano le nuove" or "Restano le esistenti" sets them, as "Restano
+// le righe di" sets them for one of the declarations offered, or ticks of its own, then Conferma; or Annulla. Section SX of a merge takes one of its three lines on its
 // own (the branches' amounts added, the existing section kept, the branch's in its place), or is
 // left as the window or the button set it. A merge takes one branch, or now and then two at once.
 // A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing
@@ -360,6 +360,9 @@ struct Step
     Pick pick = Pick::All;
     QString dropped = {};
     std::optional<unsigned> ticks = {};
+    // Where given, "Restano le righe di" pressed with the declaration of this place among those
+    // the window offers (counted round), then Conferma.
+    std::optional<unsigned> declaration = {};
     std::optional<rowchoice::Sx::Way> sx = {};
     std::function<void(rowchoice::Choice &)> choose = {};
 
@@ -401,6 +404,8 @@ QString Step::answerText() const
         return QStringLiteral(", Annulla");
     QString t = choose                   ? QStringLiteral(", ticks set by the test")
                 : ticks                  ? QStringLiteral(", ticks drawn from %1").arg(*ticks)
+                : declaration ? QStringLiteral(", \"Restano le righe di\" declaration %1 offered")
+                                    .arg(*declaration)
                 : pick == Pick::New      ? QStringLiteral(", \"Restano le nuove\"")
                 : pick == Pick::Existing ? QStringLiteral(", \"Restano le esistenti\"")
                 : pick == Pick::Every    ? QStringLiteral(", every row ticked, section SX summed")
@@ -562,9 +567,11 @@ protected:
         // opens, as either button sets them, or ticks of their own, then Conferma; or Annulla.
         // Section SX on its own: one of its three lines, or as the window or the button left it.
         const auto answer = [&random](Step &s) {
-            const unsigned drawn = random() % 5;
+            const unsigned drawn = random() % 6;
             if (drawn == 4)
                 s.ticks = unsigned(random());
+            else if (drawn == 5)
+                s.declaration = unsigned(random() % 4);
             else
                 s.pick = Pick(drawn);
             if (const unsigned way = random() % 4; way < 3)
@@ -3117,6 +3124,10 @@ protected:
                 for (rowchoice::Group &g : choice.groups)
                     for (rowchoice::Row &r : g.rows)
                         r.stays = random() % 2 == 0;
+            } else if (s.declaration) {
+                const QStringList offered = rowchoice::declarations(choice);
+                if (!offered.isEmpty())
+                    choice.keepDeclaration(offered.at(qsizetype(*s.declaration) % offered.size()));
             } else
                 picking(s.pick)(choice);
             if (s.sx)
