@@ -515,6 +515,13 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
                 database, shown, loadChoice(database, context, before), context.CFDCARICO);
             if (!changed.isEmpty())
                 throw MeetingsChanged(rowchoice::changedReport(changed));
+            // The counters the file gives count the rows it carries: a row of it the clerk left
+            // out is not among those the declaration holds.
+            const QList<rowchoice::Row> gone = shown.goes();
+            if (std::any_of(gone.cbegin(), gone.cend(), [](const rowchoice::Row &r) {
+                    return r.side == rowchoice::Row::Side::Brought;
+                }))
+                payeecount::recountBoth(database, context.CODAZICARICO, context.CFDCARICO);
         },
         true);
     context.met = shown;
@@ -544,7 +551,9 @@ rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
                     brought << g;
             }
     }
-    declrows::label(brought, rowchoice::Row::Side::Brought, QStringLiteral("dal file, ditta %1"));
+    // Every row the file brings is of the declaration loaded, an agent's as its declarant's.
+    declrows::label(brought, rowchoice::Row::Side::Brought, QStringLiteral("dal file, ditta %1"),
+                    QStringLiteral("dal file, ditta ") + code);
     QStringList certifying;
     QHash<QString, declrows::BroughtKeys> keysOf;
     for (const declrows::RowGroup &g : std::as_const(brought)) {

@@ -54,6 +54,7 @@
 // looking for another fault.
 
 #include "agents/agent_cascades.h"
+#include "shared_fiscal_codes.h"
 #include "branch/branch_merge.h"
 #include "cascades.h"
 #include "declaration_list.h"
@@ -546,6 +547,22 @@ protected:
     // ---- the steps ---------------------------------------------------------------------------
 
     // A step the walk draws from the office as it stands.
+    // The clerk's choice, drawn whether or not the step will ask: the ticks as the window opens,
+    // as a button sets them, or ticks of their own, then Conferma; or Annulla. Section SX on its
+    // own: one of its three lines, or as the window or the button left it.
+    static void drawAnswer(std::mt19937 &random, Step &s)
+    {
+        const unsigned drawn = random() % 6;
+        if (drawn == 4)
+            s.ticks = unsigned(random());
+        else if (drawn == 5)
+            s.declaration = unsigned(random() % 4);
+        else
+            s.pick = Pick(drawn);
+        if (const unsigned way = random() % 4; way < 3)
+            s.sx = rowchoice::Sx::Way(way);
+    }
+
     Step draw(std::mt19937 &random)
     {
         const auto pick = [&random](const auto &list) {
@@ -566,17 +583,7 @@ protected:
         // The clerk's choice, drawn whether or not the step will ask: the ticks as the window
         // opens, as either button sets them, or ticks of their own, then Conferma; or Annulla.
         // Section SX on its own: one of its three lines, or as the window or the button left it.
-        const auto answer = [&random](Step &s) {
-            const unsigned drawn = random() % 6;
-            if (drawn == 4)
-                s.ticks = unsigned(random());
-            else if (drawn == 5)
-                s.declaration = unsigned(random() % 4);
-            else
-                s.pick = Pick(drawn);
-            if (const unsigned way = random() % 4; way < 3)
-                s.sx = rowchoice::Sx::Way(way);
-        };
+        const auto answer = [&random](Step &s) { drawAnswer(random, s); };
         for (;;) {
             const int drawn = int(random() % (KINDS + 3));
             if (drawn >= KINDS) {
@@ -741,8 +748,13 @@ protected:
                     for (const QStringList &a : agents())
                         if (a[2] == chosen.first())
                             corrected = a[0];
-                return {kind,   chosen.join(u','), corrected, payroll::Section(random() % 3), 0,
-                        partial};
+                Step reload{kind,   chosen.join(u','), corrected, payroll::Section(random() % 3),
+                            0,      partial};
+                // The load asks where the rows it brings meet rows their fiscal codes certify in
+                // another declaration: the answer from a stream of its own, so that every seed
+                // walks the steps it walked before.
+                drawAnswer(answerRandom, reload);
+                return reload;
             }
             case Kind::Typed: {
                 QStringList companies = held;
@@ -811,6 +823,14 @@ protected:
             break;
         case Kind::ReloadReplace:
             t = s.a.split(u',');
+            // The declarations holding rows a code the file certifies by certifies too: their
+            // rows of the keys met go where the clerk unticks them.
+            for (const QString &code : s.a.split(u',')) {
+                t << certifying(cfdOf(code));
+                for (const QStringList &a : agents())
+                    if (a[2] == code)
+                        t << certifying(a[1]);
+            }
             break;
         case Kind::Typed:
             t << s.a << presenterOf(s.a);
@@ -1039,7 +1059,7 @@ protected:
             }
             case Kind::ReloadReplace:
                 return reload(s.a.split(u','), false, s.partial ? lacking(s.section) : ALL_PARTS,
-                              s.b);
+                              s.b, ask(s));
             case Kind::ReloadAppend:
                 return reload({s.a}, true);
             case Kind::Typed:
@@ -1143,7 +1163,7 @@ protected:
     // under its own company code: over what it holds, or appended after its deletion. `loaded`
     // names those the reload loaded over themselves.
     QString reload(const QStringList &codes, bool append, const PartChoices &parts = ALL_PARTS,
-                   const QString &corrected = {})
+                   const QString &corrected = {}, const declrows::ChoiceAsk &asking = {})
     {
         loadBegan = false;
         QStringList lines;
@@ -1172,7 +1192,7 @@ protected:
             cover::deleteDeclaration(DATABASE, codes[0], cfdOf(codes[0]));
         reload::IntakeState state = reload::beginLoad(DATABASE);
         reload::stageFiles(DATABASE, {reload::readChecked(path)}, state, true);
-        QStringList refused;
+        QStringList refused, stopped;
         for (const reload::ListedDeclaration &listed :
              reload::listDeclarations(DATABASE, state.staged.get())) {
             // The clerk types the company code of the declaration the line names.
@@ -1194,6 +1214,7 @@ protected:
             context.rows = listed.rows;
             context.Check1 = context.Check2 = context.Check3 = append;
             context.Check4 = !append;
+            context.ask = asking;
             loaded << code;
             try {
                 reload::RICARICAMOD770(DATABASE, context);
@@ -1201,9 +1222,20 @@ protected:
                 refused << e.text;
                 loaded.removeLast();
             }
+            // Annulla at the rows met loads nothing of that declaration.
+            if (context.stopped) {
+                loaded.removeLast();
+                stopped << code;
+            }
         }
         openKeyedTables();
-        return refused.isEmpty() ? QString() : QStringLiteral("refused: ") + refused.join(u' ');
+        if (!refused.isEmpty())
+            return QStringLiteral("refused: ") + refused.join(u' ');
+        if (!stopped.isEmpty() && loaded.isEmpty())
+            return QStringLiteral("refused: stopped by the clerk");
+        return stopped.isEmpty() ? QString()
+                                 : QStringLiteral("not loaded, stopped by the clerk: ") +
+                                       stopped.join(u' ');
     }
 
     static QString agentCfs(const QString &code)
@@ -2041,6 +2073,10 @@ protected:
         QList<Part> replacing;
         QSet<QString> expected;
         bool sxShown = false;
+        // Of a reload over declarations, their declarants' fiscal codes: the load asks about the
+        // rows it brings that meet rows one of their certifying codes certifies in a declaration
+        // of another fiscal code (which rows those are is the load's, known after its trial run).
+        QStringList reloading;
         // Meetings joined into one (a branch's own rows and the absorbing declaration's agent of
         // the branch's fiscal code), by Part::meeting().
         QHash<QString, QString> joined;
@@ -2527,6 +2563,8 @@ protected:
             break;
         }
         case Kind::ReloadReplace:
+            for (const QString &code : s.a.split(u','))
+                f.reloading << cfdOf(code).trimmed().toUpper();
             if (!s.b.isEmpty())
                 f.corrected = correctedCode(s.b).trimmed().toUpper();
             // The parts its file carries, for each party: the declarant (no agent) or an agent.
@@ -2621,8 +2659,15 @@ protected:
         // An import bringing an agent's rows meets another declaration of the agent's fiscal
         // code (that declaration's rows certified by the code, of the keys the agent brings) and
         // the rows of another agent of the code that a declaration of another code presents.
+        // An agent a selective run moves to the declaration brings its rows of the other
+        // sections along (in the archive already): they meet likewise.
+        QList<Brought> reaching = f.brought;
+        if (s.kind == Kind::Selective)
+            for (const Part &p : std::as_const(f.bringing))
+                if (f.existing.contains(p.id))
+                    reaching.append({p.codazi, p.cfd, p.carried, p.family, p.item, {}, -1, p.id});
         if (s.kind == Kind::FullImport || s.kind == Kind::Selective)
-            for (const Brought &b : std::as_const(f.brought)) {
+            for (const Brought &b : std::as_const(reaching)) {
                 const QString x = b.cfs.trimmed().toUpper();
                 // An agent of its presenter's own code is filed with it: a declaration of that
                 // code beside it is a second one of the fiscal code, which no file carries with it.
@@ -2660,8 +2705,9 @@ protected:
                         hold(r);
                 });
                 const Part brought = partOf(b, x);
-                if (met && std::none_of(f.bringing.cbegin(), f.bringing.cend(),
-                                        [&](const Part &p) { return p.id == brought.id; }))
+                if (met && b.id.isEmpty() &&
+                    std::none_of(f.bringing.cbegin(), f.bringing.cend(),
+                                 [&](const Part &p) { return p.id == brought.id; }))
                     f.bringing << brought;
             }
         // The other way round: a full import bringing a declaration's rows of its own code (its
@@ -3053,6 +3099,7 @@ protected:
         followUps.clear();
         slipRandom.seed(unsigned(qHash(title)));
         officeRandom.seed(unsigned(qHash(title)) + 1);
+        answerRandom.seed(unsigned(qHash(title)) + 2);
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -3132,7 +3179,11 @@ protected:
                 picking(s.pick)(choice);
             if (s.sx)
                 choice.sx.way = *s.sx;
-            shown = choice;
+            // A reload of several declarations asks for each: the checks read every answer.
+            if (askings > 1 && !facts.reloading.isEmpty())
+                shown.groups << choice.groups;
+            else
+                shown = choice;
             if (whileAsked)
                 whileAsked();
             return s.pick != Pick::Stop;
@@ -3212,6 +3263,8 @@ protected:
                 asked.insert(shownId(r));
         const QSet<QString> &expected = facts.expected;
         QStringList found;
+        if (!facts.reloading.isEmpty())
+            return reloadAskedRightly();
         if (askings > 1)
             found << QStringLiteral("(g) asked %1 times in one step").arg(askings);
         if ((!expected.isEmpty() || facts.sxShown) && !askings)
@@ -3230,6 +3283,47 @@ protected:
                 found << QStringLiteral("(g) section SX %1 in the choice")
                              .arg(facts.sxShown ? QStringLiteral("missing")
                                                 : QStringLiteral("shown"));
+        }
+        return found;
+    }
+
+    // Check (g) of a reload: asked at most once for each declaration it loads, and each key shown
+    // holds rows the file brings beside rows of a declaration of another declarant's fiscal code,
+    // every row of it certified by one code the file certifies those by.
+    QStringList reloadAskedRightly() const
+    {
+        QStringList found;
+        if (askings > facts.reloading.size())
+            found << QStringLiteral("(g) a reload asked %1 times for %2 declarations")
+                         .arg(askings)
+                         .arg(facts.reloading.size());
+        if (!askings)
+            return found;
+        for (const rowchoice::Group &g : shown.groups) {
+            QSet<QString> broughtCodes, loadedCfds;
+            bool held = false;
+            for (const rowchoice::Row &r : g.rows)
+                if (r.side == rowchoice::Row::Side::Brought) {
+                    broughtCodes.insert(fiscalCodeKey(r.certifying));
+                    loadedCfds.insert(fiscalCodeKey(r.cfd));
+                }
+            for (const rowchoice::Row &r : g.rows) {
+                if (r.side != rowchoice::Row::Side::Held)
+                    continue;
+                held = true;
+                if (loadedCfds.contains(fiscalCodeKey(r.cfd)))
+                    found << QStringLiteral("(g) a reload met a declaration of its own fiscal "
+                                            "code: %1")
+                                 .arg(r.who);
+                if (!broughtCodes.contains(fiscalCodeKey(r.certifying)))
+                    found << QStringLiteral("(g) a reload met %1 by a code the file does not "
+                                            "certify it by: %2")
+                                 .arg(r.who, r.certifying);
+            }
+            if (broughtCodes.size() != 1 || !held)
+                found << QStringLiteral("(g) a reload shows %1 %2 without a row it brings beside "
+                                        "a row of another declaration of one certifying code")
+                             .arg(g.part, g.key);
         }
         return found;
     }
@@ -3337,6 +3431,8 @@ protected:
     // The stream of the draws of the office's later companies (the merger year's agent, the
     // declaration of section SX alone), so that every seed walks the steps it walked before.
     std::mt19937 officeRandom;
+    // The stream of the answers of the reloads.
+    std::mt19937 answerRandom;
     QString skipped;
     Clerk clerk;
 };
@@ -4958,5 +5054,47 @@ TEST_F(RowWalkOrder, ACodeChangedBackToTheCodeAnAgentBearsMeetsTheRowsThatCodeCe
                                {Kind::CoverCode, "002", "41112324221"},
                                back}));
         ASSERT_EQ(askings, 1);
+    }
+}
+
+// 003's export presents 019, an agent of 002's fiscal code, with 002's workers; the clerk keeps
+// both sides. 002 loaded back over itself from its file then brings rows 019's code certifies in
+// 003: the load shows them side by side before anything is stored, and each stays as the clerk
+// answers (Annulla loads nothing).
+TEST_F(RowWalkOrder, AReloadOverADeclarationAfterAnImportMeetsTheRowsItsCodeCertifiesElsewhere)
+{
+    const struct
+    {
+        const char *what;
+        Pick pick;
+        std::optional<unsigned> declaration;
+        int own, agent; // 002's certifications of its first worker, and 019's
+    } cases[] = {
+        {"the ticks as the window opens", Pick::All, {}, 1, 1},
+        {"the existing rows", Pick::Existing, {}, 0, 1},
+        {"the file's rows", Pick::New, {}, 1, 0},
+        {"003's declaration", Pick::All, 0, 0, 1},
+        {"the file's declaration", Pick::All, 1, 1, 0},
+        {"Annulla", Pick::Stop, {}, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Step imported{Kind::FullImport, "003", MERGER_AGENT};
+        imported.pick = Pick::Every;
+        Step reloaded{Kind::ReloadReplace, "002", {}};
+        reloaded.pick = c.pick;
+        reloaded.declaration = c.declaration;
+        ASSERT_TRUE(walkSteps({imported, reloaded}));
+        ASSERT_EQ(askings, 1);
+        if (c.declaration)
+            EXPECT_EQ(rowchoice::declarations(shown),
+                      (QStringList{QStringLiteral("dich. 003"), QStringLiteral("dal file, ditta 002")}));
+        const auto certifications = [](const char *code) {
+            return countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ? AND "
+                                          "CODAZI = ?"),
+                           {employeePayee(QStringLiteral("002"), 1), QString::fromLatin1(code)});
+        };
+        EXPECT_EQ(certifications("002"), c.own);
+        EXPECT_EQ(certifications("019"), c.agent);
     }
 }

@@ -5,6 +5,7 @@
 // follow the lines that stand.
 
 #include "load.h"
+#include "payee_counts.h"
 
 #include "import_fixture.h"
 #include "shared_state.h"
@@ -287,6 +288,25 @@ TEST_F(ReplacedParts, ALoadShowsTheRowsItsFiscalCodesCertifyInAnotherDeclaration
                   c.elsewhereFees);
         // Stopped, the archive's own fee of 002 stands as it was; loaded, the file's replaced it.
         EXPECT_EQ(stands(SelfEmployment, "002"), c.answer == Answer::Stop);
+        // The cover page counts what the declaration holds, not what the file carried: a fee
+        // of the file left out is not among them.
+        const auto counters = [] {
+            QStringList values;
+            for (const char *f : payeecount::SELF_EMPLOYMENT_COUNTERS)
+                values << DATABASE
+                              .scalar(QStringLiteral("SELECT %1 FROM FRONTESPIZIO WHERE CODAZI "
+                                                     "= '001'")
+                                          .arg(QLatin1String(f)))
+                              .toString();
+            return values;
+        };
+        const QStringList stored = counters();
+        if (!context.stopped) {
+            db::Transaction recounting(DATABASE);
+            payeecount::recountBoth(DATABASE, QStringLiteral("001"), CFD);
+            EXPECT_EQ(stored, counters());
+            recounting.rollback();
+        }
     }
 }
 
