@@ -510,7 +510,7 @@ QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QStr
 }
 
 void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who,
-           const QString &declaration)
+           const QString &declaration, const QString &declarationCode)
 {
     for (RowGroup &g : groups)
         for (rowchoice::Row &r : g.rows) {
@@ -520,6 +520,7 @@ void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &wh
             r.side = held ? rowchoice::Row::Side::Held : side;
             r.who = (held ? g.heldWho : who).arg(r.codazi);
             r.declaration = held ? QString() : declaration;
+            r.declarationCode = held ? QString() : declarationCode;
         }
 }
 
@@ -807,7 +808,8 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
         if (!sameCode(code, codazi) && !among(bringing, code))
             owners.append({code, cfd, cfs});
     groups << keyedGroups(database, owners, keys);
-    label(groups, rowchoice::Row::Side::Held, elsewhereWho(codazi), elsewhereDeclaration(codazi));
+    label(groups, rowchoice::Row::Side::Held, elsewhereWho(codazi), elsewhereDeclaration(codazi),
+          codazi);
     return groups;
 }
 
@@ -837,7 +839,7 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
             if (!sameCode(agentCode, presenter) && !among(leavingAgents, agentCode))
                 presented << keyedGroups(database, {{agentCode, presenterCfd, agentCfs}}, keys);
         label(presented, rowchoice::Row::Side::Held, elsewhereWho(presenter),
-              elsewhereDeclaration(presenter));
+              elsewhereDeclaration(presenter), presenter);
         groups << presented;
     }
     return groups;
@@ -950,6 +952,34 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
     const auto joined = [](db::Recordset &rs, const QString &surname, const QString &name) {
         return (vb::Trim(rs.text(surname)) + u' ' + vb::Trim(rs.text(name))).trimmed();
     };
+    // Each declaration by the name its cover page gives, or an agent's company by its registry's.
+    for (const rowchoice::Group &g : std::as_const(choice.groups))
+        for (const rowchoice::Row &r : g.rows) {
+            const QString declaration = rowchoice::declarationOf(r);
+            if (choice.declarationNames.contains(declaration))
+                continue;
+            const QString code = r.declarationCode.isEmpty() ? r.codazi : r.declarationCode;
+            QString name;
+            db::Recordset cover = database.openQuery(
+                QStringLiteral("SELECT FR_3, FR_2, FR_14 FROM FRONTESPIZIO WHERE CODAZI = ? "
+                               "ORDER BY CFD"),
+                {code});
+            if (!cover.eof())
+                name = vb::Trim(cover.text(QStringLiteral("FR_14"))).isEmpty()
+                           ? vb::Trim(cover.text(QStringLiteral("FR_3")))
+                           : joined(cover, QStringLiteral("FR_3"), QStringLiteral("FR_2"));
+            cover.close();
+            if (name.isEmpty()) {
+                db::Recordset agent = database.openQuery(
+                    QStringLiteral("SELECT ASOST_1, ASOST_2 FROM ANAGSOSTITUTI WHERE CODAZI = ? "
+                                   "ORDER BY CFS"),
+                    {code});
+                if (!agent.eof())
+                    name = joined(agent, QStringLiteral("ASOST_1"), QStringLiteral("ASOST_2"));
+                agent.close();
+            }
+            choice.declarationNames.insert(declaration, name);
+        }
     for (rowchoice::Group &g : choice.groups) {
         if (g.table == QLatin1String("QUADROLDIP1")) {
             // The registry of the company codes of the rows first, in the rows' order; any other

@@ -226,7 +226,7 @@ inline constexpr const char *REPLACED_WHO = "ditta %1, sostituita dalla nuova";
 // heldWho, held with those words), and the declaration they stand in or go to where `who` names
 // more than it (Row::declaration).
 void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who,
-           const QString &declaration = {});
+           const QString &declaration = {}, const QString &declarationCode = {});
 // The clerk's name of a declaration met through a fiscal code it certifies, as a row of it
 // names it (ELSEWHERE_WHO): "dich. 001".
 QString elsewhereDeclaration(const QString &declaration);

@@ -43,6 +43,9 @@ struct Row
     // than it ("dich. 001" for "ditta 014, dich. 001", "filiale 002" for its agent's "filiale 002
     // ditta 019"); empty where `who` is its declaration's name (declarationOf).
     QString declaration = {};
+    // The company code of that declaration, for its name where `declaration` names it (an
+    // agent's presenter, a branch); empty where it is the row's own company code.
+    QString declarationCode = {};
     // The fiscal code that certifies the row in the pair the step would make: a held row's by the
     // code it carries, a brought row's by the code certifying it before the step files it; empty
     // where the step does not tell (then every row of its group counts as certified alike).
@@ -97,6 +100,9 @@ struct Choice
     QList<Group> groups;
     Sx sx;
     Step step = Step::Import;
+    // The name of each declaration the rows stand in or go to (declarationOf), as its cover page
+    // or the agents' registry gives it, where one does: the window offers each by its name too.
+    QHash<QString, QString> declarationNames = {};
     // What an unticked row the step brings becomes, in the closing box: "non accorpata" (a
     // branch's), "non importata" (an export's).
     QString droppedWords() const

@@ -553,7 +553,7 @@ rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
     }
     // Every row the file brings is of the declaration loaded, an agent's as its declarant's.
     declrows::label(brought, rowchoice::Row::Side::Brought, QStringLiteral("dal file, ditta %1"),
-                    QStringLiteral("dal file, ditta ") + code);
+                    QStringLiteral("dal file, ditta ") + code, code);
     QStringList certifying;
     QHash<QString, declrows::BroughtKeys> keysOf;
     for (const declrows::RowGroup &g : std::as_const(brought)) {

@@ -32,6 +32,9 @@ constexpr int FRAME_ROOM = 16;
 constexpr int WORDS_WIDTH = 640;
 // The lines of the list in sight at the least, however the window is made smaller.
 constexpr int FEWEST_LINES = 5;
+// The characters the list of declarations shows of a line at the most: a longer name is cut
+// there and read whole in the list it opens.
+constexpr qsizetype DECLARATION_CHARS = 48;
 
 // Where a line of the list stands in the choice: a row of a group, section SX's sum, or a heading.
 constexpr int GROUP_ROLE = Qt::UserRole + 1;
@@ -255,10 +258,23 @@ public:
                                        QString::fromLatin1(rowchoice::KEEP_DECLARATION));
         declarations = new QComboBox(this);
         declarations->setObjectName(QStringLiteral("RowChoiceDeclaration"));
-        declarations->addItems(rowchoice::declarations(shown));
-        declarations->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // Each by the words its rows read and its name; a long name is cut in the box, whole in
+        // its list.
+        for (const QString &declaration : rowchoice::declarations(shown)) {
+            const QString name = shown.declarationNames.value(declaration);
+            declarations->addItem(name.isEmpty() ? declaration
+                                                 : declaration + QStringLiteral("  ") + name,
+                                  declaration);
+        }
+        // As wide as its longest line up to a width that leaves the row within the smallest
+        // screen; its list opens as wide as its lines.
+        qsizetype longest = 0;
+        for (int i = 0; i < declarations->count(); ++i)
+            longest = std::max(longest, declarations->itemText(i).size());
+        declarations->setMinimumContentsLength(int(std::min<qsizetype>(longest, DECLARATION_CHARS)));
+        declarations->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(keepDeclaration, &QPushButton::clicked, this, [this] {
-            working.keepDeclaration(declarations->currentText());
+            working.keepDeclaration(declarations->currentData().toString());
             showTicks();
             confirm->setFocus(Qt::OtherFocusReason);
         });

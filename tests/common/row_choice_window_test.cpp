@@ -746,6 +746,11 @@ TEST(RowChoiceWindow, RestanoLeRigheDiKeepsTheDeclarationChosenInEveryKey)
         c.groups[1].rows[0].who = QStringLiteral("ditta 019");
         c.groups[1].rows[0].certifying = beta;
         c.groups[1].rows[1].certifying = beta;
+        // Named as the cover pages and the agents' registry give them, the branch's at the
+        // widest a cover page holds.
+        c.declarationNames = {{QStringLiteral("ditta 001"), QStringLiteral("ALFA SPA")},
+                              {QStringLiteral("ditta 019"), QStringLiteral("BETA SPA")},
+                              {QStringLiteral("filiale 002"), QString(60, u'W')}};
         return c;
     };
     for (const bool byMouse : {false, true}) {
@@ -757,13 +762,18 @@ TEST(RowChoiceWindow, RestanoLeRigheDiKeepsTheDeclarationChosenInEveryKey)
             QStringList offered;
             for (int i = 0; i < w.declaration->count(); ++i)
                 offered << w.declaration->itemText(i);
-            EXPECT_EQ(offered, (QStringList{QStringLiteral("ditta 001"), QStringLiteral("ditta 019"),
-                                            QStringLiteral("filiale 002")}));
+            EXPECT_EQ(offered, (QStringList{QStringLiteral("ditta 001  ALFA SPA"),
+                                            QStringLiteral("ditta 019  BETA SPA"),
+                                            QStringLiteral("filiale 002  ") + QString(60, u'W')}));
+            // The row and the window within the screen, whatever the name.
+            const QRect screen = w.dialog->screen()->availableGeometry();
+            EXPECT_LE(w.dialog->frameGeometry().width(), screen.width());
+            EXPECT_LE(onScreen(w.declaration).right(), onScreen(w.dialog).right());
             // The clerk goes to the list of declarations and picks the branch by the keys.
             w.declaration->setFocus(Qt::TabFocusReason);
             QTest::keyClick(w.declaration, Qt::Key_Down);
             QTest::keyClick(w.declaration, Qt::Key_Down);
-            ASSERT_EQ(w.declaration->currentText(), QStringLiteral("filiale 002"));
+            ASSERT_TRUE(w.declaration->currentText().startsWith(QStringLiteral("filiale 002")));
             if (byMouse)
                 QTest::mouseClick(w.keepDeclaration, Qt::LeftButton);
             else

@@ -427,7 +427,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         // An agent's rows name the branch that brings them too: they go with its declaration.
         declrows::label(groups, rowchoice::Row::Side::Brought,
                         QStringLiteral("filiale ") + branch.codazi + QStringLiteral(" ditta %1"),
-                        branchWho);
+                        branchWho, branch.codazi);
         branchNames << branchWho;
         if (copy)
             nameLoaded(groups, branch.cfd);

@@ -1816,8 +1816,18 @@ TEST_F(MergeMeetings, KeepingOneDeclarationLeavesTheAbsorbingDeclarantsOwnRow)
         certification(QStringLiteral("014"), HEAD.cfd, agentCf, payeeB, 15000);
         certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 9000);
         certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 15000);
+        exec(QStringLiteral("UPDATE FRONTESPIZIO SET FR_3 = 'BETA SPA' WHERE CODAZI = ?"),
+             {OTHERCF.codazi});
+        exec(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_1 = 'BETA', ASOST_2 = 'AGENTE'"));
         const MergeOutcome outcome = mergeBranches(
             database, HEAD, {OTHERCF}, totals, ticking([&](rowchoice::Choice &choice) {
+                // Each declaration offered by its name too: a cover page's, an agent's.
+                EXPECT_EQ(choice.declarationNames.value(QStringLiteral("filiale 004")),
+                          QStringLiteral("BETA SPA"));
+                EXPECT_EQ(choice.declarationNames.value(QStringLiteral("ditta 014")),
+                          QStringLiteral("BETA AGENTE"));
+                EXPECT_EQ(choice.declarationNames.value(QStringLiteral("ditta 001")),
+                          QStringLiteral("NAME"));
                 EXPECT_TRUE(rowchoice::declarations(choice).contains(QLatin1String(c.keep)));
                 choice.keepDeclaration(QString::fromLatin1(c.keep));
             }));
