@@ -79,7 +79,40 @@ rowchoice::Choice codeChangeChoice(db::Database &database, const QString &codazi
         if (t.identity)
             for (const auto &[owner, cfs] : std::as_const(owners))
                 moving << declrows::rowGroups(database, t, owner, oldCode, cfs);
-    return declrows::newCodeChoice(database, moving, newCode, {code}, {});
+    rowchoice::Choice choice = declrows::newCodeChoice(database, moving, newCode, {code}, {});
+    // The agents of other codes keep theirs; but a declaration that shared the old code with this
+    // one (a head office or a branch, a copy or its original) was written in its place, and now
+    // both are: the rows those agents certify there meet this declaration's.
+    QList<declrows::RowGroup> keepingTheirCodes, beside;
+    for (const auto &[agent, cfs] : declrows::presentedAgents(database, code)) {
+        if (worklistsql::sameAgent(cfs, oldCode))
+            continue;
+        QList<declrows::RowGroup> rows;
+        for (const declrows::Table &t : declrows::TABLES)
+            if (t.identity)
+                rows << declrows::rowGroups(database, t, agent, oldCode, cfs);
+        declrows::BroughtKeys keys;
+        keys.addGroups(rows);
+        bool met = false;
+        for (const declrows::RowGroup &g :
+             declrows::agentsOfCodeElsewhere(database, cfs, keys, {code}, {}, newCode))
+            if (worklistsql::sameAgent(g.cfd, oldCode)) {
+                beside << g;
+                met = true;
+            }
+        if (met)
+            keepingTheirCodes << rows;
+    }
+    if (!beside.isEmpty()) {
+        declrows::label(keepingTheirCodes, rowchoice::Row::Side::Brought, QStringLiteral("ditta %1"));
+        rowchoice::Choice split = declrows::choiceOf(beside, keepingTheirCodes, newCode);
+        declrows::nameGroups(database, split);
+        choice.groups << split.groups;
+        for (auto it = split.declarationNames.cbegin(); it != split.declarationNames.cend(); ++it)
+            choice.declarationNames.insert(it.key(), it.value());
+        choice.step = rowchoice::Step::CodeChange;
+    }
+    return choice;
 }
 
 void CAMBIACF(db::Database &database, const QString &codazi, const QString &oldCfd,

@@ -10,9 +10,10 @@
 // presents, then the change back, then the code meant. After every step:
 //  (a) no declaration's file carries a certification, fee or section ST period twice, but where
 //      the clerk kept both rows of that key under two company codes (or the file carried it twice
-//      already); nor does a file of every declaration carry a payee or period certified by a
-//      declarant's fiscal code under more of its declarations than the clerk kept (or typed): a
-//      pair once kept is a fault beside a third that a later step brings unasked;
+//      already); nor does a file of every declaration carry a payee or period certified by one
+//      fiscal code (a declarant's or an agent's) under more of its declarations than the clerk
+//      kept (or typed): a pair once kept is a fault beside a third that a later step brings
+//      unasked;
 //  (b) every certification and section row is carried by the file of a declaration of its fiscal
 //      code or named by that declaration's run among the rows it leaves out;
 //  (c) the rows a declaration holds (its own and its agents', under its fiscal code) are as they
@@ -392,7 +393,8 @@ struct Step
             t += QStringLiteral(" without ") + dropped;
         if (kind == Kind::FullImport && payee)
             t += QStringLiteral(", incomes corrected");
-        if (kind == Kind::Merge || kind == Kind::Selective || kind == Kind::FullImport)
+        if (kind == Kind::Merge || kind == Kind::Selective || kind == Kind::FullImport ||
+            kind == Kind::CoverCode || kind == Kind::AgentCode || kind == Kind::ReloadReplace)
             t += answerText();
         return t.toStdString();
     }
@@ -817,6 +819,11 @@ protected:
             break;
         case Kind::CoverCode:
             t << s.a << certifying(cover::fiscalKey(s.b));
+            // The declarations that shared its code: the rows its agents meet there go where the
+            // clerk unticks them.
+            for (const Declaration &d : declarations())
+                if (worklistsql::sameAgent(d.cfd, cfdOf(s.a)))
+                    t << d.codazi;
             break;
         case Kind::PayeeDelete:
             t << s.a << presenterOf(s.a);
@@ -1806,20 +1813,17 @@ protected:
                 if (r.startsWith(u'B') && ++b[field(r, 2, 16)] == 2 && checking('e'))
                     found << QStringLiteral("(e) two records B of %1 in one file")
                                  .arg(field(r, 2, 16).trimmed());
-            // Across the declarations of one file, a payee or period certified by a declarant's
-            // fiscal code (its own rows, or an agent's bearing that code) is carried by one of
-            // them, but where the clerk saw and kept more: by as many as the clerk kept, and no
-            // more once a later step brings another.
-            QSet<QString> declarants;
-            for (const Declaration &d : declarations())
-                declarants.insert(d.cfd.trimmed().toUpper());
+            // Across the declarations of one file (every declaration of the archive, one for
+            // each fiscal code), a payee or period certified by one fiscal code (a declarant's
+            // own rows, an agent's bearing that code) is carried by one of them, but where the
+            // clerk saw and kept more: by as many as the clerk kept, and no more once a later
+            // step brings another.
             Tally across;
             for (const QSet<QString> &keys : certifiedByDeclaration(records))
                 for (const QString &k : keys)
                     ++across[k];
             for (const auto &[k, n] : across)
-                if (n > keptAcross.value(k, 1) && declarants.contains(k.section(u'|', 0, 0)) &&
-                    checking('a'))
+                if (n > keptAcross.value(k, 1) && checking('a'))
                     found << QStringLiteral("(a) %1 times in one file, by as many declarations "
                                             "under one certifying code: %2")
                                  .arg(n)
@@ -2077,6 +2081,8 @@ protected:
         // rows it brings that meet rows one of their certifying codes certifies in a declaration
         // of another fiscal code (which rows those are is the load's, known after its trial run).
         QStringList reloading;
+        // Of a change of a declarant's fiscal code, the code its rows take.
+        QString movedTo;
         // Meetings joined into one (a branch's own rows and the absorbing declaration's agent of
         // the branch's fiscal code), by Part::meeting().
         QHash<QString, QString> joined;
@@ -2603,6 +2609,7 @@ protected:
             QString under; // the declarant's fiscal code the moving rows stand under
             if (s.kind == Kind::CoverCode) {
                 under = f.cfd;
+                f.movedTo = newCode;
                 owners.append({s.a, f.cfd});
                 for (const auto &[code, cfs] : cover::followingAgents(DATABASE, s.a, cfdOf(s.a)))
                     if (code != s.a && !strangers.contains(code))
@@ -2655,6 +2662,43 @@ protected:
             for (const Part &p : std::as_const(moving))
                 if (met.contains(p.meeting()))
                     f.bringing << p;
+            // The agents of other codes keep theirs; a declaration that shared the old code with
+            // this one was written in its place, and now both are: the rows those agents
+            // certify there meet the declaration's.
+            if (s.kind == Kind::CoverCode)
+                for (const QStringList &a : f.registry) {
+                    if (a[2] != s.a || a[0] == s.a || worklistsql::sameAgent(a[1], under))
+                        continue;
+                    QList<Part> staying;
+                    QSet<QString> keys, beside;
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == a[0] && r.cfd() == under &&
+                            f.owned(a[0], a[1], r.cfs())) {
+                            staying << partOf(r, a[1]);
+                            keys.insert(QChar::fromLatin1(r.family()) + r.item());
+                        }
+                    for (const Declaration &d : std::as_const(f.covers)) {
+                        if (d.codazi == s.a || !worklistsql::sameAgent(d.cfd, under))
+                            continue;
+                        for (const QStringList &b : f.registry)
+                            if (b[2] == d.codazi && b[0] != d.codazi &&
+                                worklistsql::sameAgent(b[1], a[1]))
+                                for (const Row &r : before)
+                                    if (meets(r) && r.codazi() == b[0] && r.cfd() == d.cfd &&
+                                        f.owned(b[0], b[1], r.cfs()) &&
+                                        keys.contains(QChar::fromLatin1(r.family()) + r.item())) {
+                                        const Part held = partOf(r, a[1]);
+                                        beside.insert(held.meeting());
+                                        if (std::none_of(
+                                                f.holding.cbegin(), f.holding.cend(),
+                                                [&](const Part &p) { return p.id == held.id; }))
+                                            f.holding << held;
+                                    }
+                    }
+                    for (const Part &p : std::as_const(staying))
+                        if (beside.contains(p.meeting()))
+                            f.bringing << p;
+                }
         }
         // An import bringing an agent's rows meets another declaration of the agent's fiscal
         // code (that declaration's rows certified by the code, of the keys the agent brings) and
@@ -3036,7 +3080,7 @@ protected:
             // A key met across two declarations of one certifying code keeps a row in either;
             // a change of a declarant's fiscal code keeps it under the code the rows take.
             QSet<QString> codes{g.carried.trimmed().toUpper()},
-                declarants{facts.cfd, g.carried.trimmed().toUpper()};
+                declarants{facts.cfd, g.carried.trimmed().toUpper(), facts.movedTo};
             for (const rowchoice::Row &r : g.rows) {
                 codes.insert(r.cfs.trimmed().toUpper());
                 declarants.insert(r.cfd.trimmed().toUpper());
@@ -5086,9 +5130,10 @@ TEST_F(RowWalkOrder, AReloadOverADeclarationAfterAnImportMeetsTheRowsItsCodeCert
         reloaded.declaration = c.declaration;
         ASSERT_TRUE(walkSteps({imported, reloaded}));
         ASSERT_EQ(askings, 1);
-        if (c.declaration)
+        if (c.declaration) {
             EXPECT_EQ(rowchoice::declarations(shown),
                       (QStringList{QStringLiteral("dich. 003"), QStringLiteral("dal file, ditta 002")}));
+        }
         const auto certifications = [](const char *code) {
             return countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ? AND "
                                           "CODAZI = ?"),
@@ -5096,5 +5141,25 @@ TEST_F(RowWalkOrder, AReloadOverADeclarationAfterAnImportMeetsTheRowsItsCodeCert
         };
         EXPECT_EQ(certifications("002"), c.own);
         EXPECT_EQ(certifications("019"), c.agent);
+    }
+}
+
+// 001 loaded back from its file beside itself as 009, a copy of the same fiscal code that the file
+// leaves out; 001 then given another code: both are written, each with its agents' rows of the
+// same codes. The change shows them before anything changes, and each stays as the clerk answers.
+TEST_F(RowWalkOrder, ACodeChangeThatPartsACopyFromItsOriginalShowsTheirAgentsRows)
+{
+    for (const Pick answer : {Pick::All, Pick::Existing, Pick::New}) {
+        SCOPED_TRACE(word(answer));
+        Step changed{Kind::CoverCode, "001", "40028944739"};
+        changed.pick = answer;
+        ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, changed}));
+        ASSERT_EQ(askings, 1);
+        QSet<QString> codes;
+        for (const rowchoice::Group &g : shown.groups)
+            for (const rowchoice::Row &r : g.rows)
+                codes.insert(r.side == rowchoice::Row::Side::Held ? rowchoice::declarationOf(r)
+                                                                  : QStringLiteral("moving"));
+        EXPECT_EQ(codes, (QSet<QString>{QStringLiteral("dich. 009"), QStringLiteral("moving")}));
     }
 }

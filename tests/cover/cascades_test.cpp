@@ -2003,6 +2003,59 @@ TEST_F(CascadeTest, ADeclarationOfTheCodeOfBeforeThatLostRowsCountsWhatItHolds)
     EXPECT_EQ(stored, marks());
 }
 
+// A and 009 share A's fiscal code (a head office and its branch, or a copy and its original): the
+// file wrote A alone. A presents agent 201 and 009 agent 203, both of B's fiscal code, with a
+// certification of payee 1 each. A given another code, both are written, and the payee would be
+// certified twice under B's code: the change shows the two before anything changes, and each
+// stays as the clerk leaves it; with no declaration sharing the code it asks nothing of them.
+TEST_F(CascadeTest, AChangeThatPartsTwoDeclarationsOfOneCodeShowsTheirAgentsRowsOfOneCode)
+{
+    const struct
+    {
+        const char *what;
+        bool shared;
+        const char *untick; // the company code whose rows the clerk unticks
+        int ours, theirs;   // the certifications of 201 and of 203
+    } cases[] = {
+        {"both kept", true, "", 1, 1},
+        {"009's agent unticked", true, "203", 1, 0},
+        {"A's agent unticked", true, "201", 0, 1},
+        {"no declaration shares the code", false, "", 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction trial(DATABASE);
+        const QString branch = QStringLiteral("009"), ours = QStringLiteral("201"),
+                      theirs = QStringLiteral("203");
+        const QString otherCf = fiscalKey(QStringLiteral("05554443332"));
+        addDeclaration(branch, c.shared ? A_CF : otherCf, QStringLiteral("ALFA FILIALE"));
+        addAgent(ours, B_CF, A_CODE);
+        addEmployeeCertification(ours, A_CF, B_CF, payee(1));
+        addAgent(theirs, B_CF, branch);
+        addEmployeeCertification(theirs, c.shared ? A_CF : otherCf, B_CF, payee(1));
+        rowchoice::Choice choice = cover::codeChangeChoice(DATABASE, A_CODE, A_CF, NEW_CF, {});
+        if (!c.shared) {
+            EXPECT_TRUE(choice.isEmpty());
+            trial.rollback();
+            continue;
+        }
+        ASSERT_EQ(choice.groups.size(), 1);
+        QStringList who;
+        for (const rowchoice::Row &r : choice.groups[0].rows)
+            who << r.who;
+        EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 203, dich. 009"),
+                                    QStringLiteral("ditta 201")}));
+        for (rowchoice::Group &g : choice.groups)
+            for (rowchoice::Row &r : g.rows)
+                if (r.codazi == QLatin1String(c.untick))
+                    r.stays = false;
+        cover::CAMBIACF(DATABASE, A_CODE, A_CF, NEW_CF, {}, std::nullopt, &choice);
+        EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), ours, NEW_CF, B_CF), c.ours);
+        EXPECT_EQ(countRows(QStringLiteral("QUADROLDIP1"), theirs, A_CF, B_CF), c.theirs);
+        trial.rollback();
+    }
+}
+
 // Another program deletes A, moves it to another code, or changes the agents that would follow,
 // while a box of the change waits (or before the confirmation): nothing changes but what it did,
 // the list is rebuilt and the box says the change was not made.
