@@ -643,6 +643,37 @@ protected:
                             "?, ?, ?, ?, ?)"),
              {codazi, cfd, cfs, period, withheld, tribute});
     }
+    // The merger year where ALFA (001) holds a certification of its own for BETA's worker too:
+    // BETA's (004) own, agent 014's of BETA's code that ALFA presents, and ALFA's own.
+    void mergerYearWithTheAbsorbingDeclarantsOwnRow()
+    {
+        emptyOffice();
+        cover(HEAD);
+        cover(OTHERCF);
+        const QString betaCf = QStringLiteral("10000000004     ");
+        agent(QStringLiteral("014"), betaCf, HEAD.codazi);
+        certification(QStringLiteral("014"), HEAD.cfd, betaCf, payeeB, 15000);
+        certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 9000);
+        certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 15000);
+    }
+    // The rows of a table under the absorbing declarant, by company code, certifying code ("001"
+    // for its own) and amount, in order of company code.
+    QStringList headRows(const QString &table, const QString &amount)
+    {
+        QStringList out;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, CFS, %1 AS A FROM %2 WHERE CFD = ? ORDER BY CODAZI")
+                .arg(amount, table),
+            {HEAD.cfd});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString cfs = rs.text(QStringLiteral("CFS")).trimmed();
+            out << rs.text(QStringLiteral("CODAZI")) + u':' +
+                       (cfs == HEAD.cfd.trimmed() ? QStringLiteral("001") : cfs) + u':' +
+                       QString::number(rs.value(QStringLiteral("A")).toDouble());
+        }
+        rs.close();
+        return out;
+    }
     void fee(const QString &codazi, const QString &cfd, const QString &cfs, const QString &cfp,
              double gross)
     {
@@ -1735,25 +1766,9 @@ TEST_F(MergeMeetings, AMergerYearShowsTheBranchsOwnRowsBesideTheAgentOfItsFiscal
             EXPECT_EQ(g.agent.trimmed(), QStringLiteral("10000000004"));
         }
         // Every row under the absorbing declarant, by company code, certifying code and amount.
-        const auto rows = [this](const QString &table, const QString &amount) {
-            QStringList out;
-            db::Recordset rs = database.openQuery(
-                QStringLiteral("SELECT CODAZI, CFS, %1 AS A FROM %2 WHERE CFD = ? ORDER BY "
-                               "CODAZI")
-                    .arg(amount, table),
-                {HEAD.cfd});
-            for (; !rs.eof(); rs.moveNext()) {
-                const QString cfs = rs.text(QStringLiteral("CFS")).trimmed();
-                out << rs.text(QStringLiteral("CODAZI")) + u':' +
-                           (cfs == HEAD.cfd.trimmed() ? QStringLiteral("001") : cfs) + u':' +
-                           QString::number(rs.value(QStringLiteral("A")).toDouble());
-            }
-            rs.close();
-            return out;
-        };
-        EXPECT_EQ(rows(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")), c.employees);
-        EXPECT_EQ(rows(QStringLiteral("QUADROLAUT"), QStringLiteral("LAUT_4")), c.fees);
-        EXPECT_EQ(rows(QStringLiteral("QUADROST"), QStringLiteral("ST_2")), c.lines);
+        EXPECT_EQ(headRows(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")), c.employees);
+        EXPECT_EQ(headRows(QStringLiteral("QUADROLAUT"), QStringLiteral("LAUT_4")), c.fees);
+        EXPECT_EQ(headRows(QStringLiteral("QUADROST"), QStringLiteral("ST_2")), c.lines);
         EXPECT_EQ(
             scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP2 WHERE CFD = ?"), {HEAD.cfd})
                 .toInt(),
@@ -1768,14 +1783,7 @@ TEST_F(MergeMeetings, AMergerYearShowsTheBranchsOwnRowsBesideTheAgentOfItsFiscal
 // BETA's own) and by ALFA's, and its heading names both codes.
 TEST_F(MergeMeetings, AGroupHoldingTheAbsorbingDeclarantsOwnRowNamesEveryCertifyingCode)
 {
-    emptyOffice();
-    cover(HEAD);
-    cover(OTHERCF);
-    const QString agentCf = QStringLiteral("10000000004     ");
-    agent(QStringLiteral("014"), agentCf, HEAD.codazi);
-    certification(QStringLiteral("014"), HEAD.cfd, agentCf, payeeB, 15000);
-    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 9000);
-    certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 15000);
+    mergerYearWithTheAbsorbingDeclarantsOwnRow();
     const MergeOutcome outcome =
         mergeBranches(database, HEAD, {OTHERCF}, totals, answering(Pick::All));
     ASSERT_TRUE(outcome.done);
@@ -1808,14 +1816,7 @@ TEST_F(MergeMeetings, KeepingOneDeclarationLeavesTheAbsorbingDeclarantsOwnRow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keep);
-        emptyOffice();
-        cover(HEAD);
-        cover(OTHERCF);
-        const QString agentCf = QStringLiteral("10000000004     ");
-        agent(QStringLiteral("014"), agentCf, HEAD.codazi);
-        certification(QStringLiteral("014"), HEAD.cfd, agentCf, payeeB, 15000);
-        certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 9000);
-        certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 15000);
+        mergerYearWithTheAbsorbingDeclarantsOwnRow();
         exec(QStringLiteral("UPDATE FRONTESPIZIO SET FR_3 = 'BETA SPA' WHERE CODAZI = ?"),
              {OTHERCF.codazi});
         exec(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_1 = 'BETA', ASOST_2 = 'AGENTE'"));
@@ -1832,17 +1833,7 @@ TEST_F(MergeMeetings, KeepingOneDeclarationLeavesTheAbsorbingDeclarantsOwnRow)
                 choice.keepDeclaration(QString::fromLatin1(c.keep));
             }));
         ASSERT_TRUE(outcome.done);
-        QStringList employees;
-        db::Recordset rs = database.openQuery(
-            QStringLiteral("SELECT CODAZI, CFS, LDIP1_1 FROM QUADROLDIP1 WHERE CFD = ?"),
-            {HEAD.cfd});
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString cfs = rs.text(QStringLiteral("CFS")).trimmed();
-            employees << rs.text(QStringLiteral("CODAZI")) + u':' +
-                             (cfs == HEAD.cfd.trimmed() ? QStringLiteral("001") : cfs) + u':' +
-                             QString::number(rs.value(QStringLiteral("LDIP1_1")).toDouble());
-        }
-        rs.close();
+        QStringList employees = headRows(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1"));
         employees.sort();
         EXPECT_EQ(employees, c.employees);
     }
