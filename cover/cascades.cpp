@@ -93,14 +93,18 @@ rowchoice::Choice codeChangeChoice(db::Database &database, const QString &codazi
                 rows << declrows::rowGroups(database, t, agent, oldCode, cfs);
         declrows::BroughtKeys keys;
         keys.addGroups(rows);
-        bool met = false;
-        for (const declrows::RowGroup &g :
-             declrows::agentsOfCodeElsewhere(database, cfs, keys, {code}, {}, newCode))
-            if (worklistsql::sameAgent(g.cfd, oldCode)) {
+        // A key met there meets every row of the agents' code elsewhere too: the file carries
+        // them all from then on.
+        const QList<declrows::RowGroup> elsewhere =
+            declrows::agentsOfCodeElsewhere(database, cfs, keys, {code}, {}, newCode);
+        QSet<QString> met;
+        for (const declrows::RowGroup &g : elsewhere)
+            if (worklistsql::sameAgent(g.cfd, oldCode))
+                met.insert(g.table + u'|' + g.key);
+        for (const declrows::RowGroup &g : elsewhere)
+            if (met.contains(g.table + u'|' + g.key))
                 beside << g;
-                met = true;
-            }
-        if (met)
+        if (!met.isEmpty())
             keepingTheirCodes << rows;
     }
     if (!beside.isEmpty()) {

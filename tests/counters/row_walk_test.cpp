@@ -824,6 +824,12 @@ protected:
             for (const Declaration &d : declarations())
                 if (worklistsql::sameAgent(d.cfd, cfdOf(s.a)))
                     t << d.codazi;
+            // And those presenting another agent of a code its agents keep.
+            for (const QStringList &a : agents())
+                if (a[2] == s.a)
+                    for (const QStringList &b : agents())
+                        if (b[2] != s.a && worklistsql::sameAgent(b[1], a[1]))
+                            t << b[2];
             break;
         case Kind::PayeeDelete:
             t << s.a << presenterOf(s.a);
@@ -1238,7 +1244,8 @@ protected:
         openKeyedTables();
         if (!refused.isEmpty())
             return QStringLiteral("refused: ") + refused.join(u' ');
-        if (!stopped.isEmpty() && loaded.isEmpty())
+        // A correction made before the load stands, whatever the clerk answers then.
+        if (!stopped.isEmpty() && loaded.isEmpty() && corrected.isEmpty())
             return QStringLiteral("refused: stopped by the clerk");
         return stopped.isEmpty() ? QString()
                                  : QStringLiteral("not loaded, stopped by the clerk: ") +
@@ -2677,8 +2684,13 @@ protected:
                             staying << partOf(r, a[1]);
                             keys.insert(QChar::fromLatin1(r.family()) + r.item());
                         }
+                    // Another agent of the code, in a declaration of the old code (which the
+                    // change parts from this one) or, for a key met there, in any other of a
+                    // code but the agent's and the new one.
+                    QList<std::pair<bool, Part>> elsewhere;
                     for (const Declaration &d : std::as_const(f.covers)) {
-                        if (d.codazi == s.a || !worklistsql::sameAgent(d.cfd, under))
+                        if (d.codazi == s.a || worklistsql::sameAgent(d.cfd, a[1]) ||
+                            worklistsql::sameAgent(d.cfd, newCode))
                             continue;
                         for (const QStringList &b : f.registry)
                             if (b[2] == d.codazi && b[0] != d.codazi &&
@@ -2686,15 +2698,18 @@ protected:
                                 for (const Row &r : before)
                                     if (meets(r) && r.codazi() == b[0] && r.cfd() == d.cfd &&
                                         f.owned(b[0], b[1], r.cfs()) &&
-                                        keys.contains(QChar::fromLatin1(r.family()) + r.item())) {
-                                        const Part held = partOf(r, a[1]);
-                                        beside.insert(held.meeting());
-                                        if (std::none_of(
-                                                f.holding.cbegin(), f.holding.cend(),
-                                                [&](const Part &p) { return p.id == held.id; }))
-                                            f.holding << held;
-                                    }
+                                        keys.contains(QChar::fromLatin1(r.family()) + r.item()))
+                                        elsewhere.append({worklistsql::sameAgent(d.cfd, under),
+                                                          partOf(r, a[1])});
                     }
+                    for (const auto &[parted, held] : std::as_const(elsewhere))
+                        if (parted)
+                            beside.insert(held.meeting());
+                    for (const auto &[parted, held] : std::as_const(elsewhere))
+                        if (beside.contains(held.meeting()) &&
+                            std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                         [&](const Part &p) { return p.id == held.id; }))
+                            f.holding << held;
                     for (const Part &p : std::as_const(staying))
                         if (beside.contains(p.meeting()))
                             f.bringing << p;

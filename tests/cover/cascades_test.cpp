@@ -2013,14 +2013,16 @@ TEST_F(CascadeTest, AChangeThatPartsTwoDeclarationsOfOneCodeShowsTheirAgentsRows
     const struct
     {
         const char *what;
-        bool shared;
+        bool shared, third; // 010, of another code, presents agent 205 of B's code too
         const char *untick; // the company code whose rows the clerk unticks
         int ours, theirs;   // the certifications of 201 and of 203
     } cases[] = {
-        {"both kept", true, "", 1, 1},
-        {"009's agent unticked", true, "203", 1, 0},
-        {"A's agent unticked", true, "201", 0, 1},
-        {"no declaration shares the code", false, "", 1, 1},
+        {"both kept", true, false, "", 1, 1},
+        {"009's agent unticked", true, false, "203", 1, 0},
+        {"A's agent unticked", true, false, "201", 0, 1},
+        {"a third declaration's agent of the code shown too", true, true, "", 1, 1},
+        {"no declaration shares the code", false, false, "", 1, 1},
+        {"no declaration shares the code, a third one's agent aside", false, true, "", 1, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -2033,6 +2035,12 @@ TEST_F(CascadeTest, AChangeThatPartsTwoDeclarationsOfOneCodeShowsTheirAgentsRows
         addEmployeeCertification(ours, A_CF, B_CF, payee(1));
         addAgent(theirs, B_CF, branch);
         addEmployeeCertification(theirs, c.shared ? A_CF : otherCf, B_CF, payee(1));
+        const QString thirdCf = fiscalKey(QStringLiteral("06665554443"));
+        if (c.third) {
+            addDeclaration(QStringLiteral("010"), thirdCf, QStringLiteral("GAMMA"));
+            addAgent(QStringLiteral("205"), B_CF, QStringLiteral("010"));
+            addEmployeeCertification(QStringLiteral("205"), thirdCf, B_CF, payee(1));
+        }
         rowchoice::Choice choice = cover::codeChangeChoice(DATABASE, A_CODE, A_CF, NEW_CF, {});
         if (!c.shared) {
             EXPECT_TRUE(choice.isEmpty());
@@ -2043,8 +2051,10 @@ TEST_F(CascadeTest, AChangeThatPartsTwoDeclarationsOfOneCodeShowsTheirAgentsRows
         QStringList who;
         for (const rowchoice::Row &r : choice.groups[0].rows)
             who << r.who;
-        EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 203, dich. 009"),
-                                    QStringLiteral("ditta 201")}));
+        QStringList expected{QStringLiteral("ditta 203, dich. 009"), QStringLiteral("ditta 201")};
+        if (c.third)
+            expected.insert(1, QStringLiteral("ditta 205, dich. 010"));
+        EXPECT_EQ(who, expected);
         for (rowchoice::Group &g : choice.groups)
             for (rowchoice::Row &r : g.rows)
                 if (r.codazi == QLatin1String(c.untick))
