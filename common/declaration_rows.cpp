@@ -611,17 +611,23 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
             for (const rowchoice::Row &r : g->rows)
                 if (r.seq >= 0)
                     broughtIds.insert(rowId(r));
+        // The code certifying a group's rows now: a held row's the code it carries, a brought
+        // one's the code certifying it before the step files it.
+        const auto heldBy = [](const RowGroup *g) { return g->carried; };
+        const auto broughtBy = [](const RowGroup *g) {
+            return g->certifiedBy.isEmpty() ? g->carried : g->certifiedBy;
+        };
         QList<rowchoice::Row> rows;
         for (const RowGroup *g : std::as_const(gathered.held))
             for (const rowchoice::Row &r : g->rows)
                 if (r.seq < 0 || !broughtIds.contains(rowId(r))) {
                     rows << r;
-                    rows.last().certifying = g->carried;
+                    rows.last().certifying = heldBy(g);
                 }
         for (const RowGroup *g : std::as_const(gathered.brought))
             for (const rowchoice::Row &r : g->rows) {
                 rows << r;
-                rows.last().certifying = g->certifiedBy.isEmpty() ? g->carried : g->certifiedBy;
+                rows.last().certifying = broughtBy(g);
             }
         QSet<QString> codes;
         for (const rowchoice::Row &r : std::as_const(rows))
@@ -642,9 +648,8 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
             group.agent = group.carried;
         else if (!gathered.certifying.isEmpty())
             group.agent = gathered.certifying;
-        // Every code certifying a row of the group now: a held row by the code it carries, a
-        // brought one by the code certifying it before the step files it; a declarant's own
-        // code ("dich.") or an agent's ("sost.").
+        // Every code certifying a row of the group now, a declarant's own code ("dich.") or an
+        // agent's ("sost.").
         QStringList certifying, kinds;
         const auto certifiedBy = [&](const QString &code, const QString &declarant) {
             const QString c = fiscalCodeKey(code);
@@ -655,9 +660,9 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
                                                     : QStringLiteral("sost. "));
         };
         for (const RowGroup *g : std::as_const(gathered.held))
-            certifiedBy(g->carried, g->cfd);
+            certifiedBy(heldBy(g), g->cfd);
         for (const RowGroup *g : std::as_const(gathered.brought))
-            certifiedBy(g->certifiedBy.isEmpty() ? g->carried : g->certifiedBy, g->cfd);
+            certifiedBy(broughtBy(g), g->cfd);
         if (certifying.size() > 1)
             for (qsizetype i = 0; i < certifying.size(); ++i)
                 if (certifying.at(i) != fiscalCodeKey(group.agent))

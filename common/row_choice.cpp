@@ -1,8 +1,8 @@
 #include "row_choice.h"
 
 #include "declaration_rows.h"
-#include "shared_fiscal_codes.h"
 #include "once_per_payee.h"
+#include "shared_fiscal_codes.h"
 #include "work_list_queries.h"
 
 #include "db/database.h"
@@ -377,10 +377,6 @@ QString tailOf(const char *who)
         tail.remove(0, 1);
     return tail;
 }
-
-} // namespace
-
-namespace {
 
 // The words that name, in a row of another declaration, the declaration it stands in: ", dich. ".
 QString elsewhereMark()

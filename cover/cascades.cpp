@@ -108,13 +108,12 @@ rowchoice::Choice codeChangeChoice(db::Database &database, const QString &codazi
             keepingTheirCodes << rows;
     }
     if (!beside.isEmpty()) {
-        declrows::label(keepingTheirCodes, rowchoice::Row::Side::Brought, QStringLiteral("ditta %1"));
+        declrows::label(keepingTheirCodes, rowchoice::Row::Side::Brought,
+                        QStringLiteral("ditta %1"));
         rowchoice::Choice split = declrows::choiceOf(beside, keepingTheirCodes, newCode);
         declrows::nameGroups(database, split);
         choice.groups << split.groups;
-        for (auto it = split.declarationNames.cbegin(); it != split.declarationNames.cend(); ++it)
-            choice.declarationNames.insert(it.key(), it.value());
-        choice.step = rowchoice::Step::CodeChange;
+        choice.declarationNames.insert(split.declarationNames);
     }
     return choice;
 }

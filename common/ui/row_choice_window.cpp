@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace kit {
@@ -260,29 +261,26 @@ public:
         declarations->setObjectName(QStringLiteral("RowChoiceDeclaration"));
         // Each by the words its rows read and its name; a long name is cut in the box, whole in
         // its list.
-        for (const QString &declaration : rowchoice::declarations(shown)) {
-            const QString name = shown.declarationNames.value(declaration);
-            declarations->addItem(name.isEmpty() ? declaration
-                                                 : declaration + QStringLiteral("  ") + name,
-                                  declaration);
-        }
         // As wide as its longest line up to a width that leaves the row within the smallest
         // screen; its list opens as wide as its lines.
         qsizetype longest = 0;
-        for (int i = 0; i < declarations->count(); ++i)
-            longest = std::max(longest, declarations->itemText(i).size());
-        declarations->setMinimumContentsLength(int(std::min<qsizetype>(longest, DECLARATION_CHARS)));
+        for (const QString &declaration : rowchoice::declarations(shown)) {
+            const QString name = shown.declarationNames.value(declaration);
+            const QString line =
+                name.isEmpty() ? declaration : declaration + QStringLiteral("  ") + name;
+            declarations->addItem(line, declaration);
+            longest = std::max(longest, line.size());
+        }
+        declarations->setMinimumContentsLength(int(std::min(longest, DECLARATION_CHARS)));
         declarations->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(keepDeclaration, &QPushButton::clicked, this, [this] {
-            working.keepDeclaration(declarations->currentData().toString());
-            showTicks();
-            confirm->setFocus(Qt::OtherFocusReason);
+            press([this] { working.keepDeclaration(declarations->currentData().toString()); });
         });
         connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
         connect(keepNew, &QPushButton::clicked, this,
-                [this] { untick(rowchoice::Row::Side::Held); });
+                [this] { press([this] { working.untick(rowchoice::Row::Side::Held); }); });
         connect(keepExisting, &QPushButton::clicked, this,
-                [this] { untick(rowchoice::Row::Side::Brought); });
+                [this] { press([this] { working.untick(rowchoice::Row::Side::Brought); }); });
         connect(lines, &QStandardItemModel::itemChanged, this, &RowChoiceWindow::ticked);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -461,11 +459,11 @@ private:
         showing = false;
     }
 
-    // The two buttons that keep one side set the ticks alone: the clerk sees them, and Conferma,
-    // which takes the focus, applies them.
-    void untick(rowchoice::Row::Side side)
+    // The buttons that keep one side or one declaration set the ticks alone: the clerk sees
+    // them, and Conferma, which takes the focus, applies them.
+    void press(const std::function<void()> &setTicks)
     {
-        working.untick(side);
+        setTicks();
         showTicks();
         confirm->setFocus(Qt::OtherFocusReason);
     }
@@ -524,12 +522,11 @@ private:
         const int width = inner + margins.left() + margins.right();
 
         const int wordsHeight = words->heightForWidth(inner);
-        const int around =
-            margins.top() + margins.bottom() + wordsHeight +
-            layout()->itemAt(BUTTONS)->sizeHint().height() + 2 * spacing +
-            (keepDeclaration->isVisibleTo(this)
-                 ? layout()->itemAt(BY_DECLARATION)->sizeHint().height() + spacing
-                 : 0);
+        const int around = margins.top() + margins.bottom() + wordsHeight +
+                           layout()->itemAt(BUTTONS)->sizeHint().height() + 2 * spacing +
+                           (keepDeclaration->isVisibleTo(this)
+                                ? layout()->itemAt(BY_DECLARATION)->sizeHint().height() + spacing
+                                : 0);
         const int lineHeight = list->lineHeight();
         const bool sideways = listWidth > inner;
         // The view keeps room for its scroll bars at the least, however few its lines.

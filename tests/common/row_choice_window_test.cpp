@@ -129,8 +129,7 @@ bool showWindow(rowchoice::Choice &choice, const std::function<void(const Window
                        dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceNew")),
                        dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceExisting")),
                        dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceCancel")),
-                       dialog->findChild<QPushButton *>(
-                           QStringLiteral("RowChoiceDeclarationKeep")),
+                       dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceDeclarationKeep")),
                        dialog->findChild<QComboBox *>(QStringLiteral("RowChoiceDeclaration"))};
         const bool whole = w.list && w.words && w.confirm && w.keepNew && w.keepExisting &&
                            w.cancel && w.keepDeclaration && w.declaration;
@@ -150,8 +149,9 @@ bool showWindow(rowchoice::Choice &choice, const std::function<void(const Window
 // From the list to Conferma by Tab, past the row of the declarations under the list.
 void tabToConfirm(const Window &w)
 {
-    for (QWidget *past : {static_cast<QWidget *>(w.keepDeclaration),
-                          static_cast<QWidget *>(w.declaration), static_cast<QWidget *>(w.confirm)}) {
+    for (QWidget *past :
+         {static_cast<QWidget *>(w.keepDeclaration), static_cast<QWidget *>(w.declaration),
+          static_cast<QWidget *>(w.confirm)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), past);
     }
@@ -885,9 +885,9 @@ TEST(RowChoiceWindow, TabGoesRoundAndThePageKeysScrollFromTheButtons)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             round << QApplication::focusWidget();
         }
-        EXPECT_EQ(round, (QList<QWidget *>{w.keepDeclaration, w.declaration, w.confirm, w.keepNew,
-                                           w.keepExisting, w.cancel,
-                                           static_cast<QWidget *>(w.list)}));
+        EXPECT_EQ(round,
+                  (QList<QWidget *>{w.keepDeclaration, w.declaration, w.confirm, w.keepNew,
+                                    w.keepExisting, w.cancel, static_cast<QWidget *>(w.list)}));
         w.confirm->setFocus(Qt::TabFocusReason);
         QScrollBar *bar = w.list->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 0) << "the list scrolls";
@@ -1198,7 +1198,9 @@ TEST(RowChoice, OnePressKeepsOneDeclarationsRowsInEveryKeyWhateverTheirSide)
          "filiale 002",
          {true, false, true}},
         {"the absorbing declarant's own row kept leaves the others of BETA's code",
-         {{{"ditta 001", H, alfa, 1, false}, {"ditta 019", H, beta, 2}, {"filiale 002", B, beta, 3}}},
+         {{{"ditta 001", H, alfa, 1, false},
+           {"ditta 019", H, beta, 2},
+           {"filiale 002", B, beta, 3}}},
          "ditta 001",
          {true, true, true}},
         {"a key without a row of the declaration, unticked by hand, stays so",

@@ -46,16 +46,15 @@
 //      either side holds amounts, rows met or not.
 // The walk answers at random from its seed, as the clerk does in the window: the ticks as it
 // opens (every row kept), as "Restano le nuove" or "Restano le esistenti" sets them, as "Restano
-// le righe di" sets them for one of the declarations offered, or ticks of its own, then Conferma; or Annulla. Section SX of a merge takes one of its three lines on its
-// own (the branches' amounts added, the existing section kept, the branch's in its place), or is
-// left as the window or the button set it. A merge takes one branch, or now and then two at once.
-// A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing
-// each step and what the clerk chose, TX_ROW_WALK_SEQUENCES=<n> walks more seeds
-// (TX_ROW_WALK_FIRST=<seed> the first of them), TX_ROW_WALK_SKIP=<letters> leaves checks out while
-// looking for another fault.
+// le righe di" sets them for one of the declarations offered, or ticks of its own, then Conferma;
+// or Annulla. Section SX of a merge takes one of its three lines on its own (the branches' amounts
+// added, the existing section kept, the branch's in its place), or is left as the window or the
+// button set it. A merge takes one branch, or now and then two at once. A failure names its seed
+// and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing each step and what the
+// clerk chose, TX_ROW_WALK_SEQUENCES=<n> walks more seeds (TX_ROW_WALK_FIRST=<seed> the first of
+// them), TX_ROW_WALK_SKIP=<letters> leaves checks out while looking for another fault.
 
 #include "agents/agent_cascades.h"
-#include "shared_fiscal_codes.h"
 #include "branch/branch_merge.h"
 #include "cascades.h"
 #include "declaration_list.h"
@@ -70,6 +69,7 @@
 #include "payees/payee_cascades.h"
 #include "section_flags.h"
 #include "selective_import.h"
+#include "shared_fiscal_codes.h"
 #include "tests/support/choice_answers.h"
 #include "work_list_queries.h"
 #include "written_office.h"
@@ -405,14 +405,15 @@ QString Step::answerText() const
 {
     if (pick == Pick::Stop)
         return QStringLiteral(", Annulla");
-    QString t = choose                   ? QStringLiteral(", ticks set by the test")
-                : ticks                  ? QStringLiteral(", ticks drawn from %1").arg(*ticks)
-                : declaration ? QStringLiteral(", \"Restano le righe di\" declaration %1 offered")
-                                    .arg(*declaration)
-                : pick == Pick::New      ? QStringLiteral(", \"Restano le nuove\"")
-                : pick == Pick::Existing ? QStringLiteral(", \"Restano le esistenti\"")
-                : pick == Pick::Every    ? QStringLiteral(", every row ticked, section SX summed")
-                                         : QStringLiteral(", ticks as the window opens");
+    QString t =
+        choose  ? QStringLiteral(", ticks set by the test")
+        : ticks ? QStringLiteral(", ticks drawn from %1").arg(*ticks)
+        : declaration
+            ? QStringLiteral(", \"Restano le righe di\" declaration %1 offered").arg(*declaration)
+        : pick == Pick::New      ? QStringLiteral(", \"Restano le nuove\"")
+        : pick == Pick::Existing ? QStringLiteral(", \"Restano le esistenti\"")
+        : pick == Pick::Every    ? QStringLiteral(", every row ticked, section SX summed")
+                                 : QStringLiteral(", ticks as the window opens");
     if (sx)
         t += *sx == rowchoice::Sx::Way::Sum    ? QStringLiteral(", section SX summed")
              : *sx == rowchoice::Sx::Way::Keep ? QStringLiteral(", section SX kept")
@@ -750,8 +751,8 @@ protected:
                     for (const QStringList &a : agents())
                         if (a[2] == chosen.first())
                             corrected = a[0];
-                Step reload{kind,   chosen.join(u','), corrected, payroll::Section(random() % 3),
-                            0,      partial};
+                Step reload{kind,   chosen.join(u','), corrected, payroll::Section(random() % 3), 0,
+                            partial};
                 // The load asks where the rows it brings meet rows their fiscal codes certify in
                 // another declaration: the answer from a stream of its own, so that every seed
                 // walks the steps it walked before.
@@ -1247,9 +1248,9 @@ protected:
         // A correction made before the load stands, whatever the clerk answers then.
         if (!stopped.isEmpty() && loaded.isEmpty() && corrected.isEmpty())
             return QStringLiteral("refused: stopped by the clerk");
-        return stopped.isEmpty() ? QString()
-                                 : QStringLiteral("not loaded, stopped by the clerk: ") +
-                                       stopped.join(u' ');
+        return stopped.isEmpty()
+                   ? QString()
+                   : QStringLiteral("not loaded, stopped by the clerk: ") + stopped.join(u' ');
     }
 
     static QString agentCfs(const QString &code)
@@ -5146,8 +5147,9 @@ TEST_F(RowWalkOrder, AReloadOverADeclarationAfterAnImportMeetsTheRowsItsCodeCert
         ASSERT_TRUE(walkSteps({imported, reloaded}));
         ASSERT_EQ(askings, 1);
         if (c.declaration) {
-            EXPECT_EQ(rowchoice::declarations(shown),
-                      (QStringList{QStringLiteral("dich. 003"), QStringLiteral("dal file, ditta 002")}));
+            EXPECT_EQ(
+                rowchoice::declarations(shown),
+                (QStringList{QStringLiteral("dich. 003"), QStringLiteral("dal file, ditta 002")}));
         }
         const auto certifications = [](const char *code) {
             return countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ? AND "

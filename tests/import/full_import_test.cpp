@@ -29,6 +29,21 @@ QStringList shownRows(const rowchoice::Group &g)
     return rows;
 }
 
+// The import's question where one key meets: counts the times asked, checks that the one group
+// shows `rows` (as shownRows gives them), then answers with `answer`.
+declrows::ChoiceAsk oneKeyShowing(int &asked, const QStringList &rows,
+                                  const std::function<bool(rowchoice::Choice &)> &answer)
+{
+    return [&asked, rows, answer](rowchoice::Choice &m) {
+        ++asked;
+        EXPECT_EQ(m.groups.size(), 1);
+        if (m.groups.size() != 1)
+            return false;
+        EXPECT_EQ(shownRows(m.groups[0]), rows);
+        return answer(m);
+    };
+}
+
 struct Recorder : ImportListener
 {
     QList<int> started;
@@ -362,21 +377,17 @@ TEST_F(FullImportTest, ADeclarationAddedBesideAnotherCodeOfItsAgentAsksTheClerk)
         FullImport import(DATABASE, office.archive());
         ASSERT_TRUE(import.problems().isEmpty());
         int asked = 0;
-        import.setChoiceAsk([&](rowchoice::Choice &m) {
-            ++asked;
-        EXPECT_EQ(m.groups.size(), 1);
-        if (m.groups.size() != 1)
-            return false;
         // The export's figure is shown beside the stored one.
-        const QStringList rows = shownRows(m.groups[0]);
-        EXPECT_EQ(rows, (QStringList{"ditta 003: ritenute 40,00",
-                                     "da importare, codice 005: ritenute 50,00"}));
+        import.setChoiceAsk(oneKeyShowing(asked,
+                                          {"ditta 003: ritenute 40,00",
+                                           "da importare, codice 005: ritenute 50,00"},
+                                          [&](rowchoice::Choice &m) {
         if (c.pick == 2)
             m.untick(rowchoice::Row::Side::Held);
         if (c.pick == 3)
             m.untick(rowchoice::Row::Side::Brought);
         return c.pick != 0;
-    });
+    }));
     EXPECT_EQ(import.run(recorder), c.ran);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(count("QUADROST", "CODAZI = '003'"), c.lines003);
@@ -1185,30 +1196,25 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
         FullImport import(DATABASE, office.archive());
         ASSERT_TRUE(import.problems().isEmpty());
         int asked = 0;
-        import.setChoiceAsk([&](rowchoice::Choice &m) {
-            ++asked;
-        EXPECT_EQ(m.groups.size(), 1);
-        if (m.groups.size() != 1)
-            return false;
-        const QStringList rows = shownRows(m.groups[0]);
-        EXPECT_EQ(rows, c.who);
+        import.setChoiceAsk(oneKeyShowing(asked, c.who, [&](rowchoice::Choice &m) {
         if (c.pick == 2)
             m.untick(rowchoice::Row::Side::Held);
         if (c.pick == 3)
             m.untick(rowchoice::Row::Side::Brought);
         // Each declaration by the words the window offers it in.
         const QStringList offered = rowchoice::declarations(m);
-        const QString beta = c.betaStored ? QStringLiteral("dich. 004")
-                                          : QStringLiteral("da importare, codice 004");
-        const QString alfa = c.alfaStored ? QStringLiteral("dich. 001")
-                                          : QStringLiteral("da importare, codice 014");
-        EXPECT_TRUE(offered.contains(beta) && offered.contains(alfa)) << offered.join(u'|').toStdString();
+        const QString beta =
+            c.betaStored ? QStringLiteral("dich. 004") : QStringLiteral("da importare, codice 004");
+        const QString alfa =
+            c.alfaStored ? QStringLiteral("dich. 001") : QStringLiteral("da importare, codice 014");
+        EXPECT_TRUE(offered.contains(beta) && offered.contains(alfa))
+            << offered.join(u'|').toStdString();
         if (c.pick == 4)
             m.keepDeclaration(beta);
         if (c.pick == 5)
             m.keepDeclaration(alfa);
         return true;
-    });
+    }));
     EXPECT_TRUE(import.run(recorder));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(count("QUADROST", "CODAZI = '004'"), c.lines004);
@@ -1240,17 +1246,13 @@ TEST_F(FullImportTest, AnAgentsRowsMeetThoseOfAnotherAgentOfItsCodeAnotherDeclar
         FullImport import(DATABASE, office.archive());
         ASSERT_TRUE(import.problems().isEmpty());
         int asked = 0;
-        import.setChoiceAsk([&](rowchoice::Choice &m) {
-            ++asked;
-            EXPECT_EQ(m.groups.size(), 1);
-            if (m.groups.size() != 1)
-                return false;
-            const QStringList rows = shownRows(m.groups[0]);
-            EXPECT_EQ(rows, QStringList({"ditta 014, dich. 003: ritenute 50,00",
-                                         "da importare, codice 015: ritenute 60,00"}));
-            m.untick(keepNew ? rowchoice::Row::Side::Held : rowchoice::Row::Side::Brought);
-            return true;
-        });
+        import.setChoiceAsk(oneKeyShowing(
+            asked,
+            {"ditta 014, dich. 003: ritenute 50,00", "da importare, codice 015: ritenute 60,00"},
+            [&](rowchoice::Choice &m) {
+                m.untick(keepNew ? rowchoice::Row::Side::Held : rowchoice::Row::Side::Brought);
+                return true;
+            }));
         EXPECT_TRUE(import.run(recorder));
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), keepNew ? 0 : 1);

@@ -1808,8 +1808,7 @@ TEST_F(MergeMeetings, KeepingOneDeclarationLeavesTheAbsorbingDeclarantsOwnRow)
         QStringList employees; // company code, certifying code, income
     } cases[] = {
         {"filiale 004", {QStringLiteral("001:001:15000"), QStringLiteral("001:001:9000")}},
-        {"ditta 014",
-         {QStringLiteral("001:001:9000"), QStringLiteral("014:10000000004:15000")}},
+        {"ditta 014", {QStringLiteral("001:001:9000"), QStringLiteral("014:10000000004:15000")}},
         {"ditta 001",
          {QStringLiteral("001:001:15000"), QStringLiteral("001:001:9000"),
           QStringLiteral("014:10000000004:15000")}},
@@ -1854,16 +1853,31 @@ TEST_F(MergeMeetings, TwoBranchesOfOneRunMeetThroughTheCodeThatCertifiesThem)
         const char *keep;       // or the declaration kept by "Restano le righe di"
         QStringList employees, lines;
     } cases[] = {
-        {"both kept", "", "", {QStringLiteral("001:15000"), QStringLiteral("019:15000")},
+        {"both kept",
+         "",
+         "",
+         {QStringLiteral("001:15000"), QStringLiteral("019:15000")},
          {QStringLiteral("001:022006:300"), QStringLiteral("019:022006:300")}},
-        {"019's unticked", "019", "", {QStringLiteral("001:15000")},
+        {"019's unticked",
+         "019",
+         "",
+         {QStringLiteral("001:15000")},
          {QStringLiteral("001:022006:300")}},
-        {"BETA's unticked", "004", "", {QStringLiteral("019:15000")},
+        {"BETA's unticked",
+         "004",
+         "",
+         {QStringLiteral("019:15000")},
          {QStringLiteral("019:022006:300")}},
         // Both branches are brought: no side tells them apart, one press does.
-        {"BETA's declaration kept", "", "filiale 004", {QStringLiteral("001:15000")},
+        {"BETA's declaration kept",
+         "",
+         "filiale 004",
+         {QStringLiteral("001:15000")},
          {QStringLiteral("001:022006:300")}},
-        {"ALFA's declaration kept", "", "filiale 007", {QStringLiteral("019:15000")},
+        {"ALFA's declaration kept",
+         "",
+         "filiale 007",
+         {QStringLiteral("019:15000")},
          {QStringLiteral("019:022006:300")}},
     };
     for (const auto &c : cases) {
