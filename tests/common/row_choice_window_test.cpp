@@ -771,6 +771,29 @@ TEST(RowChoiceWindow, RestanoLeRigheDiKeepsTheDeclarationChosenInEveryKey)
             EXPECT_LE(onScreen(w.declaration).right(), onScreen(w.dialog).right());
             // The clerk goes to the list of declarations and picks the branch by the keys.
             w.declaration->setFocus(Qt::TabFocusReason);
+            if (byMouse) {
+                // Opened, its lines read whole; Esc closes it alone, nothing chosen, the focus
+                // back on it.
+                w.declaration->showPopup();
+                QWidget *popup = w.declaration->view()->window();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+                const QFontMetrics metrics(w.declaration->view()->font());
+                for (int i = 0; i < w.declaration->count(); ++i)
+                    EXPECT_LE(metrics.horizontalAdvance(w.declaration->itemText(i)),
+                              w.declaration->view()->viewport()->width())
+                        << i;
+                txtest::screenshot(popup, QStringLiteral("row_choice_declarations_open"));
+                QTest::keyClick(w.declaration->view(), Qt::Key_Escape);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }));
+                EXPECT_TRUE(w.dialog->isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), w.declaration);
+                EXPECT_EQ(w.declaration->currentIndex(), 0);
+                // The offscreen screen has no window manager to give the window back its
+                // activation once the list closes, as a desktop does.
+                if (!w.dialog->isActiveWindow())
+                    w.dialog->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w.dialog));
+            }
             QTest::keyClick(w.declaration, Qt::Key_Down);
             QTest::keyClick(w.declaration, Qt::Key_Down);
             ASSERT_TRUE(w.declaration->currentText().startsWith(QStringLiteral("filiale 002")));
