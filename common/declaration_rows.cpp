@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 #include "declaration_parts.h"
 #include "left_out.h"
+#include "loaded_copies.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
 #include "shared_fiscal_codes.h"
@@ -510,7 +511,7 @@ QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QStr
 }
 
 void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who,
-           const QString &declaration, const QString &declarationCode)
+           const QString &declaration)
 {
     for (RowGroup &g : groups)
         for (rowchoice::Row &r : g.rows) {
@@ -520,7 +521,6 @@ void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &wh
             r.side = held ? rowchoice::Row::Side::Held : side;
             r.who = (held ? g.heldWho : who).arg(r.codazi);
             r.declaration = held ? QString() : declaration;
-            r.declarationCode = held ? QString() : declarationCode;
         }
 }
 
@@ -551,9 +551,11 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
     };
     // Those of the declaration itself: a row the step files under its code no longer stands
     // beside another declaration's rows of the code that certified it.
+    // So are a recorded copy's original's rows: the copy's meet them through the code that
+    // certified both before the step, wherever the copy is merged.
     QSet<QString> heldKeys;
     for (const RowGroup &g : held)
-        if (fiscalCodeKey(g.cfd) == fiscalCodeKey(cfd))
+        if (fiscalCodeKey(g.cfd) == fiscalCodeKey(cfd) || g.originalOfCopy)
             heldKeys.insert(keyOf(g, g.carried));
     // With them, the rows the same step brings from another declaration under another code than
     // the declarant's: an agent of the code certifying a branch's own rows, brought by another
@@ -617,17 +619,24 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         const auto broughtBy = [](const RowGroup *g) {
             return g->certifiedBy.isEmpty() ? g->carried : g->certifiedBy;
         };
+        // A held row two readings found (a copy's original's, found as such and as what an
+        // agent's code certifies) is shown once too.
+        QSet<QString> heldIds;
         QList<rowchoice::Row> rows;
         for (const RowGroup *g : std::as_const(gathered.held))
             for (const rowchoice::Row &r : g->rows)
-                if (r.seq < 0 || !broughtIds.contains(rowId(r))) {
+                if (r.seq < 0 || (!broughtIds.contains(rowId(r)) && !heldIds.contains(rowId(r)))) {
+                    if (r.seq >= 0)
+                        heldIds.insert(rowId(r));
                     rows << r;
                     rows.last().certifying = heldBy(g);
+                    rows.last().certifyingAfter = g->carried;
                 }
         for (const RowGroup *g : std::as_const(gathered.brought))
             for (const rowchoice::Row &r : g->rows) {
                 rows << r;
                 rows.last().certifying = broughtBy(g);
+                rows.last().certifyingAfter = g->carried;
             }
         QSet<QString> codes;
         for (const rowchoice::Row &r : std::as_const(rows))
@@ -796,11 +805,6 @@ QString elsewhereWho(const QString &declaration)
     return QString::fromLatin1(ELSEWHERE_WHO).arg(QStringLiteral("%1"), declaration);
 }
 
-QString elsewhereDeclaration(const QString &declaration)
-{
-    return elsewhereWho(declaration).section(QStringLiteral(", "), 1);
-}
-
 QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &codazi,
                                      const QString &cfd, const BroughtKeys &keys,
                                      const QStringList &bringing)
@@ -813,8 +817,7 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
         if (!sameCode(code, codazi) && !among(bringing, code))
             owners.append({code, cfd, cfs});
     groups << keyedGroups(database, owners, keys);
-    label(groups, rowchoice::Row::Side::Held, elsewhereWho(codazi), elsewhereDeclaration(codazi),
-          codazi);
+    label(groups, rowchoice::Row::Side::Held, elsewhereWho(codazi), codazi);
     return groups;
 }
 
@@ -843,8 +846,7 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
         for (const auto &[agentCode, agentCfs] : agentsBearing(database, presenter, code))
             if (!sameCode(agentCode, presenter) && !among(leavingAgents, agentCode))
                 presented << keyedGroups(database, {{agentCode, presenterCfd, agentCfs}}, keys);
-        label(presented, rowchoice::Row::Side::Held, elsewhereWho(presenter),
-              elsewhereDeclaration(presenter), presenter);
+        label(presented, rowchoice::Row::Side::Held, elsewhereWho(presenter), presenter);
         groups << presented;
     }
     return groups;
@@ -886,6 +888,7 @@ rowchoice::Choice newCodeChoice(db::Database &database, QList<RowGroup> moving,
         });
     });
     choice.step = rowchoice::Step::CodeChange;
+    choice.newCode = fiscalCodeKey(newCode);
     nameGroups(database, choice);
     return choice;
 }
@@ -944,8 +947,57 @@ QString moduleOf(db::Database &database, const rowchoice::Row &r, QHash<QString,
 
 } // namespace
 
+QString coverPageName(const QString &fr3, const QString &fr2, const QString &fr14)
+{
+    if (vb::Trim(fr14).isEmpty())
+        return vb::Trim(fr3);
+    return (vb::Trim(fr3) + u' ' + vb::Trim(fr2)).trimmed();
+}
+
+namespace {
+
+// The company code of the declaration a database row stands in: its own company code where that
+// has a cover page; else the declaration presenting the agent registry row of its company code
+// (the one of the row's agent fiscal code first); else its own, where nothing presents it.
+QString standingDeclaration(db::Database &database, const rowchoice::Row &r)
+{
+    if (database.scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {r.codazi})
+            .isValid())
+        return r.codazi;
+    const QVariant presenter = database.scalar(
+        QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND "
+                       "TRIM(coalesce(ASOST_10, '')) <> '' ORDER BY UPPER(TRIM(CFS)) = "
+                       "UPPER(TRIM(?)) DESC, CFS"),
+        {r.codazi, r.cfs});
+    return presenter.isValid() && !presenter.isNull() ? presenter.toString() : r.codazi;
+}
+
+} // namespace
+
 void nameGroups(db::Database &database, rowchoice::Choice &choice)
 {
+    // The facts of the rows the step read from the database and left to read here, each looked
+    // up once a step.
+    QHash<QString, QString> standing;
+    QHash<QString, bool> copies;
+    for (rowchoice::Group &g : choice.groups)
+        for (rowchoice::Row &r : g.rows) {
+            if (r.seq < 0)
+                continue;
+            if (r.declaration.isEmpty()) {
+                const QString at = r.codazi.toUpper() + u'|' + fiscalCodeKey(r.cfs);
+                if (!standing.contains(at))
+                    standing.insert(at, standingDeclaration(database, r));
+                r.declaration = standing.value(at);
+            }
+            if (r.copy.isEmpty()) {
+                const QString page = r.declaration.toUpper() + u'|' + r.cfd;
+                if (!copies.contains(page))
+                    copies.insert(page, loadedcopy::marked(database, r.declaration, r.cfd));
+                if (copies.value(page))
+                    r.copy = r.declaration;
+            }
+        }
     QHash<QString, bool> coverCodes;
     for (rowchoice::Group &g : choice.groups) {
         if (g.table != QLatin1String("QUADROLDIP1"))
@@ -957,22 +1009,23 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
     const auto joined = [](db::Recordset &rs, const QString &surname, const QString &name) {
         return (vb::Trim(rs.text(surname)) + u' ' + vb::Trim(rs.text(name))).trimmed();
     };
-    // Each declaration by the name its cover page gives, or an agent's company by its registry's.
+    // Each declaration by the name its cover page gives, or an agent's company by its registry's
+    // (a company code nothing presents).
     for (const rowchoice::Group &g : std::as_const(choice.groups))
         for (const rowchoice::Row &r : g.rows) {
-            const QString declaration = rowchoice::declarationOf(r);
-            if (choice.declarationNames.contains(declaration))
+            const QString declaration = r.declaration.trimmed().toUpper();
+            if (declaration.isEmpty() || choice.declarationNames.contains(declaration))
                 continue;
-            const QString code = r.declarationCode.isEmpty() ? r.codazi : r.declarationCode;
+            const QString code = r.declaration;
             QString name;
             db::Recordset cover = database.openQuery(
                 QStringLiteral("SELECT FR_3, FR_2, FR_14 FROM FRONTESPIZIO WHERE CODAZI = ? "
                                "ORDER BY CFD"),
                 {code});
             if (!cover.eof())
-                name = vb::Trim(cover.text(QStringLiteral("FR_14"))).isEmpty()
-                           ? vb::Trim(cover.text(QStringLiteral("FR_3")))
-                           : joined(cover, QStringLiteral("FR_3"), QStringLiteral("FR_2"));
+                name = coverPageName(cover.text(QStringLiteral("FR_3")),
+                                     cover.text(QStringLiteral("FR_2")),
+                                     cover.text(QStringLiteral("FR_14")));
             cover.close();
             if (name.isEmpty()) {
                 db::Recordset agent = database.openQuery(

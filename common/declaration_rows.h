@@ -213,6 +213,10 @@ struct RowGroup
     // (`carried`): a branch's own rows, certified by the branch's code, become the absorbing
     // declarant's. choiceOf lets them meet the held rows of that code too.
     QString certifiedBy = {};
+    // Held rows of a recorded copy's original: the copy's rows the step files under another code
+    // meet them through the code that certified both before it (certifiedBy), wherever the copy
+    // is merged.
+    bool originalOfCopy = false;
 };
 // The words of a row of another declaration than the one the step works on, met because one
 // fiscal code certifies it and a row the step files: its company code (%1), then the company code
@@ -223,13 +227,11 @@ QString elsewhereWho(const QString &declaration);
 // The words of a held row that a row the step brings of its company code and key replaces.
 inline constexpr const char *REPLACED_WHO = "ditta %1, sostituita dalla nuova";
 // Sets the side and the clerk's name of every row of the groups (but those of a group with
-// heldWho, held with those words), and the declaration they stand in or go to where `who` names
-// more than it (Row::declaration).
+// heldWho, held with those words), and, where the step knows it, the company code of the
+// declaration they stand in (Row::declaration; a database row's is read by nameGroups where the
+// step leaves it empty).
 void label(QList<RowGroup> &groups, rowchoice::Row::Side side, const QString &who,
-           const QString &declaration = {}, const QString &declarationCode = {});
-// The clerk's name of a declaration met through a fiscal code it certifies, as a row of it
-// names it (ELSEWHERE_WHO): "dich. 001".
-QString elsewhereDeclaration(const QString &declaration);
+           const QString &declaration = {});
 // The choice over the rows of the groups: one group for each key (table, key, carried agent
 // fiscal code) with rows under two or more company codes of which at least one is in `brought`
 // (what the step brings, or brings within the declaration's reach). Every row of the key on
@@ -252,12 +254,19 @@ void settleReplaced(rowchoice::Choice &choice);
 // code's rows of those keys as the clerk left them.
 BroughtKeys withheldKeys(const rowchoice::Choice &choice, const QString &codazi, const QString &cfd,
                          const QString &cfs);
-// Gives each group of an employee's or a fee's key the payee's surname and name, as the registry
-// of a company code of its rows holds them (an employee's), or the fee payees' registry: where
-// two rows of one fiscal code stand, the clerk reads whom they certify. It also tells each
-// employee's group whether its rows, all kept, share a module of the file (Group::oneModule), as
-// the step leaves their company codes. Reads only.
+// Gives each row of the database the facts the step left to read (Row::declaration: its own
+// cover page's company code, or the one presenting its agent; Row::copy, where that declaration
+// is a recorded copy), each declaration its name (Choice::declarationNames, but those the step
+// named already), and each group of an employee's or a fee's key the payee's surname and name, as
+// the registry of a company code of its rows holds them (an employee's), or the fee payees'
+// registry: where two rows of one fiscal code stand, the clerk reads whom they certify. It also
+// tells each employee's group whether its rows, all kept, share a module of the file
+// (Group::oneModule), as the step leaves their company codes. Reads only.
 void nameGroups(db::Database &database, rowchoice::Choice &choice);
+// A declaration's name as its cover page gives it, from its fields FR_3 (surname or company name),
+// FR_2 (first name) and FR_14 (sex, given only for a person): the row choice offers each
+// declaration by it.
+QString coverPageName(const QString &fr3, const QString &fr2, const QString &fr14);
 // Where a step asks the clerk: false stops it. With none, every row stays.
 using ChoiceAsk = std::function<bool(rowchoice::Choice &choice)>;
 // The suite's window of the choice under `title`.

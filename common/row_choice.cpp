@@ -116,6 +116,29 @@ QString changedRow(const Group &g, const Row &r, const Group &ng, const Row &nr)
            QStringLiteral(" - ") + r.who;
 }
 
+// Which rows a change of fiscal code shows as existing: those the new code certifies already in
+// another declaration, and those an agent's code certifies in a declaration the change parts from.
+QString codeChangeWords(const Choice &choice)
+{
+    bool byNew = false, byAgent = false;
+    for (const Group &g : choice.groups)
+        for (const Row &r : g.rows)
+            if (r.side == Row::Side::Held)
+                (sameCode(r.certifying, choice.newCode) ? byNew : byAgent) = true;
+    const QString taking = QStringLiteral(", e le nuove, della dichiarazione che lo prende");
+    if (!byAgent)
+        return QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra "
+                              "dichiarazione") +
+               taking;
+    const QString agents = QStringLiteral("che il codice fiscale di un suo sostituto certifica "
+                                          "nella dichiarazione da cui il cambio la separa");
+    return (byNew ? QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra "
+                                   "dichiarazione, o ") +
+                        agents
+                  : agents) +
+           QStringLiteral(", e le nuove, della dichiarazione che cambia codice fiscale");
+}
+
 } // namespace
 
 void Choice::keepAll()
@@ -130,12 +153,12 @@ void Choice::keepOriginal(std::optional<Sx::Way> originalSx)
 {
     for (Group &g : groups) {
         for (Row &copy : g.rows) {
-            if (!namesCopy(copy.who))
+            if (copy.copy.isEmpty())
                 continue;
             // The copy's fiscal code names its original: a row of another declarant (a branch
             // of a merger year) beside it is no twin of the copy's.
             copy.stays = std::none_of(g.rows.cbegin(), g.rows.cend(), [&copy](const Row &r) {
-                return !namesCopy(r.who) && sameCode(r.cfd, copy.cfd);
+                return r.copy.isEmpty() && sameCode(r.cfd, copy.cfd);
             });
         }
     }
@@ -177,7 +200,7 @@ void Choice::keepDeclaration(const QString &declaration)
         QSet<QString> codes;
         bool holds = false;
         for (const Row &r : g.rows)
-            if (declarationOf(r) == declaration) {
+            if (sameCode(r.declaration, declaration)) {
                 holds = true;
                 codes.insert(fiscalCodeKey(r.certifying));
             }
@@ -185,7 +208,7 @@ void Choice::keepDeclaration(const QString &declaration)
             continue;
         for (qsizetype ri = 0; ri < g.rows.size(); ++ri) {
             const Row &r = g.rows.at(ri);
-            if (declarationOf(r) == declaration)
+            if (sameCode(r.declaration, declaration))
                 kept.append({gi, ri});
             else if (codes.contains(QString()) || r.certifying.isEmpty() ||
                      codes.contains(fiscalCodeKey(r.certifying)))
@@ -386,24 +409,23 @@ QString elsewhereMark()
 
 } // namespace
 
-QString declarationOf(const Row &row)
-{
-    return row.declaration.isEmpty() ? row.who : row.declaration;
-}
-
 QStringList declarations(const Choice &choice)
 {
     QStringList found;
     for (const Group &g : choice.groups)
         for (const Row &r : g.rows)
-            if (const QString d = declarationOf(r); !found.contains(d))
-                found << d;
+            if (!r.declaration.isEmpty() &&
+                std::none_of(found.cbegin(), found.cend(),
+                             [&r](const QString &d) { return sameCode(d, r.declaration); }))
+                found << r.declaration;
     return found;
 }
 
-bool namesCopy(const QString &who)
+QString declarationWords(const Choice &choice, const QString &declaration)
 {
-    return who.contains(tailOf(LOADED_WHO));
+    const QString words = QStringLiteral("dich. ") + declaration.trimmed();
+    const QString name = choice.declarationNames.value(declaration.trimmed().toUpper());
+    return name.isEmpty() ? words : words + QStringLiteral("  ") + name;
 }
 
 namespace {
@@ -415,7 +437,7 @@ QString buttonKeepingOriginal(const Choice &choice)
     bool copyHeld = false, copyBrought = false, otherHeld = false, otherBrought = false;
     for (const Group &g : choice.groups)
         for (const Row &r : g.rows) {
-            const bool copy = namesCopy(r.who);
+            const bool copy = !r.copy.isEmpty();
             const bool held = r.side == Row::Side::Held;
             (copy ? (held ? copyHeld : copyBrought) : (held ? otherHeld : otherBrought)) = true;
         }
@@ -433,10 +455,10 @@ QStringList windowWords(const Choice &choice)
     // The words tell the ticks the window opens with: beside its original, a copy's rows and
     // section SX may open unticked (Choice::keepOriginal).
     const bool sxOriginalKept = choice.sx.shown && choice.sx.way != Sx::Way::Sum &&
-                                (namesCopy(choice.sx.branchWho) || namesCopy(choice.sx.heldWho));
+                                (choice.sx.branchCopy || choice.sx.heldCopy);
     // A reloaded copy's section SX shown where no row met: the window asks about it alone.
     if (choice.groups.isEmpty() && choice.sx.shown) {
-        const bool copyBrought = namesCopy(choice.sx.branchWho);
+        const bool copyBrought = choice.sx.branchCopy;
         const QString quote = QStringLiteral("\"");
         const QString advice =
             sxOriginalKept
@@ -462,15 +484,15 @@ QStringList windowWords(const Choice &choice)
                 advice + QStringLiteral(" con Gestione Dichiarazioni, Frontespizio.")};
     }
     const bool merge = choice.step == Step::Merge;
-    bool copy = choice.sx.shown && (namesCopy(choice.sx.branchWho) || namesCopy(choice.sx.heldWho));
+    bool copy = choice.sx.shown && (choice.sx.branchCopy || choice.sx.heldCopy);
     bool replaced = false, copyUnticked = false;
     QString twin;
     const QString replacedWords = tailOf(declrows::REPLACED_WHO);
     for (const Group &g : choice.groups) {
         QSet<QString> who;
         for (const Row &r : g.rows) {
-            copy = copy || namesCopy(r.who);
-            copyUnticked = copyUnticked || (namesCopy(r.who) && !r.stays);
+            copy = copy || !r.copy.isEmpty();
+            copyUnticked = copyUnticked || (!r.copy.isEmpty() && !r.stays);
             replaced = replaced || r.who.endsWith(replacedWords);
             if (twin.isEmpty() && who.contains(r.who))
                 twin = r.who;
@@ -479,13 +501,13 @@ QStringList windowWords(const Choice &choice)
     }
     const QString quote = QStringLiteral("\"");
     const bool codeChange = choice.step == Step::CodeChange;
+    const bool reload = choice.step == Step::Reload;
     QString first =
         QStringLiteral("Righe con la stessa chiave sotto piu' codici ditta: le esistenti, ") +
         (merge        ? QStringLiteral("gia' nella dichiarazione accorpatrice, e le nuove, portate "
                                        "dalle filiali")
-         : codeChange ? QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra "
-                                       "dichiarazione, e le nuove, della dichiarazione che lo "
-                                       "prende")
+         : codeChange ? codeChangeWords(choice)
+         : reload     ? QStringLiteral("gia' in archivio, e le nuove, dal file")
                       : QStringLiteral("gia' in archivio, e le nuove, da importare")) +
         QStringLiteral(". Resta ogni riga spuntata (all'apertura tutte") +
         (copyUnticked ? QStringLiteral(", tranne quelle della copia")
@@ -493,9 +515,10 @@ QStringList windowWords(const Choice &choice)
         QStringLiteral("); una esistente non spuntata viene cancellata, ") +
         (codeChange ? QStringLiteral("nella dichiarazione in cui si trova, e cosi' una nuova")
                     : QStringLiteral("una nuova ") +
-                          (merge ? QStringLiteral("non viene accorpata e va via con il "
-                                                  "frontespizio della filiale")
-                                 : QStringLiteral("non viene importata"))) +
+                          (merge    ? QStringLiteral("non viene accorpata e va via con il "
+                                                        "frontespizio della filiale")
+                           : reload ? QStringLiteral("non viene caricata")
+                                    : QStringLiteral("non viene importata"))) +
         u'.';
     if (replaced)
         first += QStringLiteral(" Una riga ") + quote + replacedWords + quote +
@@ -535,15 +558,26 @@ QStringList windowWords(const Choice &choice)
                 otherDeclaration = true;
                 otherPeriod = otherPeriod || g.table == QLatin1String("QUADROST");
             }
+    // A merge meets a branch's payment of a month with the absorbing declaration's of that month
+    // as well: the branch's may be its only one.
+    const QString twoPayments = QStringLiteral("Due righe ST dello stesso periodo possono essere "
+                                               "due versamenti veri: confrontarne gli importi.");
+    const bool periodsOfTwo =
+        std::any_of(choice.groups.cbegin(), choice.groups.cend(), [](const Group &g) {
+            return g.table == QLatin1String("QUADROST") &&
+                   std::any_of(g.rows.cbegin(), g.rows.cend(), [&g](const Row &r) {
+                       return !sameCode(r.declaration, g.rows.constFirst().declaration);
+                   });
+        });
+    if (merge && periodsOfTwo && !otherPeriod)
+        words << twoPayments + QStringLiteral(" Se lo sono, restino entrambe: ") +
+                     caption(KEEP_EXISTING) + QStringLiteral(" toglierebbe quello della filiale.");
     if (otherDeclaration)
         words << QStringLiteral("Una riga ") + quote + QStringLiteral("dich. ...") + quote +
                      QStringLiteral(" e' della dichiarazione indicata, con lo stesso codice "
                                     "fiscale certificante: se non spuntata viene cancellata in "
                                     "quella.") +
-                     (otherPeriod ? QStringLiteral(" Due righe ST dello stesso periodo possono "
-                                                   "essere due versamenti veri: confrontarne gli "
-                                                   "importi.")
-                                  : QString());
+                     (otherPeriod ? u' ' + twoPayments : QString());
     if (copy && (copyUnticked || sxOriginalKept)) {
         const QString sxKept = QStringLiteral("il quadro SX e' quello dell'originale");
         const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")

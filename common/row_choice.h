@@ -39,17 +39,28 @@ struct Row
     // The company code the row stands under once the step is done, for the file's modules: empty
     // for the declaration's own rows, an agent's code for an agent's (declrows::nameGroups).
     QString module;
-    // The declaration the row stands in or goes to, in the clerk's words, where `who` names more
-    // than it ("dich. 001" for "ditta 014, dich. 001", "filiale 002" for its agent's "filiale 002
-    // ditta 019"); empty where `who` is its declaration's name (declarationOf).
+    // What the row is, read from the database and the export, never from `who`: the window's
+    // list of declarations, its buttons and a copy's opening ticks are made from these.
+    // The company code of the declaration the row stands in before the step: its own cover
+    // page's; for an agent's row the declaration presenting the agent (an own-code agent's is its
+    // declarant's); for an export's record the declaration the export's cover record names; for a
+    // row a file brings, the declaration it is loaded into.
     QString declaration = {};
-    // The company code of that declaration, for its name where `declaration` names it (an
-    // agent's presenter, a branch); empty where it is the row's own company code.
-    QString declarationCode = {};
-    // The fiscal code that certifies the row in the pair the step would make: a held row's by the
-    // code it carries, a brought row's by the code certifying it before the step files it; empty
-    // where the step does not tell (then every row of its group counts as certified alike).
+    // The company code of the declaration the row is filed in once the step is done (a branch's
+    // rows: the absorbing declaration's); empty where it stays where it stands.
+    QString filedIn = {};
+    // The fiscal code through which the row meets the others of its group (a held row's the code
+    // it carries; a brought row's the code certifying it before the step files it under another,
+    // as a branch's own rows, or the code a change of code gives it), and the one that certifies
+    // it once the step is done; empty where the step does not tell (then every row of its group
+    // counts as certified alike).
     QString certifying = {};
+    QString certifyingAfter = {};
+    // The company code of the recorded copy (a cover page the reload loaded beside another of its
+    // fiscal code) whose row this is; empty for any other row.
+    QString copy = {};
+    // The declaration the row belongs to once the step is done.
+    QString filed() const { return filedIn.isEmpty() ? declaration : filedIn; }
 };
 
 // The rows of one key: the part ("Lav. dipendente", "Lav. autonomo", "Quadro ST"), the payee or
@@ -85,6 +96,9 @@ struct Sx
     bool shown = false;
     QStringList branchFigures, heldFigures;
     QString branchWho, heldWho;
+    // Whether a branch's side holds a recorded copy's section, and whether the absorbing one is a
+    // recorded copy: facts, as a row's `copy`.
+    bool branchCopy = false, heldCopy = false;
     Way way = Way::Sum;
 };
 // What becomes of section SX, in the clerk's words: "importi della filiale sommati", ...
@@ -93,16 +107,22 @@ QString sxWords(Sx::Way way);
 // The step that asks: what an unticked row becomes, and which words the window gives, are its.
 // CodeChange: a declaration given another fiscal code, whose rows then stand beside those the new
 // code certifies already; every row shown is in the archive, and an unticked one is deleted.
-enum class Step { Merge, Import, CodeChange };
+// Reload: the rows a telematic file brings into a declaration, beside those its codes certify
+// elsewhere.
+enum class Step { Merge, Import, CodeChange, Reload };
 
 struct Choice
 {
     QList<Group> groups;
     Sx sx;
     Step step = Step::Import;
-    // The name of each declaration the rows stand in or go to (declarationOf), as its cover page
-    // or the agents' registry gives it, where one does: the window offers each by its name too.
+    // The name of each declaration the rows stand in (Row::declaration, by its company code), as
+    // its cover page, the export's cover record or the agents' registry gives it, where one does:
+    // the window offers each by its name too.
     QHash<QString, QString> declarationNames = {};
+    // The fiscal code a change of code gives the declaration (Step::CodeChange): the window says
+    // which held rows it certifies already and which an agent's code certifies.
+    QString newCode = {};
     // What an unticked row the step brings becomes, in the closing box: "non accorpata" (a
     // branch's), "non importata" (an export's).
     QString droppedWords() const
@@ -112,6 +132,8 @@ struct Choice
             return QStringLiteral("non accorpata");
         case Step::CodeChange:
             return QStringLiteral("cancellata");
+        case Step::Reload:
+            return QStringLiteral("non caricata");
         case Step::Import:
             break;
         }
@@ -123,11 +145,12 @@ struct Choice
     void keepAll();
     // The ticks a window opens with where a reloaded copy meets the declaration it was loaded
     // from, so that Conferma as it opens counts nothing twice: in each group where the original
-    // has a row (one under the copy's declarant fiscal code that namesCopy does not name), the
-    // copy's rows unticked; a key only the copy has stays ticked. Section SX takes `originalSx`,
-    // the way that keeps the original's amounts (Keep where the original absorbs the copy, Take
-    // where the copy absorbs it), where that side shows amounts: a side without any would leave
-    // the section empty, and adding nothing into it counts nothing twice.
+    // has a row (one under the copy's declarant fiscal code that is no copy's, Row::copy), the
+    // copy's rows unticked, wherever the copy is merged; a key only the copy has stays ticked.
+    // Section SX takes `originalSx`, the way that keeps the original's amounts (Keep where the
+    // original absorbs the copy, Take where the copy absorbs it), where that side shows amounts: a
+    // side without any would leave the section empty, and adding nothing into it counts nothing
+    // twice.
     void keepOriginal(std::optional<Sx::Way> originalSx);
     // What the buttons "Restano le nuove" (Held) and "Restano le esistenti" (Brought) set: in each
     // group that has rows on the other side, the rows of `side` unticked and the others ticked; a
@@ -135,11 +158,12 @@ struct Choice
     // Section SX: the branches' in place of the absorbing declaration's (Held), or the absorbing
     // declaration's kept (Brought), where that side shows amounts.
     void untick(Row::Side side);
-    // What "Restano le righe di" sets for one declaration (declarationOf): in each group holding
-    // a row of it, its rows ticked and the rows of other declarations certified by the same fiscal
-    // code unticked; a row certified by another code (the absorbing declarant's own beside a
-    // branch's and an agent's) and a group without a row of that declaration are left as they
-    // are. Section SX is left as it is: two declarations' rows of one key say nothing of it.
+    // What "Restano le righe di" sets for one declaration (its company code, Row::declaration): in
+    // each group holding a row of it, its rows ticked and the rows of other declarations certified
+    // by the same fiscal code unticked; a row certified by another code (the absorbing declarant's
+    // own beside a branch's and an agent's) and a group without a row of that declaration are left
+    // as they are. Section SX is left as it is: two declarations' rows of one key say nothing of
+    // it.
     void keepDeclaration(const QString &declaration);
     // Whether the row `row` of group `group` stays, and with it every other listing of the same
     // row (by its table and SEQ, an export's by its table and record): a row met through two
@@ -176,12 +200,11 @@ inline constexpr const char *KEEP_DECLARATION = "Restano le righe &di";
 // A caption as the clerk reads it, without its mark.
 QString caption(const char *marked);
 
-// The declaration a row stands in or goes to, in the clerk's words (Row::declaration, or else
-// its `who`: "ditta 001", "filiale 002", "da importare, codice 004").
-QString declarationOf(const Row &row);
-// The declarations of the choice's rows, in the order the rows are listed: those
-// keepDeclaration can keep.
+// The declarations the choice's rows stand in, by company code, in the order the rows are listed:
+// those keepDeclaration can keep.
 QStringList declarations(const Choice &choice);
+// A declaration as the window's list offers it: "dich. 001", and its name where the choice has it.
+QString declarationWords(const Choice &choice, const QString &declaration);
 
 // The words at the top of the window, paragraph by paragraph, for the choice's step: what the
 // list is and what an unticked row becomes in this step, what the buttons set, section SX's three
@@ -200,9 +223,6 @@ QString groupNote(const Group &group);
 // The clerk's name of a row of a declaration the reload loaded under a free code beside another
 // cover page of its fiscal code, a %1 for its company code.
 inline constexpr const char *LOADED_WHO = "ditta %1 (caricata dal file)";
-// Whether the words of a row or of section SX's side name a reloaded copy (LOADED_WHO's closing
-// words).
-bool namesCopy(const QString &who);
 
 // Whether a held row of the group goes because a row the step brings under its company code
 // stays: the replacement takes it, whatever its own tick.

@@ -57,14 +57,17 @@ void ExportBrought::add(const ExportRecords &records, const char *table, const c
 }
 
 QList<declrows::RowGroup> broughtGroups(const QList<BroughtRow> &rows, const QString &codazi,
-                                        const QString &cfd, const QString &cfs)
+                                        const QString &cfd, const QString &cfs,
+                                        const QString &declaration)
 {
     QList<declrows::RowGroup> groups;
+    const QString who = QStringLiteral("da importare, codice ") + codazi;
     QHash<QPair<QString, QString>, qsizetype> at;
     for (const BroughtRow &b : rows) {
         rowchoice::Row row;
         row.side = rowchoice::Row::Side::Brought;
-        row.who = QStringLiteral("da importare, codice ") + codazi;
+        row.who = who;
+        row.declaration = declaration;
         row.table = b.table;
         row.codazi = codazi;
         row.cfd = cfd;

@@ -36,10 +36,13 @@ struct Brought
     declrows::BroughtKeys keys;
 };
 
-// The rows one company code brings under a declarant and agent fiscal code, grouped by key in
-// the order met, as the clerk is shown them ("da importare, codice NNN").
+// The rows one company code brings under a declarant and agent fiscal code for the declaration
+// whose cover record presents it (`declaration`, its company code: the company's own, or the
+// one presenting it as an agent), grouped by key in the order met, as the clerk is shown them
+// ("da importare, codice NNN"); the window's list of declarations names the declaration.
 QList<declrows::RowGroup> broughtGroups(const QList<BroughtRow> &rows, const QString &codazi,
-                                        const QString &cfd, const QString &cfs);
+                                        const QString &cfd, const QString &cfs,
+                                        const QString &declaration);
 
 class ExportBrought
 {

@@ -456,7 +456,7 @@ rowchoice::Choice FullImport::findChoice()
             // declarant's own code is no agent's: its rows stay.
             if (code != codazi)
                 replaced << declrows::replacedRows(database, code, cfd, cfs, rows.keys);
-            bringing << broughtGroups(rows.rows, code, cfd, cfs);
+            bringing << broughtGroups(rows.rows, code, cfd, cfs, codazi);
         }
         declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
         held << replaced;
@@ -540,7 +540,7 @@ rowchoice::Choice FullImport::findChoice()
             for (const auto &[code, cfs] : byCode.value(certifying)) {
                 const Brought &rows = index.of(code, cfd, cfs);
                 keys.addGroups(rows.rows);
-                bringing << broughtGroups(rows.rows, code, cfd, cfs);
+                bringing << broughtGroups(rows.rows, code, cfd, cfs, codazi);
                 if (added && code != codazi)
                     replaced << declrows::replacedRows(database, code, cfd, cfs, rows.keys);
             }
@@ -564,7 +564,7 @@ rowchoice::Choice FullImport::findChoice()
                         if (keys.of(b.table).contains(b.key))
                             same << b;
                     others = others || !same.isEmpty();
-                    bringing << broughtGroups(same, ownerCode, otherCfd, ownerCfs);
+                    bringing << broughtGroups(same, ownerCode, otherCfd, ownerCfs, other);
                 }
             }
             if (others)
@@ -586,11 +586,20 @@ rowchoice::Choice FullImport::findChoice()
             return;
         QList<declrows::RowGroup> bringing;
         for (const auto &[code, cfs] : owners)
-            bringing << broughtGroups(index.of(code, cfd, cfs).rows, code, cfd, cfs);
+            bringing << broughtGroups(index.of(code, cfd, cfs).rows, code, cfd, cfs, codazi);
         // The declaration's own rows and its agent's of its code were filed together already: a
         // key is shown here where the other declaration's agent holds it.
         meet(held, bringing, cfd, true);
     });
+    // The declarations the export brings by the names their cover records give: two companies of
+    // one export are told apart by them before either is stored.
+    const ExportRecords &pages = recordsOf(keptFronte, fronte);
+    const int fr3 = FRONTE.indexOf("FR_3"), fr2 = FRONTE.indexOf("FR_2"),
+              fr14 = FRONTE.indexOf("FR_14");
+    for (qint64 i = 0; i < pages.size(); ++i)
+        found.declarationNames.insert(
+            pages.text(i, 0).trimmed().toUpper(),
+            declrows::coverPageName(pages.text(i, fr3), pages.text(i, fr2), pages.text(i, fr14)));
     declrows::nameGroups(database, found);
     return found;
 }

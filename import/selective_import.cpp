@@ -395,7 +395,7 @@ QList<declrows::RowGroup> SelectiveImport::broughtRows(Section section) const
         gather(quadst, QUADST, "QUADROST", QUADST.indexOf("ST_1"), false);
         break;
     }
-    return broughtGroups(rows, codaziSel, cfdDich, cfsSost);
+    return broughtGroups(rows, codaziSel, cfdDich, cfsSost, codaziDich);
 }
 
 bool SelectiveImport::movesAgentHere() const

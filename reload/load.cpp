@@ -553,7 +553,7 @@ rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
     }
     // Every row the file brings is of the declaration loaded, an agent's as its declarant's.
     declrows::label(brought, rowchoice::Row::Side::Brought, QStringLiteral("dal file, ditta %1"),
-                    QStringLiteral("dal file, ditta ") + code, code);
+                    code);
     QStringList certifying;
     QHash<QString, declrows::BroughtKeys> keysOf;
     for (const declrows::RowGroup &g : std::as_const(brought)) {
@@ -574,6 +574,7 @@ rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
     // Rows meet by the code that certifies them (as the file's module key reads it), whatever
     // declarant files them.
     choice = declrows::choiceOf(held, brought, cfd);
+    choice.step = rowchoice::Step::Reload;
     declrows::nameGroups(database, choice);
     return choice;
 }

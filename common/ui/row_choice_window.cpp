@@ -259,15 +259,13 @@ public:
                                        QString::fromLatin1(rowchoice::KEEP_DECLARATION));
         declarations = new QComboBox(this);
         declarations->setObjectName(QStringLiteral("RowChoiceDeclaration"));
-        // Each by the words its rows read and its name; a long name is cut in the box, whole in
-        // its list.
+        // Each by its company code and its name; a long name is cut in the box, whole in its
+        // list.
         // As wide as its longest line up to a width that leaves the row within the smallest
         // screen; its list opens as wide as its lines.
         qsizetype longest = 0;
         for (const QString &declaration : rowchoice::declarations(shown)) {
-            const QString name = shown.declarationNames.value(declaration);
-            const QString line =
-                name.isEmpty() ? declaration : declaration + QStringLiteral("  ") + name;
+            const QString line = rowchoice::declarationWords(shown, declaration);
             declarations->addItem(line, declaration);
             longest = std::max(longest, line.size());
         }

@@ -54,6 +54,7 @@ rowchoice::Choice meetings(int groups, bool sx = false)
         held.side = Row::Side::Held;
         held.who = QStringLiteral("ditta 001");
         held.codazi = QStringLiteral("001");
+        held.declaration = QStringLiteral("001");
         held.figures = {QStringLiteral("reddito %1,00").arg(30000 + i),
                         QStringLiteral("ritenute 7000,00")};
         held.table = QStringLiteral("QUADROLDIP1");
@@ -62,6 +63,7 @@ rowchoice::Choice meetings(int groups, bool sx = false)
         brought.side = Row::Side::Brought;
         brought.who = QStringLiteral("filiale 002");
         brought.codazi = QStringLiteral("002");
+        brought.declaration = QStringLiteral("002");
         brought.figures = {QStringLiteral("reddito 5000,00"), QStringLiteral("ritenute 900,00")};
         brought.seq = 2 * i + 2;
         g.rows << held << brought;
@@ -379,11 +381,17 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
         c.step = step;
         return c;
     };
+    // The words of one side's rows, and what they are: a copy's rows are those of the
+    // declaration 009, recorded as a copy.
     const auto relabel = [](rowchoice::Choice c, Row::Side side, const QString &who) {
         for (rowchoice::Group &g : c.groups)
             for (Row &r : g.rows)
-                if (r.side == side)
+                if (r.side == side) {
                     r.who = who;
+                    r.copy = who.endsWith(QStringLiteral("(caricata dal file)"))
+                                 ? QStringLiteral("009")
+                                 : QString();
+                }
         return c;
     };
     rowchoice::Choice twins = meetings(3);
@@ -403,6 +411,7 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     rowchoice::Choice sxAlone = plain(rowchoice::Step::Merge, true);
     sxAlone.groups.clear();
     sxAlone.sx.branchWho = copyWho;
+    sxAlone.sx.branchCopy = true;
     rowchoice::Choice replacing = plain(rowchoice::Step::Import, false);
     replacing.groups[0].rows[0].who = QStringLiteral("ditta 005, sostituita dalla nuova");
     // The copy as the window opens beside its original: its rows unticked, section SX the
@@ -410,7 +419,7 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     const auto keepingOriginal = [](rowchoice::Choice c, Way way) {
         for (rowchoice::Group &g : c.groups)
             for (Row &r : g.rows)
-                r.stays = !rowchoice::namesCopy(r.who);
+                r.stays = r.copy.isEmpty();
         c.sx.way = way;
         return c;
     };
@@ -419,12 +428,14 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     rowchoice::Choice copyBranchKept = keepingOriginal(
         relabel(plain(rowchoice::Step::Merge, true), Row::Side::Brought, copyWho), Way::Keep);
     copyBranchKept.sx.branchWho = copyWho;
+    copyBranchKept.sx.branchCopy = true;
     rowchoice::Choice sxAloneKept = sxAlone;
     sxAloneKept.sx.way = Way::Keep;
     // The copy 009 as a branch beside a branch 003: the button would drop 003's rows too.
     rowchoice::Choice mixed =
         relabel(plain(rowchoice::Step::Merge, false), Row::Side::Brought, copyWho);
     mixed.groups[1].rows[1].who = QStringLiteral("filiale 003");
+    mixed.groups[1].rows[1].copy.clear();
     const struct
     {
         const char *what;
@@ -746,11 +757,10 @@ TEST(RowChoiceWindow, RestanoLeRigheDiKeepsTheDeclarationChosenInEveryKey)
         c.groups[1].rows[0].who = QStringLiteral("ditta 019");
         c.groups[1].rows[0].certifying = beta;
         c.groups[1].rows[1].certifying = beta;
-        // Named as the cover pages and the agents' registry give them, the branch's at the
-        // widest a cover page holds.
-        c.declarationNames = {{QStringLiteral("ditta 001"), QStringLiteral("ALFA SPA")},
-                              {QStringLiteral("ditta 019"), QStringLiteral("BETA SPA")},
-                              {QStringLiteral("filiale 002"), QString(60, u'W')}};
+        // Named as the cover pages give them, the branch's at the widest a cover page holds.
+        // ALFA's agent 019 stands in ALFA's declaration, whatever its own company code.
+        c.declarationNames = {{QStringLiteral("001"), QStringLiteral("ALFA SPA")},
+                              {QStringLiteral("002"), QString(60, u'W')}};
         return c;
     };
     for (const bool byMouse : {false, true}) {
@@ -762,9 +772,8 @@ TEST(RowChoiceWindow, RestanoLeRigheDiKeepsTheDeclarationChosenInEveryKey)
             QStringList offered;
             for (int i = 0; i < w.declaration->count(); ++i)
                 offered << w.declaration->itemText(i);
-            EXPECT_EQ(offered, (QStringList{QStringLiteral("ditta 001  ALFA SPA"),
-                                            QStringLiteral("ditta 019  BETA SPA"),
-                                            QStringLiteral("filiale 002  ") + QString(60, u'W')}));
+            EXPECT_EQ(offered, (QStringList{QStringLiteral("dich. 001  ALFA SPA"),
+                                            QStringLiteral("dich. 002  ") + QString(60, u'W')}));
             // The row and the window within the screen, whatever the name.
             const QRect screen = w.dialog->screen()->availableGeometry();
             EXPECT_LE(w.dialog->frameGeometry().width(), screen.width());
@@ -795,8 +804,7 @@ TEST(RowChoiceWindow, RestanoLeRigheDiKeepsTheDeclarationChosenInEveryKey)
                 ASSERT_TRUE(QTest::qWaitForWindowActive(w.dialog));
             }
             QTest::keyClick(w.declaration, Qt::Key_Down);
-            QTest::keyClick(w.declaration, Qt::Key_Down);
-            ASSERT_TRUE(w.declaration->currentText().startsWith(QStringLiteral("filiale 002")));
+            ASSERT_TRUE(w.declaration->currentText().startsWith(QStringLiteral("dich. 002")));
             if (byMouse)
                 QTest::mouseClick(w.keepDeclaration, Qt::LeftButton);
             else
@@ -823,6 +831,7 @@ TEST(RowChoiceWindow, RestanoLeRigheDiKeepsTheDeclarationChosenInEveryKey)
     }
     rowchoice::Choice one = meetings(1);
     one.groups[0].rows[1].who = one.groups[0].rows[0].who;
+    one.groups[0].rows[1].declaration = one.groups[0].rows[0].declaration;
     showWindow(one, [](const Window &w) {
         EXPECT_FALSE(w.keepDeclaration->isVisible());
         EXPECT_FALSE(w.declaration->isVisible());
@@ -1183,15 +1192,16 @@ TEST(RowChoice, TheButtonsTickOneSideAndEmptyNoKey)
 TEST(RowChoice, OnePressKeepsOneDeclarationsRowsInEveryKeyWhateverTheirSide)
 {
     const QString alfa = QStringLiteral("10000000001"), beta = QStringLiteral("10000000004");
-    // A row: its words, side, certifying code, SEQ (a row of the database) and tick.
+    // A row: its words, side, certifying code, SEQ (a row of the database), the declaration it
+    // stands in (its company code: an agent's row stands in its presenter's) and tick.
     struct R
     {
         const char *who;
         Row::Side side;
         QString certifying;
         qint64 seq;
+        const char *declaration;
         bool stays = true;
-        const char *declaration = ""; // where the words name more than the declaration
     };
     const auto H = Row::Side::Held;
     const auto B = Row::Side::Brought;
@@ -1203,49 +1213,63 @@ TEST(RowChoice, OnePressKeepsOneDeclarationsRowsInEveryKeyWhateverTheirSide)
         QList<bool> after;
     } cases[] = {
         {"one export holding both companies: BETA's own",
-         {{{"da importare, codice 014", B, beta, -1}, {"da importare, codice 004", B, beta, -1}},
-          {{"da importare, codice 004", B, beta, -1}, {"da importare, codice 014", B, beta, -1}}},
-         "da importare, codice 004",
+         {{{"da importare, codice 014", B, beta, -1, "001"},
+           {"da importare, codice 004", B, beta, -1, "004"}},
+          {{"da importare, codice 004", B, beta, -1, "004"},
+           {"da importare, codice 014", B, beta, -1, "001"}}},
+         "004",
          {false, true, true, false}},
-        {"one export holding both companies: the agent's",
-         {{{"da importare, codice 014", B, beta, -1}, {"da importare, codice 004", B, beta, -1}}},
-         "da importare, codice 014",
+        {"one export holding both companies: ALFA's agent",
+         {{{"da importare, codice 014", B, beta, -1, "001"},
+           {"da importare, codice 004", B, beta, -1, "004"}}},
+         "001",
          {true, false}},
+        {"BETA's own-code agent is BETA's: both its fees stay, ALFA's agent's goes",
+         {{{"ditta 021, dich. 003", H, beta, 1, "003"},
+           {"da importare, codice 018", B, beta, -1, "002"},
+           {"da importare, codice 002", B, beta, -1, "002"}}},
+         "002",
+         {false, true, true}},
         {"the branch, held on one key and brought on the other",
-         {{{"filiale 002", H, beta, 1}, {"ditta 019", B, beta, 2}},
-          {{"ditta 019", H, beta, 3}, {"filiale 002", B, beta, 4}}},
-         "filiale 002",
+         {{{"filiale 002", H, beta, 1, "002"}, {"ditta 019", B, beta, 2, "003"}},
+          {{"ditta 019", H, beta, 3, "003"}, {"filiale 002", B, beta, 4, "002"}}},
+         "002",
          {true, false, false, true}},
         {"the absorbing declarant's own row stays beside the branch's",
-         {{{"ditta 001", H, alfa, 1}, {"ditta 019", H, beta, 2}, {"filiale 002", B, beta, 3}}},
-         "filiale 002",
+         {{{"ditta 001", H, alfa, 1, "001"},
+           {"ditta 019", H, beta, 2, "001"},
+           {"filiale 002", B, beta, 3, "002"}}},
+         "002",
          {true, false, true}},
-        {"the absorbing declarant's own row kept leaves the others of BETA's code",
-         {{{"ditta 001", H, alfa, 1, false},
-           {"ditta 019", H, beta, 2},
-           {"filiale 002", B, beta, 3}}},
-         "ditta 001",
-         {true, true, true}},
+        {"the absorbing declaration kept: its own row and its agent's, the branch's of the "
+         "agent's code goes",
+         {{{"ditta 001", H, alfa, 1, "001", false},
+           {"ditta 019", H, beta, 2, "001"},
+           {"filiale 002", B, beta, 3, "002"}}},
+         "001",
+         {true, true, false}},
         {"a key without a row of the declaration, unticked by hand, stays so",
-         {{{"ditta 001", H, beta, 1, false}, {"filiale 003", B, beta, 2}},
-          {{"ditta 001", H, beta, 3}, {"filiale 002", B, beta, 4, false}}},
-         "filiale 002",
+         {{{"ditta 001", H, beta, 1, "001", false}, {"filiale 003", B, beta, 2, "003"}},
+          {{"ditta 001", H, beta, 3, "001"}, {"filiale 002", B, beta, 4, "002", false}}},
+         "002",
          {false, true, false, true}},
         {"another declaration's own rows and its agent's are one declaration",
-         {{{"ditta 014, dich. 001", H, beta, 1, true, "dich. 001"},
-           {"da importare, codice 004", B, beta, -1}},
-          {{"ditta 001, dich. 001", H, beta, 2, true, "dich. 001"},
-           {"da importare, codice 004", B, beta, -1}}},
-         "dich. 001",
+         {{{"ditta 014, dich. 001", H, beta, 1, "001"},
+           {"da importare, codice 004", B, beta, -1, "004"}},
+          {{"ditta 001, dich. 001", H, beta, 2, "001"},
+           {"da importare, codice 004", B, beta, -1, "004"}}},
+         "001",
          {true, false, true, false}},
         {"a row listed in two keys goes from both",
-         {{{"ditta 005", H, beta, 7}, {"da importare, codice 004", B, beta, -1}},
-          {{"ditta 005", H, beta, 7}, {"ditta 006", H, alfa, 8}}},
-         "da importare, codice 004",
+         {{{"ditta 005", H, beta, 7, "005"}, {"da importare, codice 004", B, beta, -1, "004"}},
+          {{"ditta 005", H, beta, 7, "005"}, {"ditta 006", H, alfa, 8, "006"}}},
+         "004",
          {false, true, false, true}},
         {"rows whose certifying code the step does not tell",
-         {{{"ditta 001", H, {}, 1}, {"filiale 002", B, {}, 2}, {"filiale 003", B, alfa, 3}}},
-         "filiale 002",
+         {{{"ditta 001", H, {}, 1, "001"},
+           {"filiale 002", B, {}, 2, "002"},
+           {"filiale 003", B, alfa, 3, "003"}}},
+         "002",
          {false, true, false}},
     };
     for (const auto &c : cases) {

@@ -5147,9 +5147,8 @@ TEST_F(RowWalkOrder, AReloadOverADeclarationAfterAnImportMeetsTheRowsItsCodeCert
         ASSERT_TRUE(walkSteps({imported, reloaded}));
         ASSERT_EQ(askings, 1);
         if (c.declaration) {
-            EXPECT_EQ(
-                rowchoice::declarations(shown),
-                (QStringList{QStringLiteral("dich. 003"), QStringLiteral("dal file, ditta 002")}));
+            EXPECT_EQ(rowchoice::declarations(shown),
+                      (QStringList{QStringLiteral("003"), QStringLiteral("002")}));
         }
         const auto certifications = [](const char *code) {
             return countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ? AND "
@@ -5175,8 +5174,8 @@ TEST_F(RowWalkOrder, ACodeChangeThatPartsACopyFromItsOriginalShowsTheirAgentsRow
         QSet<QString> codes;
         for (const rowchoice::Group &g : shown.groups)
             for (const rowchoice::Row &r : g.rows)
-                codes.insert(r.side == rowchoice::Row::Side::Held ? rowchoice::declarationOf(r)
+                codes.insert(r.side == rowchoice::Row::Side::Held ? r.declaration
                                                                   : QStringLiteral("moving"));
-        EXPECT_EQ(codes, (QSet<QString>{QStringLiteral("dich. 009"), QStringLiteral("moving")}));
+        EXPECT_EQ(codes, (QSet<QString>{QStringLiteral("009"), QStringLiteral("moving")}));
     }
 }

@@ -77,6 +77,7 @@ QString windowPhrase(rowchoice::Step step, const QString &phrase)
     group.rows[0].who = QString::fromLatin1(declrows::REPLACED_WHO).arg("005");
     group.rows[1].side = rowchoice::Row::Side::Brought;
     group.rows[1].who = QString::fromLatin1(rowchoice::LOADED_WHO).arg("009");
+    group.rows[1].copy = QStringLiteral("009");
     choice.groups << group;
     const QString words = rowchoice::windowWords(choice).join(u' ');
     EXPECT_TRUE(words.contains(phrase)) << phrase.toStdString();

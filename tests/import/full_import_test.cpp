@@ -1201,14 +1201,16 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
             m.untick(rowchoice::Row::Side::Held);
         if (c.pick == 3)
             m.untick(rowchoice::Row::Side::Brought);
-        // Each declaration by the words the window offers it in.
+        // Each declaration by its company code, stored or brought alike: ALFA's agent 014 is
+        // ALFA's; the export's cover records name the declarations it brings.
         const QStringList offered = rowchoice::declarations(m);
-        const QString beta =
-            c.betaStored ? QStringLiteral("dich. 004") : QStringLiteral("da importare, codice 004");
-        const QString alfa =
-            c.alfaStored ? QStringLiteral("dich. 001") : QStringLiteral("da importare, codice 014");
-        EXPECT_TRUE(offered.contains(beta) && offered.contains(alfa))
+        const QString beta = QStringLiteral("004"), alfa = QStringLiteral("001");
+        EXPECT_EQ(QSet<QString>(offered.cbegin(), offered.cend()), (QSet<QString>{alfa, beta}))
             << offered.join(u'|').toStdString();
+        EXPECT_EQ(rowchoice::declarationWords(m, alfa),
+                  c.alfaExported ? QStringLiteral("dich. 001  ALFA") : QStringLiteral("dich. 001"));
+        EXPECT_EQ(rowchoice::declarationWords(m, beta),
+                  c.betaExported ? QStringLiteral("dich. 004  BETA") : QStringLiteral("dich. 004"));
         if (c.pick == 4)
             m.keepDeclaration(beta);
         if (c.pick == 5)
@@ -1219,6 +1221,88 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(count("QUADROST", "CODAZI = '004'"), c.lines004);
     EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), c.lines014);
+}
+}
+
+// The merger year with BETA's own-code agent: BETA (004) files its own line and that of its
+// agent 018 (BETA's fiscal code), ALFA (001) that of its agent 014 (BETA's code too), one period.
+// Whatever brought the lines (one export holding both companies, or either export after the
+// other), one press of a declaration keeps its rows, its agents' among them, and unticks the other
+// declaration's: 018's line is BETA's as much as BETA's own, 014's is ALFA's.
+TEST_F(FullImportTest, OnePressKeepsOneDeclarationWhateverTheOrderOfTheExports)
+{
+    const QString cfdBeta = QStringLiteral("05554443332");
+    const struct
+    {
+        const char *name;
+        bool alfaStored, betaStored;
+    } orders[] = {
+        {"one export holding both companies", false, false},
+        {"ALFA's export, then BETA's", true, false},
+        {"BETA's export, then ALFA's", false, true},
+    };
+    for (const auto &order : orders) {
+        for (const bool keepBeta : {true, false}) {
+            SCOPED_TRACE(std::string(order.name) + (keepBeta ? ", BETA kept" : ", ALFA kept"));
+            for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+                DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+            const auto storeLine = [&](const char *codazi, const QString &cfd, int amount) {
+                DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES (?, "
+                                 "?, ?, '200601', ?)",
+                                 {codazi, key16(cfd), key16(cfdBeta), amount});
+            };
+            if (order.betaStored) {
+                DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('004', ?, "
+                                 "'BETA')",
+                                 {key16(cfdBeta)});
+                DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                 "('018', ?, '004')",
+                                 {key16(cfdBeta)});
+                storeLine("004", cfdBeta, 40);
+                storeLine("018", cfdBeta, 30);
+            }
+            if (order.alfaStored) {
+                DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', ?, "
+                                 "'ALFA')",
+                                 {key16(CFD_001)});
+                DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                 "('014', ?, '001')",
+                                 {key16(cfdBeta)});
+                storeLine("014", CFD_001, 50);
+            }
+            QList<ExportRecord> pages, agents, lines;
+            if (!order.alfaStored) {
+                pages << coverPage("001", CFD_001, "ALFA");
+                agents << agent("014", cfdBeta, "001");
+                lines << stLine("014", CFD_001, cfdBeta, "200601", 50);
+            }
+            if (!order.betaStored) {
+                pages << coverPage("004", cfdBeta, "BETA");
+                agents << agent("018", cfdBeta, "004");
+                lines << stLine("004", cfdBeta, cfdBeta, "200601", 40)
+                      << stLine("018", cfdBeta, cfdBeta, "200601", 30);
+            }
+            writeExportFile(office.archive(), FRONTE, pages);
+            writeExportFile(office.archive(), SOSTITUT, agents);
+            writeExportFile(office.archive(), QUADST, lines);
+            FullImport import(DATABASE, office.archive());
+            ASSERT_TRUE(import.problems().isEmpty());
+            int asked = 0;
+            import.setChoiceAsk([&](rowchoice::Choice &m) {
+                ++asked;
+            EXPECT_EQ(rowchoice::declarations(m).size(), 2)
+                << rowchoice::declarations(m).join(u'|').toStdString();
+            EXPECT_EQ(rowchoice::declarationWords(m, QStringLiteral("004")),
+                      QStringLiteral("dich. 004  BETA"));
+            m.keepDeclaration(keepBeta ? QStringLiteral("004") : QStringLiteral("001"));
+            return true;
+        });
+        EXPECT_TRUE(import.run(recorder));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(count("QUADROST", "CODAZI = '004'"), keepBeta ? 1 : 0);
+        EXPECT_EQ(count("QUADROST", "CODAZI = '018'"), keepBeta ? 1 : 0);
+        EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), keepBeta ? 0 : 1);
+    }
 }
 }
 

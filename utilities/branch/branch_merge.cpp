@@ -383,6 +383,37 @@ QStringList sxFigures(const QList<SxTotals> &sections)
 
 } // namespace
 
+namespace {
+
+// The rows of a recorded copy's original (each declaration of the copy's fiscal code that is no
+// recorded copy and that the merge leaves as it is), of the keys the copy brings certified by its
+// own code: labelled held, named by the declaration they stand in.
+QList<declrows::RowGroup> originalRows(db::Database &database, const CompanyKey &copy,
+                                       const QList<declrows::RowGroup> &copyGroups,
+                                       const CompanyKey &absorbing,
+                                       const QList<CompanyKey> &branches)
+{
+    declrows::BroughtKeys keys;
+    for (const declrows::RowGroup &g : copyGroups)
+        if (g.heldWho.isEmpty() &&
+            worklistsql::sameAgent(g.certifiedBy.isEmpty() ? g.carried : g.certifiedBy, copy.cfd))
+            keys.of(g.table).insert(g.key);
+    QStringList leaving{absorbing.codazi};
+    for (const CompanyKey &branch : branches)
+        leaving << branch.codazi;
+    QList<declrows::RowGroup> rows;
+    if (keys.isEmpty())
+        return rows;
+    for (const auto &[other, otherCfd] : declrows::declarationsOfCode(database, copy.cfd, leaving))
+        if (!loadedcopy::marked(database, other, otherCfd))
+            rows << declrows::certifiedByDeclarant(database, other, otherCfd, keys);
+    for (declrows::RowGroup &g : rows)
+        g.originalOfCopy = true;
+    return rows;
+}
+
+} // namespace
+
 rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbing,
                               const QList<CompanyKey> &branches)
 {
@@ -406,7 +437,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     const bool absorbingLoaded = loaded(absorbing.codazi, absorbing.cfd);
     if (absorbingLoaded)
         nameLoaded(held, absorbing.cfd);
-    QList<declrows::RowGroup> brought;
+    QList<declrows::RowGroup> brought, originals;
     QList<SxTotals> branchSx;
     // Each branch's name in the clerk's words, its rows' and its section SX's alike.
     QStringList branchNames;
@@ -427,7 +458,16 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         // An agent's rows name the branch that brings them too: they go with its declaration.
         declrows::label(groups, rowchoice::Row::Side::Brought,
                         QStringLiteral("filiale ") + branch.codazi + QStringLiteral(" ditta %1"),
-                        branchWho, branch.codazi);
+                        branch.codazi);
+        for (declrows::RowGroup &g : groups)
+            if (g.heldWho.isEmpty())
+                for (rowchoice::Row &r : g.rows)
+                    r.filedIn = absorbing.codazi;
+        // A copy merged into a declaration of another fiscal code files under that code rows
+        // its original files under the copy's: the original's rows of the keys it brings are
+        // shown beside them, read before the merge, wherever the copy goes.
+        if (copy && fiscalCodeKey(branch.cfd) != fiscalCodeKey(absorbing.cfd))
+            originals << originalRows(database, branch, groups, absorbing, branches);
         branchNames << branchWho;
         if (copy)
             nameLoaded(groups, branch.cfd);
@@ -471,6 +511,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
                             r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(r.codazi);
         held << met;
     }
+    held << originals;
     rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
     choice.step = rowchoice::Step::Merge;
     declrows::nameGroups(database, choice);
@@ -487,6 +528,8 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         choice.sx.shown = true;
         choice.sx.branchFigures = branchFigures;
         choice.sx.heldFigures = heldFigures;
+        choice.sx.heldCopy = absorbingLoaded;
+        choice.sx.branchCopy = anyLoaded;
         choice.sx.heldWho = absorbingLoaded
                                 ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
                                 : QStringLiteral("ditta ") + absorbing.codazi;
@@ -500,6 +543,9 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     }
     // Where a copy meets the declaration it was loaded from, Conferma as the window opens keeps
     // the original's rows and section SX: both kept, the next file would carry every amount twice.
+    // Merged into a declaration of another code, the copy's rows meet the original's all the
+    // same; section SX then stays as the merge makes it, the original's being another
+    // declaration's.
     std::optional<rowchoice::Sx::Way> originalSx;
     if (!absorbingLoaded && copyOfAbsorbing)
         originalSx = rowchoice::Sx::Way::Keep;
@@ -522,8 +568,8 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
                 lines << declrows::coverPageGoneText(company.codazi, company.cfd);
         return lines;
     };
-    outcome.changed = gone();
-    if (!outcome.changed.isEmpty())
+    outcome.gone = gone();
+    if (!outcome.gone.isEmpty())
         return outcome;
     const QString clash = companyCodeClash(database, absorbing, branches);
     if (!clash.isEmpty())

@@ -100,6 +100,8 @@ struct MergeOutcome
     rowchoice::Choice choice; // as the clerk left it
     bool stop = false;        // the clerk stopped: nothing changed
     QStringList changed;      // the rows changed meanwhile: nothing changed
+    // The declarations chosen that no longer stood so before any row was read: nothing changed.
+    QStringList gone;
     // The payees the absorbing declaration holds with two or more certifications whose later
     // ones hold amounts the file does not carry (once_per_payee.h), as lines.
     QStringList oncePerPayee;

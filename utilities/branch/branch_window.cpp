@@ -387,6 +387,13 @@ void FILIALI::mergeRun()
         MsgBox(QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata "
                               "modificata"),
                vbInformation + vbOKOnly, windowTitle());
+    } else if (!outcome.gone.isEmpty()) {
+        // Gone before any row was shown: there is no choice whose rows changed.
+        MsgBox(QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata "
+                              "modificata") +
+                   CR + CR + outcome.gone.join(CR) + CR + CR +
+                   QStringLiteral("Scegliere di nuovo le aziende dalla lista."),
+               vbExclamation + vbOKOnly, windowTitle());
     } else if (!outcome.changed.isEmpty()) {
         MsgBox(QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata "
                               "modificata") +

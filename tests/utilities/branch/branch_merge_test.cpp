@@ -1123,6 +1123,73 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
     }
 }
 
+// BETA's file reloaded beside BETA (004) as a copy (009), the copy merged into ALFA (001): the
+// copy's rows become ALFA's own, which BETA's code certified for the original too. The original's
+// rows of the same payee and period are shown beside the copy's, and Conferma as the window opens
+// leaves them once, the original's; every row kept leaves both, as two companies.
+TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
+{
+    const CompanyKey copy{QStringLiteral("009"), OTHERCF.cfd};
+    const struct
+    {
+        const char *what;
+        Pick pick;
+        QStringList employees, lines; // "company:income", "company:amount"
+    } cases[] = {
+        {"Conferma as the window opens", Pick::Opened, {"004:690.23"}, {"004:50.25"}},
+        {"every row kept", Pick::All, {"001:690", "004:690.23"}, {"001:50", "004:50.25"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        cover(HEAD);
+        cover(OTHERCF);
+        cover(copy);
+        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 690.23);
+        certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+        line(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, QStringLiteral("012006"), 50.25);
+        line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("012006"), 50);
+
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {copy}, totals, answering(c.pick));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        const rowchoice::Choice &opened = asked[0];
+        ASSERT_EQ(opened.groups.size(), 2);
+        for (const rowchoice::Group &g : opened.groups) {
+            ASSERT_EQ(g.rows.size(), 2);
+            EXPECT_EQ(g.rows[0].declaration, OTHERCF.codazi);
+            EXPECT_TRUE(g.rows[0].copy.isEmpty());
+            EXPECT_EQ(g.rows[1].copy, copy.codazi);
+            EXPECT_EQ(g.rows[1].filedIn, HEAD.codazi);
+            // As the window opens: the original's kept, the copy's not.
+            EXPECT_TRUE(g.rows[0].stays);
+            EXPECT_FALSE(g.rows[1].stays);
+        }
+        const QString words = rowchoice::windowWords(opened).join(u'\n');
+        EXPECT_TRUE(words.contains(QLatin1String("senza spunta accanto all'originale")))
+            << words.toStdString();
+
+        QStringList employees, lines;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, LDIP1_1 FROM QUADROLDIP1 ORDER BY CODAZI, LDIP1_1"));
+        for (; !rs.eof(); rs.moveNext())
+            employees << rs.text(QStringLiteral("CODAZI")) + u':' +
+                             QString::number(rs.value(QStringLiteral("LDIP1_1")).toDouble());
+        rs.close();
+        db::Recordset st = database.openQuery(
+            QStringLiteral("SELECT CODAZI, ST_2 FROM QUADROST ORDER BY CODAZI, ST_2"));
+        for (; !st.eof(); st.moveNext())
+            lines << st.text(QStringLiteral("CODAZI")) + u':' +
+                         QString::number(st.value(QStringLiteral("ST_2")).toDouble());
+        st.close();
+        EXPECT_EQ(employees, c.employees);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), copy.codazi), 0);
+    }
+}
+
 // A declaration the reload recorded as loaded beside another of its fiscal code is named as the
 // file's in the choice, its record going with its cover page; any other is a branch, also in a
 // year database that lacks the record's table.
@@ -1797,9 +1864,9 @@ TEST_F(MergeMeetings, AGroupHoldingTheAbsorbingDeclarantsOwnRowNamesEveryCertify
         << rowchoice::outcomeLines(asked[0]).join(u'\n').toStdString();
 }
 
-// The same group, one declaration kept by "Restano le righe di": the branch's or the agent's
-// rows of BETA's code go for the other's, and ALFA's own certification, of another certifying
-// code, stays whichever is kept.
+// The same group, one declaration kept by "Restano le righe di": the branch's rows of BETA's code
+// go for those of ALFA's agent 014 (ALFA's, whatever its company code), or the other way round,
+// and ALFA's own certification, of another certifying code, stays whichever is kept.
 TEST_F(MergeMeetings, KeepingOneDeclarationLeavesTheAbsorbingDeclarantsOwnRow)
 {
     const struct
@@ -1807,11 +1874,8 @@ TEST_F(MergeMeetings, KeepingOneDeclarationLeavesTheAbsorbingDeclarantsOwnRow)
         const char *keep;
         QStringList employees; // company code, certifying code, income
     } cases[] = {
-        {"filiale 004", {QStringLiteral("001:001:15000"), QStringLiteral("001:001:9000")}},
-        {"ditta 014", {QStringLiteral("001:001:9000"), QStringLiteral("014:10000000004:15000")}},
-        {"ditta 001",
-         {QStringLiteral("001:001:15000"), QStringLiteral("001:001:9000"),
-          QStringLiteral("014:10000000004:15000")}},
+        {"004", {QStringLiteral("001:001:15000"), QStringLiteral("001:001:9000")}},
+        {"001", {QStringLiteral("001:001:9000"), QStringLiteral("014:10000000004:15000")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keep);
@@ -1821,14 +1885,14 @@ TEST_F(MergeMeetings, KeepingOneDeclarationLeavesTheAbsorbingDeclarantsOwnRow)
         exec(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_1 = 'BETA', ASOST_2 = 'AGENTE'"));
         const MergeOutcome outcome = mergeBranches(
             database, HEAD, {OTHERCF}, totals, ticking([&](rowchoice::Choice &choice) {
-                // Each declaration offered by its name too: a cover page's, an agent's.
-                EXPECT_EQ(choice.declarationNames.value(QStringLiteral("filiale 004")),
-                          QStringLiteral("BETA SPA"));
-                EXPECT_EQ(choice.declarationNames.value(QStringLiteral("ditta 014")),
-                          QStringLiteral("BETA AGENTE"));
-                EXPECT_EQ(choice.declarationNames.value(QStringLiteral("ditta 001")),
-                          QStringLiteral("NAME"));
-                EXPECT_TRUE(rowchoice::declarations(choice).contains(QLatin1String(c.keep)));
+                // Each declaration by its code and the name its cover page gives; the agent is
+                // offered as its presenter.
+                EXPECT_EQ(rowchoice::declarations(choice),
+                          (QStringList{QStringLiteral("001"), QStringLiteral("004")}));
+                EXPECT_EQ(rowchoice::declarationWords(choice, QStringLiteral("004")),
+                          QStringLiteral("dich. 004  BETA SPA"));
+                EXPECT_EQ(rowchoice::declarationWords(choice, QStringLiteral("001")),
+                          QStringLiteral("dich. 001  NAME"));
                 choice.keepDeclaration(QString::fromLatin1(c.keep));
             }));
         ASSERT_TRUE(outcome.done);
@@ -1871,12 +1935,12 @@ TEST_F(MergeMeetings, TwoBranchesOfOneRunMeetThroughTheCodeThatCertifiesThem)
         // Both branches are brought: no side tells them apart, one press does.
         {"BETA's declaration kept",
          "",
-         "filiale 004",
+         "004",
          {QStringLiteral("001:15000")},
          {QStringLiteral("001:022006:300")}},
         {"ALFA's declaration kept",
          "",
-         "filiale 007",
+         "007",
          {QStringLiteral("019:15000")},
          {QStringLiteral("019:022006:300")}},
     };

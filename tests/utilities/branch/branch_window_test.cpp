@@ -733,6 +733,11 @@ TEST_F(BranchWindow, AMergeWhoseDeclarationWentMeanwhileChangesNothing)
             "Accorpamento annullato: nessuna dichiarazione e' stata modificata")))
             << told.toStdString();
         EXPECT_TRUE(told.contains(QString::fromLatin1(c.named))) << told.toStdString();
+        // Gone before any row was shown: no rows are said to have changed, and the clerk is told
+        // what to do.
+        EXPECT_FALSE(told.contains(QStringLiteral("righe mostrate"))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("Scegliere di nuovo le aziende dalla lista.")))
+            << told.toStdString();
         EXPECT_EQ(rows(), before) << "no row moved";
         EXPECT_EQ(covers("002"), QByteArray(c.what).contains("branch") ? 0 : 1);
         // The office as it was, for the next case.
