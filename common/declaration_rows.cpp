@@ -672,10 +672,11 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
             certifiedBy(heldBy(g), g->cfd);
         for (const RowGroup *g : std::as_const(gathered.brought))
             certifiedBy(broughtBy(g), g->cfd);
-        if (certifying.size() > 1)
-            for (qsizetype i = 0; i < certifying.size(); ++i)
-                if (certifying.at(i) != fiscalCodeKey(group.agent))
-                    group.alsoCertifying << kinds.at(i) + certifying.at(i);
+        // Named in every step, one code or several: the clerk reads under which code the file
+        // would carry the rows.
+        for (qsizetype i = 0; i < certifying.size(); ++i)
+            if (certifying.at(i) != fiscalCodeKey(group.agent))
+                group.alsoCertifying << kinds.at(i) + certifying.at(i);
         group.rows = rows;
         choice.groups << group;
     }

@@ -70,7 +70,7 @@ struct Group
     QString part, key, agent;
     // The other fiscal codes that certify rows of the group now, beside `agent`, each with its
     // kind ("dich. " and the declarant's code, "sost. " and an agent's): the heading names every
-    // code the group holds.
+    // code the group holds, the declarant's own where it is the only one.
     QStringList alsoCertifying = {};
     // The payee's surname and name as its registry holds them, beside the fiscal code of an
     // employee's or a fee's key; empty for a period, or a payee no registry row names.

@@ -1984,6 +1984,13 @@ TEST_F(CascadeTest, ADeclarationOfTheCodeOfBeforeThatLostRowsCountsWhatItHolds)
     payeecount::refreshWalked(DATABASE, {{branch, A_CF}});
     rowchoice::Choice choice = cover::codeChangeChoice(DATABASE, A_CODE, A_CF, NEW_CF, {});
     ASSERT_FALSE(choice.groups.isEmpty());
+    // Each heading names the code the rows meet under, the new one, whoever certifies them; the
+    // words say that the new code certifies the existing rows already.
+    for (const QString &line : rowchoice::outcomeLines(choice))
+        if (!line.startsWith(u' '))
+            EXPECT_TRUE(line.contains(NEW_CF.trimmed())) << line.toStdString();
+    EXPECT_TRUE(rowchoice::windowWords(choice).value(0).contains(
+        QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra dichiarazione")));
     for (rowchoice::Group &g : choice.groups)
         for (rowchoice::Row &r : g.rows)
             if (r.codazi == agent)
@@ -2051,6 +2058,14 @@ TEST_F(CascadeTest, AChangeThatPartsTwoDeclarationsOfOneCodeShowsTheirAgentsRows
         QStringList who;
         for (const rowchoice::Row &r : choice.groups[0].rows)
             who << r.who;
+        // The existing rows are certified by the agents' code, not by the new one: the words say
+        // so.
+        const QString words = rowchoice::windowWords(choice).value(0);
+        EXPECT_TRUE(words.contains(QStringLiteral("che il codice fiscale di un suo sostituto "
+                                                  "certifica nella dichiarazione da cui il cambio "
+                                                  "la separa")))
+            << words.toStdString();
+        EXPECT_FALSE(words.contains(QStringLiteral("nuovo certifica gia'"))) << words.toStdString();
         QStringList expected{QStringLiteral("ditta 203, dich. 009"), QStringLiteral("ditta 201")};
         if (c.third)
             expected.insert(1, QStringLiteral("ditta 205, dich. 010"));

@@ -278,6 +278,17 @@ TEST_F(ReplacedParts, ALoadShowsTheRowsItsFiscalCodesCertifyInAnotherDeclaration
                 who << r.who;
             EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 019, dich. 009"),
                                         QStringLiteral("dal file, ditta 002")}));
+            // The reload speaks of its file, not of an import.
+            const QString words = rowchoice::windowWords(asked[0]).join(u' ');
+            EXPECT_TRUE(words.contains(QStringLiteral("e le nuove, dal file")) &&
+                        words.contains(QStringLiteral("una nuova non viene caricata")))
+                << words.toStdString();
+            EXPECT_FALSE(words.contains(QStringLiteral("import"))) << words.toStdString();
+            if (c.answer == Answer::DropBrought)
+                EXPECT_TRUE(rowchoice::outcomeLines(context.met)
+                                .contains(QStringLiteral("   dal file, ditta 002 lordo 100,00: "
+                                                         "non caricata")))
+                    << rowchoice::outcomeLines(context.met).join(u'\n').toStdString();
         }
         EXPECT_EQ(context.stopped, c.answer == Answer::Stop);
         EXPECT_EQ(count(QStringLiteral("QUADROLAUT"), QStringLiteral("CFP = ?"),

@@ -1381,7 +1381,9 @@ TEST_F(MergeMeetings, TheClosingLinesCallTheBranchesAmountsAddedOnlyWhereTheyWer
 TEST_F(MergeMeetings, RowsChangedWhileTheClerkChoosesChangeNothing)
 {
     const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
-    const QString head = QStringLiteral("Lav. dipendente ") + payeeB;
+    // The heading names the code that certifies the rows, the declarant's own too.
+    const QString head = QStringLiteral("Lav. dipendente ") + payeeB +
+                         QStringLiteral(", dich. ") + HEAD.cfd.trimmed();
     const QString held = head + QStringLiteral(" - ditta 001: reddito 100,00, ritenute 0,00");
     const QString branch = head + QStringLiteral(" - filiale 010: reddito 100,00, ritenute 0,00");
     const QString notAmong = QStringLiteral("non e' piu' tra le righe da scegliere: ");
