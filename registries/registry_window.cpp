@@ -1,6 +1,7 @@
 #include "registry_window.h"
 
 #include "common.h"
+#include "db/database.h"
 #include "db/db_error.h"
 #include "masks.h"
 #include "platform/dialogs.h"
@@ -288,15 +289,25 @@ void RegistryWindow::MEMORIZZADATI()
     if (SWESITO == 1)
         return;
     try {
+        // The row is read again under the write lock the store holds to its end: what another
+        // program wrote after the page loaded it is never written over.
+        db::Transaction transaction(DATABASE);
+        if (SWNUOVO != 1)
+            loadedRow.checkUnchanged(DATABASE);
         writeRecord();
+        transaction.commit();
     } catch (const std::exception &e) {
-        // Another program changed the row since the page loaded it: nothing is stored.
-        if (!kit::refusedStore(e, caption(), [this] {
+        if (!kit::isRefusedStore(e))
+            throw;
+        // Nothing is stored.
+        SWESITO = 1;
+        if (SWNUOVO == 1)
+            kit::refusedStore(e, caption(), [this] {
                 afterStore();
                 SWVARIAZ = 0;
-            }))
-            throw;
-        SWESITO = 1;
+            });
+        else
+            storeRefused();
         return;
     }
     SWVARIAZ = 0;
@@ -305,6 +316,44 @@ void RegistryWindow::MEMORIZZADATI()
         setMoveButtonsEnabled(true);
     }
     afterStore();
+}
+
+void RegistryWindow::storeRefused()
+{
+    if (!pageRowStands()) {
+        leaveGoneRow();
+        return;
+    }
+    kit::refusedStore(caption(), true, [this] {
+        // The row may have gone while the box waited.
+        if (!pageRowStands()) {
+            leaveGoneRow();
+            return;
+        }
+        afterStore();
+        SWVARIAZ = 0;
+    });
+}
+
+bool RegistryWindow::pageRowStands()
+{
+    seekPageKey();
+    return !registryTable().noMatch();
+}
+
+void RegistryWindow::leaveGoneRow()
+{
+    // Nothing stands under the page's key to load or to store into: the page gives way to the
+    // list, which no longer holds the row.
+    kit::refusedStore(caption(), false, {});
+    SWVARIAZ = 0;
+    loadedRow.forget();
+    returnToRebuiltSelection();
+}
+
+void RegistryWindow::rowLoaded()
+{
+    loadedRow.take(plan.storedRow, registryTable());
 }
 
 bool RegistryWindow::addsRow(const db::Recordset &rs) const
@@ -333,6 +382,8 @@ void RegistryWindow::RITORNASELEZDIC()
 void RegistryWindow::showRecordPage(bool newKey, QWidget *first)
 {
     SWNUOVO = newKey ? 1 : 0;
+    if (newKey)
+        loadedRow.forget();
     setMoveButtonsEnabled(!newKey);
     Frmmoduli->show();
     Frmbottoni->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/recordset.h"
+#include "loaded_row.h"
 #include "ui/kit.h"
 #include "ui/task_window.h"
 
@@ -87,6 +88,8 @@ struct RegistryDesign
     int barButtonWidth = 2100;
     // The look-up pop-up opens within the record page instead of over the whole window.
     bool lookUpOverRecordPage = false;
+    // The row the record page loads and stores.
+    StoredRow storedRow = {};
 };
 
 // Text colours of the entry boxes: black on white, and black on yellow for the box a check
@@ -157,7 +160,8 @@ protected:
     virtual void PULISCICAMPI() = 0;
     virtual void CARICADATI() = 0;
     virtual void CONTROLLOCAMPI() = 0;
-    // Writes the record page into its row (added or edited by its key); the checks passed.
+    // Writes the record page into its row (added or edited by its key); the checks passed, and the
+    // row stands as the page loaded it.
     virtual void writeRecord() = 0;
     // What follows a store that went through, once the flags are put back.
     virtual void afterStore() {}
@@ -166,6 +170,9 @@ protected:
     // program since it was read: the store would add a row nobody typed beside the one that moved,
     // so it is refused as a row changed meanwhile is, and nothing is written.
     bool addsRow(const db::Recordset &rs) const;
+    // The page has loaded the row the registry table stands on: what the store compares the row
+    // with before it writes. Every CARICADATI ends with it.
+    void rowLoaded();
     // The mask of record box n; the skeleton has already marked the page as changed.
     virtual void recordKeyPress(int n, int &keyAscii) = 0;
     virtual void recordBoxLeft(int n) { Q_UNUSED(n) }
@@ -241,6 +248,8 @@ protected:
     // Back from the record page to the selection, after the check; a registry with more than
     // one selection page goes back to its own.
     virtual void returnToSelection() { RITORNASELEZDIC(); }
+    // Back to the selection with its list built again, the page's row being gone.
+    virtual void returnToRebuiltSelection() { RITORNASELEZDIC(); }
     // The selection gives way to the record page.
     virtual void hideSelection();
     // The program made a line of `list` current: the buttons that act on the chosen line follow
@@ -280,6 +289,10 @@ private:
     // Ends the pop-up, by a choice or without one.
     void leaveLookUp();
     void backToList();
+    // A store refused over a row another program changed or deleted since the page loaded it.
+    void storeRefused();
+    bool pageRowStands();
+    void leaveGoneRow();
     void exitFromRecordPage();
     void exitFromSelectionPage();
 
@@ -301,6 +314,7 @@ private:
     QPushButton *cmduscita1 = nullptr;
     QPushButton *otherBack = nullptr;
     QMap<int, EntryBox *> recordBoxes;
+    LoadedRow loadedRow;
     int lookUpCodeWidth = 0;
     EntryBox *lookUpTarget = nullptr;
 };

@@ -1562,26 +1562,50 @@ bool guard(const QString &caption, const std::function<void()> &handler,
     return false;
 }
 
+namespace {
+
+// The box of a refused store: what happened to the row and, where the row can still be loaded,
+// the offer to load it; true when the clerk took the offer.
+bool tellRefusal(const QString &caption, bool deleted, bool offerReload)
+{
+    using platform::CR;
+    QString text = QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("I dati sono stati ") +
+                   (deleted ? QStringLiteral("cancellati") : QStringLiteral("modificati")) +
+                   QStringLiteral(" da un altro utente dopo essere stati letti:") + CR +
+                   QStringLiteral("le variazioni non sono state memorizzate.");
+    if (!offerReload) {
+        platform::MsgBox(text, platform::vbExclamation + platform::vbOKOnly, caption);
+        return false;
+    }
+    text += CR + CR + QStringLiteral("Vuoi ricaricare i dati memorizzati ?") + CR +
+            QStringLiteral("(le variazioni digitate andranno perse)");
+    return platform::MsgBox(text, platform::vbExclamation + platform::vbYesNo, caption) ==
+           platform::vbYes;
+}
+
+} // namespace
+
+bool isRefusedStore(const std::exception &e)
+{
+    const int number = errorNumber(e);
+    return dynamic_cast<const db::DbError *>(&e) &&
+           (number == db::ErrWriteConflict || number == db::ErrRecordDeleted);
+}
+
 bool refusedStore(const std::exception &e, const QString &caption,
                   const std::function<void()> &reload)
 {
-    const int number = errorNumber(e);
-    if (!dynamic_cast<const db::DbError *>(&e) ||
-        (number != db::ErrWriteConflict && number != db::ErrRecordDeleted))
+    if (!isRefusedStore(e))
         return false;
-    using platform::CR;
-    const QString what = number == db::ErrWriteConflict ? QStringLiteral("modificati")
-                                                        : QStringLiteral("cancellati");
-    const int answer = platform::MsgBox(
-        QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("I dati sono stati ") + what +
-            QStringLiteral(" da un altro utente dopo essere stati letti:") + CR +
-            QStringLiteral("le variazioni non sono state memorizzate.") + CR + CR +
-            QStringLiteral("Vuoi ricaricare i dati memorizzati ?") + CR +
-            QStringLiteral("(le variazioni digitate andranno perse)"),
-        platform::vbExclamation + platform::vbYesNo, caption);
-    if (answer == platform::vbYes && reload)
+    if (tellRefusal(caption, errorNumber(e) == db::ErrRecordDeleted, true) && reload)
         reload();
     return true;
+}
+
+void refusedStore(const QString &caption, bool rowStands, const std::function<void()> &reload)
+{
+    if (tellRefusal(caption, !rowStands, rowStands) && reload)
+        reload();
 }
 
 void closeTables(std::initializer_list<db::Recordset *> tables)

@@ -334,6 +334,13 @@ void closeTables(std::initializer_list<db::Recordset *> tables);
 // nothing, for any other error, which the caller handles as before.
 bool refusedStore(const std::exception &e, const QString &caption,
                   const std::function<void()> &reload);
+// Whether an error is such a refusal: the row changed (3197) or deleted (3167) meanwhile.
+bool isRefusedStore(const std::exception &e);
+// The same refusal told by a page that has since looked for its row under its key: a row that
+// stands is told as changed and its load offered, as above; a row gone, or standing under another
+// key, is told as deleted, with nothing to offer, since nothing under the page's key could be
+// loaded.
+void refusedStore(const QString &caption, bool rowStands, const std::function<void()> &reload);
 
 // A change over several tables (a code change, a deletion, a store) that an error stopped: its
 // transaction was rolled back, so the user is told what did not run, that no data changed, and

@@ -32,6 +32,8 @@ const RegistryTable agentTables[] = {
     {"TABMIN_PROV", "CHIAVE", &RSTABMIN_PROV},
 };
 
+const char *const agentKey[] = {"CODAZI", "CFS"};
+
 const RegistryDesign agentDesign = {
     .windowName = "ANAGSOST",
     .ownTitle = "Anagrafiche di ditte da operazioni straordinarie e successioni",
@@ -54,6 +56,7 @@ const RegistryDesign agentDesign = {
     .dateBox = 4,
     .moveModel = MoveModel::Table,
     .choiceChangesOnlyOnRecordPage = true,
+    .storedRow = {"ANAGSOSTITUTI", agentKey, "ASOST_", 11},
 };
 
 enum class Kind { Text, Sex, Date, Province, LinkedCode, Event };
@@ -477,6 +480,7 @@ void ANAGSOST::CARICADATI()
             Text1(b.n)->setText(value);
         }
     }
+    rowLoaded();
     SWVARIAZ = 0;
 }
 

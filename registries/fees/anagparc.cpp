@@ -34,6 +34,8 @@ const RegistryTable feeTables[] = {
     {"TABMIN_SG", "CHIAVE2", &RSTABMIN_SG},
 };
 
+const char *const feeKey[] = {"CFP"};
+
 const RegistryDesign feeDesign = {
     .windowName = "ANAGPARC",
     .ownTitle = "Gestione percettori lavoro autonomo / Provvigioni / Redditi diversi",
@@ -56,6 +58,7 @@ const RegistryDesign feeDesign = {
     .dateBox = 4,
     .moveModel = MoveModel::Table,
     .choiceChangesOnlyOnRecordPage = false,
+    .storedRow = {"PERCPARCELLE", feeKey, "APARC_", 16},
 };
 
 enum class Kind { Key, Text, Sex, Date, Province, Region, State, Heir };
@@ -539,6 +542,7 @@ void ANAGPARC::CARICADATI()
             break;
         }
     }
+    rowLoaded();
     SWVARIAZ = 0;
 }
 

@@ -33,6 +33,8 @@ const RegistryTable payeeTables[] = {
     {"TABCOMUNI", "CHIAVE", &RSTABCOMUNI},
 };
 
+const char *const payeeKey[] = {"CODAZI", "CFP"};
+
 const RegistryDesign payeeDesign = {
     .windowName = "ANAGPERC",
     .ownTitle = "Gestione percettori Lavoro dipendente / Assimilati ",
@@ -66,6 +68,7 @@ const RegistryDesign payeeDesign = {
     .barStep = 1920,
     .barButtonWidth = 1800,
     .lookUpOverRecordPage = true,
+    .storedRow = {"PERCETTORI", payeeKey, "PERC_", 18},
 };
 
 enum class Mask { Upper, Sex, Date, Type };
@@ -741,6 +744,12 @@ void ANAGPERC::RITORNASELEZPERC()
     focusLine(List2, pageLineStart());
 }
 
+void ANAGPERC::returnToRebuiltSelection()
+{
+    LISTAPERCETTORI();
+    RITORNASELEZPERC();
+}
+
 QString ANAGPERC::pageLineStart() const
 {
     return CODAZISELEZ + QLatin1Char(' ') + fiscalKey(CFPSELEZ);
@@ -823,6 +832,7 @@ void ANAGPERC::CARICADATI()
             Text1(n)->setText(value);
         }
     }
+    rowLoaded();
     SWVARIAZ = 0;
 }
 
@@ -969,10 +979,10 @@ void ANAGPERC::afterStore()
         Label2_18->hide();
     }
     seekPageKey();
-    if (!RSPERCETTORI.noMatch()) {
-        IMPOSTATESTATADIC();
-        CARICADATI();
-    }
+    if (RSPERCETTORI.noMatch())
+        return;
+    IMPOSTATESTATADIC();
+    CARICADATI();
     CODAZISELEZ = RSPERCETTORI.text(QStringLiteral("CODAZI"));
     CFPSELEZ = RSPERCETTORI.text(QStringLiteral("CFP"));
     for (int i = 0; i < List2->count(); ++i) {

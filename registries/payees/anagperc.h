@@ -63,6 +63,7 @@ protected:
     bool lookUpAllowed(int n) override;
     QString lookUpValue(int n, const QString &line) const override;
     void returnToSelection() override { RITORNASELEZPERC(); }
+    void returnToRebuiltSelection() override;
     // The start of the list line of the record on the page.
     QString pageLineStart() const;
     void lineMadeCurrent(QListWidget *list) override;

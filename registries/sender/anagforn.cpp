@@ -30,6 +30,8 @@ const RegistryTable senderTables[] = {
     {"TABMIN_PROV", "CHIAVE", &RSTABMIN_PROV},
 };
 
+const char *const senderKey[] = {"CODFORNITORE"};
+
 const RegistryDesign senderDesign = {
     .windowName = "ANAGFORN",
     .ownTitle = "Anagrafica fornitore invio telematico (Intermediari)",
@@ -50,6 +52,7 @@ const RegistryDesign senderDesign = {
     .dateBox = 5,
     .moveModel = MoveModel::Table,
     .choiceChangesOnlyOnRecordPage = true,
+    .storedRow = {"ANAFORNMAGNETICO", senderKey, "FORN_", 25},
 };
 
 enum class Kind { Text, Sex, Date, Postcode, Province, FiscalCode };
@@ -384,6 +387,7 @@ void ANAGFORN::CARICADATI()
         heading += QStringLiteral(" Caf sede di ") + field(21);
     }
     label3_0->setText(heading);
+    rowLoaded();
     SWVARIAZ = 0;
 }
 

@@ -22,6 +22,10 @@
 
 namespace txtest {
 
+inline const QString senderCaption = QStringLiteral(
+    " Gestione Modello 770/2007 (Semplificato) - Anagrafica fornitore invio telematico "
+    "(Intermediari)");
+
 // One sender row as the tests seed it: FORN_1 and the fields named, every other field Null.
 struct SenderRow
 {

@@ -11,9 +11,7 @@ using registries::isBlackOnYellow;
 namespace txtest {
 namespace {
 
-const QString caption = QStringLiteral(
-    " Gestione Modello 770/2007 (Semplificato) - Anagrafica fornitore invio telematico "
-    "(Intermediari)");
+const QString &caption = senderCaption;
 
 TEST_F(SenderWindowTest, StartsWithoutCoverPageAndListsTheSendersOfEachTypeInCodeOrder)
 {

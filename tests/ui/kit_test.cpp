@@ -8,6 +8,7 @@
 #include "tests/support/focus_mark.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
+#include "tests/support/registry_row_meanwhile.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_archive.h"
 
@@ -199,6 +200,34 @@ TEST(Kit, RefusedStoreSaysSoAndReloadsOnlyWhenAsked)
                                          "ricaricare i dati memorizzati ?\r(le variazioni "
                                          "digitate andranno perse)"));
         }
+    }
+}
+
+// The same refusal from a page that has looked for its row under its key since: a row that stands
+// is told as changed and its load offered; a row gone is told as deleted, and nothing is offered,
+// since nothing could be loaded.
+TEST(Kit, RefusedStoreOffersTheLoadOnlyOfARowThatStands)
+{
+    const struct
+    {
+        const char *name;
+        bool stands;
+        int answer;
+        bool reloaded;
+    } cases[] = {
+        {"stands, reload", true, platform::vbYes, true},
+        {"stands, keep typing", true, platform::vbNo, false},
+        {"gone", false, platform::vbOK, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        txtest::ScriptedDialogs dialogs;
+        dialogs.answer(c.answer);
+        bool reloaded = false;
+        kit::refusedStore(QStringLiteral("Pagina"), c.stands, [&] { reloaded = true; });
+        EXPECT_EQ(reloaded, c.reloaded);
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        txtest::expectRefusal(dialogs.last(), QStringLiteral("Pagina"), c.stands);
     }
 }
 

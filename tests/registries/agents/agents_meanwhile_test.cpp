@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/meanwhile_on_box.h"
+#include "tests/support/registry_row_meanwhile.h"
 
 #include <QLabel>
 
@@ -278,7 +279,8 @@ TEST_F(AgentStoreMeanwhileTest, AnAgentPresentedUnderAnotherCodeMeanwhileIsNotPr
 // The page of agent 011 is open; another program deletes the agent, or gives it another fiscal
 // code, once the store's checks have passed. The store finds no row under the page's key: it adds
 // none (011 under its old code beside 011 under its new one, a pair the window's own insertion
-// refuses), tells the clerk that the data went meanwhile and stores nothing.
+// refuses), tells the clerk that the data went meanwhile, with nothing to load, stores nothing and
+// goes back to the list, built again.
 TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
 {
     const QString newCode = rightCf(QStringLiteral("BNCLCU80A01H501"));
@@ -310,15 +312,18 @@ TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
         };
         box(1)->setFocus();
         SWVARIAZ = 1;
-        // "Vuoi ricaricare i dati memorizzati ?": No, the typed values stay on the page.
-        office->dialogs.answer(vbNo);
+        office->dialogs.answer(vbOK);
         click(QStringLiteral("cmdmemorizza"));
         ASSERT_FALSE(racing->meanwhile) << office->dialogs.last().text.toStdString();
         ASSERT_EQ(office->dialogs.shown().size(), 1);
-        EXPECT_TRUE(office->dialogs.last().text.startsWith(
-            QStringLiteral("Attenzione !!!!\rI dati sono stati cancellati da un altro utente")))
-            << office->dialogs.last().text.toStdString();
+        expectRefusal(office->dialogs.last(), agentsCaption, false);
         EXPECT_EQ(SWESITO, 1);
+        EXPECT_EQ(SWVARIAZ, 0);
+        EXPECT_FALSE(window->recordPage()->isVisible());
+        EXPECT_TRUE(window->selectionPage()->isVisible());
+        for (const QString &line : lines())
+            EXPECT_FALSE(line.startsWith(QStringLiteral("011 ") + pad16(cfsVerdi)))
+                << line.toStdString();
         EXPECT_TRUE(snapshot() == meanwhile) << "the store wrote nothing";
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ANAGSOSTITUTI WHERE CODAZI = ?"),
                         {QStringLiteral("011")}),

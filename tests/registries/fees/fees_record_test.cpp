@@ -1,5 +1,6 @@
 #include "fees_fixture.h"
 #include "tests/support/box_menu.h"
+#include "tests/support/registry_row_meanwhile.h"
 
 #include "platform/dialogs.h"
 
@@ -253,8 +254,9 @@ TEST_F(FeesWindowTest, AStoreWritesThePayeesRowAlone)
 }
 
 // Another program deletes the payee, or gives it another fiscal code, while its page is open. The
-// store finds no row under the page's key: it adds none beside the one that moved, says so and
-// writes nothing, as every registry window does.
+// store finds no row under the page's key: it adds none beside the one that moved, says the data
+// were deleted, with nothing to load, writes nothing, and the page gives way to the list, built
+// again, as every registry window does.
 TEST_F(FeesWindowTest, AStoreOfAPayeeGoneMeanwhileAddsNoRow)
 {
     const struct
@@ -276,17 +278,21 @@ TEST_F(FeesWindowTest, AStoreOfAPayeeGoneMeanwhileAddsNoRow)
         openPayee(rossiCode);
         type(10, QStringLiteral("piazza duomo 2"));
         office->runElsewhere(QString::fromLatin1(c.sql), {padded(rossiCode)});
-        office->dialogs.answer(vbNo);
+        office->dialogs.answer(vbOK);
         click("cmdmemorizza");
         ASSERT_EQ(office->dialogs.shown().size(), 1);
-        EXPECT_TRUE(office->dialogs.last().text.startsWith(
-            QStringLiteral("Attenzione !!!!\rI dati sono stati cancellati da un altro utente")))
-            << office->dialogs.last().text.toStdString();
+        expectRefusal(office->dialogs.last(), feesCaption, false);
         QStringList codes = storedCodes();
         codes.sort();
         QStringList left = c.left;
         left.sort();
         EXPECT_EQ(codes, left);
+        EXPECT_FALSE(window->recordPage()->isVisible());
+        EXPECT_TRUE(window->selectionPage()->isVisible());
+        EXPECT_EQ(lineStarting(bianchiCode), 1);
+        for (const QString &line : lines())
+            EXPECT_FALSE(line.startsWith(rossiCode)) << line.toStdString();
+        EXPECT_EQ(SWVARIAZ, 0);
     }
 }
 

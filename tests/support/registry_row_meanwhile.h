@@ -1,0 +1,62 @@
+#pragma once
+
+// Another program writing a registry row while its page is open, and what the page's store then
+// tells the clerk.
+
+#include "db/database.h"
+#include "platform/dialogs.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QString>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+namespace txtest {
+
+// The store refused over a row that stands, changed: its load is offered.
+inline const QString changedRefusal =
+    QStringLiteral("Attenzione !!!!\rI dati sono stati modificati da un altro utente dopo essere "
+                   "stati letti:\rle variazioni non sono state memorizzate.\r\rVuoi ricaricare i "
+                   "dati memorizzati ?\r(le variazioni digitate andranno perse)");
+// The store refused over a row gone from under the page's key: there is nothing to load.
+inline const QString goneRefusal =
+    QStringLiteral("Attenzione !!!!\rI dati sono stati cancellati da un altro utente dopo essere "
+                   "stati letti:\rle variazioni non sono state memorizzate.");
+
+inline void expectRefusal(const Box &box, const QString &caption, bool rowStands)
+{
+    EXPECT_EQ(box.text.toStdString(), (rowStands ? changedRefusal : goneRefusal).toStdString());
+    EXPECT_EQ(box.title, caption);
+    EXPECT_EQ(box.icon, platform::vbExclamation);
+    EXPECT_EQ(box.buttons, rowStands ? platform::vbYesNo : platform::vbOKOnly);
+}
+
+// How another program writes a row: in place, as another workstation's store does, or deleted and
+// inserted again, as the full import writes the rows an export brings.
+enum class Written { InPlace, Again };
+
+// Sets `field` to `value` in the rows of `table` that `where` chooses, through a connection of its
+// own.
+inline void writeElsewhere(const QString &yearDatabase, Written how, const QString &table,
+                           const QString &where, const QVariantList &params, const QString &field,
+                           const QVariant &value)
+{
+    db::Database db = db::Database::open(yearDatabase);
+    db::Transaction transaction(db);
+    if (how == Written::InPlace) {
+        db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, field, where),
+                   QVariantList{value} + params);
+    } else {
+        db.execute(QStringLiteral("CREATE TEMP TABLE written AS SELECT * FROM %1 WHERE %2")
+                       .arg(table, where),
+                   params);
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), params);
+        db.execute(QStringLiteral("UPDATE written SET %1 = ?").arg(field), {value});
+        db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM written").arg(table));
+        db.execute(QStringLiteral("DROP TABLE written"));
+    }
+    transaction.commit();
+    db.close();
+}
+
+} // namespace txtest
