@@ -303,8 +303,13 @@ void RegistryWindow::MEMORIZZADATI()
         SWESITO = 1;
         if (SWNUOVO == 1)
             kit::refusedStore(e, caption(), [this] {
+                // The row another program stored under the new key is the page's from now on.
                 afterStore();
                 SWVARIAZ = 0;
+                if (pageRowStands()) {
+                    SWNUOVO = 0;
+                    setMoveButtonsEnabled(true);
+                }
             });
         else
             storeRefused();
@@ -358,8 +363,13 @@ void RegistryWindow::rowLoaded()
 
 bool RegistryWindow::addsRow(const db::Recordset &rs) const
 {
-    if (!rs.noMatch())
+    // A new key another program stored while the clerk typed: writing the page into that row would
+    // write over what the other program stored, which the page never showed.
+    if (!rs.noMatch()) {
+        if (SWNUOVO == 1)
+            db::raise(db::ErrWriteConflict);
         return false;
+    }
     if (SWNUOVO != 1)
         db::raise(db::ErrRecordDeleted);
     return true;

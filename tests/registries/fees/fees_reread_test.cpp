@@ -68,5 +68,40 @@ TEST_F(FeesWindowTest, AStoreNeverWritesBackOverWhatAnotherProgramWroteAfterTheP
     }
 }
 
+// A new payee typed while another program stores the same fiscal code (the import bringing it):
+// the store writes nothing over the row the page never showed, says so and offers to load it;
+// loaded, the page is that row's and stores into it.
+TEST_F(FeesWindowTest, ANewPayeeStoredMeanwhileByAnotherProgramIsNotWrittenOver)
+{
+    seed({rossi});
+    open();
+    insertPayee(bianchiCode, QStringLiteral("BIANCHI"), QStringLiteral("LUCA"));
+    ASSERT_EQ(SWNUOVO, 1);
+    type(13, QStringLiteral("via po 3"));
+    {
+        db::Database db = db::Database::open(office->yearDatabase());
+        db.execute(QStringLiteral("INSERT INTO PERCPARCELLE (CFP, APARC_1, APARC_2, APARC_5) "
+                                  "VALUES (?, 'BIANCHI', 'LUCA', 'TORINO')"),
+                   {padded(bianchiCode)});
+        db.close();
+    }
+    const auto written = stored(bianchiCode);
+
+    office->dialogs.answer(vbYes);
+    click("cmdmemorizza");
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    expectRefusal(office->dialogs.last(), feesCaption, true);
+    EXPECT_EQ(stored(bianchiCode), written);
+    EXPECT_EQ(box(5)->text(), QStringLiteral("TORINO"));
+    EXPECT_EQ(SWNUOVO, 0);
+    EXPECT_TRUE(window->nextButton()->isEnabled());
+
+    type(13, QStringLiteral("via po 3"));
+    click("cmdmemorizza");
+    EXPECT_EQ(office->dialogs.shown().size(), 1) << office->dialogs.last().text.toStdString();
+    EXPECT_EQ(stored(bianchiCode)[QStringLiteral("APARC_13")], QStringLiteral("VIA PO 3"));
+    EXPECT_EQ(stored(bianchiCode)[QStringLiteral("APARC_5")], QStringLiteral("TORINO"));
+}
+
 } // namespace
 } // namespace txtest
