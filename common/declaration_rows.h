@@ -15,18 +15,29 @@
 //   and those carrying a code no registry row or cover page of the company code has any more.
 //
 // The rule:
-// - A step deletes a row only where its own behaviour deletes it, or where it brings a row of the
-//   same key (company code, declarant, agent fiscal code, payee or period) again under the same
-//   company code (deleteBroughtAgain).
-// - Where rows of one key meet under two company codes, the clerk chooses row by row
-//   (row_choice.h, choiceOf): every row is shown ticked; an unticked row the declaration holds is
-//   deleted, an unticked row the step brings is not brought, and section SX of a merge is added
-//   only while ticked. Every row the step would delete is shown, the row of the same company code
-//   a brought row replaces too: where the clerk unticks every row the step brings of that code and
-//   key, the replacement does not happen and the row stays or goes by its own tick. Rows the
-//   declaration holds already are always on the held side, whatever the step does with them. The
-//   step reads the rows again inside its transaction and changes nothing when they are not those
-//   shown. Nothing is decided by likeness of values.
+// - A step deletes a row only where its own behaviour deletes it (a declaration's or an agent's
+//   deletion, an import replacing what it brings), or where it brings a row of the same key
+//   (company code, declarant, agent fiscal code, payee or period) again under the same company
+//   code (deleteBroughtAgain). Nothing is decided by likeness of values.
+// - A row is certified by the fiscal code the file files it under: a declarant's own by the
+//   declarant's code, an agent's by the agent's, an own-code agent's by the declarant's. Rows of
+//   one key meet when one code certifies them, read before the step and after it, anywhere in the
+//   archive: a row the step files under another code stands in the key of its code before and of
+//   its code after, and choiceOf joins the two. A recorded copy's rows meet its original's when the
+//   copy is merged, into its original or into any other declaration. Two declarations of one
+//   declarant's code (a head office and its branch, a copy and its original) meet only when merged.
+// - Every step that files rows or gives them a new certifying code asks choiceOf and shows what it
+//   finds in the row choice (row_choice.h) before anything changes: every row the step would
+//   delete is shown (the row of the same company code a brought row replaces too), every row
+//   ticked as the window opens but a recorded copy's beside its original; the buttons only set
+//   ticks and no button empties a key; an unticked row is deleted where it stands, in another
+//   declaration too (which then counts what it holds), or not brought.
+// - What the window shows and what its buttons do are made from facts each row carries, read here
+//   from the database and by the steps from the export (Row::declaration, filedIn, certifying,
+//   certifyingAfter, copy; nameGroups fills those a step leaves), never from the words it shows.
+// - A step that waited on the clerk reads again, inside its transaction, all it showed or read
+//   before the wait (the rows met, the cover pages) and changes nothing, saying so, where another
+//   program changed it meanwhile (applyChoice, coverPageStands).
 // - Three steps keep their own key-exact deletion, each touching one declaration and deleting
 //   what it replaces: the selective import (the chosen company's rows of its section), the payee
 //   registry's deletion (one certification) and the reload (reload/replaced_rows.h).
