@@ -17,6 +17,7 @@
 #include "work_list_queries.h"
 
 #include "db/db_error.h"
+#include "db/prepared.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace reload {
 
@@ -400,9 +402,11 @@ public:
 
 // One run of the loaders inside one transaction. `settle`, where given, runs once every row is
 // written, before the cover page is set from what the declaration holds; `store` false rolls the
-// run back, whatever it wrote.
-void loadRun(db::Database &database, LoadContext &context,
-             const std::function<void(const QHash<QString, qint64> &)> &settle, bool store)
+// run back, whatever it wrote. `runs`, where given, is asked before anything is written: false
+// rolls back at once and gives false, nothing loaded.
+bool loadRun(db::Database &database, LoadContext &context,
+             const std::function<void(const QHash<QString, qint64> &)> &settle, bool store,
+             const std::function<bool()> &runs = {})
 {
     context.notices.clear();
     context.listings.clear();
@@ -416,6 +420,10 @@ void loadRun(db::Database &database, LoadContext &context,
     context.staged.reset();
     const auto release = qScopeGuard([&context] { context.staged.reset(); });
     try {
+        if (runs && !runs()) {
+            transaction.rollback();
+            return false;
+        }
         // A cover page the load adds beside another of its fiscal code is recorded as the
         // file's, so that the row choice names its rows as loaded from the file.
         const bool newCover = !database
@@ -451,11 +459,12 @@ void loadRun(db::Database &database, LoadContext &context,
                                    {{context.CODAZICARICO, context.CFDCARICO}});
         if (!store) {
             transaction.rollback();
-            return;
+            return true;
         }
         transaction.commit();
         if (!context.skippedCodes.isEmpty())
             context.listings << SKIPPED_CODES + CR + CR + context.skippedCodes.join(CR);
+        return true;
     } catch (const std::exception &e) {
         transaction.rollback();
         context.SWCARICATO = 0;
@@ -488,6 +497,10 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
         loadRun(database, context, {}, true);
         return;
     }
+    // Where nothing in the archive can meet what the file brings, the load runs once, with nobody
+    // to ask: looked at inside its transaction, nothing can come to meet it before it is stored.
+    if (loadRun(database, context, {}, true, [&] { return !mayMeetElsewhere(database, context); }))
+        return;
     // A trial run, rolled back, tells which rows the load brings and what they meet; run again
     // on the same archive it writes the same rows under the same SEQ.
     rowchoice::Choice shown;
@@ -576,6 +589,52 @@ rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
     choice = declrows::choiceOf(held, brought, cfd);
     declrows::nameGroups(database, choice);
     return choice;
+}
+
+bool mayMeetElsewhere(db::Database &database, LoadContext &context)
+{
+    const QString cfd = fiscalCodeKey(context.CFDCARICO);
+    // The codes that certify the rows the loaders write: the declarant's for the rows before any
+    // agent field (an agent of its own code among them), each agent's own after its field. A slot
+    // is taken for an agent field as the most lenient of the loaders takes it, blanks before its
+    // code passed over.
+    static constexpr std::pair<char, const char *> AGENT_FIELDS[] = {
+        {'E', ST_AGENT_FIELD}, {'G', EMPLOYEE_AGENT_FIELD}, {'H', SELF_EMPLOYMENT_AGENT_FIELD}};
+    QStringList certifying{cfd};
+    for (const auto &[record, field] : AGENT_FIELDS) {
+        // Held const: walked as returned, the list would be copied row by row, a good share of the
+        // cost of a large declaration's load.
+        const QList<StagedSlot> rows = stagedSlots(database, context, QLatin1Char(record));
+        for (const StagedSlot &slot : rows)
+            if (vb::TrimView(QStringView(slot.campo).mid(1)).startsWith(QLatin1String(field))) {
+                const QString agent = fiscalCodeKey(agentOfSlot(slot));
+                if (!certifying.contains(agent))
+                    certifying << agent;
+            }
+    }
+    // As certifiedElsewhere reads them for loadChoice, whatever the keys: the declarations of the
+    // declarant's own fiscal code and the one loaded stand aside.
+    for (const QString &code : std::as_const(certifying)) {
+        if (code != cfd &&
+            database
+                .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE "
+                                       "UPPER(TRIM(CFD)) = ? AND CODAZI <> ? LIMIT 1"),
+                        {code, context.CODAZICARICO})
+                .isValid())
+            return true;
+        db::Prepared presenters(
+            database,
+            QStringLiteral("SELECT DISTINCT F.CODAZI, F.CFD FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO "
+                           "F ON F.CODAZI = A.ASOST_10 WHERE UPPER(TRIM(A.CFS)) = UPPER(TRIM(?))"));
+        presenters.bind(1, code);
+        while (presenters.next()) {
+            const QString presenterCfd = fiscalCodeKey(presenters.text(1));
+            if (presenters.text(0) != context.CODAZICARICO && presenterCfd != code &&
+                presenterCfd != cfd)
+                return true;
+        }
+    }
+    return false;
 }
 
 void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString &agentCode)
