@@ -393,12 +393,38 @@ QHash<QString, qint64> lastSeqs(db::Database &database)
     return seqs;
 }
 
-// The meetings read again inside the load differ from those the clerk was shown.
-class MeetingsChanged : public std::runtime_error
+// The archive, read again inside the load, is no longer as the clerk was shown it: the meetings
+// differ from those of the row choice, or the declaration from the one the window read.
+class Annulled : public std::runtime_error
 {
 public:
-    explicit MeetingsChanged(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit Annulled(const QString &text) : std::runtime_error(text.toStdString()) {}
 };
+
+// Inside the load's transaction, before anything is written: the declaration is still as the
+// window read it before the clerk's question and row choice. Another program may have changed
+// the cover page's fiscal code (the load would then write a second cover page under the same
+// company code, beside the one of the new code) or given the free code to another company.
+void checkAsRead(db::Database &database, const LoadContext &context)
+{
+    switch (context.read) {
+    case LoadContext::Read::Nothing:
+        return;
+    case LoadContext::Read::CoverPage:
+        if (!declrows::coverPageStands(database, context.CODAZICARICO, context.CFDCARICO))
+            throw Annulled(declrows::coverPageGoneText(context.CODAZICARICO, context.CFDCARICO));
+        return;
+    case LoadContext::Read::FreeCode: {
+        const QStringList carriers = companyCodeCarriers(database, context.CODAZICARICO);
+        if (!carriers.isEmpty())
+            throw Annulled(QStringLiteral("Il codice azienda ") + context.CODAZICARICO +
+                           QStringLiteral(" non e' piu' libero: un altro programma lo ha "
+                                          "attribuito dopo la scelta (e' presente in: ") +
+                           carriers.join(QStringLiteral(", ")) + QStringLiteral(")."));
+        return;
+    }
+    }
+}
 
 // One run of the loaders inside one transaction. `settle`, where given, runs once every row is
 // written, before the cover page is set from what the declaration holds; `store` false rolls the
@@ -420,6 +446,7 @@ bool loadRun(db::Database &database, LoadContext &context,
     context.staged.reset();
     const auto release = qScopeGuard([&context] { context.staged.reset(); });
     try {
+        checkAsRead(database, context);
         if (runs && !runs()) {
             transaction.rollback();
             return false;
@@ -475,11 +502,11 @@ bool loadRun(db::Database &database, LoadContext &context,
         context.agentNotes.clear();
         const QString step = coverStep ? QStringLiteral("Caricamento Frontespizio")
                                        : QStringLiteral("Caricamento dichiarazione");
-        // Rows met that changed while the clerk chose: said as they changed.
-        const QString head = dynamic_cast<const MeetingsChanged *>(&e)
-                                 ? QStringLiteral("Caricamento annullato: ") +
-                                       QString::fromStdString(e.what())
-                                 : errorHead(e);
+        // Rows met, or the declaration, changed while the clerk chose: said as they changed.
+        const QString head =
+            dynamic_cast<const Annulled *>(&e)
+                ? QStringLiteral("Caricamento annullato: ") + QString::fromStdString(e.what())
+                : errorHead(e);
         throw LoadFailed(step,
                          head + CR + CR + step +
                              (coverStep ? QStringLiteral(" dichiarazione:") : QStringLiteral(":")) +
@@ -527,7 +554,7 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
             const QStringList changed = declrows::applyChoice(
                 database, shown, loadChoice(database, context, before), context.CFDCARICO);
             if (!changed.isEmpty())
-                throw MeetingsChanged(rowchoice::changedReport(changed));
+                throw Annulled(rowchoice::changedReport(changed));
             // The counters the file gives count the rows it carries: a row of it the clerk left
             // out is not among those the declaration holds.
             const QList<rowchoice::Row> gone = shown.goes();

@@ -93,6 +93,13 @@ struct LoadContext
     rowchoice::Choice met;
     // The clerk stopped at the row choice: nothing was loaded.
     bool stopped = false;
+
+    // What the window read of the declaration the load goes into, before the clerk's question
+    // and row choice: the cover page (CODAZICARICO, CFDCARICO) standing, or CODAZICARICO free for
+    // a new one. Another program may meanwhile have changed that cover page's fiscal code, deleted
+    // it or given the code to another company: the load then changes nothing and says so.
+    enum class Read { Nothing, CoverPage, FreeCode };
+    Read read = Read::Nothing;
 };
 
 // No company code is left for a new agent.
@@ -135,6 +142,8 @@ QString firstFreeCompanyCode(db::Database &database);
 // the clerk before anything is stored. The load then runs again, reads the meetings again inside
 // its transaction (changing nothing where they are no longer those shown) and deletes the rows the
 // clerk unticked, wherever they stand.
+// Every run checks first, inside its transaction, that the declaration is still as the window read
+// it (LoadContext::read): where it is not, nothing is changed and LoadFailed says why.
 void RICARICAMOD770(db::Database &database, LoadContext &context);
 
 // The rows a load just wrote (SEQ above `before`, by table) that meet rows of the same key the same
