@@ -442,12 +442,13 @@ bool loadRun(db::Database &database, LoadContext &context,
     context.agentNotes.clear();
     db::Transaction transaction(database);
     bool coverStep = true;
-    // The rows are read afresh for every load, and let go with it.
-    context.staged.reset();
-    const auto release = qScopeGuard([&context] { context.staged.reset(); });
+    // The rows are let go with the run (RICARICAMOD770 has them read afresh for every load), but
+    // by a run that stops at `runs`: the trial that follows at once takes them.
+    auto release = qScopeGuard([&context] { context.staged.reset(); });
     try {
         checkAsRead(database, context);
         if (runs && !runs()) {
+            release.dismiss();
             transaction.rollback();
             return false;
         }
@@ -520,6 +521,8 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
 {
     context.met = {};
     context.stopped = false;
+    // The rows are read afresh for every load.
+    context.staged.reset();
     if (!context.ask) {
         loadRun(database, context, {}, true);
         return;
@@ -532,7 +535,10 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
     // on the same archive it writes the same rows under the same SEQ.
     rowchoice::Choice shown;
     {
+        // The trial takes the rows the look-up read; the run after the clerk's answer reads them
+        // again.
         LoadContext trial = context;
+        context.staged.reset();
         trial.progress = nullptr;
         loadRun(
             database, trial,
