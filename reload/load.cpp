@@ -17,6 +17,7 @@
 #include "work_list_queries.h"
 
 #include "db/db_error.h"
+#include "db/prepared.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace reload {
 
@@ -391,18 +393,46 @@ QHash<QString, qint64> lastSeqs(db::Database &database)
     return seqs;
 }
 
-// The meetings read again inside the load differ from those the clerk was shown.
-class MeetingsChanged : public std::runtime_error
+// The archive, read again inside the load, is no longer as the clerk was shown it: the meetings
+// differ from those of the row choice, or the declaration from the one the window read.
+class Annulled : public std::runtime_error
 {
 public:
-    explicit MeetingsChanged(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit Annulled(const QString &text) : std::runtime_error(text.toStdString()) {}
 };
+
+// Inside the load's transaction, before anything is written: the declaration is still as the
+// window read it before the clerk's question and row choice. Another program may have changed
+// the cover page's fiscal code (the load would then write a second cover page under the same
+// company code, beside the one of the new code) or given the free code to another company.
+void checkAsRead(db::Database &database, const LoadContext &context)
+{
+    switch (context.read) {
+    case LoadContext::Read::Nothing:
+        return;
+    case LoadContext::Read::CoverPage:
+        if (!declrows::coverPageStands(database, context.CODAZICARICO, context.CFDCARICO))
+            throw Annulled(declrows::coverPageGoneText(context.CODAZICARICO, context.CFDCARICO));
+        return;
+    case LoadContext::Read::FreeCode: {
+        const QStringList carriers = companyCodeCarriers(database, context.CODAZICARICO);
+        if (!carriers.isEmpty())
+            throw Annulled(QStringLiteral("Il codice azienda ") + context.CODAZICARICO +
+                           QStringLiteral(" non e' piu' libero: un altro programma lo ha "
+                                          "attribuito dopo la scelta (e' presente in: ") +
+                           carriers.join(QStringLiteral(", ")) + QStringLiteral(")."));
+        return;
+    }
+    }
+}
 
 // One run of the loaders inside one transaction. `settle`, where given, runs once every row is
 // written, before the cover page is set from what the declaration holds; `store` false rolls the
-// run back, whatever it wrote.
-void loadRun(db::Database &database, LoadContext &context,
-             const std::function<void(const QHash<QString, qint64> &)> &settle, bool store)
+// run back, whatever it wrote. `runs`, where given, is asked before anything is written: false
+// rolls back at once and gives false, nothing loaded.
+bool loadRun(db::Database &database, LoadContext &context,
+             const std::function<void(const QHash<QString, qint64> &)> &settle, bool store,
+             const std::function<bool()> &runs = {})
 {
     context.notices.clear();
     context.listings.clear();
@@ -412,10 +442,16 @@ void loadRun(db::Database &database, LoadContext &context,
     context.agentNotes.clear();
     db::Transaction transaction(database);
     bool coverStep = true;
-    // The rows are read afresh for every load, and let go with it.
-    context.staged.reset();
-    const auto release = qScopeGuard([&context] { context.staged.reset(); });
+    // The rows are let go with the run (RICARICAMOD770 has them read afresh for every load), but
+    // by a run that stops at `runs`: the trial that follows at once takes them.
+    auto release = qScopeGuard([&context] { context.staged.reset(); });
     try {
+        checkAsRead(database, context);
+        if (runs && !runs()) {
+            release.dismiss();
+            transaction.rollback();
+            return false;
+        }
         // A cover page the load adds beside another of its fiscal code is recorded as the
         // file's, so that the row choice names its rows as loaded from the file.
         const bool newCover = !database
@@ -451,11 +487,12 @@ void loadRun(db::Database &database, LoadContext &context,
                                    {{context.CODAZICARICO, context.CFDCARICO}});
         if (!store) {
             transaction.rollback();
-            return;
+            return true;
         }
         transaction.commit();
         if (!context.skippedCodes.isEmpty())
             context.listings << SKIPPED_CODES + CR + CR + context.skippedCodes.join(CR);
+        return true;
     } catch (const std::exception &e) {
         transaction.rollback();
         context.SWCARICATO = 0;
@@ -466,11 +503,11 @@ void loadRun(db::Database &database, LoadContext &context,
         context.agentNotes.clear();
         const QString step = coverStep ? QStringLiteral("Caricamento Frontespizio")
                                        : QStringLiteral("Caricamento dichiarazione");
-        // Rows met that changed while the clerk chose: said as they changed.
-        const QString head = dynamic_cast<const MeetingsChanged *>(&e)
-                                 ? QStringLiteral("Caricamento annullato: ") +
-                                       QString::fromStdString(e.what())
-                                 : errorHead(e);
+        // Rows met, or the declaration, changed while the clerk chose: said as they changed.
+        const QString head =
+            dynamic_cast<const Annulled *>(&e)
+                ? QStringLiteral("Caricamento annullato: ") + QString::fromStdString(e.what())
+                : errorHead(e);
         throw LoadFailed(step,
                          head + CR + CR + step +
                              (coverStep ? QStringLiteral(" dichiarazione:") : QStringLiteral(":")) +
@@ -484,15 +521,24 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
 {
     context.met = {};
     context.stopped = false;
+    // The rows are read afresh for every load.
+    context.staged.reset();
     if (!context.ask) {
         loadRun(database, context, {}, true);
         return;
     }
+    // Where nothing in the archive can meet what the file brings, the load runs once, with nobody
+    // to ask: looked at inside its transaction, nothing can come to meet it before it is stored.
+    if (loadRun(database, context, {}, true, [&] { return !mayMeetElsewhere(database, context); }))
+        return;
     // A trial run, rolled back, tells which rows the load brings and what they meet; run again
     // on the same archive it writes the same rows under the same SEQ.
     rowchoice::Choice shown;
     {
+        // The trial takes the rows the look-up read; the run after the clerk's answer reads them
+        // again.
         LoadContext trial = context;
+        context.staged.reset();
         trial.progress = nullptr;
         loadRun(
             database, trial,
@@ -514,7 +560,7 @@ void RICARICAMOD770(db::Database &database, LoadContext &context)
             const QStringList changed = declrows::applyChoice(
                 database, shown, loadChoice(database, context, before), context.CFDCARICO);
             if (!changed.isEmpty())
-                throw MeetingsChanged(rowchoice::changedReport(changed));
+                throw Annulled(rowchoice::changedReport(changed));
             // The counters the file gives count the rows it carries: a row of it the clerk left
             // out is not among those the declaration holds.
             const QList<rowchoice::Row> gone = shown.goes();
@@ -577,6 +623,52 @@ rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
     choice.step = rowchoice::Step::Reload;
     declrows::nameGroups(database, choice);
     return choice;
+}
+
+bool mayMeetElsewhere(db::Database &database, LoadContext &context)
+{
+    const QString cfd = fiscalCodeKey(context.CFDCARICO);
+    // The codes that certify the rows the loaders write: the declarant's for the rows before any
+    // agent field (an agent of its own code among them), each agent's own after its field. A slot
+    // is taken for an agent field as the most lenient of the loaders takes it, blanks before its
+    // code passed over.
+    static constexpr std::pair<char, const char *> AGENT_FIELDS[] = {
+        {'E', ST_AGENT_FIELD}, {'G', EMPLOYEE_AGENT_FIELD}, {'H', SELF_EMPLOYMENT_AGENT_FIELD}};
+    QStringList certifying{cfd};
+    for (const auto &[record, field] : AGENT_FIELDS) {
+        // Held const: walked as returned, the list would be copied row by row, a good share of the
+        // cost of a large declaration's load.
+        const QList<StagedSlot> rows = stagedSlots(database, context, QLatin1Char(record));
+        for (const StagedSlot &slot : rows)
+            if (vb::TrimView(QStringView(slot.campo).mid(1)).startsWith(QLatin1String(field))) {
+                const QString agent = fiscalCodeKey(agentOfSlot(slot));
+                if (!certifying.contains(agent))
+                    certifying << agent;
+            }
+    }
+    // As certifiedElsewhere reads them for loadChoice, whatever the keys: the declarations of the
+    // declarant's own fiscal code and the one loaded stand aside.
+    for (const QString &code : std::as_const(certifying)) {
+        if (code != cfd &&
+            database
+                .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE "
+                                       "UPPER(TRIM(CFD)) = ? AND CODAZI <> ? LIMIT 1"),
+                        {code, context.CODAZICARICO})
+                .isValid())
+            return true;
+        db::Prepared presenters(
+            database,
+            QStringLiteral("SELECT DISTINCT F.CODAZI, F.CFD FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO "
+                           "F ON F.CODAZI = A.ASOST_10 WHERE UPPER(TRIM(A.CFS)) = UPPER(TRIM(?))"));
+        presenters.bind(1, code);
+        while (presenters.next()) {
+            const QString presenterCfd = fiscalCodeKey(presenters.text(1));
+            if (presenters.text(0) != context.CODAZICARICO && presenterCfd != code &&
+                presenterCfd != cfd)
+                return true;
+        }
+    }
+    return false;
 }
 
 void CERCA_SOSTITUTO(db::Database &database, LoadContext &context, const QString &agentCode)

@@ -93,6 +93,13 @@ struct LoadContext
     rowchoice::Choice met;
     // The clerk stopped at the row choice: nothing was loaded.
     bool stopped = false;
+
+    // What the window read of the declaration the load goes into, before the clerk's question
+    // and row choice: the cover page (CODAZICARICO, CFDCARICO) standing, or CODAZICARICO free for
+    // a new one. Another program may meanwhile have changed that cover page's fiscal code, deleted
+    // it or given the code to another company: the load then changes nothing and says so.
+    enum class Read { Nothing, CoverPage, FreeCode };
+    Read read = Read::Nothing;
 };
 
 // No company code is left for a new agent.
@@ -128,11 +135,15 @@ QString firstFreeCompanyCode(db::Database &database);
 // carries them for are deleted first (replaced_rows.h), and only those; a load that loaded
 // something leaves the cover page's payee counters and section marks saying what the declaration
 // then holds.
-// With `ask` set, the load is first run and rolled back to see which rows it would bring: those
-// that meet, by payee or period, rows of another declaration certified by the same fiscal code
-// (loadChoice) are shown to the clerk before anything is stored. The load then runs again, reads
-// the meetings again inside its transaction (changing nothing where they are no longer those
-// shown) and deletes the rows the clerk unticked, wherever they stand.
+// With `ask` set, the load first looks whether anything elsewhere in the archive could meet the
+// rows it brings (mayMeetElsewhere); where nothing can, it runs once, as without `ask`. Else it
+// is first run and rolled back to see which rows it would bring: those that meet, by payee or
+// period, rows of another declaration certified by the same fiscal code (loadChoice) are shown to
+// the clerk before anything is stored. The load then runs again, reads the meetings again inside
+// its transaction (changing nothing where they are no longer those shown) and deletes the rows the
+// clerk unticked, wherever they stand.
+// Every run checks first, inside its transaction, that the declaration is still as the window read
+// it (LoadContext::read): where it is not, nothing is changed and LoadFailed says why.
 void RICARICAMOD770(db::Database &database, LoadContext &context);
 
 // The rows a load just wrote (SEQ above `before`, by table) that meet rows of the same key the same
@@ -142,6 +153,15 @@ void RICARICAMOD770(db::Database &database, LoadContext &context);
 // and its original, or a branch and its head office, meet when they are merged. Reads only.
 rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
                              const QHash<QString, qint64> &before);
+
+// Whether anything elsewhere in the archive could meet a row the load brings, as loadChoice would
+// find it, told from the staged rows and the archive without running the load. For each fiscal
+// code that certifies rows of the file (the declarant's, for its own rows and those of agents of
+// its own code; each other agent's own): a cover page of that code, other than the one loaded and
+// unless it is the declarant's own code, or an agent registry row bearing it (trimmed, case
+// ignored) that a declaration of neither that code nor the declarant's presents. It never misses
+// what loadChoice finds; it may find what meets nothing (rows of other keys). Reads only.
+bool mayMeetElsewhere(db::Database &database, LoadContext &context);
 
 // The agent's company code under the declaration being loaded, found or given (the first free
 // one, as companyCodeFree tells it): sets CODAZICORRENTE and CFSCORRENTE; a code given is named in

@@ -547,6 +547,12 @@ void SUPRICAR::CARICADICHIARAZIONE()
     const QVariant existing = DATABASE.scalar(
         QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
         {loadContext.CODAZICARICO, loadContext.CFDCARICO});
+    // The declaration as read here, the list's or the one just found, or the code found free: the
+    // load checks it stands so once the clerk has answered, as another program may change it
+    // meanwhile.
+    loadContext.read = CODICISTESSOCF.contains(number) || (existing.isValid() && !existing.isNull())
+                           ? reload::LoadContext::Read::CoverPage
+                           : reload::LoadContext::Read::FreeCode;
     if (existing.isValid() && !existing.isNull()) {
         const auto option = [](bool append, const char *what) {
             return QString::fromLatin1(what) +

@@ -321,4 +321,107 @@ TEST_F(ReplacedParts, ALoadShowsTheRowsItsFiscalCodesCertifyInAnotherDeclaration
     }
 }
 
+// A load the clerk could be asked about runs once, as a load with nobody to ask does, where
+// nothing elsewhere in the archive can meet what the file brings: no declaration of a fiscal code
+// that certifies its rows but the declarant's own, no agent of such a code that a declaration of
+// another fiscal code presents. Where something meets, the clerk is asked as ever. How many times
+// the load ran shows in the rows the connection wrote, rolled back or stored.
+TEST_F(ReplacedParts, ALoadWhereNothingCanMeetRunsOnce)
+{
+    const QString gamma = QStringLiteral("55555555555     ");
+    struct Case
+    {
+        const char *name;
+        // Whose fee of P1 the file carries: the declarant's (CFD) or agent 002's (AGENT).
+        QString carried;
+        // What the archive holds beside declaration 001.
+        QStringList archive;
+        bool asked;
+    };
+    const QString copyOfDeclarant =
+        QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', '%1', 'COPIA')")
+            .arg(CFD);
+    const auto presentedBy = [](const QString &presenter, const QString &cfdOfPresenter,
+                                const QString &agent) {
+        return QStringList{
+            QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('%1', '%2', "
+                           "'ALTRA')")
+                .arg(presenter, cfdOfPresenter),
+            QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('019', '%1', "
+                           "'%2')")
+                .arg(agent, presenter),
+            QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, LAUT_4) VALUES ('019', "
+                           "'%1', '%2', '%3', 100)")
+                .arg(cfdOfPresenter, agent, P1)};
+    };
+    const Case cases[] = {
+        {"an agent's fee, nothing beside", AGENT, {}, false},
+        {"the declarant's fee, nothing beside", CFD, {}, false},
+        {"a copy of the declaration beside it", AGENT, {copyOfDeclarant}, false},
+        {"the copy presents the agent with its fee", AGENT,
+         QStringList{copyOfDeclarant} + presentedBy(QStringLiteral("005"), CFD, AGENT).mid(1),
+         false},
+        {"another declarant presents the agent with its fee", AGENT,
+         presentedBy(QStringLiteral("009"), gamma, AGENT), true},
+        {"another declarant presents the declarant as its agent, with its fee", CFD,
+         presentedBy(QStringLiteral("009"), gamma, CFD), true},
+        {"the agent's own declaration holds its fee",
+         AGENT,
+         {QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('009', '%1', "
+                         "'BETA')")
+              .arg(AGENT),
+          QStringLiteral("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, LAUT_4) VALUES ('009', "
+                         "'%1', '%1', '%2', 100)")
+              .arg(AGENT, P1)},
+         true},
+    };
+    const QStringList tables{QStringLiteral("FRONTESPIZIO"), QStringLiteral("ANAGSOSTITUTI"),
+                             QStringLiteral("QUADROLAUT"), QStringLiteral("PERCPARCELLE")};
+    // The rows this connection wrote into the tables the load writes, stored or rolled back.
+    const auto written = [&tables] {
+        quint64 rows = 0;
+        for (const QString &table : tables)
+            rows += DATABASE.tableStamp(table).tableWrites;
+        return rows;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same load with nobody to ask, then as the window asks.
+        quint64 writes[2] = {};
+        int asked = 0;
+        for (const bool window : {false, true}) {
+            for (const char *table : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST", "QUADROLAUT",
+                                      "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4",
+                                      "SUPPMAGNETICO", "PERCETTORI", "PERCPARCELLE"})
+                DATABASE.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+            fill();
+            for (const QString &sql : c.archive)
+                DATABASE.execute(sql);
+            stagePart(SelfEmployment, c.carried);
+            reload::LoadContext context;
+            context.CODAZICARICO = QStringLiteral("001");
+            context.CFDCARICO = CFD;
+            context.listLine =
+                QStringLiteral("- Dic. da acquisire - ") + CFD + QStringLiteral(" ALFA");
+            if (window)
+                context.ask = [&asked](rowchoice::Choice &) {
+                    ++asked;
+                    return true;
+                };
+            const quint64 before = written();
+            reload::RICARICAMOD770(DATABASE, context);
+            writes[window] = written() - before;
+            EXPECT_EQ(context.SWCARICATO, 1);
+        }
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        ASSERT_GT(writes[0], 0u);
+        // Asked, the load ran once to show the rows and once to store them.
+        EXPECT_EQ(writes[1], writes[0] * (c.asked ? 2 : 1));
+        // The file's fee stands, whoever else's does.
+        EXPECT_EQ(count(QStringLiteral("QUADROLAUT"), QStringLiteral("CFP = ?"),
+                        c.carried == CFD ? QStringLiteral("001") : QStringLiteral("002"), P1),
+                  1);
+    }
+}
+
 } // namespace

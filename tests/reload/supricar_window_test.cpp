@@ -4,6 +4,7 @@
 
 #include "agents/agent_cascades.h"
 #include "database_access.h"
+#include "declaration_rows.h"
 #include "floppy_writer.h"
 #include "loaded_copies.h"
 #include "shared_state.h"
@@ -11,6 +12,7 @@
 #include "telematic_records.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
+#include "tests/support/meanwhile_on_box.h"
 #include "tests/support/shown_path.h"
 #include "tests/support/telematic_builder.h"
 #include "tests/support/temp_archive.h"
@@ -975,6 +977,121 @@ TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(
             txtest::listLines(list1).value(i).startsWith(QStringLiteral("- Dic. ACQUISITA    - ")));
+}
+
+// Another program (txcover) changes declaration 001's fiscal code, or gives the free code the
+// clerk typed to another company, while the window waits on the clerk: with the list shown, at
+// the question over 001, at the row choice. Once answered, the load changes nothing and says why:
+// it would otherwise write a second cover page 001 under the fiscal code of before beside the one
+// of the new code, and file the workers twice.
+TEST_F(ReloadWindow, ALoadRefusesADeclarationChangedByAnotherProgramWhileTheClerkAnswered)
+{
+    const QString renamed = QStringLiteral("01234567891     ");
+    const QString beta = QStringLiteral("09876543210     ");
+    const QString changeCode =
+        QStringLiteral("UPDATE FRONTESPIZIO SET CFD = '%1' WHERE CODAZI = '001'").arg(renamed);
+    const QString takeCode =
+        QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('002', '%1', 'NUOVA')")
+            .arg(renamed);
+    enum class Wait { List, Question, Rows };
+    struct Case
+    {
+        const char *name;
+        QString code; // typed for the load
+        Wait wait;    // where the other program writes
+        QString elsewhere;
+        QString said;
+    };
+    const QString gone = declrows::coverPageGoneText(QStringLiteral("001"), COMPANY);
+    const QString taken =
+        QStringLiteral("Il codice azienda 002 non e' piu' libero: un altro programma lo ha "
+                       "attribuito dopo la scelta (e' presente in: frontespizio).");
+    const Case cases[] = {
+        {"001's fiscal code changed with the list shown", QStringLiteral("1"), Wait::List,
+         changeCode, gone},
+        {"001's fiscal code changed at the question", QStringLiteral("1"), Wait::Question,
+         changeCode, gone},
+        {"001's fiscal code changed at the row choice", QStringLiteral("1"), Wait::Rows, changeCode,
+         gone},
+        {"001 deleted at the row choice", QStringLiteral("1"), Wait::Rows,
+         QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'"), gone},
+        {"the free code 002 taken at the row choice", QStringLiteral("2"), Wait::Rows, takeCode,
+         taken},
+    };
+    // The file's declarant, with a worker that declaration 005 of another fiscal code files too
+    // under its agent 006 of the declarant's code: the load shows both before it stores.
+    TelematicRecord b(QLatin1Char('B'), COMPANY);
+    b.put(139, 60, QStringLiteral("ALFA SRL"));
+    TelematicRecord g(QLatin1Char('G'), COMPANY, 1, PERSON);
+    g.slot(QStringLiteral("DA001001"), PERSON)
+        .slot(QStringLiteral("DA001002"), QStringLiteral("ROSSI"))
+        .slot(QStringLiteral("DA001003"), QStringLiteral("MARIO"))
+        .slot(QStringLiteral("DB001001"), QStringLiteral("1000,00").rightJustified(16));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        office->openYearDatabase();
+        DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
+                                        "('001', ?, 'ALFA SRL'), ('005', ?, 'BETA SRL')"),
+                         {COMPANY, beta});
+        DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                        "('006', ?, '005')"),
+                         {COMPANY});
+        for (int part = 1; part <= 4; ++part)
+            DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
+                                            "SEQ) VALUES ('006', ?, ?, ?, 40)")
+                                 .arg(part),
+                             {beta, COMPANY, PERSON});
+        CHIUDIDATABASE();
+        writeFile(office->archive(), QStringLiteral("MOD77007.001"), txtest::telematicFile({b, g}));
+        open();
+        readFile(QStringLiteral("MOD77007.001"));
+        QListWidget *list1 = list("List1");
+        txtest::doubleClickLine(list1, 0);
+        type("Text2", c.code);
+        office->dialogs.clear();
+        if (c.wait == Wait::List)
+            office->runElsewhere(c.elsewhere);
+        if (c.code == QLatin1String("1") && c.wait != Wait::List)
+            office->dialogs.answer(vbYes);
+        if (c.wait == Wait::Rows)
+            office->dialogs.answerRows(
+                [&](rowchoice::Choice &) { office->runElsewhere(c.elsewhere); });
+        office->dialogs.answer(vbOK);
+        {
+            txtest::MeanwhileOnBox meanwhile(office->dialogs, QStringLiteral("Dichiarazione:001 "),
+                                             [&] {
+                                                 if (c.wait == Wait::Question)
+                                                     office->runElsewhere(c.elsewhere);
+                                             });
+            click(QStringLiteral("CmdConferma_1"));
+        }
+        EXPECT_EQ(office->dialogs.pending(), 0);
+        EXPECT_EQ(office->dialogs.rowsShown().size(), c.wait == Wait::Rows ? 1 : 0);
+        const txtest::Box &told = office->dialogs.last();
+        EXPECT_TRUE(told.text.startsWith(QStringLiteral("Caricamento annullato: ") + c.said))
+            << told.text.toStdString();
+        EXPECT_TRUE(told.text.endsWith(reload::NOTHING_LOADED)) << told.text.toStdString();
+        EXPECT_EQ(told.icon, vbCritical);
+        // Nothing of the file went in: no cover page of its fiscal code under the code typed
+        // beside the other program's, no worker filed.
+        const QString code = QStringLiteral("00") + c.code;
+        EXPECT_EQ(DATABASE
+                      .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ? "
+                                             "AND CFD = ?"),
+                              {code, COMPANY})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1")).toInt(), 1);
+        EXPECT_EQ(DATABASE
+                      .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                              {code})
+                      .toInt(),
+                  c.elsewhere.startsWith(QLatin1String("DELETE")) ? 0 : 1);
+        EXPECT_TRUE(
+            txtest::listLines(list1).value(0).startsWith(QStringLiteral("- Dic. da acquisire - ")));
+    }
 }
 
 TEST_F(ReloadWindow, ADriveWithoutMediumGoesBackToTheArchive)
