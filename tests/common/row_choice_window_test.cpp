@@ -404,6 +404,13 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
                                                "due versamenti veri: confrontarne gli importi.");
     rowchoice::Choice elsewhere = relabel(plain(rowchoice::Step::Import, false), Row::Side::Held,
                                           QStringLiteral("ditta 019, dich. 003"));
+    // A merge meeting a branch's section ST line with the absorbing declaration's of the month.
+    rowchoice::Choice mergeSt = plain(rowchoice::Step::Merge, false);
+    mergeSt.groups[1].table = QStringLiteral("QUADROST");
+    mergeSt.groups[1].part = QStringLiteral("Quadro ST");
+    const QString bothPayments =
+        QStringLiteral("Se lo sono, restino entrambe: Restano le esistenti "
+                       "toglierebbe quello della filiale.");
     rowchoice::Choice elsewhereSt = elsewhere;
     elsewhereSt.groups[1].table = QStringLiteral("QUADROST");
     elsewhereSt.groups[1].part = QStringLiteral("Quadro ST");
@@ -453,6 +460,11 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
          {merged, buttons + u';', confirm},
          {imported, sx, copy, QStringLiteral("quadro SX")},
          nullptr},
+        {"a merge meeting a section ST line of the month",
+         mergeSt,
+         {merged, otherPeriod, bothPayments},
+         {imported, otherDeclaration},
+         "row_choice_merge_st_words"},
         {"a change of fiscal code",
          plain(rowchoice::Step::CodeChange, false),
          {QStringLiteral("una esistente non spuntata viene cancellata, nella dichiarazione in cui "
@@ -1062,7 +1074,8 @@ TEST(RowChoiceWindow, AWidePayeeNameTakesALineOfItsOwn)
         EXPECT_TRUE(lines.contains(QStringLiteral("Lav. autonomo    RSSMRA80A01H001U  sost. "
                                                   "RSSMRA80A01H501U, dich. VRDLGU70C15F205J")))
             << lines.join(u'\n').toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral("Lav. dipendente  RSSMRA80A01H000U  ROSSI MARIO")))
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("Lav. dipendente  RSSMRA80A01H000U  ROSSI MARIO")))
             << lines.join(u'\n').toStdString();
         EXPECT_EQ(w.list->horizontalScrollBar()->maximum(), 0) << "no line runs off the side";
         const QStringList faults = txtest::layoutFaults(w.dialog);
