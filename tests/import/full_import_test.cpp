@@ -1246,30 +1246,25 @@ TEST_F(FullImportTest, OnePressKeepsOneDeclarationWhateverTheOrderOfTheExports)
             SCOPED_TRACE(std::string(order.name) + (keepBeta ? ", BETA kept" : ", ALFA kept"));
             for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
                 DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
-            const auto storeLine = [&](const char *codazi, const QString &cfd, int amount) {
-                DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES (?, "
-                                 "?, ?, '200601', ?)",
-                                 {codazi, key16(cfd), key16(cfdBeta), amount});
+            // A declaration as an earlier import left it: its cover page, its agent of BETA's
+            // code and their section ST lines of the period.
+            const auto store = [&](const char *codazi, const QString &cfd, const char *name,
+                                   const char *agentCode,
+                                   const QList<std::pair<const char *, int>> &lines) {
+                DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, ?)",
+                                 {codazi, key16(cfd), name});
+                DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
+                                 "(?, ?, ?)",
+                                 {agentCode, key16(cfdBeta), codazi});
+                for (const auto &[code, amount] : lines)
+                    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES "
+                                     "(?, ?, ?, '200601', ?)",
+                                     {code, key16(cfd), key16(cfdBeta), amount});
             };
-            if (order.betaStored) {
-                DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('004', ?, "
-                                 "'BETA')",
-                                 {key16(cfdBeta)});
-                DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
-                                 "('018', ?, '004')",
-                                 {key16(cfdBeta)});
-                storeLine("004", cfdBeta, 40);
-                storeLine("018", cfdBeta, 30);
-            }
-            if (order.alfaStored) {
-                DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', ?, "
-                                 "'ALFA')",
-                                 {key16(CFD_001)});
-                DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES "
-                                 "('014', ?, '001')",
-                                 {key16(cfdBeta)});
-                storeLine("014", CFD_001, 50);
-            }
+            if (order.betaStored)
+                store("004", cfdBeta, "BETA", "018", {{"004", 40}, {"018", 30}});
+            if (order.alfaStored)
+                store("001", CFD_001, "ALFA", "014", {{"014", 50}});
             QList<ExportRecord> pages, agents, lines;
             if (!order.alfaStored) {
                 pages << coverPage("001", CFD_001, "ALFA");

@@ -658,6 +658,18 @@ protected:
     }
     // The rows of a table under the absorbing declarant, by company code, certifying code ("001"
     // for its own) and amount, in order of company code.
+    // Every row of `table` in the archive as "company code:amount", by company code and amount.
+    QStringList amountsByCompany(const QString &table, const QString &amount)
+    {
+        QStringList out;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, %1 AS A FROM %2 ORDER BY CODAZI, A").arg(amount, table));
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("CODAZI")) + u':' +
+                       QString::number(rs.value(QStringLiteral("A")).toDouble());
+        rs.close();
+        return out;
+    }
     QStringList headRows(const QString &table, const QString &amount)
     {
         QStringList out;
@@ -1105,14 +1117,7 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
                 scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toInt(),
                 c.employees.size())
                 << t;
-        QStringList lines;
-        db::Recordset st = database.openQuery(
-            QStringLiteral("SELECT CODAZI, ST_2 FROM QUADROST ORDER BY CODAZI, ST_2"));
-        for (; !st.eof(); st.moveNext())
-            lines << st.text(QStringLiteral("CODAZI")) + u':' +
-                         QString::number(st.value(QStringLiteral("ST_2")).toDouble());
-        st.close();
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")), c.lines);
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM QUADROSX")).toInt(), 1);
         EXPECT_DOUBLE_EQ(sx(c.absorbing, QStringLiteral("004"), QStringLiteral("SX_2")), c.sx);
         EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(CODAZI) FROM FRONTESPIZIO WHERE "
@@ -1171,21 +1176,9 @@ TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
         EXPECT_TRUE(words.contains(QLatin1String("senza spunta accanto all'originale")))
             << words.toStdString();
 
-        QStringList employees, lines;
-        db::Recordset rs = database.openQuery(
-            QStringLiteral("SELECT CODAZI, LDIP1_1 FROM QUADROLDIP1 ORDER BY CODAZI, LDIP1_1"));
-        for (; !rs.eof(); rs.moveNext())
-            employees << rs.text(QStringLiteral("CODAZI")) + u':' +
-                             QString::number(rs.value(QStringLiteral("LDIP1_1")).toDouble());
-        rs.close();
-        db::Recordset st = database.openQuery(
-            QStringLiteral("SELECT CODAZI, ST_2 FROM QUADROST ORDER BY CODAZI, ST_2"));
-        for (; !st.eof(); st.moveNext())
-            lines << st.text(QStringLiteral("CODAZI")) + u':' +
-                         QString::number(st.value(QStringLiteral("ST_2")).toDouble());
-        st.close();
-        EXPECT_EQ(employees, c.employees);
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+                  c.employees);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")), c.lines);
         EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), copy.codazi), 0);
     }
 }
