@@ -532,8 +532,14 @@ rowchoice::Choice FullImport::findChoice()
             byCode[key] << QPair<QString, QString>{code, cfs};
         }
         // A declaration the export adds replaces its agents' rows of the keys they bring again
-        // under their own codes: those stand beside what replaces them where a key meets.
+        // under their own codes: those stand beside what replaces them where a key meets. So
+        // does a stored one, of an agent it does not present (its own agents' rows go with it
+        // whatever the clerk ticks): a record left out leaves the row it would have replaced.
         const bool added = !coverPageStored(database, codazi, cfd);
+        QStringList ownAgents;
+        if (!added)
+            for (const auto &[code, cfs] : declrows::presentedAgents(database, codazi))
+                ownAgents << code;
         for (const QString &certifying : std::as_const(codes)) {
             QList<declrows::RowGroup> held, bringing, replaced;
             declrows::BroughtKeys keys;
@@ -541,7 +547,7 @@ rowchoice::Choice FullImport::findChoice()
                 const Brought &rows = index.of(code, cfd, cfs);
                 keys.addGroups(rows.rows);
                 bringing << broughtGroups(rows.rows, code, cfd, cfs, codazi);
-                if (added && code != codazi)
+                if (code != codazi && !ownAgents.contains(code))
                     replaced << declrows::replacedRows(database, code, cfd, cfs, rows.keys);
             }
             // In the archive, what the agents' code certifies where the export leaves it as it

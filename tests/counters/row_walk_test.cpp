@@ -2342,9 +2342,29 @@ protected:
             take(e, s.a, {}, {}, true);
             // A declaration the export adds may present already, under other codes, an agent
             // fiscal code the export presents it: the rows there of the keys the export brings
-            // meet them. A stored declaration loses its agents and so meets nothing.
-            if (f.isCoverCode(s.a))
+            // meet them. A stored declaration loses its agents and so meets nothing; the rows an
+            // agent it does not present left under its code are replaced where the export brings
+            // their keys again, and shown beside what replaces them where a key meets.
+            if (f.isCoverCode(s.a)) {
+                for (const QString &code : e.codes) {
+                    if (code == s.a || std::any_of(f.registry.cbegin(), f.registry.cend(),
+                                                   [&](const QStringList &a) {
+                                                       return a[0] == code && a[2] == s.a;
+                                                   }))
+                        continue;
+                    QString cfs;
+                    for (const Brought &b : e.brought)
+                        if (b.codazi == code)
+                            cfs = b.cfs.trimmed().toUpper();
+                    if (worklistsql::sameAgent(cfs, f.cfd))
+                        continue;
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == code && r.cfd() == f.cfd &&
+                            f.owned(code, cfs, r.cfs()) && f.bringsKey(code, r.family(), r.item()))
+                            f.replacing << partOf(r, cfs);
+                }
                 break;
+            }
             QStringList agentCodes;
             for (const Brought &b : e.brought)
                 if (b.codazi != s.a && !agentCodes.contains(b.codazi))
@@ -2552,6 +2572,51 @@ protected:
                                              [&](const Part &h) { return h.id == held.id; }))
                                 f.holding << held;
                         });
+                }
+            }
+            // A recorded copy merged into a declaration of another fiscal code meets its
+            // original's rows (each declaration of the copy's code that no merge leaves and that
+            // is no copy) of the keys it brings, each through the code certifying the copy's row
+            // before the merge: the original's own rows (and its agents' of its own code) for the
+            // copy's own, the original's agents of an agent's code for the copy's agent of it.
+            for (const Declaration &branch : std::as_const(f.branches)) {
+                if (branch.cfd == f.cfd ||
+                    !loadedcopy::marked(DATABASE, branch.codazi, cfdOf(branch.codazi)))
+                    continue;
+                QStringList leaving{s.a};
+                for (const Declaration &other : std::as_const(f.branches))
+                    leaving << other.codazi;
+                const QList<Part> bringing = f.bringing;
+                for (const Part &p : bringing) {
+                    const bool own = p.codazi == branch.codazi;
+                    if (!own && f.presenter(p.codazi) != branch.codazi)
+                        continue;
+                    const QString was = own ? branch.cfd : p.carried;
+                    for (const Declaration &d : std::as_const(f.covers)) {
+                        if (d.cfd != branch.cfd || leaving.contains(d.codazi) ||
+                            loadedcopy::marked(DATABASE, d.codazi, cfdOf(d.codazi)))
+                            continue;
+                        for (const Row &r : before)
+                            if (meets(r) && r.cfd() == d.cfd && r.family() == p.family &&
+                                r.item() == p.item &&
+                                (worklistsql::sameAgent(was, d.cfd) && r.codazi() == d.codazi
+                                     ? f.owned(d.codazi, d.cfd, r.cfs())
+                                     : std::any_of(f.registry.cbegin(), f.registry.cend(),
+                                                   [&](const QStringList &a) {
+                                                       return a[0] == r.codazi() &&
+                                                              a[2] == d.codazi &&
+                                                              a[0] != d.codazi &&
+                                                              worklistsql::sameAgent(a[1], was) &&
+                                                              f.owned(a[0], a[1], r.cfs());
+                                                   }))) {
+                                const Part held = partOf(r, was);
+                                if (std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                                 [&](const Part &h) { return h.id == held.id; }))
+                                    f.holding << held;
+                                if (p.carried != was)
+                                    f.join(p.meeting(), held.meeting());
+                            }
+                    }
                 }
             }
             // A reloaded copy merged, or absorbing, shows section SX where either side holds
@@ -2774,9 +2839,12 @@ protected:
         // own and an agent's of that code) meets an agent of that code another declaration, which
         // the export leaves as it is, presents: that agent's rows of the keys brought.
         // A selective run of a declarant's own section meets them likewise.
+        // So does a selective run of an agent of the declarant's own code, with the rows it
+        // brings within reach moving the agent (but the agent's own rows elsewhere: it leaves).
         const bool fullImport = s.kind == Kind::FullImport;
-        if (fullImport || (s.kind == Kind::Selective && s.b == s.a))
-            for (const Brought &b : std::as_const(f.brought)) {
+        if (fullImport || (s.kind == Kind::Selective &&
+                           (s.b == s.a || worklistsql::sameAgent(currentCode(s.b), f.cfd))))
+            for (const Brought &b : std::as_const(fullImport ? f.brought : reaching)) {
                 if (!worklistsql::sameAgent(b.cfs, b.cfd))
                     continue;
                 bool met = false;
@@ -2784,7 +2852,8 @@ protected:
                     const QString presenter = a[2];
                     if (a[0] == presenter || !worklistsql::sameAgent(a[1], b.cfd) ||
                         (fullImport &&
-                         (f.broughtCodes.contains(presenter) || f.broughtCodes.contains(a[0]))))
+                         (f.broughtCodes.contains(presenter) || f.broughtCodes.contains(a[0]))) ||
+                        (!fullImport && s.b != s.a && a[0] == s.b))
                         continue;
                     const auto cover =
                         std::find_if(f.covers.cbegin(), f.covers.cend(),
@@ -2803,8 +2872,9 @@ protected:
                         }
                 }
                 const Part brought = partOf(b, b.cfs.trimmed().toUpper());
-                if (met && std::none_of(f.bringing.cbegin(), f.bringing.cend(),
-                                        [&](const Part &p) { return p.id == brought.id; }))
+                if (met && b.id.isEmpty() &&
+                    std::none_of(f.bringing.cbegin(), f.bringing.cend(),
+                                 [&](const Part &p) { return p.id == brought.id; }))
                     f.bringing << brought;
             }
         // Of each key the step brings, every row on either side where they stand under two or
@@ -3095,11 +3165,18 @@ protected:
         for (const rowchoice::Group &g : facts.buttonGroups) {
             // A key met across two declarations of one certifying code keeps a row in either;
             // a change of a declarant's fiscal code keeps it under the code the rows take.
+            // A row that takes another certifying code in the step (a branch's own rows, the
+            // branch's code before, the absorbing declarant's after) stands in the key of either,
+            // and the group joins both: a row kept under the code after keeps the key.
             QSet<QString> codes{g.carried.trimmed().toUpper()},
                 declarants{facts.cfd, g.carried.trimmed().toUpper(), facts.movedTo};
             for (const rowchoice::Row &r : g.rows) {
                 codes.insert(r.cfs.trimmed().toUpper());
                 declarants.insert(r.cfd.trimmed().toUpper());
+                if (s.kind == Kind::Merge)
+                    for (const Declaration &branch : facts.branches)
+                        if (r.codazi == branch.codazi && r.cfd.trimmed().toUpper() == branch.cfd)
+                            codes.insert(facts.cfd);
             }
             const bool kept = std::any_of(now.cbegin(), now.cend(), [&](const Row &r) {
                 return r.table == g.table && declarants.contains(r.cfd()) &&
