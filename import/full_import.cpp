@@ -558,13 +558,21 @@ rowchoice::Choice FullImport::findChoice()
             bool others = !held.isEmpty();
             held << replaced;
             // In the export: the declarations of the agents' code it brings, with their agents
-            // of their own code.
+            // of their own code, and the agents of that code another declaration it brings
+            // presents.
             for (qint64 i = 0; i < recordsOf(keptFronte, fronte).size(); ++i) {
                 const QString other = recordsOf(keptFronte, fronte).text(i, 0);
                 const QString otherCfd = recordsOf(keptFronte, fronte).text(i, 1);
-                if (other == codazi || !worklistsql::sameAgent(otherCfd, certifying))
+                if (other == codazi)
                     continue;
-                for (const auto &[ownerCode, ownerCfs] : ownCode(other, otherCfd)) {
+                QList<QPair<QString, QString>> owners;
+                if (worklistsql::sameAgent(otherCfd, certifying))
+                    owners = ownCode(other, otherCfd);
+                else
+                    for (const auto &[code, cfs] : presentedBy.value(other))
+                        if (code != other && worklistsql::sameAgent(cfs, certifying))
+                            owners.append({code, cfs});
+                for (const auto &[ownerCode, ownerCfs] : owners) {
                     QList<BroughtRow> same;
                     for (const BroughtRow &b : index.of(ownerCode, otherCfd, ownerCfs).rows)
                         if (keys.of(b.table).contains(b.key))

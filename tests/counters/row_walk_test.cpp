@@ -2893,11 +2893,13 @@ protected:
                     if (r.family() == b.family && r.item() == b.item.toUpper())
                         hold(r);
                 });
-                // The declaration of the code that the same export brings: its own rows and its
-                // agents' of its own code, records beside the agent's.
+                // The declaration of the code that the same export brings (its own rows and its
+                // agents' of its own code) and the agents of the code another declaration of the
+                // export presents: records beside the agent's.
                 if (s.kind == Kind::FullImport)
                     for (const Brought &o : std::as_const(f.brought))
-                        if (o.cfd.trimmed().toUpper() == x && o.cfs.trimmed().toUpper() == x &&
+                        if (o.cfs.trimmed().toUpper() == x &&
+                            o.cfd.trimmed().toUpper() != b.cfd.trimmed().toUpper() &&
                             o.family == b.family && o.item.toUpper() == b.item.toUpper()) {
                             met = true;
                             const Part other = partOf(o, x);

@@ -1408,3 +1408,39 @@ TEST_F(FullImportTest, AStoredDeclarationListsTheRowAnAgentItNoLongerPresentsLef
     EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), 1);
 }
 }
+
+// One export brings ALFA (001) presenting agent 015 and GAMMA (003) presenting agent 014, both of
+// BETA's fiscal code, with a line of the same month: the file of every declaration would carry
+// the month twice under BETA's code. The two records are shown side by side before anything is
+// stored, and "Restano le righe di" pressed for one declaration imports its record alone.
+TEST_F(FullImportTest, TwoAgentsOfOneCodeThatOneExportBringsUnderTwoDeclarationsMeet)
+{
+    const QString cfdBeta = QStringLiteral("05554443332"), cfdGamma = QStringLiteral("07778889990");
+    for (const char *kept : {"001", "003"}) {
+        SCOPED_TRACE(kept);
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        writeExportFile(office.archive(), FRONTE,
+                        {coverPage("001", CFD_001, "ALFA"), coverPage("003", cfdGamma, "GAMMA")});
+        writeExportFile(office.archive(), SOSTITUT,
+                        {agent("015", cfdBeta, "001"), agent("014", cfdBeta, "003")});
+        writeExportFile(office.archive(), QUADST,
+                        {stLine("015", CFD_001, cfdBeta, "200601", 60),
+                         stLine("014", cfdGamma, cfdBeta, "200601", 50)});
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setChoiceAsk(oneKeyShowing(
+            asked,
+            {"da importare, codice 015: ritenute 60,00", "da importare, codice 014: ritenute 50,00"},
+            [&](rowchoice::Choice &m) {
+                m.keepDeclaration(QString::fromLatin1(kept));
+        return true;
+    }));
+    EXPECT_TRUE(import.run(recorder));
+    EXPECT_EQ(asked, 1);
+    const bool alfa = QLatin1String(kept) == QLatin1String("001");
+    EXPECT_EQ(count("QUADROST", "CODAZI = '015'"), alfa ? 1 : 0);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), alfa ? 0 : 1);
+}
+}
