@@ -532,8 +532,14 @@ rowchoice::Choice FullImport::findChoice()
             byCode[key] << QPair<QString, QString>{code, cfs};
         }
         // A declaration the export adds replaces its agents' rows of the keys they bring again
-        // under their own codes: those stand beside what replaces them where a key meets.
+        // under their own codes: those stand beside what replaces them where a key meets. So
+        // does a stored one, of an agent it does not present (its own agents' rows go with it
+        // whatever the clerk ticks): a record left out leaves the row it would have replaced.
         const bool added = !coverPageStored(database, codazi, cfd);
+        QStringList ownAgents;
+        if (!added)
+            for (const auto &[code, cfs] : declrows::presentedAgents(database, codazi))
+                ownAgents << code;
         for (const QString &certifying : std::as_const(codes)) {
             QList<declrows::RowGroup> held, bringing, replaced;
             declrows::BroughtKeys keys;
@@ -541,7 +547,7 @@ rowchoice::Choice FullImport::findChoice()
                 const Brought &rows = index.of(code, cfd, cfs);
                 keys.addGroups(rows.rows);
                 bringing << broughtGroups(rows.rows, code, cfd, cfs, codazi);
-                if (added && code != codazi)
+                if (code != codazi && !ownAgents.contains(code))
                     replaced << declrows::replacedRows(database, code, cfd, cfs, rows.keys);
             }
             // In the archive, what the agents' code certifies where the export leaves it as it
@@ -552,13 +558,21 @@ rowchoice::Choice FullImport::findChoice()
             bool others = !held.isEmpty();
             held << replaced;
             // In the export: the declarations of the agents' code it brings, with their agents
-            // of their own code.
+            // of their own code, and the agents of that code another declaration it brings
+            // presents.
             for (qint64 i = 0; i < recordsOf(keptFronte, fronte).size(); ++i) {
                 const QString other = recordsOf(keptFronte, fronte).text(i, 0);
                 const QString otherCfd = recordsOf(keptFronte, fronte).text(i, 1);
-                if (other == codazi || !worklistsql::sameAgent(otherCfd, certifying))
+                if (other == codazi)
                     continue;
-                for (const auto &[ownerCode, ownerCfs] : ownCode(other, otherCfd)) {
+                QList<QPair<QString, QString>> owners;
+                if (worklistsql::sameAgent(otherCfd, certifying))
+                    owners = ownCode(other, otherCfd);
+                else
+                    for (const auto &[code, cfs] : presentedBy.value(other))
+                        if (code != other && worklistsql::sameAgent(cfs, certifying))
+                            owners.append({code, cfs});
+                for (const auto &[ownerCode, ownerCfs] : owners) {
                     QList<BroughtRow> same;
                     for (const BroughtRow &b : index.of(ownerCode, otherCfd, ownerCfs).rows)
                         if (keys.of(b.table).contains(b.key))

@@ -49,10 +49,12 @@
 // le righe di" sets them for one of the declarations offered, or ticks of its own, then Conferma;
 // or Annulla. Section SX of a merge takes one of its three lines on its own (the branches' amounts
 // added, the existing section kept, the branch's in its place), or is left as the window or the
-// button set it. A merge takes one branch, or now and then two at once. A failure names its seed
+// button set it. A merge takes one branch, or now and then two at once; an export holds one
+// declaration, or now and then two of two fiscal codes, either first. A failure names its seed
 // and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing each step and what the
 // clerk chose, TX_ROW_WALK_SEQUENCES=<n> walks more seeds (TX_ROW_WALK_FIRST=<seed> the first of
-// them), TX_ROW_WALK_SKIP=<letters> leaves checks out while looking for another fault.
+// them), TX_ROW_WALK_SKIP=<letters> leaves checks out while looking for another fault,
+// TX_ROW_WALK_VERBOSE=1 prints the steps of the named orders and what the clerk chose.
 
 #include "agents/agent_cascades.h"
 #include "branch/branch_merge.h"
@@ -302,7 +304,9 @@ struct Export
                                            "AND ASOST_10 = ?"),
                             {code, codazi})
                         .toInt() > 0;
-            if ((codazi != QLatin1String(a.presenter) && code != extra && !kept) || code == dropped)
+            // An agent another declaration of the same export presents already is its.
+            if ((codazi != QLatin1String(a.presenter) && code != extra && !kept) ||
+                code == dropped || codes.contains(code))
                 continue;
             agents << agent(code, currentCode(code), codazi);
             addRows(code, cfd, currentCode(code));
@@ -367,6 +371,12 @@ struct Step
     std::optional<unsigned> declaration = {};
     std::optional<rowchoice::Sx::Way> sx = {};
     std::function<void(rowchoice::Choice &)> choose = {};
+    // Of a full import: another declaration the same export holds (its cover record before a's
+    // where `withFirst`), with its own agents; `b` stays a's.
+    QString with = {};
+    bool withFirst = false;
+    // Where given, "Restano le righe di" pressed with this declaration (by company code).
+    QString keeping = {};
 
     QString answerText() const;
     std::string text() const
@@ -391,6 +401,10 @@ struct Step
             t += QStringLiteral(" from a file without ") + QLatin1String(sections[int(section)]);
         if (kind == Kind::FullImport && !dropped.isEmpty())
             t += QStringLiteral(" without ") + dropped;
+        if (kind == Kind::FullImport && !with.isEmpty())
+            t += QStringLiteral(", with ") + with +
+                 (withFirst ? QStringLiteral(" before it") : QStringLiteral(" after it")) +
+                 QStringLiteral(" in one export");
         if (kind == Kind::FullImport && payee)
             t += QStringLiteral(", incomes corrected");
         if (kind == Kind::Merge || kind == Kind::Selective || kind == Kind::FullImport ||
@@ -406,8 +420,9 @@ QString Step::answerText() const
     if (pick == Pick::Stop)
         return QStringLiteral(", Annulla");
     QString t =
-        choose  ? QStringLiteral(", ticks set by the test")
-        : ticks ? QStringLiteral(", ticks drawn from %1").arg(*ticks)
+        choose               ? QStringLiteral(", ticks set by the test")
+        : ticks              ? QStringLiteral(", ticks drawn from %1").arg(*ticks)
+        : !keeping.isEmpty() ? QStringLiteral(", \"Restano le righe di\" declaration ") + keeping
         : declaration
             ? QStringLiteral(", \"Restano le righe di\" declaration %1 offered").arg(*declaration)
         : pick == Pick::New      ? QStringLiteral(", \"Restano le nuove\"")
@@ -646,6 +661,23 @@ protected:
                         import.dropped = pick(own);
                 }
                 answer(import);
+                // Now and then one export holds another declaration of another fiscal code too,
+                // before or after it: the merger year's two companies most often. Drawn from a
+                // stream of their own, so that every seed walks the steps it walked before.
+                if (exportRandom() % 5 == 0) {
+                    QStringList others;
+                    for (const QString &o : all)
+                        if (o != d && !worklistsql::sameAgent(currentCode(o), currentCode(d)))
+                            others << o;
+                    const bool merger = d == QLatin1String("002") || d == QLatin1String("003");
+                    const QString partner =
+                        d == QLatin1String("002") ? QStringLiteral("003") : QStringLiteral("002");
+                    if (merger && exportRandom() % 3 != 0 && others.contains(partner))
+                        import.with = partner;
+                    else if (!others.isEmpty())
+                        import.with = others.at(qsizetype(exportRandom() % others.size()));
+                    import.withFirst = exportRandom() % 2 == 0;
+                }
                 return import;
             }
             case Kind::Selective: {
@@ -800,10 +832,12 @@ protected:
         QStringList t;
         switch (s.kind) {
         case Kind::FullImport:
-            t << s.a;
-            for (const Company &a : AGENTS)
-                if (s.a == QLatin1String(a.presenter) || s.b == QLatin1String(a.codazi))
-                    t << presenterOf(QString::fromLatin1(a.codazi));
+            for (const QString &d : exported(s)) {
+                t << d;
+                for (const Company &a : AGENTS)
+                    if (d == QLatin1String(a.presenter) || s.b == QLatin1String(a.codazi))
+                        t << presenterOf(QString::fromLatin1(a.codazi));
+            }
             t << bearers(s);
             break;
         case Kind::Selective:
@@ -901,8 +935,9 @@ protected:
     {
         QStringList t;
         const QList<QStringList> registry = agents();
+        const QStringList brings = s.kind == Kind::FullImport ? exported(s) : QStringList{s.a};
         for (const Brought &b : exportOf(s).brought)
-            if (b.codazi != s.a && (s.kind != Kind::Selective || b.codazi == s.b)) {
+            if (!brings.contains(b.codazi) && (s.kind != Kind::Selective || b.codazi == s.b)) {
                 for (const Declaration &d : declarations())
                     if (d.cfd.trimmed().toUpper() == b.cfs.trimmed().toUpper() &&
                         !t.contains(d.codazi))
@@ -916,7 +951,7 @@ protected:
         // The other way round: the declarations presenting an agent of the fiscal code of a
         // declaration the full import brings.
         if (s.kind == Kind::FullImport || (s.kind == Kind::Selective && s.b == s.a))
-            for (const QString &code : s.a.split(u','))
+            for (const QString &code : brings)
                 if (const Company *brought = companyOf(code)) {
                     db::Recordset rs = DATABASE.openQuery(
                         QStringLiteral("SELECT CFS, ASOST_10 FROM ANAGSOSTITUTI ORDER BY CODAZI"));
@@ -1088,12 +1123,24 @@ protected:
     }
 
     // The export an import step reads, from the office as it stands before the step.
+    // The declarations a full import's export holds, in the order of their cover records.
+    static QStringList exported(const Step &s)
+    {
+        if (s.with.isEmpty())
+            return {s.a};
+        return s.withFirst ? QStringList{s.with, s.a} : QStringList{s.a, s.with};
+    }
+
     static Export exportOf(const Step &s)
     {
         Export e;
         if (s.kind == Kind::FullImport) {
             e.correction = s.payee * 500;
+            if (!s.with.isEmpty() && s.withFirst)
+                e.addDeclaration(s.with);
             e.addDeclaration(s.a, s.b, s.dropped);
+            if (!s.with.isEmpty() && !s.withFirst)
+                e.addDeclaration(s.with);
         } else
             e.addDeclaration(s.a, s.b != s.a ? s.b : QString());
         return e;
@@ -2091,6 +2138,8 @@ protected:
         QStringList reloading;
         // Of a change of a declarant's fiscal code, the code its rows take.
         QString movedTo;
+        // Of a full import, the fiscal codes of the export's other declarations, by company code.
+        QHash<QString, QString> exportCfds;
         // Meetings joined into one (a branch's own rows and the absorbing declaration's agent of
         // the branch's fiscal code), by Part::meeting().
         QHash<QString, QString> joined;
@@ -2337,32 +2386,65 @@ protected:
         bool copySx = false;
         switch (s.kind) {
         case Kind::FullImport: {
-            f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
             const Export e = exportOf(s);
             take(e, s.a, {}, {}, true);
-            // A declaration the export adds may present already, under other codes, an agent
-            // fiscal code the export presents it: the rows there of the keys the export brings
-            // meet them. A stored declaration loses its agents and so meets nothing.
-            if (f.isCoverCode(s.a))
-                break;
-            QStringList agentCodes;
-            for (const Brought &b : e.brought)
-                if (b.codazi != s.a && !agentCodes.contains(b.codazi))
-                    agentCodes << b.codazi;
-            for (const QString &code : std::as_const(agentCodes)) {
-                QString cfs;
+            const QStringList declarations = exported(s);
+            // Each declaration of the export, under its fiscal code, with the agents it presents
+            // there (the export's rows under its code but its own).
+            for (const QString &d : declarations) {
+                f.cfd = cover::fiscalKey(currentCode(d)).trimmed().toUpper();
+                QStringList agentCodes;
                 for (const Brought &b : e.brought)
-                    if (b.codazi == code) {
-                        f.bringing << partOf(b, b.cfs);
-                        cfs = b.cfs.trimmed().toUpper();
+                    if (!declarations.contains(b.codazi) && b.cfd.trimmed().toUpper() == f.cfd &&
+                        !agentCodes.contains(b.codazi))
+                        agentCodes << b.codazi;
+                const auto agentCfs = [&](const QString &code) {
+                    QString cfs;
+                    for (const Brought &b : e.brought)
+                        if (b.codazi == code)
+                            cfs = b.cfs.trimmed().toUpper();
+                    return cfs;
+                };
+                // A declaration the export adds may present already, under other codes, an
+                // agent fiscal code the export presents it: the rows there of the keys the export
+                // brings meet them. A stored declaration loses its agents and so meets nothing;
+                // the rows an agent it does not present left under its code are replaced where
+                // the export brings their keys again, and shown beside what replaces them where
+                // a key meets.
+                if (f.isCoverCode(d)) {
+                    for (const QString &code : std::as_const(agentCodes)) {
+                        if (std::any_of(
+                                f.registry.cbegin(), f.registry.cend(),
+                                [&](const QStringList &a) { return a[0] == code && a[2] == d; }))
+                            continue;
+                        const QString cfs = agentCfs(code);
+                        if (worklistsql::sameAgent(cfs, f.cfd))
+                            continue;
+                        for (const Row &r : before)
+                            if (meets(r) && r.codazi() == code && r.cfd() == f.cfd &&
+                                f.owned(code, cfs, r.cfs()) &&
+                                f.bringsKey(code, r.family(), r.item()))
+                                f.replacing << partOf(r, cfs);
                     }
-                // The agent's rows of the keys it brings again under its own code.
-                for (const Row &r : before)
-                    if (meets(r) && r.codazi() == code && r.cfd() == f.cfd &&
-                        f.owned(code, cfs, r.cfs()) && f.bringsKey(code, r.family(), r.item()))
-                        f.replacing << partOf(r, cfs);
-                holdOthers(s.a, code, cfs, e.codes);
+                    continue;
+                }
+                for (const QString &code : std::as_const(agentCodes)) {
+                    const QString cfs = agentCfs(code);
+                    for (const Brought &b : e.brought)
+                        if (b.codazi == code)
+                            f.bringing << partOf(b, b.cfs);
+                    // The agent's rows of the keys it brings again under its own code.
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == code && r.cfd() == f.cfd &&
+                            f.owned(code, cfs, r.cfs()) && f.bringsKey(code, r.family(), r.item()))
+                            f.replacing << partOf(r, cfs);
+                    holdOthers(d, code, cfs, e.codes);
+                }
             }
+            f.cfd = cover::fiscalKey(currentCode(s.a)).trimmed().toUpper();
+            for (const QString &d : declarations)
+                if (d != s.a)
+                    f.exportCfds.insert(d, cover::fiscalKey(currentCode(d)).trimmed().toUpper());
             break;
         }
         case Kind::Selective: {
@@ -2554,6 +2636,51 @@ protected:
                         });
                 }
             }
+            // A recorded copy merged into a declaration of another fiscal code meets its
+            // original's rows (each declaration of the copy's code that no merge leaves and that
+            // is no copy) of the keys it brings, each through the code certifying the copy's row
+            // before the merge: the original's own rows (and its agents' of its own code) for the
+            // copy's own, the original's agents of an agent's code for the copy's agent of it.
+            for (const Declaration &branch : std::as_const(f.branches)) {
+                if (branch.cfd == f.cfd ||
+                    !loadedcopy::marked(DATABASE, branch.codazi, cfdOf(branch.codazi)))
+                    continue;
+                QStringList leaving{s.a};
+                for (const Declaration &other : std::as_const(f.branches))
+                    leaving << other.codazi;
+                const QList<Part> bringing = f.bringing;
+                for (const Part &p : bringing) {
+                    const bool own = p.codazi == branch.codazi;
+                    if (!own && f.presenter(p.codazi) != branch.codazi)
+                        continue;
+                    const QString was = own ? branch.cfd : p.carried;
+                    for (const Declaration &d : std::as_const(f.covers)) {
+                        if (d.cfd != branch.cfd || leaving.contains(d.codazi) ||
+                            loadedcopy::marked(DATABASE, d.codazi, cfdOf(d.codazi)))
+                            continue;
+                        for (const Row &r : before)
+                            if (meets(r) && r.cfd() == d.cfd && r.family() == p.family &&
+                                r.item() == p.item &&
+                                (worklistsql::sameAgent(was, d.cfd) && r.codazi() == d.codazi
+                                     ? f.owned(d.codazi, d.cfd, r.cfs())
+                                     : std::any_of(f.registry.cbegin(), f.registry.cend(),
+                                                   [&](const QStringList &a) {
+                                                       return a[0] == r.codazi() &&
+                                                              a[2] == d.codazi &&
+                                                              a[0] != d.codazi &&
+                                                              worklistsql::sameAgent(a[1], was) &&
+                                                              f.owned(a[0], a[1], r.cfs());
+                                                   }))) {
+                                const Part held = partOf(r, was);
+                                if (std::none_of(f.holding.cbegin(), f.holding.cend(),
+                                                 [&](const Part &h) { return h.id == held.id; }))
+                                    f.holding << held;
+                                if (p.carried != was)
+                                    f.join(p.meeting(), held.meeting());
+                            }
+                    }
+                }
+            }
             // A reloaded copy merged, or absorbing, shows section SX where either side holds
             // amounts, rows met or not.
             copySx = (copyBranch || loadedcopy::marked(DATABASE, s.a, cfdOf(s.a))) &&
@@ -2731,7 +2858,9 @@ protected:
                 const QString x = b.cfs.trimmed().toUpper();
                 // An agent of its presenter's own code is filed with it: a declaration of that
                 // code beside it is a second one of the fiscal code, which no file carries with it.
-                if (b.codazi == s.a || worklistsql::sameAgent(b.cfs, b.cfd))
+                if ((s.kind == Kind::FullImport ? exported(s).contains(b.codazi)
+                                                : b.codazi == s.a) ||
+                    worklistsql::sameAgent(b.cfs, b.cfd))
                     continue;
                 bool met = false;
                 const auto hold = [&](const Row &r) {
@@ -2760,10 +2889,24 @@ protected:
                 }
                 // Another agent of the code that a declaration of another code presents; a
                 // declaration of the step's own fiscal code meets it when merged.
-                f.agentsElsewhere(before, x, f.cfd, leaves, [&](const Row &r) {
+                f.agentsElsewhere(before, x, b.cfd.trimmed().toUpper(), leaves, [&](const Row &r) {
                     if (r.family() == b.family && r.item() == b.item.toUpper())
                         hold(r);
                 });
+                // The declaration of the code that the same export brings (its own rows and its
+                // agents' of its own code) and the agents of the code another declaration of the
+                // export presents: records beside the agent's.
+                if (s.kind == Kind::FullImport)
+                    for (const Brought &o : std::as_const(f.brought))
+                        if (o.cfs.trimmed().toUpper() == x &&
+                            o.cfd.trimmed().toUpper() != b.cfd.trimmed().toUpper() &&
+                            o.family == b.family && o.item.toUpper() == b.item.toUpper()) {
+                            met = true;
+                            const Part other = partOf(o, x);
+                            if (std::none_of(f.bringing.cbegin(), f.bringing.cend(),
+                                             [&](const Part &p) { return p.id == other.id; }))
+                                f.bringing << other;
+                        }
                 const Part brought = partOf(b, x);
                 if (met && b.id.isEmpty() &&
                     std::none_of(f.bringing.cbegin(), f.bringing.cend(),
@@ -2774,9 +2917,12 @@ protected:
         // own and an agent's of that code) meets an agent of that code another declaration, which
         // the export leaves as it is, presents: that agent's rows of the keys brought.
         // A selective run of a declarant's own section meets them likewise.
+        // So does a selective run of an agent of the declarant's own code, with the rows it
+        // brings within reach moving the agent (but the agent's own rows elsewhere: it leaves).
         const bool fullImport = s.kind == Kind::FullImport;
-        if (fullImport || (s.kind == Kind::Selective && s.b == s.a))
-            for (const Brought &b : std::as_const(f.brought)) {
+        if (fullImport || (s.kind == Kind::Selective &&
+                           (s.b == s.a || worklistsql::sameAgent(currentCode(s.b), f.cfd))))
+            for (const Brought &b : std::as_const(fullImport ? f.brought : reaching)) {
                 if (!worklistsql::sameAgent(b.cfs, b.cfd))
                     continue;
                 bool met = false;
@@ -2784,7 +2930,8 @@ protected:
                     const QString presenter = a[2];
                     if (a[0] == presenter || !worklistsql::sameAgent(a[1], b.cfd) ||
                         (fullImport &&
-                         (f.broughtCodes.contains(presenter) || f.broughtCodes.contains(a[0]))))
+                         (f.broughtCodes.contains(presenter) || f.broughtCodes.contains(a[0]))) ||
+                        (!fullImport && s.b != s.a && a[0] == s.b))
                         continue;
                     const auto cover =
                         std::find_if(f.covers.cbegin(), f.covers.cend(),
@@ -2803,8 +2950,9 @@ protected:
                         }
                 }
                 const Part brought = partOf(b, b.cfs.trimmed().toUpper());
-                if (met && std::none_of(f.bringing.cbegin(), f.bringing.cend(),
-                                        [&](const Part &p) { return p.id == brought.id; }))
+                if (met && b.id.isEmpty() &&
+                    std::none_of(f.bringing.cbegin(), f.bringing.cend(),
+                                 [&](const Part &p) { return p.id == brought.id; }))
                     f.bringing << brought;
             }
         // Of each key the step brings, every row on either side where they stand under two or
@@ -2864,20 +3012,23 @@ protected:
             return {true, {}, true};
         switch (s.kind) {
         case Kind::FullImport:
-            // The declaration's own rows and those of the agents it presents, which the export
-            // replaces; of the rest what it brings again.
-            if (r.codazi() == s.a && (r.cfd() == f.cfd || !f.coversOf(r.cfd())))
-                return goes();
-            // Of its agents' rows under its fiscal code, each agent's own: by company code and
-            // agent fiscal code, never another registry row's of the same company code.
-            if (r.cfd() == f.cfd && f.rowPresenter(r) == s.a)
-                return goes();
-            // An agent the export no longer presents leaves the registry, and its rows under a
-            // fiscal code no cover page has, which nobody would reach or name, with it.
-            if (f.rowPresenter(r) == s.a && !f.coversOf(r.cfd()) &&
-                !f.broughtCodes.contains(r.codazi()))
-                return goes();
-            return imported(r, {s.a});
+            // Each declaration of the export: its own rows and those of the agents it presents,
+            // which the export replaces; of the rest what it brings again.
+            for (const QString &d : exported(s)) {
+                const QString cfd = d == s.a ? f.cfd : f.exportCfds.value(d);
+                if (r.codazi() == d && (r.cfd() == cfd || !f.coversOf(r.cfd())))
+                    return goes();
+                // Of its agents' rows under its fiscal code, each agent's own: by company code
+                // and agent fiscal code, never another registry row's of the same company code.
+                if (r.cfd() == cfd && f.rowPresenter(r) == d)
+                    return goes();
+                // An agent the export no longer presents leaves the registry, and its rows under
+                // a fiscal code no cover page has, which nobody would reach or name, with it.
+                if (f.rowPresenter(r) == d && !f.coversOf(r.cfd()) &&
+                    !f.broughtCodes.contains(r.codazi()))
+                    return goes();
+            }
+            return imported(r, exported(s));
         case Kind::Selective:
             // The chosen company's rows of the section (of the payees chosen) under the
             // declaration, but those of a key whose every record the clerk unticked; of the rest
@@ -3095,11 +3246,20 @@ protected:
         for (const rowchoice::Group &g : facts.buttonGroups) {
             // A key met across two declarations of one certifying code keeps a row in either;
             // a change of a declarant's fiscal code keeps it under the code the rows take.
+            // A row that takes another certifying code in the step (a branch's own rows, the
+            // branch's code before, the absorbing declarant's after) stands in the key of either,
+            // and the group joins both: a row kept under the code after keeps the key.
             QSet<QString> codes{g.carried.trimmed().toUpper()},
                 declarants{facts.cfd, g.carried.trimmed().toUpper(), facts.movedTo};
+            for (const QString &cfd : std::as_const(facts.exportCfds))
+                declarants.insert(cfd);
             for (const rowchoice::Row &r : g.rows) {
                 codes.insert(r.cfs.trimmed().toUpper());
                 declarants.insert(r.cfd.trimmed().toUpper());
+                if (s.kind == Kind::Merge)
+                    for (const Declaration &branch : facts.branches)
+                        if (r.codazi == branch.codazi && r.cfd.trimmed().toUpper() == branch.cfd)
+                            codes.insert(facts.cfd);
             }
             const bool kept = std::any_of(now.cbegin(), now.cend(), [&](const Row &r) {
                 return r.table == g.table && declarants.contains(r.cfd()) &&
@@ -3160,6 +3320,7 @@ protected:
         slipRandom.seed(unsigned(qHash(title)));
         officeRandom.seed(unsigned(qHash(title)) + 1);
         answerRandom.seed(unsigned(qHash(title)) + 2);
+        exportRandom.seed(unsigned(qHash(title)) + 3);
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -3231,6 +3392,8 @@ protected:
                 for (rowchoice::Group &g : choice.groups)
                     for (rowchoice::Row &r : g.rows)
                         r.stays = random() % 2 == 0;
+            } else if (!s.keeping.isEmpty()) {
+                choice.keepDeclaration(s.keeping);
             } else if (s.declaration) {
                 const QStringList offered = rowchoice::declarations(choice);
                 if (!offered.isEmpty())
@@ -3493,6 +3656,8 @@ protected:
     std::mt19937 officeRandom;
     // The stream of the answers of the reloads.
     std::mt19937 answerRandom;
+    // The stream of the declarations one export holds besides the one drawn.
+    std::mt19937 exportRandom;
     QString skipped;
     Clerk clerk;
 };
@@ -3576,7 +3741,7 @@ protected:
     {
         return walk(
             QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-            steps, nullptr, 0, false, false, prelude);
+            steps, nullptr, 0, qEnvironmentVariableIsSet("TX_ROW_WALK_VERBOSE"), false, prelude);
     }
 
     static const char *word(Pick answer)
@@ -5177,5 +5342,108 @@ TEST_F(RowWalkOrder, ACodeChangeThatPartsACopyFromItsOriginalShowsTheirAgentsRow
                 codes.insert(r.side == rowchoice::Row::Side::Held ? r.declaration
                                                                   : QStringLiteral("moving"));
         EXPECT_EQ(codes, (QSet<QString>{QStringLiteral("009"), QStringLiteral("moving")}));
+    }
+}
+
+// The merger year with BETA's own-code agent: ALFA (003) presents 019 of BETA's (002) fiscal
+// code, BETA files its own rows and those of 018, its agent of its own code. Whatever brought
+// them (one export holding both companies, ALFA's record first or BETA's, or either export after
+// the other), "Restano le righe di" pressed for one declaration keeps its rows, its agents' among
+// them, and leaves out the other's of the keys met: BETA kept, 019 keeps no fee; ALFA kept, 018
+// keeps no fee of a payee 019 certifies too.
+TEST_F(RowWalkOrder, OnePressKeepsOneDeclarationWithItsOwnCodeAgentWhateverTheOrderOfTheExports)
+{
+    Step alfa{Kind::FullImport, "003", MERGER_AGENT};
+    Step beta{Kind::FullImport, "002", {}};
+    Step alfaThenBeta = alfa, betaThenAlfa = alfa;
+    alfaThenBeta.with = betaThenAlfa.with = QStringLiteral("002");
+    betaThenAlfa.withFirst = true;
+    Step alfaKept = alfa;
+    alfaKept.pick = Pick::Every;
+    const struct
+    {
+        const char *name;
+        QList<Step> first; // what comes before the step that asks
+        Step asking;
+    } orders[] = {
+        {"one export, ALFA's record first", {}, alfaThenBeta},
+        {"one export, BETA's record first", {}, betaThenAlfa},
+        {"ALFA's export, then BETA's", {alfaKept}, beta},
+        {"BETA's export, then ALFA's", {beta}, alfa},
+    };
+    for (const auto &order : orders)
+        for (const char *kept : {"002", "003"}) {
+            SCOPED_TRACE(std::string(order.name) + ", " + kept + " kept");
+            Step asking = order.asking;
+            asking.keeping = QString::fromLatin1(kept);
+            ASSERT_TRUE(walkSteps(order.first + QList<Step>{asking}));
+            ASSERT_EQ(askings, 1);
+            const QStringList declarations = rowchoice::declarations(shown);
+            const QSet<QString> offered(declarations.cbegin(), declarations.cend());
+            EXPECT_EQ(offered, (QSet<QString>{QStringLiteral("002"), QStringLiteral("003")}));
+            const QString shared = feePayee(QStringLiteral("002"), 2);
+            const auto fees = [&shared](const char *codazi) {
+                return countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CODAZI = ? "
+                                              "AND CFP = ?"),
+                               {QString::fromLatin1(codazi), shared});
+            };
+            const bool betaKept = QLatin1String(kept) == QLatin1String("002");
+            EXPECT_EQ(fees("019"), betaKept ? 0 : 1);
+            EXPECT_EQ(fees("002"), betaKept ? 1 : 0);
+            EXPECT_EQ(fees(SHARING_AGENT.toLatin1().constData()), betaKept ? 1 : 0);
+        }
+}
+
+// 001's file loaded as a copy under 009 and merged into a third declaration, 003: the copy's rows
+// meet 001's of the same keys, read before the merge, its agents' too (016, of 003's own fiscal
+// code, which 001 presents after a selective run); as the window opens the copy's rows are left
+// out where 001 has a row, and every row kept both stand.
+TEST_F(RowWalkOrder, ACopyMergedIntoAThirdDeclarationMeetsItsOriginal)
+{
+    const Step copy{Kind::ReloadBeside, "001", "009"};
+    const Step presented = selective("001", "016", payroll::Section::SelfEmployed, Pick::All, 1);
+    for (const QList<Step> &before : {QList<Step>{copy}, QList<Step>{presented, copy}})
+        for (const Pick answer : {Pick::All, Pick::Every}) {
+            SCOPED_TRACE(before.first().text() + ", " + word(answer));
+            ASSERT_TRUE(walkSteps(before + QList<Step>{merge("003", "009", answer)}));
+            ASSERT_EQ(askings, 1);
+            const int twice = answer == Pick::Every ? 2 : 1;
+            EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLDIP1 WHERE CFP = ?"),
+                              {employeePayee(QStringLiteral("001"), 1)}),
+                      twice);
+            EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE ST_1 = ?"),
+                              {periodOf(QStringLiteral("001"))}),
+                      twice);
+            if (before.size() > 1)
+                EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CFP = ?"),
+                                  {feePayee(QStringLiteral("016"), 1)}),
+                          twice);
+            EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = "
+                                             "'009'")),
+                      0);
+        }
+}
+
+// ALFA's (003) export imported keeping every row, 019's of BETA's (002) code beside BETA's own;
+// BETA then merged into ALFA with "Restano le nuove", or with BETA pressed: the window groups
+// 019's rows with BETA's under BETA's code, and the row kept is filed once, under ALFA's code. The
+// key of BETA's code and the key of ALFA's are one group: the answer empties neither.
+TEST_F(RowWalkOrder, ABranchsRowKeptUnderTheAbsorbingCodeKeepsTheKeyItMetUnderItsOwn)
+{
+    Step imported{Kind::FullImport, "003", MERGER_AGENT};
+    imported.pick = Pick::Every;
+    Step pressed = merge("003", "002");
+    pressed.keeping = QStringLiteral("002");
+    for (const Step &merged : {merge("003", "002", Pick::New), pressed}) {
+        SCOPED_TRACE(merged.text());
+        ASSERT_TRUE(walkSteps({imported, merged}));
+        ASSERT_EQ(askings, 1);
+        const QString shared = feePayee(QStringLiteral("002"), 1);
+        EXPECT_EQ(
+            countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CFP = ?"), {shared}), 1);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CFP = ? AND "
+                                         "CODAZI = '003' AND CFS = CFD"),
+                          {shared}),
+                  1);
     }
 }

@@ -1338,3 +1338,104 @@ TEST_F(FullImportTest, AnAgentsRowsMeetThoseOfAnotherAgentOfItsCodeAnotherDeclar
         EXPECT_EQ(count("QUADROST", "CODAZI = '015'"), keepNew ? 1 : 0);
     }
 }
+
+// ALFA (001) is stored; agent 005 of BETA's fiscal code left a line under ALFA's code when it was
+// ALFA's, and no registry row of ALFA presents it now; BETA (002) presents agent 014 of its own
+// code with a line of the same month. ALFA's export presents 005 again: its record replaces the
+// line 005 left, which the window lists beside it and 014's. The record left out leaves that line
+// (the file of every declaration then carries the month under BETA's code in ALFA and in BETA,
+// as the window showed); the line unticked goes with it; both unticked, 005 keeps no line.
+TEST_F(FullImportTest, AStoredDeclarationListsTheRowAnAgentItNoLongerPresentsLeftUnderItsCode)
+{
+    const QString cfdBeta = QStringLiteral("05554443332");
+    const QString left = "ditta 005, sostituita dalla nuova: ritenute 40,00",
+                  record = "da importare, codice 005: ritenute 60,00";
+    const struct
+    {
+        const char *name;
+        QStringList unticked;
+        const char *lines005;
+    } cases[] = {
+        {"the record left out", {record}, "40"},
+        {"the line left unticked", {left}, "60"},
+        {"both unticked", {left, record}, ""},
+        {"as the window opens", {}, "60"},
+    };
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "ALFA")});
+    writeExportFile(office.archive(), SOSTITUT, {agent("005", cfdBeta, "001")});
+    writeExportFile(office.archive(), QUADST, {stLine("005", CFD_001, cfdBeta, "200601", 60)});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', ?, 'ALFA')",
+                         {key16(CFD_001)});
+        DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('002', ?, 'BETA')",
+                         {key16(cfdBeta)});
+        DATABASE.execute(
+            "INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('014', ?, '002')",
+            {key16(cfdBeta)});
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('014', ?, ?, "
+                         "'200601', 50)",
+                         {key16(cfdBeta), key16(cfdBeta)});
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('005', ?, ?, "
+                         "'200601', 40)",
+                         {key16(CFD_001), key16(cfdBeta)});
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setChoiceAsk(oneKeyShowing(
+            asked, {"ditta 014, dich. 002: ritenute 50,00", left, record},
+            [&](rowchoice::Choice &m) {
+                for (rowchoice::Group &g : m.groups)
+                    for (rowchoice::Row &r : g.rows)
+                        if (c.unticked.contains(r.who + ": " + r.figures.join(", ")))
+                            r.stays = false;
+        return true;
+    }));
+    EXPECT_TRUE(import.run(recorder));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(DATABASE
+                  .scalar("SELECT group_concat(CAST(ST_2 AS INTEGER)) FROM QUADROST WHERE "
+                          "CODAZI = '005'")
+                  .toString(),
+              QLatin1String(c.lines005));
+    EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), 1);
+}
+}
+
+// One export brings ALFA (001) presenting agent 015 and GAMMA (003) presenting agent 014, both of
+// BETA's fiscal code, with a line of the same month: the file of every declaration would carry
+// the month twice under BETA's code. The two records are shown side by side before anything is
+// stored, and "Restano le righe di" pressed for one declaration imports its record alone.
+TEST_F(FullImportTest, TwoAgentsOfOneCodeThatOneExportBringsUnderTwoDeclarationsMeet)
+{
+    const QString cfdBeta = QStringLiteral("05554443332"), cfdGamma = QStringLiteral("07778889990");
+    for (const char *kept : {"001", "003"}) {
+        SCOPED_TRACE(kept);
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        writeExportFile(office.archive(), FRONTE,
+                        {coverPage("001", CFD_001, "ALFA"), coverPage("003", cfdGamma, "GAMMA")});
+        writeExportFile(office.archive(), SOSTITUT,
+                        {agent("015", cfdBeta, "001"), agent("014", cfdBeta, "003")});
+        writeExportFile(office.archive(), QUADST,
+                        {stLine("015", CFD_001, cfdBeta, "200601", 60),
+                         stLine("014", cfdGamma, cfdBeta, "200601", 50)});
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setChoiceAsk(oneKeyShowing(
+            asked,
+            {"da importare, codice 015: ritenute 60,00", "da importare, codice 014: ritenute 50,00"},
+            [&](rowchoice::Choice &m) {
+                m.keepDeclaration(QString::fromLatin1(kept));
+        return true;
+    }));
+    EXPECT_TRUE(import.run(recorder));
+    EXPECT_EQ(asked, 1);
+    const bool alfa = QLatin1String(kept) == QLatin1String("001");
+    EXPECT_EQ(count("QUADROST", "CODAZI = '015'"), alfa ? 1 : 0);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), alfa ? 0 : 1);
+}
+}

@@ -386,27 +386,53 @@ QStringList sxFigures(const QList<SxTotals> &sections)
 namespace {
 
 // The rows of a recorded copy's original (each declaration of the copy's fiscal code that is no
-// recorded copy and that the merge leaves as it is), of the keys the copy brings certified by its
-// own code: labelled held, named by the declaration they stand in.
+// recorded copy and that the merge leaves as it is), of the keys the copy brings, each certified
+// by the code certifying the copy's row before the merge: the original's own rows for the copy's
+// own, those of the original's agents of an agent's code for the copy's agent of that code (the
+// reload loaded them with the copy's own). Labelled held, named by the declaration they stand in.
 QList<declrows::RowGroup> originalRows(db::Database &database, const CompanyKey &copy,
                                        const QList<declrows::RowGroup> &copyGroups,
                                        const CompanyKey &absorbing,
                                        const QList<CompanyKey> &branches)
 {
     declrows::BroughtKeys keys;
-    for (const declrows::RowGroup &g : copyGroups)
-        if (g.heldWho.isEmpty() &&
-            worklistsql::sameAgent(g.certifiedBy.isEmpty() ? g.carried : g.certifiedBy, copy.cfd))
+    QList<QString> agentCodes;
+    QHash<QString, declrows::BroughtKeys> agentKeys;
+    for (const declrows::RowGroup &g : copyGroups) {
+        if (!g.heldWho.isEmpty())
+            continue;
+        const QString code = g.certifiedBy.isEmpty() ? g.carried : g.certifiedBy;
+        if (worklistsql::sameAgent(code, copy.cfd)) {
             keys.of(g.table).insert(g.key);
+            continue;
+        }
+        if (!agentKeys.contains(fiscalCodeKey(code)))
+            agentCodes << fiscalCodeKey(code);
+        agentKeys[fiscalCodeKey(code)].of(g.table).insert(g.key);
+    }
     QStringList leaving{absorbing.codazi};
     for (const CompanyKey &branch : branches)
         leaving << branch.codazi;
     QList<declrows::RowGroup> rows;
-    if (keys.isEmpty())
+    if (keys.isEmpty() && agentKeys.isEmpty())
         return rows;
-    for (const auto &[other, otherCfd] : declrows::declarationsOfCode(database, copy.cfd, leaving))
-        if (!loadedcopy::marked(database, other, otherCfd))
-            rows << declrows::certifiedByDeclarant(database, other, otherCfd, keys);
+    for (const auto &[other, otherCfd] :
+         declrows::declarationsOfCode(database, copy.cfd, leaving)) {
+        if (loadedcopy::marked(database, other, otherCfd))
+            continue;
+        rows << declrows::certifiedByDeclarant(database, other, otherCfd, keys);
+        QList<declrows::RowGroup> agents;
+        for (const QString &code : std::as_const(agentCodes)) {
+            const declrows::BroughtKeys &codeKeys = agentKeys[code];
+            for (const auto &[agentCode, agentCfs] : declrows::agentsBearing(database, other, code))
+                for (const declrows::Table &t : declrows::TABLES)
+                    if (t.identity && !codeKeys.of(declrows::tableName(t)).isEmpty())
+                        agents << declrows::rowGroups(database, t, agentCode, otherCfd, agentCfs,
+                                                      &codeKeys.of(declrows::tableName(t)));
+        }
+        declrows::label(agents, rowchoice::Row::Side::Held, declrows::elsewhereWho(other), other);
+        rows << agents;
+    }
     for (declrows::RowGroup &g : rows)
         g.originalOfCopy = true;
     return rows;

@@ -1183,6 +1183,73 @@ TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
     }
 }
 
+// The same copy presenting, as BETA does, an agent of ALFA's fiscal code (the reload registered
+// it anew as 015; BETA presents it as 014): merged into ALFA, the agent's rows stay certified by
+// ALFA's code, as the original's are, and the file of every declaration would carry the payee and
+// the period twice under it. The original's agent's rows are shown beside the copy's, unticked as
+// the window opens; every row kept leaves both.
+TEST_F(MergeMeetings, ACopysAgentMergedIntoTheDeclarationOfItsCodeMeetsTheOriginalsAgent)
+{
+    const CompanyKey copy{QStringLiteral("009"), OTHERCF.cfd};
+    const struct
+    {
+        const char *what;
+        Pick pick;
+        QStringList employees, lines; // "company:income", "company:amount"
+    } cases[] = {
+        {"Conferma as the window opens", Pick::Opened, {"014:690.23"}, {"014:50.25"}},
+        {"every row kept", Pick::All, {"014:690.23", "015:690"}, {"014:50.25", "015:50"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        cover(HEAD);
+        cover(OTHERCF);
+        cover(copy);
+        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        agent(QStringLiteral("014"), HEAD.cfd, OTHERCF.codazi);
+        agent(QStringLiteral("015"), HEAD.cfd, copy.codazi);
+        certification(QStringLiteral("014"), OTHERCF.cfd, HEAD.cfd, payeeB, 690.23);
+        certification(QStringLiteral("015"), copy.cfd, HEAD.cfd, payeeB, 690);
+        line(QStringLiteral("014"), OTHERCF.cfd, HEAD.cfd, QStringLiteral("012006"), 50.25);
+        line(QStringLiteral("015"), copy.cfd, HEAD.cfd, QStringLiteral("012006"), 50);
+
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {copy}, totals, answering(c.pick));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        const rowchoice::Choice &opened = asked[0];
+        ASSERT_EQ(opened.groups.size(), 2);
+        for (const rowchoice::Group &g : opened.groups) {
+            ASSERT_EQ(g.rows.size(), 2);
+            EXPECT_EQ(g.rows[0].codazi, QStringLiteral("014"));
+            EXPECT_EQ(g.rows[0].declaration, OTHERCF.codazi);
+            EXPECT_TRUE(g.rows[0].copy.isEmpty());
+            EXPECT_EQ(g.rows[1].codazi, QStringLiteral("015"));
+            EXPECT_EQ(g.rows[1].copy, copy.codazi);
+            EXPECT_TRUE(g.rows[0].stays);
+            EXPECT_FALSE(g.rows[1].stays);
+        }
+
+        QStringList employees, lines;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, LDIP1_1 FROM QUADROLDIP1 ORDER BY CODAZI, LDIP1_1"));
+        for (; !rs.eof(); rs.moveNext())
+            employees << rs.text(QStringLiteral("CODAZI")) + u':' +
+                             QString::number(rs.value(QStringLiteral("LDIP1_1")).toDouble());
+        rs.close();
+        db::Recordset st = database.openQuery(
+            QStringLiteral("SELECT CODAZI, ST_2 FROM QUADROST ORDER BY CODAZI, ST_2"));
+        for (; !st.eof(); st.moveNext())
+            lines << st.text(QStringLiteral("CODAZI")) + u':' +
+                         QString::number(st.value(QStringLiteral("ST_2")).toDouble());
+        st.close();
+        EXPECT_EQ(employees, c.employees);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), copy.codazi), 0);
+    }
+}
+
 // A declaration the reload recorded as loaded beside another of its fiscal code is named as the
 // file's in the choice, its record going with its cover page; any other is a branch, also in a
 // year database that lacks the record's table.
