@@ -461,7 +461,11 @@ QStringList windowWords(const Choice &choice)
         const bool copyBrought = choice.sx.branchCopy;
         const QString quote = QStringLiteral("\"");
         const QString advice =
-            sxOriginalKept
+            sxOriginalKept && choice.sx.originalElsewhere
+                ? QStringLiteral("All'apertura resta quello esistente, senza gli importi della "
+                                 "copia (sono dell'originale, nella sua dichiarazione), o si "
+                                 "cancella la copia")
+            : sxOriginalKept
                 ? QStringLiteral("All'apertura resta quello dell'originale, o si cancella la "
                                  "copia")
                 : QStringLiteral("Resti quello dell'originale (") +
@@ -579,7 +583,11 @@ QStringList windowWords(const Choice &choice)
                                     "quella.") +
                      (otherPeriod ? u' ' + twoPayments : QString());
     if (copy && (copyUnticked || sxOriginalKept)) {
-        const QString sxKept = QStringLiteral("il quadro SX e' quello dell'originale");
+        const QString sxKept =
+            choice.sx.originalElsewhere
+                ? QStringLiteral("il quadro SX della copia non e' sommato (quello dell'originale e' "
+                                 "nella sua dichiarazione)")
+                : QStringLiteral("il quadro SX e' quello dell'originale");
         const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")
                              : sxOriginalKept
                                  ? QStringLiteral("senza spunta accanto all'originale, e ") +

@@ -99,6 +99,9 @@ struct Sx
     // Whether a branch's side holds a recorded copy's section, and whether the absorbing one is a
     // recorded copy: facts, as a row's `copy`.
     bool branchCopy = false, heldCopy = false;
+    // Whether the branches' copy has its original in another declaration than the absorbing one,
+    // which files the copy's amounts already.
+    bool originalElsewhere = false;
     Way way = Way::Sum;
 };
 // What becomes of section SX, in the clerk's words: "importi della filiale sommati", ...

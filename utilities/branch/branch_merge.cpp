@@ -471,6 +471,12 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     // Whether a branch of the absorbing declarant's fiscal code is a copy (the absorbing one then
     // its original), or is not one (the absorbing copy's original).
     bool copyOfAbsorbing = false, originalOfAbsorbing = false;
+    // Whether a branch is a copy whose original is another declaration that the merge leaves
+    // standing: its section SX is the original's.
+    bool copyOfAnother = false;
+    QStringList leavingCodes{absorbing.codazi};
+    for (const CompanyKey &branch : branches)
+        leavingCodes << branch.codazi;
     for (const CompanyKey &branch : branches) {
         QList<declrows::RowGroup> groups =
             declrows::branchGroups(database, branch.codazi, branch.cfd, absorbing.cfd);
@@ -492,8 +498,12 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         // A copy merged into a declaration of another fiscal code files under that code rows
         // its original files under the copy's: the original's rows of the keys it brings are
         // shown beside them, read before the merge, wherever the copy goes.
-        if (copy && fiscalCodeKey(branch.cfd) != fiscalCodeKey(absorbing.cfd))
+        if (copy && fiscalCodeKey(branch.cfd) != fiscalCodeKey(absorbing.cfd)) {
             originals << originalRows(database, branch, groups, absorbing, branches);
+            for (const auto &[other, otherCfd] :
+                 declrows::declarationsOfCode(database, branch.cfd, leavingCodes))
+                copyOfAnother = copyOfAnother || !loaded(other, otherCfd);
+        }
         branchNames << branchWho;
         if (copy)
             nameLoaded(groups, branch.cfd);
@@ -570,14 +580,18 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     // Where a copy meets the declaration it was loaded from, Conferma as the window opens keeps
     // the original's rows and section SX: both kept, the next file would carry every amount twice.
     // Merged into a declaration of another code, the copy's rows meet the original's all the
-    // same; section SX then stays as the merge makes it, the original's being another
-    // declaration's.
+    // same, and its section SX, the original's amounts, which the original files: the absorbing
+    // declaration's stays as it is, even an empty one.
     std::optional<rowchoice::Sx::Way> originalSx;
     if (!absorbingLoaded && copyOfAbsorbing)
         originalSx = rowchoice::Sx::Way::Keep;
     else if (absorbingLoaded && originalOfAbsorbing)
         originalSx = rowchoice::Sx::Way::Take;
     choice.keepOriginal(originalSx);
+    if (!absorbingLoaded && copyOfAnother && choice.sx.shown && !choice.sx.branchFigures.isEmpty()) {
+        choice.sx.way = rowchoice::Sx::Way::Keep;
+        choice.sx.originalElsewhere = true;
+    }
     return choice;
 }
 

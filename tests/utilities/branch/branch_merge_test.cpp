@@ -1131,7 +1131,9 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
 // BETA's file reloaded beside BETA (004) as a copy (009), the copy merged into ALFA (001): the
 // copy's rows become ALFA's own, which BETA's code certified for the original too. The original's
 // rows of the same payee and period are shown beside the copy's, and Conferma as the window opens
-// leaves them once, the original's; every row kept leaves both, as two companies.
+// leaves them once, the original's; every row kept leaves both, as two companies. The copy's
+// section SX, the original's amounts, is not added into ALFA's as the window opens (ALFA has
+// none), and is where the clerk chooses the sum.
 TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
 {
     const CompanyKey copy{QStringLiteral("009"), OTHERCF.cfd};
@@ -1140,9 +1142,10 @@ TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
         const char *what;
         Pick pick;
         QStringList employees, lines; // "company:income", "company:amount"
+        double sx;                    // row 004 of ALFA's section SX afterwards
     } cases[] = {
-        {"Conferma as the window opens", Pick::Opened, {"004:690.23"}, {"004:50.25"}},
-        {"every row kept", Pick::All, {"001:690", "004:690.23"}, {"001:50", "004:50.25"}},
+        {"Conferma as the window opens", Pick::Opened, {"004:690.23"}, {"004:50.25"}, 0},
+        {"every row kept", Pick::All, {"001:690", "004:690.23"}, {"001:50", "004:50.25"}, 500},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1155,6 +1158,8 @@ TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
         certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
         line(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, QStringLiteral("012006"), 50.25);
         line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("012006"), 50);
+        sxRow(OTHERCF, QStringLiteral("004"), 500.25);
+        sxRow(copy, QStringLiteral("004"), 500);
 
         const MergeOutcome outcome =
             mergeBranches(database, HEAD, {copy}, totals, answering(c.pick));
@@ -1172,10 +1177,15 @@ TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
             EXPECT_TRUE(g.rows[0].stays);
             EXPECT_FALSE(g.rows[1].stays);
         }
+        ASSERT_TRUE(opened.sx.shown);
+        EXPECT_EQ(opened.sx.way, rowchoice::Sx::Way::Keep);
         const QString words = rowchoice::windowWords(opened).join(u'\n');
-        EXPECT_TRUE(words.contains(QLatin1String("senza spunta accanto all'originale")))
+        EXPECT_TRUE(words.contains(QLatin1String("senza spunta accanto all'originale")) &&
+                    words.contains(QLatin1String("il quadro SX della copia non e' sommato")))
             << words.toStdString();
 
+        EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), c.sx);
+        EXPECT_DOUBLE_EQ(sx(OTHERCF, QStringLiteral("004"), QStringLiteral("SX_2")), 500.25);
         EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
                   c.employees);
         EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")), c.lines);
