@@ -822,6 +822,20 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
     return groups;
 }
 
+QList<QPair<QString, QString>> presentersOfCode(db::Database &database, const QString &code,
+                                                const QStringList &leaving)
+{
+    // As far as the engine can tell it (blanks and capitals of plain letters aside), found from
+    // the agents' registry: most codes no agent bears, and a step leaving every declaration of a
+    // large office asks this for each of them.
+    return coverPages(
+        database,
+        QStringLiteral("SELECT DISTINCT F.CODAZI, F.CFD FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F "
+                       "ON F.CODAZI = A.ASOST_10 WHERE UPPER(TRIM(A.CFS)) = UPPER(TRIM(?)) "
+                       "ORDER BY F.CODAZI, F.CFD"),
+        {code}, leaving);
+}
+
 QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &code,
                                       const BroughtKeys &keys, const QStringList &leavingPresenters,
                                       const QStringList &leavingAgents, const QString &filingCfd)
@@ -829,17 +843,9 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
     QList<RowGroup> groups;
     if (keys.isEmpty())
         return groups;
-    // The cover pages presenting an agent of that code, as far as the engine can tell it (blanks
-    // and capitals of plain letters aside), found from the agents' registry: most codes no agent
-    // bears, and a step leaving every declaration of a large office asks this for each of them.
-    // agentsBearing then reads each agent's code as the file does.
-    const QList<QPair<QString, QString>> presenters = coverPages(
-        database,
-        QStringLiteral("SELECT DISTINCT F.CODAZI, F.CFD FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO F "
-                       "ON F.CODAZI = A.ASOST_10 WHERE UPPER(TRIM(A.CFS)) = UPPER(TRIM(?)) "
-                       "ORDER BY F.CODAZI, F.CFD"),
-        {code}, leavingPresenters);
-    for (const auto &[presenter, presenterCfd] : presenters) {
+    // agentsBearing reads each agent's code as the file does.
+    for (const auto &[presenter, presenterCfd] :
+         presentersOfCode(database, code, leavingPresenters)) {
         if (fiscalCodeKey(presenterCfd) == fiscalCodeKey(code) ||
             (!filingCfd.isEmpty() && fiscalCodeKey(presenterCfd) == fiscalCodeKey(filingCfd)))
             continue;
@@ -931,19 +937,35 @@ QList<QPair<QString, QString>> declarationsHolding(db::Database &database,
 
 namespace {
 
+// Whether a company code has a cover page, each code looked up once a step.
+class CoverCodes
+{
+public:
+    explicit CoverCodes(db::Database &database) : database(database) {}
+    bool has(const QString &codazi)
+    {
+        const QString code = codazi.trimmed().toUpper();
+        const auto found = known.constFind(code);
+        if (found != known.cend())
+            return *found;
+        const bool has =
+            database.scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {codazi})
+                .isValid();
+        known.insert(code, has);
+        return has;
+    }
+
+private:
+    db::Database &database;
+    QHash<QString, bool> known;
+};
+
 // The company code a row stands under once the step is done: a row under a cover page's code
 // becomes the declaration's own (a merge brings a branch's own rows under the absorbing code),
 // an agent's stays under the agent's code.
-QString moduleOf(db::Database &database, const rowchoice::Row &r, QHash<QString, bool> &coverCodes)
+QString moduleOf(const rowchoice::Row &r, CoverCodes &coverCodes)
 {
-    const QString code = r.codazi.trimmed().toUpper();
-    if (!coverCodes.contains(code))
-        coverCodes.insert(
-            code,
-            database
-                .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {r.codazi})
-                .isValid());
-    return coverCodes.value(code) ? QString() : code;
+    return coverCodes.has(r.codazi) ? QString() : r.codazi.trimmed().toUpper();
 }
 
 } // namespace
@@ -960,10 +982,9 @@ namespace {
 // The company code of the declaration a database row stands in: its own company code where that
 // has a cover page; else the declaration presenting the agent registry row of its company code
 // (the one of the row's agent fiscal code first); else its own, where nothing presents it.
-QString standingDeclaration(db::Database &database, const rowchoice::Row &r)
+QString standingDeclaration(db::Database &database, const rowchoice::Row &r, CoverCodes &coverCodes)
 {
-    if (database.scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {r.codazi})
-            .isValid())
+    if (coverCodes.has(r.codazi))
         return r.codazi;
     const QVariant presenter = database.scalar(
         QStringLiteral("SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND "
@@ -979,6 +1000,7 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
 {
     // The facts of the rows the step read from the database and left to read here, each looked
     // up once a step.
+    CoverCodes coverCodes(database);
     QHash<QString, QString> standing;
     QHash<QString, bool> copies;
     for (rowchoice::Group &g : choice.groups)
@@ -988,7 +1010,7 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
             if (r.declaration.isEmpty()) {
                 const QString at = r.codazi.toUpper() + u'|' + fiscalCodeKey(r.cfs);
                 if (!standing.contains(at))
-                    standing.insert(at, standingDeclaration(database, r));
+                    standing.insert(at, standingDeclaration(database, r, coverCodes));
                 r.declaration = standing.value(at);
             }
             if (r.copy.isEmpty()) {
@@ -999,12 +1021,11 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
                     r.copy = r.declaration;
             }
         }
-    QHash<QString, bool> coverCodes;
     for (rowchoice::Group &g : choice.groups) {
         if (g.table != QLatin1String("QUADROLDIP1"))
             continue;
         for (rowchoice::Row &r : g.rows)
-            r.module = moduleOf(database, r, coverCodes);
+            r.module = moduleOf(r, coverCodes);
         g.oneModule = rowchoice::twoInOneModule(rowchoice::everyRowKept(g));
     }
     const auto joined = [](db::Recordset &rs, const QString &surname, const QString &name) {
@@ -1014,7 +1035,7 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
     // (a company code nothing presents).
     for (const rowchoice::Group &g : std::as_const(choice.groups))
         for (const rowchoice::Row &r : g.rows) {
-            const QString declaration = r.declaration.trimmed().toUpper();
+            const QString declaration = rowchoice::declarationKey(r.declaration);
             if (declaration.isEmpty() || choice.declarationNames.contains(declaration))
                 continue;
             const QString code = r.declaration;

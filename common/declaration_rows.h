@@ -315,6 +315,10 @@ QList<RowGroup> certifiedByDeclarant(db::Database &database, const QString &coda
                                      const QString &cfd, const BroughtKeys &keys,
                                      const QStringList &bringing = {});
 
+// The cover pages presenting an agent registry row of the fiscal code `code` (trimmed, case
+// ignored), but those of a company code in `leaving`, by company code and fiscal code in order.
+QList<QPair<QString, QString>> presentersOfCode(db::Database &database, const QString &code,
+                                                const QStringList &leaving = {});
 // The rows, of the keys given, of the agents bearing the fiscal code `code` (as the file's module
 // key reads it) that the declarations of another fiscal code present, but the declarations of a
 // company code in `leavingPresenters` and the agents of one in `leavingAgents` (the step replaces

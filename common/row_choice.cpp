@@ -125,17 +125,13 @@ QString codeChangeWords(const Choice &choice)
         for (const Row &r : g.rows)
             if (r.side == Row::Side::Held)
                 (sameCode(r.certifying, choice.newCode) ? byNew : byAgent) = true;
-    const QString taking = QStringLiteral(", e le nuove, della dichiarazione che lo prende");
+    const QString newCode = QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra "
+                                           "dichiarazione");
     if (!byAgent)
-        return QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra "
-                              "dichiarazione") +
-               taking;
+        return newCode + QStringLiteral(", e le nuove, della dichiarazione che lo prende");
     const QString agents = QStringLiteral("che il codice fiscale di un suo sostituto certifica "
                                           "nella dichiarazione da cui il cambio la separa");
-    return (byNew ? QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra "
-                                   "dichiarazione, o ") +
-                        agents
-                  : agents) +
+    return (byNew ? newCode + QStringLiteral(", o ") + agents : agents) +
            QStringLiteral(", e le nuove, della dichiarazione che cambia codice fiscale");
 }
 
@@ -421,10 +417,15 @@ QStringList declarations(const Choice &choice)
     return found;
 }
 
+QString declarationKey(const QString &declaration)
+{
+    return worklistsql::codeKey(declaration);
+}
+
 QString declarationWords(const Choice &choice, const QString &declaration)
 {
     const QString words = QStringLiteral("dich. ") + declaration.trimmed();
-    const QString name = choice.declarationNames.value(declaration.trimmed().toUpper());
+    const QString name = choice.declarationNames.value(declarationKey(declaration));
     return name.isEmpty() ? words : words + QStringLiteral("  ") + name;
 }
 

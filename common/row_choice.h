@@ -59,8 +59,6 @@ struct Row
     // The company code of the recorded copy (a cover page the reload loaded beside another of its
     // fiscal code) whose row this is; empty for any other row.
     QString copy = {};
-    // The declaration the row belongs to once the step is done.
-    QString filed() const { return filedIn.isEmpty() ? declaration : filedIn; }
 };
 
 // The rows of one key: the part ("Lav. dipendente", "Lav. autonomo", "Quadro ST"), the payee or
@@ -119,7 +117,7 @@ struct Choice
     QList<Group> groups;
     Sx sx;
     Step step = Step::Import;
-    // The name of each declaration the rows stand in (Row::declaration, by its company code), as
+    // The name of each declaration the rows stand in (by declarationKey of Row::declaration), as
     // its cover page, the export's cover record or the agents' registry gives it, where one does:
     // the window offers each by its name too.
     QHash<QString, QString> declarationNames = {};
@@ -203,6 +201,8 @@ inline constexpr const char *KEEP_DECLARATION = "Restano le righe &di";
 // A caption as the clerk reads it, without its mark.
 QString caption(const char *marked);
 
+// A declaration's company code as the choice's names are keyed by it, blanks and case aside.
+QString declarationKey(const QString &declaration);
 // The declarations the choice's rows stand in, by company code, in the order the rows are listed:
 // those keepDeclaration can keep.
 QStringList declarations(const Choice &choice);

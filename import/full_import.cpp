@@ -612,7 +612,7 @@ rowchoice::Choice FullImport::findChoice()
               fr14 = FRONTE.indexOf("FR_14");
     for (qint64 i = 0; i < pages.size(); ++i)
         found.declarationNames.insert(
-            pages.text(i, 0).trimmed().toUpper(),
+            rowchoice::declarationKey(pages.text(i, 0)),
             declrows::coverPageName(pages.text(i, fr3), pages.text(i, fr2), pages.text(i, fr14)));
     declrows::nameGroups(database, found);
     return found;

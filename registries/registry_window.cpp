@@ -301,18 +301,7 @@ void RegistryWindow::MEMORIZZADATI()
             throw;
         // Nothing is stored.
         SWESITO = 1;
-        if (SWNUOVO == 1)
-            kit::refusedStore(e, caption(), [this] {
-                // The row another program stored under the new key is the page's from now on.
-                afterStore();
-                SWVARIAZ = 0;
-                if (pageRowStands()) {
-                    SWNUOVO = 0;
-                    setMoveButtonsEnabled(true);
-                }
-            });
-        else
-            storeRefused();
+        storeRefused();
         return;
     }
     SWVARIAZ = 0;
@@ -337,6 +326,11 @@ void RegistryWindow::storeRefused()
         }
         afterStore();
         SWVARIAZ = 0;
+        // A new key another program stored meanwhile: its row is the page's from now on.
+        if (SWNUOVO == 1) {
+            SWNUOVO = 0;
+            setMoveButtonsEnabled(true);
+        }
     });
 }
 

@@ -648,25 +648,14 @@ bool mayMeetElsewhere(db::Database &database, LoadContext &context)
     }
     // As certifiedElsewhere reads them for loadChoice, whatever the keys: the declarations of the
     // declarant's own fiscal code and the one loaded stand aside.
+    const QStringList loaded{context.CODAZICARICO};
     for (const QString &code : std::as_const(certifying)) {
-        if (code != cfd &&
-            database
-                .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE "
-                                       "UPPER(TRIM(CFD)) = ? AND CODAZI <> ? LIMIT 1"),
-                        {code, context.CODAZICARICO})
-                .isValid())
+        if (code != cfd && !declrows::declarationsOfCode(database, code, loaded).isEmpty())
             return true;
-        db::Prepared presenters(
-            database,
-            QStringLiteral("SELECT DISTINCT F.CODAZI, F.CFD FROM ANAGSOSTITUTI A JOIN FRONTESPIZIO "
-                           "F ON F.CODAZI = A.ASOST_10 WHERE UPPER(TRIM(A.CFS)) = UPPER(TRIM(?))"));
-        presenters.bind(1, code);
-        while (presenters.next()) {
-            const QString presenterCfd = fiscalCodeKey(presenters.text(1));
-            if (presenters.text(0) != context.CODAZICARICO && presenterCfd != code &&
-                presenterCfd != cfd)
+        for (const auto &[presenter, presenterCfd] :
+             declrows::presentersOfCode(database, code, loaded))
+            if (fiscalCodeKey(presenterCfd) != code && fiscalCodeKey(presenterCfd) != cfd)
                 return true;
-        }
     }
     return false;
 }

@@ -385,15 +385,26 @@ QStringList sxFigures(const QList<SxTotals> &sections)
 
 namespace {
 
-// The rows of a recorded copy's original (each declaration of the copy's fiscal code that is no
-// recorded copy and that the merge leaves as it is), of the keys the copy brings, each certified
-// by the code certifying the copy's row before the merge: the original's own rows for the copy's
-// own, those of the original's agents of an agent's code for the copy's agent of that code (the
-// reload loaded them with the copy's own). Labelled held, named by the declaration they stand in.
+// The declarations of a recorded copy's original: each of the copy's fiscal code that is no
+// recorded copy and that the merge leaves as it is (none of the company codes in `leaving`).
+QList<QPair<QString, QString>> originalsOf(db::Database &database, const CompanyKey &copy,
+                                           const QStringList &leaving)
+{
+    QList<QPair<QString, QString>> found;
+    for (const auto &page : declrows::declarationsOfCode(database, copy.cfd, leaving))
+        if (!loadedcopy::marked(database, page.first, page.second))
+            found << page;
+    return found;
+}
+
+// The rows of the original's declarations (originalsOf), of the keys the copy brings, each
+// certified by the code certifying the copy's row before the merge: the original's own rows for the
+// copy's own, those of the original's agents of an agent's code for the copy's agent of that code
+// (the reload loaded them with the copy's own). Labelled held, named by the declaration they stand
+// in.
 QList<declrows::RowGroup> originalRows(db::Database &database, const CompanyKey &copy,
                                        const QList<declrows::RowGroup> &copyGroups,
-                                       const CompanyKey &absorbing,
-                                       const QList<CompanyKey> &branches)
+                                       const QList<QPair<QString, QString>> &originals)
 {
     declrows::BroughtKeys keys;
     QList<QString> agentCodes;
@@ -410,16 +421,10 @@ QList<declrows::RowGroup> originalRows(db::Database &database, const CompanyKey 
             agentCodes << fiscalCodeKey(code);
         agentKeys[fiscalCodeKey(code)].of(g.table).insert(g.key);
     }
-    QStringList leaving{absorbing.codazi};
-    for (const CompanyKey &branch : branches)
-        leaving << branch.codazi;
     QList<declrows::RowGroup> rows;
     if (keys.isEmpty() && agentKeys.isEmpty())
         return rows;
-    for (const auto &[other, otherCfd] :
-         declrows::declarationsOfCode(database, copy.cfd, leaving)) {
-        if (loadedcopy::marked(database, other, otherCfd))
-            continue;
+    for (const auto &[other, otherCfd] : originals) {
         rows << declrows::certifiedByDeclarant(database, other, otherCfd, keys);
         QList<declrows::RowGroup> agents;
         for (const QString &code : std::as_const(agentCodes)) {
@@ -474,9 +479,10 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     // Whether a branch is a copy whose original is another declaration that the merge leaves
     // standing: its section SX is the original's.
     bool copyOfAnother = false;
-    QStringList leavingCodes{absorbing.codazi};
+    // The declarations the merge replaces or takes away: none of them stands beside what it brings.
+    QStringList leaving{absorbing.codazi};
     for (const CompanyKey &branch : branches)
-        leavingCodes << branch.codazi;
+        leaving << branch.codazi;
     for (const CompanyKey &branch : branches) {
         QList<declrows::RowGroup> groups =
             declrows::branchGroups(database, branch.codazi, branch.cfd, absorbing.cfd);
@@ -499,10 +505,9 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         // its original files under the copy's: the original's rows of the keys it brings are
         // shown beside them, read before the merge, wherever the copy goes.
         if (copy && fiscalCodeKey(branch.cfd) != fiscalCodeKey(absorbing.cfd)) {
-            originals << originalRows(database, branch, groups, absorbing, branches);
-            for (const auto &[other, otherCfd] :
-                 declrows::declarationsOfCode(database, branch.cfd, leavingCodes))
-                copyOfAnother = copyOfAnother || !loaded(other, otherCfd);
+            const QList<QPair<QString, QString>> standing = originalsOf(database, branch, leaving);
+            copyOfAnother = copyOfAnother || !standing.isEmpty();
+            originals << originalRows(database, branch, groups, standing);
         }
         branchNames << branchWho;
         if (copy)
@@ -518,9 +523,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     // Rows the merge brings under an agent fiscal code that another declaration files as its own
     // (a copy of the branch left beside it, say) would be carried twice in one file: that
     // declaration's rows of the same keys are shown beside them.
-    QStringList leaving{absorbing.codazi}, bringing;
-    for (const CompanyKey &branch : branches)
-        leaving << branch.codazi;
+    QStringList bringing;
     QList<QString> certifyingCodes;
     QHash<QString, declrows::BroughtKeys> keysOf;
     for (const declrows::RowGroup &g : std::as_const(brought)) {
