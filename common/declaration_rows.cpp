@@ -1002,7 +1002,7 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
     // up once a step.
     CoverCodes coverCodes(database);
     QHash<QString, QString> standing;
-    QHash<QString, bool> copies;
+    QHash<QString, std::optional<QString>> copies;
     for (rowchoice::Group &g : choice.groups)
         for (rowchoice::Row &r : g.rows) {
             if (r.seq < 0)
@@ -1016,9 +1016,11 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
             if (r.copy.isEmpty()) {
                 const QString page = r.declaration.toUpper() + u'|' + r.cfd;
                 if (!copies.contains(page))
-                    copies.insert(page, loadedcopy::marked(database, r.declaration, r.cfd));
-                if (copies.value(page))
+                    copies.insert(page, loadedcopy::originalOf(database, r.declaration, r.cfd));
+                if (const std::optional<QString> original = copies.value(page)) {
                     r.copy = r.declaration;
+                    r.copyOf = *original;
+                }
             }
         }
     for (rowchoice::Group &g : choice.groups) {

@@ -1,6 +1,7 @@
 #include "loaded_copies.h"
 
 #include "db/database.h"
+#include "db/recordset.h"
 #include "ui/kit.h"
 
 #include <QFontMetrics>
@@ -23,15 +24,92 @@ bool hasTable(db::Database &database)
         .isValid();
 }
 
+// Whether the record names each copy's original: a year database of before it does not.
+bool hasOriginal(db::Database &database)
+{
+    return database
+        .scalar(QStringLiteral(
+            "SELECT 1 FROM pragma_table_info('CARICATIDAFILE') WHERE name = 'ORIGINALE'"))
+        .isValid();
+}
+
+// The original of a copy of (codazi, cfd) loaded now: the first other cover page of its fiscal
+// code that is no copy, else the original of the first that is.
+QString originalBeside(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO WHERE CFD = ? AND CODAZI <> ? ORDER BY "
+                       "CODAZI IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?), CODAZI"),
+        {cfd, codazi, cfd});
+    QString found;
+    if (!rs.eof())
+        found = rs.text(QStringLiteral("CODAZI"));
+    rs.close();
+    if (found.isEmpty() || !marked(database, found, cfd))
+        return found;
+    return originalOf(database, found, cfd).value_or(QString());
+}
+
 } // namespace
 
 void mark(db::Database &database, const QString &codazi, const QString &cfd)
 {
     // The template makes the table: a year database of before it goes without the record.
-    if (hasTable(database))
+    if (!hasTable(database))
+        return;
+    if (!hasOriginal(database)) {
         database.execute(
             QStringLiteral("INSERT OR IGNORE INTO CARICATIDAFILE (CODAZI, CFD) VALUES (?, ?)"),
             {codazi, cfd});
+        return;
+    }
+    const QString original = originalBeside(database, codazi, cfd);
+    database.execute(QStringLiteral("INSERT OR IGNORE INTO CARICATIDAFILE (CODAZI, CFD, "
+                                    "ORIGINALE) VALUES (?, ?, ?)"),
+                     {codazi, cfd, original.isEmpty() ? QVariant() : QVariant(original)});
+}
+
+std::optional<QString> originalOf(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    if (!hasTable(database))
+        return std::nullopt;
+    if (!hasOriginal(database)) {
+        if (!marked(database, codazi, cfd))
+            return std::nullopt;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO WHERE CFD = ? AND CODAZI <> ? AND "
+                           "CODAZI NOT IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?) "
+                           "ORDER BY CODAZI"),
+            {cfd, codazi, cfd});
+        const QString found = rs.eof() ? QString() : rs.text(QStringLiteral("CODAZI"));
+        rs.close();
+        return found;
+    }
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT coalesce(ORIGINALE, '') AS ORIGINALE FROM CARICATIDAFILE WHERE "
+                       "CODAZI = ? AND CFD = ?"),
+        {codazi, cfd});
+    std::optional<QString> found;
+    if (!rs.eof())
+        found = rs.text(QStringLiteral("ORIGINALE"));
+    rs.close();
+    return found;
+}
+
+void originalMerged(db::Database &database, const QString &original, const QString &absorbing)
+{
+    if (hasTable(database) && hasOriginal(database))
+        database.execute(
+            QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = ? WHERE ORIGINALE = ?"),
+            {absorbing, original});
+}
+
+void originalGone(db::Database &database, const QString &original)
+{
+    if (hasTable(database) && hasOriginal(database))
+        database.execute(
+            QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = NULL WHERE ORIGINALE = ?"),
+            {original});
 }
 
 bool marked(db::Database &database, const QString &codazi, const QString &cfd)

@@ -137,34 +137,49 @@ QString codeChangeWords(const Choice &choice)
 
 } // namespace
 
+const SxLine *Sx::held() const
+{
+    for (const SxLine &line : lines)
+        if (line.held)
+            return &line;
+    return nullptr;
+}
+
+bool Sx::branchKept() const
+{
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [](const SxLine &line) { return !line.held && line.stays; });
+}
+
 void Choice::keepAll()
 {
     for (Group &g : groups)
         for (Row &r : g.rows)
             r.stays = true;
-    sx.way = Sx::Way::Sum;
+    for (SxLine &line : sx.lines)
+        line.stays = true;
 }
 
-void Choice::keepOriginal(std::optional<Sx::Way> originalSx)
+void Choice::keepOriginal()
 {
     for (Group &g : groups) {
         for (Row &copy : g.rows) {
             if (copy.copy.isEmpty())
                 continue;
-            // The copy's fiscal code names its original: a row of another declarant (a branch
-            // of a merger year) beside it is no twin of the copy's.
-            copy.stays = std::none_of(g.rows.cbegin(), g.rows.cend(), [&copy](const Row &r) {
-                return r.copy.isEmpty() && sameCode(r.cfd, copy.cfd);
-            });
+            // The declaration holding the original's rows names them: a row of another
+            // declaration of the copy's fiscal code (a branch of a merger year) is no twin of the
+            // copy's, and the original's rows are its still after a merge or a change of code.
+            copy.stays = copy.copyOf.isEmpty() ||
+                         std::none_of(g.rows.cbegin(), g.rows.cend(), [&copy](const Row &r) {
+                             return r.copy.isEmpty() && sameCode(r.declaration, copy.copyOf);
+                         });
         }
     }
-    if (!sx.shown || !originalSx)
-        return;
-    const QStringList &kept = *originalSx == Sx::Way::Keep   ? sx.heldFigures
-                              : *originalSx == Sx::Way::Take ? sx.branchFigures
-                                                             : QStringList();
-    if (!kept.isEmpty())
-        sx.way = *originalSx;
+    // The original's amounts are counted where it stands, whether or not the merge reaches it:
+    // the copy's, added, would count them twice.
+    for (SxLine &line : sx.lines)
+        if (!line.copy.isEmpty() && !line.copyOf.isEmpty())
+            line.stays = false;
 }
 
 void Choice::untick(Row::Side side)
@@ -179,13 +194,14 @@ void Choice::untick(Row::Side side)
         for (Row &r : g.rows)
             r.stays = r.side != side;
     }
-    // The branches' section SX is what they bring: the new rows alone mean the branches' section
-    // in place of the absorbing declaration's, the existing rows alone the absorbing
-    // declaration's as it is. A side that shows no amount would leave the section empty.
-    if (side == Row::Side::Held && !sx.branchFigures.isEmpty())
-        sx.way = Sx::Way::Take;
-    else if (side == Row::Side::Brought && !sx.heldFigures.isEmpty())
-        sx.way = Sx::Way::Keep;
+    // The branches' sections are what they bring, the absorbing declaration's what it holds. A
+    // side that shows no amount would leave the section empty: then nothing changes.
+    const bool kept = std::any_of(sx.lines.cbegin(), sx.lines.cend(), [side](const SxLine &line) {
+        return line.held != (side == Row::Side::Held) && !line.figures.isEmpty();
+    });
+    if (kept)
+        for (SxLine &line : sx.lines)
+            line.stays = line.held != (side == Row::Side::Held);
 }
 
 void Choice::keepDeclaration(const QString &declaration)
@@ -217,6 +233,18 @@ void Choice::keepDeclaration(const QString &declaration)
         setStays(g, r, false);
     for (const auto &[g, r] : std::as_const(kept))
         setStays(g, r, true);
+    // One declarant's code certifies its declarations' sections: the one pressed stays, the
+    // others of that code (a copy and its original, a head office and its branch) go.
+    QSet<QString> codes;
+    for (const SxLine &line : std::as_const(sx.lines))
+        if (sameCode(line.declaration, declaration))
+            codes.insert(fiscalCodeKey(line.cfd));
+    for (SxLine &line : sx.lines) {
+        if (sameCode(line.declaration, declaration))
+            line.stays = true;
+        else if (codes.contains(fiscalCodeKey(line.cfd)))
+            line.stays = false;
+    }
 }
 
 void Choice::setStays(qsizetype group, qsizetype row, bool stays)
@@ -356,8 +384,14 @@ QStringList Choice::differences(const Choice &other, const WhereNow &whereNow) c
     QStringList lines;
     // Section SX is one line however many rows changed: ahead of them, so that a long list cut
     // to its first lines keeps it.
-    if (sx.shown != other.sx.shown || sx.branchFigures != other.sx.branchFigures ||
-        sx.heldFigures != other.sx.heldFigures)
+    const auto sxRead = [](const Sx &of) {
+        QStringList read;
+        for (const SxLine &line : of.lines)
+            read << line.declaration + u'|' + line.cfd + u'|' + line.copy + u'|' + line.copyOf +
+                        u'|' + line.figures.join(u'|');
+        return read;
+    };
+    if (sx.shown != other.sx.shown || sxRead(sx) != sxRead(other.sx))
         lines << QStringLiteral("Quadro SX: importi cambiati");
     lines << gone + moved + changed + notAmong + nowAmong;
     if (readAgain > 0)
@@ -367,17 +401,11 @@ QStringList Choice::differences(const Choice &other, const WhereNow &whereNow) c
     return lines;
 }
 
-QString sxWords(Sx::Way way)
+QString sxWords(const SxLine &line)
 {
-    switch (way) {
-    case Sx::Way::Keep:
-        return QStringLiteral("importi della filiale non sommati, resta quello esistente");
-    case Sx::Way::Take:
-        return QStringLiteral("quello della filiale al posto di quello esistente");
-    case Sx::Way::Sum:
-        break;
-    }
-    return QStringLiteral("importi della filiale sommati");
+    if (line.held)
+        return line.stays ? QStringLiteral("resta") : QStringLiteral("sostituito");
+    return line.stays ? QStringLiteral("sommato") : QStringLiteral("non sommato");
 }
 
 QString caption(const char *marked)
@@ -408,12 +436,19 @@ QString elsewhereMark()
 QStringList declarations(const Choice &choice)
 {
     QStringList found;
+    const auto add = [&found](const QString &declaration) {
+        if (!declaration.isEmpty() &&
+            std::none_of(found.cbegin(), found.cend(),
+                         [&declaration](const QString &d) { return sameCode(d, declaration); }))
+            found << declaration;
+    };
     for (const Group &g : choice.groups)
         for (const Row &r : g.rows)
-            if (!r.declaration.isEmpty() &&
-                std::none_of(found.cbegin(), found.cend(),
-                             [&r](const QString &d) { return sameCode(d, r.declaration); }))
-                found << r.declaration;
+            add(r.declaration);
+    // A section SX is its declaration's as its rows are.
+    if (choice.sx.shown)
+        for (const SxLine &line : choice.sx.lines)
+            add(line.declaration);
     return found;
 }
 
@@ -455,41 +490,39 @@ QStringList windowWords(const Choice &choice)
 {
     // The words tell the ticks the window opens with: beside its original, a copy's rows and
     // section SX may open unticked (Choice::keepOriginal).
-    const bool sxOriginalKept = choice.sx.shown && choice.sx.way != Sx::Way::Sum &&
-                                (choice.sx.branchCopy || choice.sx.heldCopy);
+    const bool sxCopy =
+        choice.sx.shown && std::any_of(choice.sx.lines.cbegin(), choice.sx.lines.cend(),
+                                       [](const SxLine &line) { return !line.copy.isEmpty(); });
+    const bool sxOriginalKept =
+        sxCopy &&
+        std::any_of(choice.sx.lines.cbegin(), choice.sx.lines.cend(),
+                    [](const SxLine &line) { return !line.copy.isEmpty() && !line.stays; });
+    const QString sxLines =
+        QStringLiteral("Quadro SX, una riga per dichiarazione: si sommano i quadri spuntati.");
     // A reloaded copy's section SX shown where no row met: the window asks about it alone.
     if (choice.groups.isEmpty() && choice.sx.shown) {
-        const bool copyBrought = choice.sx.branchCopy;
         const QString quote = QStringLiteral("\"");
         const QString advice =
-            sxOriginalKept && choice.sx.originalElsewhere
-                ? QStringLiteral("All'apertura resta quello esistente, senza gli importi della "
-                                 "copia (sono dell'originale, nella sua dichiarazione), o si "
-                                 "cancella la copia")
-            : sxOriginalKept
-                ? QStringLiteral("All'apertura resta quello dell'originale, o si cancella la "
-                                 "copia")
-                : QStringLiteral("Resti quello dell'originale (") +
-                      caption(copyBrought ? KEEP_EXISTING : KEEP_NEW) +
-                      QStringLiteral("), o si cancella la copia");
-        return {
-            QStringLiteral("Nessuna riga con la stessa chiave: resta da scegliere che cosa "
-                           "diventa il quadro SX. ") +
-                caption(KEEP_EXISTING) + QStringLiteral(" tiene il quadro esistente, ") +
-                caption(KEEP_NEW) +
-                QStringLiteral(" prende quello delle filiali; nulla cambia "
-                               "prima di ") +
-                caption(CONFIRM) + QStringLiteral(", e ") + caption(CANCEL) +
-                QStringLiteral(" non cambia nulla."),
-            QStringLiteral("Quadro SX, una delle tre righe: somma, il quadro esistente o "
-                           "quello delle filiali."),
-            QStringLiteral("Il quadro SX ") + quote + tailOf(LOADED_WHO) + quote +
-                QStringLiteral(" e' di una copia ricaricata da un file telematico, con gli "
-                               "importi dell'originale: sommati, sarebbero contati due volte. ") +
-                advice + QStringLiteral(" con Gestione Dichiarazioni, Frontespizio.")};
+            sxOriginalKept
+                ? QStringLiteral("All'apertura e' senza spunta, o si cancella la copia")
+                : QStringLiteral("Si tolga la spunta al quadro della copia, o si cancella la "
+                                 "copia");
+        return {QStringLiteral("Nessuna riga con la stessa chiave: resta da scegliere quali "
+                               "quadri SX sommare (") +
+                    caption(KEEP_EXISTING) + QStringLiteral(": quello dell'accorpatrice; ") +
+                    caption(KEEP_NEW) +
+                    QStringLiteral(": quelli delle filiali); nulla cambia prima di ") +
+                    caption(CONFIRM) + QStringLiteral(", e ") + caption(CANCEL) +
+                    QStringLiteral(" non cambia nulla."),
+                sxLines,
+                QStringLiteral("Il quadro SX ") + quote + tailOf(LOADED_WHO) + quote +
+                    QStringLiteral(" e' di una copia ricaricata da un file telematico, con gli "
+                                   "importi dell'originale: sommati, sarebbero contati due "
+                                   "volte. ") +
+                    advice + QStringLiteral(" con Gestione Dichiarazioni, Frontespizio.")};
     }
     const bool merge = choice.step == Step::Merge;
-    bool copy = choice.sx.shown && (choice.sx.branchCopy || choice.sx.heldCopy);
+    bool copy = sxCopy;
     bool replaced = false, copyUnticked = false;
     QString twin;
     const QString replacedWords = tailOf(declrows::REPLACED_WHO);
@@ -510,7 +543,7 @@ QStringList windowWords(const Choice &choice)
     QString first =
         QStringLiteral("Righe con la stessa chiave sotto piu' codici ditta: le esistenti, ") +
         (merge        ? QStringLiteral("gia' nella dichiarazione accorpatrice, e le nuove, portate "
-                                       "dalle filiali")
+                                              "dalle filiali")
          : codeChange ? codeChangeWords(choice)
          : reload     ? QStringLiteral("gia' in archivio, e le nuove, dal file")
                       : QStringLiteral("gia' in archivio, e le nuove, da importare")) +
@@ -543,8 +576,7 @@ QStringList windowWords(const Choice &choice)
                                        "spuntate, senza spunta quelle delle altre certificate "
                                        "dallo stesso codice fiscale; le altre come sono.");
     if (merge && choice.sx.shown)
-        words << QStringLiteral("Quadro SX, una delle tre righe: somma, il quadro esistente o "
-                                "quello delle filiali.");
+        words << sxLines;
     // After a merge that kept both sides, a branch's earlier row reads as the absorbing
     // company's own: nothing but its amounts tells it, and a button would untick both.
     if (!twin.isEmpty())
@@ -584,11 +616,7 @@ QStringList windowWords(const Choice &choice)
                                     "quella.") +
                      (otherPeriod ? u' ' + twoPayments : QString());
     if (copy && (copyUnticked || sxOriginalKept)) {
-        const QString sxKept =
-            choice.sx.originalElsewhere
-                ? QStringLiteral("il quadro SX della copia non e' sommato (quello dell'originale e' "
-                                 "nella sua dichiarazione)")
-                : QStringLiteral("il quadro SX e' quello dell'originale");
+        const QString sxKept = QStringLiteral("il quadro SX della copia non e' sommato");
         const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")
                              : sxOriginalKept
                                  ? QStringLiteral("senza spunta accanto all'originale, e ") +
@@ -674,8 +702,11 @@ QStringList outcomeLines(const Choice &choice)
             lines << line + QStringLiteral(": ") + outcome;
         }
     }
-    if (choice.sx.shown)
-        lines << QStringLiteral("Quadro SX: ") + sxWords(choice.sx.way);
+    if (choice.sx.shown) {
+        lines << QStringLiteral("Quadro SX");
+        for (const SxLine &line : choice.sx.lines)
+            lines << QStringLiteral("   ") + line.who + QStringLiteral(": ") + sxWords(line);
+    }
     return lines;
 }
 

@@ -59,6 +59,9 @@ struct Row
     // The company code of the recorded copy (a cover page the reload loaded beside another of its
     // fiscal code) whose row this is; empty for any other row.
     QString copy = {};
+    // For a copy's row, the company code of the declaration that holds its original's rows now:
+    // the original's own, or the one that absorbed it; empty where the original went.
+    QString copyOf = {};
 };
 
 // The rows of one key: the part ("Lav. dipendente", "Lav. autonomo", "Quadro ST"), the payee or
@@ -84,26 +87,34 @@ struct Group
     bool oneModule = false;
 };
 
-// Section SX of a merge: the branches' figures beside the absorbing declaration's, and what
-// becomes of them: added into the absorbing declaration's (two companies, as the window opens),
-// the absorbing declaration's kept as it is, or the branches' taken in its place (with several
-// branches, their sum).
+// Section SX of a merge, one line for each declaration's section: the absorbing declaration's
+// first, then each branch's in the order merged. The sections ticked are added field by field and
+// row by row into the absorbing declaration's; where the absorbing declaration's own is unticked,
+// the branches' ticked take its place (the first one's rows whole, the others' amounts added).
+struct SxLine
+{
+    // The declaration whose section it is: company code and declarant fiscal code.
+    QString declaration, cfd;
+    QString who;
+    QStringList figures;
+    // The absorbing declaration's own section.
+    bool held = false;
+    // Facts, as a row's: the company code of the recorded copy whose section it is, and the
+    // declaration that holds the copy's original's amounts now (none where the original went).
+    QString copy = {}, copyOf = {};
+    bool stays = true;
+};
 struct Sx
 {
-    enum class Way { Sum, Keep, Take };
     bool shown = false;
-    QStringList branchFigures, heldFigures;
-    QString branchWho, heldWho;
-    // Whether a branch's side holds a recorded copy's section, and whether the absorbing one is a
-    // recorded copy: facts, as a row's `copy`.
-    bool branchCopy = false, heldCopy = false;
-    // Whether the branches' copy has its original in another declaration than the absorbing one,
-    // which files the copy's amounts already.
-    bool originalElsewhere = false;
-    Way way = Way::Sum;
+    QList<SxLine> lines;
+    // The absorbing declaration's line; null where there is none.
+    const SxLine *held() const;
+    // Whether a line of another declaration than the absorbing one is ticked.
+    bool branchKept() const;
 };
-// What becomes of section SX, in the clerk's words: "importi della filiale sommati", ...
-QString sxWords(Sx::Way way);
+// What becomes of one declaration's section SX, in the clerk's words: "sommato", "resta", ...
+QString sxWords(const SxLine &line);
 
 // The step that asks: what an unticked row becomes, and which words the window gives, are its.
 // CodeChange: a declaration given another fiscal code, whose rows then stand beside those the new
@@ -142,29 +153,27 @@ struct Choice
     }
     // Nothing to ask: no rows met and no section SX shown.
     bool isEmpty() const { return groups.isEmpty() && !sx.shown; }
-    // Every row ticked and section SX added: the outcome of two companies.
+    // Every row and every section SX ticked: the outcome of two companies.
     void keepAll();
-    // The ticks a window opens with where a reloaded copy meets the declaration it was loaded
-    // from, so that Conferma as it opens counts nothing twice: in each group where the original
-    // has a row (one under the copy's declarant fiscal code that is no copy's, Row::copy), the
-    // copy's rows unticked, wherever the copy is merged; a key only the copy has stays ticked.
-    // Section SX takes `originalSx`, the way that keeps the original's amounts (Keep where the
-    // original absorbs the copy, Take where the copy absorbs it), where that side shows amounts: a
-    // side without any would leave the section empty, and adding nothing into it counts nothing
-    // twice.
-    void keepOriginal(std::optional<Sx::Way> originalSx);
+    // The ticks a window opens with where a reloaded copy meets its original, so that Conferma as
+    // it opens counts nothing twice: in each group where a row of the declaration holding the
+    // original's rows now stands (Row::copyOf) that is no copy's, the copy's rows unticked,
+    // wherever the copy is merged; a key only the copy has stays ticked. A copy's section SX
+    // opens unticked wherever its original's amounts are counted (SxLine::copyOf): in the
+    // absorbing declaration, a branch of the run, or the declaration it stands in.
+    void keepOriginal();
     // What the buttons "Restano le nuove" (Held) and "Restano le esistenti" (Brought) set: in each
     // group that has rows on the other side, the rows of `side` unticked and the others ticked; a
     // group with no row on the other side is left as it is, so that no button empties a key.
-    // Section SX: the branches' in place of the absorbing declaration's (Held), or the absorbing
-    // declaration's kept (Brought), where that side shows amounts.
+    // Section SX likewise: the absorbing declaration's line is the held side, the branches' the
+    // brought one, where the side kept shows amounts.
     void untick(Row::Side side);
     // What "Restano le righe di" sets for one declaration (its company code, Row::declaration): in
     // each group holding a row of it, its rows ticked and the rows of other declarations certified
     // by the same fiscal code unticked; a row certified by another code (the absorbing declarant's
     // own beside a branch's and an agent's) and a group without a row of that declaration are left
-    // as they are. Section SX is left as it is: two declarations' rows of one key say nothing of
-    // it.
+    // as they are. Section SX likewise: its line ticked, those of other declarations of its
+    // declarant's fiscal code unticked.
     void keepDeclaration(const QString &declaration);
     // Whether the row `row` of group `group` stays, and with it every other listing of the same
     // row (by its table and SEQ, an export's by its table and record): a row met through two

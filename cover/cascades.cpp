@@ -249,6 +249,8 @@ bool deleteDeclaration(db::Database &database, const QString &codazi, const QStr
     database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
                      {code, cf});
     loadedcopy::forget(database, code, cf);
+    // A copy of the declaration stands alone from now on: nothing else holds its original's rows.
+    loadedcopy::originalGone(database, code);
 
     transaction.commit();
     return true;

@@ -853,8 +853,9 @@ CREATE TABLE "TABAPPOSTAMPA" (
 -- declarant's fiscal code (a copy, or another company of the declarant): the row choice names
 -- their rows "caricata dal file". A year database of before this table lacks it: read tolerantly.
 CREATE TABLE "CARICATIDAFILE" (
-    "CODAZI" TEXT COLLATE NOCASE NOT NULL,   -- 3
-    "CFD"    TEXT COLLATE NOCASE NOT NULL    -- 16
+    "CODAZI"    TEXT COLLATE NOCASE NOT NULL,   -- 3
+    "CFD"       TEXT COLLATE NOCASE NOT NULL,   -- 16
+    "ORIGINALE" TEXT COLLATE NOCASE             -- 3: the declaration holding the original's rows
 );
 CREATE UNIQUE INDEX "CARICATIDAFILE__CHIAVE" ON "CARICATIDAFILE" ("CODAZI", "CFD");
 

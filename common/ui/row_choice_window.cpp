@@ -94,7 +94,6 @@ public:
         return line;
     }
 
-
     QString row(const rowchoice::Row &r) const
     {
         QString line = QStringLiteral("resta  ") + r.who.leftJustified(who);
@@ -119,25 +118,19 @@ private:
     QList<qsizetype> words, amounts;
 };
 
-// The three ways of section SX as lines of the list, in the order of their ways: the branches'
-// amounts added to the absorbing declaration's, the absorbing declaration's kept, the branches'
-// in its place. Each begins, as a row does, with its tick's word.
-QStringList sxLines(const rowchoice::Sx &sx)
+// One declaration's section SX as a line of the list, beginning, as a row does, with its tick's
+// word.
+QString sxCaption(const rowchoice::SxLine &line)
 {
-    const auto side = [](const QString &who, const QStringList &figures) {
-        const QString shown = figures.isEmpty() ? QStringLiteral("nessun importo")
-                                                : figures.join(QStringLiteral(", "));
-        return who.isEmpty() ? shown : who + QStringLiteral(": ") + shown;
-    };
-    return {QStringLiteral("somma  ") + side(sx.branchWho, sx.branchFigures) +
-                QStringLiteral("  a  ") + side(sx.heldWho, sx.heldFigures),
-            QStringLiteral("resta  ") + side(sx.heldWho, sx.heldFigures),
-            QStringLiteral("resta  ") + side(sx.branchWho, sx.branchFigures)};
+    return QStringLiteral("resta  ") + line.who + QStringLiteral(": ") +
+           (line.figures.isEmpty() ? QStringLiteral("nessun importo")
+                                   : line.figures.join(QStringLiteral(", ")));
 }
 
-QString sxHeading(rowchoice::Sx::Way way)
+QString sxHeading()
 {
-    return QStringLiteral("Quadro SX: ") + rowchoice::sxWords(way);
+    return QStringLiteral("Quadro SX: i quadri spuntati sommati in quello della dichiarazione "
+                          "accorpatrice");
 }
 
 // What the clerk reads first on a line: past its tick's word, where it stands ("ditta 001",
@@ -369,10 +362,10 @@ private:
             return item;
         };
         if (working.sx.shown) {
-            sxHead = heading(sxHeading(working.sx.way));
-            const QStringList captions = sxLines(working.sx);
-            for (int way = 0; way < captions.size(); ++way)
-                sxWays << tick(sxHead, captions.at(way), way == int(working.sx.way), SX_LINE, way);
+            sxHead = heading(sxHeading());
+            for (int i = 0; i < working.sx.lines.size(); ++i)
+                sxWays << tick(sxHead, sxCaption(working.sx.lines.at(i)),
+                               working.sx.lines.at(i).stays, SX_LINE, i);
         }
         // The room the screen leaves a line of the list.
         const QScreen *screen =
@@ -419,8 +412,7 @@ private:
         return {};
     }
 
-    // A tick the clerk set or took away, by the keys or the mouse. Section SX has one way at a
-    // time: ticking one unticks the others, and the one ticked stays ticked.
+    // A tick the clerk set or took away, by the keys or the mouse.
     void ticked(QStandardItem *line)
     {
         if (showing)
@@ -429,8 +421,7 @@ private:
         const int group = line->data(GROUP_ROLE).toInt();
         const int row = line->data(ROW_ROLE).toInt();
         if (group == SX_LINE) {
-            if (on)
-                working.sx.way = rowchoice::Sx::Way(row);
+            working.sx.lines[row].stays = on;
             showTicks();
             return;
         }
@@ -438,7 +429,7 @@ private:
         showTicks();
     }
 
-    // The ticks of the choice on the lines, and section SX's way in its heading.
+    // The ticks of the choice on the lines.
     void showTicks()
     {
         showing = true;
@@ -449,10 +440,9 @@ private:
             line->setCheckState(stays ? Qt::Checked : Qt::Unchecked);
         }
         for (QStandardItem *line : std::as_const(sxWays))
-            line->setCheckState(
-                line->data(ROW_ROLE).toInt() == int(working.sx.way) ? Qt::Checked : Qt::Unchecked);
-        if (sxHead)
-            sxHead->setText(sxHeading(working.sx.way));
+            line->setCheckState(working.sx.lines.at(line->data(ROW_ROLE).toInt()).stays
+                                    ? Qt::Checked
+                                    : Qt::Unchecked);
         showNotes();
         showing = false;
     }
@@ -493,11 +483,6 @@ private:
         for (int i = 0; i < lines->rowCount(); ++i) {
             const QStandardItem *head = lines->item(i);
             rowWidth = std::max(rowWidth, boldMetrics.horizontalAdvance(head->text()));
-            // Section SX's heading names the way ticked: room for the longest of them.
-            if (head == sxHead)
-                for (const auto way :
-                     {rowchoice::Sx::Way::Sum, rowchoice::Sx::Way::Keep, rowchoice::Sx::Way::Take})
-                    rowWidth = std::max(rowWidth, boldMetrics.horizontalAdvance(sxHeading(way)));
             ++lineCount;
             for (int j = 0; j < head->rowCount(); ++j) {
                 rowWidth =

@@ -77,15 +77,42 @@ rowchoice::Choice meetings(int groups, bool sx = false)
     }
     if (sx) {
         c.sx.shown = true;
-        c.sx.branchWho = QStringLiteral("filiale 002");
-        c.sx.heldWho = QStringLiteral("ditta 001");
-        c.sx.branchFigures = {QStringLiteral("rigo 004 500,00")};
-        c.sx.heldFigures = {QStringLiteral("rigo 004 500,00")};
+        c.sx.lines = {{QStringLiteral("001"),
+                       QStringLiteral("10000000001"),
+                       QStringLiteral("ditta 001"),
+                       {QStringLiteral("rigo 004 500,00")},
+                       true},
+                      {QStringLiteral("002"),
+                       QStringLiteral("10000000002"),
+                       QStringLiteral("filiale 002"),
+                       {QStringLiteral("rigo 004 500,00")},
+                       false}};
     }
     return c;
 }
 
-using Way = rowchoice::Sx::Way;
+// The ticks of the absorbing declaration's section SX and a branch's, as the three outcomes they
+// make: both added, the absorbing one's kept alone, the branch's in its place.
+enum class Way { Sum, Keep, Take, None };
+Way wayOf(const rowchoice::Sx &sx)
+{
+    const rowchoice::SxLine *held = sx.held();
+    const bool heldKept = held && held->stays;
+    const bool branchKept = sx.branchKept();
+    return heldKept && branchKept ? Way::Sum
+           : heldKept             ? Way::Keep
+           : branchKept           ? Way::Take
+                                  : Way::None;
+}
+// Section SX of the absorbing declaration and one branch, with the figures given.
+void twoSections(rowchoice::Choice &c, const QStringList &held, const QStringList &branch)
+{
+    c.sx.shown = true;
+    c.sx.lines = {{QStringLiteral("001"), QStringLiteral("10000000001"),
+                   QStringLiteral("ditta 001"), held, true},
+                  {QStringLiteral("002"), QStringLiteral("10000000002"),
+                   QStringLiteral("filiale 002"), branch, false}};
+}
 
 // Every tick of a choice's rows in order.
 QList<bool> ticks(const rowchoice::Choice &c)
@@ -209,11 +236,10 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
         EXPECT_FALSE(w.words->text().contains(QStringLiteral("caricata dal file")))
             << "no copy among the rows";
         const QStringList expected{
-            QStringLiteral("Quadro SX: importi della filiale sommati"),
             QStringLiteral(
-                "[x] somma  filiale 002: rigo 004 500,00  a  ditta 001: rigo 004 500,00"),
-            QStringLiteral("[ ] resta  ditta 001: rigo 004 500,00"),
-            QStringLiteral("[ ] resta  filiale 002: rigo 004 500,00"),
+                "Quadro SX: i quadri spuntati sommati in quello della dichiarazione accorpatrice"),
+            QStringLiteral("[x] resta  ditta 001: rigo 004 500,00"),
+            QStringLiteral("[x] resta  filiale 002: rigo 004 500,00"),
             QStringLiteral("Lav. dipendente  RSSMRA80A01H000U  ROSSI MARIO"),
             QStringLiteral("[x] resta  ditta 001    reddito 30000,00  ritenute 7000,00"),
             QStringLiteral("[x] resta  filiale 002  reddito  5000,00  ritenute  900,00"),
@@ -233,7 +259,7 @@ TEST(RowChoiceWindow, ListsEveryRowUnderItsKeyWithItsFiguresAndTick)
     });
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(ticks(choice), ticks(opened)) << "Conferma as it opens keeps the ticks shown";
-    EXPECT_EQ(choice.sx.way, Way::Sum);
+    EXPECT_EQ(wayOf(choice.sx), Way::Sum);
 }
 
 // The note under an employee's key stands while two of its rows that stay ticked stand under one
@@ -359,7 +385,7 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
                        "esistenti, dove la chiave ha righe delle due parti");
     const QString confirm = QStringLiteral("nulla cambia prima di Conferma, e Annulla non cambia "
                                            "nulla.");
-    const QString sx = QStringLiteral("Quadro SX, una delle tre righe: somma");
+    const QString sx = QStringLiteral("Quadro SX, una riga per dichiarazione");
     const QString copy = QStringLiteral("Le righe \"(caricata dal file)\" sono di una copia "
                                         "ricaricata da un file telematico");
     const QString original = QStringLiteral("restino quelle dell'originale, senza \"(caricata "
@@ -417,8 +443,8 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     // A copy's section SX alone: no row met.
     rowchoice::Choice sxAlone = plain(rowchoice::Step::Merge, true);
     sxAlone.groups.clear();
-    sxAlone.sx.branchWho = copyWho;
-    sxAlone.sx.branchCopy = true;
+    sxAlone.sx.lines[1].who = copyWho;
+    sxAlone.sx.lines[1].copy = QStringLiteral("009");
     rowchoice::Choice replacing = plain(rowchoice::Step::Import, false);
     replacing.groups[0].rows[0].who = QStringLiteral("ditta 005, sostituita dalla nuova");
     // The copy as the window opens beside its original: its rows unticked, section SX the
@@ -427,17 +453,22 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
         for (rowchoice::Group &g : c.groups)
             for (Row &r : g.rows)
                 r.stays = r.copy.isEmpty();
-        c.sx.way = way;
+        if (c.sx.shown) {
+            c.sx.lines[0].stays = way != Way::Take;
+            c.sx.lines[1].stays = way != Way::Keep;
+        }
         return c;
     };
     const QString opensKept = QStringLiteral("all'apertura senza spunta accanto all'originale");
     const QString copyWords = QStringLiteral("due volte; o si cancella la copia");
     rowchoice::Choice copyBranchKept = keepingOriginal(
         relabel(plain(rowchoice::Step::Merge, true), Row::Side::Brought, copyWho), Way::Keep);
-    copyBranchKept.sx.branchWho = copyWho;
-    copyBranchKept.sx.branchCopy = true;
+    copyBranchKept.sx.lines[1].who = copyWho;
+    copyBranchKept.sx.lines[1].copy = QStringLiteral("009");
+    copyBranchKept.sx.lines[1].copyOf = QStringLiteral("001");
     rowchoice::Choice sxAloneKept = sxAlone;
-    sxAloneKept.sx.way = Way::Keep;
+    sxAloneKept.sx.lines[1].copyOf = QStringLiteral("001");
+    sxAloneKept.sx.lines[1].stays = false;
     // The copy 009 as a branch beside a branch 003: the button would drop 003's rows too.
     rowchoice::Choice mixed =
         relabel(plain(rowchoice::Step::Merge, false), Row::Side::Brought, copyWho);
@@ -504,7 +535,7 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
          nullptr},
         {"the copy is the branch, as the window opens beside its original",
          copyBranchKept,
-         {copy, copyWords, opensKept, QStringLiteral(", e il quadro SX e' quello dell'originale"),
+         {copy, copyWords, opensKept, QStringLiteral(", e il quadro SX della copia non e' sommato"),
           QStringLiteral("all'apertura tutte, tranne quelle della copia")},
          {keepExisting, byHand, QStringLiteral("restano le une e le altre")},
          "row_choice_copy_opened"},
@@ -517,16 +548,16 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
          "row_choice_copy_absorbing_opened"},
         {"a copy's section SX alone, as the window opens beside its original",
          sxAloneKept,
-         {QStringLiteral("All'apertura resta quello dell'originale, o si cancella la copia con "
-                         "Gestione Dichiarazioni, Frontespizio.")},
-         {QStringLiteral("Resti quello")},
+         {QStringLiteral("All'apertura e' senza spunta, o si cancella la copia con Gestione "
+                         "Dichiarazioni, Frontespizio.")},
+         {QStringLiteral("Si tolga la spunta")},
          nullptr},
         {"two existing rows alike", twins, {amounts}, {copy}, "row_choice_twin_words"},
         {"a copy's section SX alone",
          sxAlone,
          {QStringLiteral("Nessuna riga con la stessa chiave"), sx,
-          QStringLiteral("Resti quello dell'originale (Restano le esistenti), o si cancella la "
-                         "copia con Gestione Dichiarazioni, Frontespizio.")},
+          QStringLiteral("Si tolga la spunta al quadro della copia, o si cancella la copia con "
+                         "Gestione Dichiarazioni, Frontespizio.")},
          {merged, imported, amounts, replaced},
          "row_choice_copy_sx_alone"},
         {"a row a new one replaces", replacing, {replaced}, {copy, amounts}, nullptr},
@@ -552,38 +583,36 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     }
 }
 
-// Space ticks and unticks the line with the focus, section SX's three lines one at a time (its
-// heading saying which); the arrows pass over the keys' headings, from one key's rows to the next,
-// and stop at the ends; the page keys, Home and End reach rows alone.
+// Space ticks and unticks the line with the focus, section SX's lines as the rows; the arrows pass
+// over the keys' headings, from one key's rows to the next, and stop at the ends; the page keys,
+// Home and End reach rows alone.
 TEST(RowChoiceWindow, TheKeysMoveAmongTheRowsAndSpaceTicks)
 {
     rowchoice::Choice choice = meetings(2, true);
     const bool confirmed = showWindow(choice, [](const Window &w) {
         EXPECT_EQ(QApplication::focusWidget(), w.list) << "the first row has the focus";
-        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")));
-        QTest::keyClick(w.list, Qt::Key_Space);
-        EXPECT_TRUE(shownLines(w.list).at(1).startsWith(QStringLiteral("[x] somma")))
-            << "one way of section SX stays ticked";
-        QTest::keyClick(w.list, Qt::Key_Down);
         EXPECT_EQ(currentLine(w.list), QStringLiteral("resta  ditta 001: rigo 004 500,00"));
+        QTest::keyClick(w.list, Qt::Key_Down);
+        EXPECT_EQ(currentLine(w.list), QStringLiteral("resta  filiale 002: rigo 004 500,00"));
         QTest::keyClick(w.list, Qt::Key_Space);
-        EXPECT_EQ(shownLines(w.list).mid(0, 4),
-                  (QStringList{QStringLiteral("Quadro SX: importi della filiale non sommati, "
-                                              "resta quello esistente"),
-                               QStringLiteral("[ ] somma  filiale 002: rigo 004 500,00  a  ditta "
-                                              "001: rigo 004 500,00"),
+        EXPECT_EQ(shownLines(w.list).mid(0, 3),
+                  (QStringList{QStringLiteral("Quadro SX: i quadri spuntati sommati in quello "
+                                              "della dichiarazione accorpatrice"),
                                QStringLiteral("[x] resta  ditta 001: rigo 004 500,00"),
                                QStringLiteral("[ ] resta  filiale 002: rigo 004 500,00")}));
         txtest::screenshot(w.dialog, QStringLiteral("row_choice_sx_kept"));
+        QTest::keyClick(w.list, Qt::Key_Up);
+        QTest::keyClick(w.list, Qt::Key_Space);
         QTest::keyClick(w.list, Qt::Key_Down);
         QTest::keyClick(w.list, Qt::Key_Space);
-        EXPECT_TRUE(shownLines(w.list).at(0).endsWith(
-            QStringLiteral("quello della filiale al posto di quello esistente")));
-        EXPECT_TRUE(shownLines(w.list).at(3).startsWith(QStringLiteral("[x] resta  filiale")));
+        EXPECT_EQ(shownLines(w.list).mid(1, 2),
+                  (QStringList{QStringLiteral("[ ] resta  ditta 001: rigo 004 500,00"),
+                               QStringLiteral("[x] resta  filiale 002: rigo 004 500,00")}));
         txtest::screenshot(w.dialog, QStringLiteral("row_choice_sx_taken"));
         QTest::keyClick(w.list, Qt::Key_Up);
         QTest::keyClick(w.list, Qt::Key_Space);
         QTest::keyClick(w.list, Qt::Key_Down);
+        QTest::keyClick(w.list, Qt::Key_Space);
         QTest::keyClick(w.list, Qt::Key_Down);
         EXPECT_EQ(currentLine(w.list),
                   QStringLiteral("resta  ditta 001    reddito 30000,00  ritenute 7000,00"));
@@ -601,13 +630,13 @@ TEST(RowChoiceWindow, TheKeysMoveAmongTheRowsAndSpaceTicks)
                   QStringLiteral("resta  filiale 002  reddito  5000,00  ritenute  900,00"))
             << "the last row stays current";
         QTest::keyClick(w.list, Qt::Key_Home);
-        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")));
+        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("resta  ditta 001: rigo")));
         QTest::keyClick(w.list, Qt::Key_Up);
-        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")));
+        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("resta  ditta 001: rigo")));
         QTest::keyClick(w.list, Qt::Key_End);
         EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("resta  filiale 002")));
         QTest::keyClick(w.list, Qt::Key_PageUp);
-        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")));
+        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("resta  ditta 001: rigo")));
         QTest::keyClick(w.list, Qt::Key_PageDown);
         EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("resta  filiale 002")));
         QTest::keyClick(w.list, Qt::Key_C, Qt::AltModifier);
@@ -616,7 +645,7 @@ TEST(RowChoiceWindow, TheKeysMoveAmongTheRowsAndSpaceTicks)
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(ticks(choice), (QList<bool>{false, true, true, false}))
         << "the ticks as the keys left them";
-    EXPECT_EQ(choice.sx.way, Way::Keep);
+    EXPECT_EQ(wayOf(choice.sx), Way::Keep);
 }
 
 // A plain letter typed in the list moves to the next line that begins with it where the clerk
@@ -633,7 +662,7 @@ TEST(RowChoiceWindow, APlainLetterMovesInTheListAndPressesNoButton)
             QTest::keyClick(w.list, key);
             EXPECT_TRUE(w.dialog->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), w.list);
-            EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")));
+            EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("resta  ditta 001: rigo")));
         }
         QTest::keyClick(w.list, Qt::Key_F);
         EXPECT_EQ(currentLine(w.list), QStringLiteral("resta  filiale 002: rigo 004 500,00"));
@@ -649,7 +678,7 @@ TEST(RowChoiceWindow, APlainLetterMovesInTheListAndPressesNoButton)
                                                                   "  120,50")))
             << "no line begins with S: the focus stays";
         QTest::keyClick(w.list, Qt::Key_F);
-        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("somma")))
+        EXPECT_TRUE(currentLine(w.list).startsWith(QStringLiteral("resta  filiale 002: rigo")))
             << "round from the last line to the first";
         w.confirm->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), w.confirm);
@@ -717,13 +746,16 @@ TEST(RowChoiceWindow, TheTwoButtonsSetTicksAndConfermaApplies)
             ASSERT_TRUE(w.dialog->isVisible()) << "nothing applied yet";
             const QStringList lines = shownLines(w.list);
             QList<bool> shown;
-            for (const QString &line : lines.mid(4))
+            for (const QString &line : lines.mid(3))
                 if (line.startsWith(u'['))
                     shown << line.startsWith(QStringLiteral("[x]"));
             EXPECT_EQ(shown, c.keepNew ? newOnes : existing) << "the ticks set are in sight";
-            EXPECT_EQ(lines.at(0), QStringLiteral("Quadro SX: ") +
-                                       rowchoice::sxWords(c.keepNew ? Way::Take : Way::Keep));
-            EXPECT_TRUE(lines.at(c.keepNew ? 3 : 2).startsWith(QStringLiteral("[x] resta")));
+            // Section SX's lines ticked as the rows: the branch's alone, or the absorbing one's.
+            EXPECT_EQ(lines.mid(1, 2),
+                      (QStringList{(c.keepNew ? QStringLiteral("[ ]") : QStringLiteral("[x]")) +
+                                       QStringLiteral(" resta  ditta 001: rigo 004 500,00"),
+                                   (c.keepNew ? QStringLiteral("[x]") : QStringLiteral("[ ]")) +
+                                       QStringLiteral(" resta  filiale 002: rigo 004 500,00")}));
             txtest::screenshot(w.dialog, c.keepNew ? QStringLiteral("row_choice_new_pressed")
                                                    : QStringLiteral("row_choice_existing_pressed"));
             switch (c.then) {
@@ -741,7 +773,7 @@ TEST(RowChoiceWindow, TheTwoButtonsSetTicksAndConfermaApplies)
         });
         EXPECT_EQ(confirmed, c.then == Confirm);
         EXPECT_EQ(ticks(choice), c.after);
-        EXPECT_EQ(choice.sx.way, c.way);
+        EXPECT_EQ(wayOf(choice.sx), c.way);
     }
 }
 
@@ -881,11 +913,11 @@ TEST(RowChoiceWindow, ConfermaAppliesTheTicksAndAnnullaOrEscStop)
         SCOPED_TRACE(c.what);
         rowchoice::Choice choice = meetings(3, true);
         const bool confirmed = showWindow(choice, [&](const Window &w) {
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 2; ++i)
                 QTest::keyClick(w.list, Qt::Key_Down);
             QTest::keyClick(w.list, Qt::Key_Space);
             ASSERT_TRUE(
-                shownLines(w.list).at(5).startsWith(QStringLiteral("[ ] resta  ditta 001")));
+                shownLines(w.list).at(4).startsWith(QStringLiteral("[ ] resta  ditta 001")));
             if (c.focus != List)
                 tabToConfirm(w);
             QWidget *focus = QApplication::focusWidget();
@@ -895,7 +927,7 @@ TEST(RowChoiceWindow, ConfermaAppliesTheTicksAndAnnullaOrEscStop)
         });
         EXPECT_EQ(confirmed, c.confirmed);
         EXPECT_EQ(ticks(choice), c.after);
-        EXPECT_EQ(choice.sx.way, Way::Sum);
+        EXPECT_EQ(wayOf(choice.sx), Way::Sum);
     }
 }
 
@@ -1184,14 +1216,12 @@ TEST(RowChoice, TheButtonsTickOneSideAndEmptyNoKey)
             g.rows << r;
         }
         choice.groups << g;
-        choice.sx.shown = true;
-        if (c.heldSx)
-            choice.sx.heldFigures = {QStringLiteral("rigo 004 500,00")};
-        if (c.branchSx)
-            choice.sx.branchFigures = {QStringLiteral("rigo 004 400,00")};
+        twoSections(choice,
+                    c.heldSx ? QStringList{QStringLiteral("rigo 004 500,00")} : QStringList(),
+                    c.branchSx ? QStringList{QStringLiteral("rigo 004 400,00")} : QStringList());
         choice.untick(c.untick);
         EXPECT_EQ(ticks(choice), c.after);
-        EXPECT_EQ(choice.sx.way, c.way);
+        EXPECT_EQ(wayOf(choice.sx), c.way);
     }
 }
 
@@ -1304,13 +1334,15 @@ TEST(RowChoice, OnePressKeepsOneDeclarationsRowsInEveryKeyWhateverTheirSide)
             }
             choice.groups << g;
         }
-        choice.sx.shown = true;
-        choice.sx.heldFigures = {QStringLiteral("rigo 004 500,00")};
-        choice.sx.branchFigures = {QStringLiteral("rigo 004 400,00")};
+        // Two declarations of fiscal codes no row of the table carries.
+        twoSections(choice, {QStringLiteral("rigo 004 500,00")},
+                    {QStringLiteral("rigo 004 400,00")});
+        choice.sx.lines[0].declaration = QStringLiteral("901");
+        choice.sx.lines[1].declaration = QStringLiteral("902");
         EXPECT_TRUE(rowchoice::declarations(choice).contains(QString::fromLatin1(c.keep)));
         choice.keepDeclaration(QString::fromLatin1(c.keep));
         EXPECT_EQ(ticks(choice), c.after);
-        EXPECT_EQ(choice.sx.way, Way::Sum) << "section SX left as it is";
+        EXPECT_EQ(wayOf(choice.sx), Way::Sum) << "section SX of other declarations as it is";
     }
 }
 
@@ -1412,8 +1444,7 @@ TEST(RowChoice, DifferencesNameWhatHappenedToEachRow)
           QStringLiteral("filiale 003: reddito 5000,00, ritenute 900,00")}},
         {"section SX changed beside a row now met",
          changed([](rowchoice::Choice &c) {
-             c.sx.shown = true;
-             c.sx.branchFigures = {QStringLiteral("rigo 004 600,00")};
+             twoSections(c, {}, {QStringLiteral("rigo 004 600,00")});
              Row r = c.groups[0].rows[1];
              r.seq = 9;
              r.who = QStringLiteral("filiale 003");
@@ -1540,7 +1571,7 @@ TEST(ScriptedRowChoice, RecordsEachChoiceAsShownAndGivesTheQueuedAnswers)
     rowchoice::Choice first = meetings(2, true);
     EXPECT_TRUE(platform::dialogs().chooseRows(TITLE, first));
     EXPECT_EQ(ticks(first), (QList<bool>{false, true, false, true}));
-    EXPECT_EQ(first.sx.way, Way::Take);
+    EXPECT_EQ(wayOf(first.sx), Way::Take);
 
     rowchoice::Choice second = meetings(1);
     second.groups[0].rows[0].stays = false;
@@ -1556,7 +1587,7 @@ TEST(ScriptedRowChoice, RecordsEachChoiceAsShownAndGivesTheQueuedAnswers)
     EXPECT_EQ(dialogs.rowsShown().at(0).title, TITLE);
     EXPECT_EQ(ticks(dialogs.rowsShown().at(0).choice), (QList<bool>{true, true, true, true}))
         << "recorded before the answer";
-    EXPECT_EQ(dialogs.rowsShown().at(0).choice.sx.way, Way::Sum);
+    EXPECT_EQ(wayOf(dialogs.rowsShown().at(0).choice.sx), Way::Sum);
     EXPECT_TRUE(dialogs.rowsShown().at(0).choice.sameRows(meetings(2, true)));
     EXPECT_EQ(dialogs.rowsShown().at(1).title, QStringLiteral("Importazione"));
     EXPECT_EQ(dialogs.rowsShown().at(1).choice.groups.at(0).rows.at(1).who,

@@ -163,7 +163,9 @@ TEST_F(ReloadedCopy, MergedWithTheNewRowsItsSectionSxIsTheCopys)
     ASSERT_EQ(asked, 1);
     ASSERT_TRUE(outcome.done);
     EXPECT_TRUE(shown.at(0).sx.shown);
-    EXPECT_EQ(outcome.choice.sx.way, rowchoice::Sx::Way::Take);
+    ASSERT_EQ(outcome.choice.sx.lines.size(), 2);
+    EXPECT_FALSE(outcome.choice.sx.lines[0].stays) << "the absorbing declaration's section goes";
+    EXPECT_TRUE(outcome.choice.sx.lines[1].stays);
     EXPECT_EQ(sectionSx(QStringLiteral("001")), copySx);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROSX")).toInt(), 31);
     // Written again under the same name.

@@ -94,6 +94,24 @@ namespace {
 
 using namespace txtest;
 
+// What the walk's clerk sets of section SX: every declaration's added, the absorbing one's alone
+// kept, or the branches' in its place.
+enum class SxWay { Sum, Keep, Take };
+// The way the ticks of section SX's lines make, where they make one of the three.
+std::optional<SxWay> sxWayOf(const rowchoice::Sx &sx)
+{
+    const rowchoice::SxLine *held = sx.held();
+    const bool heldKept = held && held->stays;
+    if (heldKept)
+        return sx.branchKept() ? SxWay::Sum : SxWay::Keep;
+    return sx.branchKept() ? std::optional<SxWay>(SxWay::Take) : std::nullopt;
+}
+void setSxWay(rowchoice::Choice &choice, SxWay way)
+{
+    for (rowchoice::SxLine &line : choice.sx.lines)
+        line.stays = line.held ? way != SxWay::Take : way != SxWay::Keep;
+}
+
 // A company of the payroll export: a declaration, or an agent and the declaration presenting it.
 struct Company
 {
@@ -369,7 +387,7 @@ struct Step
     // Where given, "Restano le righe di" pressed with the declaration of this place among those
     // the window offers (counted round), then Conferma.
     std::optional<unsigned> declaration = {};
-    std::optional<rowchoice::Sx::Way> sx = {};
+    std::optional<SxWay> sx = {};
     std::function<void(rowchoice::Choice &)> choose = {};
     // Of a full import: another declaration the same export holds (its cover record before a's
     // where `withFirst`), with its own agents; `b` stays a's.
@@ -430,9 +448,9 @@ QString Step::answerText() const
         : pick == Pick::Every    ? QStringLiteral(", every row ticked, section SX summed")
                                  : QStringLiteral(", ticks as the window opens");
     if (sx)
-        t += *sx == rowchoice::Sx::Way::Sum    ? QStringLiteral(", section SX summed")
-             : *sx == rowchoice::Sx::Way::Keep ? QStringLiteral(", section SX kept")
-                                               : QStringLiteral(", section SX the branch's");
+        t += *sx == SxWay::Sum    ? QStringLiteral(", section SX summed")
+             : *sx == SxWay::Keep ? QStringLiteral(", section SX kept")
+                                  : QStringLiteral(", section SX the branch's");
     return t + QStringLiteral(", Conferma");
 }
 
@@ -578,7 +596,7 @@ protected:
         else
             s.pick = Pick(drawn);
         if (const unsigned way = random() % 4; way < 3)
-            s.sx = rowchoice::Sx::Way(way);
+            s.sx = SxWay(way);
     }
 
     Step draw(std::mt19937 &random)
@@ -1060,12 +1078,12 @@ protected:
                     if (strangers.contains(code))
                         staying << code;
                 // Rows the new code certifies elsewhere are shown first, as txcover shows them.
-                rowchoice::Choice met = cover::codeChangeChoice(DATABASE, s.a, before,
-                                                                cover::fiscalKey(s.b), staying);
+                rowchoice::Choice met =
+                    cover::codeChangeChoice(DATABASE, s.a, before, cover::fiscalKey(s.b), staying);
                 if (!met.groups.isEmpty() && !ask(s)(met))
                     return notDone({});
-                cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b), staying,
-                                std::nullopt, met.groups.isEmpty() ? nullptr : &met);
+                cover::CAMBIACF(DATABASE, s.a, before, cover::fiscalKey(s.b), staying, std::nullopt,
+                                met.groups.isEmpty() ? nullptr : &met);
                 // An agent that bore the new code before its declarant took it is no agent of
                 // the declarant's own code: no change of the declarant's code takes it along.
                 const QString taken = cover::fiscalKey(s.b).trimmed().toUpper();
@@ -2169,8 +2187,22 @@ protected:
         QSet<QString> gone;
         QList<Part> notBrought, broughtTicked;
         QSet<QString> withheld;
-        rowchoice::Sx::Way sxWay = rowchoice::Sx::Way::Sum;
-        QHash<QString, int> sxHolders;
+        // Whether the absorbing declaration's section SX stays, and the branches whose section is
+        // ticked (every branch where nothing was asked).
+        bool sxHeldStays = true;
+        std::optional<QSet<QString>> sxKept;
+        bool sxBranchKept(const QString &codazi) const
+        {
+            return !sxKept || sxKept->contains(codazi.toUpper());
+        }
+        QHash<QString, QStringList> sxHolders;
+        // How many branches whose section SX is ticked hold the row number.
+        qsizetype sxKeptHolders(const QString &seq) const
+        {
+            const QStringList holders = sxHolders.value(seq);
+            return std::count_if(holders.cbegin(), holders.cend(),
+                                 [this](const QString &b) { return sxBranchKept(b); });
+        }
         // Where the clerk answered with the ticks as the window opens or as a button sets them:
         // the keys shown, each of which keeps a row.
         QList<rowchoice::Group> buttonGroups;
@@ -2700,7 +2732,7 @@ protected:
             for (const Declaration &branch : std::as_const(f.branches))
                 for (const Row &r : before)
                     if (r.family() == 'F' && r.codazi() == branch.codazi && r.cfd() == branch.cfd)
-                        ++f.sxHolders[r.at("SEQ")];
+                        f.sxHolders[r.at("SEQ")] << branch.codazi.toUpper();
             break;
         }
         case Kind::ReloadReplace:
@@ -2773,14 +2805,14 @@ protected:
                     f.holding << held;
             };
             for (const Declaration &d : std::as_const(f.covers)) {
-                if (!worklistsql::sameAgent(d.cfd, newCode) || leavingDeclarations.contains(d.codazi))
+                if (!worklistsql::sameAgent(d.cfd, newCode) ||
+                    leavingDeclarations.contains(d.codazi))
                     continue;
                 for (const Row &r : before)
                     if (meets(r) && r.cfd() == d.cfd && !leavingAgents.contains(r.codazi()) &&
-                        (r.codazi() == d.codazi
-                             ? f.owned(d.codazi, d.cfd, r.cfs())
-                             : worklistsql::sameAgent(r.cfs(), d.cfd) &&
-                                   f.presents(d.codazi, r.codazi(), r.cfs())))
+                        (r.codazi() == d.codazi ? f.owned(d.codazi, d.cfd, r.cfs())
+                                                : worklistsql::sameAgent(r.cfs(), d.cfd) &&
+                                                      f.presents(d.codazi, r.codazi(), r.cfs())))
                         hold(r, newCode);
             }
             f.agentsElsewhere(
@@ -2873,10 +2905,9 @@ protected:
                 // What the step does not leave as it stands: the declarations and agents a full
                 // import brings; the declaration and the agent a selective run works on.
                 const auto leaves = [&](const QString &declaration, const QString &agent) {
-                    return s.kind == Kind::FullImport
-                               ? f.broughtCodes.contains(declaration) ||
-                                     f.broughtCodes.contains(agent)
-                               : declaration == s.a || agent == s.b;
+                    return s.kind == Kind::FullImport ? f.broughtCodes.contains(declaration) ||
+                                                            f.broughtCodes.contains(agent)
+                                                      : declaration == s.a || agent == s.b;
                 };
                 for (const Declaration &d : std::as_const(f.covers)) {
                     if (d.cfd != x || f.broughtCodes.contains(d.codazi))
@@ -3093,14 +3124,14 @@ protected:
             // Section SX as the clerk left it: the branches' added into the absorbing
             // declaration's, the absorbing declaration's kept as it is, or the branches' in its
             // place; what is not kept goes with the branch's cover page.
-            using Way = rowchoice::Sx::Way;
             if (r.family() == 'F' && r.codazi() == s.a && r.cfd() == into)
-                return f.sxWay == Way::Keep ? stays() : goes();
+                return f.sxHeldStays && f.sxKept && f.sxKept->isEmpty() ? stays() : goes();
             QStringList targets{s.a};
             for (const Declaration &branch : f.branches) {
                 targets << branch.codazi;
                 if (r.family() == 'F' && r.codazi() == branch.codazi && r.cfd() == branch.cfd)
-                    return f.sxWay == Way::Take && f.sxHolders.value(r.at("SEQ")) == 1
+                    return !f.sxHeldStays && f.sxBranchKept(branch.codazi) &&
+                                   f.sxKeptHolders(r.at("SEQ")) == 1
                                ? moves({{QStringLiteral("CODAZI"), s.a},
                                         {QStringLiteral("CFD"), into}})
                                : goes();
@@ -3401,7 +3432,7 @@ protected:
             } else
                 picking(s.pick)(choice);
             if (s.sx)
-                choice.sx.way = *s.sx;
+                setSxWay(choice, *s.sx);
             // A reload of several declarations asks for each: the checks read every answer.
             if (askings > 1 && !facts.reloading.isEmpty())
                 shown.groups << choice.groups;
@@ -3424,7 +3455,8 @@ protected:
         facts.broughtTicked.clear();
         facts.withheld.clear();
         facts.buttonGroups.clear();
-        facts.sxWay = rowchoice::Sx::Way::Sum;
+        facts.sxHeldStays = true;
+        facts.sxKept.reset();
         if (!askings)
             return;
         for (const rowchoice::Group &g : shown.groups) {
@@ -3462,8 +3494,15 @@ protected:
                     facts.withheld.insert(QChar::fromLatin1(familyOf(g.table)) + u'|' + it.key() +
                                           u'|' + g.key.trimmed().toUpper());
         }
-        if (shown.sx.shown)
-            facts.sxWay = shown.sx.way;
+        if (shown.sx.shown) {
+            facts.sxKept = QSet<QString>();
+            for (const rowchoice::SxLine &line : std::as_const(shown.sx.lines)) {
+                if (line.held)
+                    facts.sxHeldStays = line.stays;
+                else if (line.stays)
+                    facts.sxKept->insert(line.declaration.toUpper());
+            }
+        }
         if (!s.ticks && !s.choose)
             facts.buttonGroups = shown.groups;
         keepBoth();
@@ -4363,7 +4402,7 @@ TEST_F(RowWalkOrder, AReloadedCopyMergedKeepingTheExistingRowsAndNotSummingLeave
 {
     QStringList before;
     Step copy = merge("001", "009", Pick::Existing);
-    copy.sx = rowchoice::Sx::Way::Keep;
+    copy.sx = SxWay::Keep;
     ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, copy}, [this, &before] {
         before = heldRows({QStringLiteral("001"), cfdOf(QStringLiteral("001"))});
     }));
@@ -4502,7 +4541,7 @@ TEST_F(RowWalkOrder, ThreeBranchesOfOneKeyMergedKeepingTheExistingRowsKeepTheKey
     EXPECT_EQ(rows, QStringList({"filiale 002", "filiale 003", "filiale 004"}));
     EXPECT_EQ(incomesOf(QStringLiteral("001"), MOVED_EMPLOYEE),
               QStringList({"2050", "3050", "4050"}));
-    EXPECT_EQ(shown.sx.way, rowchoice::Sx::Way::Keep);
+    EXPECT_EQ(sxWayOf(shown.sx), SxWay::Keep);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = '001'"))
                   .toDouble(),
               501);
@@ -4627,7 +4666,7 @@ TEST_F(RowWalkOrder, AReloadedCopyMergedKeepingTheNewRowsTakesItsSectionSx)
     }));
     whileAsked = {};
     ASSERT_EQ(askings, 1);
-    EXPECT_EQ(shown.sx.way, rowchoice::Sx::Way::Take);
+    EXPECT_EQ(sxWayOf(shown.sx), SxWay::Take);
     EXPECT_EQ(copySx, 501);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = '001'"))
                   .toDouble(),
@@ -4725,7 +4764,7 @@ TEST_F(RowWalkOrder, ACopyChosenToAbsorbItsOriginalIsAdvisedToBeMergedIntoIt)
 
     QStringList before;
     Step advised = merge("001", "009", Pick::Existing);
-    advised.sx = rowchoice::Sx::Way::Keep;
+    advised.sx = SxWay::Keep;
     ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, advised}, [&before, &original] {
         DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_1 = 501.4 WHERE CODAZI = '001' AND "
                                         "SEQ = '001'"));
@@ -4782,7 +4821,7 @@ TEST_F(RowWalkOrder, APartialFirstBranchsSectionSxTakenKeepsTheOthersRows)
                                         "SEQ = '005'"));
     }));
     ASSERT_EQ(askings, 1);
-    EXPECT_EQ(shown.sx.way, rowchoice::Sx::Way::Take);
+    EXPECT_EQ(sxWayOf(shown.sx), SxWay::Take);
     const auto sx = [](const char *seq, const char *field) {
         return DATABASE
             .scalar(QStringLiteral("SELECT \"%1\" FROM QUADROSX WHERE CODAZI = '001' AND SEQ = ?")
@@ -4814,7 +4853,7 @@ TEST_F(RowWalkOrder, ABranchsSectionSxThatCancelsOutIsShownAndTheExistingKept)
     }));
     ASSERT_EQ(askings, 1);
     EXPECT_TRUE(shown.sx.shown);
-    EXPECT_EQ(shown.sx.way, rowchoice::Sx::Way::Keep);
+    EXPECT_EQ(sxWayOf(shown.sx), SxWay::Keep);
     EXPECT_EQ(DATABASE
                   .scalar(QStringLiteral("SELECT SX_1 || ' ' || SX_13 FROM QUADROSX WHERE CODAZI "
                                          "= '001' AND SEQ = '001'"))
@@ -5051,7 +5090,7 @@ TEST_F(RowWalkOrder, ACopyThatAbsorbedItsOriginalReadsAsItsOwnAtTheNextMerge)
 TEST_F(RowWalkOrder, ABranchsAmountReachesAnEmptyBoxOfASectionSxSummed)
 {
     Step summed = merge("001", "002");
-    summed.sx = rowchoice::Sx::Way::Sum;
+    summed.sx = SxWay::Sum;
     ASSERT_TRUE(
         walkSteps({{Kind::Typed, "002", employeePayee(QStringLiteral("001"), 1)}, summed}, [] {
             DATABASE.execute(
@@ -5060,8 +5099,9 @@ TEST_F(RowWalkOrder, ABranchsAmountReachesAnEmptyBoxOfASectionSxSummed)
         }));
     ASSERT_EQ(askings, 1);
     EXPECT_TRUE(shown.sx.shown);
-    EXPECT_TRUE(shown.sx.branchFigures.contains(QStringLiteral("rigo 002 52,00")))
-        << shown.sx.branchFigures.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(shown.sx.lines.size(), 2);
+    EXPECT_TRUE(shown.sx.lines[1].figures.contains(QStringLiteral("rigo 002 52,00")))
+        << shown.sx.lines[1].figures.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(DATABASE
                   .scalar(QStringLiteral("SELECT SX_2 FROM QUADROSX WHERE CODAZI = '001' AND SEQ "
                                          "= '002'"))
@@ -5122,7 +5162,7 @@ TEST_F(RowWalkOrder, APartialSectionSxTakenFromABranchIsFiledAndReloadedRowByRow
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rows.join(u' ').toStdString());
         Step taken = merge("003", c.branch);
-        taken.sx = rowchoice::Sx::Way::Take;
+        taken.sx = SxWay::Take;
         const auto partial = [&c] {
             const QString branch = QString::fromLatin1(c.branch);
             DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND SEQ NOT IN "
@@ -5255,13 +5295,12 @@ TEST_F(RowWalkOrder, TwoBranchesOfTheMergerYearMergedInOneRunMeetThroughTheirCod
 {
     for (const Pick answer : {Pick::All, Pick::Existing, Pick::New}) {
         SCOPED_TRACE(word(answer));
-        ASSERT_TRUE(walkSteps({{Kind::FullImport, "003", MERGER_AGENT},
-                               merge("001", "002,003", answer)}));
+        ASSERT_TRUE(
+            walkSteps({{Kind::FullImport, "003", MERGER_AGENT}, merge("001", "002,003", answer)}));
         ASSERT_EQ(askings, 1);
         EXPECT_TRUE(std::any_of(shown.groups.cbegin(), shown.groups.cend(), [](const auto &g) {
-            return std::any_of(g.rows.cbegin(), g.rows.cend(), [](const rowchoice::Row &r) {
-                return r.codazi == MERGER_AGENT;
-            });
+            return std::any_of(g.rows.cbegin(), g.rows.cend(),
+                               [](const rowchoice::Row &r) { return r.codazi == MERGER_AGENT; });
         }));
     }
 }

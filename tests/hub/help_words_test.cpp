@@ -48,6 +48,9 @@ QStringList closingWords(rowchoice::Step step, bool sx)
         }
     choice.groups << group;
     choice.sx.shown = sx;
+    if (sx)
+        choice.sx.lines = {{QStringLiteral("001"), {}, QStringLiteral("ditta 001"), {}, true},
+                           {QStringLiteral("002"), {}, QStringLiteral("filiale 002"), {}, false}};
     QStringList words = rowchoice::report(choice).split(u'\r').mid(0, 1);
     const auto outcomes = [&] {
         for (const QString &line : rowchoice::outcomeLines(choice))
@@ -55,10 +58,9 @@ QStringList closingWords(rowchoice::Step step, bool sx)
                 words << line.section(QStringLiteral(": "), -1);
     };
     outcomes();
-    for (const auto way : {rowchoice::Sx::Way::Keep, rowchoice::Sx::Way::Take}) {
-        choice.sx.way = way;
-        outcomes();
-    }
+    for (rowchoice::SxLine &line : choice.sx.lines)
+        line.stays = false;
+    outcomes();
     words << rowchoice::changedReport({}).section(QStringLiteral(" ("), 0, 0);
     words.removeDuplicates();
     return words;
@@ -105,7 +107,7 @@ QStringList stepWords(rowchoice::Step step)
         words << QStringLiteral("<tt>") + QString::fromLatin1(rowchoice::LOADED_WHO).arg("009") +
                      QStringLiteral("</tt>")
               << windowPhrase(step, QStringLiteral("va via con il frontespizio della filiale"))
-              << windowPhrase(step, QStringLiteral("Quadro SX, una delle tre righe"))
+              << windowPhrase(step, QStringLiteral("Quadro SX, una riga per dichiarazione"))
               << windowPhrase(step, QStringLiteral("copia ricaricata da un file telematico"));
     return words;
 }
@@ -168,8 +170,8 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
              QStringList{QStringLiteral("<tt>filiale 002</tt>"),
                          QStringLiteral("<b>non viene accorpata</b>: va via con il frontespizio "
                                         "della filiale"),
-                         QStringLiteral("con la spunta <b>somma</b>"),
-                         QStringLiteral("il quadro SX dell'accorpatrice resta com'e'"),
+                         QStringLiteral("All'apertura ogni quadro e' spuntato"),
+                         QStringLiteral("quelli spuntati delle filiali ne prendono il posto"),
                          // A branch brought again after a merge that kept both sides.
                          QStringLiteral("togliere invece la spunta, riga per riga, soltanto alla "
                                         "riga vecchia della filiale"),

@@ -340,41 +340,27 @@ QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing
 
 namespace {
 
-// Section SX as the window shows it, of one declaration or of the branches together: each row
-// where any of them holds an amount other than zero, with its amounts field by field (their sum
-// where several bring one), so that lines of unlike meaning never cancel into no line at all.
-QStringList sxFigures(const QList<SxTotals> &sections)
+// One declaration's section SX as the window shows it: each row holding an amount other than
+// zero, with its amounts field by field, so that lines of unlike meaning never cancel into no line
+// at all.
+QStringList sxFigures(const SxTotals &sx)
 {
     QStringList figures;
     for (int n = 1; n < 32; ++n) {
-        const auto amounts = [n](const SxTotals &sx) {
-            QList<double> out;
-            if (n == 1) {
-                for (double v : sx.row001)
-                    out << v;
-            } else {
-                for (const auto &field : sx.rows)
-                    out << field[n];
-            }
-            return out;
-        };
-        bool holds = false;
-        QList<double> sum = amounts(SxTotals{});
-        for (const SxTotals &sx : sections) {
-            const QList<double> own = amounts(sx);
-            for (qsizetype f = 0; f < own.size(); ++f) {
-                holds = holds || own[f] != 0;
-                sum[f] += own[f];
-            }
+        QList<double> amounts;
+        if (n == 1) {
+            for (double v : sx.row001)
+                amounts << v;
+        } else {
+            for (const auto &field : sx.rows)
+                amounts << field[n];
         }
-        if (!holds)
-            continue;
         QStringList shown;
-        for (double v : std::as_const(sum))
+        for (double v : std::as_const(amounts))
             if (v != 0)
                 shown << declrows::amountText(v);
         if (shown.isEmpty())
-            shown << declrows::amountText(0.0);
+            continue;
         figures << QStringLiteral("rigo %1 ").arg(n, 3, 10, QLatin1Char('0')) +
                        shown.join(QStringLiteral(" / "));
     }
@@ -385,15 +371,24 @@ QStringList sxFigures(const QList<SxTotals> &sections)
 
 namespace {
 
-// The declarations of a recorded copy's original: each of the copy's fiscal code that is no
-// recorded copy and that the merge leaves as it is (none of the company codes in `leaving`).
-QList<QPair<QString, QString>> originalsOf(db::Database &database, const CompanyKey &copy,
+// The cover pages of the declaration that holds a recorded copy's original's rows now (its
+// company code `original`, loadedcopy::originalOf), where the merge leaves it standing: none
+// where it is among the company codes in `leaving`, whose rows the merge reads as its own.
+QList<QPair<QString, QString>> originalsOf(db::Database &database, const QString &original,
                                            const QStringList &leaving)
 {
     QList<QPair<QString, QString>> found;
-    for (const auto &page : declrows::declarationsOfCode(database, copy.cfd, leaving))
-        if (!loadedcopy::marked(database, page.first, page.second))
-            found << page;
+    if (original.isEmpty() ||
+        std::any_of(leaving.cbegin(), leaving.cend(), [&original](const QString &code) {
+            return code.compare(original, Qt::CaseInsensitive) == 0;
+        }))
+        return found;
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY CFD"),
+        {original});
+    for (; !rs.eof(); rs.moveNext())
+        found.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
+    rs.close();
     return found;
 }
 
@@ -425,7 +420,13 @@ QList<declrows::RowGroup> originalRows(db::Database &database, const CompanyKey 
     if (keys.isEmpty() && agentKeys.isEmpty())
         return rows;
     for (const auto &[other, otherCfd] : originals) {
-        rows << declrows::certifiedByDeclarant(database, other, otherCfd, keys);
+        // The original's own rows meet the copy's through the copy's code, whatever code a merge
+        // or a correction gave them since.
+        QList<declrows::RowGroup> own =
+            declrows::certifiedByDeclarant(database, other, otherCfd, keys);
+        for (declrows::RowGroup &g : own)
+            g.certifiedBy = copy.cfd;
+        rows << own;
         QList<declrows::RowGroup> agents;
         for (const QString &code : std::as_const(agentCodes)) {
             const declrows::BroughtKeys &codeKeys = agentKeys[code];
@@ -455,9 +456,6 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     declrows::label(held, rowchoice::Row::Side::Held, QStringLiteral("ditta %1"));
     // A declaration the reload loaded beside another of its fiscal code is named as the file's,
     // every row it holds or presents: its agents' rows came from the file with its own.
-    const auto loaded = [&database](const QString &codazi, const QString &cfd) {
-        return loadedcopy::marked(database, codazi, cfd);
-    };
     const auto nameLoaded = [](QList<declrows::RowGroup> &groups, const QString &cfd) {
         for (declrows::RowGroup &g : groups)
             if (g.heldWho.isEmpty())
@@ -465,20 +463,32 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
                     if (fiscalCodeKey(r.cfd) == fiscalCodeKey(cfd))
                         r.who = QString::fromLatin1(rowchoice::LOADED_WHO).arg(r.codazi);
     };
-    const bool absorbingLoaded = loaded(absorbing.codazi, absorbing.cfd);
+    const auto loaded = [&database](const QString &codazi, const QString &cfd) {
+        return loadedcopy::marked(database, codazi, cfd);
+    };
+    // Each declaration's section SX is a line of the choice, the absorbing declaration's first.
+    const auto sxLine = [&database](const CompanyKey &company, const QString &who, bool isHeld,
+                                    const std::optional<QString> &original) {
+        SxTotals totals;
+        addBranchSx(database, totals, company.codazi, company.cfd);
+        rowchoice::SxLine line{company.codazi, company.cfd, who, sxFigures(totals), isHeld};
+        if (original) {
+            line.copy = company.codazi;
+            line.copyOf = *original;
+        }
+        return line;
+    };
+    const std::optional<QString> absorbingOriginal =
+        loadedcopy::originalOf(database, absorbing.codazi, absorbing.cfd);
+    const bool absorbingLoaded = absorbingOriginal.has_value();
     if (absorbingLoaded)
         nameLoaded(held, absorbing.cfd);
+    QList<rowchoice::SxLine> sxLines{
+        sxLine(absorbing,
+               absorbingLoaded ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
+                               : QStringLiteral("ditta ") + absorbing.codazi,
+               true, absorbingOriginal)};
     QList<declrows::RowGroup> brought, originals;
-    QList<SxTotals> branchSx;
-    // Each branch's name in the clerk's words, its rows' and its section SX's alike.
-    QStringList branchNames;
-    bool anyLoaded = false;
-    // Whether a branch of the absorbing declarant's fiscal code is a copy (the absorbing one then
-    // its original), or is not one (the absorbing copy's original).
-    bool copyOfAbsorbing = false, originalOfAbsorbing = false;
-    // Whether a branch is a copy whose original is another declaration that the merge leaves
-    // standing: its section SX is the original's.
-    bool copyOfAnother = false;
     // The declarations the merge replaces or takes away: none of them stands beside what it brings.
     QStringList leaving{absorbing.codazi};
     for (const CompanyKey &branch : branches)
@@ -486,10 +496,9 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     for (const CompanyKey &branch : branches) {
         QList<declrows::RowGroup> groups =
             declrows::branchGroups(database, branch.codazi, branch.cfd, absorbing.cfd);
-        const bool copy = loaded(branch.codazi, branch.cfd);
-        anyLoaded = anyLoaded || copy;
-        if (fiscalCodeKey(branch.cfd) == fiscalCodeKey(absorbing.cfd))
-            (copy ? copyOfAbsorbing : originalOfAbsorbing) = true;
+        const std::optional<QString> original =
+            loadedcopy::originalOf(database, branch.codazi, branch.cfd);
+        const bool copy = original.has_value();
         const QString branchWho =
             copy ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(branch.codazi)
                  : QStringLiteral("filiale ") + branch.codazi;
@@ -501,15 +510,12 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
             if (g.heldWho.isEmpty())
                 for (rowchoice::Row &r : g.rows)
                     r.filedIn = absorbing.codazi;
-        // A copy merged into a declaration of another fiscal code files under that code rows
-        // its original files under the copy's: the original's rows of the keys it brings are
-        // shown beside them, read before the merge, wherever the copy goes.
-        if (copy && fiscalCodeKey(branch.cfd) != fiscalCodeKey(absorbing.cfd)) {
-            const QList<QPair<QString, QString>> standing = originalsOf(database, branch, leaving);
-            copyOfAnother = copyOfAnother || !standing.isEmpty();
-            originals << originalRows(database, branch, groups, standing);
-        }
-        branchNames << branchWho;
+        // A copy's original standing outside the merge files the rows the copy brings: its rows
+        // of the keys the copy brings are shown beside them, read before the merge, wherever the
+        // copy goes and wherever the original's rows went (the declaration that absorbed it).
+        if (copy)
+            originals << originalRows(database, branch, groups,
+                                      originalsOf(database, *original, leaving));
         if (copy)
             nameLoaded(groups, branch.cfd);
         else
@@ -518,7 +524,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
                     if (r.codazi.compare(branch.codazi, Qt::CaseInsensitive) == 0)
                         r.who = branchWho;
         brought << groups;
-        addBranchSx(database, branchSx.emplace_back(), branch.codazi, branch.cfd);
+        sxLines << sxLine(branch, branchWho, false, original);
     }
     // Rows the merge brings under an agent fiscal code that another declaration files as its own
     // (a copy of the branch left beside it, say) would be carried twice in one file: that
@@ -556,45 +562,22 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     declrows::nameGroups(database, choice);
     // Beside rows met, section SX is shown where a branch brings amounts to it. A copy the
     // reload made holds the section its original holds: added unasked, every amount of the next
-    // file would be doubled, so a copy's section is shown whenever either side holds one, the
-    // copy absorbing or absorbed.
-    SxTotals heldSx;
-    addBranchSx(database, heldSx, absorbing.codazi, absorbing.cfd);
-    const QStringList branchFigures = sxFigures(branchSx);
-    const QStringList heldFigures = sxFigures({heldSx});
-    if ((!choice.groups.isEmpty() && !branchFigures.isEmpty()) ||
-        ((anyLoaded || absorbingLoaded) && !(branchFigures + heldFigures).isEmpty())) {
+    // file would be doubled, so a copy's section is shown whenever a section holds any, the copy
+    // absorbing or absorbed.
+    const auto holds = [](const rowchoice::SxLine &line) { return !line.figures.isEmpty(); };
+    const bool branchAmounts = std::any_of(sxLines.cbegin() + 1, sxLines.cend(), holds);
+    const bool copyAmong =
+        std::any_of(sxLines.cbegin(), sxLines.cend(),
+                    [](const rowchoice::SxLine &line) { return !line.copy.isEmpty(); });
+    if ((!choice.groups.isEmpty() && branchAmounts) ||
+        (copyAmong && std::any_of(sxLines.cbegin(), sxLines.cend(), holds))) {
         choice.sx.shown = true;
-        choice.sx.branchFigures = branchFigures;
-        choice.sx.heldFigures = heldFigures;
-        choice.sx.heldCopy = absorbingLoaded;
-        choice.sx.branchCopy = anyLoaded;
-        choice.sx.heldWho = absorbingLoaded
-                                ? QString::fromLatin1(rowchoice::LOADED_WHO).arg(absorbing.codazi)
-                                : QStringLiteral("ditta ") + absorbing.codazi;
-        // Branches alone read "filiale 002, 003"; a reloaded copy among them, each by name.
-        QStringList codes;
-        for (const CompanyKey &branch : branches)
-            codes << branch.codazi;
-        choice.sx.branchWho = anyLoaded
-                                  ? branchNames.join(QStringLiteral(", "))
-                                  : QStringLiteral("filiale ") + codes.join(QStringLiteral(", "));
+        choice.sx.lines = sxLines;
     }
-    // Where a copy meets the declaration it was loaded from, Conferma as the window opens keeps
-    // the original's rows and section SX: both kept, the next file would carry every amount twice.
-    // Merged into a declaration of another code, the copy's rows meet the original's all the
-    // same, and its section SX, the original's amounts, which the original files: the absorbing
-    // declaration's stays as it is, even an empty one.
-    std::optional<rowchoice::Sx::Way> originalSx;
-    if (!absorbingLoaded && copyOfAbsorbing)
-        originalSx = rowchoice::Sx::Way::Keep;
-    else if (absorbingLoaded && originalOfAbsorbing)
-        originalSx = rowchoice::Sx::Way::Take;
-    choice.keepOriginal(originalSx);
-    if (!absorbingLoaded && copyOfAnother && choice.sx.shown && !choice.sx.branchFigures.isEmpty()) {
-        choice.sx.way = rowchoice::Sx::Way::Keep;
-        choice.sx.originalElsewhere = true;
-    }
+    // Where a copy meets its original, Conferma as the window opens keeps the original's rows and
+    // leaves the copy's section SX out wherever the original's amounts are counted: both kept,
+    // the next file would carry every amount twice.
+    choice.keepOriginal();
     return choice;
 }
 
@@ -657,11 +640,20 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         recountCounters(database, other, otherCfd);
         setSectionFlags(database, other, otherCfd);
     }
-    // Section SX as the clerk left it: added (two companies, and wherever no branch brings an
-    // amount), the absorbing declaration's kept, or the branches' in its place.
-    using Way = rowchoice::Sx::Way;
-    const Way sxWay = outcome.choice.sx.shown ? outcome.choice.sx.way : Way::Sum;
-    if (sxWay == Way::Take)
+    // Section SX as the clerk left it, declaration by declaration: the ticked sections added
+    // into the absorbing declaration's; where its own is unticked, the branches' ticked take its
+    // place (the first one's rows whole, boxes and all, and of a later one the rows they lack).
+    // With nothing asked, every section is added.
+    const auto sxStays = [&outcome](const QString &codazi) {
+        if (!outcome.choice.sx.shown)
+            return true;
+        for (const rowchoice::SxLine &line : std::as_const(outcome.choice.sx.lines))
+            if (line.declaration.compare(codazi, Qt::CaseInsensitive) == 0)
+                return line.stays;
+        return true;
+    };
+    const bool heldSxStays = sxStays(absorbing.codazi);
+    if (!heldSxStays)
         clearSx(database, absorbing.codazi, absorbing.cfd);
     for (const CompanyKey &branch : branches) {
         // A payee the absorbing company already has stays under the branch's code; its
@@ -673,12 +665,11 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         // an agent's rows under another declaration stay with that one, which names them.
         declrows::mergeBranchRows(database, branch.codazi, branch.cfd, absorbing.codazi,
                                   absorbing.cfd);
-        // The first branch's rows taken whole, boxes and all, and of a later branch the rows
-        // they lack; its other amounts are added into them.
-        if (sxWay == Way::Take)
-            moveSx(database, branch.codazi, branch.cfd, absorbing.codazi, absorbing.cfd);
-        if (sxWay != Way::Keep)
+        if (sxStays(branch.codazi)) {
+            if (!heldSxStays)
+                moveSx(database, branch.codazi, branch.cfd, absorbing.codazi, absorbing.cfd);
             addBranchSx(database, totals, branch.codazi, branch.cfd);
+        }
         deleteBranchSx(database, branch.codazi, branch.cfd);
 
         database.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ? WHERE ASOST_10 = ?"),
@@ -686,6 +677,8 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         database.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
                          {branch.codazi, branch.cfd});
         loadedcopy::forget(database, branch.codazi, branch.cfd);
+        // The copies of the branch are copies of what the absorbing declaration holds from now on.
+        loadedcopy::originalMerged(database, branch.codazi, absorbing.codazi);
     }
     // An agent whose rows the clerk let go, presented now under another code, goes.
     declrows::dropEmptiedAgents(database, absorbing.codazi, outcome.choice);
@@ -700,11 +693,14 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
 
 QString mergeReport(const MergeOutcome &outcome)
 {
-    // Section SX is told as it ended: where the branches' amounts were to be added and none was,
-    // the absorbing declaration's stays as it was.
+    // Section SX is told as it ended: where the branches' amounts were to be added into the
+    // absorbing declaration's and none was, none of them was added.
     rowchoice::Choice done = outcome.choice;
-    if (done.sx.way == rowchoice::Sx::Way::Sum && !outcome.sxAdded)
-        done.sx.way = rowchoice::Sx::Way::Keep;
+    const rowchoice::SxLine *held = done.sx.held();
+    if (held && held->stays && !outcome.sxAdded)
+        for (rowchoice::SxLine &line : done.sx.lines)
+            if (!line.held)
+                line.stays = false;
     return rowchoice::closingWords(done, outcome.oncePerPayee);
 }
 

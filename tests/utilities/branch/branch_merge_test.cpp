@@ -766,9 +766,9 @@ protected:
     // No cover page, agent or row left, nor any choice asked, for the next case of a table.
     void emptyOffice()
     {
-        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "CARICATIDAFILE", "QUADROSX",
-                              "QUADROST", "QUADROLAUT", "QUADROLDIP1", "QUADROLDIP2",
-                              "QUADROLDIP3", "QUADROLDIP4"})
+        for (const char *t :
+             {"FRONTESPIZIO", "ANAGSOSTITUTI", "CARICATIDAFILE", "QUADROSX", "QUADROST",
+              "QUADROLAUT", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         asked.clear();
     }
@@ -808,6 +808,22 @@ protected:
                         QString::number(rs.value(QStringLiteral("LAUT_4")).toDouble());
         rs.close();
         return fees;
+    }
+    // Section SX's lines by company code, each with its tick: "001+ 010-".
+    static QString sxTicks(const rowchoice::Sx &sx)
+    {
+        QStringList out;
+        for (const rowchoice::SxLine &line : sx.lines)
+            out << line.declaration + (line.stays ? u'+' : u'-');
+        return out.join(u' ');
+    }
+    // Ticks section SX's lines as "001+ 010-" gives them.
+    static void setSx(rowchoice::Choice &c, const QString &ticks)
+    {
+        for (const QString &tick : ticks.split(u' '))
+            for (rowchoice::SxLine &line : c.sx.lines)
+                if (line.declaration == tick.chopped(1))
+                    line.stays = tick.endsWith(u'+');
     }
     static QStringList rowsOf(const rowchoice::Group &g)
     {
@@ -976,12 +992,12 @@ TEST_F(MergeMeetings, ACopyMergedKeepingTheExistingRowsAndNoSumLeavesTheDeclarat
         mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Existing));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].sx.shown);
-    EXPECT_EQ(outcome.choice.sx.way, rowchoice::Sx::Way::Keep);
+    EXPECT_EQ(sxTicks(outcome.choice.sx), QStringLiteral("001+ 010-"));
     EXPECT_EQ(incomes(HEAD.cfd), QStringList{QStringLiteral("001:690.23")});
     EXPECT_EQ(stLines(HEAD.cfd), QStringList{QStringLiteral("001:012006:50")});
     EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), 500);
     EXPECT_EQ(count(QStringLiteral("FRONTESPIZIO"), copy.codazi), 0);
-    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("non sommati")));
+    EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String("non sommato")));
 }
 
 // 010 is 001's file loaded again beside it: whole euros where 001 has cents. Where the two meet,
@@ -992,7 +1008,6 @@ TEST_F(MergeMeetings, ACopyMergedKeepingTheExistingRowsAndNoSumLeavesTheDeclarat
 // every row ticked, section SX added.
 TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy)
 {
-    using Way = rowchoice::Sx::Way;
     const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
     const QString payeeC = QStringLiteral("CCCCCC70A01H501C");
     const struct
@@ -1001,7 +1016,7 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
         bool recorded, rows, merger;
         CompanyKey absorbing;
         QList<CompanyKey> branches;
-        Way way;                      // as the window opens
+        const char *sxTicks;          // section SX's lines as the window opens
         const char *words;            // the window's words of the ticks it opens with
         QStringList employees, lines; // afterwards, "company:payee:income", "company:amount"
         double sx;                    // row 004 of the absorbing declaration's section SX
@@ -1012,9 +1027,9 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
          false,
          HEAD,
          {copy},
-         Way::Keep,
-         "all'apertura senza spunta accanto all'originale, e il quadro SX e' quello "
-         "dell'originale",
+         "001+ 010-",
+         "all'apertura senza spunta accanto all'originale, e il quadro SX della copia non e' "
+         "sommato",
          {"001:B:690.23"},
          {"001:50.25"},
          500.25},
@@ -1024,9 +1039,9 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
          false,
          copy,
          {HEAD},
-         Way::Take,
-         "all'apertura senza spunta accanto all'originale, e il quadro SX e' quello "
-         "dell'originale",
+         "010- 001+",
+         "all'apertura senza spunta accanto all'originale, e il quadro SX della copia non e' "
+         "sommato",
          {"010:B:690.23"},
          {"010:50.25"},
          500.25},
@@ -1036,8 +1051,8 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
          false,
          copy,
          {HEAD},
-         Way::Take,
-         "All'apertura resta quello dell'originale",
+         "010- 001+",
+         "All'apertura e' senza spunta",
          {},
          {},
          500.25},
@@ -1047,7 +1062,7 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
          false,
          HEAD,
          {copy},
-         Way::Sum,
+         "001+ 010+",
          "all'apertura tutte: restano le une e le altre",
          {"001:B:690", "001:B:690.23"},
          {"001:50", "001:50.25"},
@@ -1058,9 +1073,9 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
          true,
          HEAD,
          {copy, OTHERCF},
-         Way::Keep,
-         "all'apertura senza spunta accanto all'originale, e il quadro SX e' quello "
-         "dell'originale",
+         "001+ 010- 004+",
+         "all'apertura senza spunta accanto all'originale, e il quadro SX della copia non e' "
+         "sommato",
          {"001:B:690.23", "001:C:300", "001:C:310"},
          {"001:50.25"},
          500.25},
@@ -1095,7 +1110,7 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
         ASSERT_EQ(asked.size(), 1);
         const rowchoice::Choice &opened = asked[0];
         EXPECT_TRUE(opened.sx.shown);
-        EXPECT_EQ(opened.sx.way, c.way);
+        EXPECT_EQ(sxTicks(opened.sx), QLatin1String(c.sxTicks));
         EXPECT_EQ(opened.groups.isEmpty(), !c.rows);
         const QString words = rowchoice::windowWords(opened).join(u'\n');
         EXPECT_TRUE(words.contains(QLatin1String(c.words))) << words.toStdString();
@@ -1178,7 +1193,7 @@ TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
             EXPECT_FALSE(g.rows[1].stays);
         }
         ASSERT_TRUE(opened.sx.shown);
-        EXPECT_EQ(opened.sx.way, rowchoice::Sx::Way::Keep);
+        EXPECT_EQ(sxTicks(opened.sx), QStringLiteral("001+ 009-"));
         const QString words = rowchoice::windowWords(opened).join(u'\n');
         EXPECT_TRUE(words.contains(QLatin1String("senza spunta accanto all'originale")) &&
                     words.contains(QLatin1String("il quadro SX della copia non e' sommato")))
@@ -1298,7 +1313,8 @@ TEST_F(MergeMeetings, ACopyTheReloadRecordedIsNamedAsLoadedFromTheFile)
         EXPECT_EQ(rowsOf(asked[0].groups[0]),
                   (QStringList{QStringLiteral("ditta 001: reddito 690,23, ritenute 0,00"),
                                c.who + QStringLiteral(": reddito 690,00, ritenute 0,00")}));
-        EXPECT_EQ(asked[0].sx.branchWho, c.who);
+        ASSERT_EQ(asked[0].sx.lines.size(), 2);
+        EXPECT_EQ(asked[0].sx.lines[1].who, c.who);
         EXPECT_FALSE(loadedcopy::marked(database, copy.codazi, copy.cfd));
     }
 }
@@ -1393,22 +1409,20 @@ TEST_F(MergeMeetings, TheNextMergeIntoACopyThatAbsorbedItsOriginalNamesItsRowsAs
 // closing lines say that the existing section stays.
 TEST_F(MergeMeetings, TheClosingLinesCallTheBranchesAmountsAddedOnlyWhereTheyWere)
 {
-    using Way = rowchoice::Sx::Way;
     const CompanyKey b2{QStringLiteral("002"), HEAD.cfd};
     const CompanyKey b3{QStringLiteral("003"), HEAD.cfd};
     const struct
     {
         const char *what;
         QVariant held; // SX_2 of row 002 of 001
-        Way way;
+        const char *ticks;
         QVariant after;
         const char *words;
     } cases[] = {
-        {"an empty box, added", QVariant(), Way::Sum, 74.0, "importi della filiale sommati"},
-        {"a text that is no amount, added", QStringLiteral("abc"), Way::Sum, QStringLiteral("abc"),
-         "importi della filiale non sommati, resta quello esistente"},
-        {"the first branch's empty box taken", 5.0, Way::Take, 74.0,
-         "quello della filiale al posto di quello esistente"},
+        {"an empty box, added", QVariant(), "001+", 74.0, "filiale 003: sommato"},
+        {"a text that is no amount, added", QStringLiteral("abc"), "001+", QStringLiteral("abc"),
+         "filiale 003: non sommato"},
+        {"the first branch's empty box taken", 5.0, "001-", 74.0, "ditta 001: sostituito"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1425,12 +1439,14 @@ TEST_F(MergeMeetings, TheClosingLinesCallTheBranchesAmountsAddedOnlyWhereTheyWer
              {c.held, HEAD.codazi});
         sxRow(b2, QStringLiteral("002"), QVariant());
         sxRow(b3, QStringLiteral("002"), 74.0);
-        const MergeOutcome outcome =
-            mergeBranches(database, HEAD, {b2, b3}, totals,
-                          ticking([&c](rowchoice::Choice &ch) { ch.sx.way = c.way; }));
+        const MergeOutcome outcome = mergeBranches(
+            database, HEAD, {b2, b3}, totals,
+            ticking([&c](rowchoice::Choice &ch) { setSx(ch, QLatin1String(c.ticks)); }));
         ASSERT_TRUE(outcome.done);
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_EQ(asked[0].sx.branchFigures, QStringList{QStringLiteral("rigo 002 74,00")});
+        ASSERT_EQ(asked[0].sx.lines.size(), 3);
+        EXPECT_TRUE(asked[0].sx.lines[1].figures.isEmpty());
+        EXPECT_EQ(asked[0].sx.lines[2].figures, QStringList{QStringLiteral("rigo 002 74,00")});
         const QVariant after =
             scalar(QStringLiteral("SELECT SX_2 FROM QUADROSX WHERE CODAZI = ? AND SEQ = '002'"),
                    {HEAD.codazi});
@@ -1440,8 +1456,7 @@ TEST_F(MergeMeetings, TheClosingLinesCallTheBranchesAmountsAddedOnlyWhereTheyWer
                 .toInt(),
             0);
         const QString report = mergeReport(outcome);
-        EXPECT_TRUE(report.contains(QStringLiteral("Quadro SX: ") + QLatin1String(c.words)))
-            << report.toStdString();
+        EXPECT_TRUE(report.contains(QLatin1String(c.words))) << report.toStdString();
     }
 }
 
@@ -1452,8 +1467,8 @@ TEST_F(MergeMeetings, RowsChangedWhileTheClerkChoosesChangeNothing)
 {
     const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
     // The heading names the code that certifies the rows, the declarant's own too.
-    const QString head = QStringLiteral("Lav. dipendente ") + payeeB +
-                         QStringLiteral(", dich. ") + HEAD.cfd.trimmed();
+    const QString head = QStringLiteral("Lav. dipendente ") + payeeB + QStringLiteral(", dich. ") +
+                         HEAD.cfd.trimmed();
     const QString held = head + QStringLiteral(" - ditta 001: reddito 100,00, ritenute 0,00");
     const QString branch = head + QStringLiteral(" - filiale 010: reddito 100,00, ritenute 0,00");
     const QString notAmong = QStringLiteral("non e' piu' tra le righe da scegliere: ");
@@ -1566,7 +1581,6 @@ TEST_F(MergeMeetings, ThreeBranchesOfAKeyTheHeadOfficeLacksStayWithTheExistingRo
 // their sum. 001 certifies B as the copy does, so that the merge asks.
 TEST_F(MergeMeetings, SectionSxIsAddedKeptOrTakenAsTheClerkSets)
 {
-    using Way = rowchoice::Sx::Way;
     const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
     const CompanyKey second{QStringLiteral("011"), HEAD.cfd};
     const struct
@@ -1579,21 +1593,24 @@ TEST_F(MergeMeetings, SectionSxIsAddedKeptOrTakenAsTheClerkSets)
         const char *words;
     } cases[] = {
         {"every row kept, the sum", [](rowchoice::Choice &) {}, false, 900, 60, "1",
-         "importi della filiale sommati"},
+         "filiale 010: sommato"},
         {"Restano le esistenti",
          [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Brought); }, false, 500, 50, "1",
-         "importi della filiale non sommati, resta quello esistente"},
+         "filiale 010: non sommato"},
         {"Restano le nuove", [](rowchoice::Choice &c) { c.untick(rowchoice::Row::Side::Held); },
-         false, 400, 10, "0", "quello della filiale al posto di quello esistente"},
-        {"the branch's set by hand, two branches",
-         [](rowchoice::Choice &c) { c.sx.way = Way::Take; }, true, 700, 13, "0",
-         "quello della filiale al posto di quello esistente"},
+         false, 400, 10, "0", "ditta 001: sostituito"},
+        {"the branches' set by hand, two branches",
+         [](rowchoice::Choice &c) { setSx(c, QStringLiteral("001-")); }, true, 700, 13, "0",
+         "ditta 001: sostituito"},
+        {"one branch of two set by hand",
+         [](rowchoice::Choice &c) { setSx(c, QStringLiteral("010-")); }, true, 800, 53, "1",
+         "filiale 010: non sommato"},
         {"the existing set by hand, the copy's rows kept",
          [](rowchoice::Choice &c) {
              c.untick(rowchoice::Row::Side::Held);
-             c.sx.way = Way::Keep;
+             setSx(c, QStringLiteral("001+ 010-"));
          },
-         false, 500, 50, "1", "importi della filiale non sommati, resta quello esistente"},
+         false, 500, 50, "1", "filiale 010: non sommato"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1633,8 +1650,7 @@ TEST_F(MergeMeetings, SectionSxIsAddedKeptOrTakenAsTheClerkSets)
                          {HEAD.codazi})
                       .toString(),
                   QLatin1String(c.box));
-        EXPECT_TRUE(
-            mergeReport(outcome).contains(QStringLiteral("Quadro SX: ") + QLatin1String(c.words)))
+        EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String(c.words)))
             << mergeReport(outcome).toStdString();
     }
 }
@@ -1695,7 +1711,7 @@ TEST_F(MergeMeetings, PartialOrCancellingSectionsSxKeepEveryAmount)
          31,
          {{"001 SX_1", 50}, {"005 SX_2", 150}},
          {{"SX001001", "50"}, {"SX008001", "150"}},
-         "quello della filiale al posto di quello esistente"},
+         "ditta 001: sostituito"},
         {"a cancelling branch, the existing kept",
          cancelling,
          {b4},
@@ -1703,7 +1719,7 @@ TEST_F(MergeMeetings, PartialOrCancellingSectionsSxKeepEveryAmount)
          31,
          {{"001 SX_1", 1500.75}, {"001 SX_13", 0}},
          {{"SX001001", "1500"}, {"SX036001", ""}},
-         "importi della filiale non sommati, resta quello esistente"},
+         "non sommato"},
         {"a cancelling branch added",
          cancelling,
          {b4},
@@ -1711,7 +1727,7 @@ TEST_F(MergeMeetings, PartialOrCancellingSectionsSxKeepEveryAmount)
          31,
          {{"001 SX_1", 1300.75}, {"001 SX_13", 200}},
          {{"SX001001", "1300"}, {"SX036001", "200"}},
-         "importi della filiale sommati"},
+         "filiale 004: sommato"},
         {"a cancelling branch taken",
          cancelling,
          {b4},
@@ -1719,7 +1735,7 @@ TEST_F(MergeMeetings, PartialOrCancellingSectionsSxKeepEveryAmount)
          1,
          {{"001 SX_1", -200}, {"001 SX_13", 200}},
          {},
-         "quello della filiale al posto di quello esistente"},
+         "ditta 001: sostituito"},
         {"branches cancelling each other, the existing kept",
          eachOther,
          {b2, b3},
@@ -1727,7 +1743,7 @@ TEST_F(MergeMeetings, PartialOrCancellingSectionsSxKeepEveryAmount)
          31,
          {{"001 SX_1", 1500.75}},
          {{"SX001001", "1500"}},
-         "importi della filiale non sommati, resta quello esistente"},
+         "non sommato"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1758,8 +1774,7 @@ TEST_F(MergeMeetings, PartialOrCancellingSectionsSxKeepEveryAmount)
             txtest::fieldsOf(txtest::stageSections(HEAD.codazi, HEAD.cfd).sectionSx);
         for (auto it = c.recordF.cbegin(); it != c.recordF.cend(); ++it)
             EXPECT_EQ(fields.value(it.key()).trimmed(), it.value()) << it.key().toStdString();
-        EXPECT_TRUE(
-            mergeReport(outcome).contains(QStringLiteral("Quadro SX: ") + QLatin1String(c.words)))
+        EXPECT_TRUE(mergeReport(outcome).contains(QLatin1String(c.words)))
             << mergeReport(outcome).toStdString();
     }
 }
@@ -1786,7 +1801,7 @@ TEST_F(MergeMeetings, AddedIntoAPartialSectionSxEveryAmountFindsItsRow)
     const MergeOutcome outcome = mergeBranches(database, HEAD, {b2}, totals, answering(Pick::All));
     ASSERT_TRUE(outcome.done);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].sx.way, rowchoice::Sx::Way::Sum);
+    EXPECT_EQ(sxTicks(asked[0].sx), QStringLiteral("001+ 002+"));
     EXPECT_EQ(count(QStringLiteral("QUADROSX"), HEAD.codazi), 31);
     EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("001"), QStringLiteral("SX_1")), 1520.75);
     EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("005"), QStringLiteral("SX_2")), 150);
@@ -2094,11 +2109,11 @@ TEST_F(MergeMeetings, AMergeWhoseDeclarationChangedWhileTheClerkChoseChangesNoth
                 .toString();
         };
         QString before;
-        const MergeOutcome outcome = mergeBranches(
-            database, HEAD, {OTHERCF}, totals, ticking([&](rowchoice::Choice &) {
-                exec(QString::fromLatin1(c.sql));
-                before = rows();
-            }));
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {OTHERCF}, totals, ticking([&](rowchoice::Choice &) {
+                              exec(QString::fromLatin1(c.sql));
+                              before = rows();
+                          }));
         ASSERT_EQ(asked.size(), 1);
         EXPECT_FALSE(outcome.done);
         ASSERT_EQ(outcome.changed.size(), 1);
@@ -2124,12 +2139,12 @@ TEST_F(MergeMeetings, ACopysSectionSxIsShownWhereNoRowMeets)
         double after;
         const char *report;
     } cases[] = {
-        {true, true, true, Pick::Existing, true, 778, "non sommati"},
-        {true, true, true, Pick::All, true, 1556, "sommati"},
-        {true, true, true, Pick::Opened, true, 778, "non sommati"},
-        {true, true, true, Pick::New, true, 778, "della filiale"},
-        {true, false, true, Pick::All, true, 778, "sommati"},
-        {true, true, false, Pick::Existing, true, 778, "non sommati"},
+        {true, true, true, Pick::Existing, true, 778, "non sommato"},
+        {true, true, true, Pick::All, true, 1556, ": sommato"},
+        {true, true, true, Pick::Opened, true, 778, "non sommato"},
+        {true, true, true, Pick::New, true, 778, "sostituito"},
+        {true, false, true, Pick::All, true, 778, ": sommato"},
+        {true, true, false, Pick::Existing, true, 778, "non sommato"},
         {true, false, false, Pick::Stop, false, 0, ""},
         {false, true, true, Pick::Stop, false, 1556, ""},
     };
@@ -2259,6 +2274,129 @@ TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherAgentOfItsCodeAnotherDeclarat
                                QStringLiteral("filiale 002 ditta 012: lordo 700,00")}));
         EXPECT_EQ(feesWhere(QStringLiteral("1 = 1"), {}), c.fees);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Each declaration's section SX is a line of the choice, ticked as its rows are: whatever the mix
+// of branches in one run, Conferma as the window opens adds every real branch's section once and
+// leaves out a reloaded copy's, whose amounts are its original's, counted where the original is.
+TEST_F(MergeMeetings, SectionSxIsCountedDeclarationByDeclarationWhateverTheMixOfTheRun)
+{
+    const CompanyKey headBranch{QStringLiteral("005"), HEAD.cfd};
+    const CompanyKey copyOfHead{QStringLiteral("010"), HEAD.cfd};
+    const CompanyKey third{QStringLiteral("006"), QStringLiteral("10000000006     ")};
+    const CompanyKey copyOfThird{QStringLiteral("011"), third.cfd};
+    const CompanyKey copyOfOther{QStringLiteral("012"), OTHERCF.cfd};
+    const struct
+    {
+        const char *what;
+        QList<CompanyKey> covers, copies; // the copies recorded after the covers
+        QList<CompanyKey> branches;
+        const char *opened; // section SX's ticks as the window opens
+        double after;       // row 004 of 001's section afterwards
+    } cases[] = {
+        {"a real branch and a copy of the head office",
+         {HEAD, headBranch, copyOfHead},
+         {copyOfHead},
+         {headBranch, copyOfHead},
+         "001+ 005+ 010-",
+         501 + 505},
+        {"a real branch and a copy of a declaration standing elsewhere",
+         {HEAD, OTHERCF, third, copyOfThird},
+         {copyOfThird},
+         {OTHERCF, copyOfThird},
+         "001+ 004+ 011-",
+         501 + 504},
+        {"a copy and its original together, the copy first",
+         {HEAD, OTHERCF, copyOfOther},
+         {copyOfOther},
+         {copyOfOther, OTHERCF},
+         "001+ 012- 004+",
+         501 + 504},
+        {"a copy and its original together, the original first",
+         {HEAD, OTHERCF, copyOfOther},
+         {copyOfOther},
+         {OTHERCF, copyOfOther},
+         "001+ 004+ 012-",
+         501 + 504},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        for (const CompanyKey &k : c.covers) {
+            cover(k);
+            // Each section SX of its own: 500 and the code's last digits, the copies' whole euros.
+            sxRow(k, QStringLiteral("004"), 500 + k.codazi.right(1).toInt() % 10);
+            certification(k.codazi, k.cfd, k.cfd, payeeB, 100 + k.codazi.toInt());
+        }
+        for (const CompanyKey &k : c.copies) {
+            loadedcopy::mark(database, k.codazi, k.cfd);
+            exec(QStringLiteral("UPDATE QUADROSX SET SX_2 = (SELECT SX_2 FROM QUADROSX o WHERE "
+                                "o.CODAZI = ? AND o.SEQ = '004') WHERE CODAZI = ?"),
+                 {*loadedcopy::originalOf(database, k.codazi, k.cfd), k.codazi});
+        }
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, c.branches, totals, answering(Pick::Opened));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(sxTicks(asked[0].sx), QLatin1String(c.opened));
+        EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), c.after);
+    }
+}
+
+// 004's file reloaded as the copy 012; 004 merged into 001, then the copy merged into 001: the
+// copy is a copy of what 001 holds now, and its rows and section SX open unticked beside those
+// rows; Conferma as the window opens leaves each certification and payment once. Deleted, the
+// original leaves the copy alone: its rows then open ticked, as any declaration's.
+TEST_F(MergeMeetings, ACopyFollowsItsOriginalThroughAMergeAndADeletion)
+{
+    const CompanyKey copy{QStringLiteral("012"), OTHERCF.cfd};
+    emptyOffice();
+    for (const CompanyKey &k : {HEAD, OTHERCF, copy})
+        cover(k);
+    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    EXPECT_EQ(loadedcopy::originalOf(database, copy.codazi, copy.cfd), OTHERCF.codazi);
+    certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 690.23);
+    certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+    line(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, QStringLiteral("122005"), 50.25);
+    line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("122005"), 50);
+    sxRow(OTHERCF, QStringLiteral("004"), 500.25);
+    sxRow(copy, QStringLiteral("004"), 500);
+
+    ASSERT_TRUE(mergeBranches(database, HEAD, {OTHERCF}, totals, answering(Pick::Opened)).done);
+    EXPECT_EQ(loadedcopy::originalOf(database, copy.codazi, copy.cfd), HEAD.codazi);
+    asked.clear();
+    ASSERT_TRUE(mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Opened)).done);
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0].groups.size(), 2);
+    for (const rowchoice::Group &g : asked[0].groups)
+        for (const rowchoice::Row &r : g.rows)
+            EXPECT_EQ(r.stays, r.copy.isEmpty()) << r.who.toStdString();
+    EXPECT_EQ(sxTicks(asked[0].sx), QStringLiteral("001+ 012-"));
+    EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+              QStringList{QStringLiteral("001:690.23")});
+    EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")),
+              QStringList{QStringLiteral("001:50.25")});
+    EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), 500.25);
+
+    // The original gone, the copy is a declaration of its own.
+    emptyOffice();
+    for (const CompanyKey &k : {HEAD, OTHERCF, copy})
+        cover(k);
+    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
+    certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+    exec(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"), {OTHERCF.codazi});
+    loadedcopy::originalGone(database, OTHERCF.codazi);
+    EXPECT_EQ(loadedcopy::originalOf(database, copy.codazi, copy.cfd), QString());
+    ASSERT_TRUE(mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Opened)).done);
+    ASSERT_EQ(asked.size(), 1);
+    for (const rowchoice::Group &g : asked[0].groups)
+        for (const rowchoice::Row &r : g.rows)
+            EXPECT_TRUE(r.stays) << r.who.toStdString();
 }
 
 } // namespace

@@ -448,8 +448,8 @@ TEST_F(BranchWindow, ACopyThatAbsorbedItsOriginalIsNoLongerMarkedAsTheFiles)
     office.openYearDatabase();
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
                                     "'ABSRBN00A01H501X', 'ASSORBENTE SPA')"));
-    DATABASE.execute(QStringLiteral(
-        "INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('005', 'ABSRBN00A01H501X')"));
+    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD, ORIGINALE) VALUES "
+                                    "('005', 'ABSRBN00A01H501X', '001')"));
     for (const char *codazi : {"001", "005"})
         for (int part = 1; part <= 4; ++part)
             DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
@@ -516,8 +516,8 @@ TEST_F(BranchWindow, ACopyAbsorbingItsOriginalOpensKeepingTheOriginals)
     office.openYearDatabase();
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
                                     "'ABSRBN00A01H501X', 'ASSORBENTE SPA')"));
-    DATABASE.execute(QStringLiteral(
-        "INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('005', 'ABSRBN00A01H501X')"));
+    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD, ORIGINALE) VALUES "
+                                    "('005', 'ABSRBN00A01H501X', '001')"));
     for (const auto &[codazi, income] : {std::pair{"001", 690.23}, std::pair{"005", 690.0}}) {
         for (int part = 1; part <= 4; ++part)
             DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, "
@@ -553,7 +553,10 @@ TEST_F(BranchWindow, ACopyAbsorbingItsOriginalOpensKeepingTheOriginals)
     ASSERT_EQ(office.dialogs.rowsShown().size(), 1);
     rowchoice::Choice opened = office.dialogs.rowsShown().last().choice;
     EXPECT_TRUE(opened.sx.shown);
-    EXPECT_EQ(opened.sx.way, rowchoice::Sx::Way::Take);
+    // The copy absorbing its original: its own section left out, the original's taken.
+    ASSERT_EQ(opened.sx.lines.size(), 2);
+    EXPECT_FALSE(opened.sx.lines[0].stays);
+    EXPECT_TRUE(opened.sx.lines[1].stays);
     ASSERT_EQ(opened.groups.size(), 1);
     QStringList ticks;
     for (const rowchoice::Row &r : opened.groups[0].rows)
@@ -608,7 +611,9 @@ TEST_F(BranchWindow, ACopyAbsorbingItsOriginalOpensKeepingTheOriginals)
     poll.stop();
     platform::setDialogs(scripted);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(confirmed.sx.way, opened.sx.way);
+    ASSERT_EQ(confirmed.sx.lines.size(), opened.sx.lines.size());
+    for (qsizetype i = 0; i < opened.sx.lines.size(); ++i)
+        EXPECT_EQ(confirmed.sx.lines[i].stays, opened.sx.lines[i].stays);
     EXPECT_EQ(confirmed.goes().size(), 1);
     EXPECT_EQ(rowchoice::outcomeLines(confirmed), rowchoice::outcomeLines(opened));
 }
@@ -659,7 +664,8 @@ TEST_F(BranchWindow, TheClosingBoxCallsTheBranchsAmountsAddedOnlyWhereTheyWere)
         ASSERT_EQ(office.dialogs.rowsShown().size(), 1);
         const rowchoice::Choice &question = office.dialogs.rowsShown().last().choice;
         EXPECT_TRUE(question.sx.shown);
-        EXPECT_EQ(question.sx.branchFigures, QStringList{QStringLiteral("rigo 002 74,00")});
+        ASSERT_GE(question.sx.lines.size(), 2);
+        EXPECT_EQ(question.sx.lines.last().figures, QStringList{QStringLiteral("rigo 002 74,00")});
     };
 
     mergeInto001(1); // 002
@@ -667,7 +673,7 @@ TEST_F(BranchWindow, TheClosingBoxCallsTheBranchsAmountsAddedOnlyWhereTheyWere)
         return;
     EXPECT_EQ(box(), QStringLiteral("74"));
     EXPECT_TRUE(office.dialogs.last().text.contains(
-        QStringLiteral("\rQuadro SX: importi della filiale sommati")))
+        QStringLiteral("\rQuadro SX\r   ditta 001: resta\r   filiale 002: sommato")))
         << office.dialogs.last().text.toStdString();
 
     DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_2 = 'abc' WHERE CODAZI = '001' AND "
@@ -677,7 +683,7 @@ TEST_F(BranchWindow, TheClosingBoxCallsTheBranchsAmountsAddedOnlyWhereTheyWere)
         return;
     EXPECT_EQ(box(), QStringLiteral("abc"));
     EXPECT_TRUE(office.dialogs.last().text.contains(
-        QStringLiteral("\rQuadro SX: importi della filiale non sommati, resta quello esistente")))
+        QStringLiteral("\rQuadro SX\r   ditta 001: resta\r   filiale 0'3: non sommato")))
         << office.dialogs.last().text.toStdString();
     EXPECT_EQ(DATABASE
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI <> "
@@ -721,7 +727,8 @@ TEST_F(BranchWindow, AMergeWhoseDeclarationWentMeanwhileChangesNothing)
         };
         const QString before = rows();
         {
-            txtest::MeanwhileOnBox boxes(office.dialogs, QStringLiteral("Attenzione !!!\r\rSei sicuro"),
+            txtest::MeanwhileOnBox boxes(office.dialogs,
+                                         QStringLiteral("Attenzione !!!\r\rSei sicuro"),
                                          [&] { office.runElsewhere(QString::fromLatin1(c.sql)); });
             office.dialogs.answer(vbYes);
             office.dialogs.answer(vbOK);
@@ -729,8 +736,8 @@ TEST_F(BranchWindow, AMergeWhoseDeclarationWentMeanwhileChangesNothing)
         }
         ASSERT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
         const QString told = office.dialogs.last().text;
-        EXPECT_TRUE(told.startsWith(QStringLiteral(
-            "Accorpamento annullato: nessuna dichiarazione e' stata modificata")))
+        EXPECT_TRUE(told.startsWith(
+            QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata modificata")))
             << told.toStdString();
         EXPECT_TRUE(told.contains(QString::fromLatin1(c.named))) << told.toStdString();
         // Gone before any row was shown: no rows are said to have changed, and the clerk is told
