@@ -553,27 +553,40 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
     // beside another declaration's rows of the code that certified it.
     // So are a recorded copy's original's rows: the copy's meet them through the code that
     // certified both before the step, wherever the copy is merged.
+    // An original's rows meet the copy's through the copy's code, whatever code a merge or a
+    // correction gave them since (certifiedBy).
+    const auto heldKeyOf = [&keyOf](const RowGroup &g) {
+        return keyOf(g, g.originalOfCopy && !g.certifiedBy.isEmpty() ? g.certifiedBy : g.carried);
+    };
     QSet<QString> heldKeys;
     for (const RowGroup &g : held)
         if (fiscalCodeKey(g.cfd) == fiscalCodeKey(cfd) || g.originalOfCopy)
-            heldKeys.insert(keyOf(g, g.carried));
+            heldKeys.insert(heldKeyOf(g));
     // With them, the rows the same step brings from another declaration under another code than
     // the declarant's: an agent of the code certifying a branch's own rows, brought by another
     // branch merged in the same run. Rows of the branch's own declaration certified by its code
     // (an agent of its own code) stood together already and are no pair this step makes.
+    // A declaration by its company code where the step names it (two declarations of one fiscal
+    // code, a copy and its original, are two), else by its fiscal code.
+    const auto declarationOf = [](const RowGroup &g) {
+        for (const rowchoice::Row &r : g.rows)
+            if (!r.declaration.isEmpty())
+                return QStringLiteral("D") + r.declaration.trimmed().toUpper();
+        return QStringLiteral("F") + fiscalCodeKey(g.cfd);
+    };
     QHash<QString, QSet<QString>> broughtFrom;
     for (const RowGroup &g : brought)
         if (fiscalCodeKey(g.carried) != fiscalCodeKey(cfd))
-            broughtFrom[keyOf(g, g.carried)].insert(fiscalCodeKey(g.cfd));
+            broughtFrom[keyOf(g, g.carried)].insert(declarationOf(g));
     QHash<QString, QString> certifyingOf;
     for (const RowGroup &g : brought) {
         if (g.certifiedBy.isEmpty() || fiscalCodeKey(g.certifiedBy) == fiscalCodeKey(g.carried))
             continue;
         const QString other = keyOf(g, g.certifiedBy);
         const QSet<QString> from = broughtFrom.value(other);
+        const QString own = declarationOf(g);
         const bool fromElsewhere =
-            std::any_of(from.cbegin(), from.cend(),
-                        [&g](const QString &code) { return code != fiscalCodeKey(g.cfd); });
+            std::any_of(from.cbegin(), from.cend(), [&own](const QString &d) { return d != own; });
         if (!heldKeys.contains(other) && !fromElsewhere)
             continue;
         const QString a = rootOf(keyOf(g, g.carried)), b = rootOf(other);
@@ -584,7 +597,7 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
     QList<QString> order;
     QHash<QString, Gathered> byKey;
     auto add = [&](const RowGroup &g, bool isBrought) {
-        const QString k = rootOf(keyOf(g, g.carried));
+        const QString k = rootOf(isBrought ? keyOf(g, g.carried) : heldKeyOf(g));
         if (!byKey.contains(k))
             order << k;
         Gathered &gathered = byKey[k];

@@ -2399,4 +2399,32 @@ TEST_F(MergeMeetings, ACopyFollowsItsOriginalThroughAMergeAndADeletion)
             EXPECT_TRUE(r.stays) << r.who.toStdString();
 }
 
+// 004 presents agent 018 of its own fiscal code, whose section ST line of 12/2005 the file writes
+// among 004's own: its reloaded copy 012 holds that line as its own. The copy and its original
+// merged together into 001, in either order, meet there: the copy's line opens unticked beside the
+// agent's, and Conferma as the window opens files the payment once.
+TEST_F(MergeMeetings, ACopyMergedWithItsOriginalMeetsTheOriginalsOwnCodeAgent)
+{
+    const CompanyKey copy{QStringLiteral("012"), OTHERCF.cfd};
+    for (const bool copyFirst : {true, false}) {
+        SCOPED_TRACE(copyFirst ? "the copy first" : "the original first");
+        emptyOffice();
+        for (const CompanyKey &k : {HEAD, OTHERCF, copy})
+            cover(k);
+        agent(QStringLiteral("018"), OTHERCF.cfd, OTHERCF.codazi);
+        line(QStringLiteral("018"), OTHERCF.cfd, OTHERCF.cfd, QStringLiteral("122005"), 50.25);
+        line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("122005"), 50);
+        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        const QList<CompanyKey> branches =
+            copyFirst ? QList<CompanyKey>{copy, OTHERCF} : QList<CompanyKey>{OTHERCF, copy};
+        ASSERT_TRUE(mergeBranches(database, HEAD, branches, totals, answering(Pick::Opened)).done);
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(asked[0].groups.size(), 1);
+        for (const rowchoice::Row &r : asked[0].groups[0].rows)
+            EXPECT_EQ(r.stays, r.copy.isEmpty()) << r.who.toStdString();
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")),
+                  QStringList{QStringLiteral("018:50.25")});
+    }
+}
+
 } // namespace
