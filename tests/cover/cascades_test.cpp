@@ -407,6 +407,23 @@ TEST_F(CascadeTest, TheRecordOfADeclarationLoadedFromAFileGoesWithItsCoverPage)
     EXPECT_TRUE(loadedcopy::marked(DATABASE, B_CODE, B_CF));
 }
 
+// A copy of A loaded from a file keeps A as its original through A's change of fiscal code (the
+// original is a declaration, not a code); with A deleted, the copy stands alone.
+TEST_F(CascadeTest, ACopyFollowsItsOriginalThroughAChangeOfCodeAndADeletion)
+{
+    const QString copy = QStringLiteral("777");
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES (?, ?)"),
+                     {copy, A_CF});
+    loadedcopy::mark(DATABASE, copy, A_CF);
+    EXPECT_EQ(loadedcopy::originalOf(DATABASE, copy, A_CF), A_CODE);
+    const QString newCode = fiscalKey(QStringLiteral("99999999999"));
+    cover::CAMBIACF(DATABASE, A_CODE, A_CF, newCode);
+    EXPECT_EQ(loadedcopy::originalOf(DATABASE, copy, A_CF), A_CODE);
+    EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, newCode));
+    EXPECT_EQ(loadedcopy::originalOf(DATABASE, copy, A_CF), QString());
+    EXPECT_TRUE(loadedcopy::marked(DATABASE, copy, A_CF)) << "still the file's";
+}
+
 // Agent 101 was presented by another declaration when its fiscal code was changed, which reached
 // none of its rows under A: they keep the code of before, and go with A all the same.
 TEST_F(CascadeTest, DeletionTakesAnAgentsRowsWhateverFiscalCodeTheyCarry)
@@ -2150,7 +2167,8 @@ TEST_F(ChangeFrameTest, ADeclarationChangedMeanwhileChangesNothing)
         }
         EXPECT_EQ(office.dialogs.pending(), 0);
         ASSERT_FALSE(office.dialogs.shown().isEmpty());
-        EXPECT_TRUE(office.dialogs.last().text.startsWith(c.box)) << office.dialogs.last().text.toStdString();
+        EXPECT_TRUE(office.dialogs.last().text.startsWith(c.box))
+            << office.dialogs.last().text.toStdString();
         EXPECT_EQ(office.dialogs.last().icon, vbExclamation);
         EXPECT_EQ(changed.count(), 1) << "the list is rebuilt";
         EXPECT_EQ(closed.count(), 1);

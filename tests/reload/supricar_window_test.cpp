@@ -823,6 +823,9 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
     // The declaration loaded beside one of its fiscal code is recorded as the file's, for the
     // row choice's words; the others are not.
     EXPECT_TRUE(loadedcopy::marked(DATABASE, QStringLiteral("009"), COMPANY));
+    EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), COMPANY),
+              QStringLiteral("001"))
+        << "a copy of the declaration it was loaded beside";
     EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("001"), COMPANY));
     EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("002"), PERSON));
 }

@@ -2382,6 +2382,31 @@ TEST_F(MergeMeetings, ACopyFollowsItsOriginalThroughAMergeAndADeletion)
               QStringList{QStringLiteral("001:50.25")});
     EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), 500.25);
 
+    // The original given another fiscal code (its rows with it) is the copy's original all the
+    // same: merged into 001, the copy meets its rows through the copy's code.
+    emptyOffice();
+    for (const CompanyKey &k : {HEAD, OTHERCF, copy})
+        cover(k);
+    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 690.23);
+    certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+    const QString corrected = QStringLiteral("10000000044     ");
+    for (const char *t :
+         {"FRONTESPIZIO", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        exec(QStringLiteral("UPDATE %1 SET CFD = ?1 WHERE CODAZI = ?2").arg(QLatin1String(t)),
+             {corrected, OTHERCF.codazi});
+    for (const char *t : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+        exec(QStringLiteral("UPDATE %1 SET CFS = ?1 WHERE CODAZI = ?2").arg(QLatin1String(t)),
+             {corrected, OTHERCF.codazi});
+    ASSERT_TRUE(mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Opened)).done);
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0].groups.size(), 1);
+    ASSERT_EQ(asked[0].groups[0].rows.size(), 2);
+    for (const rowchoice::Row &r : asked[0].groups[0].rows)
+        EXPECT_EQ(r.stays, r.copy.isEmpty()) << r.who.toStdString();
+    EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+              QStringList{QStringLiteral("004:690.23")});
+
     // The original gone, the copy is a declaration of its own.
     emptyOffice();
     for (const CompanyKey &k : {HEAD, OTHERCF, copy})
