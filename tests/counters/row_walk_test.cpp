@@ -94,22 +94,38 @@ namespace {
 
 using namespace txtest;
 
-// What the walk's clerk sets of section SX: every declaration's added, the absorbing one's alone
-// kept, or the branches' in its place.
-enum class SxWay { Sum, Keep, Take };
-// The way the ticks of section SX's lines make, where they make one of the three.
-std::optional<SxWay> sxWayOf(const rowchoice::Sx &sx)
+// Section SX's lines as the walk's clerk ticks them, one declaration's section at a time: each
+// tick drawn from the seed.
+void tickSxLines(rowchoice::Sx &sx, unsigned seed)
 {
-    const rowchoice::SxLine *held = sx.held();
-    const bool heldKept = held && held->stays;
-    if (heldKept)
-        return sx.branchKept() ? SxWay::Sum : SxWay::Keep;
-    return sx.branchKept() ? std::optional<SxWay>(SxWay::Take) : std::nullopt;
+    std::mt19937 random(seed);
+    for (rowchoice::SxLine &line : sx.lines)
+        line.stays = random() % 2 == 0;
 }
-void setSxWay(rowchoice::Choice &choice, SxWay way)
+// The ticks a named order sets: the absorbing declaration's section alone, the branches' alone,
+// every one.
+void sxHeldAlone(rowchoice::Sx &sx)
 {
-    for (rowchoice::SxLine &line : choice.sx.lines)
-        line.stays = line.held ? way != SxWay::Take : way != SxWay::Keep;
+    for (rowchoice::SxLine &line : sx.lines)
+        line.stays = line.held;
+}
+void sxBranchesAlone(rowchoice::Sx &sx)
+{
+    for (rowchoice::SxLine &line : sx.lines)
+        line.stays = !line.held;
+}
+void sxEvery(rowchoice::Sx &sx)
+{
+    for (rowchoice::SxLine &line : sx.lines)
+        line.stays = true;
+}
+// Section SX's ticks, line by line as the window lists them: "001+ 005+ 009-".
+QString sxTicks(const rowchoice::Sx &sx)
+{
+    QStringList ticks;
+    for (const rowchoice::SxLine &line : sx.lines)
+        ticks << line.declaration + (line.stays ? u'+' : u'-');
+    return ticks.join(u' ');
 }
 
 // A company of the payroll export: a declaration, or an agent and the declaration presenting it.
@@ -379,15 +395,17 @@ struct Step
     // What the clerk chooses where the rows a step brings meet rows of their key under another
     // company code, then confirms: the ticks as the window opens, or as one of its two buttons
     // sets them, or (with `ticks` set) ticks drawn at random from that number, one for each row
-    // shown; Annulla. `sx` ticks one of section SX's three lines of a merge (as the window opens
-    // or the button sets it where unset); `choose`, where given, ticks as a test needs.
+    // shown; Annulla. `sx` ticks each line of section SX of a merge at random from that number,
+    // `sxSet` as a named order needs (as the window opens or the button sets them where unset);
+    // `choose`, where given, ticks as a test needs.
     Pick pick = Pick::All;
     QString dropped = {};
     std::optional<unsigned> ticks = {};
     // Where given, "Restano le righe di" pressed with the declaration of this place among those
     // the window offers (counted round), then Conferma.
     std::optional<unsigned> declaration = {};
-    std::optional<SxWay> sx = {};
+    std::optional<unsigned> sx = {};
+    void (*sxSet)(rowchoice::Sx &) = nullptr;
     std::function<void(rowchoice::Choice &)> choose = {};
     // Of a full import: another declaration the same export holds (its cover record before a's
     // where `withFirst`), with its own agents; `b` stays a's.
@@ -447,10 +465,10 @@ QString Step::answerText() const
         : pick == Pick::Existing ? QStringLiteral(", \"Restano le esistenti\"")
         : pick == Pick::Every    ? QStringLiteral(", every row ticked, section SX summed")
                                  : QStringLiteral(", ticks as the window opens");
-    if (sx)
-        t += *sx == SxWay::Sum    ? QStringLiteral(", section SX summed")
-             : *sx == SxWay::Keep ? QStringLiteral(", section SX kept")
-                                  : QStringLiteral(", section SX the branch's");
+    if (sxSet)
+        t += QStringLiteral(", section SX ticked by the test");
+    else if (sx)
+        t += QStringLiteral(", section SX's lines ticked at random from %1").arg(*sx);
     return t + QStringLiteral(", Conferma");
 }
 
@@ -595,8 +613,8 @@ protected:
             s.declaration = unsigned(random() % 4);
         else
             s.pick = Pick(drawn);
-        if (const unsigned way = random() % 4; way < 3)
-            s.sx = SxWay(way);
+        if (random() % 4 < 3)
+            s.sx = unsigned(random());
     }
 
     Step draw(std::mt19937 &random)
@@ -833,6 +851,11 @@ protected:
                 const QString free = freeCode();
                 if (free.isEmpty())
                     continue;
+                // Now and then the copy is merged right after, as a clerk tidying up does, or
+                // not: drawn from a stream of its own, so that every seed walks the steps it
+                // walked before.
+                if (copyRandom() % 2 == 0)
+                    followUps = copyMerges(d, free, held);
                 return {kind, d, free};
             }
             case Kind::ReloadAppend:
@@ -840,6 +863,66 @@ protected:
                     continue;
                 return {kind, pick(held), {}};
             }
+        }
+    }
+
+    // The merges of a copy about to be loaded (under `copy`, from the file of `loaded`) the walk
+    // draws after its load: the copy and its original together, into a third declaration (either
+    // first) or into the original beside a real branch; the original merged into another
+    // declaration, then the copy into that one or into yet another; the copy beside a real branch
+    // of another declaration. The original is the one the reload records: the first other cover
+    // page of the copy's fiscal code that is no copy. Half of them answered with the ticks as the
+    // window opens.
+    QList<Step> copyMerges(const QString &loaded, const QString &copy, const QStringList &held)
+    {
+        const QSet<QString> copies = recordedCopies();
+        const QString cfd = cfdOf(loaded);
+        std::optional<QString> original;
+        for (const bool copyToo : {false, true})
+            for (const Declaration &d : declarations())
+                if (!original && d.cfd == cfd && copies.contains(d.codazi) == copyToo)
+                    original = copyToo ? originals.value(d.codazi) : d.codazi;
+        if (!original || original->isEmpty())
+            return {};
+        const QString o = *original;
+        QStringList others;
+        for (const QString &d : held)
+            if (d != o)
+                others << d;
+        const auto pick = [this](const QStringList &list) {
+            return list.at(qsizetype(copyRandom() % unsigned(list.size())));
+        };
+        const auto merge = [this](const QString &into, const QString &branches) {
+            Step m{Kind::Merge, into, branches};
+            drawAnswer(copyRandom, m);
+            if (copyRandom() % 2 == 0) {
+                m.pick = Pick::All;
+                m.ticks.reset();
+                m.declaration.reset();
+                m.sx.reset();
+            }
+            return m;
+        };
+        const bool copyFirst = copyRandom() % 2 == 0;
+        const auto together = [copyFirst](const QString &a, const QString &b) {
+            return copyFirst ? a + u',' + b : b + u',' + a;
+        };
+        if (others.isEmpty())
+            return {merge(o, copy)};
+        const QString third = pick(others);
+        QStringList rest = others;
+        rest.removeAll(third);
+        switch (copyRandom() % 5) {
+        case 0:
+            return {merge(third, together(copy, o))};
+        case 1:
+            return {merge(o, together(copy, third))};
+        case 2:
+            return {merge(third, o), merge(third, copy)};
+        case 3:
+            return {merge(third, o), merge(rest.isEmpty() ? o : pick(rest), copy)};
+        default:
+            return {merge(third, rest.isEmpty() ? copy : together(copy, pick(rest)))};
         }
     }
 
@@ -1106,6 +1189,7 @@ protected:
                     branch::mergeBranches(DATABASE, into, from, totals, ask(s));
                 if (!outcome.done)
                     return notDone(outcome.changed);
+                mergeDone = true;
                 for (const branch::CompanyKey &b : std::as_const(from))
                     declarantMoved(b.cfd, into.cfd);
                 return {};
@@ -2668,18 +2752,19 @@ protected:
                         });
                 }
             }
-            // A recorded copy merged into a declaration of another fiscal code meets its
-            // original's rows (each declaration of the copy's code that no merge leaves and that
-            // is no copy) of the keys it brings, each through the code certifying the copy's row
-            // before the merge: the original's own rows (and its agents' of its own code) for the
-            // copy's own, the original's agents of an agent's code for the copy's agent of it.
+            // A recorded copy merged meets the rows of the declaration holding its original's
+            // rows now (as the walk follows it), where no merge of the run leaves that one, of the
+            // keys the copy brings, each through the code certifying the copy's row before the
+            // merge: the original's own rows (and its agents' of its declarant's code of now,
+            // whatever code a merge or a change gave it) for the copy's own, the original's agents
+            // of an agent's code for the copy's agent of it.
             for (const Declaration &branch : std::as_const(f.branches)) {
-                if (branch.cfd == f.cfd ||
-                    !loadedcopy::marked(DATABASE, branch.codazi, cfdOf(branch.codazi)))
-                    continue;
+                const QString original = originals.value(branch.codazi);
                 QStringList leaving{s.a};
                 for (const Declaration &other : std::as_const(f.branches))
                     leaving << other.codazi;
+                if (original.isEmpty() || leaving.contains(original))
+                    continue;
                 const QList<Part> bringing = f.bringing;
                 for (const Part &p : bringing) {
                     const bool own = p.codazi == branch.codazi;
@@ -2687,20 +2772,21 @@ protected:
                         continue;
                     const QString was = own ? branch.cfd : p.carried;
                     for (const Declaration &d : std::as_const(f.covers)) {
-                        if (d.cfd != branch.cfd || leaving.contains(d.codazi) ||
-                            loadedcopy::marked(DATABASE, d.codazi, cfdOf(d.codazi)))
+                        if (d.codazi != original)
                             continue;
+                        const QString bearing = own ? d.cfd : was;
                         for (const Row &r : before)
                             if (meets(r) && r.cfd() == d.cfd && r.family() == p.family &&
                                 r.item() == p.item &&
-                                (worklistsql::sameAgent(was, d.cfd) && r.codazi() == d.codazi
+                                (own && r.codazi() == d.codazi
                                      ? f.owned(d.codazi, d.cfd, r.cfs())
                                      : std::any_of(f.registry.cbegin(), f.registry.cend(),
                                                    [&](const QStringList &a) {
                                                        return a[0] == r.codazi() &&
                                                               a[2] == d.codazi &&
                                                               a[0] != d.codazi &&
-                                                              worklistsql::sameAgent(a[1], was) &&
+                                                              worklistsql::sameAgent(a[1],
+                                                                                     bearing) &&
                                                               f.owned(a[0], a[1], r.cfs());
                                                    }))) {
                                 const Part held = partOf(r, was);
@@ -3348,10 +3434,16 @@ protected:
         changes.clear();
         strangers.clear();
         followUps.clear();
+        // Copies a prelude recorded are taken as the archive has them.
+        originals.clear();
+        for (const QString &copy : recordedCopies())
+            originals.insert(copy,
+                             loadedcopy::originalOf(DATABASE, copy, cfdOf(copy)).value_or(QString()));
         slipRandom.seed(unsigned(qHash(title)));
         officeRandom.seed(unsigned(qHash(title)) + 1);
         answerRandom.seed(unsigned(qHash(title)) + 2);
         exportRandom.seed(unsigned(qHash(title)) + 3);
+        copyRandom.seed(unsigned(qHash(title)) + 4);
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -3359,6 +3451,16 @@ protected:
         // The steps a slip brings with it come on top of those drawn.
         int taken = 0;
         while ((taken < steps || !followUps.isEmpty()) && found.isEmpty()) {
+            // A merge drawn to follow names declarations that may be gone meanwhile.
+            if (!followUps.isEmpty() && followUps.first().kind == Kind::Merge) {
+                const QStringList named =
+                    QStringList{followUps.first().a} + followUps.first().b.split(u',');
+                if (!std::all_of(named.cbegin(), named.cend(),
+                                 [](const QString &code) { return !cfdOf(code).isEmpty(); })) {
+                    followUps.removeFirst();
+                    continue;
+                }
+            }
             const Step s = [&] {
                 if (!followUps.isEmpty())
                     return followUps.takeFirst();
@@ -3371,7 +3473,16 @@ protected:
             prepare(s, before);
             askings = 0;
             shown = {};
+            opened = {};
+            mergeDone = false;
+            const QSet<QString> copiesBefore = recordedCopies();
+            const QHash<QString, QString> originalsBefore = originals;
+            QHash<QString, branch::SxTotals> sxBefore;
+            if (s.kind == Kind::Merge)
+                for (const QString &code : QStringList{s.a} + s.b.split(u','))
+                    branch::addBranchSx(DATABASE, sxBefore[code], code, cfdOf(code));
             const QString note = apply(s);
+            ++walkedSteps;
             openKeyedTables();
             done << s;
             notes << note;
@@ -3389,6 +3500,11 @@ protected:
                 found << lost(s, before, refused);
             if (checking('g') && (!refused || note.endsWith(QLatin1String("by the clerk"))))
                 found << askedRightly();
+            if (checking('h') && s.kind == Kind::Merge)
+                found << sxCounted(s, sxBefore, copiesBefore, originalsBefore);
+            followCopies(s, copiesBefore);
+            if (checking('h'))
+                found << copiesFollowed();
             linkChanges();
         }
         if (found.isEmpty())
@@ -3416,6 +3532,8 @@ protected:
     {
         return [this, s](rowchoice::Choice &choice) {
             ++askings;
+            if (askings == 1)
+                opened = choice;
             if (s.choose)
                 s.choose(choice);
             else if (s.ticks) {
@@ -3432,7 +3550,9 @@ protected:
             } else
                 picking(s.pick)(choice);
             if (s.sx)
-                setSxWay(choice, *s.sx);
+                tickSxLines(choice.sx, *s.sx);
+            if (s.sxSet)
+                s.sxSet(choice.sx);
             // A reload of several declarations asks for each: the checks read every answer.
             if (askings > 1 && !facts.reloading.isEmpty())
                 shown.groups << choice.groups;
@@ -3444,7 +3564,12 @@ protected:
         };
     }
     int askings = 0;
-    rowchoice::Choice shown;
+    // The steps walked by this process, for a long run's figures.
+    static inline int walkedSteps = 0;
+    // The choice as the window opened, and as the clerk left it.
+    rowchoice::Choice opened, shown;
+    // Whether the merge of the step was done.
+    bool mergeDone = false;
     std::function<void()> whileAsked;
 
     // What the clerk chose, for the checks of a step that went ahead.
@@ -3640,6 +3765,188 @@ protected:
 
     QHash<QString, int> keptTwice; // what a file may carry more than once, and how many more
 
+    // ---- the reload's copies and section SX -----------------------------------------------
+
+    // The cover pages the reload recorded as copies, by company code.
+    static QSet<QString> recordedCopies()
+    {
+        QSet<QString> copies;
+        for (const Declaration &d : declarations())
+            if (loadedcopy::marked(DATABASE, d.codazi, d.cfd))
+                copies.insert(d.codazi);
+        return copies;
+    }
+    // The walk's own record of each copy's original, by the copy's company code: the declaration
+    // holding the original's rows now, empty where the original went. A copy the step recorded
+    // is a copy of the first other cover page of its fiscal code that is no copy (else of that
+    // one's original); a recorded copy follows its original into the declaration a merge took it
+    // into and stands alone once the original is deleted (or written, deleted and loaded back).
+    QHash<QString, QString> originals;
+    void followCopies(const Step &s, const QSet<QString> &copiesBefore)
+    {
+        const QList<Declaration> covers = declarations();
+        const auto stands = [&covers](const QString &codazi) {
+            return std::any_of(covers.cbegin(), covers.cend(),
+                               [&codazi](const Declaration &d) { return d.codazi == codazi; });
+        };
+        const QStringList merged =
+            s.kind == Kind::Merge && mergeDone ? s.b.split(u',') : QStringList();
+        for (QString &original : originals)
+            if (merged.contains(original))
+                original = s.a;
+            else if (!stands(original) || (s.kind == Kind::ReloadAppend && original == s.a))
+                original.clear();
+        const QSet<QString> copies = recordedCopies();
+        for (auto it = originals.begin(); it != originals.end();)
+            it = copies.contains(it.key()) ? std::next(it) : originals.erase(it);
+        for (const Declaration &copy : covers) {
+            const bool loadedAgain = s.kind == Kind::ReloadAppend && s.a == copy.codazi;
+            if (!copies.contains(copy.codazi) ||
+                (copiesBefore.contains(copy.codazi) && !loadedAgain))
+                continue;
+            std::optional<QString> original;
+            for (const bool copyToo : {false, true})
+                for (const Declaration &d : covers)
+                    if (!original && d.codazi != copy.codazi && d.cfd == copy.cfd &&
+                        copies.contains(d.codazi) == copyToo)
+                        original = copyToo ? originals.value(d.codazi) : d.codazi;
+            originals.insert(copy.codazi, original.value_or(QString()));
+        }
+    }
+    // Check (h), after every step: the archive names each copy's original as the walk follows it.
+    QStringList copiesFollowed() const
+    {
+        QStringList found;
+        const auto words = [](const QString &original) {
+            return original.isEmpty() ? QStringLiteral("nothing standing") : original;
+        };
+        const QSet<QString> copies = recordedCopies();
+        for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
+            const std::optional<QString> original =
+                loadedcopy::originalOf(DATABASE, it.key(), cfdOf(it.key()));
+            if (!original)
+                found << QStringLiteral("(h) %1 is no recorded copy, the walk has it a copy of %2")
+                             .arg(it.key(), words(it.value()));
+            else if (*original != it.value())
+                found << QStringLiteral("(h) the archive has %1 a copy of %2, the walk of %3")
+                             .arg(it.key(), words(*original), words(it.value()));
+        }
+        for (const QString &copy : copies)
+            if (!originals.contains(copy))
+                found << QStringLiteral("(h) %1 recorded as a copy, unknown to the walk").arg(copy);
+        return found;
+    }
+
+    // Check (h) of a merge. As the window opened: each line of section SX and each row tells
+    // whether it is a recorded copy's and of which original, as the walk follows it; every line
+    // and row ticked but a copy's whose original's amounts are counted: a copy's section SX
+    // wherever its original stands (the absorbing declaration, a branch of the run or another
+    // declaration), its rows where the group holds a row of that original. Once done: the
+    // absorbing declaration's section SX holds, box by box, the sections the clerk left ticked,
+    // each added once (all of them where nothing was asked).
+    QStringList sxCounted(const Step &s, const QHash<QString, branch::SxTotals> &sxBefore,
+                          const QSet<QString> &copiesBefore,
+                          const QHash<QString, QString> &originalsBefore) const
+    {
+        QStringList found;
+        const auto originalOf = [&](const QString &codazi) -> std::optional<QString> {
+            if (!copiesBefore.contains(codazi))
+                return std::nullopt;
+            return originalsBefore.value(codazi);
+        };
+        const auto copyWords = [](const QString &copy, const QString &copyOf) {
+            return copy.isEmpty() ? QStringLiteral("no copy")
+                                  : QStringLiteral("a copy of '%1'").arg(copyOf);
+        };
+        if (askings && opened.sx.shown)
+            for (const rowchoice::SxLine &line : std::as_const(opened.sx.lines)) {
+                const std::optional<QString> original = originalOf(line.declaration);
+                if (line.copy.isEmpty() == original.has_value() ||
+                    (original && line.copyOf != *original))
+                    found << QStringLiteral("(h) section SX of %1 shown as %2, the walk has %3")
+                                 .arg(line.declaration, copyWords(line.copy, line.copyOf),
+                                      copyWords(original ? line.declaration : QString(),
+                                                original.value_or(QString())));
+                const bool counted = original && !original->isEmpty();
+                if (line.stays == counted)
+                    found << QStringLiteral("(h) section SX of %1 opened %2")
+                                 .arg(line.declaration,
+                                      counted ? QStringLiteral("ticked, a copy of %1, whose "
+                                                               "amounts are counted there")
+                                                    .arg(*original)
+                                              : QStringLiteral("unticked"));
+            }
+        if (askings)
+            for (const rowchoice::Group &g : std::as_const(opened.groups))
+                for (const rowchoice::Row &r : g.rows) {
+                    if (r.seq < 0)
+                        continue;
+                    const std::optional<QString> original = originalOf(r.declaration);
+                    const QString row = QStringLiteral("%1 %2 of %3 (%4)")
+                                            .arg(g.part, g.key.trimmed(), r.who, r.declaration);
+                    if (r.copy.isEmpty() == original.has_value() ||
+                        (original && r.copyOf != *original))
+                        found << QStringLiteral("(h) %1 shown as %2, the walk has %3")
+                                     .arg(row, copyWords(r.copy, r.copyOf),
+                                          copyWords(original ? r.declaration : QString(),
+                                                    original.value_or(QString())));
+                    const bool beside =
+                        original && !original->isEmpty() &&
+                        std::any_of(g.rows.cbegin(), g.rows.cend(), [&](const rowchoice::Row &o) {
+                            return !copiesBefore.contains(o.declaration) &&
+                                   o.declaration == *original;
+                        });
+                    if (r.stays == beside)
+                        found << QStringLiteral("(h) %1 opened %2")
+                                     .arg(row, beside ? QStringLiteral("ticked beside its "
+                                                                       "original's row")
+                                                      : QStringLiteral("unticked"));
+                }
+        if (!mergeDone)
+            return found;
+        branch::SxTotals expected, now;
+        QStringList kept;
+        for (const QString &code : QStringList{s.a} + s.b.split(u',')) {
+            bool stays = true;
+            if (askings && shown.sx.shown)
+                for (const rowchoice::SxLine &line : std::as_const(shown.sx.lines))
+                    if (line.declaration == code)
+                        stays = line.stays;
+            if (!stays)
+                continue;
+            kept << code;
+            const branch::SxTotals &section = sxBefore[code];
+            for (size_t i = 0; i < expected.row001.size(); ++i)
+                expected.row001[i] += section.row001[i];
+            for (size_t f = 0; f < expected.rows.size(); ++f)
+                for (size_t i = 1; i < expected.rows[f].size(); ++i)
+                    expected.rows[f][i] += section.rows[f][i];
+        }
+        branch::addBranchSx(DATABASE, now, s.a, cfdOf(s.a));
+        const auto differs = [](double a, double b) { return std::abs(a - b) > 0.005; };
+        const QString sections = kept.isEmpty() ? QStringLiteral("none") : kept.join(u'+');
+        for (size_t i = 0; i < now.row001.size(); ++i)
+            if (differs(now.row001[i], expected.row001[i]))
+                found << QStringLiteral("(h) section SX of %1, row 001 %2: %3, the sections "
+                                        "kept (%4) add up to %5")
+                             .arg(s.a, QLatin1String(branch::SX_ROW001_FIELDS[i]))
+                             .arg(now.row001[i])
+                             .arg(sections)
+                             .arg(expected.row001[i]);
+        for (size_t f = 0; f < now.rows.size(); ++f)
+            for (size_t i = 1; i < now.rows[f].size(); ++i)
+                if (differs(now.rows[f][i], expected.rows[f][i]))
+                    found << QStringLiteral("(h) section SX of %1, row %2 SX_%3: %4, the "
+                                            "sections kept (%5) add up to %6")
+                                 .arg(s.a)
+                                 .arg(i, 3, 10, QLatin1Char('0'))
+                                 .arg(f + 2)
+                                 .arg(now.rows[f][i])
+                                 .arg(sections)
+                                 .arg(expected.rows[f][i]);
+        return found;
+    }
+
     // An agent's fiscal code changed in the registry, and the code it had: a file written before
     // the change and loaded again brings the former code back as an agent of its own, which an
     // import of the agent under its code of now then joins. Both are carried; which is the
@@ -3697,11 +4004,24 @@ protected:
     std::mt19937 answerRandom;
     // The stream of the declarations one export holds besides the one drawn.
     std::mt19937 exportRandom;
+    // The stream of the merges drawn after a copy is loaded: of the copy with or after its
+    // original, or beside a branch.
+    std::mt19937 copyRandom;
     QString skipped;
     Clerk clerk;
 };
 
-TEST_F(RowWalk, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
+// The seeds walked in slices, each slice a test of its own, so that ctest runs them side by side
+// and none comes near its time limit. The seeds of a run (the suite's hundred, or those
+// TX_ROW_WALK_SEQUENCES and TX_ROW_WALK_FIRST name) are shared among the slices in order: a
+// process that runs every slice walks every seed once. TX_ROW_WALK_SEED walks its seed in the
+// first slice alone.
+constexpr int WALK_SLICES = 10;
+class RowWalkSlice : public RowWalk, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(RowWalkSlice, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
 {
     const int sequences = qEnvironmentVariableIsSet("TX_ROW_WALK_SEQUENCES")
                               ? qEnvironmentVariableIntValue("TX_ROW_WALK_SEQUENCES")
@@ -3712,8 +4032,15 @@ TEST_F(RowWalk, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
                            : qEnvironmentVariableIsSet("TX_ROW_WALK_FIRST")
                                ? unsigned(qEnvironmentVariableIntValue("TX_ROW_WALK_FIRST"))
                                : 1;
+    const auto bound = [&](int slice) {
+        if (one)
+            return first + (slice > 0 ? 1u : 0u);
+        return first + unsigned(qint64(std::max(sequences, 0)) * slice / WALK_SLICES);
+    };
+    const unsigned from = bound(GetParam()), to = bound(GetParam() + 1);
     int failed = 0;
-    for (unsigned seed = first; seed < first + (one ? 1u : unsigned(sequences)); ++seed) {
+    walkedSteps = 0;
+    for (unsigned seed = from; seed < to; ++seed) {
         std::mt19937 random(seed);
         const int length = 3 + int(random() % 6);
         if (one)
@@ -3723,7 +4050,12 @@ TEST_F(RowWalk, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
                   one, failed >= 5))
             ++failed;
     }
+    // The figures of a long run: each slice's seeds, steps and failures.
+    std::cout << "seeds " << from << "-" << (to - 1) << ": " << (to - from) << " sequences, "
+              << walkedSteps << " steps, " << failed << " failed" << std::endl;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RowWalkSlice, ::testing::Range(0, WALK_SLICES));
 
 // Check (f) sees a row lost from the very declaration a step works on, which checks (a) to (e)
 // let pass: a fee of the absorbing declaration deleted behind a merge's back.
@@ -4402,7 +4734,7 @@ TEST_F(RowWalkOrder, AReloadedCopyMergedKeepingTheExistingRowsAndNotSummingLeave
 {
     QStringList before;
     Step copy = merge("001", "009", Pick::Existing);
-    copy.sx = SxWay::Keep;
+    copy.sxSet = sxHeldAlone;
     ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, copy}, [this, &before] {
         before = heldRows({QStringLiteral("001"), cfdOf(QStringLiteral("001"))});
     }));
@@ -4541,7 +4873,7 @@ TEST_F(RowWalkOrder, ThreeBranchesOfOneKeyMergedKeepingTheExistingRowsKeepTheKey
     EXPECT_EQ(rows, QStringList({"filiale 002", "filiale 003", "filiale 004"}));
     EXPECT_EQ(incomesOf(QStringLiteral("001"), MOVED_EMPLOYEE),
               QStringList({"2050", "3050", "4050"}));
-    EXPECT_EQ(sxWayOf(shown.sx), SxWay::Keep);
+    EXPECT_EQ(sxTicks(shown.sx), QStringLiteral("001+ 002- 003- 004-"));
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = '001'"))
                   .toDouble(),
               501);
@@ -4666,7 +4998,7 @@ TEST_F(RowWalkOrder, AReloadedCopyMergedKeepingTheNewRowsTakesItsSectionSx)
     }));
     whileAsked = {};
     ASSERT_EQ(askings, 1);
-    EXPECT_EQ(sxWayOf(shown.sx), SxWay::Take);
+    EXPECT_EQ(sxTicks(shown.sx), QStringLiteral("001- 009+"));
     EXPECT_EQ(copySx, 501);
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = '001'"))
                   .toDouble(),
@@ -4764,7 +5096,7 @@ TEST_F(RowWalkOrder, ACopyChosenToAbsorbItsOriginalIsAdvisedToBeMergedIntoIt)
 
     QStringList before;
     Step advised = merge("001", "009", Pick::Existing);
-    advised.sx = SxWay::Keep;
+    advised.sxSet = sxHeldAlone;
     ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "001", "009"}, advised}, [&before, &original] {
         DATABASE.execute(QStringLiteral("UPDATE QUADROSX SET SX_1 = 501.4 WHERE CODAZI = '001' AND "
                                         "SEQ = '001'"));
@@ -4821,7 +5153,7 @@ TEST_F(RowWalkOrder, APartialFirstBranchsSectionSxTakenKeepsTheOthersRows)
                                         "SEQ = '005'"));
     }));
     ASSERT_EQ(askings, 1);
-    EXPECT_EQ(sxWayOf(shown.sx), SxWay::Take);
+    EXPECT_EQ(sxTicks(shown.sx), QStringLiteral("001- 002+ 003+"));
     const auto sx = [](const char *seq, const char *field) {
         return DATABASE
             .scalar(QStringLiteral("SELECT \"%1\" FROM QUADROSX WHERE CODAZI = '001' AND SEQ = ?")
@@ -4853,7 +5185,7 @@ TEST_F(RowWalkOrder, ABranchsSectionSxThatCancelsOutIsShownAndTheExistingKept)
     }));
     ASSERT_EQ(askings, 1);
     EXPECT_TRUE(shown.sx.shown);
-    EXPECT_EQ(sxWayOf(shown.sx), SxWay::Keep);
+    EXPECT_EQ(sxTicks(shown.sx), QStringLiteral("001+ 002- 003-"));
     EXPECT_EQ(DATABASE
                   .scalar(QStringLiteral("SELECT SX_1 || ' ' || SX_13 FROM QUADROSX WHERE CODAZI "
                                          "= '001' AND SEQ = '001'"))
@@ -5090,7 +5422,7 @@ TEST_F(RowWalkOrder, ACopyThatAbsorbedItsOriginalReadsAsItsOwnAtTheNextMerge)
 TEST_F(RowWalkOrder, ABranchsAmountReachesAnEmptyBoxOfASectionSxSummed)
 {
     Step summed = merge("001", "002");
-    summed.sx = SxWay::Sum;
+    summed.sxSet = sxEvery;
     ASSERT_TRUE(
         walkSteps({{Kind::Typed, "002", employeePayee(QStringLiteral("001"), 1)}, summed}, [] {
             DATABASE.execute(
@@ -5162,7 +5494,7 @@ TEST_F(RowWalkOrder, APartialSectionSxTakenFromABranchIsFiledAndReloadedRowByRow
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rows.join(u' ').toStdString());
         Step taken = merge("003", c.branch);
-        taken.sx = SxWay::Take;
+        taken.sxSet = sxBranchesAlone;
         const auto partial = [&c] {
             const QString branch = QString::fromLatin1(c.branch);
             DATABASE.execute(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = ? AND SEQ NOT IN "
