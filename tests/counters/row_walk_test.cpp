@@ -43,18 +43,30 @@
 //      by it, and a declaration's own rows with those of the agents of its code that another
 //      declaration presents); a merge
 //      shows section SX where a branch brings amounts to it, and a reloaded copy's merge where
-//      either side holds amounts, rows met or not.
+//      either side holds amounts, rows met or not;
+//  (h) the archive names each reloaded copy's original as the walk follows it on its own (the
+//      first other cover page of the copy's fiscal code as it is loaded, the declaration that
+//      absorbs the original, none once the original is deleted); a merge's window opens with
+//      every section SX and row ticked but a copy's whose original's amounts are counted (its
+//      section wherever the original stands: the absorbing declaration, a branch of the run or
+//      another declaration; its rows where the group holds a row of the original), each line and
+//      row telling whose copy it is as the walk does; once done, the absorbing declaration's
+//      section SX holds, box by box, the sections left ticked, each added once.
 // The walk answers at random from its seed, as the clerk does in the window: the ticks as it
 // opens (every row kept), as "Restano le nuove" or "Restano le esistenti" sets them, as "Restano
 // le righe di" sets them for one of the declarations offered, or ticks of its own, then Conferma;
-// or Annulla. Section SX of a merge takes one of its three lines on its own (the branches' amounts
-// added, the existing section kept, the branch's in its place), or is left as the window or the
-// button set it. A merge takes one branch, or now and then two at once; an export holds one
-// declaration, or now and then two of two fiscal codes, either first. A failure names its seed
-// and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone, printing each step and what the
-// clerk chose, TX_ROW_WALK_SEQUENCES=<n> walks more seeds (TX_ROW_WALK_FIRST=<seed> the first of
-// them), TX_ROW_WALK_SKIP=<letters> leaves checks out while looking for another fault,
-// TX_ROW_WALK_VERBOSE=1 prints the steps of the named orders and what the clerk chose.
+// or Annulla. Section SX of a merge is ticked line by line at random, or left as the window or
+// the button set it. A merge takes one branch, or now and then two at once; after a copy is
+// loaded, now and then the copy is merged with its original into a third declaration or into the
+// original beside a real branch, after its original went into another declaration, or beside a
+// real branch. An export holds one declaration, or now and then two of two fiscal codes, either
+// first. The suite's hundred seeds are walked in ten slices, tests of their own that ctest runs
+// side by side. A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed
+// alone (in the first slice), printing each step and what the clerk chose,
+// TX_ROW_WALK_SEQUENCES=<n> walks more seeds (TX_ROW_WALK_FIRST=<seed> the first of them), shared
+// among the slices in order, TX_ROW_WALK_SKIP=<letters> leaves checks out while looking for
+// another fault, TX_ROW_WALK_VERBOSE=1 prints the steps of the named orders and what the clerk
+// chose.
 
 #include "agents/agent_cascades.h"
 #include "branch/branch_merge.h"
@@ -2763,9 +2775,21 @@ protected:
                 QStringList leaving{s.a};
                 for (const Declaration &other : std::as_const(f.branches))
                     leaving << other.codazi;
+                const QList<Part> bringing = f.bringing;
+                // Merged with its original in one run, the copy's own rows meet those of the
+                // original's agents of the original's own code, which the file wrote among the
+                // original's own rows.
+                for (const Declaration &o : std::as_const(f.branches))
+                    if (o.codazi == original)
+                        for (const Part &p : bringing)
+                            if (p.codazi == branch.codazi)
+                                for (const Part &q : bringing)
+                                    if (q.codazi != original && f.presenter(q.codazi) == original &&
+                                        worklistsql::sameAgent(q.cfs, o.cfd) &&
+                                        q.family == p.family && q.item == p.item)
+                                        f.join(p.meeting(), q.meeting());
                 if (original.isEmpty() || leaving.contains(original))
                     continue;
-                const QList<Part> bringing = f.bringing;
                 for (const Part &p : bringing) {
                     const bool own = p.codazi == branch.codazi;
                     if (!own && f.presenter(p.codazi) != branch.codazi)
@@ -3666,6 +3690,7 @@ protected:
             if (!extra.isEmpty())
                 found << QStringLiteral("(g) the choice shows rows no rule meets: %1")
                              .arg(QStringList(extra.begin(), extra.end()).join(u' '));
+
             if (shown.sx.shown != facts.sxShown)
                 found << QStringLiteral("(g) section SX %1 in the choice")
                              .arg(facts.sxShown ? QStringLiteral("missing")
@@ -5817,4 +5842,95 @@ TEST_F(RowWalkOrder, ABranchsRowKeptUnderTheAbsorbingCodeKeepsTheKeyItMetUnderIt
                           {shared}),
                   1);
     }
+}
+
+// Section SX of runs of several branches with a reloaded copy among them, and of a copy merged
+// after its original, each answered with the ticks as the window opens: every real branch's
+// section added, a copy's left out wherever its original's amounts are counted, 001's row 001
+// box SX_1 in the database and in record F the sum of the sections counted (500 and the code).
+// The head office 001 absorbing its real branch 005 and its own copy; a real branch beside a copy
+// of another declaration; a copy and its original together into a third declaration, either
+// first; the original merged first, the copy after it into the declaration that absorbed it, or
+// into another one.
+TEST_F(RowWalkOrder, SectionSxOfRunsWithACopyCountsEachDeclarationOnce)
+{
+    const struct
+    {
+        const char *what;
+        QList<Step> steps;
+        const char *opened; // the last merge's section SX as its window opens; "": not asked
+        const char *into;
+        double sx1;         // row 001, SX_1 of the absorbing declaration afterwards
+    } cases[] = {
+        {"a real branch and a copy of the head office",
+         {{Kind::ReloadBeside, "001", "009"}, merge("001", "005,009")},
+         "001+ 005+ 009-",
+         "001",
+         501 + 505},
+        {"a real branch and a copy of another declaration",
+         {{Kind::ReloadBeside, "002", "009"}, merge("001", "003,009")},
+         "001+ 003+ 009-",
+         "001",
+         501 + 503},
+        {"a copy and its original together, the copy first",
+         {{Kind::ReloadBeside, "002", "009"}, merge("001", "009,002")},
+         "001+ 009- 002+",
+         "001",
+         501 + 502},
+        {"a copy and its original together, the original first",
+         {{Kind::ReloadBeside, "002", "009"}, merge("001", "002,009")},
+         "001+ 002+ 009-",
+         "001",
+         501 + 502},
+        {"the copy merged after its original, into the declaration that absorbed it",
+         {{Kind::ReloadBeside, "002", "009"}, merge("001", "002"), merge("001", "009")},
+         "001+ 009-",
+         "001",
+         501 + 502},
+        {"the copy merged after its original, into another declaration",
+         {{Kind::ReloadBeside, "002", "009"}, merge("001", "002"), merge("003", "009")},
+         "003+ 009-",
+         "003",
+         503},
+        {"the copy merged before its original, into the declaration that absorbs it",
+         {{Kind::ReloadBeside, "002", "009"}, merge("001", "009"), merge("001", "002")},
+         "",
+         "001",
+         501 + 502},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(walkSteps(c.steps));
+        // Where no row meets and no copy is merged, nothing is asked: every section is added.
+        if (*c.opened) {
+            ASSERT_EQ(askings, 1);
+            EXPECT_EQ(sxTicks(opened.sx), QLatin1String(c.opened));
+        } else
+            EXPECT_EQ(askings, 0);
+        const QString into = QString::fromLatin1(c.into);
+        EXPECT_EQ(DATABASE
+                      .scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = ?"),
+                              {into})
+                      .toDouble(),
+                  c.sx1);
+        EXPECT_EQ(sectionSxFields(into).value(QStringLiteral("SX001001")).trimmed(),
+                  QString::number(c.sx1));
+    }
+}
+
+// 003's file loaded as the copy 009; 003 merged into 001, then the copy into 005, of 001's fiscal
+// code: the copy meets 001's rows, which hold 003's now. With the new rows kept, the rows of 001
+// the copy met go, and 001's cover page counts what it holds now.
+TEST_F(RowWalkOrder, ACopyMergedBesideTheDeclarationHoldingItsOriginalLeavesItsCountersRight)
+{
+    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "003", "009"},
+                           merge("001", "003"),
+                           merge("005", "009", Pick::New)}));
+    ASSERT_EQ(askings, 1);
+    const auto held = [](const rowchoice::Row &r) {
+        return r.side == rowchoice::Row::Side::Held && r.codazi == QLatin1String("001");
+    };
+    EXPECT_TRUE(std::any_of(shown.groups.cbegin(), shown.groups.cend(), [&](const auto &g) {
+        return std::any_of(g.rows.cbegin(), g.rows.cend(), held);
+    }));
 }

@@ -634,9 +634,17 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     // The rows the clerk unticked go before anything moves, where they stand now: a branch's with
     // its cover page, the declaration's as deleted.
     declrows::deleteGone(database, outcome.choice);
-    // Another declaration whose rows the clerk let go counts what it holds now.
+    // Another declaration whose rows the clerk let go counts what it holds now, one of the
+    // absorbing declaration's fiscal code too: the declaration holding a copy's original's rows
+    // may be any. The absorbing declaration and the branches are counted below, or go.
     for (const auto &[other, otherCfd] :
-         declrows::declarationsHolding(database, outcome.choice.goes(), {absorbing.cfd})) {
+         declrows::declarationsHolding(database, outcome.choice.goes(), {})) {
+        const auto merged = [&other, &otherCfd](const CompanyKey &company) {
+            return company.codazi.compare(other, Qt::CaseInsensitive) == 0 &&
+                   company.cfd == otherCfd;
+        };
+        if (merged(absorbing) || std::any_of(branches.cbegin(), branches.cend(), merged))
+            continue;
         recountCounters(database, other, otherCfd);
         setSectionFlags(database, other, otherCfd);
     }
