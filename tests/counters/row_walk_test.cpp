@@ -95,6 +95,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -3460,6 +3461,7 @@ protected:
         followUps.clear();
         // Copies a prelude recorded are taken as the archive has them.
         originals.clear();
+        followed.clear();
         for (const QString &copy : recordedCopies())
             originals.insert(copy,
                              loadedcopy::originalOf(DATABASE, copy, cfdOf(copy)).value_or(QString()));
@@ -3526,6 +3528,16 @@ protected:
                 found << askedRightly();
             if (checking('h') && s.kind == Kind::Merge)
                 found << sxCounted(s, sxBefore, copiesBefore, originalsBefore);
+            if (s.kind == Kind::Merge && mergeDone)
+                for (const QString &code : s.b.split(u','))
+                    if (copiesBefore.contains(code)) {
+                        ++walkedCopyMerges[0];
+                        const QString original = originalsBefore.value(code);
+                        if (original == s.a || s.b.split(u',').contains(original))
+                            ++walkedCopyMerges[1];
+                        if (followed.contains(code))
+                            ++walkedCopyMerges[2];
+                    }
             followCopies(s, copiesBefore);
             if (checking('h'))
                 found << copiesFollowed();
@@ -3590,6 +3602,9 @@ protected:
     int askings = 0;
     // The steps walked by this process, for a long run's figures.
     static inline int walkedSteps = 0;
+    // Of them, the merges of a copy done: all of them, with its original in the run (absorbing or
+    // merged), after its original was merged into another declaration.
+    static inline std::array<int, 3> walkedCopyMerges = {};
     // The choice as the window opened, and as the clerk left it.
     rowchoice::Choice opened, shown;
     // Whether the merge of the step was done.
@@ -3807,6 +3822,8 @@ protected:
     // one's original); a recorded copy follows its original into the declaration a merge took it
     // into and stands alone once the original is deleted (or written, deleted and loaded back).
     QHash<QString, QString> originals;
+    // The copies whose original a merge took into another declaration.
+    QSet<QString> followed;
     void followCopies(const Step &s, const QSet<QString> &copiesBefore)
     {
         const QList<Declaration> covers = declarations();
@@ -3816,19 +3833,27 @@ protected:
         };
         const QStringList merged =
             s.kind == Kind::Merge && mergeDone ? s.b.split(u',') : QStringList();
-        for (QString &original : originals)
-            if (merged.contains(original))
-                original = s.a;
-            else if (!stands(original) || (s.kind == Kind::ReloadAppend && original == s.a))
-                original.clear();
+        for (auto it = originals.begin(); it != originals.end(); ++it)
+            if (merged.contains(it.value())) {
+                it.value() = s.a;
+                followed.insert(it.key());
+            } else if (!stands(it.value()) ||
+                       (s.kind == Kind::ReloadAppend && it.value() == s.a))
+                it.value().clear();
         const QSet<QString> copies = recordedCopies();
         for (auto it = originals.begin(); it != originals.end();)
-            it = copies.contains(it.key()) ? std::next(it) : originals.erase(it);
+            if (copies.contains(it.key()))
+                ++it;
+            else {
+                followed.remove(it.key());
+                it = originals.erase(it);
+            }
         for (const Declaration &copy : covers) {
             const bool loadedAgain = s.kind == Kind::ReloadAppend && s.a == copy.codazi;
             if (!copies.contains(copy.codazi) ||
                 (copiesBefore.contains(copy.codazi) && !loadedAgain))
                 continue;
+            followed.remove(copy.codazi);
             std::optional<QString> original;
             for (const bool copyToo : {false, true})
                 for (const Declaration &d : covers)
@@ -4065,6 +4090,7 @@ TEST_P(RowWalkSlice, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
     const unsigned from = bound(GetParam()), to = bound(GetParam() + 1);
     int failed = 0;
     walkedSteps = 0;
+    walkedCopyMerges = {};
     for (unsigned seed = from; seed < to; ++seed) {
         std::mt19937 random(seed);
         const int length = 3 + int(random() % 6);
@@ -4077,7 +4103,10 @@ TEST_P(RowWalkSlice, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
     }
     // The figures of a long run: each slice's seeds, steps and failures.
     std::cout << "seeds " << from << "-" << (to - 1) << ": " << (to - from) << " sequences, "
-              << walkedSteps << " steps, " << failed << " failed" << std::endl;
+              << walkedSteps << " steps (" << walkedCopyMerges[0] << " merges of a copy, "
+              << walkedCopyMerges[1] << " with its original, " << walkedCopyMerges[2]
+              << " after its original went into another declaration), " << failed << " failed"
+              << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RowWalkSlice, ::testing::Range(0, WALK_SLICES));
