@@ -1002,6 +1002,11 @@ protected:
             break;
         case Kind::Merge:
             t << s.a << s.b.split(u',');
+            // The declaration holding a copy's original's rows: the copy's rows meet them there,
+            // and those the clerk unticks go.
+            for (const QString &branch : s.b.split(u','))
+                if (!originals.value(branch).isEmpty())
+                    t << originals.value(branch);
             // Another declaration of a fiscal code the merge brings rows under, or presenting
             // another agent of it: its rows of the keys met go where the clerk unticks them.
             for (const QString &branch : s.b.split(u',')) {
@@ -3257,10 +3262,17 @@ protected:
                     return moves({{QStringLiteral("CFD"), into}});
                 }
             }
+            // A company no cover page reaches, under a code whose every cover page the run
+            // merges (a copy and its original, say): the last one merged holds it alone.
+            const auto merging = [&f](const QString &cfd) {
+                return std::count_if(f.branches.cbegin(), f.branches.cend(),
+                                     [&cfd](const Declaration &b) { return b.cfd == cfd; });
+            };
             for (const Declaration &branch : f.branches) {
                 if (r.codazi() == branch.codazi && !f.coversOf(r.cfd()))
                     return moves({{QStringLiteral("CODAZI"), s.a}}, true);
-                if (r.cfd() == branch.cfd && f.orphan(r) && f.coversOf(r.cfd()) == 1)
+                if (r.cfd() == branch.cfd && f.orphan(r) &&
+                    f.coversOf(r.cfd()) == merging(r.cfd()))
                     return moves({{QStringLiteral("CFD"), into}}, true);
             }
             if (r.cfd() == into && r.codazi() != s.a)
@@ -3502,6 +3514,9 @@ protected:
             opened = {};
             mergeDone = false;
             const QSet<QString> copiesBefore = recordedCopies();
+            QHash<QString, QString> copyCfds;
+            for (const QString &copy : copiesBefore)
+                copyCfds.insert(copy, cfdOf(copy));
             const QHash<QString, QString> originalsBefore = originals;
             QHash<QString, branch::SxTotals> sxBefore;
             if (s.kind == Kind::Merge)
@@ -3527,7 +3542,7 @@ protected:
             if (checking('g') && (!refused || note.endsWith(QLatin1String("by the clerk"))))
                 found << askedRightly();
             if (checking('h') && s.kind == Kind::Merge)
-                found << sxCounted(s, sxBefore, copiesBefore, originalsBefore);
+                found << sxCounted(s, sxBefore, copyCfds, originalsBefore);
             if (s.kind == Kind::Merge && mergeDone)
                 for (const QString &code : s.b.split(u','))
                     if (copiesBefore.contains(code)) {
@@ -3888,19 +3903,20 @@ protected:
     }
 
     // Check (h) of a merge. As the window opened: each line of section SX and each row tells
-    // whether it is a recorded copy's and of which original, as the walk follows it; every line
+    // whether it is a recorded copy's (a row under the copy's fiscal code, which the file brought)
+    // and of which original, as the walk follows it; every line
     // and row ticked but a copy's whose original's amounts are counted: a copy's section SX
     // wherever its original stands (the absorbing declaration, a branch of the run or another
     // declaration), its rows where the group holds a row of that original. Once done: the
     // absorbing declaration's section SX holds, box by box, the sections the clerk left ticked,
     // each added once (all of them where nothing was asked).
     QStringList sxCounted(const Step &s, const QHash<QString, branch::SxTotals> &sxBefore,
-                          const QSet<QString> &copiesBefore,
+                          const QHash<QString, QString> &copyCfds,
                           const QHash<QString, QString> &originalsBefore) const
     {
         QStringList found;
         const auto originalOf = [&](const QString &codazi) -> std::optional<QString> {
-            if (!copiesBefore.contains(codazi))
+            if (!copyCfds.contains(codazi))
                 return std::nullopt;
             return originalsBefore.value(codazi);
         };
@@ -3931,7 +3947,12 @@ protected:
                 for (const rowchoice::Row &r : g.rows) {
                     if (r.seq < 0)
                         continue;
-                    const std::optional<QString> original = originalOf(r.declaration);
+                    // A copy's rows are those under its fiscal code, which the file brought: an
+                    // agent it presents may hold others under another code.
+                    const std::optional<QString> original =
+                        fiscalCodeKey(r.cfd) == fiscalCodeKey(copyCfds.value(r.declaration))
+                            ? originalOf(r.declaration)
+                            : std::nullopt;
                     const QString row = QStringLiteral("%1 %2 of %3 (%4)")
                                             .arg(g.part, g.key.trimmed(), r.who, r.declaration);
                     if (r.copy.isEmpty() == original.has_value() ||
@@ -3943,7 +3964,7 @@ protected:
                     const bool beside =
                         original && !original->isEmpty() &&
                         std::any_of(g.rows.cbegin(), g.rows.cend(), [&](const rowchoice::Row &o) {
-                            return !copiesBefore.contains(o.declaration) &&
+                            return !copyCfds.contains(o.declaration) &&
                                    o.declaration == *original;
                         });
                     if (r.stays == beside)
