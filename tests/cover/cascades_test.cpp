@@ -2003,9 +2003,11 @@ TEST_F(CascadeTest, ADeclarationOfTheCodeOfBeforeThatLostRowsCountsWhatItHolds)
     ASSERT_FALSE(choice.groups.isEmpty());
     // Each heading names the code the rows meet under, the new one, whoever certifies them; the
     // words say that the new code certifies the existing rows already.
-    for (const QString &line : rowchoice::outcomeLines(choice))
-        if (!line.startsWith(u' '))
+    for (const QString &line : rowchoice::outcomeLines(choice)) {
+        if (!line.startsWith(u' ')) {
             EXPECT_TRUE(line.contains(NEW_CF.trimmed())) << line.toStdString();
+        }
+    }
     EXPECT_TRUE(rowchoice::windowWords(choice).value(0).contains(
         QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra dichiarazione")));
     for (rowchoice::Group &g : choice.groups)

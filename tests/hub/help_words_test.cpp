@@ -183,7 +183,13 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
                          // absorbing declaration presents under that code.
                          QStringLiteral("L'azienda accorpatrice e una filiale possono avere codici "
                                         "fiscali diversi"),
-                         QStringLiteral("<b>Restano le esistenti</b> tiene quelle del sostituto")},
+                         QStringLiteral("<b>Restano le esistenti</b> tiene quelle del sostituto"),
+                         // A copy merged into another declaration than its original's.
+                         QStringLiteral("Lo stesso vale per una copia accorpata in un'altra "
+                                        "dichiarazione"),
+                         QStringLiteral("copia non e' spuntato e non viene sommato"),
+                         // The words of a row brought of an agent, where two declarations meet.
+                         QStringLiteral("<tt>da importare, codice 014, dich. 001</tt>")},
          {QStringLiteral("la stessa azienda caricata di nuovo, con i dati nuovi giusti")}},
         // The reload: the codes of new agents, the files refused, a declaration loaded beside one
         // of its fiscal code.

@@ -1070,7 +1070,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          false,
          true,
          1,
-         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014, dich. 001: ritenute 50,00"},
          1,
          1},
         {"ALFA brought, BETA stored, the new rows",
@@ -1079,7 +1079,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          false,
          true,
          2,
-         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014, dich. 001: ritenute 50,00"},
          0,
          1},
         {"ALFA brought, BETA stored, the existing rows",
@@ -1088,7 +1088,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          false,
          true,
          3,
-         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014, dich. 001: ritenute 50,00"},
          1,
          0},
         {"BETA brought, ALFA stored, the existing rows",
@@ -1115,18 +1115,19 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          true,
          true,
          1,
-         {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         {"da importare, codice 014, dich. 001: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
          1,
          1},
-        // One export holding both companies: every row is new, and the sides say nothing of whose
-        // row is whose; one press keeps one declaration's.
+        // One export holding both companies: every row is new, the sides say nothing of whose row
+        // is whose and the words name the declaration of the agent's; one press keeps one
+        // declaration's.
         {"both brought, BETA's declaration",
          false,
          false,
          true,
          true,
          4,
-         {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         {"da importare, codice 014, dich. 001: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
          1,
          0},
         {"both brought, ALFA's agent",
@@ -1135,7 +1136,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          true,
          true,
          5,
-         {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         {"da importare, codice 014, dich. 001: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
          0,
          1},
         {"BETA brought, ALFA stored, ALFA's declaration",
@@ -1153,7 +1154,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          false,
          true,
          4,
-         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014, dich. 001: ritenute 50,00"},
          1,
          0},
     };
@@ -1197,6 +1198,15 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
         ASSERT_TRUE(import.problems().isEmpty());
         int asked = 0;
         import.setChoiceAsk(oneKeyShowing(asked, c.who, [&](rowchoice::Choice &m) {
+        // The lines of two declarations, whichever exports brought them: the window says whose
+        // each is and that both may be real payments, one export or two.
+        const QString words = rowchoice::windowWords(m).join(u'\n');
+        EXPECT_TRUE(words.contains(QStringLiteral("Una riga \"dich. ...\" e' della dichiarazione "
+                                                  "indicata")))
+            << words.toStdString();
+        EXPECT_TRUE(words.contains(QStringLiteral("Due righe ST dello stesso periodo possono "
+                                                  "essere due versamenti veri")))
+            << words.toStdString();
         if (c.pick == 2)
             m.untick(rowchoice::Row::Side::Held);
         if (c.pick == 3)
