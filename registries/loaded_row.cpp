@@ -30,9 +30,11 @@ void LoadedRow::take(const StoredRow &design, const db::Recordset &rs, db::Datab
     for (const QString &name : std::as_const(names))
         values << rs.value(name);
     // The names are the page's own; the key's values are bound.
-    const QVariant place =
-        db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(table, keyCondition()), key);
-    rowid = place.isValid() && !place.isNull() ? place.toLongLong() : -1;
+    db::Recordset place =
+        db.openQuery(QStringLiteral("SELECT rowid AS place FROM %1 WHERE %2").arg(table, keyCondition()), key);
+    const QVariant at = place.eof() ? QVariant() : place.value("place");
+    place.close();
+    rowid = at.isValid() && !at.isNull() ? at.toLongLong() : -1;
 }
 
 QString LoadedRow::keyCondition() const

@@ -2085,7 +2085,9 @@ TEST_F(CascadeTest, AChangeThatPartsTwoDeclarationsOfOneCodeShowsTheirAgentsRows
                                                   "la separa")))
             << words.toStdString();
         EXPECT_FALSE(words.contains(QStringLiteral("nuovo certifica gia'"))) << words.toStdString();
-        QStringList expected{QStringLiteral("ditta 203, dich. 009"), QStringLiteral("ditta 201")};
+        // A's agent's row names A's declaration, as the others name theirs.
+        QStringList expected{QStringLiteral("ditta 203, dich. 009"),
+                             QStringLiteral("ditta 201, dich. 001")};
         if (c.third)
             expected.insert(1, QStringLiteral("ditta 205, dich. 010"));
         EXPECT_EQ(who, expected);

@@ -420,8 +420,9 @@ static void storeCertification(const QString &codazi, const QString &cfd, const 
 TEST_F(FullImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplaced)
 {
     const QString cfd = key16(CFD_001), cfs = key16(CFS_005), a = key16(PAYEE_A);
+    // 005's row stands in no declaration of 001's: the record names the one it goes into.
     const QString replaced = "ditta 005, sostituita dalla nuova",
-                  record = "da importare, codice 005";
+                  record = "da importare, codice 005, dich. 001";
     struct Case
     {
         const char *name;
@@ -1337,7 +1338,8 @@ TEST_F(FullImportTest, AnAgentsRowsMeetThoseOfAnotherAgentOfItsCodeAnotherDeclar
         int asked = 0;
         import.setChoiceAsk(oneKeyShowing(
             asked,
-            {"ditta 014, dich. 003: ritenute 50,00", "da importare, codice 015: ritenute 60,00"},
+            {"ditta 014, dich. 003: ritenute 50,00",
+             "da importare, codice 015, dich. 001: ritenute 60,00"},
             [&](rowchoice::Choice &m) {
                 m.untick(keepNew ? rowchoice::Row::Side::Held : rowchoice::Row::Side::Brought);
                 return true;
@@ -1359,7 +1361,7 @@ TEST_F(FullImportTest, AStoredDeclarationListsTheRowAnAgentItNoLongerPresentsLef
 {
     const QString cfdBeta = QStringLiteral("05554443332");
     const QString left = "ditta 005, sostituita dalla nuova: ritenute 40,00",
-                  record = "da importare, codice 005: ritenute 60,00";
+                  record = "da importare, codice 005, dich. 001: ritenute 60,00";
     const struct
     {
         const char *name;
@@ -1437,7 +1439,8 @@ TEST_F(FullImportTest, TwoAgentsOfOneCodeThatOneExportBringsUnderTwoDeclarations
         int asked = 0;
         import.setChoiceAsk(oneKeyShowing(
             asked,
-            {"da importare, codice 015: ritenute 60,00", "da importare, codice 014: ritenute 50,00"},
+            {"da importare, codice 015, dich. 001: ritenute 60,00",
+             "da importare, codice 014, dich. 003: ritenute 50,00"},
             [&](rowchoice::Choice &m) {
                 m.keepDeclaration(QString::fromLatin1(kept));
         return true;
