@@ -200,6 +200,9 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
           QStringLiteral("non contano: il file si carica"),
           QStringLiteral("nessuna dichiarazione nel file"),
           QStringLiteral("interrotto a meta' di un record"), QStringLiteral("<b>copia</b>"),
+          // A file meant for reloading keeps its cents only untruncated.
+          QStringLiteral("un file da ricaricare va scritto con <b>Creazione per esportazione</b> "
+                         "e <b>Importi non troncati</b>"),
           QStringLiteral("Cancella dichiarazione"), leftout::menuItems().last(),
           // What a load over a declaration replaces: each part for the parties the file carries
           // it for, the rest kept.
