@@ -265,18 +265,20 @@ TEST_F(CoverRecordTest, StoreOnALockedDatabaseKeepsThePage)
         QStringLiteral("ABC"));
 }
 
+// A company's cover page as an import leaves it, enough to pass the checks.
+const std::map<QString, QVariant> BETA_PAGE{{QStringLiteral("FR_3"), QStringLiteral("BETA SRL")},
+                                           {QStringLiteral("FR_21"), QStringLiteral("MILANO")},
+                                           {QStringLiteral("FR_22"), QStringLiteral("MI")},
+                                           {QStringLiteral("FR_85"), QStringLiteral("F205")},
+                                           {QStringLiteral("FR_23"), QStringLiteral("VIA X")},
+                                           {QStringLiteral("FR_24"), QStringLiteral("20100")}};
+
 // An import (another program) rewrites the declaration on screen: the store refuses to put the old
 // name back, keeps what was typed, and loads the stored row only when asked.
 TEST_F(CoverRecordTest, StoreOverAnotherProgramsChangeIsRefused)
 {
     const QString cfd = COMPANY_CF + QStringLiteral("     ");
-    insertRow(QStringLiteral("004"), cfd,
-              {{QStringLiteral("FR_3"), QStringLiteral("BETA SRL")},
-               {QStringLiteral("FR_21"), QStringLiteral("MILANO")},
-               {QStringLiteral("FR_22"), QStringLiteral("MI")},
-               {QStringLiteral("FR_85"), QStringLiteral("F205")},
-               {QStringLiteral("FR_23"), QStringLiteral("VIA X")},
-               {QStringLiteral("FR_24"), QStringLiteral("20100")}});
+    insertRow(QStringLiteral("004"), cfd, BETA_PAGE);
     refreshList();
     openDeclaration(QStringLiteral("004"));
     typeField(7, QStringLiteral("abc"));
@@ -358,13 +360,7 @@ TEST_F(CoverRecordTest, StoreOverADeclarationThatWentMeanwhileMakesNothingAgain)
         other.close();
         insertRow(QStringLiteral("001"), QStringLiteral("11111111111     "),
                   {{QStringLiteral("FR_3"), QStringLiteral("ALFA SRL")}});
-        insertRow(QStringLiteral("002"), cfd,
-                  {{QStringLiteral("FR_3"), QStringLiteral("BETA SRL")},
-                   {QStringLiteral("FR_21"), QStringLiteral("MILANO")},
-                   {QStringLiteral("FR_22"), QStringLiteral("MI")},
-                   {QStringLiteral("FR_85"), QStringLiteral("F205")},
-                   {QStringLiteral("FR_23"), QStringLiteral("VIA X")},
-                   {QStringLiteral("FR_24"), QStringLiteral("20100")}});
+        insertRow(QStringLiteral("002"), cfd, BETA_PAGE);
         refreshList();
         openDeclaration(QStringLiteral("002"));
         typeField(7, QStringLiteral("abc"));
