@@ -1,6 +1,7 @@
 #include "ui/kit.h"
 
 #include "db/db_error.h"
+#include "declaration_rows.h"
 #include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -1617,6 +1618,12 @@ void refusedStore(const QString &caption, bool rowStands, const std::function<vo
             : happenedWords(!rowStands);
     if (tellRefusal(caption, happened, rowStands) && reload)
         reload();
+}
+
+void declarationGone(const QString &caption, const QString &codazi, const QString &cfd)
+{
+    platform::MsgBox(declrows::coverPageGoneText(codazi, cfd),
+                     platform::vbExclamation + platform::vbOKOnly, caption);
 }
 
 void closeTables(std::initializer_list<db::Recordset *> tables)

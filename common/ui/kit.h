@@ -343,6 +343,10 @@ bool isRefusedStore(const std::exception &e);
 // it) is told as moved there.
 void refusedStore(const QString &caption, bool rowStands, const std::function<void()> &reload,
                   const QString &movedTo = {});
+// A declaration chosen from a list older than the archive: another program deleted it, merged it
+// into another or changed its fiscal code since the list was read. Says so under the window's
+// caption; the window then shows its list again, as it stands now.
+void declarationGone(const QString &caption, const QString &codazi, const QString &cfd);
 
 // A change over several tables (a code change, a deletion, a store) that an error stopped: its
 // transaction was rolled back, so the user is told what did not run, that no data changed, and
