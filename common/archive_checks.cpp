@@ -1,13 +1,18 @@
 #include "archive_checks.h"
 
 #include "db/database.h"
+#include "declaration_rows.h"
 
 namespace archive {
 
+db::DbError goneError(const QString &what)
+{
+    return db::DbError(db::ErrNoCurrentRecord, what + QStringLiteral(" non esiste piu' in archivio"));
+}
+
 void rowGone(const QString &what)
 {
-    throw db::DbError(db::ErrNoCurrentRecord,
-                      what + QStringLiteral(" non esiste piu' in archivio"));
+    throw goneError(what);
 }
 
 void requireRow(db::Database &database, const QString &sql, const QVariantList &values,
@@ -20,8 +25,8 @@ void requireRow(db::Database &database, const QString &sql, const QVariantList &
 
 void requireDeclaration(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    requireRow(database, QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-               {codazi, cfd}, QStringLiteral("La dichiarazione"));
+    if (!declrows::coverPageStands(database, codazi, cfd))
+        rowGone(QStringLiteral("La dichiarazione"));
 }
 
 } // namespace archive

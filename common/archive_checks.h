@@ -5,16 +5,20 @@
 // window listed them, and the change is then refused, with error 3021 and "<what> non esiste piu'
 // in archivio", rather than written under nothing or reported as done.
 
+#include "db/db_error.h"
+
 #include <QString>
 #include <QVariantList>
 
 namespace db {
 class Database;
-}
+} // namespace db
 
 namespace archive {
 
-// Refuses the change: what it works under ("La dichiarazione", "La riga") is no longer there.
+// The refusal of a change whose ground ("La dichiarazione", "La riga") is no longer there.
+db::DbError goneError(const QString &what);
+// Refuses the change with that error.
 [[noreturn]] void rowGone(const QString &what);
 // Refuses the change as above when the select, its values bound, finds no row.
 void requireRow(db::Database &database, const QString &sql, const QVariantList &values,

@@ -162,7 +162,8 @@ QString coverPageGoneText(const QString &codazi, const QString &cfd)
     return QStringLiteral("La dichiarazione ") + storedCompanyCode(codazi) +
            QStringLiteral(" c.f. ") + vb::Trim(cfd) +
            QStringLiteral(" non e' piu' in archivio come era quando e' stata scelta: un altro "
-                          "programma l'ha cancellata o ne ha cambiato il codice fiscale.");
+                          "programma l'ha cancellata, accorpata ad un'altra o ne ha cambiato il codice "
+                          "fiscale.");
 }
 
 QStringList companyCodes(db::Database &database, const QString &codazi)
@@ -1036,6 +1037,18 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
                 }
             }
         }
+    // Where the rows stand in two declarations or more, a row a step brings under an agent's
+    // company code names the declaration it goes into, as a row of another declaration does: one
+    // export may bring two declarations' rows alike ("da importare, codice 014"). A branch's rows
+    // name their branch already.
+    if (rowchoice::declarations(choice).size() > 1)
+        for (rowchoice::Group &g : choice.groups)
+            for (rowchoice::Row &r : g.rows)
+                if (r.side == rowchoice::Row::Side::Brought && r.filedIn.isEmpty() &&
+                    !r.declaration.isEmpty() && !sameCode(r.codazi, r.declaration))
+                    r.who += QString::fromLatin1(ELSEWHERE_WHO)
+                                 .section(QStringLiteral("%1"), 1)
+                                 .arg(r.declaration.trimmed());
     for (rowchoice::Group &g : choice.groups) {
         if (g.table != QLatin1String("QUADROLDIP1"))
             continue;

@@ -425,10 +425,82 @@ QString tailOf(const char *who)
     return tail;
 }
 
-// The words that name, in a row of another declaration, the declaration it stands in: ", dich. ".
-QString elsewhereMark()
+// A held row a row the step brings under its company code replaces (takenByReplacement, ticks
+// aside).
+bool replacedByBrought(const Group &group, const Row &row)
 {
-    return QStringLiteral(", ") + tailOf(declrows::ELSEWHERE_WHO).section(u' ', 0, 0) + u' ';
+    return row.side == Row::Side::Held &&
+           std::any_of(group.rows.cbegin(), group.rows.cend(), [&row](const Row &r) {
+               return r.side == Row::Side::Brought && sameCode(r.codazi, row.codazi);
+           });
+}
+
+// Two rows the window names alike: one side, one company code, one declaration before and after
+// the step, one copy.
+bool readAlike(const Row &a, const Row &b)
+{
+    return a.side == b.side && sameCode(a.codazi, b.codazi) &&
+           sameCode(a.declaration, b.declaration) && sameCode(a.filedIn, b.filedIn) &&
+           sameCode(a.copy, b.copy);
+}
+
+// The declaration a row stands in once the step is done.
+QString declarationAfter(const Row &r)
+{
+    return r.filedIn.isEmpty() ? r.declaration : r.filedIn;
+}
+
+// Where a key's rows stand in two declarations once the step is done: a held row of a declaration
+// none of the rows brought goes to (the step leaves it there), and rows brought into two
+// declarations (one export holding both).
+struct Spread
+{
+    bool held = false, brought = false;
+};
+Spread spreadOf(const Group &g)
+{
+    QStringList into;
+    for (const Row &r : g.rows) {
+        const QString after = declarationAfter(r);
+        if (r.side == Row::Side::Brought && !after.isEmpty() &&
+            std::none_of(into.cbegin(), into.cend(),
+                         [&after](const QString &d) { return sameCode(d, after); }))
+            into << after;
+    }
+    Spread spread;
+    spread.brought = into.size() > 1;
+    if (!into.isEmpty())
+        spread.held = std::any_of(g.rows.cbegin(), g.rows.cend(), [&into](const Row &r) {
+            return r.side == Row::Side::Held && !r.declaration.isEmpty() &&
+                   std::none_of(into.cbegin(), into.cend(), [&r](const QString &d) {
+                       return sameCode(d, r.declaration);
+                   });
+        });
+    return spread;
+}
+
+// The declaration whose payment a row is: a reloaded copy's rows are those of the declaration
+// holding its original's rows now (Row::copyOf), anyone else's its own.
+QString paymentOf(const Row &r)
+{
+    return !r.copy.isEmpty() && !r.copyOf.isEmpty() ? r.copyOf : r.declaration;
+}
+
+// Whether two rows of the key are payments of two declarations: never a copy's line beside its
+// original's, which is one payment read twice.
+bool twoPayments(const Group &g)
+{
+    QString first;
+    for (const Row &r : g.rows) {
+        const QString of = paymentOf(r);
+        if (of.isEmpty())
+            continue;
+        if (first.isEmpty())
+            first = of;
+        else if (!sameCode(first, of))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -527,14 +599,17 @@ QStringList windowWords(const Choice &choice)
     QString twin;
     const QString replacedWords = tailOf(declrows::REPLACED_WHO);
     for (const Group &g : choice.groups) {
-        QSet<QString> who;
-        for (const Row &r : g.rows) {
+        for (qsizetype i = 0; i < g.rows.size(); ++i) {
+            const Row &r = g.rows.at(i);
             copy = copy || !r.copy.isEmpty();
             copyUnticked = copyUnticked || (!r.copy.isEmpty() && !r.stays);
-            replaced = replaced || r.who.endsWith(replacedWords);
-            if (twin.isEmpty() && who.contains(r.who))
-                twin = r.who;
-            who.insert(r.who);
+            replaced = replaced || replacedByBrought(g, r);
+            // Rows of one side, company code and declaration read alike: only their amounts tell
+            // them apart.
+            if (twin.isEmpty())
+                for (qsizetype j = 0; j < i; ++j)
+                    if (readAlike(g.rows.at(j), r))
+                        twin = r.who;
         }
     }
     const QString quote = QStringLiteral("\"");
@@ -586,35 +661,41 @@ QStringList windowWords(const Choice &choice)
                                     "dagli importi: riconoscerle da questi e togliere la spunta "
                                     "riga per riga.");
     // Rows of another declaration, met because one fiscal code certifies them: which declaration
-    // loses one left unticked, and two payments of one month that may both be real.
-    const QString elsewhere = elsewhereMark();
-    bool otherDeclaration = false, otherPeriod = false;
-    for (const Group &g : choice.groups)
-        for (const Row &r : g.rows)
-            if (r.side == Row::Side::Held && r.who.contains(elsewhere)) {
-                otherDeclaration = true;
-                otherPeriod = otherPeriod || g.table == QLatin1String("QUADROST");
-            }
+    // loses one left unticked, and two payments of one month that may both be real. A row is of
+    // another declaration where the rows of its key stand in two declarations once the step is
+    // done, whichever side they are on: one export may bring both.
+    bool heldElsewhere = false, broughtElsewhere = false, otherPeriod = false;
+    for (const Group &g : choice.groups) {
+        const Spread spread = spreadOf(g);
+        if (!spread.held && !spread.brought)
+            continue;
+        heldElsewhere = heldElsewhere || spread.held;
+        broughtElsewhere = broughtElsewhere || spread.brought;
+        otherPeriod = otherPeriod || (g.table == QLatin1String("QUADROST") && twoPayments(g));
+    }
     // A merge meets a branch's payment of a month with the absorbing declaration's of that month
-    // as well: the branch's may be its only one.
-    const QString twoPayments = QStringLiteral("Due righe ST dello stesso periodo possono essere "
-                                               "due versamenti veri: confrontarne gli importi.");
+    // as well: the branch's may be its only one. A reloaded copy's line is its original's payment,
+    // never a second one.
+    const QString paymentsWords = QStringLiteral("Due righe ST dello stesso periodo possono essere "
+                                                 "due versamenti veri: confrontarne gli importi.");
     const bool periodsOfTwo =
         std::any_of(choice.groups.cbegin(), choice.groups.cend(), [](const Group &g) {
-            return g.table == QLatin1String("QUADROST") &&
-                   std::any_of(g.rows.cbegin(), g.rows.cend(), [&g](const Row &r) {
-                       return !sameCode(r.declaration, g.rows.constFirst().declaration);
-                   });
+            return g.table == QLatin1String("QUADROST") && twoPayments(g);
         });
     if (merge && periodsOfTwo && !otherPeriod)
-        words << twoPayments + QStringLiteral(" Se lo sono, restino entrambe: ") +
+        words << paymentsWords + QStringLiteral(" Se lo sono, restino entrambe: ") +
                      caption(KEEP_EXISTING) + QStringLiteral(" toglierebbe quello della filiale.");
-    if (otherDeclaration)
+    if (heldElsewhere || broughtElsewhere) {
+        const QString lost = heldElsewhere && broughtElsewhere
+                                 ? QStringLiteral("viene cancellata in quella, o non vi viene "
+                                                  "importata")
+                             : heldElsewhere ? QStringLiteral("viene cancellata in quella")
+                                             : QStringLiteral("non viene importata in quella");
         words << QStringLiteral("Una riga ") + quote + QStringLiteral("dich. ...") + quote +
                      QStringLiteral(" e' della dichiarazione indicata, con lo stesso codice "
-                                    "fiscale certificante: se non spuntata viene cancellata in "
-                                    "quella.") +
-                     (otherPeriod ? u' ' + twoPayments : QString());
+                                    "fiscale certificante: se non spuntata ") +
+                     lost + u'.' + (otherPeriod ? u' ' + paymentsWords : QString());
+    }
     if (copy && (copyUnticked || sxOriginalKept)) {
         const QString sxKept = QStringLiteral("il quadro SX della copia non e' sommato");
         const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")
@@ -675,11 +756,10 @@ QString groupNote(const Group &group)
 
 bool takenByReplacement(const Group &group, const Row &row)
 {
-    if (row.side != Row::Side::Held)
-        return false;
-    return std::any_of(group.rows.cbegin(), group.rows.cend(), [&row](const Row &r) {
-        return r.side == Row::Side::Brought && r.stays && sameCode(r.codazi, row.codazi);
-    });
+    return replacedByBrought(group, row) &&
+           std::any_of(group.rows.cbegin(), group.rows.cend(), [&row](const Row &r) {
+               return r.side == Row::Side::Brought && r.stays && sameCode(r.codazi, row.codazi);
+           });
 }
 
 QStringList outcomeLines(const Choice &choice)

@@ -21,7 +21,8 @@ namespace rowchoice {
 
 // One row met. `side` tells whether the declaration holds it now or the step brings it; `who`
 // names where it stands in the clerk's words ("ditta 001", "filiale 002", "da importare, codice
-// 005"); `figures` are what the row shows of itself ("reddito 30000,00", "ritenute 7000,00").
+// 005"), made from the facts below and never read back for them; `figures` are what the row
+// shows of itself ("reddito 30000,00", "ritenute 7000,00").
 // The rest says which row it is, for the step that applies the choice: a row of the database by
 // its table and SEQ, a record of the export by its place in its file.
 struct Row
@@ -221,7 +222,10 @@ QString declarationWords(const Choice &choice, const QString &declaration);
 // The words at the top of the window, paragraph by paragraph, for the choice's step: what the
 // list is and what an unticked row becomes in this step, what the buttons set, section SX's three
 // ways where the merge shows it; where the rows shown call for them, a reloaded copy's rows (which
-// to keep, by their words) and rows of one key that only their amounts tell apart.
+// to keep, by their words), rows of one key that only their amounts tell apart, rows of another
+// declaration (the rows of a key standing in two declarations once the step is done, one export
+// or two) and two section ST lines of one period that may be two payments (never a copy's line
+// beside its original's, Row::copyOf). Each is read from the rows' facts, never from their words.
 QStringList windowWords(const Choice &choice);
 // Whether two rows of the group that stay, as ticked, stand under one company code once the step
 // is done (Row::module): a held row a replacement takes does not stay.

@@ -1,5 +1,6 @@
 #include "frontespizio_window.h"
 
+#include "archive_checks.h"
 #include "cascades.h"
 #include "checks.h"
 #include "common.h"
@@ -1021,8 +1022,13 @@ void FRONTESPIZIO::onListDoubleClick()
     const QString line = item->text();
     try {
         RSFRONTESPIZIO.seek({vb::Left(line, 3), vb::Mid(line, 5, 16)});
-        if (RSFRONTESPIZIO.noMatch())
+        // The list is older than the archive: another program took the declaration away or
+        // changed its code since it was read.
+        if (RSFRONTESPIZIO.noMatch()) {
+            kit::declarationGone(caption(), vb::Left(line, 3), vb::Mid(line, 5, 16));
+            RITORNASELEZDIC();
             return;
+        }
         IMPOSTATESTATA();
         PULISCICAMPI();
         CARICADATI();
@@ -1245,6 +1251,22 @@ void FRONTESPIZIO::MEMORIZZADATI()
     const QString codazi = cover::companyKey(CODAZIATTUALE);
     const QString cfd = cover::fiscalKey(CFDATTUALE);
     RSFRONTESPIZIO.seek({codazi, cfd});
+    // A declaration on screen that another program deleted, merged into another or moved to
+    // another fiscal code meanwhile is not made again from the page: it would stand with its old
+    // counters and none of its rows.
+    if (RSFRONTESPIZIO.noMatch() && SWNUOVO != 1) {
+        SWESITO = 1;
+        kit::reportNotRun(caption(), kit::notRun::store,
+                          archive::goneError(QStringLiteral("La dichiarazione")));
+        return;
+    }
+    // A new declaration whose key another workstation stored meanwhile: the page does not write
+    // over the cover page it never showed.
+    if (!RSFRONTESPIZIO.noMatch() && SWNUOVO == 1) {
+        SWESITO = 1;
+        kit::refusedStore(caption(), true, [this, codazi, cfd] { reloadStored(codazi, cfd); });
+        return;
+    }
     if (RSFRONTESPIZIO.noMatch()) {
         // The code may have been taken since the declaration was begun (another workstation).
         QString holder;
@@ -1293,14 +1315,8 @@ void FRONTESPIZIO::MEMORIZZADATI()
             throw;
         } catch (const std::exception &e) {
             // Another program changed the declaration since it was loaded: nothing is stored.
-            if (kit::refusedStore(e, caption(), [this, codazi, cfd] {
-                    RSFRONTESPIZIO.seek({codazi, cfd});
-                    if (!RSFRONTESPIZIO.noMatch()) {
-                        IMPOSTATESTATA();
-                        PULISCICAMPI();
-                        CARICADATI();
-                    }
-                }))
+            if (kit::refusedStore(e, caption(),
+                                  [this, codazi, cfd] { reloadStored(codazi, cfd); }))
                 return;
             throw;
         }
@@ -1318,6 +1334,25 @@ void FRONTESPIZIO::MEMORIZZADATI()
     }
     CODAZIATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CODAZI"));
     CFDATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CFD"));
+}
+
+void FRONTESPIZIO::reloadStored(const QString &codazi, const QString &cfd)
+{
+    RSFRONTESPIZIO.seek({codazi, cfd});
+    // The declaration may have gone while the box waited: the typed page stays, unstored.
+    if (RSFRONTESPIZIO.noMatch())
+        return;
+    IMPOSTATESTATA();
+    PULISCICAMPI();
+    CARICADATI();
+    // A new key stored meanwhile by another workstation: its cover page is the page's from now on.
+    if (SWNUOVO == 1) {
+        SWNUOVO = 0;
+        cmdFronPrec->setEnabled(true);
+        cmdFronSuc->setEnabled(true);
+    }
+    CODAZIATTUALE = codazi;
+    CFDATTUALE = cfd;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ public:
     void PULISCICAMPI();
     void CARICADATI();
     void MEMORIZZADATI();
+    // Loads the stored cover page (codazi, cfd) over the page, after a refused store.
+    void reloadStored(const QString &codazi, const QString &cfd);
     void CONTROLLOCAMPI();
     void SINOCAMPIPERSFISICA();
     void SistemaTabIndex();

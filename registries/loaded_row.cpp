@@ -16,7 +16,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-void LoadedRow::take(const StoredRow &design, const db::Recordset &rs)
+void LoadedRow::take(const StoredRow &design, const db::Recordset &rs, db::Database &db)
 {
     forget();
     table = QString::fromLatin1(design.table);
@@ -29,6 +29,43 @@ void LoadedRow::take(const StoredRow &design, const db::Recordset &rs)
         names << QString::fromLatin1(design.fieldPrefix) + QString::number(n);
     for (const QString &name : std::as_const(names))
         values << rs.value(name);
+    // The names are the page's own; the key's values are bound.
+    db::Recordset place =
+        db.openQuery(QStringLiteral("SELECT rowid AS place FROM %1 WHERE %2").arg(table, keyCondition()), key);
+    const QVariant at = place.eof() ? QVariant() : place.value("place");
+    place.close();
+    rowid = at.isValid() && !at.isNull() ? at.toLongLong() : -1;
+}
+
+QString LoadedRow::keyCondition() const
+{
+    QStringList where;
+    for (const QString &name : keyNames)
+        where << name + QStringLiteral(" = ?");
+    return where.join(QStringLiteral(" AND "));
+}
+
+QString LoadedRow::movedTo(db::Database &db) const
+{
+    const qsizetype company = keyNames.indexOf(QStringLiteral("CODAZI"));
+    if (table.isEmpty() || rowid < 0 || company < 0)
+        return {};
+    db::Recordset rs = db.openQuery(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(keyNames.join(u','), table),
+        {rowid});
+    QString code;
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        bool sameRow = true;
+        for (qsizetype i = 0; i < keyNames.size() && sameRow; ++i)
+            if (i != company)
+                sameRow = sameValue(rs.value(keyNames.at(i)), key.at(i));
+        const QVariant now = rs.value(keyNames.at(company));
+        if (sameRow && !sameValue(now, key.at(company)))
+            code = now.toString();
+    }
+    rs.close();
+    return code;
 }
 
 void LoadedRow::forget()
@@ -38,19 +75,17 @@ void LoadedRow::forget()
     names.clear();
     key.clear();
     values.clear();
+    rowid = -1;
 }
 
 void LoadedRow::checkUnchanged(db::Database &db) const
 {
     if (table.isEmpty())
         return;
-    QStringList where;
-    for (const QString &name : keyNames)
-        where << name + QStringLiteral(" = ?");
     // The names are the page's own; the key's values are bound.
     db::Recordset rs = db.openQuery(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-            .arg(names.join(QLatin1Char(',')), table, where.join(QStringLiteral(" AND "))),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.join(QLatin1Char(',')), table,
+                                                          keyCondition()),
         key);
     const bool found = rs.recordCount() > 0;
     bool same = found;

@@ -27,20 +27,30 @@ struct StoredRow
 class LoadedRow
 {
 public:
-    // Takes the row `rs` stands on.
-    void take(const StoredRow &design, const db::Recordset &rs);
+    // Takes the row `rs` stands on, and its place in the table, read from `db`.
+    void take(const StoredRow &design, const db::Recordset &rs, db::Database &db);
     // A page with no stored row to compare (a new key).
     void forget();
     // Reads the row again by the loaded key: raises 3167 when none stands under it any more,
     // 3197 when a field no longer holds what was loaded.
     void checkUnchanged(db::Database &db) const;
+    // The company code the loaded row stands under now where another program moved it to another
+    // one (a merge takes a branch's payees to the absorbing company): the same row in its place,
+    // its key but the company code as loaded. Empty where it stands as loaded, went, or its key
+    // has no company code.
+    QString movedTo(db::Database &db) const;
 
 private:
+    // "CODAZI = ? AND CFP = ?": the key's fields, each bound.
+    QString keyCondition() const;
+
     QString table;
     QStringList keyNames;
     QStringList names;
     QVariantList key;
     QVariantList values;
+    // The row's place in the table, which a change of its fields keeps: none where unknown.
+    qint64 rowid = -1;
 };
 
 } // namespace registries

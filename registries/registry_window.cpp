@@ -343,8 +343,9 @@ bool RegistryWindow::pageRowStands()
 void RegistryWindow::leaveGoneRow()
 {
     // Nothing stands under the page's key to load or to store into: the page gives way to the
-    // list, which no longer holds the row.
-    kit::refusedStore(caption(), false, {});
+    // list, which no longer holds the row. A row another program moved to another company code is
+    // told where it went.
+    kit::refusedStore(caption(), false, {}, loadedRow.movedTo(DATABASE));
     SWVARIAZ = 0;
     loadedRow.forget();
     returnToRebuiltSelection();
@@ -352,7 +353,7 @@ void RegistryWindow::leaveGoneRow()
 
 void RegistryWindow::rowLoaded()
 {
-    loadedRow.take(plan.storedRow, registryTable());
+    loadedRow.take(plan.storedRow, registryTable(), DATABASE);
 }
 
 bool RegistryWindow::addsRow(const db::Recordset &rs) const

@@ -20,6 +20,13 @@ namespace reload {
 
 inline const QString NOTHING_LOADED =
     QStringLiteral("Nessun dato della dichiarazione e' stato caricato");
+// The reload reads the amounts a file carries: one written by txsend with its amounts truncated
+// carries whole euros, and the declaration loaded from it loses the cents it had. The options as
+// txsend's window names them.
+inline const QString WRITE_UNTRUNCATED =
+    QStringLiteral("Un file scritto con \"Importi troncati\" porta gli importi in euro interi: "
+                   "un file da ricaricare va scritto con \"Creazione per esportazione\" e "
+                   "\"Importi non troncati\".");
 
 struct StagedRows;
 struct LoadStatements;

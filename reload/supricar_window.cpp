@@ -575,6 +575,7 @@ void SUPRICAR::CARICADICHIARAZIONE()
                                  option(loadContext.Check2, "Certificati lavoro dipendente") +
                                  option(loadContext.Check3, "Certificati lavoro autonomo") + CR +
                                  (shared.isEmpty() ? QString() : shared.join(CR + CR) + CR + CR) +
+                                 reload::WRITE_UNTRUNCATED + CR + CR +
                                  QStringLiteral("Le impostazioni evidenziate sono corrette ?") + CR;
         if (MsgBox(question, vbQuestion + vbYesNo, caption()) != vbYes)
             return;

@@ -4,6 +4,7 @@
 #include "certification_values.h"
 #include "checks.h"
 #include "common.h"
+#include "declaration_rows.h"
 #include "export_layout.h"
 #include "masks.h"
 #include "platform/dialogs.h"
@@ -726,6 +727,13 @@ void QUALADIP::List1_DblClick()
         return;
     }
     IMPOSTATESTATADIC();
+    // The list may be older than the archive: a declaration another program took away meanwhile
+    // takes no certification.
+    if (!DICHSEL.isEmpty() && !declrows::coverPageStands(DATABASE, vb::Mid(DICHSEL, 17, 3), CFDSEL)) {
+        kit::declarationGone(windowTitle(), vb::Mid(DICHSEL, 17, 3), CFDSEL);
+        LISTADICHIARAZIONI();
+        return;
+    }
     SWFILTROPERC = 0;
     SWORDINEPERC = 0;
     Option1[0]->setChecked(true);

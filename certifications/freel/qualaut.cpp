@@ -1,6 +1,7 @@
 #include "qualaut.h"
 
 #include "common.h"
+#include "declaration_rows.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -549,6 +550,13 @@ void QUALAUT::List1_DblClick()
         return;
     }
     IMPOSTATESTATADIC();
+    // The list may be older than the archive: a declaration another program took away meanwhile
+    // takes no certification.
+    if (!declrows::coverPageStands(DATABASE, vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), CFDSELEZ)) {
+        kit::declarationGone(windowTitle(), vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), CFDSELEZ);
+        LISTADICHIARAZIONI();
+        return;
+    }
     SWOPZIONE1 = 0;
     SWOPZIONE2 = 0;
     Option1[0]->setChecked(true);

@@ -1,6 +1,7 @@
 #include "ui/kit.h"
 
 #include "db/db_error.h"
+#include "declaration_rows.h"
 #include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -1564,14 +1565,14 @@ bool guard(const QString &caption, const std::function<void()> &handler,
 
 namespace {
 
-// The box of a refused store: what happened to the row and, where the row can still be loaded,
-// the offer to load it; true when the clerk took the offer.
-bool tellRefusal(const QString &caption, bool deleted, bool offerReload)
+// The box of a refused store: what happened to the row ("cancellati", "modificati", "spostati
+// al codice ditta 005") and, where the row can still be loaded, the offer to load it; true when
+// the clerk took the offer.
+bool tellRefusal(const QString &caption, const QString &happened, bool offerReload)
 {
     using platform::CR;
     QString text = QStringLiteral("Attenzione !!!!") + CR + QStringLiteral("I dati sono stati ") +
-                   (deleted ? QStringLiteral("cancellati") : QStringLiteral("modificati")) +
-                   QStringLiteral(" da un altro utente dopo essere stati letti:") + CR +
+                   happened + QStringLiteral(" da un altro utente dopo essere stati letti:") + CR +
                    QStringLiteral("le variazioni non sono state memorizzate.");
     if (!offerReload) {
         platform::MsgBox(text, platform::vbExclamation + platform::vbOKOnly, caption);
@@ -1581,6 +1582,11 @@ bool tellRefusal(const QString &caption, bool deleted, bool offerReload)
             QStringLiteral("(le variazioni digitate andranno perse)");
     return platform::MsgBox(text, platform::vbExclamation + platform::vbYesNo, caption) ==
            platform::vbYes;
+}
+
+QString happenedWords(bool deleted)
+{
+    return deleted ? QStringLiteral("cancellati") : QStringLiteral("modificati");
 }
 
 } // namespace
@@ -1597,15 +1603,27 @@ bool refusedStore(const std::exception &e, const QString &caption,
 {
     if (!isRefusedStore(e))
         return false;
-    if (tellRefusal(caption, errorNumber(e) == db::ErrRecordDeleted, true) && reload)
+    if (tellRefusal(caption, happenedWords(errorNumber(e) == db::ErrRecordDeleted), true) &&
+        reload)
         reload();
     return true;
 }
 
-void refusedStore(const QString &caption, bool rowStands, const std::function<void()> &reload)
+void refusedStore(const QString &caption, bool rowStands, const std::function<void()> &reload,
+                  const QString &movedTo)
 {
-    if (tellRefusal(caption, !rowStands, rowStands) && reload)
+    const QString happened =
+        !rowStands && !movedTo.trimmed().isEmpty()
+            ? QStringLiteral("spostati al codice ditta ") + movedTo.trimmed()
+            : happenedWords(!rowStands);
+    if (tellRefusal(caption, happened, rowStands) && reload)
         reload();
+}
+
+void declarationGone(const QString &caption, const QString &codazi, const QString &cfd)
+{
+    platform::MsgBox(declrows::coverPageGoneText(codazi, cfd),
+                     platform::vbExclamation + platform::vbOKOnly, caption);
 }
 
 void closeTables(std::initializer_list<db::Recordset *> tables)

@@ -339,8 +339,14 @@ bool isRefusedStore(const std::exception &e);
 // The same refusal told by a page that has since looked for its row under its key: a row that
 // stands is told as changed and its load offered, as above; a row gone, or standing under another
 // key, is told as deleted, with nothing to offer, since nothing under the page's key could be
-// loaded.
-void refusedStore(const QString &caption, bool rowStands, const std::function<void()> &reload);
+// loaded; a row another program moved to another company code (`movedTo`, where the page knows
+// it) is told as moved there.
+void refusedStore(const QString &caption, bool rowStands, const std::function<void()> &reload,
+                  const QString &movedTo = {});
+// A declaration chosen from a list older than the archive: another program deleted it, merged it
+// into another or changed its fiscal code since the list was read. Says so under the window's
+// caption; the window then shows its list again, as it stands now.
+void declarationGone(const QString &caption, const QString &codazi, const QString &cfd);
 
 // A change over several tables (a code change, a deletion, a store) that an error stopped: its
 // transaction was rolled back, so the user is told what did not run, that no data changed, and

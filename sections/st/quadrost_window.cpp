@@ -2,6 +2,7 @@
 
 #include "archive_checks.h"
 #include "common.h"
+#include "declaration_rows.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -726,6 +727,14 @@ void QUADROST::onList1DoubleClick()
             list1->setCurrentRow(row - 1);
         }
         IMPOSTATESTATADIC();
+        // The list may be older than the archive: a declaration another program took away
+        // meanwhile has no lines to show or to take new ones.
+        const QString presenting = vb::Mid(CHIAVEDICHIARAZIONE, 17, 3);
+        if (!declrows::coverPageStands(DATABASE, presenting, CFDSELEZ)) {
+            kit::declarationGone(caption(), presenting, CFDSELEZ);
+            LISTADICHIARAZIONI();
+            return;
+        }
         LISTAQUADROST();
         PULISCICAMPI();
         frmSelezione->hide();

@@ -1,6 +1,8 @@
 #include "quadrosx_window.h"
 
+#include "archive_checks.h"
 #include "common.h"
+#include "declaration_rows.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -426,7 +428,11 @@ void QUADROSX::onList1DoubleClick()
     SEQCORRENTE = QStringLiteral("001");
     PULISCICAMPI();
     PULISCICAMPIARRAY();
-    LEGGICREAQUADROSX();
+    if (!LEGGICREAQUADROSX()) {
+        kit::declarationGone(caption(), CODAZISELEZ, CFDSELEZ);
+        RITORNASELEZDIC();
+        return;
+    }
     IMPOSTATESTATADIC();
     frmModuli->show();
     frmTestata->show();
@@ -449,12 +455,17 @@ void QUADROSX::LISTASXREGIONI()
         list2->addItem(sx::regionalListLine(i));
 }
 
-void QUADROSX::LEGGICREAQUADROSX()
+bool QUADROSX::LEGGICREAQUADROSX()
 {
     LISTASXREGIONI();
     const QString line = list1->currentItem()->text();
     const QString codazi = vb::Mid(line, 1, 3);
     const QString cfd = vb::Mid(line, 5, 16).leftJustified(16);
+    // The section is read, or its 31 rows created, only while its declaration stands: the list
+    // may be older than the archive, and rows under no cover page are in no file.
+    db::Transaction transaction(DATABASE);
+    if (!declrows::coverPageStands(DATABASE, codazi, cfd))
+        return false;
     RSSQL1 = DATABASE.openQuery(
         QStringLiteral("SELECT * FROM QUADROSX where CODAZI = ? AND CFD = ? order by seq"),
         {codazi, cfd});
@@ -462,12 +473,12 @@ void QUADROSX::LEGGICREAQUADROSX()
         CARICADATIARRAY();
         CARICADATI();
         RSSQL1.close();
+        transaction.commit();
         verificaimportisx();
-        return;
+        return true;
     }
     RSSQL1.close();
     // The section's 31 rows are created together or not at all.
-    db::Transaction transaction(DATABASE);
     for (int row = 1; row <= sx::ROWS; ++row) {
         RSQUADROSX.addNew();
         RSQUADROSX.setValue(QStringLiteral("CODAZI"), codazi);
@@ -484,6 +495,7 @@ void QUADROSX::LEGGICREAQUADROSX()
     transaction.commit();
     CARICADATIARRAY();
     CARICADATI();
+    return true;
 }
 
 void QUADROSX::CARICADATIARRAY()
@@ -862,6 +874,7 @@ bool QUADROSX::MEMORIZZADATI()
     // The 31 rows and the cover-page flags are written together or not at all.
     try {
         db::Transaction transaction(DATABASE);
+        archive::requireDeclaration(DATABASE, CODAZISELEZ, CFDSELEZ);
         for (int r = 1; r <= sx::ROWS; ++r) {
             SEQCORRENTE = sx::seqText(r);
             auto &out = written[std::size_t(r)];
@@ -921,7 +934,10 @@ bool QUADROSX::MEMORIZZADATI()
             }
         }
         // Another program changed the section since it was loaded: nothing was stored, the typed
-        // values stay on screen and the stored ones are loaded only when asked for.
+        // values stay on screen and the stored ones are loaded only when asked for. A declaration
+        // that went meanwhile (deleted, merged into another, moved to another fiscal code) is
+        // refused before any row is read: its page has nowhere to be stored, and is never
+        // replaced by the empty one its rows would load.
         if (!kit::refusedStore(e, caption(), [this] {
                 if (frameImporti->isEnabled())
                     DISABILITAFRAMERIGHI();
@@ -931,7 +947,7 @@ bool QUADROSX::MEMORIZZADATI()
                 CARICADATI();
                 verificaimportisx();
             }))
-            throw;
+            kit::reportNotRun(caption(), kit::notRun::store, e);
         return false;
     }
 

@@ -54,7 +54,9 @@ public:
     void IMPOSTAFRAME();
     void LISTADICHIARAZIONI();
     void IMPOSTATESTATADIC();
-    void LEGGICREAQUADROSX();
+    // Loads the chosen declaration's section, creating its rows where it has none; false, with
+    // nothing read or written, where the declaration is no longer in the archive.
+    bool LEGGICREAQUADROSX();
     void LISTASXREGIONI();
     void CARICADATIARRAY();
     void CARICADATI();

@@ -64,6 +64,7 @@ rowchoice::Choice meetings(int groups, bool sx = false)
         brought.who = QStringLiteral("filiale 002");
         brought.codazi = QStringLiteral("002");
         brought.declaration = QStringLiteral("002");
+        brought.filedIn = QStringLiteral("001");
         brought.figures = {QStringLiteral("reddito 5000,00"), QStringLiteral("ritenute 900,00")};
         brought.seq = 2 * i + 2;
         g.rows << held << brought;
@@ -402,9 +403,16 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     const QString copyWho = QString::fromLatin1(rowchoice::LOADED_WHO).arg(QStringLiteral("009"));
     // The fixture's keys, each with one row on each side and no twin rows: the third key's
     // second existing row goes, so that only the cases that ask for it show rows alike.
+    // Out of a merge the rows brought go into the declaration whose rows they meet.
     const auto plain = [](rowchoice::Step step, bool sx) {
         rowchoice::Choice c = meetings(2, sx);
         c.step = step;
+        if (step != rowchoice::Step::Merge)
+            for (rowchoice::Group &g : c.groups)
+                for (Row &r : g.rows) {
+                    r.declaration = QStringLiteral("001");
+                    r.filedIn.clear();
+                }
         return c;
     };
     // The words of one side's rows, and what they are: a copy's rows are those of the
@@ -430,6 +438,12 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
                                                "due versamenti veri: confrontarne gli importi.");
     rowchoice::Choice elsewhere = relabel(plain(rowchoice::Step::Import, false), Row::Side::Held,
                                           QStringLiteral("ditta 019, dich. 003"));
+    for (rowchoice::Group &g : elsewhere.groups)
+        for (Row &r : g.rows)
+            if (r.side == Row::Side::Held) {
+                r.codazi = QStringLiteral("019");
+                r.declaration = QStringLiteral("003");
+            }
     // A merge meeting a branch's section ST line with the absorbing declaration's of the month.
     rowchoice::Choice mergeSt = plain(rowchoice::Step::Merge, false);
     mergeSt.groups[1].table = QStringLiteral("QUADROST");
@@ -445,8 +459,81 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     sxAlone.groups.clear();
     sxAlone.sx.lines[1].who = copyWho;
     sxAlone.sx.lines[1].copy = QStringLiteral("009");
+    // A list of a few more keys, as a real one is: the window gives the words no more than a
+    // third of its height.
+    const auto longer = [](rowchoice::Choice c) {
+        const rowchoice::Choice more = meetings(2);
+        for (qsizetype i = 0; i < 2; ++i) {
+            rowchoice::Group g = more.groups[0];
+            g.key = QStringLiteral("VRDLGU70B02F205%1").arg(i);
+            g.name.clear();
+            for (Row &r : g.rows) {
+                r.seq += 1000 * (i + 1);
+                r.declaration = c.groups[0].rows[0].declaration;
+                r.filedIn = c.step == rowchoice::Step::Merge ? r.filedIn : QString();
+            }
+            c.groups << g;
+        }
+        return c;
+    };
+    // The held row of the company code a row brought bears.
     rowchoice::Choice replacing = plain(rowchoice::Step::Import, false);
-    replacing.groups[0].rows[0].who = QStringLiteral("ditta 005, sostituita dalla nuova");
+    replacing.groups[0].rows[0].who = QStringLiteral("ditta 002, sostituita dalla nuova");
+    replacing.groups[0].rows[0].codazi = QStringLiteral("002");
+    // Words alone make no fact: a row whose words read as a replaced one, or of another
+    // declaration, where no row brought bears its company code and its declaration is the one the
+    // rows go into, calls for no note.
+    rowchoice::Choice wordsAlone = plain(rowchoice::Step::Import, false);
+    wordsAlone.groups[0].rows[0].who = QStringLiteral("ditta 005, sostituita dalla nuova");
+    wordsAlone.groups[1].rows[0].who = QStringLiteral("ditta 019, dich. 003");
+    // One export holding both companies: the agent 014 of ALFA (001) and BETA (004) bring a line
+    // of one period under BETA's fiscal code, every row new.
+    rowchoice::Choice oneExport = plain(rowchoice::Step::Import, false);
+    oneExport.groups.resize(1);
+    oneExport.groups[0].table = QStringLiteral("QUADROST");
+    oneExport.groups[0].part = QStringLiteral("Quadro ST");
+    for (Row &r : oneExport.groups[0].rows) {
+        r.side = Row::Side::Brought;
+        r.table = QStringLiteral("QUADROST");
+        r.seq = -1;
+    }
+    oneExport.groups[0].rows[0].who = QStringLiteral("da importare, codice 014, dich. 001");
+    oneExport.groups[0].rows[0].codazi = QStringLiteral("014");
+    oneExport.groups[0].rows[0].record = 0;
+    oneExport.groups[0].rows[1].who = QStringLiteral("da importare, codice 004");
+    oneExport.groups[0].rows[1].codazi = QStringLiteral("004");
+    oneExport.groups[0].rows[1].declaration = QStringLiteral("004");
+    oneExport.groups[0].rows[1].record = 1;
+    // A reloaded copy (009) of the absorbing declaration merged into it: its section ST line is
+    // the absorbing declaration's payment, read back from its file.
+    rowchoice::Choice copySt = mergeSt;
+    for (Row &r : copySt.groups[1].rows)
+        if (r.side == Row::Side::Brought) {
+            r.who = copyWho;
+            r.codazi = r.declaration = r.copy = QStringLiteral("009");
+            r.copyOf = QStringLiteral("001");
+        }
+    // The copy 009 of 003 merged into 001 while 003 stands: 003's line of the period is shown
+    // beside the copy's, and it is one payment.
+    rowchoice::Choice copyOfElsewhereSt = copySt;
+    for (Row &r : copyOfElsewhereSt.groups[1].rows)
+        if (r.side == Row::Side::Brought)
+            r.copyOf = QStringLiteral("003");
+        else {
+            r.who = QStringLiteral("ditta 003, dich. 003");
+            r.codazi = r.declaration = QStringLiteral("003");
+        }
+    // The same copy beside a real branch's line of the month: the branch's is a payment of its own.
+    rowchoice::Choice copyAndBranchSt = copySt;
+    {
+        Row branch = copySt.groups[1].rows[0];
+        branch.side = Row::Side::Brought;
+        branch.who = QStringLiteral("filiale 002");
+        branch.codazi = branch.declaration = QStringLiteral("002");
+        branch.filedIn = QStringLiteral("001");
+        branch.seq = 900;
+        copyAndBranchSt.groups[1].rows << branch;
+    }
     // The copy as the window opens beside its original: its rows unticked, section SX the
     // original's.
     const auto keepingOriginal = [](rowchoice::Choice c, Way way) {
@@ -561,6 +648,31 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
          {merged, imported, amounts, replaced},
          "row_choice_copy_sx_alone"},
         {"a row a new one replaces", replacing, {replaced}, {copy, amounts}, nullptr},
+        {"words alone", wordsAlone, {imported}, {replaced, otherDeclaration}, nullptr},
+        {"one export holding both companies",
+         longer(oneExport),
+         {imported,
+          QStringLiteral("Una riga \"dich. ...\" e' della dichiarazione indicata, con lo stesso "
+                         "codice fiscale certificante: se non spuntata non viene importata in "
+                         "quella."),
+          otherPeriod},
+         {bothPayments, replaced, amounts},
+         "row_choice_one_export_words"},
+        {"a merge meeting a copy's line of its original's payment",
+         longer(copySt),
+         {merged, copy},
+         {otherPeriod, bothPayments},
+         "row_choice_copy_st_words"},
+        {"a merge meeting a copy's line and its original's elsewhere",
+         longer(copyOfElsewhereSt),
+         {otherDeclaration, copy},
+         {otherPeriod, bothPayments},
+         nullptr},
+        {"a merge meeting a copy's line and a branch's of the month",
+         longer(copyAndBranchSt),
+         {otherPeriod, bothPayments, copy},
+         {otherDeclaration},
+         nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

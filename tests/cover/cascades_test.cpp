@@ -2003,9 +2003,11 @@ TEST_F(CascadeTest, ADeclarationOfTheCodeOfBeforeThatLostRowsCountsWhatItHolds)
     ASSERT_FALSE(choice.groups.isEmpty());
     // Each heading names the code the rows meet under, the new one, whoever certifies them; the
     // words say that the new code certifies the existing rows already.
-    for (const QString &line : rowchoice::outcomeLines(choice))
-        if (!line.startsWith(u' '))
+    for (const QString &line : rowchoice::outcomeLines(choice)) {
+        if (!line.startsWith(u' ')) {
             EXPECT_TRUE(line.contains(NEW_CF.trimmed())) << line.toStdString();
+        }
+    }
     EXPECT_TRUE(rowchoice::windowWords(choice).value(0).contains(
         QStringLiteral("che il codice fiscale nuovo certifica gia' in un'altra dichiarazione")));
     for (rowchoice::Group &g : choice.groups)
@@ -2083,7 +2085,9 @@ TEST_F(CascadeTest, AChangeThatPartsTwoDeclarationsOfOneCodeShowsTheirAgentsRows
                                                   "la separa")))
             << words.toStdString();
         EXPECT_FALSE(words.contains(QStringLiteral("nuovo certifica gia'"))) << words.toStdString();
-        QStringList expected{QStringLiteral("ditta 203, dich. 009"), QStringLiteral("ditta 201")};
+        // A's agent's row names A's declaration, as the others name theirs.
+        QStringList expected{QStringLiteral("ditta 203, dich. 009"),
+                             QStringLiteral("ditta 201, dich. 001")};
         if (c.third)
             expected.insert(1, QStringLiteral("ditta 205, dich. 010"));
         EXPECT_EQ(who, expected);

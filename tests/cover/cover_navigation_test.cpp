@@ -72,12 +72,19 @@ TEST_F(CoverNavigationTest, ListLinesInEachOrder)
     EXPECT_TRUE(control<QPushButton>(QStringLiteral("Cmdcancella"))->isEnabled());
     EXPECT_TRUE(control<QPushButton>(QStringLiteral("CmdCambia"))->isEnabled());
 
-    // A line whose row has gone meanwhile opens nothing.
+    // A line whose row has gone meanwhile opens nothing: the clerk is told, and the list is read
+    // again.
     DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
                      {QStringLiteral("001")});
+    office.dialogs.answer(vbOK);
     doubleClickLine(w().List1(), 2);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(
+        QStringLiteral("La dichiarazione 001 c.f. CCCCCC00C00C000C non e' piu' in archivio")))
+        << office.dialogs.last().text.toStdString();
     EXPECT_EQ(w().currentPage(), 0);
     EXPECT_TRUE(control<QWidget>(QStringLiteral("FrmSelezione"))->isVisible());
+    EXPECT_EQ(lines(w().List1()), (QStringList{banner, l4, l3, l2}));
 }
 
 TEST_F(CoverNavigationTest, PreviousAndNextFollowTheKeyWhateverTheListOrder)

@@ -1,6 +1,7 @@
 // The cover-page record: what the user types on the four pages reaches the table in its stored
 // form, and comes back into the boxes when the declaration is opened again.
 
+#include "cascades.h"
 #include "cover_fields.h"
 #include "cover_window_fixture.h"
 
@@ -264,18 +265,20 @@ TEST_F(CoverRecordTest, StoreOnALockedDatabaseKeepsThePage)
         QStringLiteral("ABC"));
 }
 
+// A company's cover page as an import leaves it, enough to pass the checks.
+const std::map<QString, QVariant> BETA_PAGE{{QStringLiteral("FR_3"), QStringLiteral("BETA SRL")},
+                                           {QStringLiteral("FR_21"), QStringLiteral("MILANO")},
+                                           {QStringLiteral("FR_22"), QStringLiteral("MI")},
+                                           {QStringLiteral("FR_85"), QStringLiteral("F205")},
+                                           {QStringLiteral("FR_23"), QStringLiteral("VIA X")},
+                                           {QStringLiteral("FR_24"), QStringLiteral("20100")}};
+
 // An import (another program) rewrites the declaration on screen: the store refuses to put the old
 // name back, keeps what was typed, and loads the stored row only when asked.
 TEST_F(CoverRecordTest, StoreOverAnotherProgramsChangeIsRefused)
 {
     const QString cfd = COMPANY_CF + QStringLiteral("     ");
-    insertRow(QStringLiteral("004"), cfd,
-              {{QStringLiteral("FR_3"), QStringLiteral("BETA SRL")},
-               {QStringLiteral("FR_21"), QStringLiteral("MILANO")},
-               {QStringLiteral("FR_22"), QStringLiteral("MI")},
-               {QStringLiteral("FR_85"), QStringLiteral("F205")},
-               {QStringLiteral("FR_23"), QStringLiteral("VIA X")},
-               {QStringLiteral("FR_24"), QStringLiteral("20100")}});
+    insertRow(QStringLiteral("004"), cfd, BETA_PAGE);
     refreshList();
     openDeclaration(QStringLiteral("004"));
     typeField(7, QStringLiteral("abc"));
@@ -313,6 +316,112 @@ TEST_F(CoverRecordTest, StoreOverAnotherProgramsChangeIsRefused)
               QStringLiteral("ABC"));
     EXPECT_EQ(stored(QStringLiteral("004"), cfd, QStringLiteral("FR_3")).toString(),
               QStringLiteral("BETA IMPORTATA"));
+}
+
+// Another program takes the declaration on screen away (deletes it, merges it into another, which
+// deletes its cover page, or moves it to another fiscal code) while the clerk types an address: a
+// store, direct or through the question on the way to the next declaration, is refused as the
+// other entry windows refuse a store under a declaration that went; no cover page comes back under
+// the old key with its old counters and none of its rows, and the other program's work stands.
+TEST_F(CoverRecordTest, StoreOverADeclarationThatWentMeanwhileMakesNothingAgain)
+{
+    const QString cfd = COMPANY_CF + QStringLiteral("     ");
+    const QString newCfd = QStringLiteral("12345678903     ");
+    const struct
+    {
+        const char *name;
+        std::function<void(db::Database &)> meanwhile;
+        bool viaNext; // the next-declaration button and Yes to "Salvare ?"
+        bool moved;
+    } cases[] = {
+        {"deleted",
+         [&](db::Database &other) {
+             cover::deleteDeclaration(other, QStringLiteral("002"), cfd);
+         },
+         false, false},
+        {"merged away",
+         [&](db::Database &other) {
+             other.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                           {QStringLiteral("002")});
+         },
+         true, false},
+        {"fiscal code changed",
+         [&](db::Database &other) { cover::CAMBIACF(other, QStringLiteral("002"), cfd, newCfd); },
+         false, true},
+        {"fiscal code changed, via next",
+         [&](db::Database &other) { cover::CAMBIACF(other, QStringLiteral("002"), cfd, newCfd); },
+         true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        office.dialogs.clear();
+        db::Database other = db::Database::open(office.yearDatabase());
+        other.execute(QStringLiteral("DELETE FROM FRONTESPIZIO"));
+        other.close();
+        insertRow(QStringLiteral("001"), QStringLiteral("11111111111     "),
+                  {{QStringLiteral("FR_3"), QStringLiteral("ALFA SRL")}});
+        insertRow(QStringLiteral("002"), cfd, BETA_PAGE);
+        refreshList();
+        openDeclaration(QStringLiteral("002"));
+        typeField(7, QStringLiteral("abc"));
+
+        other = db::Database::open(office.yearDatabase());
+        c.meanwhile(other);
+        other.close();
+
+        if (c.viaNext)
+            office.dialogs.answer(vbYes); // "Salvare ?"
+        office.dialogs.answer(vbOK);
+        click(QString::fromLatin1(c.viaNext ? "cmdfronsuc" : "cmdmemorizza"));
+        ASSERT_EQ(office.dialogs.shown().size(), c.viaNext ? 2 : 1);
+        EXPECT_EQ(office.dialogs.last().icon, platform::vbCritical);
+        EXPECT_EQ(office.dialogs.last().text,
+                  QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato modificato"
+                                 "\r\rErrore 3021\rLa dichiarazione non esiste piu' in archivio"));
+        EXPECT_FALSE(stored(QStringLiteral("002"), cfd, QStringLiteral("FR_3")).isValid());
+        EXPECT_EQ(rows(), c.moved ? 2 : 1);
+        if (c.moved) {
+            EXPECT_TRUE(stored(QStringLiteral("002"), newCfd, QStringLiteral("FR_7")).isNull());
+        }
+        // What was typed stays on screen, unstored, until the clerk leaves it.
+        EXPECT_EQ(w().currentPage(), 1);
+        EXPECT_EQ(w().Text1(7)->text(), QStringLiteral("ABC"));
+        EXPECT_EQ(SWVARIAZ, 1);
+        office.dialogs.answer(vbNo);
+        click(QStringLiteral("cmdselprec"));
+        EXPECT_EQ(lineOf(QStringLiteral("002")) > 0, c.moved);
+    }
+}
+
+// A new declaration whose key another workstation stored while the clerk typed: the store does not
+// write over that cover page; asked, the page takes it.
+TEST_F(CoverRecordTest, ANewDeclarationStoredMeanwhileElsewhereIsNotWrittenOver)
+{
+    const QString cfd = COMPANY_CF + QStringLiteral("     ");
+    newDeclaration(QStringLiteral("7"), COMPANY_CF, QStringLiteral("gamma srl"));
+    ASSERT_EQ(w().currentPage(), 1);
+    fillCompanyMinimum();
+    insertRow(QStringLiteral("007"), cfd, {{QStringLiteral("FR_3"), QStringLiteral("GAMMA ALTROVE")}});
+    office.dialogs.answer(vbNo);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(
+        QStringLiteral("Attenzione !!!!\rI dati sono stati modificati")));
+    EXPECT_EQ(stored(QStringLiteral("007"), cfd, QStringLiteral("FR_3")).toString(),
+              QStringLiteral("GAMMA ALTROVE"));
+    EXPECT_TRUE(stored(QStringLiteral("007"), cfd, QStringLiteral("FR_21")).isNull());
+
+    office.dialogs.answer(vbYes);
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(w().Text1(3)->text(), QStringLiteral("GAMMA ALTROVE"));
+    EXPECT_EQ(SWVARIAZ, 0);
+    fillCompanyMinimum();
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(stored(QStringLiteral("007"), cfd, QStringLiteral("FR_21")).toString(),
+              QStringLiteral("MILANO"));
+    EXPECT_EQ(stored(QStringLiteral("007"), cfd, QStringLiteral("FR_3")).toString(),
+              QStringLiteral("GAMMA ALTROVE"));
 }
 
 TEST(CoverFieldForms, StoredAndShownFormsByKind)

@@ -183,7 +183,13 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
                          // absorbing declaration presents under that code.
                          QStringLiteral("L'azienda accorpatrice e una filiale possono avere codici "
                                         "fiscali diversi"),
-                         QStringLiteral("<b>Restano le esistenti</b> tiene quelle del sostituto")},
+                         QStringLiteral("<b>Restano le esistenti</b> tiene quelle del sostituto"),
+                         // A copy merged into another declaration than its original's.
+                         QStringLiteral("Lo stesso vale per una copia accorpata in un'altra "
+                                        "dichiarazione"),
+                         QStringLiteral("copia non e' spuntato e non viene sommato"),
+                         // The words of a row brought of an agent, where two declarations meet.
+                         QStringLiteral("<tt>da importare, codice 014, dich. 001</tt>")},
          {QStringLiteral("la stessa azienda caricata di nuovo, con i dati nuovi giusti")}},
         // The reload: the codes of new agents, the files refused, a declaration loaded beside one
         // of its fiscal code.
@@ -194,6 +200,9 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
           QStringLiteral("non contano: il file si carica"),
           QStringLiteral("nessuna dichiarazione nel file"),
           QStringLiteral("interrotto a meta' di un record"), QStringLiteral("<b>copia</b>"),
+          // A file meant for reloading keeps its cents only untruncated.
+          QStringLiteral("un file da ricaricare va scritto con <b>Creazione per esportazione</b> "
+                         "e <b>Importi non troncati</b>"),
           QStringLiteral("Cancella dichiarazione"), leftout::menuItems().last(),
           // What a load over a declaration replaces: each part for the parties the file carries
           // it for, the rest kept.

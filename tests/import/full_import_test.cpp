@@ -420,8 +420,9 @@ static void storeCertification(const QString &codazi, const QString &cfd, const 
 TEST_F(FullImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplaced)
 {
     const QString cfd = key16(CFD_001), cfs = key16(CFS_005), a = key16(PAYEE_A);
+    // 005's row stands in no declaration of 001's: the record names the one it goes into.
     const QString replaced = "ditta 005, sostituita dalla nuova",
-                  record = "da importare, codice 005";
+                  record = "da importare, codice 005, dich. 001";
     struct Case
     {
         const char *name;
@@ -1070,7 +1071,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          false,
          true,
          1,
-         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014, dich. 001: ritenute 50,00"},
          1,
          1},
         {"ALFA brought, BETA stored, the new rows",
@@ -1079,7 +1080,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          false,
          true,
          2,
-         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014, dich. 001: ritenute 50,00"},
          0,
          1},
         {"ALFA brought, BETA stored, the existing rows",
@@ -1088,7 +1089,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          false,
          true,
          3,
-         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014, dich. 001: ritenute 50,00"},
          1,
          0},
         {"BETA brought, ALFA stored, the existing rows",
@@ -1115,18 +1116,19 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          true,
          true,
          1,
-         {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         {"da importare, codice 014, dich. 001: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
          1,
          1},
-        // One export holding both companies: every row is new, and the sides say nothing of whose
-        // row is whose; one press keeps one declaration's.
+        // One export holding both companies: every row is new, the sides say nothing of whose row
+        // is whose and the words name the declaration of the agent's; one press keeps one
+        // declaration's.
         {"both brought, BETA's declaration",
          false,
          false,
          true,
          true,
          4,
-         {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         {"da importare, codice 014, dich. 001: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
          1,
          0},
         {"both brought, ALFA's agent",
@@ -1135,7 +1137,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          true,
          true,
          5,
-         {"da importare, codice 014: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
+         {"da importare, codice 014, dich. 001: ritenute 50,00", "da importare, codice 004: ritenute 40,00"},
          0,
          1},
         {"BETA brought, ALFA stored, ALFA's declaration",
@@ -1153,7 +1155,7 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
          false,
          true,
          4,
-         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014: ritenute 50,00"},
+         {"ditta 004, dich. 004: ritenute 40,00", "da importare, codice 014, dich. 001: ritenute 50,00"},
          1,
          0},
     };
@@ -1197,6 +1199,15 @@ TEST_F(FullImportTest, AnAgentsRowsMeetTheOwnRowsOfTheDeclarationOfItsFiscalCode
         ASSERT_TRUE(import.problems().isEmpty());
         int asked = 0;
         import.setChoiceAsk(oneKeyShowing(asked, c.who, [&](rowchoice::Choice &m) {
+        // The lines of two declarations, whichever exports brought them: the window says whose
+        // each is and that both may be real payments, one export or two.
+        const QString words = rowchoice::windowWords(m).join(u'\n');
+        EXPECT_TRUE(words.contains(QStringLiteral("Una riga \"dich. ...\" e' della dichiarazione "
+                                                  "indicata")))
+            << words.toStdString();
+        EXPECT_TRUE(words.contains(QStringLiteral("Due righe ST dello stesso periodo possono "
+                                                  "essere due versamenti veri")))
+            << words.toStdString();
         if (c.pick == 2)
             m.untick(rowchoice::Row::Side::Held);
         if (c.pick == 3)
@@ -1327,7 +1338,8 @@ TEST_F(FullImportTest, AnAgentsRowsMeetThoseOfAnotherAgentOfItsCodeAnotherDeclar
         int asked = 0;
         import.setChoiceAsk(oneKeyShowing(
             asked,
-            {"ditta 014, dich. 003: ritenute 50,00", "da importare, codice 015: ritenute 60,00"},
+            {"ditta 014, dich. 003: ritenute 50,00",
+             "da importare, codice 015, dich. 001: ritenute 60,00"},
             [&](rowchoice::Choice &m) {
                 m.untick(keepNew ? rowchoice::Row::Side::Held : rowchoice::Row::Side::Brought);
                 return true;
@@ -1349,7 +1361,7 @@ TEST_F(FullImportTest, AStoredDeclarationListsTheRowAnAgentItNoLongerPresentsLef
 {
     const QString cfdBeta = QStringLiteral("05554443332");
     const QString left = "ditta 005, sostituita dalla nuova: ritenute 40,00",
-                  record = "da importare, codice 005: ritenute 60,00";
+                  record = "da importare, codice 005, dich. 001: ritenute 60,00";
     const struct
     {
         const char *name;
@@ -1427,7 +1439,8 @@ TEST_F(FullImportTest, TwoAgentsOfOneCodeThatOneExportBringsUnderTwoDeclarations
         int asked = 0;
         import.setChoiceAsk(oneKeyShowing(
             asked,
-            {"da importare, codice 015: ritenute 60,00", "da importare, codice 014: ritenute 50,00"},
+            {"da importare, codice 015, dich. 001: ritenute 60,00",
+             "da importare, codice 014, dich. 003: ritenute 50,00"},
             [&](rowchoice::Choice &m) {
                 m.keepDeclaration(QString::fromLatin1(kept));
         return true;

@@ -857,6 +857,8 @@ TEST_F(SelectiveImportTest, ARecordLeftOutLeavesTheRowOfItsCodeItWouldHaveReplac
 TEST_F(SelectiveImportTest, ARunMovingAnAgentListsItsRowsInTheArchiveAsExisting)
 {
     const QString moved = QStringLiteral("ditta 005, presentato da 009");
+    // The rows stand in two declarations: the record names the one it goes into.
+    const QString record = RECORD + QStringLiteral(", dich. 001");
     struct Case
     {
         const char *name;
@@ -910,7 +912,7 @@ TEST_F(SelectiveImportTest, ARunMovingAnAgentListsItsRowsInTheArchiveAsExisting)
         import.setChoiceAsk(answer);
         ASSERT_TRUE(import.run(agent005(Section::Employees, {PAYEE_B})));
         EXPECT_EQ(parts, (QStringList{"Lav. dipendente " + key16(PAYEE_B).trimmed() +
-                                          ": H ditta 003, H " + REPLACED + ", B " + RECORD,
+                                          ": H ditta 003, H " + REPLACED + ", B " + record,
                                       "Lav. autonomo " + key16(FREE_Q).trimmed() +
                                           ": H ditta 003, H " + moved,
                                       "Quadro ST 200602: H ditta 003, H " + moved}));
@@ -921,7 +923,7 @@ TEST_F(SelectiveImportTest, ARunMovingAnAgentListsItsRowsInTheArchiveAsExisting)
         EXPECT_EQ(value(SUM_AUT, {"003", key16(FREE_Q)}), "300");
         EXPECT_EQ(value("SELECT count(*) FROM QUADROLDIP4 WHERE CODAZI = '003'"), "1");
         EXPECT_EQ(outcomeOf(import.choice(), moved), (QStringList{c.movedWord, "resta"}));
-        EXPECT_EQ(outcomeOf(import.choice(), RECORD), QStringList{c.recordWord});
+        EXPECT_EQ(outcomeOf(import.choice(), record), QStringList{c.recordWord});
     }
 }
 
@@ -1180,7 +1182,11 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
         if (m.groups.size() != 1)
             return false;
         EXPECT_EQ(m.groups[0].rows.value(0).who, c.who);
-        EXPECT_EQ(m.groups[0].rows.value(1).who, "da importare, codice " + runCode);
+        // An agent's record names the declaration it goes into, beside another declaration's
+        // row.
+        EXPECT_EQ(m.groups[0].rows.value(1).who,
+                  "da importare, codice " + runCode +
+                      (runCode == "001" ? QString() : QStringLiteral(", dich. 001")));
         if (c.pick == Pick::New)
             m.untick(rowchoice::Row::Side::Held);
         if (c.pick == Pick::Existing)

@@ -276,19 +276,24 @@ TEST_F(ReplacedParts, ALoadShowsTheRowsItsFiscalCodesCertifyInAnotherDeclaration
             QStringList who;
             for (const rowchoice::Row &r : asked[0].groups[0].rows)
                 who << r.who;
+            // Each row names the declaration it stands in, as the list of declarations offers
+            // it: the file's agent 002 is the loaded declaration 001's.
             EXPECT_EQ(who, (QStringList{QStringLiteral("ditta 019, dich. 009"),
-                                        QStringLiteral("dal file, ditta 002")}));
+                                        QStringLiteral("dal file, ditta 002, dich. 001")}));
+            const QStringList offered = rowchoice::declarations(asked[0]);
+            EXPECT_EQ(offered, (QStringList{QStringLiteral("009"), QStringLiteral("001")}));
             // The reload speaks of its file, not of an import.
             const QString words = rowchoice::windowWords(asked[0]).join(u' ');
             EXPECT_TRUE(words.contains(QStringLiteral("e le nuove, dal file")) &&
                         words.contains(QStringLiteral("una nuova non viene caricata")))
                 << words.toStdString();
             EXPECT_FALSE(words.contains(QStringLiteral("import"))) << words.toStdString();
-            if (c.answer == Answer::DropBrought)
+            if (c.answer == Answer::DropBrought) {
                 EXPECT_TRUE(rowchoice::outcomeLines(context.met)
-                                .contains(QStringLiteral("   dal file, ditta 002 lordo 100,00: "
-                                                         "non caricata")))
+                                .contains(QStringLiteral("   dal file, ditta 002, dich. 001 "
+                                                         "lordo 100,00: non caricata")))
                     << rowchoice::outcomeLines(context.met).join(u'\n').toStdString();
+            }
         }
         EXPECT_EQ(context.stopped, c.answer == Answer::Stop);
         EXPECT_EQ(count(QStringLiteral("QUADROLAUT"), QStringLiteral("CFP = ?"),

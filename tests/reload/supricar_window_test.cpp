@@ -459,8 +459,15 @@ TEST_F(ReloadWindow, LoadChecksTheCodeAsksBeforeOverwritingAndMarksTheLine)
                                  "Certificati lavoro dipendente verranno cancellati (per il "
                                  "dichiarante e i sostituti di cui il file li contiene)\r"
                                  "Certificati lavoro autonomo verranno accodati a quelli "
-                                 "esistenti\r\rLe impostazioni evidenziate sono corrette ?\r"));
+                                 "esistenti\r\rUn file scritto con \"Importi troncati\" porta "
+                                 "gli importi in euro interi: un file da ricaricare va scritto "
+                                 "con \"Creazione per esportazione\" e \"Importi non "
+                                 "troncati\".\r\rLe impostazioni evidenziate "
+                                 "sono corrette ?\r"));
     EXPECT_EQ(office->dialogs.last().icon, vbQuestion);
+    txtest::boxScreenshot(office->dialogs.last().title, office->dialogs.last().text,
+                          office->dialogs.last().icon + office->dialogs.last().buttons,
+                          QStringLiteral("txreload_box_existing"));
     EXPECT_TRUE(shown("FrameSelezCaric"));
 
     // Yes, with the cover page replaced.

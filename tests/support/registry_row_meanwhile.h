@@ -23,9 +23,25 @@ inline const QString goneRefusal =
     QStringLiteral("Attenzione !!!!\rI dati sono stati cancellati da un altro utente dopo essere "
                    "stati letti:\rle variazioni non sono state memorizzate.");
 
-inline void expectRefusal(const Box &box, const QString &caption, bool rowStands)
+// The store refused over a row another program moved to another company code: the box says
+// where it went, and there is nothing to load under the page's key.
+inline QString movedRefusal(const QString &companyCode)
 {
-    EXPECT_EQ(box.text.toStdString(), (rowStands ? changedRefusal : goneRefusal).toStdString());
+    return QStringLiteral("Attenzione !!!!\rI dati sono stati spostati al codice ditta ") +
+           companyCode +
+           QStringLiteral(" da un altro utente dopo essere stati letti:\rle variazioni non sono "
+                          "state memorizzate.");
+}
+
+// `movedTo`, where given, is the company code the row was moved to.
+inline void expectRefusal(const Box &box, const QString &caption, bool rowStands,
+                          const QString &movedTo = {})
+{
+    EXPECT_EQ(box.text.toStdString(),
+              (rowStands            ? changedRefusal
+               : movedTo.isEmpty() ? goneRefusal
+                                   : movedRefusal(movedTo))
+                  .toStdString());
     EXPECT_EQ(box.title, caption);
     EXPECT_EQ(box.icon, platform::vbExclamation);
     EXPECT_EQ(box.buttons, rowStands ? platform::vbYesNo : platform::vbOKOnly);

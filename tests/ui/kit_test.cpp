@@ -204,8 +204,8 @@ TEST(Kit, RefusedStoreSaysSoAndReloadsOnlyWhenAsked)
 }
 
 // The same refusal from a page that has looked for its row under its key since: a row that stands
-// is told as changed and its load offered; a row gone is told as deleted, and nothing is offered,
-// since nothing could be loaded.
+// is told as changed and its load offered; a row gone is told as deleted, a row moved to another
+// company code as moved there, and nothing is offered, since nothing could be loaded.
 TEST(Kit, RefusedStoreOffersTheLoadOnlyOfARowThatStands)
 {
     const struct
@@ -214,20 +214,23 @@ TEST(Kit, RefusedStoreOffersTheLoadOnlyOfARowThatStands)
         bool stands;
         int answer;
         bool reloaded;
+        // The company code another program moved the row to.
+        QString movedTo = {};
     } cases[] = {
         {"stands, reload", true, platform::vbYes, true},
         {"stands, keep typing", true, platform::vbNo, false},
         {"gone", false, platform::vbOK, false},
+        {"moved to company code 005", false, platform::vbOK, false, QStringLiteral("005")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         txtest::ScriptedDialogs dialogs;
         dialogs.answer(c.answer);
         bool reloaded = false;
-        kit::refusedStore(QStringLiteral("Pagina"), c.stands, [&] { reloaded = true; });
+        kit::refusedStore(QStringLiteral("Pagina"), c.stands, [&] { reloaded = true; }, c.movedTo);
         EXPECT_EQ(reloaded, c.reloaded);
         ASSERT_EQ(dialogs.shown().size(), 1);
-        txtest::expectRefusal(dialogs.last(), QStringLiteral("Pagina"), c.stands);
+        txtest::expectRefusal(dialogs.last(), QStringLiteral("Pagina"), c.stands, c.movedTo);
     }
 }
 

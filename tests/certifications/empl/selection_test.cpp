@@ -227,3 +227,23 @@ TEST_F(SelectionTest, KeysWithAQuoteAreLookedUpAsTheyStand)
     EXPECT_EQ(list("List3")->count(), 2);
     EXPECT_TRUE(office->dialogs.shown().isEmpty());
 }
+
+// Chosen from a list older than the archive, a declaration another program took away meanwhile
+// (with it the agents it presented) takes no certification: the clerk is told, and the list shows
+// what stands now.
+TEST_F(SelectionTest, ADeclarationGoneSinceTheListWasReadIsToldWhenChosen)
+{
+    open();
+    office->runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"), {"001"});
+    office->dialogs.answer(platform::vbOK);
+    chooseCompany("005");
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        "La dichiarazione 001 c.f. 01234567897 non e' piu' in archivio"))
+        << office->dialogs.last().text.toStdString();
+    EXPECT_TRUE(shown("FrmSelezione_0"));
+    EXPECT_FALSE(shown("FrmSelezione_1"));
+    EXPECT_EQ(listLines(list("List1")),
+              QStringList{companyLine("002", "VRDLGU50A01H501X", "VERDI LUIGI",
+                                      "VRDLGU50A01H501X", "002")});
+}

@@ -225,5 +225,26 @@ TEST_F(FreelTest, ExitAsksOnlyOnTheEntryPageWithChanges)
         100.0);
 }
 
+// Chosen from a list older than the archive, a declaration another program took away meanwhile
+// (with it the agents it presented) takes no certification: the clerk is told, and the list shows
+// what stands now.
+TEST_F(FreelTest, ADeclarationGoneSinceTheListWasReadIsToldWhenChosen)
+{
+    seedOffice();
+    open();
+    office->runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                         {QStringLiteral("001")});
+    office->dialogs.answer(vbOK);
+    chooseCompany(QStringLiteral("005"));
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_TRUE(office->dialogs.last().text.startsWith(
+        QStringLiteral("La dichiarazione 001 c.f. ") + CFD_001.trimmed() +
+        QStringLiteral(" non e' piu' in archivio")))
+        << office->dialogs.last().text.toStdString();
+    EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_0"))->isVisible());
+    EXPECT_FALSE(frame(QStringLiteral("FrmSelezione_1"))->isVisible());
+    EXPECT_EQ(lines(list(QStringLiteral("List1"))), QStringList());
+}
+
 } // namespace
 } // namespace txtest

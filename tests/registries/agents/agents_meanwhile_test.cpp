@@ -276,11 +276,12 @@ TEST_F(AgentStoreMeanwhileTest, AnAgentPresentedUnderAnotherCodeMeanwhileIsNotPr
             QStringLiteral(" e' gia' presentato dalla ditta 002 con il codice ditta 023"));
 }
 
-// The page of agent 011 is open; another program deletes the agent, or gives it another fiscal
-// code, once the store's checks have passed. The store finds no row under the page's key: it adds
-// none (011 under its old code beside 011 under its new one, a pair the window's own insertion
-// refuses), tells the clerk that the data went meanwhile, with nothing to load, stores nothing and
-// goes back to the list, built again.
+// The page of agent 011 is open; another program deletes the agent, gives it another fiscal
+// code or moves its row to another company code, once the store's checks have passed. The store
+// finds no row under the page's key: it adds none (011 under its old code beside 011 under its new
+// one, a pair the window's own insertion refuses), tells the clerk that the data went meanwhile
+// (where to, for a row moved), with nothing to load, stores nothing and goes back to the list,
+// built again.
 TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
 {
     const QString newCode = rightCf(QStringLiteral("BNCLCU80A01H501"));
@@ -289,6 +290,8 @@ TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
         const char *what;
         std::function<void(db::Database &)> write;
         int registryRowsOf011;
+        // The company code the row went to, which the box names.
+        const char *movedTo = "";
     };
     const Case cases[] = {
         {"the agent is deleted",
@@ -300,6 +303,13 @@ TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
                                                newCode);
          },
          1},
+        {"the agent's row is moved to another company code",
+         [&](db::Database &db) {
+             db.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET CODAZI = '031' WHERE CODAZI = "
+                                       "'011' AND CFS = ?"),
+                        {cfsVerdi});
+         },
+         0, "031"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,7 +326,7 @@ TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
         click(QStringLiteral("cmdmemorizza"));
         ASSERT_FALSE(racing->meanwhile) << office->dialogs.last().text.toStdString();
         ASSERT_EQ(office->dialogs.shown().size(), 1);
-        expectRefusal(office->dialogs.last(), agentsCaption, false);
+        expectRefusal(office->dialogs.last(), agentsCaption, false, QString::fromLatin1(c.movedTo));
         EXPECT_EQ(SWESITO, 1);
         EXPECT_EQ(SWVARIAZ, 0);
         EXPECT_FALSE(window->recordPage()->isVisible());

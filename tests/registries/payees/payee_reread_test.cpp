@@ -1,8 +1,8 @@
 // Two programs at once: payee NERI of company 001 is open in txpayees while another program
 // writes its row. Where the row still stands under the page's key the store refuses, writes
 // nothing and offers to load it as it stands; where none stands any more (deleted, or moved to
-// another company code) there is nothing to load: the box says so and the page gives way to the
-// payee list, rebuilt without the payee.
+// another company code) there is nothing to load: the box says so, and where the row went, and the
+// page gives way to the payee list, rebuilt without the payee.
 
 #include "payees_fixture.h"
 
@@ -120,13 +120,17 @@ TEST_F(PayeeRereadTest, AStoreOfAPayeeNoLongerUnderItsKeyGoesBackToTheList)
         click(QString::fromLatin1(c.button));
         ASSERT_EQ(office->dialogs.shown().size(), asked ? 2 : 1)
             << "no offer to load, no error after it";
-        expectRefusal(office->dialogs.last(), payeeCaption, false);
+        // A payee moved is told where it went: a merge takes a branch's payees to the absorbing
+        // company.
+        expectRefusal(office->dialogs.last(), payeeCaption, false,
+                      c.leftUnder002 ? QStringLiteral("002") : QString());
         EXPECT_EQ(snapshot(), written);
         EXPECT_EQ(payees(QStringLiteral("001"), NERI), 0);
         EXPECT_EQ(payees(QStringLiteral("002"), NERI), c.leftUnder002);
-        if (c.leftUnder002)
+        if (c.leftUnder002) {
             EXPECT_EQ(this->field(QStringLiteral("002"), NERI, QStringLiteral("PERC_8")),
                       QStringLiteral("<null>"));
+        }
 
         // The payee list, built again: the payee's line is gone.
         EXPECT_FALSE(window->recordPage()->isVisible());
@@ -141,6 +145,9 @@ TEST_F(PayeeRereadTest, AStoreOfAPayeeNoLongerUnderItsKeyGoesBackToTheList)
             boxScreenshot(payeeCaption, goneRefusal, vbExclamation + vbOKOnly,
                           QStringLiteral("payees_store_row_gone_box"));
         }
+        if (c.leftUnder002)
+            boxScreenshot(payeeCaption, office->dialogs.last().text, vbExclamation + vbOKOnly,
+                          QStringLiteral("payees_store_row_moved_box"));
 
         // The window goes on: another payee opens and stores.
         openPayee(QStringLiteral("001"), ROSSI);

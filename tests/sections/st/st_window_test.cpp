@@ -52,6 +52,28 @@ TEST_F(StWindowTest, SelectionListShowsDeclarationsWithTheirAgentsInEachOrder)
     EXPECT_EQ(w().List1()->currentRow(), -1);
 }
 
+// Chosen from a list older than the archive, a declaration another program took away meanwhile
+// (with it the agents it presented) opens no line list: the clerk is told, and the list shows what
+// stands now.
+TEST_F(StWindowTest, ADeclarationGoneSinceTheListWasReadIsToldWhenChosen)
+{
+    for (const int row : {0, 1}) { // the declarant's line, its agent's
+        SCOPED_TRACE(row);
+        startOver();
+        office.runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                            {DECL_CODE});
+        office.dialogs.answer(vbOK);
+        doubleClickLine(w().List1(), row);
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_TRUE(office.dialogs.last().text.startsWith(
+            QStringLiteral("La dichiarazione 001 c.f. 01234567890 non e' piu' in archivio")))
+            << office.dialogs.last().text.toStdString();
+        EXPECT_TRUE(control(QStringLiteral("FrmSelezione_0"))->isVisible());
+        EXPECT_FALSE(w().List2()->isVisible());
+        EXPECT_EQ(w().List1()->count(), 0);
+    }
+}
+
 TEST_F(StWindowTest, PresentingLineOpensTheAgentAboveWithItsOwnLines)
 {
     insertLine(DECL_CODE, DECL_CF, {{QStringLiteral("ST_1"), QStringLiteral("200612")}});

@@ -494,4 +494,98 @@ TEST_F(SxStoreOverOtherWritesTest, DeletedOrUnchangedRowsAreToldApart)
     EXPECT_EQ(w().Text1(1)->text().trimmed(), "9,00");
 }
 
+// Another program takes away the declaration whose section is on screen: deletes it, merges it
+// into another (which deletes its cover page and section) or moves it to another fiscal code. The
+// store, direct or through the question on the way out, is refused as the other entry windows
+// refuse a store under a declaration that went, without offering to load the empty section, and
+// no row is written under a cover page that no longer stands; a section is not even created for a
+// declaration that went between the list and the double click.
+TEST_F(SxStoreOverOtherWritesTest, ADeclarationThatWentMeanwhileGetsNoRows)
+{
+    const QString newCf = QStringLiteral("98765432109     ");
+    const struct
+    {
+        const char *name;
+        QStringList statements;
+        bool viaQuestion; // "Altra azienda" and Yes to the question
+        bool moved;
+    } cases[] = {
+        {"deleted",
+         {QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = '002'"),
+          QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '002'")},
+         false, false},
+        {"merged away",
+         {QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = '002'"),
+          QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '002'")},
+         true, false},
+        {"fiscal code changed",
+         {QStringLiteral("UPDATE QUADROSX SET CFD = '98765432109     ' WHERE CODAZI = '002'"),
+          QStringLiteral("UPDATE FRONTESPIZIO SET CFD = '98765432109     ' WHERE CODAZI = "
+                         "'002'")},
+         false, true},
+        {"only the cover page gone, its rows left",
+         {QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '002'")},
+         false, false},
+    };
+    const QString refusal = QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
+                                           "modificato\r\rErrore 3021\rLa dichiarazione non "
+                                           "esiste piu' in archivio");
+    const auto rowsUnder = [](const QString &cfd) {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI = ? AND CFD = ?"),
+                    {QStringLiteral("002"), cfd})
+            .toInt();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        office.dialogs.clear();
+        openDeclaration(QStringLiteral("002"));
+        ASSERT_EQ(sxRows(QStringLiteral("002")), 31);
+        typePage(1, QStringLiteral("55"));
+        for (const QString &sql : c.statements)
+            elsewhere(sql, {});
+        const int left = rowsUnder(CF_COMPANY);
+        if (c.viaQuestion)
+            office.dialogs.answer(vbYes);
+        office.dialogs.answer(vbOK);
+        click(QString::fromLatin1(c.viaQuestion ? "cmdselprec_1" : "cmdmemorizza"));
+        ASSERT_EQ(office.dialogs.shown().size(), c.viaQuestion ? 2 : 1);
+        EXPECT_EQ(lastBox(), refusal);
+        EXPECT_EQ(office.dialogs.last().icon, platform::vbCritical);
+        // Nothing written; the typed page stays on screen until the clerk leaves it.
+        EXPECT_EQ(rowsUnder(CF_COMPANY), left);
+        EXPECT_EQ(rowsUnder(newCf), c.moved ? 31 : 0);
+        if (c.moved) {
+            EXPECT_EQ(stored(QStringLiteral("002"), newCf, QStringLiteral("001"), "SX_1").toDouble(),
+                      0.0);
+        }
+        EXPECT_TRUE(control(QStringLiteral("Frmmoduli_0"))->isVisible());
+        EXPECT_EQ(w().Text1(1)->text().trimmed(), "55,00");
+        EXPECT_EQ(SWVARIAZ, 1);
+        office.dialogs.answer(vbNo);
+        click(QStringLiteral("cmdselprec_1"));
+        EXPECT_EQ(lineOf(QStringLiteral("002")) >= 0, c.moved);
+        // Put back for the next case.
+        elsewhere(QStringLiteral("DELETE FROM QUADROSX WHERE CODAZI = '002'"), {});
+        elsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '002'"), {});
+        elsewhere(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_46, FR_67, "
+                                 "FR_75) VALUES ('002', ?, 'ALFA SRL', '0', '0', '0')"),
+                  {CF_COMPANY});
+        w().LISTADICHIARAZIONI();
+    }
+
+    // Gone between the list and the double click: nothing is created, and the list is read again.
+    elsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '002'"), {});
+    office.dialogs.clear();
+    office.dialogs.answer(vbOK);
+    doubleClickLine(w().List1(), lineOf(QStringLiteral("002")));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_TRUE(lastBox().startsWith(
+        QStringLiteral("La dichiarazione 002 c.f. 01234567890 non e' piu' in archivio")))
+        << lastBox().toStdString();
+    EXPECT_EQ(sxRows(QStringLiteral("002")), 0);
+    EXPECT_FALSE(control(QStringLiteral("Frmmoduli_0"))->isVisible());
+    EXPECT_EQ(lineOf(QStringLiteral("002")), -1);
+}
+
 } // namespace

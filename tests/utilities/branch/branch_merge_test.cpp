@@ -1116,6 +1116,10 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
         EXPECT_TRUE(words.contains(QLatin1String(c.words))) << words.toStdString();
         EXPECT_EQ(words.contains(QLatin1String("restano le une e le altre")), !c.recorded)
             << words.toStdString();
+        // The copy's section ST line is its original's payment read back from the file: the
+        // window never asks to keep both as two payments; two companies' lines may be two.
+        EXPECT_EQ(words.contains(QLatin1String("due versamenti veri")), c.rows && !c.recorded)
+            << words.toStdString();
 
         QStringList employees;
         db::Recordset rs = database.openQuery(
@@ -1198,6 +1202,12 @@ TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
         EXPECT_TRUE(words.contains(QLatin1String("senza spunta accanto all'originale")) &&
                     words.contains(QLatin1String("il quadro SX della copia non e' sommato")))
             << words.toStdString();
+        // The original's rows are another declaration's, deleted there if unticked; its section
+        // ST line and the copy's are one payment.
+        EXPECT_TRUE(words.contains(QLatin1String("Una riga \"dich. ...\" e' della dichiarazione "
+                                                 "indicata")))
+            << words.toStdString();
+        EXPECT_FALSE(words.contains(QLatin1String("due versamenti veri"))) << words.toStdString();
 
         EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), c.sx);
         EXPECT_DOUBLE_EQ(sx(OTHERCF, QStringLiteral("004"), QStringLiteral("SX_2")), 500.25);
