@@ -5860,10 +5860,11 @@ TEST_F(RowWalkOrder, ACopyMergedIntoAThirdDeclarationMeetsItsOriginal)
             EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROST WHERE ST_1 = ?"),
                               {periodOf(QStringLiteral("001"))}),
                       twice);
-            if (before.size() > 1)
+            if (before.size() > 1) {
                 EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM QUADROLAUT WHERE CFP = ?"),
                                   {feePayee(QStringLiteral("016"), 1)}),
                           twice);
+            }
             EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE CODAZI = "
                                              "'009'")),
                       0);
