@@ -482,15 +482,19 @@ rowchoice::Choice FullImport::findChoice()
         for (const rowchoice::Row &r : g.rows)
             if (r.record >= 0)
                 shownRecords.insert(recordId(r));
-    // Adds the choice over the rows to what is found, each export record once (one already shown
-    // among the rows of its own declaration is not shown again); with `heldOnly`, a key only where
-    // a row of the archive is among its rows.
-    const auto meet = [&](const QList<declrows::RowGroup> &held, QList<declrows::RowGroup> bringing,
-                          const QString &cfd, bool heldOnly) {
-        for (declrows::RowGroup &g : bringing)
-            g.rows.removeIf(
-                [&](const rowchoice::Row &r) { return shownRecords.contains(recordId(r)); });
-        bringing.removeIf([](const declrows::RowGroup &g) { return g.rows.isEmpty(); });
+    // Adds the choice over the rows to what is found, each export record once: where a record is
+    // shown already (among the rows of its own declaration, or met through another code), the
+    // rows this meeting finds beside it join that group, so that no row of the archive meeting it
+    // is left unseen. With `heldOnly`, a key only where a row of the archive is among its rows.
+    const auto sameRow = [&recordId](const rowchoice::Row &a, const rowchoice::Row &b) {
+        if (a.record >= 0 || b.record >= 0)
+            return a.record >= 0 && b.record >= 0 && recordId(a) == recordId(b);
+        return a.table == b.table && a.codazi == b.codazi && a.cfd == b.cfd && a.cfs == b.cfs &&
+               a.seq == b.seq;
+    };
+    const auto meet = [&](const QList<declrows::RowGroup> &held,
+                          const QList<declrows::RowGroup> &bringing, const QString &cfd,
+                          bool heldOnly) {
         const rowchoice::Choice of = declrows::choiceOf(held, bringing, cfd);
         for (const rowchoice::Group &g : of.groups) {
             if (heldOnly &&
@@ -498,10 +502,40 @@ rowchoice::Choice FullImport::findChoice()
                     return r.side == rowchoice::Row::Side::Held;
                 }))
                 continue;
+            qsizetype into = -1;
+            for (const rowchoice::Row &r : g.rows) {
+                if (r.record < 0 || !shownRecords.contains(recordId(r)))
+                    continue;
+                for (qsizetype i = 0; i < found.groups.size() && into < 0; ++i)
+                    if (std::any_of(found.groups[i].rows.cbegin(), found.groups[i].rows.cend(),
+                                    [&](const rowchoice::Row &o) { return sameRow(o, r); }))
+                        into = i;
+                if (into >= 0)
+                    break;
+            }
             for (const rowchoice::Row &r : g.rows)
                 if (r.record >= 0)
                     shownRecords.insert(recordId(r));
-            found.groups << g;
+            if (into < 0) {
+                found.groups << g;
+                continue;
+            }
+            rowchoice::Group &joined = found.groups[into];
+            for (const rowchoice::Row &r : g.rows)
+                if (std::none_of(joined.rows.cbegin(), joined.rows.cend(),
+                                 [&](const rowchoice::Row &o) { return sameRow(o, r); }))
+                    joined.rows << r;
+            // The rows of the archive first, as every group shows them.
+            std::stable_partition(joined.rows.begin(), joined.rows.end(),
+                                  [](const rowchoice::Row &r) {
+                                      return r.side == rowchoice::Row::Side::Held;
+                                  });
+            QStringList codes = g.alsoCertifying;
+            if (!g.agent.isEmpty() && g.agent != joined.agent)
+                codes.prepend(QStringLiteral("sost. ") + g.agent);
+            for (const QString &c : std::as_const(codes))
+                if (!joined.alsoCertifying.contains(c) && c.mid(6) != joined.agent)
+                    joined.alsoCertifying << c;
         }
     };
     // The company codes whose rows the export files under a declarant's own code: the declarant

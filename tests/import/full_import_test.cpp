@@ -1452,3 +1452,65 @@ TEST_F(FullImportTest, TwoAgentsOfOneCodeThatOneExportBringsUnderTwoDeclarations
     EXPECT_EQ(count("QUADROST", "CODAZI = '014'"), alfa ? 0 : 1);
 }
 }
+
+// Agent 011 of BETA's fiscal code left a line under ALFA's code (001) when GAMMA (002) took it
+// over. One export brings DELTA (003), presenting agent 017 of BETA's code, then ALFA presenting
+// 011 again, each with a line of the same month: DELTA's record is met first, beside 011's. The
+// line 011 left, which 011's record replaces, is shown in that same group, not dropped with the
+// record shown already: kept, the record replaces it; left out, the line stays.
+TEST_F(FullImportTest, ARowMeetingARecordShownAlreadyJoinsItsGroup)
+{
+    const QString cfdBeta = QStringLiteral("05554443332"), cfdGamma = QStringLiteral("07778889990"),
+                  cfdDelta = QStringLiteral("06667778881");
+    const QString left = "ditta 011, sostituita dalla nuova: ritenute 50,00",
+                  record011 = "da importare, codice 011, dich. 001: ritenute 60,00",
+                  record017 = "da importare, codice 017, dich. 003: ritenute 70,00";
+    const struct
+    {
+        const char *name;
+        QStringList unticked;
+        const char *lines011;
+    } cases[] = {
+        {"as the window opens", {}, "60"},
+        {"011's record left out", {record011}, "50"},
+    };
+    writeExportFile(office.archive(), FRONTE,
+                    {coverPage("003", cfdDelta, "DELTA"), coverPage("001", CFD_001, "ALFA")});
+    writeExportFile(office.archive(), SOSTITUT,
+                    {agent("017", cfdBeta, "003"), agent("011", cfdBeta, "001")});
+    writeExportFile(office.archive(), QUADST,
+                    {stLine("017", cfdDelta, cfdBeta, "200601", 70),
+                     stLine("011", CFD_001, cfdBeta, "200601", 60)});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', ?, 'ALFA'), "
+                         "('002', ?, 'GAMMA')",
+                         {key16(CFD_001), key16(cfdGamma)});
+        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('011', ?, '002')",
+                         {key16(cfdBeta)});
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('011', ?, ?, "
+                         "'200601', 50)",
+                         {key16(CFD_001), key16(cfdBeta)});
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setChoiceAsk(oneKeyShowing(
+            asked, {left, record017, record011}, [&](rowchoice::Choice &m) {
+                for (rowchoice::Group &g : m.groups)
+                    for (rowchoice::Row &r : g.rows)
+                        if (c.unticked.contains(r.who + ": " + r.figures.join(", ")))
+                            r.stays = false;
+                return true;
+            }));
+        EXPECT_TRUE(import.run(recorder));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(DATABASE
+                      .scalar("SELECT group_concat(CAST(ST_2 AS INTEGER)) FROM QUADROST WHERE "
+                              "CODAZI = '011'")
+                      .toString(),
+                  QLatin1String(c.lines011));
+        EXPECT_EQ(count("QUADROST", "CODAZI = '017'"), 1);
+    }
+}
