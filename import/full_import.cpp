@@ -538,6 +538,23 @@ rowchoice::Choice FullImport::findChoice()
                     joined.alsoCertifying << c;
         }
     };
+    // The rows of the archive that records of an agent replace under the declaration presenting
+    // it in the export, which stay where the clerk leaves the records out: every agent's of a
+    // declaration the export adds, and those of an agent a stored one does not present (its own
+    // agents' rows go with it whatever the clerk ticks). The declarant's own code is no agent's.
+    const auto replacedBy = [this](const QString &declaration, const QString &declarationCfd,
+                                   const QString &code, const QString &cfs,
+                                   const declrows::BroughtKeys &keys) {
+        QList<declrows::RowGroup> replaced;
+        if (code == declaration)
+            return replaced;
+        if (coverPageStored(database, declaration, declarationCfd))
+            for (const auto &[own, ownCfs] : declrows::presentedAgents(database, declaration))
+                if (own == code)
+                    return replaced;
+        replaced << declrows::replacedRows(database, code, declarationCfd, cfs, keys);
+        return replaced;
+    };
     // The company codes whose rows the export files under a declarant's own code: the declarant
     // and the agents it presents under that code, with the agent fiscal code of their rows.
     const auto ownCode = [&presentedBy](const QString &codazi, const QString &cfd) {
@@ -565,15 +582,6 @@ rowchoice::Choice FullImport::findChoice()
                 codes << key;
             byCode[key] << QPair<QString, QString>{code, cfs};
         }
-        // A declaration the export adds replaces its agents' rows of the keys they bring again
-        // under their own codes: those stand beside what replaces them where a key meets. So
-        // does a stored one, of an agent it does not present (its own agents' rows go with it
-        // whatever the clerk ticks): a record left out leaves the row it would have replaced.
-        const bool added = !coverPageStored(database, codazi, cfd);
-        QStringList ownAgents;
-        if (!added)
-            for (const auto &[code, cfs] : declrows::presentedAgents(database, codazi))
-                ownAgents << code;
         for (const QString &certifying : std::as_const(codes)) {
             QList<declrows::RowGroup> held, bringing, replaced;
             declrows::BroughtKeys keys;
@@ -581,8 +589,7 @@ rowchoice::Choice FullImport::findChoice()
                 const Brought &rows = index.of(code, cfd, cfs);
                 keys.addGroups(rows.rows);
                 bringing << broughtGroups(rows.rows, code, cfd, cfs, codazi);
-                if (code != codazi && !ownAgents.contains(code))
-                    replaced << declrows::replacedRows(database, code, cfd, cfs, rows.keys);
+                replaced << replacedBy(codazi, cfd, code, cfs, rows.keys);
             }
             // In the archive, what the agents' code certifies where the export leaves it as it
             // stands: a declaration of that code, or another agent bearing it that another
@@ -613,6 +620,10 @@ rowchoice::Choice FullImport::findChoice()
                             same << b;
                     others = others || !same.isEmpty();
                     bringing << broughtGroups(same, ownerCode, otherCfd, ownerCfs, other);
+                    // The rows those records replace there stand beside them too.
+                    declrows::BroughtKeys sameKeys;
+                    sameKeys.addGroups(same);
+                    held << replacedBy(other, otherCfd, ownerCode, ownerCfs, sameKeys);
                 }
             }
             if (others)

@@ -1514,3 +1514,65 @@ TEST_F(FullImportTest, ARowMeetingARecordShownAlreadyJoinsItsGroup)
         EXPECT_EQ(count("QUADROST", "CODAZI = '017'"), 1);
     }
 }
+
+// Agent 018 of BETA's own fiscal code left a line under BETA's code (002) when ALFA (001) took it
+// over. One export brings GAMMA (003), presenting agent 019 of BETA's code, and BETA presenting
+// 018 again, each with a line of the same month. 018's record replaces the line it left: that line
+// is shown beside the records, since where the record is left out it stays in BETA's file, under
+// the code certifying GAMMA's agent's line too.
+TEST_F(FullImportTest, TheRowARecordOfAnotherDeclarationOfTheExportReplacesIsShown)
+{
+    const QString cfdBeta = QStringLiteral("05554443332"), cfdGamma = QStringLiteral("07778889990");
+    const QString left = "ditta 018, sostituita dalla nuova: ritenute 50,00",
+                  record019 = "da importare, codice 019, dich. 003: ritenute 70,00",
+                  record018 = "da importare, codice 018, dich. 002: ritenute 60,00";
+    const struct
+    {
+        const char *name;
+        QStringList unticked;
+        const char *lines018;
+    } cases[] = {
+        {"as the window opens", {}, "60"},
+        {"018's record left out", {record018}, "50"},
+        {"both unticked", {left, record018}, ""},
+    };
+    writeExportFile(office.archive(), FRONTE,
+                    {coverPage("003", cfdGamma, "GAMMA"), coverPage("002", cfdBeta, "BETA")});
+    writeExportFile(office.archive(), SOSTITUT,
+                    {agent("019", cfdBeta, "003"), agent("018", cfdBeta, "002")});
+    writeExportFile(office.archive(), QUADST,
+                    {stLine("019", cfdGamma, cfdBeta, "200601", 70),
+                     stLine("018", cfdBeta, cfdBeta, "200601", 60)});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROST"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+        DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', ?, 'ALFA'), "
+                         "('002', ?, 'BETA')",
+                         {key16(CFD_001), key16(cfdBeta)});
+        DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('018', ?, '001')",
+                         {key16(cfdBeta)});
+        DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('018', ?, ?, "
+                         "'200601', 50)",
+                         {key16(cfdBeta), key16(cfdBeta)});
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setChoiceAsk(oneKeyShowing(
+            asked, {left, record019, record018}, [&](rowchoice::Choice &m) {
+                for (rowchoice::Group &g : m.groups)
+                    for (rowchoice::Row &r : g.rows)
+                        if (c.unticked.contains(r.who + ": " + r.figures.join(", ")))
+                            r.stays = false;
+                return true;
+            }));
+        EXPECT_TRUE(import.run(recorder));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(DATABASE
+                      .scalar("SELECT group_concat(CAST(ST_2 AS INTEGER)) FROM QUADROST WHERE "
+                              "CODAZI = '018'")
+                      .toString(),
+                  QLatin1String(c.lines018));
+        EXPECT_EQ(count("QUADROST", "CODAZI = '019'"), 1);
+    }
+}
