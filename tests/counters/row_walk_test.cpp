@@ -3053,6 +3053,31 @@ protected:
                             if (std::none_of(f.bringing.cbegin(), f.bringing.cend(),
                                              [&](const Part &p) { return p.id == other.id; }))
                                 f.bringing << other;
+                            // With it, the row of its agent that it replaces under that code:
+                            // where its declaration is added, or stored and not presenting the
+                            // agent now (its own agents' rows go whatever the clerk ticks).
+                            // Left out, the record leaves that row where it stands.
+                            const QStringList inExport = exported(s);
+                            if (inExport.contains(o.codazi))
+                                continue;
+                            const QString oCfd = o.cfd.trimmed().toUpper();
+                            const bool own = std::any_of(
+                                inExport.cbegin(), inExport.cend(), [&](const QString &d) {
+                                    return f.isCoverCode(d) &&
+                                           cover::fiscalKey(currentCode(d)).trimmed().toUpper() ==
+                                               oCfd &&
+                                           std::any_of(f.registry.cbegin(), f.registry.cend(),
+                                                       [&](const QStringList &a) {
+                                                           return a[0] == o.codazi && a[2] == d;
+                                                       });
+                                });
+                            if (own)
+                                continue;
+                            for (const Row &r : before)
+                                if (meets(r) && r.codazi() == o.codazi && r.cfd() == oCfd &&
+                                    f.owned(o.codazi, x, r.cfs()) && r.family() == o.family &&
+                                    r.item() == o.item.toUpper())
+                                    f.replacing << partOf(r, x);
                         }
                 const Part brought = partOf(b, x);
                 if (met && b.id.isEmpty() &&
