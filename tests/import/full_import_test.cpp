@@ -1458,7 +1458,37 @@ TEST_F(FullImportTest, TwoAgentsOfOneCodeThatOneExportBringsUnderTwoDeclarations
 // 011 again, each with a line of the same month: DELTA's record is met first, beside 011's. The
 // line 011 left, which 011's record replaces, is shown in that same group, not dropped with the
 // record shown already: kept, the record replaces it; left out, the line stays.
-TEST_F(FullImportTest, ARowMeetingARecordShownAlreadyJoinsItsGroup)
+class FullImportMeetingTest : public FullImportTest
+{
+protected:
+    // Imports the export, its one key showing `shown` (each row's words and figures), with the
+    // rows named in `unticked` left out.
+    void importUnticking(const QStringList &shown, const QStringList &unticked)
+    {
+        FullImport import(DATABASE, office.archive());
+        ASSERT_TRUE(import.problems().isEmpty());
+        int asked = 0;
+        import.setChoiceAsk(oneKeyShowing(asked, shown, [&](rowchoice::Choice &m) {
+            for (rowchoice::Group &g : m.groups)
+                for (rowchoice::Row &r : g.rows)
+                    if (unticked.contains(r.who + ": " + r.figures.join(", ")))
+                        r.stays = false;
+            return true;
+        }));
+        EXPECT_TRUE(import.run(recorder));
+        EXPECT_EQ(asked, 1);
+    }
+    // The section ST amounts stored under a company code, in whole euros.
+    static QString stAmounts(const char *codazi)
+    {
+        return DATABASE
+            .scalar("SELECT group_concat(CAST(ST_2 AS INTEGER)) FROM QUADROST WHERE CODAZI = ?",
+                    {QString::fromLatin1(codazi)})
+            .toString();
+    }
+};
+
+TEST_F(FullImportMeetingTest, ARowMeetingARecordShownAlreadyJoinsItsGroup)
 {
     const QString cfdBeta = QStringLiteral("05554443332"), cfdGamma = QStringLiteral("07778889990"),
                   cfdDelta = QStringLiteral("06667778881");
@@ -1493,24 +1523,8 @@ TEST_F(FullImportTest, ARowMeetingARecordShownAlreadyJoinsItsGroup)
         DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('011', ?, ?, "
                          "'200601', 50)",
                          {key16(CFD_001), key16(cfdBeta)});
-        FullImport import(DATABASE, office.archive());
-        ASSERT_TRUE(import.problems().isEmpty());
-        int asked = 0;
-        import.setChoiceAsk(oneKeyShowing(
-            asked, {left, record017, record011}, [&](rowchoice::Choice &m) {
-                for (rowchoice::Group &g : m.groups)
-                    for (rowchoice::Row &r : g.rows)
-                        if (c.unticked.contains(r.who + ": " + r.figures.join(", ")))
-                            r.stays = false;
-                return true;
-            }));
-        EXPECT_TRUE(import.run(recorder));
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(DATABASE
-                      .scalar("SELECT group_concat(CAST(ST_2 AS INTEGER)) FROM QUADROST WHERE "
-                              "CODAZI = '011'")
-                      .toString(),
-                  QLatin1String(c.lines011));
+        importUnticking({left, record017, record011}, c.unticked);
+        EXPECT_EQ(stAmounts("011"), QLatin1String(c.lines011));
         EXPECT_EQ(count("QUADROST", "CODAZI = '017'"), 1);
     }
 }
@@ -1520,7 +1534,7 @@ TEST_F(FullImportTest, ARowMeetingARecordShownAlreadyJoinsItsGroup)
 // 018 again, each with a line of the same month. 018's record replaces the line it left: that line
 // is shown beside the records, since where the record is left out it stays in BETA's file, under
 // the code certifying GAMMA's agent's line too.
-TEST_F(FullImportTest, TheRowARecordOfAnotherDeclarationOfTheExportReplacesIsShown)
+TEST_F(FullImportMeetingTest, TheRowARecordOfAnotherDeclarationOfTheExportReplacesIsShown)
 {
     const QString cfdBeta = QStringLiteral("05554443332"), cfdGamma = QStringLiteral("07778889990");
     const QString left = "ditta 018, sostituita dalla nuova: ritenute 50,00",
@@ -1555,24 +1569,8 @@ TEST_F(FullImportTest, TheRowARecordOfAnotherDeclarationOfTheExportReplacesIsSho
         DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('018', ?, ?, "
                          "'200601', 50)",
                          {key16(cfdBeta), key16(cfdBeta)});
-        FullImport import(DATABASE, office.archive());
-        ASSERT_TRUE(import.problems().isEmpty());
-        int asked = 0;
-        import.setChoiceAsk(oneKeyShowing(
-            asked, {left, record019, record018}, [&](rowchoice::Choice &m) {
-                for (rowchoice::Group &g : m.groups)
-                    for (rowchoice::Row &r : g.rows)
-                        if (c.unticked.contains(r.who + ": " + r.figures.join(", ")))
-                            r.stays = false;
-                return true;
-            }));
-        EXPECT_TRUE(import.run(recorder));
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(DATABASE
-                      .scalar("SELECT group_concat(CAST(ST_2 AS INTEGER)) FROM QUADROST WHERE "
-                              "CODAZI = '018'")
-                      .toString(),
-                  QLatin1String(c.lines018));
+        importUnticking({left, record019, record018}, c.unticked);
+        EXPECT_EQ(stAmounts("018"), QLatin1String(c.lines018));
         EXPECT_EQ(count("QUADROST", "CODAZI = '019'"), 1);
     }
 }
