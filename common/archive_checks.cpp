@@ -7,7 +7,8 @@ namespace archive {
 
 db::DbError goneError(const QString &what)
 {
-    return db::DbError(db::ErrNoCurrentRecord, what + QStringLiteral(" non esiste piu' in archivio"));
+    return db::DbError(db::ErrNoCurrentRecord,
+                       what + QStringLiteral(" non esiste piu' in archivio"));
 }
 
 void rowGone(const QString &what)

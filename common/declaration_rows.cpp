@@ -162,8 +162,8 @@ QString coverPageGoneText(const QString &codazi, const QString &cfd)
     return QStringLiteral("La dichiarazione ") + storedCompanyCode(codazi) +
            QStringLiteral(" c.f. ") + vb::Trim(cfd) +
            QStringLiteral(" non e' piu' in archivio come era quando e' stata scelta: un altro "
-                          "programma l'ha cancellata, accorpata ad un'altra o ne ha cambiato il codice "
-                          "fiscale.");
+                          "programma l'ha cancellata, accorpata ad un'altra o ne ha cambiato il "
+                          "codice fiscale.");
 }
 
 QStringList companyCodes(db::Database &database, const QString &codazi)

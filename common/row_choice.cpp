@@ -151,6 +151,16 @@ bool Sx::branchKept() const
                        [](const SxLine &line) { return !line.held && line.stays; });
 }
 
+bool Sx::counts(const QString &declaration) const
+{
+    if (!shown)
+        return true;
+    for (const SxLine &line : lines)
+        if (sameCode(line.declaration, declaration))
+            return line.stays;
+    return true;
+}
+
 void Choice::keepAll()
 {
     for (Group &g : groups)

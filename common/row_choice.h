@@ -113,6 +113,9 @@ struct Sx
     const SxLine *held() const;
     // Whether a line of another declaration than the absorbing one is ticked.
     bool branchKept() const;
+    // Whether the declaration's section is counted once the step is done: its line ticked, or
+    // nothing asked of section SX.
+    bool counts(const QString &declaration) const;
 };
 // What becomes of one declaration's section SX, in the clerk's words: "sommato", "resta", ...
 QString sxWords(const SxLine &line);

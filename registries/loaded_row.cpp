@@ -30,8 +30,8 @@ void LoadedRow::take(const StoredRow &design, const db::Recordset &rs, db::Datab
     for (const QString &name : std::as_const(names))
         values << rs.value(name);
     // The names are the page's own; the key's values are bound.
-    db::Recordset place =
-        db.openQuery(QStringLiteral("SELECT rowid AS place FROM %1 WHERE %2").arg(table, keyCondition()), key);
+    db::Recordset place = db.openQuery(
+        QStringLiteral("SELECT rowid AS place FROM %1 WHERE %2").arg(table, keyCondition()), key);
     const QVariant at = place.eof() ? QVariant() : place.value("place");
     place.close();
     rowid = at.isValid() && !at.isNull() ? at.toLongLong() : -1;
@@ -83,10 +83,9 @@ void LoadedRow::checkUnchanged(db::Database &db) const
     if (table.isEmpty())
         return;
     // The names are the page's own; the key's values are bound.
-    db::Recordset rs = db.openQuery(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.join(QLatin1Char(',')), table,
-                                                          keyCondition()),
-        key);
+    db::Recordset rs = db.openQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                        .arg(names.join(QLatin1Char(',')), table, keyCondition()),
+                                    key);
     const bool found = rs.recordCount() > 0;
     bool same = found;
     if (found) {

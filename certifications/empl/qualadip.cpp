@@ -729,7 +729,8 @@ void QUALADIP::List1_DblClick()
     IMPOSTATESTATADIC();
     // The list may be older than the archive: a declaration another program took away meanwhile
     // takes no certification.
-    if (!DICHSEL.isEmpty() && !declrows::coverPageStands(DATABASE, vb::Mid(DICHSEL, 17, 3), CFDSEL)) {
+    if (!DICHSEL.isEmpty() &&
+        !declrows::coverPageStands(DATABASE, vb::Mid(DICHSEL, 17, 3), CFDSEL)) {
         kit::declarationGone(windowTitle(), vb::Mid(DICHSEL, 17, 3), CFDSEL);
         LISTADICHIARAZIONI();
         return;

@@ -1,8 +1,8 @@
 #include "ui/kit.h"
 
 #include "db/db_error.h"
-#include "declaration_rows.h"
 #include "db/recordset.h"
+#include "declaration_rows.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "ui/entry_box.h"

@@ -132,14 +132,6 @@ void sxEvery(rowchoice::Sx &sx)
     for (rowchoice::SxLine &line : sx.lines)
         line.stays = true;
 }
-// Section SX's ticks, line by line as the window lists them: "001+ 005+ 009-".
-QString sxTicks(const rowchoice::Sx &sx)
-{
-    QStringList ticks;
-    for (const rowchoice::SxLine &line : sx.lines)
-        ticks << line.declaration + (line.stays ? u'+' : u'-');
-    return ticks.join(u' ');
-}
 
 // A company of the payroll export: a declaration, or an agent and the declaration presenting it.
 struct Company

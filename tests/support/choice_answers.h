@@ -33,6 +33,16 @@ inline declrows::ChoiceAsk picking(Pick pick, int *asked = nullptr,
     };
 }
 
+// Section SX's lines by company code, each with its tick, as the window lists them:
+// "001+ 005+ 009-".
+inline QString sxTicks(const rowchoice::Sx &sx)
+{
+    QStringList ticks;
+    for (const rowchoice::SxLine &line : sx.lines)
+        ticks << line.declaration + (line.stays ? u'+' : u'-');
+    return ticks.join(u' ');
+}
+
 // Unticks the rows of the choice that `who` names, as a clerk unticks them by hand.
 inline void untickWho(rowchoice::Choice &c, const QStringList &who)
 {

@@ -652,15 +652,8 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     // into the absorbing declaration's; where its own is unticked, the branches' ticked take its
     // place (the first one's rows whole, boxes and all, and of a later one the rows they lack).
     // With nothing asked, every section is added.
-    const auto sxStays = [&outcome](const QString &codazi) {
-        if (!outcome.choice.sx.shown)
-            return true;
-        for (const rowchoice::SxLine &line : std::as_const(outcome.choice.sx.lines))
-            if (line.declaration.compare(codazi, Qt::CaseInsensitive) == 0)
-                return line.stays;
-        return true;
-    };
-    const bool heldSxStays = sxStays(absorbing.codazi);
+    const rowchoice::Sx &sx = outcome.choice.sx;
+    const bool heldSxStays = sx.counts(absorbing.codazi);
     if (!heldSxStays)
         clearSx(database, absorbing.codazi, absorbing.cfd);
     for (const CompanyKey &branch : branches) {
@@ -673,7 +666,7 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         // an agent's rows under another declaration stay with that one, which names them.
         declrows::mergeBranchRows(database, branch.codazi, branch.cfd, absorbing.codazi,
                                   absorbing.cfd);
-        if (sxStays(branch.codazi)) {
+        if (sx.counts(branch.codazi)) {
             if (!heldSxStays)
                 moveSx(database, branch.codazi, branch.cfd, absorbing.codazi, absorbing.cfd);
             addBranchSx(database, totals, branch.codazi, branch.cfd);

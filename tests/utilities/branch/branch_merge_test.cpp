@@ -6,6 +6,7 @@
 #include "loaded_copies.h"
 #include "payee_counts.h"
 #include "staged_sections.h"
+#include "tests/support/choice_answers.h"
 #include "tests/support/temp_archive.h"
 #include "tests/telematic/telematic_records.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace branch;
+using txtest::sxTicks;
 
 namespace {
 
@@ -808,14 +810,6 @@ protected:
                         QString::number(rs.value(QStringLiteral("LAUT_4")).toDouble());
         rs.close();
         return fees;
-    }
-    // Section SX's lines by company code, each with its tick: "001+ 010-".
-    static QString sxTicks(const rowchoice::Sx &sx)
-    {
-        QStringList out;
-        for (const rowchoice::SxLine &line : sx.lines)
-            out << line.declaration + (line.stays ? u'+' : u'-');
-        return out.join(u' ');
     }
     // Ticks section SX's lines as "001+ 010-" gives them.
     static void setSx(rowchoice::Choice &c, const QString &ticks)
