@@ -62,11 +62,16 @@ protected:
 // branch of the declarant, or its head office.
 void addCoverPage(const QString &codazi, const QString &name)
 {
-    DATABASE.execute(QStringLiteral("CREATE TEMP TABLE PAGE AS SELECT * FROM FRONTESPIZIO WHERE "
-                                    "CODAZI = '001'"));
+    DATABASE.execute(
+        QStringLiteral("CREATE TEMP TABLE PAGE AS SELECT * FROM FRONTESPIZIO LIMIT 1"));
     DATABASE.execute(QStringLiteral("UPDATE PAGE SET CODAZI = ?, FR_3 = ?"), {codazi, name});
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO SELECT * FROM PAGE"));
     DATABASE.execute(QStringLiteral("DROP TABLE PAGE"));
+    ASSERT_EQ(
+        DATABASE
+            .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ?"), {codazi})
+            .toInt(),
+        1);
 }
 
 // The sample office's declaration moved from company code 001 to `codazi`, every row with it.
@@ -403,7 +408,7 @@ TEST_F(ReloadedCopy, ACopyOfARealBranchMergedIntoItLeavesEachRowOnce)
         QStringLiteral("UPDATE FRONTESPIZIO SET FR_3 = 'FILIALE' WHERE CODAZI = '005'"));
     const QList<int> before = counts();
     reloadUnder(path, QStringLiteral("009"), false, QStringLiteral("050"));
-    ASSERT_EQ(originalOf("009"), QStringLiteral("050"));
+    EXPECT_EQ(originalOf("009"), QStringLiteral("050"));
 
     branch::SxTotals totals;
     int asked = 0;
