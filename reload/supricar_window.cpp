@@ -608,8 +608,8 @@ bool SUPRICAR::chooseOriginal()
         QStringLiteral("Il codice fiscale ") + vb::Trim(loadContext.CFDCARICO) +
         QStringLiteral(" ha piu' dichiarazioni in archivio:") + CR + CR + lines.join(CR) + CR + CR +
         QStringLiteral("La dichiarazione ") + loadContext.CODAZICARICO +
-        QStringLiteral(" sara' registrata come copia di quella da cui e' stato scritto il file: "
-                       "indicarne il codice azienda");
+        QStringLiteral(" sara' registrata come copia di quella da cui e' stato scritto il file.") +
+        CR + QStringLiteral("Indicarne il codice azienda:");
     for (;;) {
         const QString typed = vb::Trim(InputBox(prompt, caption()));
         if (typed.isEmpty())

@@ -908,8 +908,8 @@ TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWritt
     const QString question =
         QStringLiteral("Il codice fiscale 01234567890 ha piu' dichiarazioni in archivio:\r\r001  "
                        "ALFA SRL\r005  ALFA FILIALE\r\rLa dichiarazione 009 sara' registrata come "
-                       "copia di quella da cui e' stato scritto il file: indicarne il codice "
-                       "azienda");
+                       "copia di quella da cui e' stato scritto il file.\rIndicarne il codice "
+                       "azienda:");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
