@@ -295,8 +295,7 @@ TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
     };
     const Case cases[] = {
         {"the agent is deleted",
-         [](db::Database &db) { registries::deleteAgent(db, QStringLiteral("011"), cfsVerdi); },
-         0},
+         [](db::Database &db) { registries::deleteAgent(db, QStringLiteral("011"), cfsVerdi); }, 0},
         {"the agent is given another fiscal code",
          [&](db::Database &db) {
              registries::changeAgentFiscalCode(db, QStringLiteral("011"), cfsVerdi, cfdAlfa,
@@ -341,6 +340,46 @@ TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
     }
 }
 
+// A new agent is being stored as presented by 002 when another program merges 002 into another
+// declaration (its cover page goes) once the store's checks have passed: the store asks again
+// inside its transaction, registers no agent presented by no declaration, tells the clerk which
+// declaration went, and goes back to the list, read again.
+TEST_F(AgentStoreMeanwhileTest, ANewAgentWhoseDeclarationWentOnceTheChecksPassedIsNotStored)
+{
+    seedOffice();
+    auto *racing = new StoreAfterOthers;
+    window.reset(racing);
+    window->load();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    fillInsertion(QStringLiteral("7"), QStringLiteral("00000020016"), QStringLiteral("zeta"),
+                  QString(), QStringLiteral("2"));
+    click(QStringLiteral("CmdInserimento_0"));
+    ASSERT_TRUE(window->recordPage()->isVisible());
+    typeInto(box(7), QStringLiteral("MILANO"));
+    typeInto(box(8), QStringLiteral("MI"));
+    typeInto(box(9), QStringLiteral("VIA ROMA 1"));
+    racing->meanwhile = [&] {
+        elsewhere([](db::Database &db) {
+            db.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                       {QStringLiteral("002")});
+        });
+    };
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_FALSE(racing->meanwhile) << office->dialogs.last().text.toStdString();
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text.toStdString(),
+              "La dichiarazione 002 c.f. RSSMRA70E21F205F non e' piu' in archivio come era quando "
+              "e' stata scelta: un altro programma l'ha cancellata, accorpata ad un'altra o ne ha "
+              "cambiato il codice fiscale.");
+    EXPECT_EQ(office->dialogs.last().title, agentsCaption);
+    EXPECT_TRUE(stored(QStringLiteral("007")).empty());
+    EXPECT_FALSE(window->recordPage()->isVisible());
+    EXPECT_TRUE(window->selectionPage()->isVisible());
+    EXPECT_EQ(SWVARIAZ, 0);
+}
+
 // Company code 010 holds two registry rows (BETA's and another agent fiscal code's, as an older
 // release or two workstations could leave them). Deleting BETA takes its rows and the employee
 // payees only it certified; the payee the other row's certification names stays with it.
@@ -354,7 +393,8 @@ TEST_F(AgentsMeanwhileTest, ADeletionKeepsThePayeesAnotherRegistryRowOfTheCodeSt
     addAgent(other);
     addRowsOf(QStringLiteral("010"), cfdAlfa, otherCode, QStringLiteral("PAYEE0109"));
     CHIUDIDATABASE();
-    elsewhere([](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
+    elsewhere(
+        [](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '010'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '010' AND CFP "
                                    "= ?"),
@@ -363,7 +403,8 @@ TEST_F(AgentsMeanwhileTest, ADeletionKeepsThePayeesAnotherRegistryRowOfTheCodeSt
     EXPECT_EQ(rowsOf(office->yearDatabase(), QStringLiteral("010"), cfdAlfa, otherCode), 6);
     EXPECT_EQ(rowsOf(office->yearDatabase(), QStringLiteral("010"), cfdAlfa, cfsBeta), 0);
     // The code's only registry row deleted takes every payee of the code, as before.
-    elsewhere([&](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), otherCode); });
+    elsewhere(
+        [&](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), otherCode); });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '010'")), 0);
 }
 
@@ -375,7 +416,8 @@ TEST_F(AgentsMeanwhileTest, TheChangeOfAnAgentDeletedMeanwhileSaysItWent)
     open();
     clickLine(lineStarting(QStringLiteral("010 ")));
     click(QStringLiteral("CmdCambia"));
-    elsewhere([](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
+    elsewhere(
+        [](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
     const auto before = snapshot();
     office->dialogs.answer(vbOK);
     typeInto(entry(QStringLiteral("Text2")), rightCf(QStringLiteral("BNCLCU80A01H501")));
