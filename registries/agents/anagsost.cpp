@@ -944,8 +944,8 @@ void ANAGSOST::confirmCodeChange()
         // before anything changes.
         std::optional<rowchoice::Choice> chosen;
         try {
-            rowchoice::Choice choice = agentCodeChangeChoice(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO,
-                                                             CFDDICHIARANTE, CFNUOVO);
+            rowchoice::Choice choice = agentCodeChangeChoice(DATABASE, CODAZISOSTITUTO,
+                                                             CFSOSTITUTO, CFDDICHIARANTE, CFNUOVO);
             if (!choice.isEmpty()) {
                 if (!declrows::askClerk(caption())(choice)) {
                     SWVARIAZ = 0;
@@ -978,12 +978,12 @@ void ANAGSOST::confirmCodeChange()
         }
         Label2_15->hide();
         busy.reset();
-        MsgBox(
-            QStringLiteral("Per il sostituto ") + vb::Trim(RIGASOSTITUTO) + CR + CR +
-                QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
-                QStringLiteral("Nuovo codice fiscale ") + CFNUOVO +
-                (chosen && !chosen->isEmpty() ? CR + CR + rowchoice::report(*chosen) : QString()),
-            vbInformation + vbOKOnly + (chosen ? msgListing : 0), caption());
+        MsgBox(QStringLiteral("Per il sostituto ") + vb::Trim(RIGASOSTITUTO) + CR + CR +
+                   QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
+                   QStringLiteral("Nuovo codice fiscale ") + CFNUOVO +
+                   (chosen && !chosen->isEmpty() ? CR + CR + rowchoice::report(*chosen)
+                                                 : QString()),
+               vbInformation + vbOKOnly + (chosen ? msgListing : 0), caption());
         LISTASOSTITUTI();
     } else {
         SWVARIAZ = 0;

@@ -269,11 +269,11 @@ TEST_F(CoverRecordTest, StoreOnALockedDatabaseKeepsThePage)
 
 // A company's cover page as an import leaves it, enough to pass the checks.
 const std::map<QString, QVariant> BETA_PAGE{{QStringLiteral("FR_3"), QStringLiteral("BETA SRL")},
-                                            {QStringLiteral("FR_21"), QStringLiteral("MILANO")},
-                                            {QStringLiteral("FR_22"), QStringLiteral("MI")},
-                                            {QStringLiteral("FR_85"), QStringLiteral("F205")},
-                                            {QStringLiteral("FR_23"), QStringLiteral("VIA X")},
-                                            {QStringLiteral("FR_24"), QStringLiteral("20100")}};
+                                           {QStringLiteral("FR_21"), QStringLiteral("MILANO")},
+                                           {QStringLiteral("FR_22"), QStringLiteral("MI")},
+                                           {QStringLiteral("FR_85"), QStringLiteral("F205")},
+                                           {QStringLiteral("FR_23"), QStringLiteral("VIA X")},
+                                           {QStringLiteral("FR_24"), QStringLiteral("20100")}};
 
 // An import (another program) rewrites the declaration on screen: the store refuses to put the old
 // name back, keeps what was typed, and loads the stored row only when asked.
@@ -337,7 +337,9 @@ TEST_F(CoverRecordTest, StoreOverADeclarationThatWentMeanwhileMakesNothingAgain)
         bool moved;
     } cases[] = {
         {"deleted",
-         [&](db::Database &other) { cover::deleteDeclaration(other, QStringLiteral("002"), cfd); },
+         [&](db::Database &other) {
+             cover::deleteDeclaration(other, QStringLiteral("002"), cfd);
+         },
          false, false},
         {"merged away",
          [&](db::Database &other) {
@@ -505,8 +507,7 @@ TEST_F(CoverRecordTest, ANewDeclarationStoredMeanwhileElsewhereIsNotWrittenOver)
     newDeclaration(QStringLiteral("7"), COMPANY_CF, QStringLiteral("gamma srl"));
     ASSERT_EQ(w().currentPage(), 1);
     fillCompanyMinimum();
-    insertRow(QStringLiteral("007"), cfd,
-              {{QStringLiteral("FR_3"), QStringLiteral("GAMMA ALTROVE")}});
+    insertRow(QStringLiteral("007"), cfd, {{QStringLiteral("FR_3"), QStringLiteral("GAMMA ALTROVE")}});
     office.dialogs.answer(vbNo);
     click(QStringLiteral("cmdmemorizza"));
     ASSERT_EQ(office.dialogs.shown().size(), 1);

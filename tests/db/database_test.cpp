@@ -543,7 +543,8 @@ TEST_F(DatabaseTest, QueryWalkReadsRowsAsTheyStandWhenReached)
         rs.moveNext();
         if (c.third) {
             EXPECT_EQ(rs.text(QStringLiteral("NOME")), QString::fromLatin1(c.third));
-        } else
+        }
+        else
             EXPECT_EQ(errorOf([&] { rs.text(QStringLiteral("NOME")); }), 3167);
         rs.moveNext();
         EXPECT_EQ(rs.text(QStringLiteral("NOME")), QStringLiteral("004"));
@@ -842,7 +843,8 @@ TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
             QStringLiteral("SELECT NOME FROM DICH WHERE CODAZI = ?"), {QStringLiteral("001")});
         if (c.storedName) {
             EXPECT_EQ(stored.toString(), QString::fromLatin1(c.storedName));
-        } else
+        }
+        else
             EXPECT_TRUE(stored.isNull());
         EXPECT_EQ(database
                       .scalar(QStringLiteral("SELECT NOME FROM DICH WHERE CODAZI = ?"),

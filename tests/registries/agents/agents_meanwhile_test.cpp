@@ -295,7 +295,8 @@ TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
     };
     const Case cases[] = {
         {"the agent is deleted",
-         [](db::Database &db) { registries::deleteAgent(db, QStringLiteral("011"), cfsVerdi); }, 0},
+         [](db::Database &db) { registries::deleteAgent(db, QStringLiteral("011"), cfsVerdi); },
+         0},
         {"the agent is given another fiscal code",
          [&](db::Database &db) {
              registries::changeAgentFiscalCode(db, QStringLiteral("011"), cfsVerdi, cfdAlfa,
@@ -393,8 +394,7 @@ TEST_F(AgentsMeanwhileTest, ADeletionKeepsThePayeesAnotherRegistryRowOfTheCodeSt
     addAgent(other);
     addRowsOf(QStringLiteral("010"), cfdAlfa, otherCode, QStringLiteral("PAYEE0109"));
     CHIUDIDATABASE();
-    elsewhere(
-        [](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
+    elsewhere([](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '010'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '010' AND CFP "
                                    "= ?"),
@@ -403,8 +403,7 @@ TEST_F(AgentsMeanwhileTest, ADeletionKeepsThePayeesAnotherRegistryRowOfTheCodeSt
     EXPECT_EQ(rowsOf(office->yearDatabase(), QStringLiteral("010"), cfdAlfa, otherCode), 6);
     EXPECT_EQ(rowsOf(office->yearDatabase(), QStringLiteral("010"), cfdAlfa, cfsBeta), 0);
     // The code's only registry row deleted takes every payee of the code, as before.
-    elsewhere(
-        [&](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), otherCode); });
+    elsewhere([&](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), otherCode); });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERCETTORI WHERE CODAZI = '010'")), 0);
 }
 
@@ -416,8 +415,7 @@ TEST_F(AgentsMeanwhileTest, TheChangeOfAnAgentDeletedMeanwhileSaysItWent)
     open();
     clickLine(lineStarting(QStringLiteral("010 ")));
     click(QStringLiteral("CmdCambia"));
-    elsewhere(
-        [](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
+    elsewhere([](db::Database &db) { registries::deleteAgent(db, QStringLiteral("010"), cfsBeta); });
     const auto before = snapshot();
     office->dialogs.answer(vbOK);
     typeInto(entry(QStringLiteral("Text2")), rightCf(QStringLiteral("BNCLCU80A01H501")));
