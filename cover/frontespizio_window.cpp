@@ -1250,31 +1250,85 @@ void FRONTESPIZIO::MEMORIZZADATI()
         return;
     const QString codazi = cover::companyKey(CODAZIATTUALE);
     const QString cfd = cover::fiscalKey(CFDATTUALE);
-    RSFRONTESPIZIO.seek({codazi, cfd});
-    // A declaration on screen that another program deleted, merged into another or moved to
-    // another fiscal code meanwhile is not made again from the page: it would stand with its old
-    // counters and none of its rows.
-    if (RSFRONTESPIZIO.noMatch() && SWNUOVO != 1) {
+    // What the store found under the write lock that keeps it from writing.
+    enum class Refused { No, Gone, KeyTaken, CodeTaken };
+    Refused refused = Refused::No;
+    QString holder;
+    try {
+        // The cover page is looked for, compared and written under one write lock: another
+        // program's commit lands before the store, which then sees it, or after it.
+        db::Transaction transaction(DATABASE);
+        RSFRONTESPIZIO.seek({codazi, cfd});
+        if (RSFRONTESPIZIO.noMatch() && SWNUOVO != 1) {
+            // A declaration on screen that another program deleted, merged into another or moved
+            // to another fiscal code meanwhile is not made again from the page: it would stand
+            // with its old counters and none of its rows.
+            refused = Refused::Gone;
+        } else if (!RSFRONTESPIZIO.noMatch() && SWNUOVO == 1) {
+            // A new declaration whose key another workstation stored meanwhile: the page does not
+            // write over the cover page it never showed.
+            refused = Refused::KeyTaken;
+        } else if (RSFRONTESPIZIO.noMatch() && companyCodeInUse(codazi, holder)) {
+            // The code was taken since the declaration was begun (another workstation, a reload
+            // under a free code): two cover pages never stand under one code.
+            refused = Refused::CodeTaken;
+        }
+        if (refused == Refused::No) {
+            writeCoverPage(codazi, cfd);
+            transaction.commit();
+        }
+    } catch (...) {
+        // A failed update must not leave the recordset half-way through an edit.
+        try {
+            RSFRONTESPIZIO.cancelUpdate();
+        } catch (...) {
+        }
+        SWESITO = 1;
+        try {
+            throw;
+        } catch (const std::exception &e) {
+            // Another program changed the declaration since it was loaded: nothing is stored.
+            if (kit::refusedStore(e, caption(), [this, codazi, cfd] { reloadStored(codazi, cfd); }))
+                return;
+            throw;
+        }
+    }
+    // The boxes come once the write lock is given back.
+    switch (refused) {
+    case Refused::No:
+        break;
+    case Refused::Gone:
         SWESITO = 1;
         kit::reportNotRun(caption(), kit::notRun::store,
                           archive::goneError(QStringLiteral("La dichiarazione")));
         return;
-    }
-    // A new declaration whose key another workstation stored meanwhile: the page does not write
-    // over the cover page it never showed.
-    if (!RSFRONTESPIZIO.noMatch() && SWNUOVO == 1) {
+    case Refused::KeyTaken:
         SWESITO = 1;
         kit::refusedStore(caption(), true, [this, codazi, cfd] { reloadStored(codazi, cfd); });
         return;
+    case Refused::CodeTaken:
+        SWESITO = 1;
+        MsgBox(holder, vbInformation + vbOKOnly, caption());
+        return;
     }
+    SWVARIAZ = 0;
+    if (SWNUOVO == 1) {
+        SWNUOVO = 0;
+        cmdFronPrec->setEnabled(true);
+        cmdFronSuc->setEnabled(true);
+    }
+    RSFRONTESPIZIO.seek({codazi, cfd});
+    if (!RSFRONTESPIZIO.noMatch()) {
+        IMPOSTATESTATA();
+        CARICADATI();
+    }
+    CODAZIATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CODAZI"));
+    CFDATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CFD"));
+}
+
+void FRONTESPIZIO::writeCoverPage(const QString &codazi, const QString &cfd)
+{
     if (RSFRONTESPIZIO.noMatch()) {
-        // The code may have been taken since the declaration was begun (another workstation).
-        QString holder;
-        if (companyCodeInUse(codazi, holder)) {
-            SWESITO = 1;
-            MsgBox(holder, vbInformation + vbOKOnly, caption());
-            return;
-        }
         RSFRONTESPIZIO.addNew();
         RSFRONTESPIZIO.setValue(QStringLiteral("CODAZI"), codazi);
         RSFRONTESPIZIO.setValue(QStringLiteral("CFD"), cfd);
@@ -1292,48 +1346,17 @@ void FRONTESPIZIO::MEMORIZZADATI()
         Text1(13)->setText(QStringLiteral("00/00/0000"));
         Text1(19)->setText(QStringLiteral("00/00/0000"));
     }
-    try {
-        for (const cover::FieldDef &f : cover::coverFields()) {
-            QString value;
-            if (f.kind == Kind::F)
-                value = Check1(f.number)->value() == 1 ? QStringLiteral("1") : QStringLiteral("0");
-            else if (f.number <= 3)
-                value = Text1(f.number)->text();
-            else
-                value = cover::storedText(f, Text1(f.number)->text());
-            RSFRONTESPIZIO.setValue(cover::fieldName(f.number), value);
-        }
-        RSFRONTESPIZIO.update();
-    } catch (...) {
-        // A failed update must not leave the recordset half-way through an edit.
-        try {
-            RSFRONTESPIZIO.cancelUpdate();
-        } catch (...) {
-        }
-        SWESITO = 1;
-        try {
-            throw;
-        } catch (const std::exception &e) {
-            // Another program changed the declaration since it was loaded: nothing is stored.
-            if (kit::refusedStore(e, caption(),
-                                  [this, codazi, cfd] { reloadStored(codazi, cfd); }))
-                return;
-            throw;
-        }
+    for (const cover::FieldDef &f : cover::coverFields()) {
+        QString value;
+        if (f.kind == Kind::F)
+            value = Check1(f.number)->value() == 1 ? QStringLiteral("1") : QStringLiteral("0");
+        else if (f.number <= 3)
+            value = Text1(f.number)->text();
+        else
+            value = cover::storedText(f, Text1(f.number)->text());
+        RSFRONTESPIZIO.setValue(cover::fieldName(f.number), value);
     }
-    SWVARIAZ = 0;
-    if (SWNUOVO == 1) {
-        SWNUOVO = 0;
-        cmdFronPrec->setEnabled(true);
-        cmdFronSuc->setEnabled(true);
-    }
-    RSFRONTESPIZIO.seek({codazi, cfd});
-    if (!RSFRONTESPIZIO.noMatch()) {
-        IMPOSTATESTATA();
-        CARICADATI();
-    }
-    CODAZIATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CODAZI"));
-    CFDATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CFD"));
+    RSFRONTESPIZIO.update();
 }
 
 void FRONTESPIZIO::reloadStored(const QString &codazi, const QString &cfd)

@@ -62,6 +62,9 @@ public:
     void MEMORIZZADATI();
     // Loads the stored cover page (codazi, cfd) over the page, after a refused store.
     void reloadStored(const QString &codazi, const QString &cfd);
+    // Writes the page into the cover page the recordset stands on, or a new one where it stands
+    // on none, inside the store's transaction.
+    void writeCoverPage(const QString &codazi, const QString &cfd);
     void CONTROLLOCAMPI();
     void SINOCAMPIPERSFISICA();
     void SistemaTabIndex();

@@ -288,20 +288,36 @@ void RegistryWindow::MEMORIZZADATI()
     CONTROLLOCAMPI();
     if (SWESITO == 1)
         return;
+    // The declaration a new row was to stand under, where it went meanwhile.
+    QString goneCodazi;
+    QString goneCfd;
+    bool declarationWent = false;
     try {
         // The row is read again under the write lock the store holds to its end: what another
         // program wrote after the page loaded it is never written over.
         db::Transaction transaction(DATABASE);
         if (SWNUOVO != 1)
             loadedRow.checkUnchanged(DATABASE);
-        writeRecord();
-        transaction.commit();
+        else
+            declarationWent = !newRowDeclarationStands(goneCodazi, goneCfd);
+        if (!declarationWent) {
+            writeRecord();
+            transaction.commit();
+        }
     } catch (const std::exception &e) {
         if (!kit::isRefusedStore(e))
             throw;
         // Nothing is stored.
         SWESITO = 1;
         storeRefused();
+        return;
+    }
+    if (declarationWent) {
+        // Nothing is stored, and the page has no company to be stored under any more.
+        SWESITO = 1;
+        kit::declarationGone(caption(), goneCodazi, goneCfd);
+        SWVARIAZ = 0;
+        returnToDeclarations();
         return;
     }
     SWVARIAZ = 0;
@@ -345,10 +361,16 @@ void RegistryWindow::leaveGoneRow()
     // Nothing stands under the page's key to load or to store into: the page gives way to the
     // list, which no longer holds the row. A row another program moved to another company code is
     // told where it went.
-    kit::refusedStore(caption(), false, {}, loadedRow.movedTo(DATABASE));
+    const QString movedTo = loadedRow.movedTo(DATABASE);
+    kit::refusedStore(caption(), false, {}, movedTo);
     SWVARIAZ = 0;
     loadedRow.forget();
-    returnToRebuiltSelection();
+    // A row moved to another company went with its company (a merge): the company's list, read
+    // again, would be empty or gone; the declarations' list shows where things stand now.
+    if (movedTo.isEmpty())
+        returnToRebuiltSelection();
+    else
+        returnToDeclarations();
 }
 
 void RegistryWindow::rowLoaded()

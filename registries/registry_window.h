@@ -165,6 +165,20 @@ protected:
     virtual void writeRecord() = 0;
     // What follows a store that went through, once the flags are put back.
     virtual void afterStore() {}
+    // Where the registry's rows belong to a declaration: whether the cover page a new row of the
+    // page would stand under still stands, asked inside the store's transaction. Another program
+    // may have merged the declaration into another or deleted it since the page was opened: the
+    // row would then stand under a company code no declaration holds, shown by no window. False
+    // names the declaration that went in `codazi` and `cfd`.
+    virtual bool newRowDeclarationStands(QString &codazi, QString &cfd)
+    {
+        Q_UNUSED(codazi)
+        Q_UNUSED(cfd)
+        return true;
+    }
+    // The list of declarations (companies), read again: where the page goes when the company it
+    // was working under went. A registry listed by no company shows its own list again.
+    virtual void returnToDeclarations() { returnToRebuiltSelection(); }
     // Whether the store adds the page's row, the seek of its key having found none. A page opened
     // on a stored row whose seek no longer finds it was deleted, or given another key, by another
     // program since it was read: the store would add a row nobody typed beside the one that moved,

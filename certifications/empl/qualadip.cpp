@@ -716,6 +716,16 @@ void QUALADIP::List1_DblClick()
     if (certif::isPresentingLine(currentText(List1)) && row > 0)
         List1->setCurrentRow(row - 1);
     const QString codazi = vb::Left(currentText(List1), 3);
+    // The list may be older than the archive: a declaration another program took away meanwhile
+    // takes no certification, and is told so before anything is asked of it (its payees went
+    // with it).
+    const certif::DeclarationKey key = certif::declarationKey(currentText(List1));
+    if (!key.dichsel.isEmpty() &&
+        !declrows::coverPageStands(DATABASE, key.declarantCode(), key.cfd())) {
+        kit::declarationGone(windowTitle(), key.declarantCode(), key.cfd());
+        LISTADICHIARAZIONI();
+        return;
+    }
     db::Recordset payees = DATABASE.openQuery(
         QStringLiteral("SELECT * FROM PERCETTORI where CODAZI = ? order by codazi,cfp"), {codazi});
     const bool none = payees.eof();
@@ -727,14 +737,6 @@ void QUALADIP::List1_DblClick()
         return;
     }
     IMPOSTATESTATADIC();
-    // The list may be older than the archive: a declaration another program took away meanwhile
-    // takes no certification.
-    if (!DICHSEL.isEmpty() &&
-        !declrows::coverPageStands(DATABASE, vb::Mid(DICHSEL, 17, 3), CFDSEL)) {
-        kit::declarationGone(windowTitle(), vb::Mid(DICHSEL, 17, 3), CFDSEL);
-        LISTADICHIARAZIONI();
-        return;
-    }
     SWFILTROPERC = 0;
     SWORDINEPERC = 0;
     Option1[0]->setChecked(true);

@@ -1089,6 +1089,53 @@ struct RecordsetImpl
     }
 };
 
+namespace {
+
+// The write lock for one statement's compare and write: taken (BEGIN IMMEDIATE) where the
+// connection stands outside any transaction, and given back at commit, or by a rollback where the
+// compare refused the write. Inside a caller's transaction the caller's lock already holds both.
+class WriteLock
+{
+public:
+    explicit WriteLock(DatabaseImpl &db) : db(db), own(sqlite3_get_autocommit(db.conn) != 0)
+    {
+        if (own)
+            control("BEGIN IMMEDIATE");
+    }
+    ~WriteLock()
+    {
+        if (own) {
+            try {
+                control("ROLLBACK");
+            } catch (...) {
+            }
+        }
+    }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+    void commit()
+    {
+        if (own)
+            control("COMMIT");
+        own = false;
+    }
+
+private:
+    // Transaction control, counted as every other is by the data stamp.
+    void control(const char *sql)
+    {
+        ++db.generation;
+        Statement st = db.prepare(QString::fromLatin1(sql));
+        st.step();
+        ++db.generation;
+    }
+
+    DatabaseImpl &db;
+    bool own;
+};
+
+} // namespace
+
 void closeRecordset(RecordsetImpl &rs)
 {
     rs.closeNow();
@@ -1784,6 +1831,9 @@ void Recordset::update()
         if (r.dirty[i])
             names << quoteIdentifier(r.columns[i]);
     if (!names.isEmpty()) {
+        // The row is compared and written under one write lock: another program's commit can land
+        // before the compare, which then sees it, never between the compare and the write.
+        WriteLock lock(*r.db);
         r.checkNotChangedElsewhere();
         const QString t = quoteIdentifier(r.table);
         QStringList sets;
@@ -1795,6 +1845,7 @@ void Recordset::update()
                           sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE rowid = ?"));
         st.bind(params);
         st.step();
+        lock.commit();
     }
     r.lastModified = r.rowid;
     r.mode = EditMode::None;

@@ -555,11 +555,7 @@ void ANAGSOST::CONTROLLOCAMPI()
         return fail(
             8, QStringLiteral("Inserire una provincia di residenza o domicilio fiscale valida"));
 
-    RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVECODAZI"));
-    RSFRONTESPIZIO.seek({companyKey(Text1(10)->text())});
-    const bool linkMissing = RSFRONTESPIZIO.noMatch();
-    RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVE"));
-    if (linkMissing) {
+    if (!linkedDeclaration(checkedLinkCfd)) {
         // Emptied first: a change of the text takes the mark away.
         Text1(10)->setText(QString());
         setBlackOnYellow(Text1(10));
@@ -627,6 +623,27 @@ void ANAGSOST::writeRecord()
     // changes what record B must announce there and in the declaration it left.
     payeecount::agentMoved(DATABASE, presenting, companyKey(Text1(10)->text()));
     transaction.commit();
+}
+
+bool ANAGSOST::linkedDeclaration(QString &cfd)
+{
+    RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVECODAZI"));
+    RSFRONTESPIZIO.seek({companyKey(Text1(10)->text())});
+    const bool found = !RSFRONTESPIZIO.noMatch();
+    if (found)
+        cfd = RSFRONTESPIZIO.text(QStringLiteral("CFD"));
+    RSFRONTESPIZIO.setIndex(QStringLiteral("CHIAVE"));
+    return found;
+}
+
+bool ANAGSOST::newRowDeclarationStands(QString &codazi, QString &cfd)
+{
+    // The agent links to its presenting declaration by the company code alone: the declaration
+    // the checks found under it is the one named if it went.
+    codazi = companyKey(Text1(10)->text());
+    cfd = checkedLinkCfd;
+    QString now;
+    return linkedDeclaration(now);
 }
 
 void ANAGSOST::afterStore()

@@ -43,6 +43,7 @@ protected:
     void CONTROLLOCAMPI() override;
     void writeRecord() override;
     void afterStore() override;
+    bool newRowDeclarationStands(QString &codazi, QString &cfd) override;
     void recordKeyPress(int n, int &keyAscii) override;
     void recordBoxLeft(int n) override;
     db::Recordset &registryTable() override;
@@ -54,6 +55,10 @@ protected:
     void lineMadeCurrent(QListWidget *list) override;
 
 private:
+    // Whether a cover page stands under the linked company code of box 10, and its fiscal code.
+    bool linkedDeclaration(QString &cfd);
+    // The fiscal code of the linked declaration the checks found.
+    QString checkedLinkCfd;
     void buildSelectionPage();
     void buildInsertFrame();
     void buildCodeChangeFrame();

@@ -2,6 +2,7 @@
 
 #include "checks.h"
 #include "common.h"
+#include "declaration_rows.h"
 #include "masks.h"
 #include "payee_counts.h"
 #include "payees/payee_cascades.h"
@@ -635,6 +636,7 @@ void ANAGPERC::IMPOSTATESTATADIC()
     LabAZIsost->setText(QLatin1Char(' ') + vb::Left(line, 3));
     const QString tail = vb::Right(line, 19);
     CFDSELEZ = vb::Left(tail, 16);
+    declarantCode = vb::Mid(tail, 17, 3);
     CFSSELEZ = vb::Mid(line, 5, 16);
     CODAZISELEZ = vb::Left(line, 3);
     RSFRONTESPIZIO.seek({vb::Mid(tail, 17, 3), CFDSELEZ});
@@ -968,6 +970,13 @@ void ANAGPERC::writeRecord()
     if (placeChanged)
         payeecount::recountHolding(DATABASE, payeecount::Family::Employee, {cfp}, codazi);
     transaction.commit();
+}
+
+bool ANAGPERC::newRowDeclarationStands(QString &codazi, QString &cfd)
+{
+    codazi = declarantCode;
+    cfd = CFDSELEZ;
+    return declrows::coverPageStands(DATABASE, codazi, cfd);
 }
 
 void ANAGPERC::afterStore()

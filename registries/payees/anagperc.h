@@ -29,6 +29,9 @@ public:
 
     QString CODAZISELEZ;
     QString CFDSELEZ;
+    // The company code of the declaration the chosen company belongs to (its own, or the one
+    // presenting the agent).
+    QString declarantCode;
     QString CFSSELEZ;
     QString CFPSELEZ;
     QString CFPNUOVO;
@@ -50,6 +53,8 @@ protected:
     void CONTROLLOCAMPI() override;
     void writeRecord() override;
     void afterStore() override;
+    bool newRowDeclarationStands(QString &codazi, QString &cfd) override;
+    void returnToDeclarations() override { backToDeclarations(); }
     void recordKeyPress(int n, int &keyAscii) override;
     void recordBoxLeft(int n) override;
     db::Recordset &registryTable() override;

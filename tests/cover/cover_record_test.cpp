@@ -4,6 +4,8 @@
 #include "cascades.h"
 #include "cover_fields.h"
 #include "cover_window_fixture.h"
+#include "tests/support/other_write_in_progress.h"
+#include "tests/support/registry_row_meanwhile.h"
 
 #include <sqlite3.h>
 
@@ -390,6 +392,110 @@ TEST_F(CoverRecordTest, StoreOverADeclarationThatWentMeanwhileMakesNothingAgain)
         office.dialogs.answer(vbNo);
         click(QStringLiteral("cmdselprec"));
         EXPECT_EQ(lineOf(QStringLiteral("002")) > 0, c.moved);
+    }
+}
+
+// The store is pressed while another program's write transaction is changing the archive (a full
+// import of the declaration, a merge taking it away, a reload taking the free code a new
+// declaration was begun under). The store waits for it, and decides on what it committed: the
+// page is never written over the other program's cover page, no declaration comes back, and no
+// second cover page stands under one code.
+TEST_F(CoverRecordTest, StorePressedWhileAnotherProgramWritesDecidesOnWhatItCommitted)
+{
+    const QString cfd = COMPANY_CF + QStringLiteral("     ");
+    const QString reloadedCfd = QStringLiteral("12345678903     ");
+    const QString gone = QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
+                                        "modificato\r\rErrore 3021\rLa dichiarazione non esiste "
+                                        "piu' in archivio");
+    const QString taken = QStringLiteral("Attenzione !!! Codice azienda 500 gia' utilizzato dalla "
+                                         "dichiarazione con codice fiscale 12345678903");
+    enum Other { Imports, MergesAway, ReloadsUnderTheCode };
+    const struct
+    {
+        const char *name;
+        Other other;
+        const char *code; // the declaration on screen
+        const QString &box;
+    } cases[] = {
+        {"another program imports the declaration", Imports, "002", txtest::changedRefusal},
+        {"another program merges the declaration away", MergesAway, "003", gone},
+        {"a reload takes the new declaration's code", ReloadsUnderTheCode, "500", taken},
+    };
+    // A declaration of its own for each case, all written before any is opened: a row this program
+    // writes itself is no other program's change.
+    insertRow(QStringLiteral("002"), cfd, BETA_PAGE);
+    insertRow(QStringLiteral("003"), cfd, BETA_PAGE);
+    refreshList();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        office.dialogs.clear();
+        const QString code = QString::fromLatin1(c.code);
+        if (c.other == ReloadsUnderTheCode) {
+            newDeclaration(code, QStringLiteral("RSSMRA70A01H501S"), QStringLiteral("gamma srl"));
+            ASSERT_EQ(w().currentPage(), 1);
+            fillCompanyMinimum();
+        } else {
+            openDeclaration(code);
+            typeField(7, QStringLiteral("abc"));
+        }
+        const int before = rows();
+        {
+            txtest::OtherWriteInProgress other(
+                DATABASE, office.yearDatabase(), [&](db::Database &db) {
+                    switch (c.other) {
+                    case Imports:
+                        db.execute(
+                            QStringLiteral("UPDATE FRONTESPIZIO SET FR_3 = ?, FR_43 = ? "
+                                           "WHERE CODAZI = ?"),
+                            {QStringLiteral("BETA IMPORTATA"), QStringLiteral("00008000"), code});
+                        break;
+                    case MergesAway:
+                        db.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                                   {code});
+                        break;
+                    case ReloadsUnderTheCode:
+                        db.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) "
+                                                  "VALUES (?, ?, ?)"),
+                                   {code, reloadedCfd, QStringLiteral("COPIA")});
+                        break;
+                    }
+                });
+            if (c.other == Imports)
+                office.dialogs.answer(vbNo); // "Vuoi ricaricare i dati memorizzati ?"
+            else
+                office.dialogs.answer(vbOK);
+            click(QStringLiteral("cmdmemorizza"));
+            EXPECT_TRUE(other.committed());
+        }
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text.toStdString(), c.box.toStdString());
+        EXPECT_EQ(SWVARIAZ, 1) << "what was typed stays, unstored";
+        switch (c.other) {
+        case Imports:
+            EXPECT_EQ(stored(code, cfd, QStringLiteral("FR_3")).toString(),
+                      QStringLiteral("BETA IMPORTATA"));
+            EXPECT_EQ(stored(code, cfd, QStringLiteral("FR_43")).toString(),
+                      QStringLiteral("00008000"));
+            EXPECT_TRUE(stored(code, cfd, QStringLiteral("FR_7")).isNull());
+            EXPECT_EQ(rows(), before);
+            break;
+        case MergesAway:
+            EXPECT_FALSE(stored(code, cfd, QStringLiteral("FR_3")).isValid());
+            EXPECT_EQ(rows(), before - 1);
+            break;
+        case ReloadsUnderTheCode:
+            EXPECT_EQ(DATABASE
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM FRONTESPIZIO WHERE "
+                                                 "CODAZI = ?"),
+                                  {code})
+                          .toInt(),
+                      1);
+            EXPECT_EQ(stored(code, reloadedCfd, QStringLiteral("FR_3")).toString(),
+                      QStringLiteral("COPIA"));
+            break;
+        }
+        office.dialogs.answer(vbNo); // "Salvare ?" on the way back to the list
+        click(QStringLiteral("cmdselprec"));
     }
 }
 

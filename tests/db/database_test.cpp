@@ -2,6 +2,7 @@
 #include "db/prepared.h"
 #include "schema_database.h"
 #include "tests/support/child_process.h"
+#include "tests/support/other_write_in_progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -890,6 +891,68 @@ TEST_F(DatabaseTest, RefusedStoreGoesThroughOnceTheRowIsLoadedAgain)
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT NOME FROM DICH")).toString(),
               QStringLiteral("Typed"));
     rs.close();
+}
+
+// Two workstations: another program's write transaction is changing the row when the store is
+// pressed. The store waits for the lock, and compares the row only once it holds it: it never
+// writes the page's values over what the other program committed while it waited, and the
+// database stays as the other program left it. The other program commits on the store's first
+// wait for the lock, whichever statement of the store waits first.
+TEST_F(DatabaseTest, StoreWaitingOnAnotherProgramsWriteComparesWhatItCommitted)
+{
+    const struct
+    {
+        const char *name;
+        const char *otherWrites;
+        QVariant value;
+        int error;
+        const char *storedName;
+        double storedAmount;
+    } cases[] = {
+        {"another program changes the field", "UPDATE DICH SET NOME = ?", QStringLiteral("Other"),
+         3197, "Other", 0},
+        {"another program deletes the row", "DELETE FROM DICH WHERE CODAZI = ?",
+         QStringLiteral("001"), 3167, nullptr, 0},
+        {"another program changes another field", "UPDATE DICH SET IMPORTO = ?", 12.5, 0, "Typed",
+         12.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        database.execute(QStringLiteral("DELETE FROM DICH"));
+        database.execute(
+            QStringLiteral("INSERT INTO DICH (CODAZI, CFD, NOME, IMPORTO) VALUES (?, ?, ?, 0)"),
+            {QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Loaded")});
+        Recordset rs = database.openTable(QStringLiteral("DICH"));
+        rs.setIndex(QStringLiteral("CHIAVE"));
+        rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+        ASSERT_EQ(rs.text(QStringLiteral("NOME")), QStringLiteral("Loaded"));
+
+        int error = 0;
+        {
+            txtest::OtherWriteInProgress other(database, path, [&](Database &db) {
+                db.execute(QString::fromLatin1(c.otherWrites), {c.value});
+            });
+            error = errorOf([&] {
+                db::PendingEditGuard guard(rs);
+                rs.edit();
+                rs.setValue(QStringLiteral("NOME"), QStringLiteral("Typed"));
+                rs.update();
+            });
+            EXPECT_TRUE(other.committed()) << "the store never met the other program's write";
+        }
+        EXPECT_EQ(error, c.error);
+        Recordset stored = database.openQuery(QStringLiteral("SELECT NOME, IMPORTO FROM DICH"));
+        if (c.storedName) {
+            ASSERT_FALSE(stored.eof());
+            EXPECT_EQ(stored.text(QStringLiteral("NOME")), QString::fromLatin1(c.storedName));
+            EXPECT_EQ(stored.number(QStringLiteral("IMPORTO")), c.storedAmount);
+        } else {
+            EXPECT_TRUE(stored.eof());
+        }
+        stored.close();
+        EXPECT_FALSE(database.inTransaction());
+        rs.close();
+    }
 }
 
 // Engine errors reach the user in the words of the Italian engine, with its numbers; a read that

@@ -229,21 +229,47 @@ TEST_F(SelectionTest, KeysWithAQuoteAreLookedUpAsTheyStand)
 }
 
 // Chosen from a list older than the archive, a declaration another program took away meanwhile
-// (with it the agents it presented) takes no certification: the clerk is told, and the list shows
+// (with it the agents it presented) takes no certification: the clerk is told, before anything is
+// asked of the declaration (a merge takes its payees to the absorbing code too), and the list shows
 // what stands now.
 TEST_F(SelectionTest, ADeclarationGoneSinceTheListWasReadIsToldWhenChosen)
 {
-    open();
-    office->runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"), {"001"});
-    office->dialogs.answer(platform::vbOK);
-    chooseCompany("005");
-    ASSERT_EQ(office->dialogs.shown().size(), 1);
-    EXPECT_TRUE(office->dialogs.last().text.startsWith(
-        "La dichiarazione 001 c.f. 01234567897 non e' piu' in archivio"))
-        << office->dialogs.last().text.toStdString();
-    EXPECT_TRUE(shown("FrmSelezione_0"));
-    EXPECT_FALSE(shown("FrmSelezione_1"));
-    EXPECT_EQ(listLines(list("List1")),
-              QStringList{companyLine("002", "VRDLGU50A01H501X", "VERDI LUIGI",
-                                      "VRDLGU50A01H501X", "002")});
+    const struct
+    {
+        const char *name;
+        const char *chosen;
+        bool merged; // into 002, its payees and agents with it
+    } cases[] = {
+        {"deleted, its agent chosen", "005", false},
+        {"merged into another, chosen", "001", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) {
+            // A fresh office, seeded as the fixture seeds it.
+            window.reset();
+            office.reset();
+            SetUp();
+        }
+        open();
+        office->runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"), {"001"});
+        if (c.merged) {
+            office->runElsewhere(
+                QStringLiteral("UPDATE PERCETTORI SET CODAZI = ? WHERE CODAZI = ?"),
+                {"002", "001"});
+            office->runElsewhere(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ?"), {"002"});
+        }
+        office->dialogs.answer(platform::vbOK);
+        chooseCompany(QString::fromLatin1(c.chosen));
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_TRUE(office->dialogs.last().text.startsWith(
+            "La dichiarazione 001 c.f. 01234567897 non e' piu' in archivio"))
+            << office->dialogs.last().text.toStdString();
+        EXPECT_TRUE(shown("FrmSelezione_0"));
+        EXPECT_FALSE(shown("FrmSelezione_1"));
+        const QStringList lines = listLines(list("List1"));
+        EXPECT_EQ(lines.first(),
+                  companyLine("002", "VRDLGU50A01H501X", "VERDI LUIGI", "VRDLGU50A01H501X", "002"));
+        EXPECT_EQ(lines.filter(QStringLiteral("01234567897001")).size(), 0) << "a line of 001";
+    }
 }

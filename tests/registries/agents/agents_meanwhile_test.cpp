@@ -341,6 +341,46 @@ TEST_F(AgentStoreMeanwhileTest, AStoreWhoseAgentWentOrMovedMeanwhileAddsNoRow)
     }
 }
 
+// A new agent is being stored as presented by 002 when another program merges 002 into another
+// declaration (its cover page goes) once the store's checks have passed: the store asks again
+// inside its transaction, registers no agent presented by no declaration, tells the clerk which
+// declaration went, and goes back to the list, read again.
+TEST_F(AgentStoreMeanwhileTest, ANewAgentWhoseDeclarationWentOnceTheChecksPassedIsNotStored)
+{
+    seedOffice();
+    auto *racing = new StoreAfterOthers;
+    window.reset(racing);
+    window->load();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    fillInsertion(QStringLiteral("7"), QStringLiteral("00000020016"), QStringLiteral("zeta"),
+                  QString(), QStringLiteral("2"));
+    click(QStringLiteral("CmdInserimento_0"));
+    ASSERT_TRUE(window->recordPage()->isVisible());
+    typeInto(box(7), QStringLiteral("MILANO"));
+    typeInto(box(8), QStringLiteral("MI"));
+    typeInto(box(9), QStringLiteral("VIA ROMA 1"));
+    racing->meanwhile = [&] {
+        elsewhere([](db::Database &db) {
+            db.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                       {QStringLiteral("002")});
+        });
+    };
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_FALSE(racing->meanwhile) << office->dialogs.last().text.toStdString();
+    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    EXPECT_EQ(office->dialogs.last().text.toStdString(),
+              "La dichiarazione 002 c.f. RSSMRA70E21F205F non e' piu' in archivio come era quando "
+              "e' stata scelta: un altro programma l'ha cancellata, accorpata ad un'altra o ne ha "
+              "cambiato il codice fiscale.");
+    EXPECT_EQ(office->dialogs.last().title, agentsCaption);
+    EXPECT_TRUE(stored(QStringLiteral("007")).empty());
+    EXPECT_FALSE(window->recordPage()->isVisible());
+    EXPECT_TRUE(window->selectionPage()->isVisible());
+    EXPECT_EQ(SWVARIAZ, 0);
+}
+
 // Company code 010 holds two registry rows (BETA's and another agent fiscal code's, as an older
 // release or two workstations could leave them). Deleting BETA takes its rows and the employee
 // payees only it certified; the payee the other row's certification names stays with it.

@@ -542,6 +542,63 @@ TEST_F(PayeeInsertionTest, AnAcceptedCodeOpensANewPayeeStoredOnlyByTheStore)
     EXPECT_EQ(window->CODAZISELEZ, QStringLiteral("005"));
 }
 
+// Another program merges the declaration into another (its cover page goes, its payees and agents
+// follow the absorbing code) while a new payee of the declaration, or of an agent it presented, is
+// being typed: the store is refused, inside the same transaction as the insert would be, so no
+// payee stands under a company no declaration holds; the clerk is told, and the page gives way to
+// the list of declarations, read again.
+TEST_F(PayeeInsertionTest, ANewPayeeUnderADeclarationThatWentMeanwhileIsRefused)
+{
+    const QString cf = QStringLiteral("12345678901     ");
+    for (const char *company : {"001", "005"}) {
+        SCOPED_TRACE(company);
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+        open();
+        openInsertion(QString::fromLatin1(company));
+        fill(cf.trimmed(), QStringLiteral("gialli"), QStringLiteral("gino"));
+        office->dialogs.answer(vbYes); // "Partita IVA formalmente errata"
+        click(QStringLiteral("CmdInserimento_0"));
+        ASSERT_TRUE(window->recordPage()->isVisible());
+        type(3, QStringLiteral("m"));
+        type(4, QStringLiteral("01011960"));
+        type(5, QStringLiteral("ROMA"));
+        type(6, QStringLiteral("RM"));
+        type(11, QStringLiteral("D"));
+
+        office->runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                             {QStringLiteral("001")});
+        office->runElsewhere(QStringLiteral("UPDATE PERCETTORI SET CODAZI = ? WHERE CODAZI = ? "
+                                            "AND CFP NOT IN (SELECT CFP FROM PERCETTORI WHERE "
+                                            "CODAZI = ?)"),
+                             {QStringLiteral("002"), QStringLiteral("001"), QStringLiteral("002")});
+        office->runElsewhere(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ?"),
+                             {QStringLiteral("002")});
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        EXPECT_EQ(office->dialogs.last().text.toStdString(),
+                  "La dichiarazione 001 c.f. 01234567897 non e' piu' in archivio come era quando "
+                  "e' stata scelta: un altro programma l'ha cancellata, accorpata ad un'altra o "
+                  "ne ha cambiato il codice fiscale.");
+        EXPECT_EQ(office->dialogs.last().title, payeeCaption);
+        EXPECT_EQ(office->dialogs.last().icon, vbExclamation);
+        EXPECT_EQ(payees(QString::fromLatin1(company), cf), 0);
+        EXPECT_EQ(payees(QStringLiteral("002"), cf), 0);
+
+        // The declarations' list, read again: 001 is gone from it, its agent is 002's now.
+        EXPECT_FALSE(window->recordPage()->isVisible());
+        EXPECT_FALSE(window->selectionPage()->isVisible());
+        EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_0"))->isVisible());
+        for (const QString &line : lines(list(1)))
+            EXPECT_FALSE(line.startsWith(QStringLiteral("001 "))) << line.toStdString();
+        EXPECT_GE(lineStarting(list(1), QStringLiteral("005 ")), 0);
+        EXPECT_EQ(SWVARIAZ, 0);
+    }
+}
+
 TEST_F(PayeeInsertionTest, ANewPayeeLeftUnchangedIsNotStored)
 {
     seedOffice();

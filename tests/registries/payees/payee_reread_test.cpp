@@ -132,11 +132,21 @@ TEST_F(PayeeRereadTest, AStoreOfAPayeeNoLongerUnderItsKeyGoesBackToTheList)
                       QStringLiteral("<null>"));
         }
 
-        // The payee list, built again: the payee's line is gone.
         EXPECT_FALSE(window->recordPage()->isVisible());
         EXPECT_FALSE(window->buttonBar()->isVisible());
-        EXPECT_TRUE(window->selectionPage()->isVisible());
-        EXPECT_TRUE(list(2)->isVisible());
+        if (c.leftUnder002) {
+            // A payee moves with its company (a merge): the company's own list would be stale or
+            // empty, so the declarations' list is read again and shown.
+            EXPECT_FALSE(window->selectionPage()->isVisible());
+            EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_0"))->isVisible());
+            EXPECT_TRUE(list(1)->isVisible());
+            EXPECT_GE(lineStarting(list(1), QStringLiteral("002 ")), 0);
+            chooseCompany(QStringLiteral("001"));
+        } else {
+            // The payee list, built again: the payee's line is gone.
+            EXPECT_TRUE(window->selectionPage()->isVisible());
+            EXPECT_TRUE(list(2)->isVisible());
+        }
         for (const QString &line : lines(list(2)))
             EXPECT_FALSE(line.startsWith(QStringLiteral("001 ") + NERI)) << line.toStdString();
         EXPECT_EQ(SWVARIAZ, 0);
