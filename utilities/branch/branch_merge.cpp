@@ -425,14 +425,23 @@ QList<declrows::RowGroup> originalRows(db::Database &database, const CompanyKey 
         for (declrows::RowGroup &g : own)
             g.certifiedBy = copy.cfd;
         rows << own;
+        // Its agents of a code of the copy's agents meet theirs; so do its agents of the copy's own
+        // code where the declaration holding its rows has another code now (the original's agents
+        // of its own code, which the declaration that absorbed it presents under that code).
+        QList<QPair<QString, declrows::BroughtKeys>> byCode;
+        for (const QString &code : std::as_const(agentCodes))
+            byCode.append({code, agentKeys.value(code)});
+        if (!keys.isEmpty() && !worklistsql::sameAgent(otherCfd, copy.cfd))
+            byCode.append({copy.cfd, keys});
         QList<declrows::RowGroup> agents;
-        for (const QString &code : std::as_const(agentCodes)) {
-            const declrows::BroughtKeys &codeKeys = agentKeys[code];
+        for (const auto &[code, codeKeys] : std::as_const(byCode)) {
             for (const auto &[agentCode, agentCfs] : declrows::agentsBearing(database, other, code))
-                for (const declrows::Table &t : declrows::TABLES)
-                    if (t.identity && !codeKeys.of(declrows::tableName(t)).isEmpty())
-                        agents << declrows::rowGroups(database, t, agentCode, otherCfd, agentCfs,
-                                                      &codeKeys.of(declrows::tableName(t)));
+                if (agentCode.compare(other, Qt::CaseInsensitive) != 0)
+                    for (const declrows::Table &t : declrows::TABLES)
+                        if (t.identity && !codeKeys.of(declrows::tableName(t)).isEmpty())
+                            agents
+                                << declrows::rowGroups(database, t, agentCode, otherCfd, agentCfs,
+                                                       &codeKeys.of(declrows::tableName(t)));
         }
         declrows::label(agents, rowchoice::Row::Side::Held, declrows::elsewhereWho(other), other);
         rows << agents;

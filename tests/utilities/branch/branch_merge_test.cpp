@@ -2548,6 +2548,52 @@ TEST_F(MergeMeetings, ACopyMeetsItsOriginalsOwnCodeAgentAfterTheOriginalsChangeO
     }
 }
 
+// The same 002, its agent 018 of its own code and its copy 007; 002 merged into 004, which presents
+// 018 under 002's code from then on, every row kept. The copy merged into 001 afterwards meets
+// 004's rows of 002's and 018's, by the fact that 007 is a copy of what 004 holds: each key opens
+// with the copy's row unticked, and Conferma as it opens leaves each certification, fee and
+// payment once.
+TEST_F(MergeMeetings, ACopyMergedElsewhereMeetsTheOwnCodeAgentItsOriginalLeftToItsAbsorber)
+{
+    const CompanyKey original{QStringLiteral("002"), QStringLiteral("10000000002     ")};
+    const CompanyKey copy{QStringLiteral("007"), original.cfd};
+    const QString ownPayee = QStringLiteral("RSSMRA80A01H501U");
+    const QString agentFee = QStringLiteral("12345678903");
+    emptyOffice();
+    for (const CompanyKey &k : {HEAD, original, copy, OTHERCF})
+        cover(k);
+    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    agent(QStringLiteral("018"), original.cfd, original.codazi);
+    certification(original.codazi, original.cfd, original.cfd, ownPayee, 1000.5);
+    fee(QStringLiteral("018"), original.cfd, original.cfd, agentFee, 400.5);
+    line(QStringLiteral("018"), original.cfd, original.cfd, QStringLiteral("052006"), 50.5);
+    certification(copy.codazi, copy.cfd, copy.cfd, ownPayee, 1000);
+    fee(copy.codazi, copy.cfd, copy.cfd, agentFee, 400);
+    line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("052006"), 50);
+    // The copy's rows of 018's keys, met there, kept all the same.
+    ASSERT_TRUE(mergeBranches(database, OTHERCF, {original}, totals, answering(Pick::All)).done);
+    ASSERT_EQ(loadedcopy::originalOf(database, copy.codazi, copy.cfd), OTHERCF.codazi);
+    asked.clear();
+
+    ASSERT_TRUE(mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Opened)).done);
+    ASSERT_EQ(asked.size(), 1);
+    QStringList keys;
+    for (const rowchoice::Group &g : asked[0].groups) {
+        keys << g.key.trimmed();
+        for (const rowchoice::Row &r : g.rows)
+            EXPECT_EQ(r.stays, r.copy.isEmpty())
+                << g.key.toStdString() << ' ' << r.who.toStdString();
+    }
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("052006"), agentFee, ownPayee}));
+    EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+              QStringList{QStringLiteral("004:1000.5")});
+    EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLAUT"), QStringLiteral("LAUT_4")),
+              QStringList{QStringLiteral("018:400.5")});
+    EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")),
+              QStringList{QStringLiteral("018:50.5")});
+}
+
 // Merger year: 004's export presents agent 012 bearing 003's fiscal code, with 003's fees; the
 // import met them and the clerk kept 012's. Then 001 merged into 003: 001's own rows take 003's
 // code, and a file of 003 and 004 would certify the fee payees twice under it. They are shown
