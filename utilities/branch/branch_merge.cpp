@@ -372,16 +372,14 @@ QStringList sxFigures(const SxTotals &sx)
 namespace {
 
 // The cover pages of the declaration that holds a recorded copy's original's rows now (its
-// company code `original`, loadedcopy::originalOf), where the merge leaves it standing: none
-// where it is among the company codes in `leaving`, whose rows the merge reads as its own.
+// company code `original`, loadedcopy::originalOf), whether the merge leaves it standing or
+// takes it along with the copy: none where it is the absorbing declaration, whose rows the copy's
+// meet by the code they are all filed under.
 QList<QPair<QString, QString>> originalsOf(db::Database &database, const QString &original,
-                                           const QStringList &leaving)
+                                           const QString &absorbing)
 {
     QList<QPair<QString, QString>> found;
-    if (original.isEmpty() ||
-        std::any_of(leaving.cbegin(), leaving.cend(), [&original](const QString &code) {
-            return code.compare(original, Qt::CaseInsensitive) == 0;
-        }))
+    if (original.isEmpty() || original.compare(absorbing, Qt::CaseInsensitive) == 0)
         return found;
     db::Recordset rs = database.openQuery(
         QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY CFD"),
@@ -427,14 +425,23 @@ QList<declrows::RowGroup> originalRows(db::Database &database, const CompanyKey 
         for (declrows::RowGroup &g : own)
             g.certifiedBy = copy.cfd;
         rows << own;
+        // Its agents of a code of the copy's agents meet theirs; so do its agents of the copy's own
+        // code where the declaration holding its rows has another code now (the original's agents
+        // of its own code, which the declaration that absorbed it presents under that code).
+        QList<QPair<QString, declrows::BroughtKeys>> byCode;
+        for (const QString &code : std::as_const(agentCodes))
+            byCode.append({code, agentKeys.value(code)});
+        if (!keys.isEmpty() && !worklistsql::sameAgent(otherCfd, copy.cfd))
+            byCode.append({copy.cfd, keys});
         QList<declrows::RowGroup> agents;
-        for (const QString &code : std::as_const(agentCodes)) {
-            const declrows::BroughtKeys &codeKeys = agentKeys[code];
+        for (const auto &[code, codeKeys] : std::as_const(byCode)) {
             for (const auto &[agentCode, agentCfs] : declrows::agentsBearing(database, other, code))
-                for (const declrows::Table &t : declrows::TABLES)
-                    if (t.identity && !codeKeys.of(declrows::tableName(t)).isEmpty())
-                        agents << declrows::rowGroups(database, t, agentCode, otherCfd, agentCfs,
-                                                      &codeKeys.of(declrows::tableName(t)));
+                if (agentCode.compare(other, Qt::CaseInsensitive) != 0)
+                    for (const declrows::Table &t : declrows::TABLES)
+                        if (t.identity && !codeKeys.of(declrows::tableName(t)).isEmpty())
+                            agents
+                                << declrows::rowGroups(database, t, agentCode, otherCfd, agentCfs,
+                                                       &codeKeys.of(declrows::tableName(t)));
         }
         declrows::label(agents, rowchoice::Row::Side::Held, declrows::elsewhereWho(other), other);
         rows << agents;
@@ -515,7 +522,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         // copy goes and wherever the original's rows went (the declaration that absorbed it).
         if (copy)
             originals << originalRows(database, branch, groups,
-                                      originalsOf(database, *original, leaving));
+                                      originalsOf(database, *original, absorbing.codazi));
         if (copy)
             nameLoaded(groups, branch.cfd);
         else
@@ -526,9 +533,21 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         brought << groups;
         sxLines << sxLine(branch, branchWho, false, original);
     }
+    // A copy absorbing its original (or the declaration that absorbed it) keeps its rows where
+    // they are: the original's, and its agents', meet them by the fact, whatever code certifies
+    // them now.
+    if (absorbingLoaded && !absorbingOriginal->isEmpty() &&
+        std::any_of(branches.cbegin(), branches.cend(), [&](const CompanyKey &branch) {
+            return branch.codazi.compare(*absorbingOriginal, Qt::CaseInsensitive) == 0;
+        }))
+        originals << originalRows(database, absorbing, held,
+                                  originalsOf(database, *absorbingOriginal, absorbing.codazi));
     // Rows the merge brings under an agent fiscal code that another declaration files as its own
     // (a copy of the branch left beside it, say) would be carried twice in one file: that
-    // declaration's rows of the same keys are shown beside them.
+    // declaration's rows of the same keys are shown beside them. So would a branch's rows that take
+    // the absorbing declarant's code beside the rows of an agent of that code another declaration
+    // presents, as an import of either meets them: the declarations of that code meet them only
+    // when merged (certifiedElsewhere leaves them out).
     QStringList bringing;
     QList<QString> certifyingCodes;
     QHash<QString, declrows::BroughtKeys> keysOf;
@@ -536,7 +555,8 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         for (const rowchoice::Row &r : g.rows)
             if (!bringing.contains(r.codazi))
                 bringing << r.codazi;
-        if (worklistsql::sameAgent(g.carried, absorbing.cfd))
+        if (worklistsql::sameAgent(g.carried, absorbing.cfd) &&
+            (g.certifiedBy.isEmpty() || worklistsql::sameAgent(g.certifiedBy, absorbing.cfd)))
             continue;
         const QString code = fiscalCodeKey(g.carried);
         if (!keysOf.contains(code))
