@@ -157,12 +157,27 @@ std::optional<QString> originalOf(db::Database &database, const QString &codazi,
     return found;
 }
 
+QString standingOriginal(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    const std::optional<QString> original = originalOf(database, codazi, cfd);
+    if (!original || original->isEmpty())
+        return {};
+    const bool stands =
+        database.scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {*original})
+            .isValid();
+    return stands ? *original : QString();
+}
+
 void originalMerged(db::Database &database, const QString &original, const QString &absorbing)
 {
-    if (hasTable(database) && hasOriginal(database))
-        database.execute(
-            QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = ? WHERE ORIGINALE = ?"),
-            {absorbing, original});
+    if (!hasTable(database) || !hasOriginal(database))
+        return;
+    // Never a copy of itself: the copy that absorbed its original is the declaration now.
+    database.execute(
+        QStringLiteral("DELETE FROM CARICATIDAFILE WHERE CODAZI = ? AND ORIGINALE = ?"),
+        {absorbing, original});
+    database.execute(QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = ? WHERE ORIGINALE = ?"),
+                     {absorbing, original});
 }
 
 void originalGone(db::Database &database, const QString &original)

@@ -61,8 +61,13 @@ bool marked(db::Database &database, const QString &codazi, const QString &cfd);
 // rows now; empty where the original went. None where the cover page is no recorded copy.
 std::optional<QString> originalOf(db::Database &database, const QString &codazi,
                                   const QString &cfd);
+// Of a recorded copy (codazi, cfd), the company code of the declaration holding its original's
+// rows, where that declaration stands; empty where the cover page is no copy, or a copy standing
+// for an original that went (it is then a declaration of its own).
+QString standingOriginal(db::Database &database, const QString &codazi, const QString &cfd);
 // The declaration `original` was merged into `absorbing`: the copies of it are copies of what
-// `absorbing` now holds.
+// `absorbing` now holds. A copy of it that absorbed it is a copy no more: it holds the original's
+// rows itself.
 void originalMerged(db::Database &database, const QString &original, const QString &absorbing);
 // The declaration `original` was deleted: the first of its copies by company code stands alone,
 // and the others are copies of it.

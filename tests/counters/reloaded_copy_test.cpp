@@ -447,6 +447,38 @@ TEST_F(ReloadedCopy, TheFirstCopyStandsForADeletedOriginal)
     EXPECT_EQ(counts(), before) << "each row once";
 }
 
+// The copy standing for a deleted original absorbs into a copy of itself, or the other way
+// round: the declaration left is a copy of nothing, never of itself, and holds each row once.
+TEST_F(ReloadedCopy, ACopyMergedWithTheCopyStandingForItsOriginalIsACopyNoMore)
+{
+    for (const bool intoTheOther : {false, true}) {
+        SCOPED_TRACE(intoTheOther);
+        if (intoTheOther)
+            emptyYearDatabase();
+        const QString path = writeSampleFile();
+        const QList<int> before = counts();
+        reloadUnder(path, QStringLiteral("600"));
+        reloadUnder(path, QStringLiteral("500"));
+        ASSERT_TRUE(cover::deleteDeclaration(DATABASE, QStringLiteral("001"), key16(CFD_001)));
+        openKeyedTables();
+        ASSERT_EQ(originalOf("600"), QStringLiteral("500"));
+        const QString absorbing = intoTheOther ? QStringLiteral("600") : QStringLiteral("500");
+        const QString branchCode = intoTheOther ? QStringLiteral("500") : QStringLiteral("600");
+
+        branch::SxTotals totals;
+        int asked = 0;
+        const branch::MergeOutcome outcome = branch::mergeBranches(
+            DATABASE, {absorbing, key16(CFD_001)}, {{branchCode, key16(CFD_001)}}, totals,
+            txtest::picking(txtest::Pick::All, &asked));
+        ASSERT_TRUE(outcome.done);
+        EXPECT_EQ(counts(), before) << "each row once";
+        EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, absorbing, key16(CFD_001)), QString())
+            << "a copy of itself would be left out of every run";
+        EXPECT_NE(loadedcopy::originalOf(DATABASE, absorbing, key16(CFD_001)),
+                  std::optional<QString>(absorbing));
+    }
+}
+
 // A year database of before the record named each copy's original gains it the first time a
 // program opens it: a copy beside declarations that are no copy is of the lowest of them; the
 // copies of a declaration gone, the lower standing for it. The update is one step: failing half-way

@@ -642,12 +642,13 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     if (!outcome.changed.isEmpty())
         return outcome;
     totals.clear();
-    // A copy holds the file's rows alone only while it absorbs nothing but copies: a branch that
-    // is not one brings rows the file never carried, which the copy's name would call the file's
-    // and its advice would drop.
+    // A copy holds the file's rows alone only while it absorbs nothing but copies of a standing
+    // declaration: a branch that is none (a copy standing for an original that went is a
+    // declaration of its own) brings rows the file never carried, which the copy's name would call
+    // the file's and its advice would drop.
     const bool absorbsOther =
         std::any_of(branches.begin(), branches.end(), [&database](const CompanyKey &branch) {
-            return !loadedcopy::marked(database, branch.codazi, branch.cfd);
+            return loadedcopy::standingOriginal(database, branch.codazi, branch.cfd).isEmpty();
         });
     if (absorbsOther)
         loadedcopy::forget(database, absorbing.codazi, absorbing.cfd);
