@@ -459,8 +459,9 @@ QString copiesAdvice()
            item(BRANCHES) +
            QStringLiteral(" (azienda accorpatrice la dichiarazione indicata), oppure cancellarla "
                           "con ") +
-           item(COVER_PAGES) + QStringLiteral(" (\"Cancella dichiarazione\"); poi ripetere la "
-                                               "generazione.");
+           item(COVER_PAGES) +
+           QStringLiteral(" (\"Cancella dichiarazione\"); poi ripetere la "
+                          "generazione.");
 }
 
 QString filedTwiceLine(const FiledTwice &twice)

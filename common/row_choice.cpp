@@ -23,8 +23,7 @@ QString groupHead(const Group &g, int width)
     if (!g.name.isEmpty())
         head += QStringLiteral("  ") + g.name;
     if (!g.agent.isEmpty())
-        head += (g.agentDeclarant ? QStringLiteral(" dich. ") : QStringLiteral(" sost. ")) +
-                g.agent.trimmed();
+        head += u' ' + agentWords(g);
     if (!g.alsoCertifying.isEmpty())
         head += QStringLiteral(", ") + g.alsoCertifying.join(QStringLiteral(", "));
     return head;
@@ -483,9 +482,8 @@ Spread spreadOf(const Group &g)
     if (!into.isEmpty())
         spread.held = std::any_of(g.rows.cbegin(), g.rows.cend(), [&into](const Row &r) {
             return r.side == Row::Side::Held && !r.declaration.isEmpty() &&
-                   std::none_of(into.cbegin(), into.cend(), [&r](const QString &d) {
-                       return sameCode(d, r.declaration);
-                   });
+                   std::none_of(into.cbegin(), into.cend(),
+                                [&r](const QString &d) { return sameCode(d, r.declaration); });
         });
     return spread;
 }
@@ -533,6 +531,12 @@ QStringList declarations(const Choice &choice)
         for (const SxLine &line : choice.sx.lines)
             add(line.declaration);
     return found;
+}
+
+QString agentWords(const Group &g)
+{
+    return (g.agentDeclarant ? QStringLiteral("dich. ") : QStringLiteral("sost. ")) +
+           g.agent.trimmed();
 }
 
 QString declarationKey(const QString &declaration)

@@ -120,6 +120,10 @@ struct Sx
     // nothing asked of section SX.
     bool counts(const QString &declaration) const;
 };
+// A group's code in its heading: "sost. " and an agent's code, "dich. " and a declarant's own
+// (Group::agentDeclarant).
+QString agentWords(const Group &g);
+
 // What becomes of one declaration's section SX, in the clerk's words: "sommato", "resta", ...
 QString sxWords(const SxLine &line);
 

@@ -29,8 +29,7 @@ QString standingOriginal(db::Database &database, const QString &codazi, const QS
     if (!original || original->isEmpty())
         return {};
     const bool stands =
-        database
-            .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {*original})
+        database.scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {*original})
             .isValid();
     return stands ? *original : QString();
 }

@@ -266,11 +266,10 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
             if (standingOriginal(DATABASE, copy, shared.cfd.leftJustified(16)).isEmpty())
                 continue;
             shared.copies.removeAll(copy);
-            shared.lines.erase(std::remove_if(shared.lines.begin(), shared.lines.end(),
-                                              [&copy](const QString &line) {
-                                                  return line.left(3) == copy;
-                                              }),
-                               shared.lines.end());
+            shared.lines.erase(
+                std::remove_if(shared.lines.begin(), shared.lines.end(),
+                               [&copy](const QString &line) { return line.left(3) == copy; }),
+                shared.lines.end());
         }
     }
     recordFiledTwice();

@@ -235,8 +235,8 @@ QList<leftout::FiledTwice> filedTwice(const QList<const WrittenRow *> &rows,
         const QString key = row->company + u'|' + row->cfd;
         auto it = copyOf.constFind(key);
         if (it == copyOf.constEnd())
-            it = copyOf.insert(key, loadedcopy::originalOf(DATABASE, row->company, row->cfd)
-                                        .value_or(QString()));
+            it = copyOf.insert(
+                key, loadedcopy::originalOf(DATABASE, row->company, row->cfd).value_or(QString()));
         return it.value();
     };
     std::vector<int> root(size_t(places.size()));
@@ -273,16 +273,14 @@ QList<leftout::FiledTwice> filedTwice(const QList<const WrittenRow *> &rows,
             if (!twice.codes.contains(row->code))
                 twice.codes << row->code;
             const QString of = originalOf(row);
-            twice.places.append({row->declaration, row->company,
-                                 of.compare(row->declaration, Qt::CaseInsensitive) == 0
-                                     ? QString()
-                                     : of});
+            twice.places.append(
+                {row->declaration, row->company,
+                 of.compare(row->declaration, Qt::CaseInsensitive) == 0 ? QString() : of});
         }
         // A code of before a correction is named first, then the new one.
-        twice.oldAndNew = twice.codes.size() == 2 && (renamed.value(twice.codes.at(0)) ==
-                                                          twice.codes.at(1) ||
-                                                      renamed.value(twice.codes.at(1)) ==
-                                                          twice.codes.at(0));
+        twice.oldAndNew =
+            twice.codes.size() == 2 && (renamed.value(twice.codes.at(0)) == twice.codes.at(1) ||
+                                        renamed.value(twice.codes.at(1)) == twice.codes.at(0));
         if (twice.oldAndNew && renamed.value(twice.codes.at(1)) == twice.codes.at(0))
             twice.codes.swapItemsAt(0, 1);
         out << twice;

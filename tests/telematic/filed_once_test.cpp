@@ -31,15 +31,20 @@ protected:
     }
     static void agent(const QString &codazi, const QString &cfs, const QString &presenter)
     {
-        addRow("ANAGSOSTITUTI",
-               {{"CODAZI", codazi}, {"CFS", cf16(cfs)}, {"ASOST_10", presenter}, {"ASOST_11", "0"}});
+        addRow(
+            "ANAGSOSTITUTI",
+            {{"CODAZI", codazi}, {"CFS", cf16(cfs)}, {"ASOST_10", presenter}, {"ASOST_11", "0"}});
     }
     // A certification of PAYEE, a fee of FEE_PAYEE and a section ST line of PERIOD under the
     // company code, its declarant and the code that certifies them.
     static void rows(const QString &codazi, const QString &cfd, const QString &cfs)
     {
-        addRow("PERCETTORI",
-               {{"CODAZI", codazi}, {"CFP", cf16(PAYEE)}, {"PERC_11", "D"}, {"PERC_1", "FERRARI"}});
+        if (!DATABASE.scalar(QStringLiteral("SELECT 1 FROM PERCETTORI WHERE CODAZI = ?"), {codazi})
+                 .isValid())
+            addRow("PERCETTORI", {{"CODAZI", codazi},
+                                  {"CFP", cf16(PAYEE)},
+                                  {"PERC_11", "D"},
+                                  {"PERC_1", "FERRARI"}});
         const QMap<QString, QVariant> key{
             {"CODAZI", codazi}, {"CFD", cf16(cfd)}, {"CFS", cf16(cfs)}, {"CFP", cf16(PAYEE)}};
         QMap<QString, QVariant> first = key;
@@ -51,8 +56,9 @@ protected:
             part.insert("SEQ", seq);
             addRow(QString::fromLatin1(table), part);
         }
-        if (!DATABASE.scalar(QStringLiteral("SELECT 1 FROM PERCPARCELLE WHERE CFP = ?"),
-                             {cf16(FEE_PAYEE)})
+        if (!DATABASE
+                 .scalar(QStringLiteral("SELECT 1 FROM PERCPARCELLE WHERE CFP = ?"),
+                         {cf16(FEE_PAYEE)})
                  .isValid())
             addRow("PERCPARCELLE", {{"CFP", cf16(FEE_PAYEE)}, {"APARC_1", "BIANCHI"}});
         addRow("QUADROLAUT", {{"CODAZI", codazi},
@@ -80,8 +86,9 @@ protected:
         for (const QString &codazi : codes)
             lines << codazi + u' ' +
                          DATABASE
-                             .scalar(QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ?"),
-                                     {codazi})
+                             .scalar(
+                                 QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ?"),
+                                 {codazi})
                              .toString()
                              .trimmed()
                              .leftJustified(16) +
@@ -126,7 +133,7 @@ TEST_F(FiledOnce, ACopyIsLeftOutWhileItsOriginalStandsWhereverItStands)
     } cases[] = {
         {"as loaded", [] {}, {"001"}, {copyLine("009", ALFA, "001")}},
         {"the original given another fiscal code",
-         [] { CAMBIACF(DATABASE, "001", cf16(ALFA), cf16(BETA)); },
+         [] { cover::CAMBIACF(DATABASE, "001", cf16(ALFA), cf16(BETA)); },
          {"001"},
          {copyLine("009", ALFA, "001")}},
         {"the original merged into another declaration",
@@ -139,7 +146,7 @@ TEST_F(FiledOnce, ACopyIsLeftOutWhileItsOriginalStandsWhereverItStands)
          {"004"},
          {copyLine("009", ALFA, "004")}},
         {"the original deleted",
-         [] { ASSERT_TRUE(deleteDeclaration(DATABASE, "001", cf16(ALFA))); },
+         [] { ASSERT_TRUE(cover::deleteDeclaration(DATABASE, "001", cf16(ALFA))); },
          {"009"},
          {}},
     };
@@ -147,9 +154,9 @@ TEST_F(FiledOnce, ACopyIsLeftOutWhileItsOriginalStandsWhereverItStands)
         SCOPED_TRACE(c.what);
         DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO"));
         DATABASE.execute(QStringLiteral("DELETE FROM CARICATIDAFILE"));
-        for (const char *table : {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP1", "QUADROLDIP2",
-                                  "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST",
-                                  "ANAGSOSTITUTI"})
+        for (const char *table :
+             {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+              "QUADROLDIP4", "QUADROLAUT", "QUADROST", "ANAGSOSTITUTI"})
             DATABASE.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         cover("001", ALFA, "ALFA SRL");
         cover("009", ALFA, "ALFA SRL");
@@ -166,7 +173,8 @@ TEST_F(FiledOnce, ACopyIsLeftOutWhileItsOriginalStandsWhereverItStands)
         run(codes);
         EXPECT_EQ(stagedCompanies(), c.written);
         EXPECT_EQ(DICHIARAZIONICOPIA, c.copies);
-        EXPECT_TRUE(DICHIARAZIONISTESSOCF.isEmpty()) << DICHIARAZIONISTESSOCF.join(u'\n').toStdString();
+        EXPECT_TRUE(DICHIARAZIONISTESSOCF.isEmpty())
+            << DICHIARAZIONISTESSOCF.join(u'\n').toStdString();
         EXPECT_TRUE(CERTIFICATIDUEVOLTE.isEmpty()) << CERTIFICATIDUEVOLTE.join(u'\n').toStdString();
     }
 }
@@ -214,9 +222,9 @@ TEST_F(FiledOnce, WhatTheFilesCarryTwiceIsNamedByKind)
     const QString NEW = QStringLiteral("07777777770");
     const auto lines = [](const QString &codes, const QString &places) {
         QStringList out;
-        for (const QString &what : {QStringLiteral("Lav.Dip. ") + PAYEE,
-                                    QStringLiteral("Lav.Aut. ") + FEE_PAYEE,
-                                    QStringLiteral("Quadro ST ") + PERIOD})
+        for (const QString &what :
+             {QStringLiteral("Lav.Dip. ") + PAYEE, QStringLiteral("Lav.Aut. ") + FEE_PAYEE,
+              QStringLiteral("Quadro ST ") + PERIOD})
             out << QStringLiteral("certificato due volte: ") + what + codes + places;
         return out;
     };
