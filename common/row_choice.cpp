@@ -23,7 +23,7 @@ QString groupHead(const Group &g, int width)
     if (!g.name.isEmpty())
         head += QStringLiteral("  ") + g.name;
     if (!g.agent.isEmpty())
-        head += QStringLiteral(" sost. ") + g.agent.trimmed();
+        head += u' ' + agentWords(g);
     if (!g.alsoCertifying.isEmpty())
         head += QStringLiteral(", ") + g.alsoCertifying.join(QStringLiteral(", "));
     return head;
@@ -533,6 +533,12 @@ QStringList declarations(const Choice &choice)
         for (const SxLine &line : choice.sx.lines)
             add(line.declaration);
     return found;
+}
+
+QString agentWords(const Group &g)
+{
+    return (g.agentDeclarant ? QStringLiteral("dich. ") : QStringLiteral("sost. ")) +
+           g.agent.trimmed();
 }
 
 QString declarationKey(const QString &declaration)

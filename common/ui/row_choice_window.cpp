@@ -88,7 +88,7 @@ public:
         if (withName && !g.name.isEmpty())
             line += QStringLiteral("  ") + g.name;
         if (!g.agent.isEmpty())
-            line += QStringLiteral("  sost. ") + g.agent.trimmed();
+            line += QStringLiteral("  ") + rowchoice::agentWords(g);
         if (!g.alsoCertifying.isEmpty())
             line += QStringLiteral(", ") + g.alsoCertifying.join(QStringLiteral(", "));
         return line;

@@ -1200,6 +1200,27 @@ TEST(RowChoiceWindow, FitsTheScreenWithTheWordsAndButtonsInSight)
         }
 }
 
+// A group's code that is a declarant's own, not an agent's, is headed as a declarant's: the words
+// follow that fact, whatever the code.
+TEST(RowChoiceWindow, ADeclarantsOwnCodeIsNoAgentInTheHeading)
+{
+    rowchoice::Choice choice = meetings(2);
+    choice.groups[1].agent = QStringLiteral("01234567897");
+    for (const bool declarant : {false, true}) {
+        SCOPED_TRACE(declarant ? "a declarant's own code" : "an agent's code");
+        choice.groups[1].agentDeclarant = declarant;
+        showWindow(choice, [&](const Window &w) {
+            const QStringList lines = shownLines(w.list);
+            EXPECT_TRUE(
+                lines.contains(QStringLiteral("Lav. autonomo    RSSMRA80A01H001U  ") +
+                               (declarant ? QStringLiteral("dich. ") : QStringLiteral("sost. ")) +
+                               QStringLiteral("01234567897")))
+                << lines.join(u'\n').toStdString();
+            QTest::mouseClick(w.confirm, Qt::LeftButton);
+        });
+    }
+}
+
 // The widest names a payee registry holds (60 characters) under an agent's heading that names a
 // declarant's code too (the group holds rows both certify): the heading would run past the
 // smallest screen, so the name stands whole on a line of its own above it, and no row runs off

@@ -1182,11 +1182,10 @@ TEST_F(SelectiveImportTest, ARunMeetsTheRowsTheSameFiscalCodeCertifiesInAnotherD
         if (m.groups.size() != 1)
             return false;
         EXPECT_EQ(m.groups[0].rows.value(0).who, c.who);
-        // An agent's record names the declaration it goes into, beside another declaration's
-        // row.
+        // A record names the declaration it goes into, beside another declaration's row, an
+        // agent's and the declaration's own alike.
         EXPECT_EQ(m.groups[0].rows.value(1).who,
-                  "da importare, codice " + runCode +
-                      (runCode == "001" ? QString() : QStringLiteral(", dich. 001")));
+                  "da importare, codice " + runCode + QStringLiteral(", dich. 001"));
         if (c.pick == Pick::New)
             m.untick(rowchoice::Row::Side::Held);
         if (c.pick == Pick::Existing)

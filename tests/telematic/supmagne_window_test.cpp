@@ -8,6 +8,7 @@
 #include "floppy_writer.h"
 #include "full_import.h"
 #include "import_fixture.h"
+#include "left_out.h"
 #include "loaded_copies.h"
 #include "planted_box.h"
 #include "platform/printer.h"
@@ -1580,20 +1581,15 @@ TEST_F(SendWindow, ASecondCoverPageOfAFiscalCodeIsLeftOutAndNamed)
     EXPECT_EQ(field(alone[1], 1, 17), QStringLiteral("B") + cf16(PERSON));
 }
 
-// A copy txreload loaded beside its original under a lower company code is the declaration of
-// the fiscal code that the run writes: the box opens by naming it as the copy, in place of the
-// original, and saying the file carries the copy's whole-euro figures and is to be written again
-// after the merge; the printed summary says the same. Where the original holds the lower code it
-// is written, and nothing is said of a copy.
-TEST_F(SendWindow, ACopyWrittenInPlaceOfItsOriginalIsNamedFirst)
+// A copy txreload loaded beside its original is never written beside it, under a lower company
+// code or a higher one: the original is written, and the box names the copy with its original
+// under a heading of its own and with its step, never as a declaration of the shared code; the
+// printed summary lists it too.
+TEST_F(SendWindow, ACopyBesideItsOriginalIsLeftOutAndNamed)
 {
-    const QString copyWritten =
-        QStringLiteral("Il file generato porta la ditta 007 (caricata dal file), copia ricaricata "
-                       "da un file telematico con gli importi in euro interi, al posto della ditta "
-                       "008: non inviarlo, ma generarlo di nuovo dopo l'accorpamento indicato "
-                       "sotto.");
     for (const char *copy : {"007", "008"}) {
         const bool copyFirst = QLatin1String(copy) == QLatin1String("007");
+        const QString original = copyFirst ? QStringLiteral("008") : QStringLiteral("007");
         SCOPED_TRACE(copyFirst ? "the copy under the lower code" : "the original under it");
         window.reset();
         office->openYearDatabase();
@@ -1618,26 +1614,36 @@ TEST_F(SendWindow, ACopyWrittenInPlaceOfItsOriginalIsNamedFirst)
         office->dialogs.answer(vbOK);
         click(QStringLiteral("cmdgenera_0"));
 
+        const QString named = QString::fromLatin1(copy) + u' ' + cf16(BETA) +
+                              QStringLiteral(" copia della dichiarazione ") + original +
+                              QStringLiteral(": non scritta, accorparla o cancellarla");
         ASSERT_EQ(office->dialogs.shown().size(), 2);
         const QString box = office->dialogs.shown().first().text;
-        const QString summary = printer.endedJobs().value(0).lines().join(u' ').simplified();
-        if (copyFirst) {
-            EXPECT_TRUE(
-                box.startsWith(QStringLiteral("Attenzione !!!") + CR + CR + copyWritten + CR + CR))
-                << box.toStdString();
-            EXPECT_EQ(box.count(QStringLiteral("Il file generato porta")), 1) << box.toStdString();
-            EXPECT_TRUE(summary.contains(copyWritten)) << summary.toStdString();
-            boxScreenshot(office->dialogs.shown().first(),
-                          QStringLiteral("txsend_box_copy_written"));
-        } else {
-            EXPECT_FALSE(box.contains(QStringLiteral("Il file generato porta")))
-                << box.toStdString();
-            EXPECT_FALSE(summary.contains(QStringLiteral("Il file generato porta")));
-        }
-        EXPECT_TRUE(box.contains(QStringLiteral("ditta da accorpare: ") +
-                                 (copyFirst ? QStringLiteral("007 BETA SPA (caricata dal file)")
-                                            : QStringLiteral("008 BETA SPA (caricata dal file)"))))
+        EXPECT_TRUE(box.contains(leftout::copiesBoxHeading() + CR + CR + named + CR))
             << box.toStdString();
+        EXPECT_TRUE(box.contains(leftout::copiesAdvice())) << box.toStdString();
+        for (const char *never : {"Il file generato porta", "stesso codice fiscale"})
+            EXPECT_FALSE(box.contains(QLatin1String(never))) << box.toStdString();
+        if (copyFirst)
+            boxScreenshot(office->dialogs.shown().first(),
+                          QStringLiteral("txsend_box_copy_left_out"));
+
+        QStringList declarations;
+        for (const QString &r : txtest::readTelematicFile(file(1)))
+            if (r.at(0) == QLatin1Char('B'))
+                declarations << field(r, 2, 16);
+        EXPECT_EQ(declarations.count(cf16(BETA)), 1);
+        const QStringList lines = printer.endedJobs().value(0).lines();
+        const qsizetype heading = lines.indexOf(leftout::copiesSummaryHeading());
+        ASSERT_GE(heading, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(printedEntries(lines, heading + 1), QStringList{named});
+        EXPECT_EQ(
+            lines
+                .filter(QRegularExpression(QStringLiteral("^") + original + u' ' + cf16(BETA) +
+                                           QStringLiteral(" .* [SN] [SN] [SN] [SN] [SN]$")))
+                .size(),
+            1)
+            << lines.join(u'\n').toStdString();
     }
 }
 
@@ -1767,7 +1773,9 @@ TEST_F(SendWindow, TheFolderLabelsShowTheFolderEndWhateverItsLength)
         {200, QStringLiteral("uscita 770")},
         {200, QString(120, QLatin1Char('u'))},
     };
-    const auto faults = [this] { return txtest::layoutFaults(window.get()).join(u'\n').toStdString(); };
+    const auto faults = [this] {
+        return txtest::layoutFaults(window.get()).join(u'\n').toStdString();
+    };
     for (const auto &c : cases) {
         // The archive itself, or a folder within it about `length` long that ends with `last`.
         QString folder = office->archive();
