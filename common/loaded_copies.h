@@ -62,8 +62,9 @@ bool marked(db::Database &database, const QString &codazi, const QString &cfd);
 std::optional<QString> originalOf(db::Database &database, const QString &codazi,
                                   const QString &cfd);
 // Of a recorded copy (codazi, cfd), the company code of the declaration holding its original's
-// rows, where that declaration stands; empty where the cover page is no copy, or a copy standing
-// for an original that went (it is then a declaration of its own).
+// rows, where that declaration stands (under whatever fiscal code); empty where the cover page is
+// no copy, or a copy standing for an original that went (it is then a declaration of its own). A
+// file never carries a copy beside its original.
 QString standingOriginal(db::Database &database, const QString &codazi, const QString &cfd);
 // The declaration `original` was merged into `absorbing`: the copies of it are copies of what
 // `absorbing` now holds. A copy of it that absorbed it is a copy no more: it holds the original's

@@ -4,6 +4,7 @@
 #include "part_builders.h"
 #include "record_engine.h"
 #include "section_flags.h"
+#include "loaded_copies.h"
 #include "shared_fiscal_codes.h"
 #include "shared_state.h"
 #include "telematic_state.h"
@@ -214,7 +215,7 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
         // stands now and under whatever fiscal code: it is no declaration of its code to write.
         const QString c = vb::Mid(lines.at(i), 1, 3);
         const QString d = vb::Mid(lines.at(i), 5, 16).leftJustified(16, QLatin1Char(' '));
-        const QString original = standingOriginal(DATABASE, c, d);
+        const QString original = loadedcopy::standingOriginal(DATABASE, c, d);
         if (!original.isEmpty()) {
             DICHIARAZIONICOPIA.append(c + u' ' + vb::Trim(d).leftJustified(16) + u' ' +
                                       leftout::copyOfReason(original));
@@ -263,7 +264,7 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
     for (SharedFiscalCode &shared : FRONTESPIZISTESSOCF) {
         shared.written = writtenOf.value(fiscalCodeKey(shared.cfd));
         for (const QString &copy : QStringList(shared.copies)) {
-            if (standingOriginal(DATABASE, copy, shared.cfd.leftJustified(16)).isEmpty())
+            if (loadedcopy::standingOriginal(DATABASE, copy, shared.cfd.leftJustified(16)).isEmpty())
                 continue;
             shared.copies.removeAll(copy);
             shared.lines.erase(

@@ -207,7 +207,7 @@ QHash<QString, QString> oldCodes()
     rs.close();
     QHash<QString, QString> out;
     for (const auto &[codazi, cfd] : std::as_const(covers)) {
-        const QString original = standingOriginal(DATABASE, codazi, cfd);
+        const QString original = loadedcopy::standingOriginal(DATABASE, codazi, cfd);
         if (original.isEmpty())
             continue;
         const QString now = cfdOf.value(original.toUpper());
