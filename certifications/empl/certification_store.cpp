@@ -4,6 +4,7 @@
 #include "payee_counts.h"
 #include "shared/archive_rows.h"
 #include "shared/cover_counters.h"
+#include "shared/store_table.h"
 #include "vb.h"
 
 namespace empl {
@@ -26,11 +27,9 @@ void recountPayees(db::Database &database, const Declarant &declarant,
     payeecount::recount(database, payeecount::Family::Employee, declarant.codazi, declarant.cfd);
 }
 
-db::Recordset table(db::Database &database, int t)
+QString tableName(int t)
 {
-    db::Recordset rs = database.openTable(QStringLiteral("QUADROLDIP%1").arg(t));
-    rs.setIndex(QStringLiteral("CHIAVE"));
-    return rs;
+    return QStringLiteral("QUADROLDIP%1").arg(t);
 }
 
 } // namespace
@@ -81,7 +80,7 @@ QString monthsValue(bool all, const std::array<bool, 12> &ticked)
 
 qlonglong storeCertification(db::Database &database, const CertificationKey &key,
                              const CertificationValues &values, const Declarant &declarant,
-                             const std::function<void()> &counting)
+                             const std::function<void()> &counting, const LoadedParts &loaded)
 {
     db::Transaction transaction(database);
     archive::requireDeclaration(database, declarant.codazi, declarant.cfd);
@@ -89,7 +88,8 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
     qlonglong seq = key.seq;
     bool added = false;
     for (int t = 1; t <= 4; ++t) {
-        db::Recordset rs = table(database, t);
+        certif::StoreTable table(database, tableName(t), loaded[std::size_t(t)]);
+        db::Recordset &rs = *table;
         db::PendingEditGuard guard(rs);
         rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, seq});
         if (t == 1 && seq != 0 && rs.noMatch())
@@ -111,7 +111,6 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
         for (auto it = values[t].cbegin(); it != values[t].cend(); ++it)
             rs.setValue(it.key(), it.value());
         rs.update();
-        rs.close();
     }
     // A new certification, or a part added to one that lacked it, may give the file a module.
     if (added)
@@ -126,7 +125,7 @@ void deleteCertification(db::Database &database, const CertificationKey &key,
     db::Transaction transaction(database);
     bool removed = false;
     for (int t = 1; t <= 4; ++t) {
-        db::Recordset rs = table(database, t);
+        db::Recordset rs = certif::keyedTable(database, tableName(t));
         rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
         if (!rs.noMatch()) {
             rs.deleteRecord();

@@ -7,6 +7,7 @@
 
 #include "certification_fields.h"
 #include "db/database.h"
+#include "db/recordset.h"
 
 #include <QVariantMap>
 #include <array>
@@ -29,14 +30,21 @@ struct Declarant
     QString codazi, cfd;
 };
 
+// The tables (index CHIAVE) through which the page read the certification's parts, by part (index
+// 1 to 4); none where no page stands behind the store.
+using LoadedParts = std::array<db::Recordset *, 5>;
+
 // Adds the certification (seq 0) or updates its four rows, a part found missing being added;
 // when a row was added the declarant's counters are counted again (`counting` runs just before,
 // for the window's progress line). Returns the SEQ. A
 // certification whose declaration or payee is no longer in the archive, and an update of one no
-// longer there, are refused with error 3021 and nothing written.
+// longer there, are refused with error 3021 and nothing written. Stored through the `loaded`
+// tables, a part another program changed since the page read it is refused with 3197, and none of
+// the four is written.
 qlonglong storeCertification(db::Database &database, const CertificationKey &key,
                              const CertificationValues &values, const Declarant &declarant,
-                             const std::function<void()> &counting = {});
+                             const std::function<void()> &counting = {},
+                             const LoadedParts &loaded = {});
 
 // Deletes the four rows and counts the declarant's counters again (`counting` runs just before).
 // A certification no longer in the archive is refused with error 3021 and nothing changed.

@@ -1559,17 +1559,28 @@ void QUALADIP::MEMORIZZADATI()
     const CertificationKey key{CODAZISEL, CFDSEL, CFSSEL, CFPSEL, qlonglong(SEQSEL)};
     qlonglong seq = 0;
     try {
+        // Through the tables the page read the certification from: a part another program
+        // changed since is not written over.
         seq = storeCertification(
-            DATABASE, key, values, {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16)}, [this] {
+            DATABASE, key, values, {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16)},
+            [this] {
                 kit::showProgress(Label3[4], QStringLiteral("Attendere...ricalcolo "
                                                             "n.certificati in corso"));
-            });
+            },
+            {nullptr, &RSQUADROLDIP1, &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4});
     } catch (const std::exception &e) {
         // Nothing was stored: the certification stays on the pages as typed, a new one still
-        // new, and the caller of the save question stays where it is.
+        // new, and the caller of the save question stays where it is. Where another program
+        // changed it since it was loaded, the stored one is loaded only when asked for.
         Label3[4]->hide();
         SWESITO = 1;
-        MsgBox(kit::describeError(e), vbCritical + vbOKOnly, windowTitle());
+        if (!kit::refusedStore(e, windowTitle(), [this] {
+                if (locateCertification()) {
+                    PULISCICAMPI();
+                    CARICADATI();
+                }
+            }))
+            kit::reportNotRun(windowTitle(), kit::notRun::store, e);
         return;
     }
     if (SEQSEL == 0) {

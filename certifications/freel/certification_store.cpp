@@ -5,18 +5,12 @@
 #include "masks.h"
 #include "payee_counts.h"
 #include "shared/archive_rows.h"
+#include "shared/store_table.h"
 #include "vb.h"
 
 namespace freel {
 
 namespace {
-
-db::Recordset keyedTable(db::Database &database, const QString &table)
-{
-    db::Recordset rs = database.openTable(table);
-    rs.setIndex(QStringLiteral("CHIAVE"));
-    return rs;
-}
 
 // The count of payees follows the table, read inside the caller's transaction: another
 // workstation may have stored or deleted the same payee's certifications since the window
@@ -39,10 +33,8 @@ qlonglong storeCertification(db::Database &database, const DeclarationKey &decla
     db::Transaction transaction(database);
     archive::requireDeclaration(database, declaration.codazi, declaration.cfd);
     certif::requireSelfEmployedPayee(database, key.cfp);
-    db::Recordset own;
-    if (!loaded)
-        own = keyedTable(database, QStringLiteral("QUADROLAUT"));
-    db::Recordset &rs = loaded ? *loaded : own;
+    certif::StoreTable table(database, QStringLiteral("QUADROLAUT"), loaded);
+    db::Recordset &rs = *table;
     rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
     // A stored certification that has gone is not written again as a new one.
     if (rs.noMatch() && key.seq != 0)
@@ -82,7 +74,7 @@ void deleteCertification(db::Database &database, const DeclarationKey &declarati
                          const CertificationKey &key, const std::function<void()> &counting)
 {
     db::Transaction transaction(database);
-    db::Recordset rs = keyedTable(database, QStringLiteral("QUADROLAUT"));
+    db::Recordset rs = certif::keyedTable(database, QStringLiteral("QUADROLAUT"));
     rs.seek({key.codazi, key.cfd, key.cfs, key.cfp, key.seq});
     if (rs.noMatch())
         certif::certificationGone();

@@ -8,6 +8,7 @@
 // never set. Payee of 005: BIANCHI.
 
 #include "common.h"
+#include "db/recordset.h"
 #include "empl/qualadip.h"
 #include "platform/dialogs.h"
 #include "tests/support/list_driver.h"
@@ -128,6 +129,20 @@ protected:
                              {value, seq});
         }
         return seq;
+    }
+
+    // Every field of the four tables, certification by certification.
+    static QStringList dump()
+    {
+        QStringList all;
+        for (const char *t : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"}) {
+            db::Recordset rs = DATABASE.openQuery(QString("SELECT * FROM %1 ORDER BY SEQ").arg(t));
+            for (; !rs.eof(); rs.moveNext())
+                for (const QString &f : rs.fieldNames())
+                    all << f + "=" + rs.value(f).toString();
+            rs.close();
+        }
+        return all;
     }
 
     // A new, empty office in place of the test's own.

@@ -522,10 +522,12 @@ TEST_F(EntryTest, NewCertificationWhoseDeclarationOrPayeeWasDeletedIsRefused)
         {"the payee deleted",
          "DELETE FROM PERCETTORI WHERE CODAZI = ? AND CFP = ?",
          {"001", NERI},
+         "Memorizzazione NON effettuata: nessun dato e' stato modificato\r\r"
          "Errore 3021\rIl percettore non esiste piu' in archivio"},
         {"the declaration deleted",
          "DELETE FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?",
          {"001", CFD_001},
+         "Memorizzazione NON effettuata: nessun dato e' stato modificato\r\r"
          "Errore 3021\rLa dichiarazione non esiste piu' in archivio"},
     };
     for (const Case &c : cases) {

@@ -94,19 +94,6 @@ protected:
             .toInt();
     }
 
-    static QStringList dump()
-    {
-        QStringList all;
-        for (const char *t : {"QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"}) {
-            db::Recordset rs = DATABASE.openQuery(QString("SELECT * FROM %1 ORDER BY SEQ").arg(t));
-            for (; !rs.eof(); rs.moveNext())
-                for (const QString &f : rs.fieldNames())
-                    all << f + "=" + rs.value(f).toString();
-            rs.close();
-        }
-        return all;
-    }
-
     const empl::Declarant declarant{"001", CFD_001};
     const empl::CertificationKey rossi{"001", CFD_001, CFD_001, ROSSI, 0};
 };
