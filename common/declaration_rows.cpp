@@ -691,6 +691,12 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         for (qsizetype i = 0; i < certifying.size(); ++i)
             if (certifying.at(i) != fiscalCodeKey(group.agent))
                 group.alsoCertifying << kinds.at(i) + certifying.at(i);
+        // The code the rows certified by before the step, where they are filed under the
+        // declarant's: named by what it is, a declarant's own or an agent's.
+        if (!group.agent.isEmpty() && fiscalCodeKey(group.carried) == fiscalCodeKey(cfd)) {
+            const qsizetype at = certifying.indexOf(fiscalCodeKey(group.agent));
+            group.agentDeclarant = at >= 0 && kinds.at(at) == QStringLiteral("dich. ");
+        }
         group.rows = rows;
         choice.groups << group;
     }
@@ -1037,15 +1043,15 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
                 }
             }
         }
-    // Where the rows stand in two declarations or more, a row a step brings under an agent's
-    // company code names the declaration it goes into, as a row of another declaration does: one
-    // export may bring two declarations' rows alike ("da importare, codice 014"). A branch's rows
-    // name their branch already.
+    // Where the rows stand in two declarations or more, a row a step brings names the declaration
+    // it goes into, as a row of another declaration does: one export may bring two declarations'
+    // rows alike ("da importare, codice 014", "da importare, codice 003"), an agent's and a
+    // declaration's own. A branch's rows name their branch already.
     if (rowchoice::declarations(choice).size() > 1)
         for (rowchoice::Group &g : choice.groups)
             for (rowchoice::Row &r : g.rows)
                 if (r.side == rowchoice::Row::Side::Brought && r.filedIn.isEmpty() &&
-                    !r.declaration.isEmpty() && !sameCode(r.codazi, r.declaration))
+                    !r.declaration.isEmpty())
                     r.who += QString::fromLatin1(ELSEWHERE_WHO)
                                  .section(QStringLiteral("%1"), 1)
                                  .arg(r.declaration.trimmed());

@@ -273,9 +273,9 @@ BroughtKeys withheldKeys(const rowchoice::Choice &choice, const QString &codazi,
 // registry: where two rows of one fiscal code stand, the clerk reads whom they certify. It also
 // tells each employee's group whether its rows, all kept, share a module of the file
 // (Group::oneModule), as the step leaves their company codes. Where the rows stand in two
-// declarations or more, a row the step brings under a company code other than its declaration's
-// (an agent's) names that declaration after its words, as ELSEWHERE_WHO does ("da importare,
-// codice 014, dich. 001"). Reads only.
+// declarations or more, a row the step brings names that declaration after its words, as
+// ELSEWHERE_WHO does ("da importare, codice 014, dich. 001", "da importare, codice 003, dich.
+// 003"). Reads only.
 void nameGroups(db::Database &database, rowchoice::Choice &choice);
 // A declaration's name as its cover page gives it, from its fields FR_3 (surname or company name),
 // FR_2 (first name) and FR_14 (sex, given only for a person): the row choice offers each

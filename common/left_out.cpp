@@ -349,7 +349,8 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
     // A run that writes no file says so, whatever else it has to tell.
     const bool noFile = run == Run::Send && !outcome.summaryPrinted;
     if (lines.isEmpty() && outcome.tooWide.isEmpty() && outcome.sameFiscalCode.isEmpty() &&
-        outcome.notWritten.isEmpty() && outcome.oncePerPayee.isEmpty() && !noFile)
+        outcome.notWritten.isEmpty() && outcome.oncePerPayee.isEmpty() &&
+        outcome.copies.isEmpty() && outcome.twice.isEmpty() && !noFile)
         return {};
     // The rows whose kinds have steps of their own, in sight or past the first lines.
     QStringList inSight, elsewhere;
@@ -384,14 +385,20 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
                                         "file telematico perche' un importo supera la lunghezza "
                                         "del proprio campo:"),
                          outcome.tooWide, false) +
+                   block(copiesBoxHeading(), outcome.copies, false) +
                    block(sameFiscalCodeBoxHeading(), outcome.sameFiscalCode, false);
     text += block(heading(run, false), rows.certifications, true);
     text += block(heading(run, true), rows.stLines, true);
+    text += block(filedTwiceBoxHeading(), outcome.twice, false);
     text += block(onceperpayee::boxHeading(), outcome.oncePerPayee, false);
     // The box opens with the copy written, and gives the merge step without saying it again.
     const QStringList merge =
         outcome.sameFiscalCode.isEmpty() ? QStringList() : mergeAdvice(outcome.merges, true);
     QStringList told = steps(run, inSight, elsewhere, merge, !outcome.tooWide.isEmpty());
+    if (!outcome.copies.isEmpty())
+        told.prepend(copiesAdvice());
+    if (!outcome.twice.isEmpty())
+        told << filedTwiceAdvice();
     // Made one by hand, after whatever the other steps bring or correct.
     if (!outcome.oncePerPayee.isEmpty())
         told << onceperpayee::advice(true);
@@ -423,6 +430,80 @@ QString sendBoxText(const QStringList &lines, const SendOutcome &outcome)
     return box(Run::Send, lines, outcome,
                outcome.summaryPrinted ? SHOWN_BESIDE_SUMMARY
                                       : std::numeric_limits<qsizetype>::max());
+}
+
+QString copyOfReason(const QString &original)
+{
+    return QStringLiteral("copia della dichiarazione ") + original +
+           QStringLiteral(": non scritta, accorparla o cancellarla");
+}
+
+QString copiesBoxHeading()
+{
+    return QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file telematico "
+                          "perche' sono copie, caricate dal file, di una dichiarazione presente "
+                          "in archivio:");
+}
+
+QString copiesSummaryHeading()
+{
+    return QStringLiteral("Dichiarazioni non inserite nei file (copie di una dichiarazione "
+                          "presente):");
+}
+
+QString copiesAdvice()
+{
+    return QStringLiteral("Copia caricata dal file: il file telematico porterebbe due volte le "
+                          "certificazioni della dichiarazione originale. Accorpare la copia "
+                          "nella dichiarazione indicata con ") +
+           item(BRANCHES) +
+           QStringLiteral(" (azienda accorpatrice la dichiarazione indicata), oppure cancellarla "
+                          "con ") +
+           item(COVER_PAGES) + QStringLiteral(" (\"Cancella dichiarazione\"); poi ripetere la "
+                                               "generazione.");
+}
+
+QString filedTwiceLine(const FiledTwice &twice)
+{
+    QString text = QStringLiteral("certificato due volte: ") + twice.kind + u' ' + twice.item;
+    if (twice.codes.size() == 1)
+        text += QStringLiteral(", codice fiscale ") + twice.codes.first();
+    else if (twice.oldAndNew)
+        text += QStringLiteral(", codici fiscali ") + twice.codes.at(0) +
+                QStringLiteral(" (di prima) e ") + twice.codes.at(1) + QStringLiteral(" (nuovo)");
+    else
+        text += QStringLiteral(", codici fiscali ") + twice.codes.join(QStringLiteral(" e "));
+    for (const FiledTwice::Place &place : twice.places) {
+        text += QStringLiteral(", dich. ") + place.declaration;
+        if (place.company != place.declaration)
+            text += QStringLiteral(" ditta ") + place.company;
+        if (!place.copyOf.isEmpty())
+            text += QStringLiteral(" (copia della dich. ") + place.copyOf + u')';
+    }
+    return text;
+}
+
+QString filedTwiceBoxHeading()
+{
+    return QStringLiteral("I seguenti percettori e righe del quadro ST sono certificati due volte "
+                          "nel file telematico, che e' stato scritto comunque:");
+}
+
+QString filedTwiceSummaryHeading()
+{
+    return QStringLiteral("Certificati due volte nei file:");
+}
+
+QString filedTwiceAdvice()
+{
+    return QStringLiteral("Certificato due volte: il file porta due volte la stessa "
+                          "certificazione, lo stesso compenso o la stessa riga del quadro ST, "
+                          "sotto lo stesso codice fiscale che la certifica, sotto il codice "
+                          "fiscale di prima e quello nuovo di una dichiarazione, oppure una volta "
+                          "dalla copia caricata dal file e una dalla sua dichiarazione originale. "
+                          "Prima di inviare il file, lasciarne una sola: cancellare l'altra nella "
+                          "dichiarazione indicata (o accorpare la copia nell'originale con ") +
+           item(BRANCHES) + QStringLiteral("); poi ripetere la generazione.");
 }
 
 QString noCoverPageReason()

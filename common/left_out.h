@@ -116,6 +116,10 @@ struct SendOutcome
     // The payees whose later certifications hold figures the file does not carry
     // (once_per_payee.h), one line each.
     QStringList oncePerPayee;
+    // A recorded copy whose original stands, each with copyOfReason.
+    QStringList copies = {};
+    // What the files carry twice, one filedTwiceLine each.
+    QStringList twice = {};
 };
 
 // Why the telematic run writes a declaration into no file: its cover page went after it was chosen
@@ -124,6 +128,39 @@ QString noCoverPageReason();
 QString nothingToWriteReason();
 // The heading over them in the printed summary.
 QString notWrittenSummaryHeading();
+
+// Why the telematic run leaves out a declaration the reload loaded as a copy of another that
+// stands, `original` the company code of the declaration holding the original's rows now: the file
+// would carry every row of it twice. The heading over them in the box and in the summary.
+QString copyOfReason(const QString &original);
+QString copiesBoxHeading();
+QString copiesSummaryHeading();
+// The step that clears them, told once after their lines.
+QString copiesAdvice();
+
+// A row the run's files carry twice: a payee's certification or fee, or a section ST period,
+// written from two places that certify the same thing.
+struct FiledTwice
+{
+    QString kind; // "Lav.Dip.", "Lav.Aut.", "Quadro ST"
+    QString item; // the payee's fiscal code, the period
+    // The fiscal codes that certify it, trimmed: one, or several; where `oldAndNew`, a
+    // declaration's code of before a correction and its new one, in this order.
+    QStringList codes;
+    bool oldAndNew = false;
+    struct Place
+    {
+        QString declaration; // the company code of the declaration written
+        QString company;     // the company code the row stands under
+        QString copyOf;      // where the row is a reloaded copy's: its original's company code
+    };
+    QList<Place> places;
+};
+// The line that names it, "certificato due volte: " and what identifies it.
+QString filedTwiceLine(const FiledTwice &twice);
+QString filedTwiceBoxHeading();
+QString filedTwiceSummaryHeading();
+QString filedTwiceAdvice();
 
 // The telematic run's box: the blocks of boxText, the declarations of a fiscal code already in
 // the file under a heading of their own. With a summary to follow, each block shows its first

@@ -23,7 +23,8 @@ QString groupHead(const Group &g, int width)
     if (!g.name.isEmpty())
         head += QStringLiteral("  ") + g.name;
     if (!g.agent.isEmpty())
-        head += QStringLiteral(" sost. ") + g.agent.trimmed();
+        head += (g.agentDeclarant ? QStringLiteral(" dich. ") : QStringLiteral(" sost. ")) +
+                g.agent.trimmed();
     if (!g.alsoCertifying.isEmpty())
         head += QStringLiteral(", ") + g.alsoCertifying.join(QStringLiteral(", "));
     return head;

@@ -70,6 +70,9 @@ struct Row
 struct Group
 {
     QString part, key, agent;
+    // Whether `agent` is a declarant's own fiscal code (its rows, before the step, the declarant's
+    // own), which the heading names as a declarant's, not an agent's.
+    bool agentDeclarant = false;
     // The other fiscal codes that certify rows of the group now, beside `agent`, each with its
     // kind ("dich. " and the declarant's code, "sost. " and an agent's): the heading names every
     // code the group holds, the declarant's own where it is the only one.

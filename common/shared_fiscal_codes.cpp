@@ -23,6 +23,18 @@ QString fiscalCodeKey(const QString &cfd)
     return cfd.trimmed().toUpper();
 }
 
+QString standingOriginal(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    const std::optional<QString> original = loadedcopy::originalOf(database, codazi, cfd);
+    if (!original || original->isEmpty())
+        return {};
+    const bool stands =
+        database
+            .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {*original})
+            .isValid();
+    return stands ? *original : QString();
+}
+
 QString declarationLine(const QString &codazi, const QString &cfd, const QString &surname,
                         const QString &firstName, const QString &sex)
 {

@@ -47,3 +47,9 @@ QString ownCoverPage(const QStringList &lines);
 
 // A fiscal code as the tables compare it: trimmed, in capitals.
 QString fiscalCodeKey(const QString &cfd);
+
+// Of the cover page (codazi, cfd), where the reload recorded it as a copy whose original stands
+// (the declaration holding the original's rows has a cover page, under whatever fiscal code): that
+// declaration's company code. Empty where the cover page is no recorded copy or its original went:
+// such a declaration is one of its own. A file never carries a copy beside its original.
+QString standingOriginal(db::Database &database, const QString &codazi, const QString &cfd);

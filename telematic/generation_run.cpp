@@ -45,6 +45,9 @@ void beginStaging(int declarations)
     DICHIARAZIONIESCLUSE.clear();
     DICHIARAZIONISTESSOCF.clear();
     DICHIARAZIONINONSCRITTE.clear();
+    DICHIARAZIONICOPIA.clear();
+    CERTIFICATIDUEVOLTE.clear();
+    beginWrittenRows();
     FRONTESPIZISTESSOCF.clear();
     CONTATORIDIFFORMI.clear();
     PERCIPIENTIRIPETUTI.clear();
@@ -81,6 +84,7 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
     MODULIAZIENDA[index] = QStringLiteral("NNNNN");
     AZIENDAESCLUSA.at(size_t(index)) = false;
     const qsizetype tooWideBefore = DICHIARAZIONIESCLUSE.size();
+    beginDeclarationRows();
 
     const QString c = vb::Mid(line, 1, 3);
     const QString d = vb::Mid(line, 5, 16).leftJustified(16, QLatin1Char(' '));
@@ -194,6 +198,7 @@ bool stageDeclaration(int index, const QString &line, const PartChoices &parts,
                               a.count, a.employee ? employeeModules : selfEmploymentModules);
     if (parts.employee)
         PERCIPIENTIRIPETUTI << PERCIPIENTIRIPETUTIDICHIARAZIONE;
+    keepDeclarationRows();
     return true;
 }
 
@@ -203,8 +208,22 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
     // The positions of each fiscal code's declarations, by company code: the lowest is tried
     // first, wherever the clerk chose it in the list.
     QHash<QString, QList<int>> byFiscalCode;
-    for (int i = 0; i < int(lines.size()); ++i)
+    QSet<int> copies;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        // A copy beside its original would file every row of it twice, wherever the original
+        // stands now and under whatever fiscal code: it is no declaration of its code to write.
+        const QString c = vb::Mid(lines.at(i), 1, 3);
+        const QString d = vb::Mid(lines.at(i), 5, 16).leftJustified(16, QLatin1Char(' '));
+        const QString original = standingOriginal(DATABASE, c, d);
+        if (!original.isEmpty()) {
+            DICHIARAZIONICOPIA.append(c + u' ' + vb::Trim(d).leftJustified(16) + u' ' +
+                                      leftout::copyOfReason(original));
+            AZIENDAESCLUSA.at(size_t(i)) = true;
+            copies.insert(i);
+            continue;
+        }
         byFiscalCode[lineFiscalCode(lines.at(i))] << i;
+    }
     for (QList<int> &positions : byFiscalCode)
         std::stable_sort(positions.begin(), positions.end(), [&lines](int a, int b) {
             return vb::Mid(lines.at(a), 1, 3) < vb::Mid(lines.at(b), 1, 3);
@@ -214,7 +233,7 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
     QHash<QString, QString> writtenOf;
     for (int i = 0; i < int(lines.size()); ++i) {
         const QString code = lineFiscalCode(lines.at(i));
-        if (staged.contains(code))
+        if (copies.contains(i) || staged.contains(code))
             continue;
         staged.insert(code);
         // A declaration left out, for an amount too wide or a cover page gone, files nothing: the
@@ -239,6 +258,20 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
     if (!sharedCodes.isEmpty())
         FRONTESPIZISTESSOCF = sharedFiscalCodes(DATABASE, sharedCodes);
     // The words name the declaration written of each code: a reloaded copy's is no file to send.
-    for (SharedFiscalCode &shared : FRONTESPIZISTESSOCF)
+    // A copy whose original stands is named on its own, with its own step, and is no declaration
+    // of the code to merge.
+    for (SharedFiscalCode &shared : FRONTESPIZISTESSOCF) {
         shared.written = writtenOf.value(fiscalCodeKey(shared.cfd));
+        for (const QString &copy : QStringList(shared.copies)) {
+            if (standingOriginal(DATABASE, copy, shared.cfd.leftJustified(16)).isEmpty())
+                continue;
+            shared.copies.removeAll(copy);
+            shared.lines.erase(std::remove_if(shared.lines.begin(), shared.lines.end(),
+                                              [&copy](const QString &line) {
+                                                  return line.left(3) == copy;
+                                              }),
+                               shared.lines.end());
+        }
+    }
+    recordFiledTwice();
 }

@@ -7,6 +7,8 @@
 #include "telematic_state.h"
 #include "value_writers.h"
 #include "vb.h"
+#include "work_list.h"
+#include "work_list_queries.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ void writeLines(bool asDeclarant)
             openModule(asDeclarant);
         if (skipped())
             continue;
+        noteWritten(worklistsql::SECTION_ST, RSSQL1.text("ST_1"), RSSQL1.text("CFS"),
+                    RSSQL1.text("CODAZI"));
         context.row = nextRow;
         writeColumns(ST_LINE, context);
         ++nextRow;

@@ -90,6 +90,7 @@ void LAVDIPENDENTE()
             continue;
         }
         const QString cfp = RSPERCETTORI.text("CFP");
+        noteWritten(worklistsql::EMPLOYEE, cfp, list.text("CFS"), list.text("CODAZI"));
         if (modules.opens(cfp, list.text("CFS"))) {
             CFPCORRENTE = cfp;
             PROGRESSIVOMODULO += 1;

@@ -69,6 +69,7 @@ void LAVAUTONOMO()
             continue;
         }
         const QString cfp = RSPERCPARCELLE.text("CFP");
+        noteWritten(worklistsql::SELF_EMPLOYED, cfp, list.text("CFS"), list.text("CODAZI"));
         if (modules.opens(cfp)) {
             CFPCORRENTE = cfp;
             SWSENZACFP = foreignPayee() ? 1 : 0;

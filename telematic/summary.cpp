@@ -208,6 +208,7 @@ private:
                                "campo):"),
                 DICHIARAZIONIESCLUSE, leftout::advice(Run::Send, {}, true));
         listing(leftout::notWrittenSummaryHeading(), DICHIARAZIONINONSCRITTE);
+        listing(leftout::copiesSummaryHeading(), DICHIARAZIONICOPIA, {leftout::copiesAdvice()});
         listing(leftout::sameFiscalCodeSummaryHeading(), DICHIARAZIONISTESSOCF,
                 leftout::sameFiscalCodeAdvice(FRONTESPIZISTESSOCF));
         const leftout::Parted rows = leftout::parted(CERTIFICATIESCLUSI);
@@ -218,6 +219,8 @@ private:
         listing(QStringLiteral("Numero percipienti diverso dai moduli scritti (ricalcolare dal "
                                "frontespizio):"),
                 CONTATORIDIFFORMI);
+        listing(leftout::filedTwiceSummaryHeading(), CERTIFICATIDUEVOLTE,
+                {leftout::filedTwiceAdvice()});
         listing(onceperpayee::summaryHeading(), PERCIPIENTIRIPETUTI, {onceperpayee::advice(true)});
     }
 

@@ -72,6 +72,13 @@ extern QStringList PERCIPIENTIRIPETUTIDICHIARAZIONE;
 // deleted or merged while the list stood, or no data for the parts chosen): the declaration's code
 // and fiscal code, then why, for the run's box and the printed summary.
 extern QStringList DICHIARAZIONINONSCRITTE;
+// The declarations of the run the reload loaded as copies of another that stands (wherever it
+// stands now): each line the copy's code and fiscal code, then leftout::copyOfReason. A file never
+// carries a copy beside its original.
+extern QStringList DICHIARAZIONICOPIA;
+// What the run's files carry twice (leftout::filedTwiceLine), read from the rows written: for the
+// run's box and the printed summary. The files stay as written; the office keeps one of the two.
+extern QStringList CERTIFICATIDUEVOLTE;
 // By position in the run: the declaration was left out for an amount too wide, for a fiscal code
 // the run wrote with another declaration or for having nothing to write, and has no staged rows.
 extern std::vector<bool> AZIENDAESCLUSA;

@@ -3,14 +3,20 @@
 #include "db/prepared.h"
 #include "db/recordset.h"
 #include "left_out.h"
+#include "loaded_copies.h"
 #include "platform/dialogs.h"
 #include "record_engine.h"
+#include "shared_fiscal_codes.h"
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
 #include "work_list_queries.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
 
 namespace {
 
@@ -171,7 +177,169 @@ void recordOtherCfs(const QString &kind, const char *table, const QString &c, co
                   });
 }
 
+// A row written: what it is and where it comes from.
+struct WrittenRow
+{
+    QString kind, item, code, company, declaration, cfd;
+};
+// The rows of the declaration being staged, and those of the declarations that went into files.
+QList<WrittenRow> declarationRows, keptRows;
+
+// The kinds in the order the lines name them.
+int kindOrder(const QString &kind)
+{
+    return kind == EMPLOYEE ? 0 : kind == SELF_EMPLOYED ? 1 : 2;
+}
+
+// The code of before a correction of each declaration that a recorded copy of it keeps, mapped to
+// the declaration's code now (codes as fiscalCodeKey gives them): the copy's rows and those
+// written under that code are the declaration's.
+QHash<QString, QString> oldCodes()
+{
+    QHash<QString, QString> cfdOf;
+    QList<std::pair<QString, QString>> covers;
+    db::Recordset rs =
+        DATABASE.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO ORDER BY CODAZI"));
+    for (; !rs.eof(); rs.moveNext()) {
+        covers.append({rs.text("CODAZI"), rs.text("CFD")});
+        cfdOf.insert(rs.text("CODAZI").toUpper(), fiscalCodeKey(rs.text("CFD")));
+    }
+    rs.close();
+    QHash<QString, QString> out;
+    for (const auto &[codazi, cfd] : std::as_const(covers)) {
+        const QString original = standingOriginal(DATABASE, codazi, cfd);
+        if (original.isEmpty())
+            continue;
+        const QString now = cfdOf.value(original.toUpper());
+        if (!now.isEmpty() && now != fiscalCodeKey(cfd))
+            out.insert(fiscalCodeKey(cfd), now);
+    }
+    return out;
+}
+
+// The places of one row written twice or more, joined where they certify the same thing.
+QList<leftout::FiledTwice> filedTwice(const QList<const WrittenRow *> &rows,
+                                      const QHash<QString, QString> &renamed,
+                                      QHash<QString, QString> &copyOf)
+{
+    // One place for each declaration and company code: a declaration's own certifications of one
+    // payee under one agent are one module of the file.
+    QList<const WrittenRow *> places;
+    QSet<QString> seen;
+    for (const WrittenRow *row : rows)
+        if (!seen.contains(row->declaration + u'|' + row->company + u'|' + row->code)) {
+            seen.insert(row->declaration + u'|' + row->company + u'|' + row->code);
+            places << row;
+        }
+    const auto originalOf = [&copyOf](const WrittenRow *row) {
+        const QString key = row->company + u'|' + row->cfd;
+        auto it = copyOf.constFind(key);
+        if (it == copyOf.constEnd())
+            it = copyOf.insert(key, loadedcopy::originalOf(DATABASE, row->company, row->cfd)
+                                        .value_or(QString()));
+        return it.value();
+    };
+    std::vector<int> root(size_t(places.size()));
+    std::iota(root.begin(), root.end(), 0);
+    const auto find = [&root](int i) {
+        while (root[size_t(i)] != i)
+            i = root[size_t(i)] = root[size_t(root[size_t(i)])];
+        return i;
+    };
+    const auto canonical = [&renamed](const QString &code) { return renamed.value(code, code); };
+    for (int i = 0; i < places.size(); ++i)
+        for (int j = i + 1; j < places.size(); ++j) {
+            const WrittenRow *a = places.at(i);
+            const WrittenRow *b = places.at(j);
+            const bool sameCode = canonical(a->code) == canonical(b->code);
+            const QString aOf = originalOf(a), bOf = originalOf(b);
+            const bool copyAndOriginal =
+                (!aOf.isEmpty() && aOf.compare(b->declaration, Qt::CaseInsensitive) == 0) ||
+                (!bOf.isEmpty() && bOf.compare(a->declaration, Qt::CaseInsensitive) == 0);
+            if (sameCode || copyAndOriginal)
+                root[size_t(find(j))] = find(i);
+        }
+    std::map<int, QList<const WrittenRow *>> clusters;
+    for (int i = 0; i < places.size(); ++i)
+        clusters[find(i)] << places.at(i);
+    QList<leftout::FiledTwice> out;
+    for (const auto &[at, cluster] : clusters) {
+        if (cluster.size() < 2)
+            continue;
+        leftout::FiledTwice twice;
+        twice.kind = cluster.first()->kind;
+        twice.item = cluster.first()->item;
+        for (const WrittenRow *row : cluster) {
+            if (!twice.codes.contains(row->code))
+                twice.codes << row->code;
+            const QString of = originalOf(row);
+            twice.places.append({row->declaration, row->company,
+                                 of.compare(row->declaration, Qt::CaseInsensitive) == 0
+                                     ? QString()
+                                     : of});
+        }
+        // A code of before a correction is named first, then the new one.
+        twice.oldAndNew = twice.codes.size() == 2 && (renamed.value(twice.codes.at(0)) ==
+                                                          twice.codes.at(1) ||
+                                                      renamed.value(twice.codes.at(1)) ==
+                                                          twice.codes.at(0));
+        if (twice.oldAndNew && renamed.value(twice.codes.at(1)) == twice.codes.at(0))
+            twice.codes.swapItemsAt(0, 1);
+        out << twice;
+    }
+    return out;
+}
+
 } // namespace
+
+void beginWrittenRows()
+{
+    declarationRows.clear();
+    keptRows.clear();
+}
+
+void beginDeclarationRows()
+{
+    declarationRows.clear();
+}
+
+void noteWritten(const QString &kind, const QString &item, const QString &cfs,
+                 const QString &codazi)
+{
+    declarationRows.append({kind, vb::Trim(item).toUpper(), fiscalCodeKey(cfs), codazi.toUpper(),
+                            CODAZICORRENTE, CFDCORRENTE});
+}
+
+void keepDeclarationRows()
+{
+    keptRows += declarationRows;
+    declarationRows.clear();
+}
+
+void recordFiledTwice()
+{
+    CERTIFICATIDUEVOLTE.clear();
+    std::map<std::pair<int, QString>, QList<const WrittenRow *>> byItem;
+    for (const WrittenRow &row : std::as_const(keptRows))
+        byItem[{kindOrder(row.kind), row.item}] << &row;
+    // A row of one place alone is filed once, whatever the archive holds elsewhere.
+    const auto placesOf = [](const QList<const WrittenRow *> &rows) {
+        QSet<QString> places;
+        for (const WrittenRow *row : rows)
+            places.insert(row->declaration + u'|' + row->company);
+        return places.size();
+    };
+    std::optional<QHash<QString, QString>> renamed;
+    QHash<QString, QString> copyOf;
+    for (const auto &[key, rows] : byItem) {
+        if (placesOf(rows) < 2)
+            continue;
+        if (!renamed)
+            renamed = oldCodes();
+        for (const leftout::FiledTwice &twice : filedTwice(rows, *renamed, copyOf))
+            CERTIFICATIDUEVOLTE << leftout::filedTwiceLine(twice);
+    }
+}
 
 void recordLeftOut(const QString &codazi, const QString &kind, const QString &cfp,
                    const QString &reason)
@@ -229,8 +397,9 @@ void recordUnreachedSectionStLines()
 void reportLeftOut(const QString &caption, bool summaryFollows)
 {
     const QString text = leftout::sendBoxText(
-        CERTIFICATIESCLUSI, {DICHIARAZIONIESCLUSE, DICHIARAZIONISTESSOCF, summaryFollows,
-                             FRONTESPIZISTESSOCF, DICHIARAZIONINONSCRITTE, PERCIPIENTIRIPETUTI});
+        CERTIFICATIESCLUSI,
+        {DICHIARAZIONIESCLUSE, DICHIARAZIONISTESSOCF, summaryFollows, FRONTESPIZISTESSOCF,
+         DICHIARAZIONINONSCRITTE, PERCIPIENTIRIPETUTI, DICHIARAZIONICOPIA, CERTIFICATIDUEVOLTE});
     if (!text.isEmpty())
         platform::MsgBox(text, platform::vbInformation + platform::msgListing, caption);
 }

@@ -32,6 +32,26 @@ void recordLeftOut(const QString &codazi, const QString &kind, const QString &cf
 // nothing when the two agree.
 void recordCounterMismatch(const QString &kind, qint64 announced, qint64 written);
 
+// The rows the run writes, by the fiscal code that certifies each in the file, so that the run can
+// name what its files carry twice from what they carry, not from what the archive holds.
+// Forgets the rows noted for any declaration of the run (a run's start).
+void beginWrittenRows();
+// Forgets the rows noted for the declaration staged last, which no file holds.
+void beginDeclarationRows();
+// A row written for the declaration being staged: its kind ("Lav.Dip.", "Lav.Aut.", "Quadro ST"),
+// what it names (the payee, the period), its CFS (the code that certifies it, as the module key
+// reads it) and its company code.
+void noteWritten(const QString &kind, const QString &item, const QString &cfs,
+                 const QString &codazi);
+// The declaration being staged goes into a file, with the rows noted for it.
+void keepDeclarationRows();
+// Names in CERTIFICATIDUEVOLTE every payee's certification or fee and every section ST period the
+// kept rows carry twice: from two places (a declaration, the company code the row stands under)
+// under one certifying code, under a declaration's fiscal code of before a correction and its new
+// one (the code a reloaded copy of it keeps), or once from a recorded copy and once from the
+// declaration holding its original's rows.
+void recordFiledTwice();
+
 // Shows what the run left out (the certifications and section ST lines, the declarations with an
 // amount too wide or a fiscal code already in the run), when there is any, with what to do about
 // it, under `caption`. Without a summary to follow (`summaryFollows` false: no file is written),
