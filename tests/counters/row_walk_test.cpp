@@ -922,10 +922,9 @@ protected:
             return {};
         QList<Step> merges = copyMergesOf(o, copy, held);
         if (changeRandom() % 3 == 0)
-            merges.prepend(
-                {Kind::CoverCode, o,
-                 QStringLiteral("4%1").arg(changeRandom() % 10000000000ULL, 10, 10,
-                                           QLatin1Char('0'))});
+            merges.prepend({Kind::CoverCode, o,
+                            QStringLiteral("4%1").arg(changeRandom() % 10000000000ULL, 10, 10,
+                                                      QLatin1Char('0'))});
         return merges;
     }
     QList<Step> copyMergesOf(const QString &o, const QString &copy, const QStringList &held)
@@ -2966,8 +2965,7 @@ protected:
                             if (q.codazi != original && f.presenter(q.codazi) == original &&
                                 worklistsql::sameAgent(q.cfs, o.cfd))
                                 for (const Part &h : std::as_const(f.holding))
-                                    if (h.codazi == s.a && h.family == q.family &&
-                                        h.item == q.item)
+                                    if (h.codazi == s.a && h.family == q.family && h.item == q.item)
                                         f.join(q.meeting(), h.meeting());
             // Taking the branches' section SX moves each row whole from the first branch that
             // holds its row number; those of a later branch are added into it.
@@ -3422,8 +3420,7 @@ protected:
             for (const Declaration &branch : f.branches) {
                 if (r.codazi() == branch.codazi && !f.coversOf(r.cfd()))
                     return moves({{QStringLiteral("CODAZI"), s.a}}, true);
-                if (r.cfd() == branch.cfd && f.orphan(r) &&
-                    f.coversOf(r.cfd()) == merging(r.cfd()))
+                if (r.cfd() == branch.cfd && f.orphan(r) && f.coversOf(r.cfd()) == merging(r.cfd()))
                     return moves({{QStringLiteral("CFD"), into}}, true);
             }
             if (r.cfd() == into && r.codazi() != s.a)
@@ -3626,8 +3623,8 @@ protected:
         originals.clear();
         followed.clear();
         for (const QString &copy : recordedCopies())
-            originals.insert(copy,
-                             loadedcopy::originalOf(DATABASE, copy, cfdOf(copy)).value_or(QString()));
+            originals.insert(
+                copy, loadedcopy::originalOf(DATABASE, copy, cfdOf(copy)).value_or(QString()));
         slipRandom.seed(unsigned(qHash(title)));
         officeRandom.seed(unsigned(qHash(title)) + 1);
         answerRandom.seed(unsigned(qHash(title)) + 2);
@@ -3690,6 +3687,8 @@ protected:
             const bool refused = note.startsWith(QLatin1String("refused"));
             if (!refused)
                 takeChoice(s);
+            // The copies as the step leaves them, before the run of every declaration is read.
+            followCopies(s, coversBefore);
             found = faults(held, refused ? QStringList() : targeted);
             if (checking('f'))
                 found << lost(s, before, refused);
@@ -3707,7 +3706,6 @@ protected:
                         if (followed.contains(code))
                             ++walkedCopyMerges[2];
                     }
-            followCopies(s, coversBefore);
             if (checking('h'))
                 found << copiesFollowed();
             linkChanges();
@@ -4196,8 +4194,7 @@ protected:
                     const bool beside =
                         original && !original->isEmpty() &&
                         std::any_of(g.rows.cbegin(), g.rows.cend(), [&](const rowchoice::Row &o) {
-                            return !copyCfds.contains(o.declaration) &&
-                                   o.declaration == *original;
+                            return !copyCfds.contains(o.declaration) && o.declaration == *original;
                         });
                     if (r.stays == beside)
                         found << QStringLiteral("(h) %1 opened %2")
@@ -6147,7 +6144,7 @@ TEST_F(RowWalkOrder, SectionSxOfRunsWithACopyCountsEachDeclarationOnce)
         QList<Step> steps;
         const char *opened; // the last merge's section SX as its window opens; "": not asked
         const char *into;
-        double sx1;         // row 001, SX_1 of the absorbing declaration afterwards
+        double sx1; // row 001, SX_1 of the absorbing declaration afterwards
     } cases[] = {
         {"a real branch and a copy of the head office",
          {{Kind::ReloadBeside, "001", "009"}, merge("001", "005,009")},
@@ -6195,11 +6192,11 @@ TEST_F(RowWalkOrder, SectionSxOfRunsWithACopyCountsEachDeclarationOnce)
         } else
             EXPECT_EQ(askings, 0);
         const QString into = QString::fromLatin1(c.into);
-        EXPECT_EQ(DATABASE
-                      .scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = ?"),
-                              {into})
-                      .toDouble(),
-                  c.sx1);
+        EXPECT_EQ(
+            DATABASE
+                .scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = ?"), {into})
+                .toDouble(),
+            c.sx1);
         EXPECT_EQ(sectionSxFields(into).value(QStringLiteral("SX001001")).trimmed(),
                   QString::number(c.sx1));
     }
@@ -6210,9 +6207,8 @@ TEST_F(RowWalkOrder, SectionSxOfRunsWithACopyCountsEachDeclarationOnce)
 // the copy met go, and 001's cover page counts what it holds now.
 TEST_F(RowWalkOrder, ACopyMergedBesideTheDeclarationHoldingItsOriginalLeavesItsCountersRight)
 {
-    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "003", "009"},
-                           merge("001", "003"),
-                           merge("005", "009", Pick::New)}));
+    ASSERT_TRUE(walkSteps(
+        {{Kind::ReloadBeside, "003", "009"}, merge("001", "003"), merge("005", "009", Pick::New)}));
     ASSERT_EQ(askings, 1);
     const auto held = [](const rowchoice::Row &r) {
         return r.side == rowchoice::Row::Side::Held && r.codazi == QLatin1String("001");
@@ -6254,10 +6250,13 @@ TEST_F(RowWalkOrder, ACopyIsACopyOfTheDeclarationItsFileWasWrittenFrom)
           {Kind::CoverDelete, "002", {}},
           merge("008", "009")},
          {{"008", ""}}},
-        {"a copy of a copy", {branchCopy, {Kind::ReloadBeside, "009", "008"}},
+        {"a copy of a copy",
+         {branchCopy, {Kind::ReloadBeside, "009", "008"}},
          {{"008", "005"}, {"009", "005"}}},
         {"a copy of a copy merged into the first's original",
-         {{Kind::ReloadBeside, "002", "009"}, {Kind::ReloadBeside, "009", "008"}, merge("002", "008")},
+         {{Kind::ReloadBeside, "002", "009"},
+          {Kind::ReloadBeside, "009", "008"},
+          merge("002", "008")},
          {{"009", "002"}}},
     };
     for (const auto &order : orders) {
@@ -6279,14 +6278,12 @@ TEST_F(RowWalkOrder, ACopyMeetsItsOriginalsOwnCodeAgentWhateverCodeCertifiesItNo
 {
     for (const Step &merged : {merge("007", "002"), merge("003", "002,007"), merge("002", "007")}) {
         SCOPED_TRACE(merged.text());
-        ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "002", "007"},
-                               {Kind::CoverCode, "002", "40028944739"},
-                               merged}));
+        ASSERT_TRUE(walkSteps(
+            {{Kind::ReloadBeside, "002", "007"}, {Kind::CoverCode, "002", "40028944739"}, merged}));
         ASSERT_EQ(askings, 1);
         EXPECT_TRUE(std::any_of(shown.groups.cbegin(), shown.groups.cend(), [](const auto &g) {
-            return std::any_of(g.rows.cbegin(), g.rows.cend(), [](const rowchoice::Row &r) {
-                return r.codazi == SHARING_AGENT;
-            });
+            return std::any_of(g.rows.cbegin(), g.rows.cend(),
+                               [](const rowchoice::Row &r) { return r.codazi == SHARING_AGENT; });
         }));
     }
 }
