@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "db/staging_owner.h"
+#include "loaded_copies.h"
 #include "platform/dialogs.h"
 #include "platform/instance.h"
 #include "shared_state.h"
@@ -12,6 +13,9 @@ void APRIDATABASE()
 {
     DATABASE = db::Database::open(
         tx::joinPath(DIRARCHIVI, QStringLiteral("Z770") + tx::ANNO + QStringLiteral(".MDB")));
+    // A year database of an earlier release gains what this one records, whichever program of
+    // the suite opens it first.
+    loadedcopy::bringUpToDate(DATABASE);
 }
 
 void CHIUDIRECORDSET()

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "declaration_rows.h"
 #include "ui/kit.h"
 
 #include <QFontMetrics>
@@ -33,26 +34,84 @@ bool hasOriginal(db::Database &database)
         .isValid();
 }
 
-// The original of a copy of (codazi, cfd) loaded now: the first other cover page of its fiscal
-// code that is no copy, else the original of the first that is.
-QString originalBeside(db::Database &database, const QString &codazi, const QString &cfd)
+// What a declaration under (codazi, cfd) stands for, read from the record as it is: the original of
+// a recorded copy whose original stands, else itself. Only where the record names originals.
+const QString STANDS_FOR =
+    QStringLiteral("CASE WHEN c.ORIGINALE IS NOT NULL AND c.ORIGINALE <> ?2 AND EXISTS (SELECT 1 "
+                   "FROM FRONTESPIZIO o WHERE o.CODAZI = c.ORIGINALE) THEN c.ORIGINALE ELSE "
+                   "f.CODAZI END");
+
+// Of a year database whose record does not name originals: the original of the recorded copy
+// (codazi, cfd) as the update fills it in (bringUpToDate). The lowest other cover page of its
+// fiscal code that is no copy; where every one is, the lowest copy stands for the declaration
+// and the others are its copies.
+QString inferredOriginal(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    db::Recordset rs = database.openQuery(
-        QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO WHERE CFD = ? AND CODAZI <> ? ORDER BY "
-                       "CODAZI IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?), CODAZI"),
-        {cfd, codazi, cfd});
-    QString found;
-    if (!rs.eof())
-        found = rs.text(QStringLiteral("CODAZI"));
-    rs.close();
-    if (found.isEmpty() || !marked(database, found, cfd))
-        return found;
-    return originalOf(database, found, cfd).value_or(QString());
+    const QVariant plain = database.scalar(
+        QStringLiteral("SELECT min(CODAZI) FROM FRONTESPIZIO WHERE CFD = ?1 AND CODAZI <> ?2 AND "
+                       "CODAZI NOT IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?1)"),
+        {cfd, codazi});
+    if (!plain.isNull())
+        return plain.toString();
+    const QString first =
+        database
+            .scalar(QStringLiteral("SELECT min(CODAZI) FROM FRONTESPIZIO WHERE CFD = ?1 AND "
+                                   "CODAZI IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?1)"),
+                    {cfd})
+            .toString();
+    return first.compare(codazi, Qt::CaseInsensitive) == 0 ? QString() : first;
 }
 
 } // namespace
 
-void mark(db::Database &database, const QString &codazi, const QString &cfd)
+QList<Original> originals(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    QList<Original> found;
+    if (!hasTable(database))
+        return found;
+    // Where the record does not name originals yet, a copy stands for the one the update names.
+    const bool named = hasOriginal(database);
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT DISTINCT %1 AS STANDS FROM FRONTESPIZIO f LEFT JOIN (SELECT CODAZI, "
+                       "CFD, %2 AS ORIGINALE FROM CARICATIDAFILE) c ON c.CODAZI = f.CODAZI AND "
+                       "c.CFD = f.CFD WHERE f.CFD = ?1 AND f.CODAZI <> ?2 ORDER BY 1")
+            .arg(STANDS_FOR, named ? QStringLiteral("ORIGINALE") : QStringLiteral("NULL")),
+        {cfd, codazi});
+    QStringList codes;
+    for (; !rs.eof(); rs.moveNext())
+        codes << rs.text(QStringLiteral("STANDS"));
+    rs.close();
+    if (!named) {
+        QStringList inferred;
+        for (const QString &code : std::as_const(codes)) {
+            const QString original =
+                marked(database, code, cfd) ? inferredOriginal(database, code, cfd) : QString();
+            const QString stands =
+                original.isEmpty() || original.compare(codazi, Qt::CaseInsensitive) == 0 ? code
+                                                                                         : original;
+            if (!inferred.contains(stands, Qt::CaseInsensitive))
+                inferred << stands;
+        }
+        inferred.sort(Qt::CaseInsensitive);
+        codes = inferred;
+    }
+    for (const QString &code : std::as_const(codes)) {
+        db::Recordset page = database.openQuery(
+            QStringLiteral("SELECT FR_2, FR_3, FR_14 FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY "
+                           "CFD <> ?, CFD LIMIT 1"),
+            {code, cfd});
+        found.append({code, page.eof()
+                                ? QString()
+                                : declrows::coverPageName(page.text(QStringLiteral("FR_3")),
+                                                          page.text(QStringLiteral("FR_2")),
+                                                          page.text(QStringLiteral("FR_14")))});
+        page.close();
+    }
+    return found;
+}
+
+void mark(db::Database &database, const QString &codazi, const QString &cfd,
+          const QString &original)
 {
     // The template makes the table: a year database of before it goes without the record.
     if (!hasTable(database))
@@ -63,10 +122,19 @@ void mark(db::Database &database, const QString &codazi, const QString &cfd)
             {codazi, cfd});
         return;
     }
-    const QString original = originalBeside(database, codazi, cfd);
+    QString chosen = original;
+    if (chosen.isEmpty()) {
+        // Nobody to ask: of several, the lowest that is no copy, else the lowest.
+        const QList<Original> candidates = originals(database, codazi, cfd);
+        for (const Original &o : candidates)
+            if (chosen.isEmpty() && !marked(database, o.codazi, cfd))
+                chosen = o.codazi;
+        if (chosen.isEmpty() && !candidates.isEmpty())
+            chosen = candidates.first().codazi;
+    }
     database.execute(QStringLiteral("INSERT OR IGNORE INTO CARICATIDAFILE (CODAZI, CFD, "
                                     "ORIGINALE) VALUES (?, ?, ?)"),
-                     {codazi, cfd, original.isEmpty() ? QVariant() : QVariant(original)});
+                     {codazi, cfd, chosen.isEmpty() ? QVariant() : QVariant(chosen)});
 }
 
 std::optional<QString> originalOf(db::Database &database, const QString &codazi, const QString &cfd)
@@ -76,14 +144,7 @@ std::optional<QString> originalOf(db::Database &database, const QString &codazi,
     if (!hasOriginal(database)) {
         if (!marked(database, codazi, cfd))
             return std::nullopt;
-        db::Recordset rs = database.openQuery(
-            QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO WHERE CFD = ? AND CODAZI <> ? AND "
-                           "CODAZI NOT IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?) "
-                           "ORDER BY CODAZI"),
-            {cfd, codazi, cfd});
-        const QString found = rs.eof() ? QString() : rs.text(QStringLiteral("CODAZI"));
-        rs.close();
-        return found;
+        return inferredOriginal(database, codazi, cfd);
     }
     db::Recordset rs = database.openQuery(
         QStringLiteral("SELECT coalesce(ORIGINALE, '') AS ORIGINALE FROM CARICATIDAFILE WHERE "
@@ -106,10 +167,46 @@ void originalMerged(db::Database &database, const QString &original, const QStri
 
 void originalGone(db::Database &database, const QString &original)
 {
-    if (hasTable(database) && hasOriginal(database))
-        database.execute(
-            QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = NULL WHERE ORIGINALE = ?"),
-            {original});
+    if (!hasTable(database) || !hasOriginal(database))
+        return;
+    // One holder of the original's rows counts from now on: the first copy.
+    const QVariant first = database.scalar(
+        QStringLiteral("SELECT min(CODAZI) FROM CARICATIDAFILE WHERE ORIGINALE = ?"), {original});
+    if (first.isNull())
+        return;
+    database.execute(QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = CASE WHEN CODAZI = ?1 "
+                                    "THEN NULL ELSE ?1 END WHERE ORIGINALE = ?2"),
+                     {first, original});
+}
+
+void bringUpToDate(db::Database &database)
+{
+    if (!hasTable(database) || hasOriginal(database))
+        return;
+    try {
+        db::Transaction transaction(database);
+        QList<std::pair<QString, QString>> copies;
+        db::Recordset rs =
+            database.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM CARICATIDAFILE"));
+        for (; !rs.eof(); rs.moveNext())
+            copies.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
+        rs.close();
+        QVariantList originals;
+        for (const auto &[codazi, cfd] : std::as_const(copies)) {
+            const QString original = inferredOriginal(database, codazi, cfd);
+            originals << (original.isEmpty() ? QVariant() : QVariant(original));
+        }
+        database.execute(QStringLiteral("ALTER TABLE CARICATIDAFILE ADD COLUMN ORIGINALE TEXT "
+                                        "COLLATE NOCASE"));
+        for (qsizetype i = 0; i < copies.size(); ++i)
+            database.execute(QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = ? WHERE "
+                                            "CODAZI = ? AND CFD = ?"),
+                             {originals.at(i), copies.at(i).first, copies.at(i).second});
+        transaction.commit();
+    } catch (const db::DbError &) {
+        // Read-only, or held by another program's write beyond the wait: the record is read as
+        // the update would fill it, and the next opening tries again.
+    }
 }
 
 bool marked(db::Database &database, const QString &codazi, const QString &cfd)

@@ -179,10 +179,12 @@ void Choice::keepOriginal()
                 continue;
             // The declaration holding the original's rows names them: a row of another
             // declaration of the copy's fiscal code (a branch of a merger year) is no twin of the
-            // copy's, and the original's rows are its still after a merge or a change of code.
+            // copy's, and the original's rows are its still after a merge or a change of code. A
+            // copy standing for an original deleted holds them as the original did.
             copy.stays = copy.copyOf.isEmpty() ||
                          std::none_of(g.rows.cbegin(), g.rows.cend(), [&copy](const Row &r) {
-                             return r.copy.isEmpty() && sameCode(r.declaration, copy.copyOf);
+                             return (r.copy.isEmpty() || r.copyOf.isEmpty()) &&
+                                    sameCode(r.declaration, copy.copyOf);
                          });
         }
     }
@@ -483,9 +485,8 @@ Spread spreadOf(const Group &g)
     if (!into.isEmpty())
         spread.held = std::any_of(g.rows.cbegin(), g.rows.cend(), [&into](const Row &r) {
             return r.side == Row::Side::Held && !r.declaration.isEmpty() &&
-                   std::none_of(into.cbegin(), into.cend(), [&r](const QString &d) {
-                       return sameCode(d, r.declaration);
-                   });
+                   std::none_of(into.cbegin(), into.cend(),
+                                [&r](const QString &d) { return sameCode(d, r.declaration); });
         });
     return spread;
 }

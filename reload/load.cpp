@@ -409,11 +409,11 @@ void checkAsRead(db::Database &database, const LoadContext &context)
 {
     switch (context.read) {
     case LoadContext::Read::Nothing:
-        return;
+        break;
     case LoadContext::Read::CoverPage:
         if (!declrows::coverPageStands(database, context.CODAZICARICO, context.CFDCARICO))
             throw Annulled(declrows::coverPageGoneText(context.CODAZICARICO, context.CFDCARICO));
-        return;
+        break;
     case LoadContext::Read::FreeCode: {
         const QStringList carriers = companyCodeCarriers(database, context.CODAZICARICO);
         if (!carriers.isEmpty())
@@ -421,8 +421,24 @@ void checkAsRead(db::Database &database, const LoadContext &context)
                            QStringLiteral(" non e' piu' libero: un altro programma lo ha "
                                           "attribuito dopo la scelta (e' presente in: ") +
                            carriers.join(QStringLiteral(", ")) + QStringLiteral(")."));
-        return;
+        break;
     }
+    }
+    // The declaration the clerk named as the file's own still stands for itself under the fiscal
+    // code: merged away, deleted or moved to another code, its rows are no longer where it was
+    // named, and the copy would be recorded of a declaration that is not there.
+    if (!context.original.isEmpty()) {
+        bool stands = false;
+        for (const loadedcopy::Original &o :
+             loadedcopy::originals(database, context.CODAZICARICO, context.CFDCARICO))
+            stands = stands || o.codazi.compare(context.original, Qt::CaseInsensitive) == 0;
+        if (!stands)
+            throw Annulled(QStringLiteral("La dichiarazione ") + context.original +
+                           QStringLiteral(", indicata come quella da cui e' stato scritto il "
+                                          "file, non e' piu' tra quelle del codice fiscale ") +
+                           vb::Trim(context.CFDCARICO) +
+                           QStringLiteral(": un altro programma l'ha cancellata, accorpata ad "
+                                          "un'altra o ne ha cambiato il codice fiscale."));
     }
 }
 
@@ -462,7 +478,8 @@ bool loadRun(db::Database &database, LoadContext &context,
         RICARICAFRONTESPIZIO(database, context);
         coverStep = false;
         // Read only where the meetings are looked for: a load with nobody to ask needs none.
-        const QHash<QString, qint64> before = settle ? lastSeqs(database) : QHash<QString, qint64>();
+        const QHash<QString, qint64> before =
+            settle ? lastSeqs(database) : QHash<QString, qint64>();
         deleteReplacedRows(database, context);
         RICARICAQUADROST(database, context);
         RICARICAQUADROSX(database, context);
@@ -476,7 +493,8 @@ bool loadRun(db::Database &database, LoadContext &context,
                                                        "AND CODAZI <> ?"),
                                         {context.CFDCARICO, context.CODAZICARICO})
                                 .isValid())
-                loadedcopy::mark(database, context.CODAZICARICO, context.CFDCARICO);
+                loadedcopy::mark(database, context.CODAZICARICO, context.CFDCARICO,
+                                 context.original);
             refreshCoverPage(database, context);
             context.agentNotes = agentCodesDone(database, context);
         }
@@ -588,11 +606,10 @@ rowchoice::Choice loadChoice(db::Database &database, const LoadContext &context,
         const qint64 last = before.value(declrows::tableName(t));
         for (const QString &owner : declrows::companyCodes(database, code))
             for (declrows::RowGroup g : declrows::rowGroups(database, t, owner, cfd, QString())) {
-                g.rows.erase(std::remove_if(g.rows.begin(), g.rows.end(),
-                                            [last](const rowchoice::Row &r) {
-                                                return r.seq <= last;
-                                            }),
-                             g.rows.end());
+                g.rows.erase(
+                    std::remove_if(g.rows.begin(), g.rows.end(),
+                                   [last](const rowchoice::Row &r) { return r.seq <= last; }),
+                    g.rows.end());
                 if (!g.rows.isEmpty())
                     brought << g;
             }
@@ -942,10 +959,9 @@ void RICARICAFRONTESPIZIO(db::Database &database, LoadContext &context)
         cover.close();
         return;
     } else {
+        // A recorded copy written over from a file stays a copy of the same original: the file
+        // brings that declaration's rows again.
         cover.edit();
-        // A cover page written over is no longer one the reload added beside another of its
-        // fiscal code: its record goes, as with any other step that replaces it.
-        loadedcopy::forget(database, context.CODAZICARICO, context.CFDCARICO);
     }
     AZZERAFRONTESPIZIO(cover);
     CARICARECORDB(cover, context.RECORDLETTO);

@@ -107,6 +107,12 @@ struct LoadContext
     // it or given the code to another company: the load then changes nothing and says so.
     enum class Read { Nothing, CoverPage, FreeCode };
     Read read = Read::Nothing;
+    // The declaration the file was written from, as the window read it or the clerk named it
+    // among the others of the fiscal code (loadedcopy::originals) for a new cover page loaded
+    // beside them: the load records the new one as its copy, and where that declaration no longer
+    // stands so it changes nothing and says so. Empty where none was read: the load then takes
+    // the one standing, or of several the one loadedcopy::mark takes.
+    QString original;
 };
 
 // No company code is left for a new agent.

@@ -7,6 +7,7 @@
 #include "declaration_rows.h"
 #include "floppy_writer.h"
 #include "left_out.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -553,6 +554,13 @@ void SUPRICAR::CARICADICHIARAZIONE()
     loadContext.read = CODICISTESSOCF.contains(number) || (existing.isValid() && !existing.isNull())
                            ? reload::LoadContext::Read::CoverPage
                            : reload::LoadContext::Read::FreeCode;
+    if (!(existing.isValid() && !existing.isNull()) && !chooseOriginal()) {
+        MsgBox(QStringLiteral("Caricamento annullato: ") + reload::NOTHING_LOADED, vbInformation,
+               caption());
+        List2->clear();
+        CmdSelPrec_Click(1);
+        return;
+    }
     if (existing.isValid() && !existing.isNull()) {
         const auto option = [](bool append, const char *what) {
             return QString::fromLatin1(what) +
@@ -583,6 +591,44 @@ void SUPRICAR::CARICADICHIARAZIONE()
     RICARICAMOD770();
     List2->clear();
     CmdSelPrec_Click(1);
+}
+
+bool SUPRICAR::chooseOriginal()
+{
+    const QList<loadedcopy::Original> originals =
+        loadedcopy::originals(DATABASE, loadContext.CODAZICARICO, loadContext.CFDCARICO);
+    if (originals.size() == 1)
+        loadContext.original = originals.first().codazi;
+    if (originals.size() < 2)
+        return true;
+    QStringList lines;
+    for (const loadedcopy::Original &o : originals)
+        lines << o.codazi + QStringLiteral("  ") + o.name;
+    const QString prompt =
+        QStringLiteral("Il codice fiscale ") + vb::Trim(loadContext.CFDCARICO) +
+        QStringLiteral(" ha piu' dichiarazioni in archivio:") + CR + CR + lines.join(CR) + CR + CR +
+        QStringLiteral("La dichiarazione ") + loadContext.CODAZICARICO +
+        QStringLiteral(" sara' registrata come copia di quella da cui e' stato scritto il file: "
+                       "indicarne il codice azienda");
+    for (;;) {
+        const QString typed = vb::Trim(InputBox(prompt, caption()));
+        if (typed.isEmpty())
+            return false;
+        // Only a code of the list: a code typed short ("5") is the list's "005".
+        bool number = typed.size() <= 3;
+        for (const QChar c : typed)
+            number = number && c.isDigit();
+        const QString code = number ? vb::Right(QStringLiteral("000") + typed, 3) : typed;
+        for (const loadedcopy::Original &o : originals)
+            if (number && o.codazi == code) {
+                loadContext.original = o.codazi;
+                return true;
+            }
+        MsgBox(QStringLiteral("Codice azienda ") + typed +
+                   QStringLiteral(" non in elenco: indicare il codice di una delle dichiarazioni "
+                                  "elencate"),
+               vbInformation, caption());
+    }
 }
 
 void SUPRICAR::closeTables()

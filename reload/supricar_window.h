@@ -59,6 +59,9 @@ protected:
 private:
     void buildControls();
     void backToArchive();
+    // For a new cover page beside others of its fiscal code: the declaration the file was written
+    // from, the one there is or, of several, the one the clerk names. False when he cancels.
+    bool chooseOriginal();
     // A step of reading a file, with the busy signs shown: false when it failed, which it has
     // said; `earlier` counts the diskettes of the file read before.
     bool readStep(const std::function<void()> &step, int earlier);

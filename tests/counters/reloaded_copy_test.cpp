@@ -4,6 +4,7 @@
 // replace those of their keys, must leave each row once; answering to keep both, every row twice.
 
 #include "branch/branch_merge.h"
+#include "cover/cascades.h"
 #include "db/recordset.h"
 #include "declaration_list.h"
 #include "intake.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 
 inline void PrintTo(const QStringList &lines, std::ostream *os)
@@ -32,8 +34,10 @@ using namespace txtest;
 class ReloadedCopy : public WrittenOffice
 {
 protected:
-    // Loads every declaration of the file under `code`, as a clerk who types a free code.
-    void reloadUnder(const QString &path, const QString &code, bool coverPage = false)
+    // Loads every declaration of the file under `code`, as a clerk who types a free code and, of
+    // several declarations of its fiscal code, names `original` as the file's own.
+    void reloadUnder(const QString &path, const QString &code, bool coverPage = false,
+                     const QString &original = {})
     {
         closeTables();
         reload::IntakeState state = reload::beginLoad(DATABASE);
@@ -47,11 +51,61 @@ protected:
             context.listLine = listed.line;
             context.rows = listed.rows;
             context.Check4 = coverPage;
+            context.original = original;
             reload::RICARICAMOD770(DATABASE, context);
         }
         openKeyedTables();
     }
 };
+
+// A second cover page of the sample office's fiscal code under `codazi`, with no rows: a real
+// branch of the declarant, or its head office.
+void addCoverPage(const QString &codazi, const QString &name)
+{
+    DATABASE.execute(
+        QStringLiteral("CREATE TEMP TABLE PAGE AS SELECT * FROM FRONTESPIZIO LIMIT 1"));
+    DATABASE.execute(QStringLiteral("UPDATE PAGE SET CODAZI = ?, FR_3 = ?"), {codazi, name});
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO SELECT * FROM PAGE"));
+    DATABASE.execute(QStringLiteral("DROP TABLE PAGE"));
+    ASSERT_EQ(
+        DATABASE
+            .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = ?"), {codazi})
+            .toInt(),
+        1);
+}
+
+// The sample office's declaration moved from company code 001 to `codazi`, every row with it.
+void moveOffice(const QString &codazi)
+{
+    QStringList tables;
+    db::Recordset rs = DATABASE.openQuery(
+        QStringLiteral("SELECT m.name FROM sqlite_master m JOIN pragma_table_info(m.name) c WHERE "
+                       "m.type = 'table' AND c.name = 'CODAZI'"));
+    for (; !rs.eof(); rs.moveNext())
+        tables << rs.text(QStringLiteral("name"));
+    rs.close();
+    for (const QString &table : std::as_const(tables))
+        DATABASE.execute(
+            QStringLiteral("UPDATE \"%1\" SET CODAZI = ? WHERE CODAZI = '001'").arg(table),
+            {codazi});
+    DATABASE.execute(QStringLiteral("UPDATE ANAGSOSTITUTI SET ASOST_10 = ? WHERE ASOST_10 = '001'"),
+                     {codazi});
+}
+
+QString originalOf(const char *codazi)
+{
+    return loadedcopy::originalOf(DATABASE, QString::fromLatin1(codazi), key16(CFD_001))
+        .value_or(QStringLiteral("no copy"));
+}
+
+QStringList originalCodes(const char *codazi)
+{
+    QStringList codes;
+    for (const loadedcopy::Original &o :
+         loadedcopy::originals(DATABASE, QString::fromLatin1(codazi), key16(CFD_001)))
+        codes << o.codazi + u' ' + o.name;
+    return codes;
+}
 
 // The rows of each certification and section table, and the agents of the registry.
 QList<int> counts()
@@ -294,7 +348,185 @@ TEST_F(ReloadedCopy, TheRecordGoesWithACoverPageAnotherStepReplaces)
     reloadUnder(path, QStringLiteral("500"));
     EXPECT_TRUE(marked("500")) << "a reload appending to the copy";
     reloadUnder(path, QStringLiteral("500"), true);
-    EXPECT_FALSE(marked("500")) << "a reload writing the copy's cover page";
+    EXPECT_TRUE(marked("500")) << "a reload writing the copy's cover page keeps it a copy";
+}
+
+// Head office 001 and its real branch 005 share a fiscal code, and the file reloaded under the
+// free code 009 was written from one of them: the copy is recorded of the one the clerk names,
+// never of the first of the code. A copy of that copy is a copy of the same declaration, which
+// the list of declarations it may be of names in its place; a reload over the copy keeps it so.
+TEST_F(ReloadedCopy, ACopyIsRecordedOfTheDeclarationTheFileWasWrittenFrom)
+{
+    const QString path = writeSampleFile();
+    addCoverPage(QStringLiteral("005"), QStringLiteral("FILIALE"));
+    const QString head = originalCodes("009").value(0);
+    ASSERT_TRUE(head.startsWith(QStringLiteral("001 "))) << head.toStdString();
+    EXPECT_EQ(originalCodes("009"), QStringList({head, QStringLiteral("005 FILIALE")}));
+    for (const char *named : {"005", "001"}) {
+        SCOPED_TRACE(named);
+        reloadUnder(path, QStringLiteral("009"), false, QString::fromLatin1(named));
+        EXPECT_EQ(originalOf("009"), QLatin1String(named));
+        EXPECT_EQ(originalCodes("010"), QStringList({head, QStringLiteral("005 FILIALE")}))
+            << "the copy stands for its original";
+        reloadUnder(path, QStringLiteral("010"), false, QString::fromLatin1(named));
+        EXPECT_EQ(originalOf("010"), QLatin1String(named)) << "a copy of the copy";
+        reloadUnder(path, QStringLiteral("009"), true);
+        EXPECT_EQ(originalOf("009"), QLatin1String(named)) << "reloaded over, cover page and all";
+        for (const char *copy : {"009", "010"})
+            ASSERT_TRUE(
+                cover::deleteDeclaration(DATABASE, QString::fromLatin1(copy), key16(CFD_001)));
+    }
+
+    // The declaration named deleted by another program before the load stores: nothing loaded.
+    ASSERT_TRUE(cover::deleteDeclaration(DATABASE, QStringLiteral("005"), key16(CFD_001)));
+    try {
+        reloadUnder(path, QStringLiteral("009"), false, QStringLiteral("005"));
+        ADD_FAILURE() << "loaded as a copy of a declaration gone";
+    } catch (const reload::LoadFailed &e) {
+        EXPECT_TRUE(e.text.startsWith(QStringLiteral(
+            "Caricamento annullato: La dichiarazione 005, indicata come quella da cui e' stato "
+            "scritto il file, non e' piu' tra quelle del codice fiscale 01234567890")))
+            << e.text.toStdString();
+    }
+    openKeyedTables();
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO")).toInt(), 1);
+    EXPECT_EQ(originalOf("009"), QStringLiteral("no copy"));
+    // With one declaration of the code there is nothing to name.
+    reloadUnder(path, QStringLiteral("009"));
+    EXPECT_EQ(originalOf("009"), QStringLiteral("001"));
+}
+
+// The real branch 050 holds the file's rows, head office 001 none. The branch's file reloaded as
+// the copy 009 of 050 and merged into 050: the copy's rows open unticked beside the branch's, and
+// Conferma as the window opens leaves each row once.
+TEST_F(ReloadedCopy, ACopyOfARealBranchMergedIntoItLeavesEachRowOnce)
+{
+    const QString path = writeSampleFile();
+    moveOffice(QStringLiteral("050"));
+    addCoverPage(QStringLiteral("001"), QStringLiteral("SEDE"));
+    DATABASE.execute(
+        QStringLiteral("UPDATE FRONTESPIZIO SET FR_3 = 'FILIALE' WHERE CODAZI = '005'"));
+    const QList<int> before = counts();
+    reloadUnder(path, QStringLiteral("009"), false, QStringLiteral("050"));
+    EXPECT_EQ(originalOf("009"), QStringLiteral("050"));
+
+    branch::SxTotals totals;
+    int asked = 0;
+    const branch::MergeOutcome outcome =
+        branch::mergeBranches(DATABASE, {QStringLiteral("050"), key16(CFD_001)},
+                              {{QStringLiteral("009"), key16(CFD_001)}}, totals,
+                              txtest::picking(txtest::Pick::All, &asked));
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(outcome.done);
+    EXPECT_EQ(counts(), before);
+}
+
+// The original deleted with two copies standing: the lower copy stands as the declaration and the
+// other is its copy, so that merging them leaves each row once as the window opens.
+TEST_F(ReloadedCopy, TheFirstCopyStandsForADeletedOriginal)
+{
+    const QString path = writeSampleFile();
+    const QList<int> before = counts();
+    reloadUnder(path, QStringLiteral("600"));
+    reloadUnder(path, QStringLiteral("500"));
+    ASSERT_EQ(originalOf("500"), QStringLiteral("001"));
+    ASSERT_EQ(originalOf("600"), QStringLiteral("001"));
+    ASSERT_TRUE(cover::deleteDeclaration(DATABASE, QStringLiteral("001"), key16(CFD_001)));
+    openKeyedTables();
+    EXPECT_EQ(originalOf("500"), QString()) << "stands for the declaration";
+    EXPECT_EQ(originalOf("600"), QStringLiteral("500"));
+
+    branch::SxTotals totals;
+    int asked = 0;
+    const branch::MergeOutcome outcome =
+        branch::mergeBranches(DATABASE, {QStringLiteral("500"), key16(CFD_001)},
+                              {{QStringLiteral("600"), key16(CFD_001)}}, totals,
+                              txtest::picking(txtest::Pick::All, &asked));
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(outcome.done);
+    EXPECT_EQ(counts(), before) << "each row once";
+}
+
+// A year database of before the record named each copy's original gains it the first time a
+// program opens it: a copy beside declarations that are no copy is of the lowest of them; the
+// copies of a declaration gone, the lower standing for it. The update is one step: failing half-way
+// (as on a file that cannot be written) it leaves the database as it was and the database opens
+// all the same; the record reads alike either way.
+TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
+{
+    const QString a = key16(CFD_001);
+    const QString b = key16(QStringLiteral("09876543210"));
+    closeTables();
+    DATABASE.execute(QStringLiteral("DROP TABLE CARICATIDAFILE"));
+    DATABASE.execute(QStringLiteral("CREATE TABLE CARICATIDAFILE (CODAZI TEXT COLLATE NOCASE NOT "
+                                    "NULL, CFD TEXT COLLATE NOCASE NOT NULL)"));
+    DATABASE.execute(QStringLiteral("CREATE UNIQUE INDEX CARICATIDAFILE__CHIAVE ON CARICATIDAFILE "
+                                    "(CODAZI, CFD)"));
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', "
+                                    "?1, 'SEDE'), ('005', ?1, 'FILIALE'), ('009', ?1, 'SEDE'), "
+                                    "('500', ?2, 'ALTRA'), ('600', ?2, 'ALTRA')"),
+                     {a, b});
+    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('009', ?1), "
+                                    "('600', ?2), ('500', ?2)"),
+                     {a, b});
+    const auto named = [] {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('CARICATIDAFILE') WHERE name "
+                                   "= 'ORIGINALE'"))
+            .isValid();
+    };
+    const auto originals = [&] {
+        return QStringList{loadedcopy::originalOf(DATABASE, QStringLiteral("009"), a)
+                               .value_or(QStringLiteral("-")),
+                           loadedcopy::originalOf(DATABASE, QStringLiteral("500"), b)
+                               .value_or(QStringLiteral("-")),
+                           loadedcopy::originalOf(DATABASE, QStringLiteral("600"), b)
+                               .value_or(QStringLiteral("-")),
+                           loadedcopy::originalOf(DATABASE, QStringLiteral("005"), a)
+                               .value_or(QStringLiteral("-"))};
+    };
+    const QStringList expected{QStringLiteral("001"), QString(), QStringLiteral("500"),
+                               QStringLiteral("-")};
+    const auto reopen = [&] {
+        CHIUDIDATABASE();
+        office.openYearDatabase();
+    };
+
+    // Before it opens again, the record reads as the update fills it.
+    EXPECT_FALSE(named());
+    EXPECT_EQ(originals(), expected);
+    reopen();
+    ASSERT_TRUE(named());
+    EXPECT_EQ(originals(), expected);
+    std::map<QString, QString> stored;
+    for (const QVariantMap &row : rowsOf(DATABASE, QStringLiteral("CARICATIDAFILE")))
+        stored[row.value(QStringLiteral("CODAZI")).toString()] =
+            row.value(QStringLiteral("ORIGINALE")).isNull()
+                ? QStringLiteral("null")
+                : row.value(QStringLiteral("ORIGINALE")).toString();
+    EXPECT_EQ(stored, (std::map<QString, QString>{{QStringLiteral("009"), QStringLiteral("001")},
+                                                  {QStringLiteral("500"), QStringLiteral("null")},
+                                                  {QStringLiteral("600"), QStringLiteral("500")}}));
+
+    // Failing at its last copy, the update leaves the record as it was, column and all.
+    DATABASE.execute(QStringLiteral("DROP TABLE CARICATIDAFILE"));
+    DATABASE.execute(QStringLiteral("CREATE TABLE CARICATIDAFILE (CODAZI TEXT COLLATE NOCASE NOT "
+                                    "NULL, CFD TEXT COLLATE NOCASE NOT NULL)"));
+    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('009', ?1), "
+                                    "('600', ?2), ('500', ?2)"),
+                     {a, b});
+    DATABASE.execute(
+        QStringLiteral("CREATE TRIGGER HALFWAY BEFORE UPDATE ON CARICATIDAFILE WHEN "
+                       "NEW.CODAZI = '500' BEGIN SELECT RAISE(ABORT, 'halfway'); END"));
+    reopen();
+    EXPECT_FALSE(named());
+    EXPECT_EQ(originals(), expected);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM CARICATIDAFILE")).toInt(), 3);
+    DATABASE.execute(QStringLiteral("DROP TRIGGER HALFWAY"));
+    reopen();
+    EXPECT_TRUE(named());
+    EXPECT_EQ(originals(), expected);
+    openKeyedTables();
 }
 
 } // namespace

@@ -837,6 +837,130 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
     EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("002"), PERSON));
 }
 
+// Another program writing while the clerk reads an input box: runs `meanwhile` once at the first,
+// then answers as scripted.
+class MeanwhileOnInput : public Dialogs
+{
+public:
+    MeanwhileOnInput(txtest::ScriptedDialogs &scripted, std::function<void()> meanwhile)
+        : scripted(scripted), meanwhile(std::move(meanwhile))
+    {
+        setDialogs(this);
+    }
+    ~MeanwhileOnInput() override { setDialogs(&scripted); }
+    int message(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        return scripted.message(title, text, icon, buttons);
+    }
+    QString input(const QString &prompt, const QString &title, const QString &text) override
+    {
+        if (meanwhile)
+            std::exchange(meanwhile, nullptr)();
+        return scripted.input(prompt, title, text);
+    }
+
+private:
+    txtest::ScriptedDialogs &scripted;
+    std::function<void()> meanwhile;
+};
+
+// Head office 001 and its real branch 005 share the file's fiscal code: the file may have been
+// written from either, and the load under the free code 009 asks which before anything is loaded,
+// listing both by code and name. A code not listed is refused and asked again; the copy is recorded
+// of the one named. Annulla loads nothing, and so does a load whose declaration named went
+// meanwhile, each saying so.
+TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWrittenFrom)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList typed; // the answers to the question, in order
+        QString elsewhere; // what another program writes while the clerk answers
+        QString original;  // the copy's, empty when nothing is loaded
+        QString told;      // the closing box begins so
+        int icon;
+    };
+    const QString cancelled = QStringLiteral("Caricamento annullato: ") + reload::NOTHING_LOADED;
+    const QString loaded = QStringLiteral("Dichiarazione:") + COMPANY.trimmed();
+    const Case cases[] = {
+        {"005 after a code not listed",
+         {QStringLiteral("7"), QStringLiteral("5")},
+         {},
+         QStringLiteral("005"),
+         loaded,
+         vbExclamation},
+        {"001", {QStringLiteral("001")}, {}, QStringLiteral("001"), loaded, vbExclamation},
+        {"Annulla", {QString()}, {}, {}, cancelled, vbInformation},
+        {"005, deleted meanwhile",
+         {QStringLiteral("5")},
+         QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '005'"),
+         {},
+         QStringLiteral("Caricamento annullato: La dichiarazione 005, indicata come quella da cui "
+                        "e' stato scritto il file, non e' piu' tra quelle del codice fiscale "
+                        "01234567890: un altro programma l'ha cancellata, accorpata ad un'altra o "
+                        "ne ha cambiato il codice fiscale."),
+         vbCritical},
+    };
+    TelematicRecord b(QLatin1Char('B'), COMPANY);
+    b.put(139, 60, QStringLiteral("ALFA SRL"));
+    TelematicRecord e(QLatin1Char('E'), COMPANY);
+    e.slot(QStringLiteral("ST002001"), QStringLiteral("122006"));
+    const QString question =
+        QStringLiteral("Il codice fiscale 01234567890 ha piu' dichiarazioni in archivio:\r\r001  "
+                       "ALFA SRL\r005  ALFA FILIALE\r\rLa dichiarazione 009 sara' registrata come "
+                       "copia di quella da cui e' stato scritto il file: indicarne il codice "
+                       "azienda");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        office->openYearDatabase();
+        DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
+                                        "('001', ?1, 'ALFA SRL'), ('005', ?1, 'ALFA FILIALE')"),
+                         {COMPANY});
+        CHIUDIDATABASE();
+        writeFile(office->archive(), QStringLiteral("MOD77007.001"), txtest::telematicFile({b, e}));
+        open();
+        readFile(QStringLiteral("MOD77007.001"));
+        txtest::doubleClickLine(list("List1"), 0);
+        type("Text2", QStringLiteral("9"));
+        office->dialogs.clear();
+        for (const QString &typed : c.typed)
+            office->dialogs.answerInput(typed);
+        for (qsizetype i = 0; i < c.typed.size(); ++i)
+            office->dialogs.answer(vbOK);
+        {
+            MeanwhileOnInput meanwhile(office->dialogs, [&] {
+                if (!c.elsewhere.isEmpty())
+                    office->runElsewhere(c.elsewhere);
+            });
+            click(QStringLiteral("CmdConferma_1"));
+        }
+        EXPECT_EQ(office->dialogs.pending(), 0);
+        const QList<txtest::Box> &boxes = office->dialogs.shown();
+        ASSERT_EQ(boxes.size(), 2 * c.typed.size());
+        for (qsizetype i = 0; i < c.typed.size(); ++i) {
+            EXPECT_TRUE(boxes.at(2 * i).isInput);
+            EXPECT_EQ(boxes.at(2 * i).text, question);
+            EXPECT_EQ(boxes.at(2 * i).title, window->caption());
+        }
+        if (c.typed.size() > 1) {
+            EXPECT_EQ(boxes.at(1).text, QStringLiteral("Codice azienda 7 non in elenco: indicare "
+                                                       "il codice di una delle dichiarazioni "
+                                                       "elencate"));
+        }
+        EXPECT_TRUE(boxes.last().text.startsWith(c.told)) << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().icon, c.icon);
+        EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), COMPANY),
+                  c.original.isEmpty() ? std::nullopt : std::optional<QString>(c.original));
+        EXPECT_EQ(DATABASE
+                      .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = "
+                                             "'009'"))
+                      .toInt(),
+                  c.original.isEmpty() ? 0 : 1);
+    }
+}
+
 // A copy of a declaration loaded beside it presents none of the original's agents: the load
 // registers each agent of the file anew, named as the file names it where the file carries the
 // agent's own declaration (a company's denomination, a person's surname and first name), and the
