@@ -595,6 +595,34 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
             joined.insert(b, a);
         certifyingOf.insert(a, g.certifiedBy);
     }
+    const auto rowId = [](const rowchoice::Row &r) {
+        return r.table + u'|' + r.codazi + u'|' + r.cfd + u'|' + r.cfs + u'|' +
+               QString::number(r.seq);
+    };
+    // A recorded copy's original's rows, read as such, meet the copy's through the copy's code;
+    // where the step also brings or holds them (the original merged with its copy), under the code
+    // certifying them now, the one row read twice joins the two keys: the copy's rows meet the
+    // original's and its agents' whatever code certifies them now.
+    QHash<QString, QString> keyOfRow;
+    for (const RowGroup &g : held)
+        if (!g.originalOfCopy)
+            for (const rowchoice::Row &r : g.rows)
+                if (r.seq >= 0)
+                    keyOfRow.insert(rowId(r), heldKeyOf(g));
+    for (const RowGroup &g : brought)
+        for (const rowchoice::Row &r : g.rows)
+            if (r.seq >= 0)
+                keyOfRow.insert(rowId(r), keyOf(g, g.carried));
+    for (const RowGroup &g : held)
+        if (g.originalOfCopy)
+            for (const rowchoice::Row &r : g.rows) {
+                const auto found = keyOfRow.constFind(rowId(r));
+                if (found == keyOfRow.cend())
+                    continue;
+                const QString a = rootOf(heldKeyOf(g)), b = rootOf(*found);
+                if (a != b)
+                    joined.insert(b, a);
+            }
     QList<QString> order;
     QHash<QString, Gathered> byKey;
     auto add = [&](const RowGroup &g, bool isBrought) {
@@ -612,10 +640,6 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         add(g, true);
     for (auto it = certifyingOf.cbegin(); it != certifyingOf.cend(); ++it)
         byKey[rootOf(it.key())].certifying = it.value();
-    const auto rowId = [](const rowchoice::Row &r) {
-        return r.table + u'|' + r.codazi + u'|' + r.cfd + u'|' + r.cfs + u'|' +
-               QString::number(r.seq);
-    };
     rowchoice::Choice choice;
     for (const QString &k : std::as_const(order)) {
         const Gathered &gathered = byKey[k];
@@ -646,10 +670,18 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
                     rows.last().certifying = heldBy(g);
                     rows.last().certifyingAfter = g->carried;
                 }
+        // A brought row meets the others through the code certifying it before the step where
+        // that code joined its key to the group; else through the code it is filed under (a
+        // branch's own rows beside an agent of the absorbing declarant's code).
+        const auto meetingBy = [&](const RowGroup *g) {
+            if (g->certifiedBy.isEmpty() || rootOf(keyOf(*g, g->certifiedBy)) == k)
+                return broughtBy(g);
+            return g->carried;
+        };
         for (const RowGroup *g : std::as_const(gathered.brought))
             for (const rowchoice::Row &r : g->rows) {
                 rows << r;
-                rows.last().certifying = broughtBy(g);
+                rows.last().certifying = meetingBy(g);
                 rows.last().certifyingAfter = g->carried;
             }
         QSet<QString> codes;

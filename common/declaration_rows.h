@@ -23,8 +23,9 @@
 //   declarant's code, an agent's by the agent's, an own-code agent's by the declarant's. Rows of
 //   one key meet when one code certifies them, read before the step and after it, anywhere in the
 //   archive: a row the step files under another code stands in the key of its code before and of
-//   its code after, and choiceOf joins the two. A recorded copy's rows meet its original's when the
-//   copy is merged, into its original or into any other declaration. Two declarations of one
+//   its code after, and choiceOf joins the two. A recorded copy's rows meet its original's, and
+//   those of the agents its original presents, when the copy is merged, into its original, with it
+//   or into any other declaration, whatever code certifies them now. Two declarations of one
 //   declarant's code (a head office and its branch, a copy and its original) meet only when merged.
 // - Every step that files rows or gives them a new certifying code asks choiceOf and shows what it
 //   finds in the row choice (row_choice.h) before anything changes: every row the step would
@@ -226,7 +227,8 @@ struct RowGroup
     QString certifiedBy = {};
     // Held rows of a recorded copy's original: the copy's rows the step files under another code
     // meet them through the code that certified both before it (certifiedBy), wherever the copy
-    // is merged.
+    // is merged. Where the step also brings or holds the same rows (the original merged with its
+    // copy), the one row read twice joins its two keys, whatever code certifies it now.
     bool originalOfCopy = false;
 };
 // The words of a row of another declaration than the one the step works on, met because one
@@ -343,8 +345,7 @@ QList<RowGroup> agentsOfCodeElsewhere(db::Database &database, const QString &cod
 // ("ditta %1"). Reads only.
 QList<RowGroup> certifiedElsewhere(db::Database &database, const QString &code,
                                    const BroughtKeys &keys, const QStringList &leavingDeclarations,
-                                   const QStringList &leavingAgents,
-                                   const QString &filingCfd = {});
+                                   const QStringList &leavingAgents, const QString &filingCfd = {});
 
 // The choice of a step that gives rows a new certifying code (a change of fiscal code of a
 // declaration or an agent): the rows it moves (`moving`, as they stand now, labelled as those the

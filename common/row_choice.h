@@ -52,9 +52,10 @@ struct Row
     QString filedIn = {};
     // The fiscal code through which the row meets the others of its group (a held row's the code
     // it carries; a brought row's the code certifying it before the step files it under another,
-    // as a branch's own rows, or the code a change of code gives it), and the one that certifies
-    // it once the step is done; empty where the step does not tell (then every row of its group
-    // counts as certified alike).
+    // as a branch's own rows beside an agent of the branch's code, or else the code it is filed
+    // under, as a branch's own rows beside an agent of the absorbing declarant's code, or the code
+    // a change of code gives it), and the one that certifies it once the step is done; empty where
+    // the step does not tell (then every row of its group counts as certified alike).
     QString certifying = {};
     QString certifyingAfter = {};
     // The company code of the recorded copy (a cover page the reload loaded beside another of its

@@ -372,16 +372,14 @@ QStringList sxFigures(const SxTotals &sx)
 namespace {
 
 // The cover pages of the declaration that holds a recorded copy's original's rows now (its
-// company code `original`, loadedcopy::originalOf), where the merge leaves it standing: none
-// where it is among the company codes in `leaving`, whose rows the merge reads as its own.
+// company code `original`, loadedcopy::originalOf), whether the merge leaves it standing or
+// takes it along with the copy: none where it is the absorbing declaration, whose rows the copy's
+// meet by the code they are all filed under.
 QList<QPair<QString, QString>> originalsOf(db::Database &database, const QString &original,
-                                           const QStringList &leaving)
+                                           const QString &absorbing)
 {
     QList<QPair<QString, QString>> found;
-    if (original.isEmpty() ||
-        std::any_of(leaving.cbegin(), leaving.cend(), [&original](const QString &code) {
-            return code.compare(original, Qt::CaseInsensitive) == 0;
-        }))
+    if (original.isEmpty() || original.compare(absorbing, Qt::CaseInsensitive) == 0)
         return found;
     db::Recordset rs = database.openQuery(
         QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY CFD"),
@@ -515,7 +513,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         // copy goes and wherever the original's rows went (the declaration that absorbed it).
         if (copy)
             originals << originalRows(database, branch, groups,
-                                      originalsOf(database, *original, leaving));
+                                      originalsOf(database, *original, absorbing.codazi));
         if (copy)
             nameLoaded(groups, branch.cfd);
         else
@@ -526,9 +524,21 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         brought << groups;
         sxLines << sxLine(branch, branchWho, false, original);
     }
+    // A copy absorbing its original (or the declaration that absorbed it) keeps its rows where
+    // they are: the original's, and its agents', meet them by the fact, whatever code certifies
+    // them now.
+    if (absorbingLoaded && !absorbingOriginal->isEmpty() &&
+        std::any_of(branches.cbegin(), branches.cend(), [&](const CompanyKey &branch) {
+            return branch.codazi.compare(*absorbingOriginal, Qt::CaseInsensitive) == 0;
+        }))
+        originals << originalRows(database, absorbing, held,
+                                  originalsOf(database, *absorbingOriginal, absorbing.codazi));
     // Rows the merge brings under an agent fiscal code that another declaration files as its own
     // (a copy of the branch left beside it, say) would be carried twice in one file: that
-    // declaration's rows of the same keys are shown beside them.
+    // declaration's rows of the same keys are shown beside them. So would a branch's rows that take
+    // the absorbing declarant's code beside the rows of an agent of that code another declaration
+    // presents, as an import of either meets them: the declarations of that code meet them only
+    // when merged (certifiedElsewhere leaves them out).
     QStringList bringing;
     QList<QString> certifyingCodes;
     QHash<QString, declrows::BroughtKeys> keysOf;
@@ -536,7 +546,8 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         for (const rowchoice::Row &r : g.rows)
             if (!bringing.contains(r.codazi))
                 bringing << r.codazi;
-        if (worklistsql::sameAgent(g.carried, absorbing.cfd))
+        if (worklistsql::sameAgent(g.carried, absorbing.cfd) &&
+            (g.certifiedBy.isEmpty() || worklistsql::sameAgent(g.certifiedBy, absorbing.cfd)))
             continue;
         const QString code = fiscalCodeKey(g.carried);
         if (!keysOf.contains(code))

@@ -2456,4 +2456,153 @@ TEST_F(MergeMeetings, ACopyMergedWithItsOriginalMeetsTheOriginalsOwnCodeAgent)
     }
 }
 
+// 002 presents agent 018 of its own fiscal code, whose certification, fee and section ST line
+// its file writes among 002's own: the file reloaded as the copy 007 holds them all as its own.
+// Then "Cambia C.F." of 002: its rows and its agent's take the new code, the copy's keep the old
+// one. Wherever the copy is merged with its original, the copy's rows meet the original's and its
+// agent's of the same payee or period by the fact that 007 is a copy of 002, whatever code
+// certifies them now: the window shows every key, the copy's rows unticked, and Conferma as it
+// opens leaves each certification, fee and payment once, the original's.
+TEST_F(MergeMeetings, ACopyMeetsItsOriginalsOwnCodeAgentAfterTheOriginalsChangeOfCode)
+{
+    const CompanyKey original{QStringLiteral("002"), QStringLiteral("10000000002     ")};
+    const CompanyKey copy{QStringLiteral("007"), original.cfd};
+    const CompanyKey corrected{original.codazi, QStringLiteral("10000000022     ")};
+    const QString ownPayee = QStringLiteral("RSSMRA80A01H501U");
+    const QString ownFee = QStringLiteral("12345678901");
+    const QString agentPayee = QStringLiteral("FRRLSN91A41F205U");
+    const QString agentFee = QStringLiteral("12345678903");
+    const struct
+    {
+        const char *what;
+        CompanyKey absorbing;
+        QList<CompanyKey> branches;
+    } cases[] = {
+        {"the original into its copy", copy, {corrected}},
+        {"both into a third, the original first", OTHERCF, {corrected, copy}},
+        {"both into a third, the copy first", OTHERCF, {copy, corrected}},
+        {"the copy into its original", corrected, {copy}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        for (const CompanyKey &k : {original, copy, OTHERCF})
+            cover(k);
+        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        agent(QStringLiteral("018"), original.cfd, original.codazi);
+        // The original's figures with cents, the copy's as the file carried them.
+        certification(original.codazi, original.cfd, original.cfd, ownPayee, 1000.5);
+        fee(original.codazi, original.cfd, original.cfd, ownFee, 300.5);
+        certification(QStringLiteral("018"), original.cfd, original.cfd, agentPayee, 2000.5);
+        fee(QStringLiteral("018"), original.cfd, original.cfd, agentFee, 400.5);
+        line(QStringLiteral("018"), original.cfd, original.cfd, QStringLiteral("052006"), 50.5);
+        certification(copy.codazi, copy.cfd, copy.cfd, ownPayee, 1000);
+        fee(copy.codazi, copy.cfd, copy.cfd, ownFee, 300);
+        certification(copy.codazi, copy.cfd, copy.cfd, agentPayee, 2000);
+        fee(copy.codazi, copy.cfd, copy.cfd, agentFee, 400);
+        line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("052006"), 50);
+        // "Cambia C.F." of 002: the agent of its own code follows it.
+        {
+            db::Transaction change(database);
+            declrows::moveHeld(database, original.codazi, original.cfd, corrected.cfd);
+            exec(QStringLiteral("UPDATE FRONTESPIZIO SET CFD = ? WHERE CODAZI = ?"),
+                 {corrected.cfd, original.codazi});
+            loadedcopy::follow(database, original.codazi, original.cfd, corrected.cfd);
+            change.commit();
+        }
+        ASSERT_EQ(loadedcopy::originalOf(database, copy.codazi, copy.cfd), original.codazi);
+
+        const MergeOutcome outcome =
+            mergeBranches(database, c.absorbing, c.branches, totals, answering(Pick::Opened));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        QStringList keys;
+        for (const rowchoice::Group &g : asked[0].groups) {
+            keys << g.key.trimmed();
+            bool copyRow = false, originalRow = false;
+            for (const rowchoice::Row &r : g.rows) {
+                copyRow = copyRow || r.copy == copy.codazi;
+                originalRow = originalRow || (r.copy.isEmpty() && r.declaration == original.codazi);
+                // As the window opens: the original's kept, the copy's beside it not.
+                EXPECT_EQ(r.stays, r.copy.isEmpty())
+                    << g.key.toStdString() << ' ' << r.who.toStdString();
+            }
+            EXPECT_TRUE(copyRow && originalRow) << g.key.toStdString();
+        }
+        keys.sort();
+        EXPECT_EQ(keys,
+                  (QStringList{QStringLiteral("052006"), ownFee, agentFee, agentPayee, ownPayee}));
+        // Each certification, fee and payment once, the original's.
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+                  (QStringList{c.absorbing.codazi + QStringLiteral(":1000.5"),
+                               QStringLiteral("018:2000.5")}));
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLAUT"), QStringLiteral("LAUT_4")),
+                  (QStringList{c.absorbing.codazi + QStringLiteral(":300.5"),
+                               QStringLiteral("018:400.5")}));
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")),
+                  QStringList{QStringLiteral("018:50.5")});
+        for (const char *t : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"})
+            EXPECT_EQ(
+                scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toInt(), 2)
+                << t;
+    }
+}
+
+// Merger year: 004's export presents agent 012 bearing 003's fiscal code, with 003's fees; the
+// import met them and the clerk kept 012's. Then 001 merged into 003: 001's own rows take 003's
+// code, and a file of 003 and 004 would certify the fee payees twice under it. They are shown
+// beside 012's, as an import of either meets them, every row ticked as the window opens:
+// Conferma keeps both, and "Restano le righe di" keeps one declaration's.
+TEST_F(MergeMeetings, AMergeMeetsTheRowsOfAnAgentOfTheAbsorbingCodeAnotherDeclarationPresents)
+{
+    const CompanyKey branch{QStringLiteral("001"), QStringLiteral("01111111111     ")};
+    const CompanyKey absorbing{QStringLiteral("003"), QStringLiteral("03333333333     ")};
+    const CompanyKey presenter{QStringLiteral("004"), QStringLiteral("04444444444     ")};
+    const QString feeA = QStringLiteral("12345678901"), feeB = QStringLiteral("FRLPRS70A01H501F");
+    const QString other = QStringLiteral("99999999999");
+    const struct
+    {
+        const char *what;
+        std::function<void(rowchoice::Choice &)> tick;
+        QStringList fees; // "company:gross", every fee of the archive
+    } cases[] = {
+        {"Conferma as the window opens",
+         [](rowchoice::Choice &) {},
+         {"003:100", "003:200", "003:900", "012:101", "012:201"}},
+        {"the rows of 004 kept",
+         [](rowchoice::Choice &c) { c.keepDeclaration(QStringLiteral("004")); },
+         {"003:900", "012:101", "012:201"}},
+        {"the rows of 001 kept",
+         [](rowchoice::Choice &c) { c.keepDeclaration(QStringLiteral("001")); },
+         {"003:100", "003:200", "003:900"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        for (const CompanyKey &k : {branch, absorbing, presenter})
+            cover(k);
+        agent(QStringLiteral("012"), absorbing.cfd, presenter.codazi);
+        fee(QStringLiteral("012"), presenter.cfd, absorbing.cfd, feeA, 101);
+        fee(QStringLiteral("012"), presenter.cfd, absorbing.cfd, feeB, 201);
+        fee(branch.codazi, branch.cfd, branch.cfd, feeA, 100);
+        fee(branch.codazi, branch.cfd, branch.cfd, feeB, 200);
+        // 003's own fee of another payee, which 012 does not hold: not asked.
+        fee(absorbing.codazi, absorbing.cfd, absorbing.cfd, other, 900);
+
+        const MergeOutcome outcome =
+            mergeBranches(database, absorbing, {branch}, totals, ticking(c.tick));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(asked[0].groups.size(), 2);
+        for (const rowchoice::Group &g : asked[0].groups) {
+            EXPECT_EQ(rowsOf(g).size(), 2) << g.key.toStdString();
+            EXPECT_TRUE(rowsOf(g).contains(
+                QStringLiteral("ditta 012, dich. 004: lordo ") +
+                (g.key == feeA ? QStringLiteral("101,00") : QStringLiteral("201,00"))))
+                << rowsOf(g).join(u'\n').toStdString();
+        }
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLAUT"), QStringLiteral("LAUT_4")), c.fees);
+    }
+}
+
 } // namespace
