@@ -497,14 +497,9 @@ public:
         return choice == platform::vbYesNo || choice == platform::vbYesNoCancel ? platform::vbYes
                                                                                 : platform::vbOK;
     }
-    QString input(const QString &prompt, const QString &, const QString &text) override
-    {
-        return answering ? answering(prompt, text) : text;
-    }
+    QString input(const QString &, const QString &, const QString &text) override { return text; }
     // The texts of the boxes shown.
     QStringList boxes;
-    // Where set, the answer to an input box, from its prompt and the text it offers.
-    std::function<QString(const QString &, const QString &)> answering;
 };
 
 struct Declaration
@@ -530,9 +525,6 @@ protected:
     {
         WrittenOffice::SetUp();
         skipped = qEnvironmentVariable("TX_ROW_WALK_SKIP");
-        clerk.answering = [this](const QString &prompt, const QString &text) {
-            return whichOriginal(prompt, text);
-        };
     }
 
     // The office of four declarations, made once and copied for every walk.
@@ -1445,6 +1437,8 @@ protected:
             context.Check1 = context.Check2 = context.Check3 = append;
             context.Check4 = !append;
             context.ask = asking;
+            if (append)
+                nameOriginal(context);
             loaded << code;
             try {
                 reload::RICARICAMOD770(DATABASE, context);
@@ -1511,6 +1505,7 @@ protected:
             context.CFDCARICO = reload::lineFiscalCode(listed.line);
             context.listLine = listed.line;
             context.rows = listed.rows;
+            nameOriginal(context);
             try {
                 reload::RICARICAMOD770(DATABASE, context);
             } catch (const reload::LoadFailed &e) {
@@ -4025,20 +4020,21 @@ protected:
             return writtenFrom;
         return offered.isEmpty() ? QString() : offered.first();
     }
-    // The reload's question which declaration of the file's fiscal code it was written from,
-    // listing them a line each by company code and name: the walk answers with the one it wrote
-    // the file from. Any other box keeps the text it offers.
-    QString whichOriginal(const QString &prompt, const QString &text)
+    // The declaration a file loaded as a new cover page was written from, as the reload window
+    // has it named among those standing under the file's fiscal code: the one there is, or of
+    // several the one the walk names, its own.
+    void nameOriginal(reload::LoadContext &context)
     {
-        static const QRegularExpression listed(QStringLiteral("^\\s*(\\d{3})\\s"),
-                                               QRegularExpression::MultilineOption);
         QStringList offered;
-        for (auto it = listed.globalMatch(prompt); it.hasNext();)
-            offered << it.next().captured(1);
-        if (offered.isEmpty())
-            return text;
-        answeredOriginal = writtenFromAnswer(offered);
-        return *answeredOriginal;
+        for (const loadedcopy::Original &o :
+             loadedcopy::originals(DATABASE, context.CODAZICARICO, context.CFDCARICO))
+            offered << o.codazi;
+        if (offered.size() == 1)
+            context.original = offered.first();
+        else if (offered.size() > 1) {
+            answeredOriginal = writtenFromAnswer(offered);
+            context.original = *answeredOriginal;
+        }
     }
     // The declaration the walk wrote the file of the step from, as it stood for then.
     QString writtenFrom;
@@ -4194,7 +4190,7 @@ protected:
                     const bool beside =
                         original && !original->isEmpty() &&
                         std::any_of(g.rows.cbegin(), g.rows.cend(), [&](const rowchoice::Row &o) {
-                            return !copyCfds.contains(o.declaration) && o.declaration == *original;
+                            return o.declaration == *original;
                         });
                     if (r.stays == beside)
                         found << QStringLiteral("(h) %1 opened %2")
@@ -6222,8 +6218,8 @@ TEST_F(RowWalkOrder, ACopyMergedBesideTheDeclarationHoldingItsOriginalLeavesItsC
 // 005's copy, and where the reload asks which declaration the file was written from, the walk
 // names 005. Merged into 005, into 001 with 005, into 005 once 001 is deleted, the copy meets
 // 005's rows and is filed nowhere beside them; two copies of one original, the original then
-// deleted, leave the lower standing as the declaration and the other its copy; a copy of a copy
-// is a copy of the first's original.
+// deleted, leave the lower standing as the declaration and the other its copy, whose file is its
+// copy in turn.
 TEST_F(RowWalkOrder, ACopyIsACopyOfTheDeclarationItsFileWasWrittenFrom)
 {
     const Step branchCopy{Kind::ReloadBeside, "005", "009"};
@@ -6250,14 +6246,18 @@ TEST_F(RowWalkOrder, ACopyIsACopyOfTheDeclarationItsFileWasWrittenFrom)
           {Kind::CoverDelete, "002", {}},
           merge("008", "009")},
          {{"008", ""}}},
-        {"a copy of a copy",
+        // The run leaves the copy out while its original stands: its file brings nothing.
+        {"the copy's file loaded",
          {branchCopy, {Kind::ReloadBeside, "009", "008"}},
-         {{"008", "005"}, {"009", "005"}}},
-        {"a copy of a copy merged into the first's original",
+         {{"009", "005"}}},
+        // Once the original is deleted the copy stands as the declaration: a copy of its file is
+        // its copy.
+        {"the file of a copy whose original went",
          {{Kind::ReloadBeside, "002", "009"},
+          {Kind::CoverDelete, "002", {}},
           {Kind::ReloadBeside, "009", "008"},
-          merge("002", "008")},
-         {{"009", "002"}}},
+          merge("009", "008")},
+         {{"009", ""}}},
     };
     for (const auto &order : orders) {
         SCOPED_TRACE(order.name);
@@ -6310,8 +6310,9 @@ TEST_F(RowWalkOrder, ACopyIsLeftOutOfTheRunWhileItsOriginalStandsAnywhere)
 }
 
 // 004's export presents 016, an agent of 003's fiscal code, the clerk keeping its rows; 001
-// certifies a payee of 016 too. 001 merged into 003, or given 003's fiscal code: 001's row of the
-// payee, under 003's code now, meets 016's in 004, and the clerk is asked.
+// certifies a payee of 016 too. 001 merged into 003: 001's row of the payee, under 003's code now,
+// meets 016's in 004, and the clerk is asked. The same where 001 takes the code of 014, the agent
+// 004 presents, whose payee it certifies.
 TEST_F(RowWalkOrder, AMergeMeetsTheRowsAnotherDeclarationsAgentFilesUnderTheAbsorbingCode)
 {
     Step presented{Kind::FullImport, "004", "016"};
@@ -6323,7 +6324,10 @@ TEST_F(RowWalkOrder, AMergeMeetsTheRowsAnotherDeclarationsAgentFilesUnderTheAbso
         ASSERT_TRUE(walkSteps({presented, typed, merge("003", "001", answer)}));
         EXPECT_EQ(askings, 1);
     }
-    Step changed{Kind::CoverCode, "001", "10000000003"};
-    ASSERT_TRUE(walkSteps({presented, typed, changed}));
+    const Step agentsPayee{Kind::Typed, "001", feePayee(QStringLiteral("014")),
+                           payroll::Section::SelfEmployed};
+    ASSERT_TRUE(walkSteps({{Kind::FullImport, "004", {}},
+                           agentsPayee,
+                           {Kind::CoverCode, "001", currentCode(QStringLiteral("014"))}}));
     EXPECT_EQ(askings, 1);
 }
