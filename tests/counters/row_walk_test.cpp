@@ -15,7 +15,10 @@
 //      kept (or typed): a pair once kept is a fault beside a third that a later step brings
 //      unasked;
 //  (b) every certification and section row is carried by the file of a declaration of its fiscal
-//      code or named by that declaration's run among the rows it leaves out;
+//      code or named by that declaration's run among the rows it leaves out (a copy whose
+//      original stands is left out whole, named "copia della dichiarazione" of that original,
+//      and never filed: a payee or period it and its original carry is one certification
+//      whatever codes certify them);
 //  (c) the rows a declaration holds (its own and its agents', under its fiscal code) are as they
 //      were, unless the step worked on that declaration or on an agent it presents;
 //  (d) each cover page's counters and section marks say what its file carries;
@@ -44,9 +47,12 @@
 //      declaration presents); a merge
 //      shows section SX where a branch brings amounts to it, and a reloaded copy's merge where
 //      either side holds amounts, rows met or not;
-//  (h) the archive names each reloaded copy's original as the walk follows it on its own (the
-//      first other cover page of the copy's fiscal code as it is loaded, the declaration that
-//      absorbs the original, none once the original is deleted); a merge's window opens with
+//  (h) the archive names each reloaded copy's original as the walk follows it on its own, never
+//      reading the archive's record: the declaration it wrote the file from (a head office or a
+//      real branch of one fiscal code; for a copy's file, that copy's original), which it names
+//      where the reload asks; the declaration that absorbs the original, through a change of the
+//      original's fiscal code; once the original is deleted, the lowest of its copies stands as
+//      the declaration and the others are its copies); a merge's window opens with
 //      every section SX and row ticked but a copy's whose original's amounts are counted (its
 //      section wherever the original stands: the absorbing declaration, a branch of the run or
 //      another declaration; its rows where the group holds a row of the original), each line and
@@ -85,6 +91,7 @@
 #include "selective_import.h"
 #include "shared_fiscal_codes.h"
 #include "tests/support/choice_answers.h"
+#include "work_list.h"
 #include "work_list_queries.h"
 #include "written_office.h"
 
@@ -483,13 +490,16 @@ class Clerk : public platform::Dialogs
 public:
     Clerk() { platform::setDialogs(this); }
     ~Clerk() override { platform::setDialogs(nullptr); }
-    int message(const QString &, const QString &, int, int buttons) override
+    int message(const QString &, const QString &text, int, int buttons) override
     {
+        boxes << text;
         const int choice = buttons & 7;
         return choice == platform::vbYesNo || choice == platform::vbYesNoCancel ? platform::vbYes
                                                                                 : platform::vbOK;
     }
     QString input(const QString &, const QString &, const QString &text) override { return text; }
+    // The texts of the boxes shown.
+    QStringList boxes;
 };
 
 struct Declaration
@@ -759,9 +769,19 @@ protected:
                 if (held.isEmpty())
                     continue;
                 const QString d = pick(held);
-                const Step change{
+                Step change{
                     kind, d,
                     QStringLiteral("4%1").arg(random() % 10000000000ULL, 10, 10, QLatin1Char('0'))};
+                // Now and then the code an agent of another declaration bears: the declaration's
+                // rows then meet the agent's.
+                if (changeRandom() % 4 == 0) {
+                    QStringList borne;
+                    for (const QStringList &a : agents())
+                        if (a[2] != d && !a[2].isEmpty() && !worklistsql::sameAgent(a[1], cfdOf(d)))
+                            borne << a[1].trimmed();
+                    if (!borne.isEmpty())
+                        change.b = borne.at(qsizetype(changeRandom() % borne.size()));
+                }
                 // Now and then a slip before it: the code of an agent the declaration presents,
                 // pasted from the wrong line, then the change back to the code of before, then
                 // the change meant. Drawn from a stream of their own, so that every seed walks
@@ -781,10 +801,18 @@ protected:
             case Kind::Merge: {
                 if (held.size() < 2)
                     continue;
-                const QString into = pick(held);
+                QString into = pick(held);
                 QString branch = pick(held);
                 if (into == branch)
                     continue;
+                // Now and then into a declaration whose fiscal code an agent another declaration
+                // presents bears: the rows the branch brings under that code meet the agent's.
+                if (const QStringList borne = codesBorneElsewhere(held);
+                    !borne.isEmpty() && changeRandom() % 2 == 0) {
+                    const QString bearer = borne.at(qsizetype(changeRandom() % borne.size()));
+                    if (bearer != branch)
+                        into = bearer;
+                }
                 // Often two branches at once, of two fiscal codes: their rows of one key meet
                 // each other's as well.
                 if (held.size() > 2 && random() % 2 == 0) {
@@ -875,21 +903,24 @@ protected:
     // draws after its load: the copy and its original together, into a third declaration (either
     // first) or into the original beside a real branch; the original merged into another
     // declaration, then the copy into that one or into yet another; the copy beside a real branch
-    // of another declaration. The original is the one the reload records: the first other cover
-    // page of the copy's fiscal code that is no copy. Half of them answered with the ticks as the
-    // window opens.
+    // of another declaration. The original is the declaration the walk writes the file from (a
+    // copy's file: that copy's original). Half of them answered with the ticks as the window
+    // opens. Now and then the original takes another fiscal code ("Cambia C.F.") between the load
+    // and the merges, drawn from a stream of its own.
     QList<Step> copyMerges(const QString &loaded, const QString &copy, const QStringList &held)
     {
-        const QSet<QString> copies = recordedCopies();
-        const QString cfd = cfdOf(loaded);
-        std::optional<QString> original;
-        for (const bool copyToo : {false, true})
-            for (const Declaration &d : declarations())
-                if (!original && d.cfd == cfd && copies.contains(d.codazi) == copyToo)
-                    original = copyToo ? originals.value(d.codazi) : d.codazi;
-        if (!original || original->isEmpty())
+        const QString o = standsFor(loaded);
+        if (!held.contains(o))
             return {};
-        const QString o = *original;
+        QList<Step> merges = copyMergesOf(o, copy, held);
+        if (changeRandom() % 3 == 0)
+            merges.prepend({Kind::CoverCode, o,
+                            QStringLiteral("4%1").arg(changeRandom() % 10000000000ULL, 10, 10,
+                                                      QLatin1Char('0'))});
+        return merges;
+    }
+    QList<Step> copyMergesOf(const QString &o, const QString &copy, const QStringList &held)
+    {
         QStringList others;
         for (const QString &d : held)
             if (d != o)
@@ -929,6 +960,19 @@ protected:
         default:
             return {merge(third, rest.isEmpty() ? copy : together(copy, pick(rest)))};
         }
+    }
+
+    // The declarations whose fiscal code an agent bears that another declaration presents.
+    static QStringList codesBorneElsewhere(const QStringList &held)
+    {
+        QStringList borne;
+        const QList<QStringList> registry = agents();
+        for (const QString &d : held)
+            for (const QStringList &a : registry)
+                if (a[2] != d && held.contains(a[2]) && worklistsql::sameAgent(a[1], cfdOf(d)) &&
+                    !borne.contains(d))
+                    borne << d;
+        return borne;
     }
 
     // The declarations whose rows the step may change: those it names, and those presenting the
@@ -1017,6 +1061,11 @@ protected:
                         if (worklistsql::sameAgent(a[1], code) && !t.contains(a[2]))
                             t << a[2];
             }
+            // And those presenting an agent of the absorbing declarant's code: the rows the
+            // branches bring under it meet the agent's.
+            for (const QStringList &a : agents())
+                if (worklistsql::sameAgent(a[1], cfdOf(s.a)) && !t.contains(a[2]))
+                    t << a[2];
             break;
         default:
             t << s.a << s.b;
@@ -1388,6 +1437,8 @@ protected:
             context.Check1 = context.Check2 = context.Check3 = append;
             context.Check4 = !append;
             context.ask = asking;
+            if (append)
+                nameOriginal(context);
             loaded << code;
             try {
                 reload::RICARICAMOD770(DATABASE, context);
@@ -1454,6 +1505,7 @@ protected:
             context.CFDCARICO = reload::lineFiscalCode(listed.line);
             context.listLine = listed.line;
             context.rows = listed.rows;
+            nameOriginal(context);
             try {
                 reload::RICARICAMOD770(DATABASE, context);
             } catch (const reload::LoadFailed &e) {
@@ -1667,12 +1719,34 @@ protected:
     struct Run
     {
         QStringList records, named;
+        QString words;
     };
     Run runOf(const Declaration &d)
     {
         openKeyedTables();
         stage(PartChoices{true, true, true, true, true, 1}, line(d.codazi, d.cfd.trimmed()));
-        return {staged(), CERTIFICATIESCLUSI};
+        return {staged(), CERTIFICATIESCLUSI, runWords()};
+    }
+    // What the closing box of the run says of the rows and the declarations it leaves out, every
+    // line of it (no summary follows).
+    QString runWords()
+    {
+        clerk.boxes.clear();
+        reportLeftOut(QStringLiteral("txsend"), false);
+        return clerk.boxes.join(u'\n');
+    }
+    // How the run names a copy it leaves out.
+    static QString copyLeftOut(const QString &original)
+    {
+        return QStringLiteral("copia della dichiarazione %1: non scritta, accorparla o cancellarla")
+            .arg(original);
+    }
+    // Of a copy as the walk follows it, the declaration holding its original's rows where it
+    // stands; empty for any other cover page.
+    QString standingOriginal(const QString &codazi) const
+    {
+        const QString original = originals.value(codazi);
+        return !original.isEmpty() && !cfdOf(original).isEmpty() ? original : QString();
     }
 
     static QString slotKey(const QString &cfd, const char *kind, const QString &item,
@@ -1884,9 +1958,30 @@ protected:
         QStringList found;
         Tally inFiles;
         std::map<QString, int> named; // "cfd kind item|codazi"
+        // What each declaration's file certifies, as certifiedByDeclaration names it, by company
+        // code: a copy's and its original's are compared once every run is staged.
+        QHash<QString, QSet<QString>> certifiedBy;
+        QHash<QString, bool> filed;
+        const QList<TableRow> rows = checking('b') ? tableRows() : QList<TableRow>();
         for (const Declaration &d : declarations()) {
             const QString who = d.codazi + u' ' + d.cfd.trimmed();
             const Run run = runOf(d);
+            filed[d.codazi] = std::any_of(run.records.cbegin(), run.records.cend(),
+                                          [](const QString &r) { return r.startsWith(u'B'); });
+            certifiedBy[d.codazi] = certifiedByDeclaration(run.records).value(0);
+            // A copy whose original stands is left out of the run, named as such: its rows are
+            // in sight through that line, and its cover page counts what its file would carry.
+            const QString original = standingOriginal(d.codazi);
+            const bool leftOut = !original.isEmpty() && !filed.value(d.codazi);
+            if (leftOut) {
+                if (checking('a') && !run.words.contains(copyLeftOut(original)))
+                    found << QStringLiteral("(a) %1: a copy of %2 left out of the run, which "
+                                            "does not say \"%3\"")
+                                 .arg(who, original, copyLeftOut(original));
+                for (const TableRow &row : rows)
+                    if (row.codazi == d.codazi || presenterOf(row.codazi) == d.codazi)
+                        ++named[row.named + u'|' + row.codazi];
+            }
             QStringList agentOf;
             const QStringList keys = carried(d.cfd, run.records, &agentOf);
             // The rows of a payee's module are carried once each as they are: a payee's module
@@ -1919,7 +2014,7 @@ protected:
                 if (!key.isEmpty())
                     ++named[key + u'|' + codazi];
             }
-            if (checking('d')) {
+            if (checking('d') && !leftOut) {
                 QSet<QString> g, h;
                 bool e = false, f = false;
                 for (const QString &r : run.records) {
@@ -1962,8 +2057,26 @@ protected:
                                  {it.key().left(3), it.key().mid(4)})
                          .toBool())
                     found << QStringLiteral("(c) %1: gone by a step on another").arg(it.key());
+        // A copy is never filed beside its standing original: the run leaves it out, and a
+        // payee or period the two carry is one certification whatever code certifies it.
+        for (auto it = originals.cbegin(); it != originals.cend() && checking('a'); ++it) {
+            const QString original = standingOriginal(it.key());
+            if (original.isEmpty() || !filed.value(it.key()))
+                continue;
+            QSet<QString> copyItems, originalItems;
+            for (const QString &k : certifiedBy.value(it.key()))
+                copyItems.insert(k.section(u'|', 1));
+            for (const QString &k : certifiedBy.value(original))
+                originalItems.insert(k.section(u'|', 1));
+            const QSet<QString> twice = copyItems & originalItems;
+            found << QStringLiteral("(a) %1, a copy of %2, filed beside it%3")
+                         .arg(it.key(), original,
+                              twice.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral(", both certifying ") +
+                                        QStringList(twice.cbegin(), twice.cend()).join(u' '));
+        }
         if (checking('b')) {
-            const QList<TableRow> rows = tableRows();
             for (int i : outOfSight(rows, inFiles, named))
                 found << QStringLiteral("(b) out of sight: %1 under company %2")
                              .arg(rows.at(i).named, rows.at(i).codazi);
@@ -2676,7 +2789,7 @@ protected:
                 // Section SX is shown where a branch brings amounts to it.
                 if (sxAmounts(before, b, branchCfd))
                     f.sxShown = true;
-                if (loadedcopy::marked(DATABASE, b, cfdOf(b)))
+                if (originals.contains(b))
                     copyBranch = true;
                 // The branch's own rows meet the absorbing declaration's of an agent bearing the
                 // branch's fiscal code: certified by one fiscal code, whichever company files it.
@@ -2720,17 +2833,19 @@ protected:
                                                a[1]);
             }
             // Rows the merge brings under an agent fiscal code another declaration files as its
-            // own (a copy of the branch beside it) meet that declaration's rows of the key.
+            // own (a copy of the branch beside it) meet that declaration's rows of the key. Those
+            // it brings under the absorbing declarant's code meet the rows an agent of that code
+            // files in another declaration, as an import's rows of the code meet them.
             {
                 QStringList leaving{s.a};
                 for (const Declaration &branch : std::as_const(f.branches))
                     leaving << branch.codazi;
                 const QList<Part> bringing = f.bringing;
                 for (const Part &p : bringing) {
-                    if (worklistsql::sameAgent(p.carried, f.cfd))
-                        continue;
+                    const bool absorbingCode = worklistsql::sameAgent(p.carried, f.cfd);
                     for (const Declaration &d : std::as_const(f.covers)) {
-                        if (leaving.contains(d.codazi) || !worklistsql::sameAgent(d.cfd, p.carried))
+                        if (absorbingCode || leaving.contains(d.codazi) ||
+                            !worklistsql::sameAgent(d.cfd, p.carried))
                             continue;
                         for (const Row &r : before)
                             if (meets(r) && r.cfd() == d.cfd && r.family() == p.family &&
@@ -2823,7 +2938,7 @@ protected:
             }
             // A reloaded copy merged, or absorbing, shows section SX where either side holds
             // amounts, rows met or not.
-            copySx = (copyBranch || loadedcopy::marked(DATABASE, s.a, cfdOf(s.a))) &&
+            copySx = (copyBranch || originals.contains(s.a)) &&
                      (f.sxShown || sxAmounts(before, s.a, f.cfd));
             for (const Row &r : before)
                 if (meets(r) && r.codazi() == s.a && r.cfd() == f.cfd &&
@@ -2835,6 +2950,18 @@ protected:
                         if (meets(r) && r.codazi() == a[0] && r.cfd() == f.cfd &&
                             f.owned(a[0], a[1], r.cfs()))
                             f.holding << partOf(r, a[1]);
+            // A copy absorbing its original: the rows the original's agent of its own code brings
+            // meet the copy's own of the key (its file read them back as the declarant's),
+            // whatever code certifies them now.
+            if (const QString original = originals.value(s.a); !original.isEmpty())
+                for (const Declaration &o : std::as_const(f.branches))
+                    if (o.codazi == original)
+                        for (const Part &q : std::as_const(f.bringing))
+                            if (q.codazi != original && f.presenter(q.codazi) == original &&
+                                worklistsql::sameAgent(q.cfs, o.cfd))
+                                for (const Part &h : std::as_const(f.holding))
+                                    if (h.codazi == s.a && h.family == q.family && h.item == q.item)
+                                        f.join(q.meeting(), h.meeting());
             // Taking the branches' section SX moves each row whole from the first branch that
             // holds its row number; those of a later branch are added into it.
             for (const Declaration &branch : std::as_const(f.branches))
@@ -3288,8 +3415,7 @@ protected:
             for (const Declaration &branch : f.branches) {
                 if (r.codazi() == branch.codazi && !f.coversOf(r.cfd()))
                     return moves({{QStringLiteral("CODAZI"), s.a}}, true);
-                if (r.cfd() == branch.cfd && f.orphan(r) &&
-                    f.coversOf(r.cfd()) == merging(r.cfd()))
+                if (r.cfd() == branch.cfd && f.orphan(r) && f.coversOf(r.cfd()) == merging(r.cfd()))
                     return moves({{QStringLiteral("CFD"), into}}, true);
             }
             if (r.cfd() == into && r.codazi() != s.a)
@@ -3492,13 +3618,14 @@ protected:
         originals.clear();
         followed.clear();
         for (const QString &copy : recordedCopies())
-            originals.insert(copy,
-                             loadedcopy::originalOf(DATABASE, copy, cfdOf(copy)).value_or(QString()));
+            originals.insert(
+                copy, loadedcopy::originalOf(DATABASE, copy, cfdOf(copy)).value_or(QString()));
         slipRandom.seed(unsigned(qHash(title)));
         officeRandom.seed(unsigned(qHash(title)) + 1);
         answerRandom.seed(unsigned(qHash(title)) + 2);
         exportRandom.seed(unsigned(qHash(title)) + 3);
         copyRandom.seed(unsigned(qHash(title)) + 4);
+        changeRandom.seed(unsigned(qHash(title)) + 5);
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -3530,11 +3657,13 @@ protected:
             shown = {};
             opened = {};
             mergeDone = false;
-            const QSet<QString> copiesBefore = recordedCopies();
+            const QList<Declaration> coversBefore = declarations();
             QHash<QString, QString> copyCfds;
-            for (const QString &copy : copiesBefore)
-                copyCfds.insert(copy, cfdOf(copy));
+            for (auto it = originals.cbegin(); it != originals.cend(); ++it)
+                copyCfds.insert(it.key(), cfdOf(it.key()));
             const QHash<QString, QString> originalsBefore = originals;
+            answeredOriginal.reset();
+            writtenFrom = standsFor(s.a);
             QHash<QString, branch::SxTotals> sxBefore;
             if (s.kind == Kind::Merge)
                 for (const QString &code : QStringList{s.a} + s.b.split(u','))
@@ -3553,6 +3682,8 @@ protected:
             const bool refused = note.startsWith(QLatin1String("refused"));
             if (!refused)
                 takeChoice(s);
+            // The copies as the step leaves them, before the run of every declaration is read.
+            followCopies(s, coversBefore);
             found = faults(held, refused ? QStringList() : targeted);
             if (checking('f'))
                 found << lost(s, before, refused);
@@ -3562,7 +3693,7 @@ protected:
                 found << sxCounted(s, sxBefore, copyCfds, originalsBefore);
             if (s.kind == Kind::Merge && mergeDone)
                 for (const QString &code : s.b.split(u','))
-                    if (copiesBefore.contains(code)) {
+                    if (copyCfds.contains(code)) {
                         ++walkedCopyMerges[0];
                         const QString original = originalsBefore.value(code);
                         if (original == s.a || s.b.split(u',').contains(original))
@@ -3570,7 +3701,6 @@ protected:
                         if (followed.contains(code))
                             ++walkedCopyMerges[2];
                     }
-            followCopies(s, copiesBefore);
             if (checking('h'))
                 found << copiesFollowed();
             linkChanges();
@@ -3848,52 +3978,131 @@ protected:
                 copies.insert(d.codazi);
         return copies;
     }
-    // The walk's own record of each copy's original, by the copy's company code: the declaration
-    // holding the original's rows now, empty where the original went. A copy the step recorded
-    // is a copy of the first other cover page of its fiscal code that is no copy (else of that
-    // one's original); a recorded copy follows its original into the declaration a merge took it
-    // into and stands alone once the original is deleted (or written, deleted and loaded back).
+    // The walk's own record of each copy, by the copy's company code, never read from the
+    // archive: the declaration holding its original's rows now, empty where the copy stands as
+    // the declaration (its original deleted, it the lowest of its copies). A file loaded beside
+    // another cover page of its fiscal code is a copy of the declaration the walk wrote it from,
+    // a copy's file a copy of that copy's original; where the walk's own declaration no longer
+    // stands (deleted before its file was loaded back), of the one declaration the fiscal code
+    // holds, or of the one the clerk names when asked. A copy follows its original into the
+    // declaration a merge takes it into, through a change of its fiscal code and a reload over
+    // either; when the original is deleted the lowest of its copies stands as the declaration and
+    // the others become its copies. A copy that absorbs a declaration that is no copy stands as
+    // one no longer.
     QHash<QString, QString> originals;
     // The copies whose original a merge took into another declaration.
     QSet<QString> followed;
-    void followCopies(const Step &s, const QSet<QString> &copiesBefore)
+    // Where the reload asked which declaration the file was written from: the walk's answer.
+    std::optional<QString> answeredOriginal;
+    // The declaration a cover page stands for: a copy's original, where it stands; itself.
+    QString standsFor(const QString &codazi) const
+    {
+        const QString original = originals.value(codazi);
+        return original.isEmpty() ? codazi : original;
+    }
+    // The declarations a file of the fiscal code loaded under `copy` may be a copy of, as the
+    // office stands: every other cover page of the code, each as the declaration it stands for.
+    QStringList copyCandidates(const QString &copy, const QString &cfd) const
+    {
+        QStringList candidates;
+        for (const Declaration &d : declarations())
+            if (d.codazi != copy && worklistsql::sameAgent(d.cfd, cfd) &&
+                !candidates.contains(standsFor(d.codazi)))
+                candidates << standsFor(d.codazi);
+        candidates.sort();
+        return candidates;
+    }
+    // The declaration the walk names when the reload asks which one the file was written from:
+    // the one it wrote it from (as it stood for before the step) where offered, else the first.
+    QString writtenFromAnswer(const QStringList &offered) const
+    {
+        if (offered.contains(writtenFrom))
+            return writtenFrom;
+        return offered.isEmpty() ? QString() : offered.first();
+    }
+    // The declaration a file loaded as a new cover page was written from, as the reload window
+    // has it named among those standing under the file's fiscal code: the one there is, or of
+    // several the one the walk names, its own.
+    void nameOriginal(reload::LoadContext &context)
+    {
+        QStringList offered;
+        for (const loadedcopy::Original &o :
+             loadedcopy::originals(DATABASE, context.CODAZICARICO, context.CFDCARICO))
+            offered << o.codazi;
+        if (offered.size() == 1)
+            context.original = offered.first();
+        else if (offered.size() > 1) {
+            answeredOriginal = writtenFromAnswer(offered);
+            context.original = *answeredOriginal;
+        }
+    }
+    // The declaration the walk wrote the file of the step from, as it stood for then.
+    QString writtenFrom;
+    // A deleted declaration's copies: the lowest stands as the declaration, the others its copies.
+    void originalDeleted(const QString &gone)
+    {
+        originals.remove(gone);
+        followed.remove(gone);
+        QStringList copies;
+        for (auto it = originals.cbegin(); it != originals.cend(); ++it)
+            if (it.value() == gone)
+                copies << it.key();
+        copies.sort();
+        for (const QString &copy : copies) {
+            originals[copy] = copy == copies.first() ? QString() : copies.first();
+            followed.remove(copy);
+        }
+    }
+    void followCopies(const Step &s, const QList<Declaration> &coversBefore)
     {
         const QList<Declaration> covers = declarations();
         const auto stands = [&covers](const QString &codazi) {
             return std::any_of(covers.cbegin(), covers.cend(),
                                [&codazi](const Declaration &d) { return d.codazi == codazi; });
         };
-        const QStringList merged =
-            s.kind == Kind::Merge && mergeDone ? s.b.split(u',') : QStringList();
-        for (auto it = originals.begin(); it != originals.end(); ++it)
-            if (merged.contains(it.value())) {
-                it.value() = s.a;
-                followed.insert(it.key());
-            } else if (!stands(it.value()) ||
-                       (s.kind == Kind::ReloadAppend && it.value() == s.a))
-                it.value().clear();
-        const QSet<QString> copies = recordedCopies();
-        for (auto it = originals.begin(); it != originals.end();)
-            if (copies.contains(it.key()))
-                ++it;
-            else {
-                followed.remove(it.key());
-                it = originals.erase(it);
+        if (s.kind == Kind::Merge && mergeDone) {
+            const QStringList merged = s.b.split(u',');
+            if (originals.contains(s.a) &&
+                std::any_of(merged.cbegin(), merged.cend(),
+                            [this](const QString &b) { return !originals.contains(b); })) {
+                originals.remove(s.a);
+                followed.remove(s.a);
             }
-        for (const Declaration &copy : covers) {
-            const bool loadedAgain = s.kind == Kind::ReloadAppend && s.a == copy.codazi;
-            if (!copies.contains(copy.codazi) ||
-                (copiesBefore.contains(copy.codazi) && !loadedAgain))
-                continue;
-            followed.remove(copy.codazi);
-            std::optional<QString> original;
-            for (const bool copyToo : {false, true})
-                for (const Declaration &d : covers)
-                    if (!original && d.codazi != copy.codazi && d.cfd == copy.cfd &&
-                        copies.contains(d.codazi) == copyToo)
-                        original = copyToo ? originals.value(d.codazi) : d.codazi;
-            originals.insert(copy.codazi, original.value_or(QString()));
+            for (const QString &b : merged) {
+                originals.remove(b);
+                followed.remove(b);
+            }
+            for (auto it = originals.begin(); it != originals.end(); ++it)
+                if (merged.contains(it.value())) {
+                    it.value() = it.key() == s.a ? QString() : s.a;
+                    followed.insert(it.key());
+                }
         }
+        // The cover pages the step deleted (a reload appending deletes its declaration first).
+        QStringList gone;
+        for (const Declaration &d : coversBefore)
+            if (!stands(d.codazi) && !(s.kind == Kind::Merge && s.b.split(u',').contains(d.codazi)))
+                gone << d.codazi;
+        if (s.kind == Kind::ReloadAppend && loadBegan && !gone.contains(s.a))
+            gone << s.a;
+        for (const QString &g : std::as_const(gone))
+            originalDeleted(g);
+        // The cover page a reload added beside another of its fiscal code.
+        const QString loadedUnder = s.kind == Kind::ReloadBeside   ? s.b
+                                    : s.kind == Kind::ReloadAppend ? s.a
+                                                                   : QString();
+        if (loadedUnder.isEmpty() || !stands(loadedUnder) ||
+            (s.kind == Kind::ReloadBeside &&
+             std::any_of(coversBefore.cbegin(), coversBefore.cend(),
+                         [&](const Declaration &d) { return d.codazi == loadedUnder; })))
+            return;
+        const QStringList candidates = copyCandidates(loadedUnder, cfdOf(loadedUnder));
+        if (candidates.isEmpty())
+            return;
+        originals.insert(loadedUnder, candidates.size() == 1 ? candidates.first()
+                                      : answeredOriginal     ? *answeredOriginal
+                                                             : writtenFromAnswer(candidates));
+        followed.remove(loadedUnder);
     }
     // Check (h), after every step: the archive names each copy's original as the walk follows it.
     QStringList copiesFollowed() const
@@ -3981,8 +4190,7 @@ protected:
                     const bool beside =
                         original && !original->isEmpty() &&
                         std::any_of(g.rows.cbegin(), g.rows.cend(), [&](const rowchoice::Row &o) {
-                            return !copyCfds.contains(o.declaration) &&
-                                   o.declaration == *original;
+                            return o.declaration == *original;
                         });
                     if (r.stays == beside)
                         found << QStringLiteral("(h) %1 opened %2")
@@ -4095,6 +4303,10 @@ protected:
     // The stream of the merges drawn after a copy is loaded: of the copy with or after its
     // original, or beside a branch.
     std::mt19937 copyRandom;
+    // The stream of the changes of a copy's original's fiscal code before its merges, of a merge
+    // into a declaration whose code another declaration's agent bears and of a change of a
+    // declarant's code to such an agent's.
+    std::mt19937 changeRandom;
     QString skipped;
     Clerk clerk;
 };
@@ -5928,7 +6140,7 @@ TEST_F(RowWalkOrder, SectionSxOfRunsWithACopyCountsEachDeclarationOnce)
         QList<Step> steps;
         const char *opened; // the last merge's section SX as its window opens; "": not asked
         const char *into;
-        double sx1;         // row 001, SX_1 of the absorbing declaration afterwards
+        double sx1; // row 001, SX_1 of the absorbing declaration afterwards
     } cases[] = {
         {"a real branch and a copy of the head office",
          {{Kind::ReloadBeside, "001", "009"}, merge("001", "005,009")},
@@ -5976,11 +6188,11 @@ TEST_F(RowWalkOrder, SectionSxOfRunsWithACopyCountsEachDeclarationOnce)
         } else
             EXPECT_EQ(askings, 0);
         const QString into = QString::fromLatin1(c.into);
-        EXPECT_EQ(DATABASE
-                      .scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = ?"),
-                              {into})
-                      .toDouble(),
-                  c.sx1);
+        EXPECT_EQ(
+            DATABASE
+                .scalar(QStringLiteral("SELECT SUM(SX_1) FROM QUADROSX WHERE CODAZI = ?"), {into})
+                .toDouble(),
+            c.sx1);
         EXPECT_EQ(sectionSxFields(into).value(QStringLiteral("SX001001")).trimmed(),
                   QString::number(c.sx1));
     }
@@ -5991,9 +6203,8 @@ TEST_F(RowWalkOrder, SectionSxOfRunsWithACopyCountsEachDeclarationOnce)
 // the copy met go, and 001's cover page counts what it holds now.
 TEST_F(RowWalkOrder, ACopyMergedBesideTheDeclarationHoldingItsOriginalLeavesItsCountersRight)
 {
-    ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "003", "009"},
-                           merge("001", "003"),
-                           merge("005", "009", Pick::New)}));
+    ASSERT_TRUE(walkSteps(
+        {{Kind::ReloadBeside, "003", "009"}, merge("001", "003"), merge("005", "009", Pick::New)}));
     ASSERT_EQ(askings, 1);
     const auto held = [](const rowchoice::Row &r) {
         return r.side == rowchoice::Row::Side::Held && r.codazi == QLatin1String("001");
@@ -6001,4 +6212,122 @@ TEST_F(RowWalkOrder, ACopyMergedBesideTheDeclarationHoldingItsOriginalLeavesItsC
     EXPECT_TRUE(std::any_of(shown.groups.cbegin(), shown.groups.cend(), [&](const auto &g) {
         return std::any_of(g.rows.cbegin(), g.rows.cend(), held);
     }));
+}
+
+// The real branch 005's file loaded as the copy 009, beside 001 and 005 of one fiscal code: it is
+// 005's copy, and where the reload asks which declaration the file was written from, the walk
+// names 005. Merged into 005, into 001 with 005, into 005 once 001 is deleted, the copy meets
+// 005's rows and is filed nowhere beside them; two copies of one original, the original then
+// deleted, leave the lower standing as the declaration and the other its copy, whose file is its
+// copy in turn.
+TEST_F(RowWalkOrder, ACopyIsACopyOfTheDeclarationItsFileWasWrittenFrom)
+{
+    const Step branchCopy{Kind::ReloadBeside, "005", "009"};
+    const struct
+    {
+        const char *name;
+        QList<Step> steps;
+        QMap<QString, QString> originals; // as the archive must name them at the end
+    } orders[] = {
+        {"the copy into 005", {branchCopy, merge("005", "009")}, {}},
+        {"005 and the copy into 001", {branchCopy, merge("001", "005,009")}, {}},
+        {"001 deleted, the copy into 005",
+         {branchCopy, {Kind::CoverDelete, "001", {}}, merge("005", "009")},
+         {}},
+        {"the copy left alone", {branchCopy}, {{"009", "005"}}},
+        {"two copies of 002, 002 deleted",
+         {{Kind::ReloadBeside, "002", "009"},
+          {Kind::ReloadBeside, "002", "008"},
+          {Kind::CoverDelete, "002", {}}},
+         {{"008", ""}, {"009", "008"}}},
+        {"two copies of 002, 002 deleted, one merged into the other",
+         {{Kind::ReloadBeside, "002", "009"},
+          {Kind::ReloadBeside, "002", "008"},
+          {Kind::CoverDelete, "002", {}},
+          merge("008", "009")},
+         {{"008", ""}}},
+        // The run leaves the copy out while its original stands: its file brings nothing.
+        {"the copy's file loaded",
+         {branchCopy, {Kind::ReloadBeside, "009", "008"}},
+         {{"009", "005"}}},
+        // Once the original is deleted the copy stands as the declaration: a copy of its file is
+        // its copy.
+        {"the file of a copy whose original went",
+         {{Kind::ReloadBeside, "002", "009"},
+          {Kind::CoverDelete, "002", {}},
+          {Kind::ReloadBeside, "009", "008"},
+          merge("009", "008")},
+         {{"009", ""}}},
+    };
+    for (const auto &order : orders) {
+        SCOPED_TRACE(order.name);
+        ASSERT_TRUE(walkSteps(order.steps));
+        QMap<QString, QString> archive;
+        for (const Declaration &d : declarations())
+            if (const auto original = loadedcopy::originalOf(DATABASE, d.codazi, d.cfd))
+                archive.insert(d.codazi, *original);
+        EXPECT_EQ(archive, order.originals);
+    }
+}
+
+// 002 presents 018, an agent of 002's own fiscal code; 002's file loaded as the copy 007, then
+// 002 takes another fiscal code (the agent follows it). Merged 002 into 007, 002 and 007 into 003,
+// or 007 into 002, the window shows the rows of 018 beside the copy's, which its file read back
+// as 002's own, and each payee, fee and section ST period is filed once.
+TEST_F(RowWalkOrder, ACopyMeetsItsOriginalsOwnCodeAgentWhateverCodeCertifiesItNow)
+{
+    for (const Step &merged : {merge("007", "002"), merge("003", "002,007"), merge("002", "007")}) {
+        SCOPED_TRACE(merged.text());
+        ASSERT_TRUE(walkSteps(
+            {{Kind::ReloadBeside, "002", "007"}, {Kind::CoverCode, "002", "40028944739"}, merged}));
+        ASSERT_EQ(askings, 1);
+        EXPECT_TRUE(std::any_of(shown.groups.cbegin(), shown.groups.cend(), [](const auto &g) {
+            return std::any_of(g.rows.cbegin(), g.rows.cend(),
+                               [](const rowchoice::Row &r) { return r.codazi == SHARING_AGENT; });
+        }));
+    }
+}
+
+// 002's file loaded as the copy 007; 002 then takes another fiscal code, or is merged into 003:
+// the run of every declaration leaves the copy out, naming the declaration that holds its
+// original's rows, and files none of its rows beside them.
+TEST_F(RowWalkOrder, ACopyIsLeftOutOfTheRunWhileItsOriginalStandsAnywhere)
+{
+    const struct
+    {
+        Step step;
+        const char *holder;
+    } cases[] = {{{Kind::CoverCode, "002", "40028944739"}, "002"}, {merge("003", "002"), "003"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step.text());
+        ASSERT_TRUE(walkSteps({{Kind::ReloadBeside, "002", "007"}, c.step}));
+        const Run run = runOf({QStringLiteral("007"), cfdOf(QStringLiteral("007"))});
+        EXPECT_FALSE(std::any_of(run.records.cbegin(), run.records.cend(),
+                                 [](const QString &r) { return r.startsWith(u'B'); }));
+        EXPECT_TRUE(run.words.contains(copyLeftOut(QString::fromLatin1(c.holder))))
+            << run.words.toStdString();
+    }
+}
+
+// 004's export presents 016, an agent of 003's fiscal code, the clerk keeping its rows; 001
+// certifies a payee of 016 too. 001 merged into 003: 001's row of the payee, under 003's code now,
+// meets 016's in 004, and the clerk is asked. The same where 001 takes the code of 014, the agent
+// 004 presents, whose payee it certifies.
+TEST_F(RowWalkOrder, AMergeMeetsTheRowsAnotherDeclarationsAgentFilesUnderTheAbsorbingCode)
+{
+    Step presented{Kind::FullImport, "004", "016"};
+    presented.pick = Pick::New;
+    const Step typed{Kind::Typed, "001", feePayee(QStringLiteral("016")),
+                     payroll::Section::SelfEmployed};
+    for (const Pick answer : {Pick::All, Pick::Existing, Pick::New}) {
+        SCOPED_TRACE(word(answer));
+        ASSERT_TRUE(walkSteps({presented, typed, merge("003", "001", answer)}));
+        EXPECT_EQ(askings, 1);
+    }
+    const Step agentsPayee{Kind::Typed, "001", feePayee(QStringLiteral("014")),
+                           payroll::Section::SelfEmployed};
+    ASSERT_TRUE(walkSteps({{Kind::FullImport, "004", {}},
+                           agentsPayee,
+                           {Kind::CoverCode, "001", currentCode(QStringLiteral("014"))}}));
+    EXPECT_EQ(askings, 1);
 }
