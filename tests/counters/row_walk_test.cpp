@@ -3987,8 +3987,8 @@ protected:
     // holds, or of the one the clerk names when asked. A copy follows its original into the
     // declaration a merge takes it into, through a change of its fiscal code and a reload over
     // either; when the original is deleted the lowest of its copies stands as the declaration and
-    // the others become its copies. A copy that absorbs a declaration that is no copy stands as
-    // one no longer.
+    // the others become its copies. A copy that absorbs a declaration that is no copy (a copy
+    // standing as the declaration is none), or its own original, stands as one no longer.
     QHash<QString, QString> originals;
     // The copies whose original a merge took into another declaration.
     QSet<QString> followed;
@@ -4062,9 +4062,11 @@ protected:
         };
         if (s.kind == Kind::Merge && mergeDone) {
             const QStringList merged = s.b.split(u',');
+            // A copy standing as the declaration (its original deleted) is one of its own.
             if (originals.contains(s.a) &&
-                std::any_of(merged.cbegin(), merged.cend(),
-                            [this](const QString &b) { return !originals.contains(b); })) {
+                std::any_of(merged.cbegin(), merged.cend(), [this](const QString &b) {
+                    return originals.value(b).isEmpty();
+                })) {
                 originals.remove(s.a);
                 followed.remove(s.a);
             }
@@ -4072,10 +4074,17 @@ protected:
                 originals.remove(b);
                 followed.remove(b);
             }
-            for (auto it = originals.begin(); it != originals.end(); ++it)
-                if (merged.contains(it.value())) {
-                    it.value() = it.key() == s.a ? QString() : s.a;
-                    followed.insert(it.key());
+            // A copy that absorbed its original holds the original's rows: a copy no more.
+            for (auto it = originals.begin(); it != originals.end();)
+                if (merged.contains(it.value()) && it.key() == s.a) {
+                    followed.remove(it.key());
+                    it = originals.erase(it);
+                } else {
+                    if (merged.contains(it.value())) {
+                        it.value() = s.a;
+                        followed.insert(it.key());
+                    }
+                    ++it;
                 }
         }
         // The cover pages the step deleted (a reload appending deletes its declaration first).
