@@ -11,6 +11,7 @@
 #include "intake.h"
 #include "load.h"
 #include "load_listed.h"
+#include "loaded_copies.h"
 #include "office_generator.h"
 #include "payee_counts.h"
 #include "record_g_maps.h"
@@ -1549,6 +1550,9 @@ TEST_F(WrittenAgain, TwoDeclarationsOfOneFiscalCodeInOneFileComeBackApart)
                      {QStringLiteral("SECONDA SRL")});
     DATABASE.execute(QStringLiteral("UPDATE QUADROLAUT SET LAUT_4 = LAUT_4 + 1 WHERE CODAZI <> "
                                     "'001' AND CODAZI <> '005'"));
+    // A real branch of the declarant, not a copy: a run leaves a copy out while its original
+    // stands.
+    loadedcopy::forget(DATABASE, QStringLiteral("008"), cfd);
     ASSERT_FALSE(
         DATABASE.scalar(QStringLiteral("SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = '008'"))
             .isNull());
@@ -1600,6 +1604,10 @@ TEST_F(WrittenAgain, TwoDeclarationsOfOneFiscalCodeInOneFileComeBackApart)
         reload::RICARICAMOD770(DATABASE, context);
         EXPECT_EQ(context.SWCARICATO, 1) << i;
     }
+    // Loaded beside 001, 008 is recorded as its copy: the file cannot tell a real branch.
+    EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, QStringLiteral("008"), cfd),
+              QStringLiteral("001"));
+    loadedcopy::forget(DATABASE, QStringLiteral("008"), cfd);
     // Each declaration presents its own agent, and holds its own rows under its own code.
     EXPECT_EQ(txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI"),
                              QStringLiteral("ASOST_10 = ?"), {QStringLiteral("001")})
