@@ -3683,7 +3683,7 @@ protected:
             if (!refused)
                 takeChoice(s);
             // The copies as the step leaves them, before the run of every declaration is read.
-            followCopies(s, coversBefore);
+            followCopies(s, coversBefore, refused);
             found = faults(held, refused ? QStringList() : targeted);
             if (checking('f'))
                 found << lost(s, before, refused);
@@ -4053,13 +4053,21 @@ protected:
             followed.remove(copy);
         }
     }
-    void followCopies(const Step &s, const QList<Declaration> &coversBefore)
+    void followCopies(const Step &s, const QList<Declaration> &coversBefore, bool refused)
     {
         const QList<Declaration> covers = declarations();
         const auto stands = [&covers](const QString &codazi) {
             return std::any_of(covers.cbegin(), covers.cend(),
                                [&codazi](const Declaration &d) { return d.codazi == codazi; });
         };
+        // A declaration a full import replaces is the export's: a copy no more.
+        if (s.kind == Kind::FullImport && !refused)
+            for (const QString &code : exported(s))
+                if (std::any_of(coversBefore.cbegin(), coversBefore.cend(),
+                                [&code](const Declaration &d) { return d.codazi == code; })) {
+                    originals.remove(code);
+                    followed.remove(code);
+                }
         if (s.kind == Kind::Merge && mergeDone) {
             const QStringList merged = s.b.split(u',');
             // A copy standing as the declaration (its original deleted) is one of its own.
