@@ -219,33 +219,49 @@ TEST_F(FiledOnce, ACopyLeftOutIsNoDeclarationOfTheSharedCode)
 // into 004 while its copy 009 stands: 009 is the only cover page of ALFA and the copy's line does
 // not name another company's rows. The run names them under the copy, as the copy's run names
 // them, with the agent's step, once in a run: where a declaration of ALFA is written, that one
-// names them.
+// names them. Deleting the copy leaves them where the agent's declaration names them.
 TEST_F(FiledOnce, RowsOfAnotherCompanyUnderALeftOutCopyAreNamed)
 {
     const QString DELTA = QStringLiteral("02222222220");
-    const QString reason = leftout::presentedElsewhereReason(DELTA, "004");
-    const auto named = [&](const QString &codazi) {
+    const QString presented = leftout::presentedElsewhereReason(DELTA, "004");
+    const auto named = [&](const QString &codazi, const QString &cfd = ALFA,
+                           const QString &reason = {}) {
         QStringList out;
         // In the order the run stages the parts.
         for (const auto &[kind, item] :
              {std::pair{worklistsql::SECTION_ST, PERIOD}, std::pair{worklistsql::EMPLOYEE, PAYEE},
               std::pair{worklistsql::SELF_EMPLOYED, FEE_PAYEE}})
-            out << worklistsql::leftOutLine(codazi, cf16(ALFA), kind, item, reason, "015");
+            out << worklistsql::leftOutLine(codazi, cf16(cfd), kind, item,
+                                            reason.isEmpty() ? presented : reason, "015");
         return out;
     };
     const struct
     {
         const char *what;
-        bool merged;
+        bool merged, copyDeleted;
         QStringList chosen, written, named;
     } cases[] = {
         {"the original merged into another declaration",
          true,
+         false,
          {"009", "004"},
          {"004"},
          named("009")},
-        {"the copy alone chosen", true, {"009"}, {}, named("009")},
-        {"the original standing beside the copy", false, {"009", "001"}, {"001"}, named("001")},
+        {"the copy alone chosen", true, false, {"009"}, {}, named("009")},
+        {"the original standing beside the copy",
+         false,
+         false,
+         {"009", "001"},
+         {"001"},
+         named("001")},
+        // Deleting the copy, as its line advises, leaves the agent's rows under a code no cover
+        // page has, where the declaration presenting the agent names them.
+        {"the copy deleted after",
+         true,
+         true,
+         {"004"},
+         {"004"},
+         named("004", GAMMA, leftout::oldDeclarantReason(cf16(ALFA), cf16(DELTA)))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,6 +286,8 @@ TEST_F(FiledOnce, RowsOfAnotherCompanyUnderALeftOutCopyAreNamed)
                 branch::mergeBranches(DATABASE, {"004", cf16(GAMMA)}, {{"001", cf16(ALFA)}}, totals)
                     .done);
         }
+        if (c.copyDeleted)
+            ASSERT_TRUE(cover::deleteDeclaration(DATABASE, "009", cf16(ALFA)));
         resetTelematicState();
         run(c.chosen);
         EXPECT_EQ(stagedCompanies(), c.written);
