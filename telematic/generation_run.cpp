@@ -1,10 +1,10 @@
 #include "generation_run.h"
 
 #include "left_out.h"
+#include "loaded_copies.h"
 #include "part_builders.h"
 #include "record_engine.h"
 #include "section_flags.h"
-#include "loaded_copies.h"
 #include "shared_fiscal_codes.h"
 #include "shared_state.h"
 #include "telematic_state.h"
@@ -232,6 +232,7 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
     QSet<QString> staged;
     QStringList sharedCodes;
     QHash<QString, QString> writtenOf;
+    QSet<QString> writtenCodes;
     for (int i = 0; i < int(lines.size()); ++i) {
         const QString code = lineFiscalCode(lines.at(i));
         if (copies.contains(i) || staged.contains(code))
@@ -255,6 +256,25 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
                 sharedCodes << code;
             writtenOf.insert(fiscalCodeKey(code), written);
         }
+        if (!written.isEmpty())
+            writtenCodes.insert(code);
+    }
+    // Where no declaration of a copy's fiscal code goes into a file, the rows of other companies
+    // kept under that code (an agent's, left there when another declaration came to present it)
+    // have no run but the copy's to name them: the lowest copy of the code names them, as its run
+    // would, with the step each takes.
+    QList<int> inOrder(copies.cbegin(), copies.cend());
+    std::sort(inOrder.begin(), inOrder.end(), [&lines](int a, int b) {
+        return vb::Mid(lines.at(a), 1, 3) < vb::Mid(lines.at(b), 1, 3);
+    });
+    for (int at : std::as_const(inOrder)) {
+        const QString code = lineFiscalCode(lines.at(at));
+        if (writtenCodes.contains(code))
+            continue;
+        writtenCodes.insert(code);
+        recordHeldByCopy(vb::Mid(lines.at(at), 1, 3),
+                         vb::Mid(lines.at(at), 5, 16).leftJustified(16, QLatin1Char(' ')),
+                         parts.employee, parts.selfEmployed, parts.sectionSt);
     }
     if (!sharedCodes.isEmpty())
         FRONTESPIZISTESSOCF = sharedFiscalCodes(DATABASE, sharedCodes);
@@ -264,7 +284,8 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
     for (SharedFiscalCode &shared : FRONTESPIZISTESSOCF) {
         shared.written = writtenOf.value(fiscalCodeKey(shared.cfd));
         for (const QString &copy : QStringList(shared.copies)) {
-            if (loadedcopy::standingOriginal(DATABASE, copy, shared.cfd.leftJustified(16)).isEmpty())
+            if (loadedcopy::standingOriginal(DATABASE, copy, shared.cfd.leftJustified(16))
+                    .isEmpty())
                 continue;
             shared.copies.removeAll(copy);
             shared.lines.erase(

@@ -2,6 +2,7 @@
 
 #include "db/prepared.h"
 #include "db/recordset.h"
+#include "declaration_rows.h"
 #include "left_out.h"
 #include "loaded_copies.h"
 #include "platform/dialogs.h"
@@ -167,13 +168,15 @@ void recordUnlisted(const ListWriter &list, const Owner &owner, const OwnerCerti
     }
 }
 
-// The rows the declaration holds and no owner's walk lists (declaration_rows.h): they are
-// named rather than passed over.
-void recordOtherCfs(const QString &kind, const char *table, const QString &c, const QString &d)
+// The rows the declaration (c, d) holds and no owner's walk lists (declaration_rows.h): they are
+// named rather than passed over, but those of the company codes in `skipped` where given.
+void recordOtherCfs(const QString &kind, const char *table, const QString &c, const QString &d,
+                    const QStringList *skipped = nullptr)
 {
     walkUnreached(DATABASE, table, c, d,
-                  [&kind](const QString &codazi, const QString &item, const QString &reason) {
-                      recordLeftOut(codazi, kind, item, reason);
+                  [&](const QString &codazi, const QString &item, const QString &reason) {
+                      if (!skipped || !skipped->contains(codazi))
+                          CERTIFICATIESCLUSI.append(leftOutLine(c, d, kind, item, reason, codazi));
                   });
 }
 
@@ -390,6 +393,20 @@ void listSelfEmploymentCertifications()
 void recordUnreachedSectionStLines()
 {
     recordOtherCfs(SECTION_ST, OTHER_CFS_SECTION_ST_LINES, CODAZICORRENTE, CFDCORRENTE);
+}
+
+void recordHeldByCopy(const QString &c, const QString &d, bool employee, bool selfEmployed,
+                      bool sectionSt)
+{
+    // The copy's own company codes are named by its line, which its merge or deletion clears.
+    const QStringList own = declrows::companyCodes(DATABASE, c);
+    // In the order a declaration's run stages its parts.
+    if (sectionSt)
+        recordOtherCfs(SECTION_ST, OTHER_CFS_SECTION_ST_LINES, c, d, &own);
+    if (employee)
+        recordOtherCfs(EMPLOYEE, OTHER_CFS_EMPLOYEE_CERTIFICATIONS, c, d, &own);
+    if (selfEmployed)
+        recordOtherCfs(SELF_EMPLOYED, OTHER_CFS_SELF_EMPLOYMENT_CERTIFICATIONS, c, d, &own);
 }
 
 void reportLeftOut(const QString &caption, bool summaryFollows)

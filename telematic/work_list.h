@@ -22,6 +22,14 @@ void listSelfEmploymentCertifications();
 // their period.
 void recordUnreachedSectionStLines();
 
+// A recorded copy the run leaves out (c, d: its company code, its fiscal code in 16 columns) is
+// the only holder of the rows of other companies its fiscal code keeps where no declaration of
+// that code is written: an agent's, left there when another declaration came to present it. They
+// are recorded in CERTIFICATIESCLUSI under the copy, for the parts chosen, as its run would name
+// them; the copy's own rows are named by its line.
+void recordHeldByCopy(const QString &c, const QString &d, bool employee, bool selfEmployed,
+                      bool sectionSt);
+
 // Records a certification left out of the file: kind "Lav.Dip." or "Lav.Aut.", under the company
 // code `codazi` (the declaration's or an agent's).
 void recordLeftOut(const QString &codazi, const QString &kind, const QString &cfp,

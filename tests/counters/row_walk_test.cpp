@@ -18,7 +18,7 @@
 //      code or named by that declaration's run among the rows it leaves out (a copy whose
 //      original stands is left out whole, named "copia della dichiarazione" of that original,
 //      and never filed: a payee or period it and its original carry is one certification
-//      whatever codes certify them);
+//      whatever codes certify them; the rows of other companies under its code its run names);
 //  (c) the rows a declaration holds (its own and its agents', under its fiscal code) are as they
 //      were, unless the step worked on that declaration or on an agent it presents;
 //  (d) each cover page's counters and section marks say what its file carries;

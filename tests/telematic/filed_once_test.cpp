@@ -10,6 +10,7 @@
 #include "left_out.h"
 #include "staging_fixture.h"
 #include "work_list.h"
+#include "work_list_queries.h"
 
 using namespace txtest;
 
@@ -212,6 +213,86 @@ TEST_F(FiledOnce, ACopyLeftOutIsNoDeclarationOfTheSharedCode)
         << box.toStdString();
     EXPECT_TRUE(box.contains(leftout::copiesAdvice())) << box.toStdString();
     EXPECT_FALSE(box.contains(QStringLiteral("009 ALFA"))) << box.toStdString();
+}
+
+// An agent (015) that 001 presented, moved to 004, leaves its rows under ALFA; 001 then merged
+// into 004 while its copy 009 stands: 009 is the only cover page of ALFA and the copy's line does
+// not name another company's rows. The run names them under the copy, as the copy's run names
+// them, with the agent's step, once in a run: where a declaration of ALFA is written, that one
+// names them. Deleting the copy leaves them where the agent's declaration names them.
+TEST_F(FiledOnce, RowsOfAnotherCompanyUnderALeftOutCopyAreNamed)
+{
+    const QString DELTA = QStringLiteral("02222222220");
+    const QString presented = leftout::presentedElsewhereReason(DELTA, "004");
+    const auto named = [&](const QString &codazi, const QString &cfd = ALFA,
+                           const QString &reason = {}) {
+        QStringList out;
+        // In the order the run stages the parts.
+        for (const auto &[kind, item] :
+             {std::pair{worklistsql::SECTION_ST, PERIOD}, std::pair{worklistsql::EMPLOYEE, PAYEE},
+              std::pair{worklistsql::SELF_EMPLOYED, FEE_PAYEE}})
+            out << worklistsql::leftOutLine(codazi, cf16(cfd), kind, item,
+                                            reason.isEmpty() ? presented : reason, "015");
+        return out;
+    };
+    const struct
+    {
+        const char *what;
+        bool merged, copyDeleted;
+        QStringList chosen, written, named;
+    } cases[] = {
+        {"the original merged into another declaration",
+         true,
+         false,
+         {"009", "004"},
+         {"004"},
+         named("009")},
+        {"the copy alone chosen", true, false, {"009"}, {}, named("009")},
+        {"the original standing beside the copy",
+         false,
+         false,
+         {"009", "001"},
+         {"001"},
+         named("001")},
+        // Deleting the copy, as its line advises, leaves the agent's rows under a code no cover
+        // page has, where the declaration presenting the agent names them.
+        {"the copy deleted after",
+         true,
+         true,
+         {"004"},
+         {"004"},
+         named("004", GAMMA, leftout::oldDeclarantReason(cf16(ALFA), cf16(DELTA)))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO"));
+        DATABASE.execute(QStringLiteral("DELETE FROM CARICATIDAFILE"));
+        for (const char *table :
+             {"PERCETTORI", "PERCPARCELLE", "QUADROLDIP1", "QUADROLDIP2", "QUADROLDIP3",
+              "QUADROLDIP4", "QUADROLAUT", "QUADROST", "ANAGSOSTITUTI"})
+            DATABASE.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        cover("001", ALFA, "ALFA SRL");
+        cover("009", ALFA, "ALFA SRL");
+        cover("004", GAMMA, "GAMMA SPA");
+        rows("001", ALFA, ALFA);
+        rows("009", ALFA, ALFA);
+        rows("004", GAMMA, GAMMA);
+        rows("015", ALFA, DELTA);
+        agent("015", DELTA, "004");
+        copyOf("009", ALFA, "001");
+        if (c.merged) {
+            branch::SxTotals totals;
+            ASSERT_TRUE(
+                branch::mergeBranches(DATABASE, {"004", cf16(GAMMA)}, {{"001", cf16(ALFA)}}, totals)
+                    .done);
+        }
+        if (c.copyDeleted)
+            ASSERT_TRUE(cover::deleteDeclaration(DATABASE, "009", cf16(ALFA)));
+        resetTelematicState();
+        run(c.chosen);
+        EXPECT_EQ(stagedCompanies(), c.written);
+        EXPECT_EQ(CERTIFICATIESCLUSI, c.named) << CERTIFICATIESCLUSI.join(u'\n').toStdString();
+    }
 }
 
 // What the files carry twice is named, one line for each payee, fee payee or period, whether the
