@@ -2881,8 +2881,10 @@ protected:
             // rows now (as the walk follows it), where no merge of the run leaves that one, of the
             // keys the copy brings, each through the code certifying the copy's row before the
             // merge: the original's own rows (and its agents' of its declarant's code of now,
-            // whatever code a merge or a change gave it) for the copy's own, the original's agents
-            // of an agent's code for the copy's agent of it.
+            // whatever code a merge or a change gave it, or of the copy's code, which the
+            // original's agents of its own code keep where a merge took them to a declaration of
+            // another code) for the copy's own, the original's agents of an agent's code for the
+            // copy's agent of it.
             for (const Declaration &branch : std::as_const(f.branches)) {
                 const QString original = originals.value(branch.codazi);
                 QStringList leaving{s.a};
@@ -2922,8 +2924,10 @@ protected:
                                                        return a[0] == r.codazi() &&
                                                               a[2] == d.codazi &&
                                                               a[0] != d.codazi &&
-                                                              worklistsql::sameAgent(a[1],
-                                                                                     bearing) &&
+                                                              (worklistsql::sameAgent(a[1],
+                                                                                      bearing) ||
+                                                               (own && worklistsql::sameAgent(
+                                                                           a[1], branch.cfd))) &&
                                                               f.owned(a[0], a[1], r.cfs());
                                                    }))) {
                                 const Part held = partOf(r, was);

@@ -544,8 +544,9 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
                                   originalsOf(database, *absorbingOriginal, absorbing.codazi));
     // Rows the merge brings under an agent fiscal code that another declaration files as its own
     // (a copy of the branch left beside it, say) would be carried twice in one file: that
-    // declaration's rows of the same keys are shown beside them. So would a branch's rows that take
-    // the absorbing declarant's code beside the rows of an agent of that code another declaration
+    // declaration's rows of the same keys are shown beside them. So would every row the merge
+    // files under the absorbing declarant's code (a branch's that take it, a branch's of that
+    // code, an agent's bearing it) beside the rows of an agent of that code another declaration
     // presents, as an import of either meets them: the declarations of that code meet them only
     // when merged (certifiedElsewhere leaves them out).
     QStringList bringing;
@@ -555,9 +556,6 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         for (const rowchoice::Row &r : g.rows)
             if (!bringing.contains(r.codazi))
                 bringing << r.codazi;
-        if (worklistsql::sameAgent(g.carried, absorbing.cfd) &&
-            (g.certifiedBy.isEmpty() || worklistsql::sameAgent(g.certifiedBy, absorbing.cfd)))
-            continue;
         const QString code = fiscalCodeKey(g.carried);
         if (!keysOf.contains(code))
             certifyingCodes << code;

@@ -2651,4 +2651,67 @@ TEST_F(MergeMeetings, AMergeMeetsTheRowsOfAnAgentOfTheAbsorbingCodeAnotherDeclar
     }
 }
 
+// A branch brings rows already certified by the absorbing declarant's fiscal code: its own, where
+// it is a branch of that code (left out of every file until merged), or its agent's bearing that
+// code. Filed in the absorbing declaration's file, they meet the rows of an agent of that code
+// that another declaration presents, as the rows of a branch's agent of any other code meet them:
+// shown side by side, every row ticked as the window opens, and "Restano le righe di" keeps one
+// declaration's.
+TEST_F(MergeMeetings, ABranchsRowsOfTheAbsorbingCodeMeetAnotherDeclarationsAgentOfThatCode)
+{
+    const CompanyKey absorbing{QStringLiteral("003"), QStringLiteral("03333333333     ")};
+    const CompanyKey presenter{QStringLiteral("004"), QStringLiteral("04444444444     ")};
+    const QString feeA = QStringLiteral("12345678901"), feeB = QStringLiteral("FRLPRS70A01H501F");
+    const struct
+    {
+        const char *what;
+        CompanyKey branch;
+        QString payer; // the company code whose fees the branch brings
+    } cases[] = {
+        {"a branch of the absorbing code", {QStringLiteral("005"), absorbing.cfd}, "005"},
+        {"a branch's agent of the absorbing code",
+         {QStringLiteral("001"), QStringLiteral("01111111111     ")},
+         "019"},
+    };
+    for (const auto &c : cases)
+        for (const bool keepPresenter : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (keepPresenter ? ", 004 kept" : ", as it opens"));
+            emptyOffice();
+            for (const CompanyKey &k : {c.branch, absorbing, presenter})
+                cover(k);
+            agent(QStringLiteral("012"), absorbing.cfd, presenter.codazi);
+            fee(QStringLiteral("012"), presenter.cfd, absorbing.cfd, feeA, 101);
+            fee(QStringLiteral("012"), presenter.cfd, absorbing.cfd, feeB, 201);
+            if (c.payer != c.branch.codazi)
+                agent(c.payer, absorbing.cfd, c.branch.codazi);
+            fee(c.payer, c.branch.cfd, absorbing.cfd, feeA, 100);
+            fee(c.payer, c.branch.cfd, absorbing.cfd, feeB, 200);
+
+            const MergeOutcome outcome = mergeBranches(database, absorbing, {c.branch}, totals,
+                                                       ticking([&](rowchoice::Choice &ch) {
+                                                           if (keepPresenter)
+                                                               ch.keepDeclaration(presenter.codazi);
+                                                       }));
+            ASSERT_TRUE(outcome.done);
+            ASSERT_EQ(asked.size(), 1);
+            ASSERT_EQ(asked[0].groups.size(), 2);
+            for (const rowchoice::Group &g : asked[0].groups) {
+                EXPECT_EQ(rowsOf(g).size(), 2) << g.key.toStdString();
+                EXPECT_TRUE(rowsOf(g).contains(
+                    QStringLiteral("ditta 012, dich. 004: lordo ") +
+                    (g.key == feeA ? QStringLiteral("101,00") : QStringLiteral("201,00"))))
+                    << rowsOf(g).join(u'\n').toStdString();
+            }
+            const QString filed = c.payer == c.branch.codazi ? absorbing.codazi : c.payer;
+            QStringList fees =
+                keepPresenter
+                    ? QStringList{QStringLiteral("012:101"), QStringLiteral("012:201")}
+                    : QStringList{filed + QStringLiteral(":100"), filed + QStringLiteral(":200"),
+                                  QStringLiteral("012:101"), QStringLiteral("012:201")};
+            fees.sort(); // as read, by company code
+            EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLAUT"), QStringLiteral("LAUT_4")),
+                      fees);
+        }
+}
+
 } // namespace
