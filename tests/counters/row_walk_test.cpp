@@ -3666,6 +3666,7 @@ protected:
             for (auto it = originals.cbegin(); it != originals.cend(); ++it)
                 copyCfds.insert(it.key(), cfdOf(it.key()));
             const QHash<QString, QString> originalsBefore = originals;
+            const QSet<QString> followedBefore = followed;
             answeredOriginal.reset();
             writtenFrom = standsFor(s.a);
             QHash<QString, branch::SxTotals> sxBefore;
@@ -3702,7 +3703,7 @@ protected:
                         const QString original = originalsBefore.value(code);
                         if (original == s.a || s.b.split(u',').contains(original))
                             ++walkedCopyMerges[1];
-                        if (followed.contains(code))
+                        if (followedBefore.contains(code))
                             ++walkedCopyMerges[2];
                     }
             if (checking('h'))
