@@ -526,10 +526,9 @@ rowchoice::Choice FullImport::findChoice()
                                  [&](const rowchoice::Row &o) { return sameRow(o, r); }))
                     joined.rows << r;
             // The rows of the archive first, as every group shows them.
-            std::stable_partition(joined.rows.begin(), joined.rows.end(),
-                                  [](const rowchoice::Row &r) {
-                                      return r.side == rowchoice::Row::Side::Held;
-                                  });
+            std::stable_partition(
+                joined.rows.begin(), joined.rows.end(),
+                [](const rowchoice::Row &r) { return r.side == rowchoice::Row::Side::Held; });
             QStringList codes = g.alsoCertifying;
             if (!g.agent.isEmpty() && g.agent != joined.agent)
                 codes.prepend(QStringLiteral("sost. ") + g.agent);
@@ -596,7 +595,14 @@ rowchoice::Choice FullImport::findChoice()
             // declaration presents.
             held << declrows::certifiedElsewhere(database, certifying, keys, exportCodes,
                                                  exportAgents, cfd);
-            bool others = !held.isEmpty();
+            // The keys met there: the agent's codes of one declaration are filed together in the
+            // file, so a key they alone bring meets nothing, whatever another key meets.
+            const auto keyOf = [](const QString &table, const QString &key) {
+                return table + u'|' + key;
+            };
+            QSet<QString> metKeys;
+            for (const declrows::RowGroup &g : std::as_const(held))
+                metKeys.insert(keyOf(g.table, g.key));
             held << replaced;
             // In the export: the declarations of the agents' code it brings, with their agents
             // of their own code, and the agents of that code another declaration it brings
@@ -618,7 +624,8 @@ rowchoice::Choice FullImport::findChoice()
                     for (const BroughtRow &b : index.of(ownerCode, otherCfd, ownerCfs).rows)
                         if (keys.of(b.table).contains(b.key))
                             same << b;
-                    others = others || !same.isEmpty();
+                    for (const BroughtRow &b : std::as_const(same))
+                        metKeys.insert(keyOf(b.table, b.key));
                     bringing << broughtGroups(same, ownerCode, otherCfd, ownerCfs, other);
                     // The rows those records replace there stand beside them too.
                     declrows::BroughtKeys sameKeys;
@@ -626,7 +633,12 @@ rowchoice::Choice FullImport::findChoice()
                     held << replacedBy(other, otherCfd, ownerCode, ownerCfs, sameKeys);
                 }
             }
-            if (others)
+            const auto unmet = [&](const declrows::RowGroup &g) {
+                return !metKeys.contains(keyOf(g.table, g.key));
+            };
+            held.removeIf(unmet);
+            bringing.removeIf(unmet);
+            if (!metKeys.isEmpty())
                 meet(held, bringing, cfd, false);
         }
     });

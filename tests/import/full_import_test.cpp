@@ -1351,6 +1351,42 @@ TEST_F(FullImportTest, AnAgentsRowsMeetThoseOfAnotherAgentOfItsCodeAnotherDeclar
     }
 }
 
+// ALFA (001) is stored and its export presents BETA's fiscal code under two codes, 015 and 016,
+// each with a line of January and of February; GAMMA (003) presents agent 014 of that code with a
+// January line. January meets 014's; February, which the two codes of ALFA's alone bring and the
+// file carries together, meets nothing and is not shown.
+TEST_F(FullImportTest, TwoCodesOfOneAgentInAStoredDeclarationMeetOnlyWhereAnotherDeclarationDoes)
+{
+    const QString cfdBeta = QStringLiteral("05554443332"), cfdGamma = QStringLiteral("07778889990");
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('001', ?)", {key16(CFD_001)});
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('003', ?)", {key16(cfdGamma)});
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('014', ?, '003')",
+                     {key16(cfdBeta)});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('014', ?, ?, "
+                     "'200601', 50)",
+                     {key16(cfdGamma), key16(cfdBeta)});
+    writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "ALFA")});
+    writeExportFile(office.archive(), SOSTITUT,
+                    {agent("015", cfdBeta, "001"), agent("016", cfdBeta, "001")});
+    writeExportFile(office.archive(), QUADST,
+                    {stLine("015", CFD_001, cfdBeta, "200601", 60),
+                     stLine("015", CFD_001, cfdBeta, "200602", 61),
+                     stLine("016", CFD_001, cfdBeta, "200601", 70),
+                     stLine("016", CFD_001, cfdBeta, "200602", 71)});
+    FullImport import(DATABASE, office.archive());
+    ASSERT_TRUE(import.problems().isEmpty());
+    int asked = 0;
+    import.setChoiceAsk(oneKeyShowing(asked,
+                                      {"ditta 014, dich. 003: ritenute 50,00",
+                                       "da importare, codice 015, dich. 001: ritenute 60,00",
+                                       "da importare, codice 016, dich. 001: ritenute 70,00"},
+                                      [](rowchoice::Choice &) { return true;
+}));
+EXPECT_TRUE(import.run(recorder));
+EXPECT_EQ(asked, 1);
+EXPECT_EQ(count("QUADROST", "ST_1 = '200602'"), 2);
+}
+
 // ALFA (001) is stored; agent 005 of BETA's fiscal code left a line under ALFA's code when it was
 // ALFA's, and no registry row of ALFA presents it now; BETA (002) presents agent 014 of its own
 // code with a line of the same month. ALFA's export presents 005 again: its record replaces the
