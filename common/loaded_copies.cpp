@@ -34,13 +34,6 @@ bool hasOriginal(db::Database &database)
         .isValid();
 }
 
-// What a declaration under (codazi, cfd) stands for, read from the record as it is: the original of
-// a recorded copy whose original stands, else itself. Only where the record names originals.
-const QString STANDS_FOR =
-    QStringLiteral("CASE WHEN c.ORIGINALE IS NOT NULL AND c.ORIGINALE <> ?2 AND EXISTS (SELECT 1 "
-                   "FROM FRONTESPIZIO o WHERE o.CODAZI = c.ORIGINALE) THEN c.ORIGINALE ELSE "
-                   "f.CODAZI END");
-
 // Of a year database whose record does not name originals: the original of the recorded copy
 // (codazi, cfd) as the update fills it in (bringUpToDate). The lowest other cover page of its
 // fiscal code that is no copy; where every one is, the lowest copy stands for the declaration
@@ -69,32 +62,25 @@ QList<Original> originals(db::Database &database, const QString &codazi, const Q
     QList<Original> found;
     if (!hasTable(database))
         return found;
-    // Where the record does not name originals yet, a copy stands for the one the update names.
-    const bool named = hasOriginal(database);
+    // Each other cover page of the code for what it stands for: a copy for its original where
+    // that stands (but the cover page loaded now), any other for itself.
     db::Recordset rs = database.openQuery(
-        QStringLiteral("SELECT DISTINCT %1 AS STANDS FROM FRONTESPIZIO f LEFT JOIN (SELECT CODAZI, "
-                       "CFD, %2 AS ORIGINALE FROM CARICATIDAFILE) c ON c.CODAZI = f.CODAZI AND "
-                       "c.CFD = f.CFD WHERE f.CFD = ?1 AND f.CODAZI <> ?2 ORDER BY 1")
-            .arg(STANDS_FOR, named ? QStringLiteral("ORIGINALE") : QStringLiteral("NULL")),
+        QStringLiteral("SELECT CODAZI FROM FRONTESPIZIO WHERE CFD = ? AND CODAZI <> ?"),
         {cfd, codazi});
-    QStringList codes;
+    QStringList others;
     for (; !rs.eof(); rs.moveNext())
-        codes << rs.text(QStringLiteral("STANDS"));
+        others << rs.text(QStringLiteral("CODAZI"));
     rs.close();
-    if (!named) {
-        QStringList inferred;
-        for (const QString &code : std::as_const(codes)) {
-            const QString original =
-                marked(database, code, cfd) ? inferredOriginal(database, code, cfd) : QString();
-            const QString stands =
-                original.isEmpty() || original.compare(codazi, Qt::CaseInsensitive) == 0 ? code
-                                                                                         : original;
-            if (!inferred.contains(stands, Qt::CaseInsensitive))
-                inferred << stands;
-        }
-        inferred.sort(Qt::CaseInsensitive);
-        codes = inferred;
+    QStringList codes;
+    for (const QString &other : std::as_const(others)) {
+        const QString original = standingOriginal(database, other, cfd);
+        const QString stands =
+            original.isEmpty() || original.compare(codazi, Qt::CaseInsensitive) == 0 ? other
+                                                                                     : original;
+        if (!codes.contains(stands, Qt::CaseInsensitive))
+            codes << stands;
     }
+    codes.sort(Qt::CaseInsensitive);
     for (const QString &code : std::as_const(codes)) {
         db::Recordset page = database.openQuery(
             QStringLiteral("SELECT FR_2, FR_3, FR_14 FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY "

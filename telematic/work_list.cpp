@@ -229,11 +229,13 @@ QList<leftout::FiledTwice> filedTwice(const QList<const WrittenRow *> &rows,
     // payee under one agent are one module of the file.
     QList<const WrittenRow *> places;
     QSet<QString> seen;
-    for (const WrittenRow *row : rows)
-        if (!seen.contains(row->declaration + u'|' + row->company + u'|' + row->code)) {
-            seen.insert(row->declaration + u'|' + row->company + u'|' + row->code);
+    for (const WrittenRow *row : rows) {
+        const QString place = row->declaration + u'|' + row->company + u'|' + row->code;
+        if (!seen.contains(place)) {
+            seen.insert(place);
             places << row;
         }
+    }
     const auto originalOf = [&copyOf](const WrittenRow *row) {
         const QString key = row->company + u'|' + row->cfd;
         auto it = copyOf.constFind(key);
