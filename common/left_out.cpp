@@ -7,6 +7,7 @@
 
 #include "db/db_error.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -37,6 +38,8 @@ enum Item {
     SELECTIVE_IMPORT,
     AGENTS,
     COVER_PAGES,
+    SELF_EMPLOYMENT_CERTIFICATIONS,
+    SECTION_ST_LINES,
     BRANCHES
 };
 
@@ -215,6 +218,8 @@ QStringList menuItems()
             QStringLiteral("Sostituti  (anagrafiche di ditte da operazioni straordinarie e "
                            "successioni)"),
             QStringLiteral("Frontespizio"),
+            QStringLiteral("Certificazioni Lavoro autonomo / Provvigioni / Redditi diversi"),
+            QStringLiteral("Quadro ST"),
             QStringLiteral("Accorpamento filiali")};
 }
 
@@ -389,7 +394,7 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
                    block(sameFiscalCodeBoxHeading(), outcome.sameFiscalCode, false);
     text += block(heading(run, false), rows.certifications, true);
     text += block(heading(run, true), rows.stLines, true);
-    text += block(filedTwiceBoxHeading(), outcome.twice, false);
+    text += block(filedTwiceBoxHeading(), filedTwiceLines(outcome.twice), false);
     text += block(onceperpayee::boxHeading(), outcome.oncePerPayee, false);
     // The box opens with the copy written, and gives the merge step without saying it again.
     const QStringList merge =
@@ -397,8 +402,7 @@ QString box(Run run, const QStringList &lines, const SendOutcome &outcome, qsize
     QStringList told = steps(run, inSight, elsewhere, merge, !outcome.tooWide.isEmpty());
     if (!outcome.copies.isEmpty())
         told.prepend(copiesAdvice());
-    if (!outcome.twice.isEmpty())
-        told << filedTwiceAdvice();
+    told << filedTwiceAdvice(outcome.twice);
     // Made one by hand, after whatever the other steps bring or correct.
     if (!outcome.oncePerPayee.isEmpty())
         told << onceperpayee::advice(true);
@@ -432,10 +436,14 @@ QString sendBoxText(const QStringList &lines, const SendOutcome &outcome)
                                       : std::numeric_limits<qsizetype>::max());
 }
 
-QString copyOfReason(const QString &original)
+QString copyOfReason(const QString &original, const QString &copyName, const QString &originalName)
 {
-    return QStringLiteral("copia della dichiarazione ") + original +
-           QStringLiteral(": non scritta, accorparla o cancellarla");
+    QString text = QStringLiteral("copia della dichiarazione ") + original +
+                   QStringLiteral(": non scritta, accorparla o cancellarla");
+    if (!copyName.isEmpty() || !originalName.isEmpty())
+        text += QStringLiteral(" (copia: ") + copyName + QStringLiteral("; originale ") + original +
+                QStringLiteral(": ") + originalName + u')';
+    return text;
 }
 
 QString copiesBoxHeading()
@@ -464,9 +472,51 @@ QString copiesAdvice()
                           "generazione.");
 }
 
+namespace {
+
+bool sectionStKind(const FiledTwice &twice)
+{
+    return twice.kind == SECTION_ST;
+}
+
+// The item of the main menu whose program shows the rows of the kind.
+QString programOf(const FiledTwice &twice)
+{
+    return item(sectionStKind(twice)          ? SECTION_ST_LINES
+                : twice.kind == SELF_EMPLOYED ? SELF_EMPLOYMENT_CERTIFICATIONS
+                                              : EMPLOYEE_CERTIFICATIONS);
+}
+
+QString findingWords(const FiledTwice &twice)
+{
+    using Finding = FiledTwice::Finding;
+    switch (twice.finding) {
+    case Finding::Same:
+        return QStringLiteral("certificato due volte");
+    case Finding::TwoCodes:
+        return sectionStKind(twice)
+                   ? QStringLiteral("stessi importi sotto due codici fiscali: verificare che non "
+                                    "sia lo stesso versamento")
+                   : QStringLiteral("stessi importi sotto due codici fiscali: verificare che non "
+                                    "sia la stessa certificazione");
+    case Finding::Differ:
+        break;
+    }
+    return sectionStKind(twice)
+               ? QStringLiteral("due righe diverse dello stesso periodo: controllare")
+               : QStringLiteral("due certificazioni diverse dello stesso percettore: controllare");
+}
+
+} // namespace
+
 QString filedTwiceLine(const FiledTwice &twice)
 {
-    QString text = QStringLiteral("certificato due volte: ") + twice.kind + u' ' + twice.item;
+    QString text = findingWords(twice);
+    text +=
+        twice.finding == FiledTwice::Finding::Same ? QStringLiteral(": ") : QStringLiteral(" - ");
+    text += twice.kind + u' ' + twice.item;
+    if (!twice.name.isEmpty())
+        text += QStringLiteral(" (") + twice.name + u')';
     if (twice.codes.size() == 1)
         text += QStringLiteral(", codice fiscale ") + twice.codes.first();
     else if (twice.oldAndNew)
@@ -480,31 +530,72 @@ QString filedTwiceLine(const FiledTwice &twice)
             text += QStringLiteral(" ditta ") + place.company;
         if (!place.copyOf.isEmpty())
             text += QStringLiteral(" (copia della dich. ") + place.copyOf + u')';
+        if (place.rows > 1)
+            text += QStringLiteral(" (") + QString::number(place.rows) + QStringLiteral(" righe)");
     }
-    return text;
+    return text + QStringLiteral("; programma ") + programOf(twice);
+}
+
+QStringList filedTwiceLines(const QList<FiledTwice> &all)
+{
+    QStringList out;
+    out.reserve(all.size());
+    for (const FiledTwice &twice : all)
+        out << filedTwiceLine(twice);
+    return out;
 }
 
 QString filedTwiceBoxHeading()
 {
-    return QStringLiteral("I seguenti percettori e righe del quadro ST sono certificati due volte "
-                          "nel file telematico, che e' stato scritto comunque:");
+    return QStringLiteral("I seguenti percettori e righe del quadro ST compaiono piu' di una "
+                          "volta nel file telematico, che e' stato scritto comunque:");
 }
 
 QString filedTwiceSummaryHeading()
 {
-    return QStringLiteral("Certificati due volte nei file:");
+    return QStringLiteral("Percettori e righe del quadro ST presenti piu' volte nei file:");
 }
 
-QString filedTwiceAdvice()
+QStringList filedTwiceAdvice(const QList<FiledTwice> &all)
 {
-    return QStringLiteral("Certificato due volte: il file porta due volte la stessa "
-                          "certificazione, lo stesso compenso o la stessa riga del quadro ST, "
-                          "sotto lo stesso codice fiscale che la certifica, sotto il codice "
-                          "fiscale di prima e quello nuovo di una dichiarazione, oppure una volta "
-                          "dalla copia caricata dal file e una dalla sua dichiarazione originale. "
-                          "Prima di inviare il file, lasciarne una sola: cancellare l'altra nella "
-                          "dichiarazione indicata (o accorpare la copia nell'originale con ") +
-           item(BRANCHES) + QStringLiteral("); poi ripetere la generazione.");
+    using Finding = FiledTwice::Finding;
+    const auto found = [&all](Finding finding) {
+        return std::any_of(all.cbegin(), all.cend(),
+                           [finding](const FiledTwice &t) { return t.finding == finding; });
+    };
+    QStringList out;
+    // Only rows the file shows to be the same are told to be kept once.
+    if (found(Finding::Same))
+        out << QStringLiteral("Certificato due volte: il file porta due volte, con gli stessi "
+                              "importi, la stessa certificazione, lo stesso compenso o la stessa "
+                              "riga del quadro ST, sotto lo stesso codice fiscale che la "
+                              "certifica (dalla stessa ditta, da due ditte o dichiarazioni, "
+                              "oppure da una copia caricata dal file e dalla sua dichiarazione "
+                              "originale). Prima di inviare il file, lasciarne una sola: "
+                              "cancellare l'altra, nella dichiarazione e nella ditta indicate, "
+                              "con il programma indicato nella riga (o accorpare la copia "
+                              "nell'originale con ") +
+                   item(BRANCHES) + QStringLiteral("); poi ripetere la generazione.");
+    if (found(Finding::TwoCodes))
+        out << QStringLiteral("Stessi importi sotto due codici fiscali: il file porta gli stessi "
+                              "importi dello stesso percettore (o dello stesso periodo del quadro "
+                              "ST) sotto due codici fiscali che li certificano, come avviene "
+                              "quando una dichiarazione ha cambiato codice fiscale, o quando una "
+                              "copia caricata dal file, accorpata in un'altra dichiarazione, e la "
+                              "sua dichiarazione originale sono entrambe nel file; ma due "
+                              "sostituti possono avere pagato davvero gli stessi importi. "
+                              "Verificare con il programma indicato nella riga se si tratta della "
+                              "stessa certificazione: solo in quel caso cancellarla dove non e' "
+                              "dovuta e ripetere la generazione.");
+    if (found(Finding::Differ))
+        out << QStringLiteral("Due certificazioni diverse: il file porta per lo stesso "
+                              "percettore (o per lo stesso periodo del quadro ST), sotto lo "
+                              "stesso codice fiscale, righe con importi diversi da due "
+                              "dichiarazioni o ditte: non sono la stessa certificazione, e "
+                              "nessuna va cancellata per questo. Controllare con il programma "
+                              "indicato nella riga che ciascuna sia giusta; se se ne corregge una, "
+                              "ripetere la generazione.");
+    return out;
 }
 
 QString noCoverPageReason()

@@ -101,6 +101,38 @@ QStringList advice(Run run, const QStringList &lines, bool tooWide = false);
 // them. Empty when nothing was left out.
 QString boxText(Run run, const QStringList &lines, const QStringList &tooWide = {});
 
+// A payee or a section ST period the run's files carry more than once, as the records written
+// show it (records of the files, never what the archive holds).
+struct FiledTwice
+{
+    enum class Finding {
+        // The same figures twice under one certifying code: the file certifies it twice.
+        Same,
+        // The same figures under two certifying codes: a code corrected, or a copy merged into
+        // another declaration beside its original brought back; or two withholding agents who
+        // truly paid alike, which only the office can tell.
+        TwoCodes,
+        // Figures that differ, under one certifying code in two places: two certifications.
+        Differ,
+    };
+    Finding finding = Finding::Same;
+    QString kind; // "Lav.Dip.", "Lav.Aut.", "Quadro ST"
+    QString item; // the payee's fiscal code, the period
+    QString name; // the payee's name as the file carries it; empty for a period
+    // The fiscal codes that certify it, trimmed: one, or several; where `oldAndNew`, a
+    // declaration's code of before a correction and its new one, in this order.
+    QStringList codes;
+    bool oldAndNew = false;
+    struct Place
+    {
+        QString declaration; // the company code of the declaration written
+        QString company;     // the company code the row stands under
+        QString copyOf;      // where the row is a reloaded copy's: its original's company code
+        int rows = 1;        // how many of the rows named stand there
+    };
+    QList<Place> places;
+};
+
 // What the telematic run's box tells besides the rows it left out: the declarations it left out
 // whole, and whether a printed summary follows the box.
 struct SendOutcome
@@ -118,8 +150,8 @@ struct SendOutcome
     QStringList oncePerPayee;
     // A recorded copy whose original stands, each with copyOfReason.
     QStringList copies = {};
-    // What the files carry twice, one filedTwiceLine each.
-    QStringList twice = {};
+    // What the files carry more than once.
+    QList<FiledTwice> twice = {};
 };
 
 // Why the telematic run writes a declaration into no file: its cover page went after it was chosen
@@ -131,36 +163,27 @@ QString notWrittenSummaryHeading();
 
 // Why the telematic run leaves out a declaration the reload loaded as a copy of another that
 // stands, `original` the company code of the declaration holding the original's rows now: the file
-// would carry every row of it twice. The heading over them in the box and in the summary.
-QString copyOfReason(const QString &original);
+// would carry every row of it twice. The copy's and the original's names (their cover pages')
+// follow, so that the office knows which is which. The heading over them in the box and in the
+// summary.
+QString copyOfReason(const QString &original, const QString &copyName = {},
+                     const QString &originalName = {});
 QString copiesBoxHeading();
 QString copiesSummaryHeading();
 // The step that clears them, told once after their lines.
 QString copiesAdvice();
 
-// A row the run's files carry twice: a payee's certification or fee, or a section ST period,
-// written from two places that certify the same thing.
-struct FiledTwice
-{
-    QString kind; // "Lav.Dip.", "Lav.Aut.", "Quadro ST"
-    QString item; // the payee's fiscal code, the period
-    // The fiscal codes that certify it, trimmed: one, or several; where `oldAndNew`, a
-    // declaration's code of before a correction and its new one, in this order.
-    QStringList codes;
-    bool oldAndNew = false;
-    struct Place
-    {
-        QString declaration; // the company code of the declaration written
-        QString company;     // the company code the row stands under
-        QString copyOf;      // where the row is a reloaded copy's: its original's company code
-    };
-    QList<Place> places;
-};
-// The line that names it, "certificato due volte: " and what identifies it.
+// The line that names it: what was found ("certificato due volte", "stessi importi sotto due
+// codici fiscali: ...", "due certificazioni diverse dello stesso percettore: controllare"), the
+// payee by name and fiscal code (or the period), the codes that certify it, the declarations and
+// company codes it stands in, and the item of the main menu whose program shows the rows.
 QString filedTwiceLine(const FiledTwice &twice);
+QStringList filedTwiceLines(const QList<FiledTwice> &all);
 QString filedTwiceBoxHeading();
 QString filedTwiceSummaryHeading();
-QString filedTwiceAdvice();
+// What to do, one paragraph for each finding among `all`: only rows shown to be the same are
+// told to be kept once.
+QStringList filedTwiceAdvice(const QList<FiledTwice> &all);
 
 // The telematic run's box: the blocks of boxText, the declarations of a fiscal code already in
 // the file under a heading of their own. With a summary to follow, each block shows its first

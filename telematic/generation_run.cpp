@@ -1,5 +1,6 @@
 #include "generation_run.h"
 
+#include "declaration_rows.h"
 #include "left_out.h"
 #include "loaded_copies.h"
 #include "part_builders.h"
@@ -21,6 +22,22 @@ namespace {
 
 const QString SECTION_ST_QUERY = QStringLiteral(
     "SELECT * FROM QUADROST WHERE CODAZI = ? AND CFD = ? AND CFS = ? ORDER BY ST_1, ST_10");
+
+// The name of the cover page of company code `codazi` (of fiscal code `cfd` where given), as the
+// cover page gives it; empty where none stands.
+QString coverName(const QString &codazi, const QString &cfd = {})
+{
+    db::Recordset page = DATABASE.openQuery(
+        QStringLiteral("SELECT FR_2, FR_3, FR_14 FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY "
+                       "CFD <> ?, CFD LIMIT 1"),
+        {codazi, cfd});
+    const QString name = page.eof() ? QString()
+                                    : declrows::coverPageName(page.text(QStringLiteral("FR_3")),
+                                                              page.text(QStringLiteral("FR_2")),
+                                                              page.text(QStringLiteral("FR_14")));
+    page.close();
+    return name;
+}
 
 // The declarant's fiscal code of a declaration line, as the tables compare it.
 QString lineFiscalCode(const QString &line)
@@ -217,8 +234,9 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
         const QString d = vb::Mid(lines.at(i), 5, 16).leftJustified(16, QLatin1Char(' '));
         const QString original = loadedcopy::standingOriginal(DATABASE, c, d);
         if (!original.isEmpty()) {
-            DICHIARAZIONICOPIA.append(c + u' ' + vb::Trim(d).leftJustified(16) + u' ' +
-                                      leftout::copyOfReason(original));
+            DICHIARAZIONICOPIA.append(
+                c + u' ' + vb::Trim(d).leftJustified(16) + u' ' +
+                leftout::copyOfReason(original, coverName(c, d), coverName(original)));
             AZIENDAESCLUSA.at(size_t(i)) = true;
             copies.insert(i);
             continue;

@@ -69,9 +69,10 @@ void writeLines(bool asDeclarant)
             openModule(asDeclarant);
         if (skipped())
             continue;
-        noteWritten(worklistsql::SECTION_ST, RSSQL1.text("ST_1"), RSSQL1.text("CFS"),
+        noteWritten(worklistsql::SECTION_ST, RSSQL1.text("ST_1"), {}, RSSQL1.text("CFS"),
                     RSSQL1.text("CODAZI"));
         context.row = nextRow;
+        const CarriedFields carried;
         writeColumns(ST_LINE, context);
         ++nextRow;
     }

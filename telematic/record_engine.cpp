@@ -5,6 +5,7 @@
 #include "shared_state.h"
 #include "telematic_state.h"
 #include "vb.h"
+#include "work_list.h"
 
 #include <algorithm>
 #include <charconv>
@@ -186,6 +187,7 @@ void COMPONICAMPO(const QString &value, double row, const QString &column)
 void AGGIUNGICAMPO()
 {
     const QStringView composed(CAMPOCOMPOSTO);
+    carryField(composed);
     const QStringView code = composed.left(8);
     const QStringView value = composed.size() > 8 ? composed.mid(8) : QStringView();
     appendSlot(code, QChar(), value.left(16));

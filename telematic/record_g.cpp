@@ -39,6 +39,7 @@ void writeFirstPart()
     QUADRO = QStringLiteral("DB");
     context.rs = &RSQUADROLDIP1;
     context.row = MODULOQUADRO;
+    const CarriedFields carried;
     writeColumns(DB_FIRST_PART, context);
 }
 
@@ -90,7 +91,6 @@ void LAVDIPENDENTE()
             continue;
         }
         const QString cfp = RSPERCETTORI.text("CFP");
-        noteWritten(worklistsql::EMPLOYEE, cfp, list.text("CFS"), list.text("CODAZI"));
         if (modules.opens(cfp, list.text("CFS"))) {
             CFPCORRENTE = cfp;
             PROGRESSIVOMODULO += 1;
@@ -102,8 +102,12 @@ void LAVDIPENDENTE()
         } else {
             MODULOQUADRO += 1;
         }
+        noteWritten(worklistsql::EMPLOYEE, cfp,
+                    RSPERCETTORI.text("PERC_1") + u' ' + RSPERCETTORI.text("PERC_2"),
+                    list.text("CFS"), list.text("CODAZI"), PROGRESSIVOMODULO);
         repeated.certification(cfp, list.text("CODAZI"), MODULOQUADRO == 1, firstOnly);
         LAVDIPENDENTE1();
+        const CarriedFields carried;
         LAVDIPENDENTE2();
         LAVDIPENDENTE3();
         if (MODULOQUADRO == 1)

@@ -41,6 +41,7 @@ void LAVAUT1()
         writeColumns(PAYEE_BLOCK, context);
     }
     context.rs = &RSQUADROLAUT;
+    const CarriedFields carried;
     writeColumns(CERTIFICATION, context);
 }
 
@@ -69,7 +70,9 @@ void LAVAUTONOMO()
             continue;
         }
         const QString cfp = RSPERCPARCELLE.text("CFP");
-        noteWritten(worklistsql::SELF_EMPLOYED, cfp, list.text("CFS"), list.text("CODAZI"));
+        noteWritten(worklistsql::SELF_EMPLOYED, cfp,
+                    RSPERCPARCELLE.text("APARC_1") + u' ' + RSPERCPARCELLE.text("APARC_2"),
+                    list.text("CFS"), list.text("CODAZI"));
         if (modules.opens(cfp)) {
             CFPCORRENTE = cfp;
             SWSENZACFP = foreignPayee() ? 1 : 0;

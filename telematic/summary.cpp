@@ -219,8 +219,8 @@ private:
         listing(QStringLiteral("Numero percipienti diverso dai moduli scritti (ricalcolare dal "
                                "frontespizio):"),
                 CONTATORIDIFFORMI);
-        listing(leftout::filedTwiceSummaryHeading(), CERTIFICATIDUEVOLTE,
-                {leftout::filedTwiceAdvice()});
+        listing(leftout::filedTwiceSummaryHeading(), leftout::filedTwiceLines(CERTIFICATIDUEVOLTE),
+                leftout::filedTwiceAdvice(CERTIFICATIDUEVOLTE));
         listing(onceperpayee::summaryHeading(), PERCIPIENTIRIPETUTI, {onceperpayee::advice(true)});
     }
 

@@ -3,6 +3,7 @@
 // The state that txsend's record builders, record engine, file writers and window share instead
 // of parameters. It keeps its values between runs; every run sets what it relies on first.
 
+#include "left_out.h"
 #include "shared_fiscal_codes.h"
 
 #include <QList>
@@ -76,9 +77,9 @@ extern QStringList DICHIARAZIONINONSCRITTE;
 // stands now): each line the copy's code and fiscal code, then leftout::copyOfReason. A file never
 // carries a copy beside its original.
 extern QStringList DICHIARAZIONICOPIA;
-// What the run's files carry twice (leftout::filedTwiceLine), read from the rows written: for the
-// run's box and the printed summary. The files stay as written; the office keeps one of the two.
-extern QStringList CERTIFICATIDUEVOLTE;
+// What the run's files carry more than once, read from the records written: for the run's box and
+// the printed summary (leftout::filedTwiceLine). The files stay as written.
+extern QList<leftout::FiledTwice> CERTIFICATIDUEVOLTE;
 // By position in the run: the declaration was left out for an amount too wide, for a fiscal code
 // the run wrote with another declaration or for having nothing to write, and has no staged rows.
 extern std::vector<bool> AZIENDAESCLUSA;

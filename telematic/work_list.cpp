@@ -17,7 +17,7 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -180,13 +180,18 @@ void recordOtherCfs(const QString &kind, const char *table, const QString &c, co
                   });
 }
 
-// A row written: what it is and where it comes from.
+// A row written: what it is, where it comes from and the figures the file carries of it (two
+// independent hashes of its fields, in the order written).
 struct WrittenRow
 {
-    QString kind, item, code, company, declaration, cfd;
+    QString kind, item, name, code, company, declaration, cfd;
+    double module = -1;
+    int fields = 0; // how many fields the file carries of it: none, and the file does not show it
+    size_t carried = 0, carriedToo = 0x9e3779b9;
 };
 // The rows of the declaration being staged, and those of the declarations that went into files.
 QList<WrittenRow> declarationRows, keptRows;
+int carrying = 0;
 
 // The kinds in the order the lines name them.
 int kindOrder(const QString &kind)
@@ -195,8 +200,7 @@ int kindOrder(const QString &kind)
 }
 
 // The code of before a correction of each declaration that a recorded copy of it keeps, mapped to
-// the declaration's code now (codes as fiscalCodeKey gives them): the copy's rows and those
-// written under that code are the declaration's.
+// the declaration's code now (codes as fiscalCodeKey gives them).
 QHash<QString, QString> oldCodes()
 {
     QHash<QString, QString> cfdOf;
@@ -220,78 +224,156 @@ QHash<QString, QString> oldCodes()
     return out;
 }
 
-// The places of one row written twice or more, joined where they certify the same thing.
-QList<leftout::FiledTwice> filedTwice(const QList<const WrittenRow *> &rows,
-                                      const QHash<QString, QString> &renamed,
-                                      QHash<QString, QString> &copyOf)
+// What the file carries of a payee or a period in one place: a fee or a section ST line alone,
+// an employee's module whole (its certifications in the order written).
+struct Unit
 {
-    // One place for each declaration and company code: a declaration's own certifications of one
-    // payee under one agent are one module of the file.
-    QList<const WrittenRow *> places;
-    QSet<QString> seen;
+    const WrittenRow *first = nullptr;
+    std::pair<size_t, size_t> carried;
+    QString place() const { return first->declaration + u'|' + first->company; }
+};
+
+QList<Unit> unitsOf(const QList<const WrittenRow *> &rows)
+{
+    QList<Unit> units;
+    QHash<QString, qsizetype> modules;
     for (const WrittenRow *row : rows) {
-        const QString place = row->declaration + u'|' + row->company + u'|' + row->code;
-        if (!seen.contains(place)) {
-            seen.insert(place);
-            places << row;
+        if (row->fields == 0)
+            continue;
+        if (row->module < 0) {
+            units.append({row, {row->carried, row->carriedToo}});
+            continue;
+        }
+        const QString module = row->declaration + u'|' + QString::number(row->module, 'f', 0);
+        const auto it = modules.constFind(module);
+        if (it == modules.constEnd()) {
+            modules.insert(module, units.size());
+            units.append({row, {row->carried, row->carriedToo}});
+            continue;
+        }
+        Unit &unit = units[it.value()];
+        unit.carried = {qHashMulti(unit.carried.first, row->carried),
+                        qHashMulti(unit.carried.second, row->carriedToo)};
+    }
+    return units;
+}
+
+// Names what one payee's or period's units carry more than once.
+class TwiceFinder
+{
+public:
+    TwiceFinder(std::optional<QHash<QString, QString>> &renamed, QHash<QString, QString> &copyOf)
+        : renamed(renamed), copyOf(copyOf)
+    {}
+
+    void find(const QList<Unit> &units)
+    {
+        using Finding = leftout::FiledTwice::Finding;
+        // By certifying code, then by what the file carries, each in the order written.
+        QStringList codes;
+        QHash<QString, QList<Unit>> byCode;
+        QList<std::pair<size_t, size_t>> contents;
+        QHash<std::pair<size_t, size_t>, QList<Unit>> byContent;
+        for (const Unit &unit : units) {
+            if (!byCode.contains(unit.first->code))
+                codes << unit.first->code;
+            byCode[unit.first->code] << unit;
+            if (!byContent.contains(unit.carried))
+                contents << unit.carried;
+            byContent[unit.carried] << unit;
+        }
+        for (const QString &code : std::as_const(codes)) {
+            const QList<Unit> &ofCode = byCode.value(code);
+            if (ofCode.size() < 2)
+                continue;
+            // The same figures twice under one code, in one place or two.
+            QList<std::pair<size_t, size_t>> seen;
+            QHash<std::pair<size_t, size_t>, QList<Unit>> same;
+            for (const Unit &unit : ofCode) {
+                if (!same.contains(unit.carried))
+                    seen << unit.carried;
+                same[unit.carried] << unit;
+            }
+            for (const auto &content : std::as_const(seen))
+                if (same.value(content).size() > 1)
+                    add(Finding::Same, same.value(content));
+            // Figures that differ in two places: a place holds what another does not.
+            QHash<QString, QList<std::pair<size_t, size_t>>> byPlace;
+            for (const Unit &unit : ofCode)
+                byPlace[unit.place()] << unit.carried;
+            if (seen.size() < 2 || byPlace.size() < 2)
+                continue;
+            QSet<QList<std::pair<size_t, size_t>>> held;
+            for (auto it = byPlace.begin(); it != byPlace.end(); ++it) {
+                std::sort(it->begin(), it->end());
+                held.insert(it.value());
+            }
+            if (held.size() > 1)
+                add(Finding::Differ, ofCode);
+        }
+        // The same figures under two codes.
+        if (codes.size() < 2)
+            return;
+        for (const auto &content : std::as_const(contents)) {
+            const QList<Unit> &alike = byContent.value(content);
+            QSet<QString> by;
+            for (const Unit &unit : alike)
+                by.insert(unit.first->code);
+            if (by.size() > 1)
+                add(Finding::TwoCodes, alike);
         }
     }
-    const auto originalOf = [&copyOf](const WrittenRow *row) {
+
+private:
+    QString originalOf(const WrittenRow *row)
+    {
         const QString key = row->company + u'|' + row->cfd;
         auto it = copyOf.constFind(key);
         if (it == copyOf.constEnd())
             it = copyOf.insert(
                 key, loadedcopy::originalOf(DATABASE, row->company, row->cfd).value_or(QString()));
         return it.value();
-    };
-    std::vector<int> root(size_t(places.size()));
-    std::iota(root.begin(), root.end(), 0);
-    const auto find = [&root](int i) {
-        while (root[size_t(i)] != i)
-            i = root[size_t(i)] = root[size_t(root[size_t(i)])];
-        return i;
-    };
-    const auto canonical = [&renamed](const QString &code) { return renamed.value(code, code); };
-    for (int i = 0; i < places.size(); ++i)
-        for (int j = i + 1; j < places.size(); ++j) {
-            const WrittenRow *a = places.at(i);
-            const WrittenRow *b = places.at(j);
-            const bool sameCode = canonical(a->code) == canonical(b->code);
-            const QString aOf = originalOf(a), bOf = originalOf(b);
-            const bool copyAndOriginal =
-                (!aOf.isEmpty() && aOf.compare(b->declaration, Qt::CaseInsensitive) == 0) ||
-                (!bOf.isEmpty() && bOf.compare(a->declaration, Qt::CaseInsensitive) == 0);
-            if (sameCode || copyAndOriginal)
-                root[size_t(find(j))] = find(i);
-        }
-    std::map<int, QList<const WrittenRow *>> clusters;
-    for (int i = 0; i < places.size(); ++i)
-        clusters[find(i)] << places.at(i);
-    QList<leftout::FiledTwice> out;
-    for (const auto &[at, cluster] : clusters) {
-        if (cluster.size() < 2)
-            continue;
+    }
+
+    void add(leftout::FiledTwice::Finding finding, const QList<Unit> &units)
+    {
         leftout::FiledTwice twice;
-        twice.kind = cluster.first()->kind;
-        twice.item = cluster.first()->item;
-        for (const WrittenRow *row : cluster) {
+        twice.finding = finding;
+        const WrittenRow *first = units.first().first;
+        twice.kind = first->kind;
+        twice.item = first->item;
+        twice.name = first->name;
+        QStringList places;
+        for (const Unit &unit : units) {
+            const WrittenRow *row = unit.first;
             if (!twice.codes.contains(row->code))
                 twice.codes << row->code;
+            const qsizetype at = places.indexOf(unit.place());
+            if (at >= 0) {
+                ++twice.places[at].rows;
+                continue;
+            }
+            places << unit.place();
             const QString of = originalOf(row);
             twice.places.append(
                 {row->declaration, row->company,
                  of.compare(row->declaration, Qt::CaseInsensitive) == 0 ? QString() : of});
         }
         // A code of before a correction is named first, then the new one.
-        twice.oldAndNew =
-            twice.codes.size() == 2 && (renamed.value(twice.codes.at(0)) == twice.codes.at(1) ||
-                                        renamed.value(twice.codes.at(1)) == twice.codes.at(0));
-        if (twice.oldAndNew && renamed.value(twice.codes.at(1)) == twice.codes.at(0))
-            twice.codes.swapItemsAt(0, 1);
-        out << twice;
+        if (twice.codes.size() == 2) {
+            if (!renamed)
+                renamed = oldCodes();
+            twice.oldAndNew = renamed->value(twice.codes.at(0)) == twice.codes.at(1) ||
+                              renamed->value(twice.codes.at(1)) == twice.codes.at(0);
+            if (twice.oldAndNew && renamed->value(twice.codes.at(1)) == twice.codes.at(0))
+                twice.codes.swapItemsAt(0, 1);
+        }
+        CERTIFICATIDUEVOLTE << twice;
     }
-    return out;
-}
+
+    std::optional<QHash<QString, QString>> &renamed;
+    QHash<QString, QString> &copyOf;
+};
 
 } // namespace
 
@@ -306,11 +388,46 @@ void beginDeclarationRows()
     declarationRows.clear();
 }
 
-void noteWritten(const QString &kind, const QString &item, const QString &cfs,
-                 const QString &codazi)
+void noteWritten(const QString &kind, const QString &item, const QString &name, const QString &cfs,
+                 const QString &codazi, double module)
 {
-    declarationRows.append({kind, vb::Trim(item).toUpper(), fiscalCodeKey(cfs), codazi.toUpper(),
-                            CODAZICORRENTE, CFDCORRENTE});
+    WrittenRow row;
+    row.kind = kind;
+    row.item = vb::Trim(item).toUpper();
+    row.name = name.simplified();
+    row.code = fiscalCodeKey(cfs);
+    row.company = codazi.toUpper();
+    row.declaration = CODAZICORRENTE;
+    row.cfd = CFDCORRENTE;
+    row.module = module;
+    declarationRows.append(std::move(row));
+}
+
+CarriedFields::CarriedFields()
+{
+    ++carrying;
+}
+
+CarriedFields::~CarriedFields()
+{
+    --carrying;
+}
+
+void carryField(QStringView composed)
+{
+    if (carrying == 0 || declarationRows.isEmpty())
+        return;
+    // The field's code without its row, which is the row's place in its module, then its value.
+    WrittenRow &row = declarationRows.last();
+    ++row.fields;
+    const QStringView quadro = composed.left(2);
+    const QStringView column = composed.mid(5, 3);
+    const QStringView value = composed.mid(8);
+    row.carried = qHashMulti(row.carried, quadro, column, value);
+    // The second hash reads the texts with a seed of its own, so that the two never fail alike.
+    constexpr size_t SEED = 0x5bd1e995u;
+    row.carriedToo =
+        qHashMulti(row.carriedToo, qHash(quadro, SEED), qHash(column, SEED), qHash(value, SEED));
 }
 
 void keepDeclarationRows()
@@ -325,22 +442,15 @@ void recordFiledTwice()
     std::map<std::pair<int, QString>, QList<const WrittenRow *>> byItem;
     for (const WrittenRow &row : std::as_const(keptRows))
         byItem[{kindOrder(row.kind), row.item}] << &row;
-    // A row of one place alone is filed once, whatever the archive holds elsewhere.
-    const auto placesOf = [](const QList<const WrittenRow *> &rows) {
-        QSet<QString> places;
-        for (const WrittenRow *row : rows)
-            places.insert(row->declaration + u'|' + row->company);
-        return places.size();
-    };
     std::optional<QHash<QString, QString>> renamed;
     QHash<QString, QString> copyOf;
+    TwiceFinder finder(renamed, copyOf);
     for (const auto &[key, rows] : byItem) {
-        if (placesOf(rows) < 2)
+        if (rows.size() < 2)
             continue;
-        if (!renamed)
-            renamed = oldCodes();
-        for (const leftout::FiledTwice &twice : filedTwice(rows, *renamed, copyOf))
-            CERTIFICATIDUEVOLTE << leftout::filedTwiceLine(twice);
+        const QList<Unit> units = unitsOf(rows);
+        if (units.size() > 1)
+            finder.find(units);
     }
 }
 

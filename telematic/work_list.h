@@ -40,24 +40,41 @@ void recordLeftOut(const QString &codazi, const QString &kind, const QString &cf
 // nothing when the two agree.
 void recordCounterMismatch(const QString &kind, qint64 announced, qint64 written);
 
-// The rows the run writes, by the fiscal code that certifies each in the file, so that the run can
-// name what its files carry twice from what they carry, not from what the archive holds.
+// The rows the run writes, by the fiscal code that certifies each in the file and with the figures
+// the file carries of each, so that the run can name what its files carry more than once from what
+// they carry, not from what the archive holds.
 // Forgets the rows noted for any declaration of the run (a run's start).
 void beginWrittenRows();
 // Forgets the rows noted for the declaration staged last, which no file holds.
 void beginDeclarationRows();
 // A row written for the declaration being staged: its kind ("Lav.Dip.", "Lav.Aut.", "Quadro ST"),
-// what it names (the payee, the period), its CFS (the code that certifies it, as the module key
-// reads it) and its company code.
-void noteWritten(const QString &kind, const QString &item, const QString &cfs,
-                 const QString &codazi);
+// what it names (the payee, the period), the payee's name as its block gives it (none for a
+// period), its CFS (the code that certifies it, as the module key reads it), its company code and,
+// for an employee certification, the module of the file it goes into: the file carries a payee's
+// module whole (its figures of the first certification alone), so a module is what two places
+// are compared by. The fields the record engine adds while a CarriedFields stands are the row's.
+void noteWritten(const QString &kind, const QString &item, const QString &name, const QString &cfs,
+                 const QString &codazi, double module = -1);
+// While one stands, the fields added to the record (CAMPOCOMPOSTO, by carryField) are figures of
+// the row noted last: the writers hold one around the columns of a row's own figures, never
+// around the agent field or the payee's block, which tell where the row stands and whose it is.
+class CarriedFields
+{
+public:
+    CarriedFields();
+    ~CarriedFields();
+    CarriedFields(const CarriedFields &) = delete;
+    CarriedFields &operator=(const CarriedFields &) = delete;
+};
+// A field composed as the record engine adds it (quadro, row, column, value).
+void carryField(QStringView composed);
 // The declaration being staged goes into a file, with the rows noted for it.
 void keepDeclarationRows();
-// Names in CERTIFICATIDUEVOLTE every payee's certification or fee and every section ST period the
-// kept rows carry twice: from two places (a declaration, the company code the row stands under)
-// under one certifying code, under a declaration's fiscal code of before a correction and its new
-// one (the code a reloaded copy of it keeps), or once from a recorded copy and once from the
-// declaration holding its original's rows.
+// Names in CERTIFICATIDUEVOLTE what the kept rows carry more than once, from the figures the
+// records carry: the same figures of a payee (a module of an employee's, a fee) or of a section
+// ST line twice under one certifying code, in one place or two, a copy's or not; the same figures
+// under two certifying codes; and a payee's or period's rows that differ under one certifying code
+// in two places (a declaration, the company code the row stands under).
 void recordFiledTwice();
 
 // Shows what the run left out (the certifications and section ST lines, the declarations with an

@@ -188,6 +188,19 @@ TEST(LeftOut, StepsNameProgramsByTheirMenuItems)
                                                   QStringLiteral("009 01234567890      ALFA SRL")},
                                                  {}}},
                                                QStringLiteral("009"));
+        // The lines of what a file carries more than once name the program that shows the rows.
+        using Finding = leftout::FiledTwice::Finding;
+        const QList<leftout::FiledTwice> twice{
+            {Finding::Same, worklistsql::EMPLOYEE, PAYEE, {}, {}, false, {}},
+            {Finding::TwoCodes, worklistsql::SELF_EMPLOYED, PAYEE, {}, {}, false, {}},
+            {Finding::Differ,
+             worklistsql::SECTION_ST,
+             QStringLiteral("052006"),
+             {},
+             {},
+             false,
+             {}}};
+        steps << leftout::filedTwiceLines(twice) << leftout::filedTwiceAdvice(twice);
         for (const QString &step : steps) {
             const QStringList parts = step.split(u'\'');
             // Apostrophes of the words ("e'", "l'anagrafica") stand beside letters; a quoted name

@@ -2108,8 +2108,148 @@ protected:
                                             "under one certifying code: %2")
                                  .arg(n)
                                  .arg(k);
+            if (checking('a'))
+                found << guardFaults(records);
         }
         return found;
+    }
+
+    // The run's guard against what the file of every declaration carries, read from its records
+    // alone: a payee's module of an employee's, a fee's row or a section ST line's row, each with
+    // its certifier (the agent field, or the declarant) and its fields but the row numbers. Every
+    // pair of equal figures under one certifier is named "the same", every equal pair under two
+    // certifiers named as such, and no pair that differs is called the same.
+    static QStringList guardFaults(const QStringList &records)
+    {
+        struct Unit
+        {
+            QString kind, item, certifier, content;
+            int row = -1;
+        };
+        QList<Unit> units;
+        QHash<QString, qsizetype> unitAt;
+        QHash<QString, QString> feePayees; // the fee payee of each module
+        int declaration = -1;
+        QString declarant, agent;
+        QChar kind;
+        for (const QString &r : records) {
+            if (r.startsWith(u'B')) {
+                ++declaration;
+                declarant = field(r, 2, 16).trimmed().toUpper();
+                kind = QChar();
+                continue;
+            }
+            if (declaration < 0 ||
+                !(r.startsWith(u'G') || r.startsWith(u'H') || r.startsWith(u'E')))
+                continue;
+            if (r.at(0) != kind) {
+                kind = r.at(0);
+                agent.clear();
+            }
+            const QString module = QString::number(declaration) + u'|' + field(r, 18, 8);
+            qsizetype last = -1;
+            for (const Slot &s : slotsOf(r)) {
+                if (s.code == u"DA000000" || s.code == u"AU000000" ||
+                    (kind == u'E' && s.code == u"ST001001"))
+                    agent = s.value.trimmed().toUpper();
+                if (s.value.startsWith(u'+')) {
+                    if (last >= 0)
+                        units[last].content += s.value.mid(1);
+                    continue;
+                }
+                last = -1;
+                const QString quadro = s.code.left(2);
+                const int row = s.code.mid(2, 3).toInt();
+                const QString column = s.code.mid(5, 3);
+                QString key, item, what;
+                if (kind == u'G' && (quadro == u"DB" || quadro == u"DC" || quadro == u"DD")) {
+                    key = module;
+                    item = field(r, 30, 16).trimmed().toUpper();
+                    what = worklistsql::EMPLOYEE;
+                } else if (kind == u'H' && quadro == u"AU" && row >= 1) {
+                    if (column == u"001")
+                        feePayees[module] = s.value.trimmed().toUpper();
+                    if (column.toInt() < 18)
+                        continue;
+                    key = module + u'|' + QString::number(row);
+                    item = feePayees.value(module);
+                    what = worklistsql::SELF_EMPLOYED;
+                } else if (kind == u'E' && quadro == u"ST" && row >= 2) {
+                    key = module + u'|' + QString::number(row);
+                    item = s.value.trimmed();
+                    what = worklistsql::SECTION_ST;
+                } else {
+                    continue;
+                }
+                auto at = unitAt.constFind(key);
+                if (at == unitAt.constEnd()) {
+                    at = unitAt.insert(key, units.size());
+                    units.append({what, item, agent.isEmpty() ? declarant : agent, {}, row});
+                }
+                Unit &unit = units[at.value()];
+                if (unit.row != row)
+                    unit.content += u'/';
+                unit.row = row;
+                unit.content += quadro + column + u'=' + s.value;
+                last = at.value();
+            }
+        }
+        // kind|item -> figures -> certifiers, as many times as carried.
+        std::map<QString, std::map<QString, QStringList>> carried;
+        for (const Unit &unit : std::as_const(units))
+            carried[unit.kind + u'|' + unit.item][unit.content] << unit.certifier;
+        QSet<QString> same, twoCodes;
+        QHash<QString, int> figuresUnder;
+        for (const auto &[item, byContent] : carried)
+            for (const auto &[content, certifiers] : byContent) {
+                QStringList codes = certifiers;
+                codes.removeDuplicates();
+                for (const QString &code : std::as_const(codes)) {
+                    if (certifiers.count(code) > 1)
+                        same.insert(item + u'|' + code);
+                    ++figuresUnder[item + u'|' + code];
+                }
+                if (codes.size() > 1) {
+                    codes.sort();
+                    twoCodes.insert(item + u'|' + codes.join(u','));
+                }
+            }
+        QSet<QString> namedSame, namedTwoCodes;
+        QStringList faults;
+        using Finding = leftout::FiledTwice::Finding;
+        for (const leftout::FiledTwice &twice : std::as_const(CERTIFICATIDUEVOLTE)) {
+            const QString item =
+                twice.kind + u'|' +
+                (twice.kind == worklistsql::SECTION_ST ? filePeriod(twice.item) : twice.item);
+            QStringList codes = twice.codes;
+            codes.sort();
+            const QString key = item + u'|' + codes.join(u',');
+            if (twice.finding == Finding::Same)
+                namedSame.insert(key);
+            else if (twice.finding == Finding::TwoCodes)
+                namedTwoCodes.insert(key);
+            else if (figuresUnder.value(key) < 2)
+                faults << QStringLiteral("(a) the guard calls rows of %1 different where the file "
+                                         "carries one set of figures: %2")
+                              .arg(key, leftout::filedTwiceLine(twice));
+        }
+        for (const QString &key : same - namedSame)
+            faults << QStringLiteral("(a) the file carries the same figures twice under one "
+                                     "certifier, unnamed: %1")
+                          .arg(key);
+        for (const QString &key : namedSame - same)
+            faults << QStringLiteral("(a) the guard calls the same what the file carries "
+                                     "differently: %1")
+                          .arg(key);
+        for (const QString &key : twoCodes - namedTwoCodes)
+            faults << QStringLiteral("(a) the file carries the same figures under two "
+                                     "certifiers, unnamed: %1")
+                          .arg(key);
+        for (const QString &key : namedTwoCodes - twoCodes)
+            faults << QStringLiteral("(a) the guard calls alike under two codes what the file "
+                                     "carries differently: %1")
+                          .arg(key);
+        return faults;
     }
 
     // What a file of several declarations carries, for each declaration (each record B): every
@@ -4077,9 +4217,8 @@ protected:
             const QStringList merged = s.b.split(u',');
             // A copy standing as the declaration (its original deleted) is one of its own.
             if (originals.contains(s.a) &&
-                std::any_of(merged.cbegin(), merged.cend(), [this](const QString &b) {
-                    return originals.value(b).isEmpty();
-                })) {
+                std::any_of(merged.cbegin(), merged.cend(),
+                            [this](const QString &b) { return originals.value(b).isEmpty(); })) {
                 originals.remove(s.a);
                 followed.remove(s.a);
             }

@@ -37,19 +37,21 @@ protected:
             {{"CODAZI", codazi}, {"CFS", cf16(cfs)}, {"ASOST_10", presenter}, {"ASOST_11", "0"}});
     }
     // A certification of PAYEE, a fee of FEE_PAYEE and a section ST line of PERIOD under the
-    // company code, its declarant and the code that certifies them.
-    static void rows(const QString &codazi, const QString &cfd, const QString &cfs)
+    // company code, its declarant and the code that certifies them; `times` the amounts.
+    static void rows(const QString &codazi, const QString &cfd, const QString &cfs,
+                     double times = 1)
     {
         if (!DATABASE.scalar(QStringLiteral("SELECT 1 FROM PERCETTORI WHERE CODAZI = ?"), {codazi})
                  .isValid())
             addRow("PERCETTORI", {{"CODAZI", codazi},
                                   {"CFP", cf16(PAYEE)},
                                   {"PERC_11", "D"},
-                                  {"PERC_1", "FERRARI"}});
+                                  {"PERC_1", "FERRARI"},
+                                  {"PERC_2", "ALESSANDRA"}});
         const QMap<QString, QVariant> key{
             {"CODAZI", codazi}, {"CFD", cf16(cfd)}, {"CFS", cf16(cfs)}, {"CFP", cf16(PAYEE)}};
         QMap<QString, QVariant> first = key;
-        first.insert("LDIP1_1", 1000.0);
+        first.insert("LDIP1_1", 1000.0 * times);
         addRow("QUADROLDIP1", first);
         const QVariant seq = DATABASE.scalar(QStringLiteral("SELECT max(SEQ) FROM QUADROLDIP1"));
         for (const char *table : {"QUADROLDIP2", "QUADROLDIP3", "QUADROLDIP4"}) {
@@ -61,17 +63,18 @@ protected:
                  .scalar(QStringLiteral("SELECT 1 FROM PERCPARCELLE WHERE CFP = ?"),
                          {cf16(FEE_PAYEE)})
                  .isValid())
-            addRow("PERCPARCELLE", {{"CFP", cf16(FEE_PAYEE)}, {"APARC_1", "BIANCHI"}});
+            addRow("PERCPARCELLE",
+                   {{"CFP", cf16(FEE_PAYEE)}, {"APARC_1", "BIANCHI"}, {"APARC_2", "STUDIO"}});
         addRow("QUADROLAUT", {{"CODAZI", codazi},
                               {"CFD", cf16(cfd)},
                               {"CFS", cf16(cfs)},
                               {"CFP", cf16(FEE_PAYEE)},
-                              {"LAUT_4", 500.0}});
+                              {"LAUT_4", 500.0 * times}});
         addRow("QUADROST", {{"CODAZI", codazi},
                             {"CFD", cf16(cfd)},
                             {"CFS", cf16(cfs)},
                             {"ST_1", PERIOD},
-                            {"ST_2", 100.0}});
+                            {"ST_2", 100.0 * times}});
     }
     // The reload's record of the cover page (codazi, cfd) as a copy of `original`.
     static void copyOf(const QString &codazi, const QString &cfd, const QString &original)
@@ -111,19 +114,22 @@ protected:
         rs.close();
         return codes;
     }
-    static QString copyLine(const QString &codazi, const QString &cfd, const QString &original)
+    static QString copyLine(const QString &codazi, const QString &cfd, const QString &original,
+                            const QString &copyName, const QString &originalName)
     {
         return codazi + u' ' + cfd.leftJustified(16) + u' ' +
                QStringLiteral("copia della dichiarazione ") + original +
-               QStringLiteral(": non scritta, accorparla o cancellarla");
+               QStringLiteral(": non scritta, accorparla o cancellarla (copia: ") + copyName +
+               QStringLiteral("; originale ") + original + QStringLiteral(": ") + originalName +
+               u')';
     }
 };
 
-// A copy (009) of ALFA's declaration 001 stays out of the run while its original stands: as
-// loaded, after "Cambia C.F." of the original (the copy keeps the code of before), after the
-// original was merged into another declaration; it is named with the declaration holding its
-// original's rows, and no line names its rows as filed twice. Once the original is deleted the copy
-// is a declaration of its own and is written.
+// A copy (009) of ALFA's declaration 001 stays out of the run while its original stands, named
+// with its own name and its original's: as loaded, after "Cambia C.F." of the original (the copy
+// keeps the code of before), after the original was merged into another declaration; it is named
+// with the declaration holding its original's rows, and no line names its rows as filed twice. Once
+// the original is deleted the copy is a declaration of its own and is written.
 TEST_F(FiledOnce, ACopyIsLeftOutWhileItsOriginalStandsWhereverItStands)
 {
     const struct
@@ -132,11 +138,11 @@ TEST_F(FiledOnce, ACopyIsLeftOutWhileItsOriginalStandsWhereverItStands)
         std::function<void()> step;
         QStringList written, copies;
     } cases[] = {
-        {"as loaded", [] {}, {"001"}, {copyLine("009", ALFA, "001")}},
+        {"as loaded", [] {}, {"001"}, {copyLine("009", ALFA, "001", "ALFA COPIA", "ALFA SRL")}},
         {"the original given another fiscal code",
          [] { cover::CAMBIACF(DATABASE, "001", cf16(ALFA), cf16(BETA)); },
          {"001"},
-         {copyLine("009", ALFA, "001")}},
+         {copyLine("009", ALFA, "001", "ALFA COPIA", "ALFA SRL")}},
         {"the original merged into another declaration",
          [] {
              branch::SxTotals totals;
@@ -145,7 +151,7 @@ TEST_F(FiledOnce, ACopyIsLeftOutWhileItsOriginalStandsWhereverItStands)
                              .done);
          },
          {"004"},
-         {copyLine("009", ALFA, "004")}},
+         {copyLine("009", ALFA, "004", "ALFA COPIA", "GAMMA SPA")}},
         {"the original deleted",
          [] { ASSERT_TRUE(cover::deleteDeclaration(DATABASE, "001", cf16(ALFA))); },
          {"009"},
@@ -160,7 +166,7 @@ TEST_F(FiledOnce, ACopyIsLeftOutWhileItsOriginalStandsWhereverItStands)
               "QUADROLDIP4", "QUADROLAUT", "QUADROST", "ANAGSOSTITUTI"})
             DATABASE.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         cover("001", ALFA, "ALFA SRL");
-        cover("009", ALFA, "ALFA SRL");
+        cover("009", ALFA, "ALFA COPIA");
         cover("004", GAMMA, "GAMMA SPA");
         rows("001", ALFA, ALFA);
         rows("009", ALFA, ALFA);
@@ -176,7 +182,8 @@ TEST_F(FiledOnce, ACopyIsLeftOutWhileItsOriginalStandsWhereverItStands)
         EXPECT_EQ(DICHIARAZIONICOPIA, c.copies);
         EXPECT_TRUE(DICHIARAZIONISTESSOCF.isEmpty())
             << DICHIARAZIONISTESSOCF.join(u'\n').toStdString();
-        EXPECT_TRUE(CERTIFICATIDUEVOLTE.isEmpty()) << CERTIFICATIDUEVOLTE.join(u'\n').toStdString();
+        EXPECT_TRUE(CERTIFICATIDUEVOLTE.isEmpty())
+            << leftout::filedTwiceLines(CERTIFICATIDUEVOLTE).join(u'\n').toStdString();
     }
 }
 
@@ -193,7 +200,9 @@ TEST_F(FiledOnce, ACopyLeftOutIsNoDeclarationOfTheSharedCode)
     copyOf("009", ALFA, "005");
     run({"009", "005", "001"});
     EXPECT_EQ(stagedCompanies(), QStringList{"001"});
-    EXPECT_EQ(DICHIARAZIONICOPIA, QStringList{copyLine("009", ALFA, "005")});
+    const QString copy =
+        copyLine("009", ALFA, "005", "ALFA SRL FILIALE BARI", "ALFA SRL FILIALE BARI");
+    EXPECT_EQ(DICHIARAZIONICOPIA, QStringList{copy});
     EXPECT_EQ(DICHIARAZIONISTESSOCF,
               QStringList{QStringLiteral("005 ") + ALFA.leftJustified(16) +
                           QStringLiteral(" stesso codice fiscale della ditta 001, inserita nel "
@@ -208,8 +217,8 @@ TEST_F(FiledOnce, ACopyLeftOutIsNoDeclarationOfTheSharedCode)
     reportLeftOut(QStringLiteral("txsend"));
     ASSERT_EQ(office.dialogs.shown().size(), 1);
     const QString box = office.dialogs.shown().first().text;
-    EXPECT_TRUE(box.contains(leftout::copiesBoxHeading() + platform::CR + platform::CR +
-                             copyLine("009", ALFA, "005") + platform::CR))
+    EXPECT_TRUE(box.contains(leftout::copiesBoxHeading() + platform::CR + platform::CR + copy +
+                             platform::CR))
         << box.toStdString();
     EXPECT_TRUE(box.contains(leftout::copiesAdvice())) << box.toStdString();
     EXPECT_FALSE(box.contains(QStringLiteral("009 ALFA"))) << box.toStdString();
@@ -286,8 +295,9 @@ TEST_F(FiledOnce, RowsOfAnotherCompanyUnderALeftOutCopyAreNamed)
                 branch::mergeBranches(DATABASE, {"004", cf16(GAMMA)}, {{"001", cf16(ALFA)}}, totals)
                     .done);
         }
-        if (c.copyDeleted)
+        if (c.copyDeleted) {
             ASSERT_TRUE(cover::deleteDeclaration(DATABASE, "009", cf16(ALFA)));
+        }
         resetTelematicState();
         run(c.chosen);
         EXPECT_EQ(stagedCompanies(), c.written);
@@ -295,27 +305,70 @@ TEST_F(FiledOnce, RowsOfAnotherCompanyUnderALeftOutCopyAreNamed)
     }
 }
 
-// What the files carry twice is named, one line for each payee, fee payee or period, whether the
-// clerk kept both rows or not: the file is written as it stands. Rows of one place (a declaration
-// and a company code) are one module and not named; rows of unrelated codes are not either.
-TEST_F(FiledOnce, WhatTheFilesCarryTwiceIsNamedByKind)
+// What the files carry more than once is named from the figures the records carry, one line for
+// each payee, fee payee or period and finding: the same figures twice under one certifying code
+// (in two places, or twice in one company code), told to be kept once; the same figures under two
+// codes, told to be checked; figures that differ under one code in two places, told apart as two
+// certifications, never as one twice. Figures that differ under two codes are no finding. An
+// employee's module is compared whole: two certifications of one payee in one module show no
+// income on the second, so the file cannot show them the same.
+TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
 {
+    using Finding = leftout::FiledTwice::Finding;
     const QString NEW = QStringLiteral("07777777770");
-    const auto lines = [](const QString &codes, const QString &places) {
+    const QString EMPLOYEE_PROGRAM =
+        QStringLiteral("; programma 'Certificazioni Lavoro dipendente / Assimilati /Assistenza "
+                       "fiscale'");
+    const QString FEE_PROGRAM = QStringLiteral(
+        "; programma 'Certificazioni Lavoro autonomo / Provvigioni / Redditi diversi'");
+    const QString ST_PROGRAM = QStringLiteral("; programma 'Quadro ST'");
+    const QString SAME = QStringLiteral("certificato due volte: ");
+    const QString TWO_CODES =
+        QStringLiteral("stessi importi sotto due codici fiscali: verificare che non sia la stessa "
+                       "certificazione - ");
+    const QString TWO_CODES_ST = QStringLiteral(
+        "stessi importi sotto due codici fiscali: verificare che non sia lo stesso versamento - ");
+    const QString DIFFER =
+        QStringLiteral("due certificazioni diverse dello stesso percettore: controllare - ");
+    const QString DIFFER_ST =
+        QStringLiteral("due righe diverse dello stesso periodo: controllare - ");
+    const QString employee =
+        QStringLiteral("Lav.Dip. ") + PAYEE + QStringLiteral(" (FERRARI ALESSANDRA)");
+    const QString fee =
+        QStringLiteral("Lav.Aut. ") + FEE_PAYEE + QStringLiteral(" (BIANCHI STUDIO)");
+    const QString period = QStringLiteral("Quadro ST ") + PERIOD;
+    // A finding for each kind, `which` telling which kinds have it.
+    const auto lines = [&](Finding finding, const QString &codes, const QString &places,
+                           const char *which = "GHE") {
         QStringList out;
-        for (const QString &what :
-             {QStringLiteral("Lav.Dip. ") + PAYEE, QStringLiteral("Lav.Aut. ") + FEE_PAYEE,
-              QStringLiteral("Quadro ST ") + PERIOD})
-            out << QStringLiteral("certificato due volte: ") + what + codes + places;
+        const QString kinds = QLatin1String(which);
+        if (kinds.contains(u'G'))
+            out << (finding == Finding::Same       ? SAME
+                    : finding == Finding::TwoCodes ? TWO_CODES
+                                                   : DIFFER) +
+                       employee + codes + places + EMPLOYEE_PROGRAM;
+        if (kinds.contains(u'H'))
+            out << (finding == Finding::Same       ? SAME
+                    : finding == Finding::TwoCodes ? TWO_CODES
+                                                   : DIFFER) +
+                       fee + codes + places + FEE_PROGRAM;
+        if (kinds.contains(u'E'))
+            out << (finding == Finding::Same       ? SAME
+                    : finding == Finding::TwoCodes ? TWO_CODES_ST
+                                                   : DIFFER_ST) +
+                       period + codes + places + ST_PROGRAM;
         return out;
     };
+    const QString ofAlfa = QStringLiteral(", codice fiscale ") + ALFA;
     const struct
     {
         const char *what;
         std::function<void()> make;
         QStringList chosen, twice;
+        QList<Finding> findings;
     } cases[] = {
-        {"one certifying code: a declarant's own and another declaration's agent of that code",
+        {"the same figures under one code: a declarant's own and another declaration's agent "
+         "of that code",
          [&] {
              cover("001", ALFA, "ALFA SRL");
              cover("002", BETA, "BETA SPA");
@@ -324,9 +377,40 @@ TEST_F(FiledOnce, WhatTheFilesCarryTwiceIsNamedByKind)
              rows("012", BETA, ALFA);
          },
          {"001", "002"},
-         lines(QStringLiteral(", codice fiscale ") + ALFA,
-               QStringLiteral(", dich. 001, dich. 002 ditta 012"))},
-        {"a declaration's code of before a correction beside its new one",
+         lines(Finding::Same, ofAlfa, QStringLiteral(", dich. 001, dich. 002 ditta 012")),
+         {Finding::Same}},
+        {"the same figures twice under one company code (both kept by a merge)",
+         [&] {
+             cover("001", ALFA, "ALFA SRL");
+             rows("001", ALFA, ALFA);
+             rows("001", ALFA, ALFA);
+         },
+         {"001"},
+         lines(Finding::Same, ofAlfa, QStringLiteral(", dich. 001 (2 righe)"), "HE"),
+         {Finding::Same}},
+        {"figures that differ under one code: the declarant's own and its agent of its own code",
+         [&] {
+             cover("002", BETA, "BETA SPA");
+             agent("018", BETA, "002");
+             rows("002", BETA, BETA, 0.404);
+             rows("018", BETA, BETA, 2.604);
+         },
+         {"002"},
+         lines(Finding::Differ, QStringLiteral(", codice fiscale ") + BETA,
+               QStringLiteral(", dich. 002, dich. 002 ditta 018"), "HE"),
+         {Finding::Differ}},
+        {"figures that differ under one code in two declarations",
+         [&] {
+             cover("001", ALFA, "ALFA SRL");
+             cover("002", BETA, "BETA SPA");
+             agent("012", ALFA, "002");
+             rows("001", ALFA, ALFA);
+             rows("012", BETA, ALFA, 2);
+         },
+         {"001", "002"},
+         lines(Finding::Differ, ofAlfa, QStringLiteral(", dich. 001, dich. 002 ditta 012")),
+         {Finding::Differ}},
+        {"the same figures under a declaration's code of before a correction and its new one",
          [&] {
              // 002 was ALFA: its copy 007 keeps that code, and so does the agent that stayed.
              cover("002", NEW, "ALFA SRL");
@@ -337,10 +421,12 @@ TEST_F(FiledOnce, WhatTheFilesCarryTwiceIsNamedByKind)
              rows("012", NEW, ALFA);
          },
          {"002", "007"},
-         lines(QStringLiteral(", codici fiscali ") + ALFA + QStringLiteral(" (di prima) e ") + NEW +
+         lines(Finding::TwoCodes,
+               QStringLiteral(", codici fiscali ") + ALFA + QStringLiteral(" (di prima) e ") + NEW +
                    QStringLiteral(" (nuovo)"),
-               QStringLiteral(", dich. 002, dich. 002 ditta 012"))},
-        {"once from a copy and once from its original",
+               QStringLiteral(", dich. 002, dich. 002 ditta 012")),
+         {Finding::TwoCodes}},
+        {"the same figures once from a copy merged elsewhere and once from its original",
          [&] {
              // The copy 007 went into GAMMA's declaration as an agent, under a code of its own.
              cover("002", ALFA, "ALFA SRL");
@@ -351,17 +437,19 @@ TEST_F(FiledOnce, WhatTheFilesCarryTwiceIsNamedByKind)
              rows("007", GAMMA, BETA);
          },
          {"002", "004"},
-         lines(QStringLiteral(", codici fiscali ") + ALFA + QStringLiteral(" e ") + BETA,
-               QStringLiteral(", dich. 002, dich. 004 ditta 007 (copia della dich. 002)"))},
-        {"two codes of two declarations, and two rows of one place",
+         lines(Finding::TwoCodes,
+               QStringLiteral(", codici fiscali ") + ALFA + QStringLiteral(" e ") + BETA,
+               QStringLiteral(", dich. 002, dich. 004 ditta 007 (copia della dich. 002)")),
+         {Finding::TwoCodes}},
+        {"figures that differ under two codes of two declarations",
          [&] {
              cover("001", ALFA, "ALFA SRL");
              cover("002", BETA, "BETA SPA");
              rows("001", ALFA, ALFA);
-             rows("001", ALFA, ALFA);
-             rows("002", BETA, BETA);
+             rows("002", BETA, BETA, 3);
          },
          {"001", "002"},
+         {},
          {}},
     };
     for (const auto &c : cases) {
@@ -373,22 +461,46 @@ TEST_F(FiledOnce, WhatTheFilesCarryTwiceIsNamedByKind)
         c.make();
         resetTelematicState();
         run(c.chosen);
-        EXPECT_EQ(CERTIFICATIDUEVOLTE, c.twice) << CERTIFICATIDUEVOLTE.join(u'\n').toStdString();
+        const QStringList named = leftout::filedTwiceLines(CERTIFICATIDUEVOLTE);
+        EXPECT_EQ(named, c.twice) << named.join(u'\n').toStdString();
         // Nothing changes in what the files carry.
         EXPECT_TRUE(CERTIFICATIESCLUSI.isEmpty()) << CERTIFICATIESCLUSI.join(u'\n').toStdString();
+        // Only rows shown the same are told to be kept once.
+        const QStringList advice = leftout::filedTwiceAdvice(CERTIFICATIDUEVOLTE);
+        EXPECT_EQ(advice.size(), c.findings.size());
+        for (const QString &paragraph : advice)
+            EXPECT_EQ(paragraph.contains(QStringLiteral("cancellare l'altra")),
+                      c.findings == QList<Finding>{Finding::Same})
+                << paragraph.toStdString();
     }
 
-    // The box names them beside the rows left out, with the step that clears them.
+    // The box names them beside the rows left out, with the step for each finding.
     office.dialogs.answer(platform::vbOK);
-    CERTIFICATIDUEVOLTE = lines(QStringLiteral(", codice fiscale ") + ALFA,
-                                QStringLiteral(", dich. 001, dich. 002 ditta 012"));
+    CERTIFICATIDUEVOLTE = {{Finding::Same,
+                            worklistsql::SELF_EMPLOYED,
+                            FEE_PAYEE,
+                            "BIANCHI STUDIO",
+                            {ALFA},
+                            false,
+                            {{"001", "001", {}, 2}}},
+                           {Finding::Differ,
+                            worklistsql::SECTION_ST,
+                            PERIOD,
+                            {},
+                            {BETA},
+                            false,
+                            {{"002", "002", {}, 1}, {"002", "018", {}, 1}}}};
     reportLeftOut(QStringLiteral("txsend"));
     ASSERT_EQ(office.dialogs.shown().size(), 1);
     const QString box = office.dialogs.shown().first().text;
-    EXPECT_TRUE(box.contains(leftout::filedTwiceBoxHeading() + platform::CR + platform::CR +
-                             CERTIFICATIDUEVOLTE.join(platform::CR) + platform::CR))
+    EXPECT_TRUE(box.contains(
+        leftout::filedTwiceBoxHeading() + platform::CR + platform::CR + SAME + fee + ofAlfa +
+        QStringLiteral(", dich. 001 (2 righe)") + FEE_PROGRAM + platform::CR + DIFFER_ST + period +
+        QStringLiteral(", codice fiscale ") + BETA +
+        QStringLiteral(", dich. 002, dich. 002 ditta 018") + ST_PROGRAM + platform::CR))
         << box.toStdString();
-    EXPECT_TRUE(box.contains(leftout::filedTwiceAdvice())) << box.toStdString();
+    for (const QString &paragraph : leftout::filedTwiceAdvice(CERTIFICATIDUEVOLTE))
+        EXPECT_TRUE(box.contains(paragraph)) << box.toStdString();
 }
 
 } // namespace

@@ -1616,7 +1616,9 @@ TEST_F(SendWindow, ACopyBesideItsOriginalIsLeftOutAndNamed)
 
         const QString named = QString::fromLatin1(copy) + u' ' + cf16(BETA) +
                               QStringLiteral(" copia della dichiarazione ") + original +
-                              QStringLiteral(": non scritta, accorparla o cancellarla");
+                              QStringLiteral(": non scritta, accorparla o cancellarla (copia: "
+                                             "BETA SPA; originale ") +
+                              original + QStringLiteral(": BETA SPA)");
         ASSERT_EQ(office->dialogs.shown().size(), 2);
         const QString box = office->dialogs.shown().first().text;
         EXPECT_TRUE(box.contains(leftout::copiesBoxHeading() + CR + CR + named + CR))
