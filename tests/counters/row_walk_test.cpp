@@ -2146,7 +2146,7 @@ protected:
                 kind = r.at(0);
                 agent.clear();
             }
-            const QString module = QString::number(declaration) + u'|' + field(r, 18, 8);
+            const QString module = kind + QString::number(declaration) + u'|' + field(r, 18, 8);
             qsizetype last = -1;
             for (const Slot &s : slotsOf(r)) {
                 if (s.code == u"DA000000" || s.code == u"AU000000" ||
@@ -2198,6 +2198,7 @@ protected:
         std::map<QString, std::map<QString, QStringList>> carried;
         for (const Unit &unit : std::as_const(units))
             carried[unit.kind + u'|' + unit.item][unit.content] << unit.certifier;
+
         QSet<QString> same, twoCodes;
         QHash<QString, int> figuresUnder;
         for (const auto &[item, byContent] : carried)
