@@ -218,7 +218,9 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
         const QString original = loadedcopy::standingOriginal(DATABASE, c, d);
         if (!original.isEmpty()) {
             DICHIARAZIONICOPIA.append(c + u' ' + vb::Trim(d).leftJustified(16) + u' ' +
-                                      leftout::copyOfReason(original));
+                                      (loadedcopy::isOpen(original)
+                                           ? loadedcopy::openCopyReason()
+                                           : leftout::copyOfReason(original)));
             AZIENDAESCLUSA.at(size_t(i)) = true;
             copies.insert(i);
             continue;

@@ -6,6 +6,7 @@
 #include "loaded_copies.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
+#include "tests/support/copy_answer.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
 #include "ui/entry_box.h"
@@ -396,8 +397,8 @@ TEST_F(CascadeTest, DeletionLeavesNothingOfTheDeclarationAndTheOtherWhole)
 // cover page to a corrected fiscal code and goes with it; another declaration's stays.
 TEST_F(CascadeTest, TheRecordOfADeclarationLoadedFromAFileGoesWithItsCoverPage)
 {
-    loadedcopy::mark(DATABASE, A_CODE, A_CF);
-    loadedcopy::mark(DATABASE, B_CODE, B_CF);
+    txtest::markCopy(DATABASE, A_CODE, A_CF);
+    txtest::markCopy(DATABASE, B_CODE, B_CF);
     const QString newCode = fiscalKey(QStringLiteral("99999999999"));
     cover::CAMBIACF(DATABASE, A_CODE, A_CF, newCode);
     EXPECT_FALSE(loadedcopy::marked(DATABASE, A_CODE, A_CF));
@@ -414,7 +415,7 @@ TEST_F(CascadeTest, ACopyFollowsItsOriginalThroughAChangeOfCodeAndADeletion)
     const QString copy = QStringLiteral("777");
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES (?, ?)"),
                      {copy, A_CF});
-    loadedcopy::mark(DATABASE, copy, A_CF);
+    txtest::markCopy(DATABASE, copy, A_CF);
     EXPECT_EQ(loadedcopy::originalOf(DATABASE, copy, A_CF), A_CODE);
     const QString newCode = fiscalKey(QStringLiteral("99999999999"));
     cover::CAMBIACF(DATABASE, A_CODE, A_CF, newCode);

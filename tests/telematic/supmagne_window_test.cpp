@@ -17,6 +17,7 @@
 #include "supmagne_window.h"
 #include "telematic_records.h"
 #include "telematic_state.h"
+#include "tests/support/copy_answer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
@@ -1599,7 +1600,7 @@ TEST_F(SendWindow, ACopyBesideItsOriginalIsLeftOutAndNamed)
                            {{"CODAZI", codazi}, {"CFD", cf16(BETA)}, {"FR_3", "BETA SPA"}});
             loadedcopy::forget(DATABASE, QString::fromLatin1(codazi), cf16(BETA));
         }
-        loadedcopy::mark(DATABASE, QString::fromLatin1(copy), cf16(BETA));
+        txtest::markCopy(DATABASE, QString::fromLatin1(copy), cf16(BETA));
         CHIUDIDATABASE();
         removeTelematicFiles();
         office->dialogs.clear();
@@ -1644,6 +1645,58 @@ TEST_F(SendWindow, ACopyBesideItsOriginalIsLeftOutAndNamed)
                 .size(),
             1)
             << lines.join(u'\n').toStdString();
+    }
+}
+
+// A copy whose original nobody has told (an older year database that could not tell it) is left
+// out whichever code is lower, named as such with the step that tells it, never taken for a
+// declaration standing alone; the declaration that is no copy is written.
+TEST_F(SendWindow, ACopyWhoseOriginalIsOpenIsLeftOutAndNamed)
+{
+    for (const char *copy : {"007", "008"}) {
+        const QString other = QLatin1String(copy) == QLatin1String("007") ? QStringLiteral("008")
+                                                                          : QStringLiteral("007");
+        SCOPED_TRACE(copy);
+        window.reset();
+        office->openYearDatabase();
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CFD = ?"), {cf16(BETA)});
+        for (const char *codazi : {"007", "008"}) {
+            txtest::addRow(QStringLiteral("FRONTESPIZIO"),
+                           {{"CODAZI", codazi}, {"CFD", cf16(BETA)}, {"FR_3", "BETA SPA"}});
+            loadedcopy::forget(DATABASE, QString::fromLatin1(codazi), cf16(BETA));
+        }
+        loadedcopy::mark(DATABASE, QString::fromLatin1(copy), cf16(BETA),
+                         loadedcopy::OPEN_ORIGINAL);
+        CHIUDIDATABASE();
+        removeTelematicFiles();
+        office->dialogs.clear();
+        printer.jobs.clear();
+
+        open();
+        for (const char *codazi : {"008", "007"})
+            doubleClick(list("List1"),
+                        txtest::lineStarting(list("List1"), QString::fromLatin1(codazi)));
+        click(QStringLiteral("Option3_1"));
+        office->dialogs.answer(vbOK);
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+
+        const QString named = QString::fromLatin1(copy) + u' ' + cf16(BETA) + u' ' +
+                              loadedcopy::openCopyReason();
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        const QString box = office->dialogs.shown().first().text;
+        EXPECT_TRUE(box.contains(named + CR)) << box.toStdString();
+        EXPECT_EQ(loadedcopy::openCopyReason(),
+                  QStringLiteral("copia ricaricata di cui non si sa l'originale: non scritta, "
+                                 "indicarlo accorpandola con 'Accorpamento filiali'"));
+        for (const char *never : {"copia della dichiarazione ?", "stesso codice fiscale"})
+            EXPECT_FALSE(box.contains(QLatin1String(never))) << box.toStdString();
+        QStringList declarations;
+        for (const QString &r : txtest::readTelematicFile(file(1)))
+            if (r.at(0) == QLatin1Char('B'))
+                declarations << field(r, 2, 16);
+        EXPECT_EQ(declarations.count(cf16(BETA)), 1);
+        EXPECT_FALSE(box.contains(other + u' ' + cf16(BETA))) << box.toStdString();
     }
 }
 
