@@ -675,9 +675,8 @@ QString reloadedBesideNotice(const QList<SharedFiscalCode> &codes, const QString
     // the clerk can tell: both steps are given, the merge by each fiscal code's paragraph alone,
     // which names the companies (the run's words on files are not for a load).
     // Where the clerk told it is another company's, that is the one step.
-    const QString branchStep =
-        QStringLiteral("riunirle con ") + item(BRANCHES) +
-        QStringLiteral(" prima di generare il file telematico.");
+    const QString branchStep = QStringLiteral("riunirle con ") + item(BRANCHES) +
+                               QStringLiteral(" prima di generare il file telematico.");
     if (toldOwn)
         return text + CR +
                (QStringList{QStringLiteral("E' la dichiarazione di un'altra ditta dello stesso "

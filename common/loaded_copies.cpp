@@ -52,8 +52,8 @@ KeyedRows keyedRows(db::Database &database, const QString &codazi, const QString
     KeyedRows rows;
     for (const char *name : {"QUADROLDIP1", "QUADROLAUT", "QUADROST"}) {
         const QString table = QString::fromLatin1(name);
-        const QString key = table == QLatin1String("QUADROST") ? QStringLiteral("ST_1")
-                                                               : QStringLiteral("CFP");
+        const QString key =
+            table == QLatin1String("QUADROST") ? QStringLiteral("ST_1") : QStringLiteral("CFP");
         const QList<declrows::Figure> figures = declrows::figures(table);
         QStringList columns{key};
         for (const declrows::Figure &f : figures)
@@ -112,8 +112,8 @@ QString inferredOriginal(db::Database &database, const QString &codazi, const QS
         return OPEN_ORIGINAL;
     QString found;
     for (const QString &candidate : std::as_const(candidates)) {
-        const KeyedRows held = keyedRows(database, candidate.section(u'|', 0, 0),
-                                         candidate.section(u'|', 1));
+        const KeyedRows held =
+            keyedRows(database, candidate.section(u'|', 0, 0), candidate.section(u'|', 1));
         bool same = true;
         for (auto it = copy.cbegin(); same && it != copy.cend(); ++it)
             same = held.value(it.key()) == it.value();
@@ -230,10 +230,12 @@ std::optional<Answer> ask(const QString &title, const QString &heading, const QS
         lines << o.codazi + QStringLiteral("  ") + o.name;
     lines << QStringLiteral("N    ") + NONE;
     const QString prompt =
-        heading + CR + CR + QStringLiteral("Dichiarazioni in archivio con lo stesso codice fiscale:") +
-        CR + CR + lines.join(CR) + CR + CR + QStringLiteral("Indicare il codice azienda della "
-                                                            "dichiarazione da cui e' stato scritto "
-                                                            "il file (la ") +
+        heading + CR + CR +
+        QStringLiteral("Dichiarazioni in archivio con lo stesso codice fiscale:") + CR + CR +
+        lines.join(CR) + CR + CR +
+        QStringLiteral("Indicare il codice azienda della "
+                       "dichiarazione da cui e' stato scritto "
+                       "il file (la ") +
         codazi + QStringLiteral(" sara' registrata come sua copia), oppure N per nessuna:");
     for (;;) {
         const QString typed = platform::InputBox(prompt, title).trimmed();
@@ -278,8 +280,9 @@ QString answeredNotice(const Answer &answer, const QString &codazi,
            (name.isEmpty() ? QString() : u' ' + name) +
            QStringLiteral(", da cui e' stato scritto il file: il file telematico non la scrive; "
                           "accorparla nella ") +
-           answer.original + QStringLiteral(" con 'Accorpamento filiali' o cancellarla con "
-                                            "'Frontespizio'.");
+           answer.original +
+           QStringLiteral(" con 'Accorpamento filiali' o cancellarla con "
+                          "'Frontespizio'.");
 }
 
 bool settleOpen(db::Database &database, const QString &title, const QString &codazi,

@@ -495,9 +495,8 @@ bool loadRun(db::Database &database, LoadContext &context,
             using Kind = loadedcopy::Answer::Kind;
             if (newCover && beside && context.original.kind != Kind::Own)
                 loadedcopy::mark(database, context.CODAZICARICO, context.CFDCARICO,
-                                 context.original.kind == Kind::CopyOf
-                                     ? context.original.original
-                                     : loadedcopy::OPEN_ORIGINAL);
+                                 context.original.kind == Kind::CopyOf ? context.original.original
+                                                                       : loadedcopy::OPEN_ORIGINAL);
             else if (!newCover && context.original.kind != Kind::Unasked &&
                      loadedcopy::originalOpen(database, context.CODAZICARICO, context.CFDCARICO))
                 loadedcopy::tell(database, context.CODAZICARICO, context.CFDCARICO,

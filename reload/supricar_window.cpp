@@ -609,7 +609,7 @@ bool SUPRICAR::chooseOriginal(bool existing)
     // The name the file carries, beside those of the archive: a branch is told from its head
     // office so.
     const QString heading = QStringLiteral("Il file porta la dichiarazione di ") +
-                            vb::Trim(vb::Mid(loadContext.listLine, 40, 30)) +
+                            vb::Mid(loadContext.listLine, 40, 30).simplified() +
                             QStringLiteral(" (codice fiscale ") + vb::Trim(loadContext.CFDCARICO) +
                             QStringLiteral("), da caricare con il codice azienda ") +
                             loadContext.CODAZICARICO + u'.';
@@ -693,15 +693,15 @@ void SUPRICAR::RICARICAMOD770()
     // Once the clerk told what the file is, the box says what was recorded, and no longer asks
     // him to tell a copy from another company.
     using Kind = loadedcopy::Answer::Kind;
-    QString beside = loadedcopy::answeredNotice(loadContext.original, loadContext.CODAZICARICO,
-                                                answered);
+    QString beside =
+        loadedcopy::answeredNotice(loadContext.original, loadContext.CODAZICARICO, answered);
     if (loadContext.original.kind != Kind::CopyOf) {
         try {
             const QString shared = leftout::reloadedBesideNotice(
                 sharedFiscalCodes(DATABASE, {loadContext.CFDCARICO}), loadContext.CODAZICARICO,
                 loadContext.original.kind == Kind::Own);
-            beside = beside.isEmpty() || shared.isEmpty() ? beside + shared
-                                                          : beside + CR + CR + shared;
+            beside =
+                beside.isEmpty() || shared.isEmpty() ? beside + shared : beside + CR + CR + shared;
         } catch (const db::DbError &) {
         }
     }

@@ -12,8 +12,8 @@
 #include "loaded_copies.h"
 #include "section_flags.h"
 #include "selective_import.h"
-#include "tests/support/copy_answer.h"
 #include "tests/support/choice_answers.h"
+#include "tests/support/copy_answer.h"
 #include "written_office.h"
 
 #include <QFile>
@@ -566,9 +566,8 @@ TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
         {QStringLiteral("401"), open},                  // nobody holds its rows
         {QStringLiteral("005"), QStringLiteral("-")},   // no copy
     };
-    const QHash<QString, QString> cfdOf{{"009", a}, {"008", a}, {"007", a}, {"005", a},
-                                        {"500", b}, {"600", b}, {"701", c}, {"400", d},
-                                        {"401", d}};
+    const QHash<QString, QString> cfdOf{{"009", a}, {"008", a}, {"007", a}, {"005", a}, {"500", b},
+                                        {"600", b}, {"701", c}, {"400", d}, {"401", d}};
     const auto originals = [&] {
         std::map<QString, QString> read;
         for (const auto &[code, original] : expected)
@@ -636,17 +635,16 @@ TEST_F(ReloadedCopy, ACopyWhoseOriginalIsOpenIsToldBeforeItIsMerged)
         SCOPED_TRACE(c.what);
         loadedcopy::forget(DATABASE, QStringLiteral("009"), a);
         loadedcopy::mark(DATABASE, QStringLiteral("009"), a, loadedcopy::OPEN_ORIGINAL);
-        for (const auto &[absorbing, branch] :
-             {std::pair{"001", "009"}, std::pair{"009", "005"}}) {
+        for (const auto &[absorbing, branch] : {std::pair{"001", "009"}, std::pair{"009", "005"}}) {
             branch::SxTotals totals;
             EXPECT_THROW(branch::mergeBranches(DATABASE, {QString::fromLatin1(absorbing), a},
                                                {{QString::fromLatin1(branch), a}}, totals),
                          branch::MergeRefused);
         }
-        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CFD = ?"),
-                                  {a})
-                      .toInt(),
-                  3);
+        EXPECT_EQ(
+            DATABASE.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CFD = ?"), {a})
+                .toInt(),
+            3);
         office.dialogs.clear();
         for (const QString &typed : c.typed)
             office.dialogs.answerInput(typed);
@@ -661,21 +659,23 @@ TEST_F(ReloadedCopy, ACopyWhoseOriginalIsOpenIsToldBeforeItIsMerged)
         const QList<txtest::Box> &boxes = office.dialogs.shown();
         ASSERT_FALSE(boxes.isEmpty());
         EXPECT_TRUE(boxes.first().isInput);
-        EXPECT_EQ(boxes.first().text,
-                  QStringLiteral("La dichiarazione 009 COPIA (codice fiscale 01234567890) e' stata "
-                                 "caricata dal file accanto ad altre dello stesso codice fiscale, e "
-                                 "non e' registrato da quale dichiarazione e' stato scritto il "
-                                 "file.\r\rDichiarazioni in archivio con lo stesso codice "
-                                 "fiscale:\r\r001  SEDE\r005  FILIALE\rN    nessuna: e' la "
-                                 "dichiarazione di un'altra ditta con questo codice fiscale (una "
-                                 "filiale, o una dichiarazione cancellata e ricaricata)\r\rIndicare "
-                                 "il codice azienda della dichiarazione da cui e' stato scritto il "
-                                 "file (la 009 sara' registrata come sua copia), oppure N per "
-                                 "nessuna:"));
-        if (c.typed.size() > 1)
+        EXPECT_EQ(
+            boxes.first().text,
+            QStringLiteral("La dichiarazione 009 COPIA (codice fiscale 01234567890) e' stata "
+                           "caricata dal file accanto ad altre dello stesso codice fiscale, e "
+                           "non e' registrato da quale dichiarazione e' stato scritto il "
+                           "file.\r\rDichiarazioni in archivio con lo stesso codice "
+                           "fiscale:\r\r001  SEDE\r005  FILIALE\rN    nessuna: e' la "
+                           "dichiarazione di un'altra ditta con questo codice fiscale (una "
+                           "filiale, o una dichiarazione cancellata e ricaricata)\r\rIndicare "
+                           "il codice azienda della dichiarazione da cui e' stato scritto il "
+                           "file (la 009 sara' registrata come sua copia), oppure N per "
+                           "nessuna:"));
+        if (c.typed.size() > 1) {
             EXPECT_EQ(boxes.at(1).text,
                       QStringLiteral("Codice azienda 007 non in elenco: indicare il codice di una "
                                      "delle dichiarazioni elencate, oppure N per nessuna"));
+        }
         EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), a), c.original);
     }
     openKeyedTables();

@@ -6312,13 +6312,17 @@ TEST_F(RowWalkOrder, ADeclarationDeletedAndLoadedBackBesideAnotherOfItsCodeIsNoC
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString loaded = QString::fromLatin1(c.loaded);
-        ASSERT_TRUE(walkSteps({c.back}));
+        // A worker both certify, whose rows meet in the merge.
+        const QList<Step> worker{
+            {Kind::Typed, "001", MOVED_EMPLOYEE, payroll::Section::Employees},
+            {Kind::Typed, "005", MOVED_EMPLOYEE, payroll::Section::Employees}};
+        ASSERT_TRUE(walkSteps(worker + QList<Step>{c.back}));
         EXPECT_FALSE(loadedcopy::marked(DATABASE, loaded, cfdOf(loaded)));
         EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, loaded, cfdOf(loaded)), QString());
-        ASSERT_TRUE(walkSteps({c.back, merge(c.into, c.loaded)}));
+        ASSERT_TRUE(walkSteps(worker + QList<Step>{c.back, merge(c.into, c.loaded)}));
         ASSERT_EQ(askings, 1);
         int brought = 0;
-        for (const auto &g : opened.groups)
+        for (const rowchoice::Group &g : std::as_const(opened.groups))
             for (const rowchoice::Row &r : g.rows)
                 if (r.side == rowchoice::Row::Side::Brought) {
                     ++brought;
@@ -6326,7 +6330,7 @@ TEST_F(RowWalkOrder, ADeclarationDeletedAndLoadedBackBesideAnotherOfItsCodeIsNoC
                     EXPECT_TRUE(r.copy.isEmpty()) << r.who.toStdString();
                 }
         EXPECT_GT(brought, 0);
-        for (const rowchoice::SxLine &line : opened.sx) {
+        for (const rowchoice::SxLine &line : std::as_const(opened.sx.lines)) {
             EXPECT_TRUE(line.stays) << line.who.toStdString();
             EXPECT_TRUE(line.copy.isEmpty()) << line.who.toStdString();
         }

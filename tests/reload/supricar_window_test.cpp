@@ -773,15 +773,13 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
         QString told;                    // after the declaration's line
         std::optional<QString> original; // recorded afterwards
     } cases[] = {
-        {"a copy of 001",
-         QStringLiteral("1"),
+        {"a copy of 001", QStringLiteral("1"),
          QStringLiteral("La dichiarazione 009 e' registrata come copia della dichiarazione 001 "
                         "ALFA SRL, da cui e' stato scritto il file: il file telematico non la "
                         "scrive; accorparla nella 001 con 'Accorpamento filiali' o cancellarla con "
                         "'Frontespizio'."),
          QStringLiteral("001")},
-        {"nessuna",
-         QStringLiteral("N"),
+        {"nessuna", QStringLiteral("N"),
          QStringLiteral("La dichiarazione 009 e' registrata come dichiarazione a se', non come "
                         "copia: un accorpamento ne porta tutte le righe.\r\rAttenzione !!!\r\rLa "
                         "dichiarazione e' stata caricata con il codice ditta 009 accanto ad altre "
@@ -810,8 +808,7 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
         open();
         readFile(QStringLiteral("MOD77007.001"));
         QListWidget *list1 = list("List1");
-        const auto loadAs = [&](const QString &start, const QString &code,
-                                const QString &typed) {
+        const auto loadAs = [&](const QString &start, const QString &code, const QString &typed) {
             txtest::doubleClickLine(list1, txtest::lineStarting(list1, start));
             type("Text2", code);
             office->dialogs.clear();
@@ -838,10 +835,10 @@ TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFisca
             << beside.text.toStdString();
         EXPECT_EQ(beside.icon, vbExclamation);
         if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
-            txtest::boxScreenshot(beside.title, beside.text, beside.icon + beside.buttons,
-                                  QStringLiteral("txreload_box_loaded_beside_%1")
-                                      .arg(c.original ? QStringLiteral("copy")
-                                                      : QStringLiteral("own")));
+            txtest::boxScreenshot(
+                beside.title, beside.text, beside.icon + beside.buttons,
+                QStringLiteral("txreload_box_loaded_beside_%1")
+                    .arg(c.original ? QStringLiteral("copy") : QStringLiteral("own")));
 
         // A declarant the archive does not hold, loaded under a free code: nothing more to say.
         const txtest::Box alone =
@@ -1101,7 +1098,9 @@ TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
                                QStringLiteral(" (2)")}));
     txtest::screenshot(window.get(), QStringLiteral("supricar_two_of_one_code"));
 
-    const auto loadAs = [&](int row, const QString &code, int ordinal) {
+    // Beside a declaration of its code, the clerk answers `typed` to which one the file was
+    // written from.
+    const auto loadAs = [&](int row, const QString &code, int ordinal, const QString &typed = {}) {
         txtest::doubleClickLine(list1, row);
         ASSERT_TRUE(shown("FrameSelezCaric"));
         EXPECT_TRUE(find<QLabel>(QStringLiteral("Label9"))
@@ -1109,9 +1108,11 @@ TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
                         .endsWith(QStringLiteral(" (%1)").arg(ordinal)));
         type("Text2", code);
         office->dialogs.clear();
+        if (!typed.isEmpty())
+            office->dialogs.answerInput(typed);
         office->dialogs.answer(vbOK);
         click(QStringLiteral("CmdConferma_1"));
-        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        ASSERT_EQ(office->dialogs.shown().size(), typed.isEmpty() ? 1 : 2);
         EXPECT_TRUE(office->dialogs.last()
                         .text.section(u'\r', 0, 0)
                         .endsWith(QStringLiteral(" (%1) acquisita").arg(ordinal)))
@@ -1121,8 +1122,9 @@ TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
     loadAs(1, QStringLiteral("5"), 2);
     ASSERT_EQ(txtest::lineStarting(list1, QStringLiteral("- Dic. da acquisire - ")), 1);
     EXPECT_FALSE(office->dialogs.last().text.contains(QStringLiteral("Attenzione")));
-    loadAs(1, QStringLiteral("1"), 1);
-    // The first then stands beside the second's cover page, and the closing message says so.
+    loadAs(1, QStringLiteral("1"), 1, QStringLiteral("N"));
+    // The first then stands beside the second's cover page, a declaration of its own as the
+    // clerk answered, and the closing message says so.
     EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("\r005 ") + PERSON +
                                                      QStringLiteral(" ROSSI BIS MARIO\r")))
         << office->dialogs.last().text.toStdString();
@@ -1223,6 +1225,9 @@ TEST_F(ReloadWindow, ALoadRefusesADeclarationChangedByAnotherProgramWhileTheCler
             office->runElsewhere(c.elsewhere);
         if (c.code == QLatin1String("1") && c.wait != Wait::List)
             office->dialogs.answer(vbYes);
+        // A free code beside 001 of the file's fiscal code: the file is 001's copy.
+        if (c.code == QLatin1String("2"))
+            office->dialogs.answerInput(QStringLiteral("1"));
         if (c.wait == Wait::Rows)
             office->dialogs.answerRows(
                 [&](rowchoice::Choice &) { office->runElsewhere(c.elsewhere); });

@@ -6,8 +6,8 @@
 #include "loaded_copies.h"
 #include "payee_counts.h"
 #include "staged_sections.h"
-#include "tests/support/copy_answer.h"
 #include "tests/support/choice_answers.h"
+#include "tests/support/copy_answer.h"
 #include "tests/support/temp_archive.h"
 #include "tests/telematic/telematic_records.h"
 
@@ -1360,7 +1360,8 @@ TEST_F(MergeMeetings, ACopyAbsorbingADeclarationThatIsNoCopyIsRecordedNoMore)
             certification(k.codazi, k.cfd, k.cfd, payeeB, 100);
         }
         for (const CompanyKey &k : {copy, second, otherCopy})
-            txtest::markCopy(database, k.codazi, k.cfd);
+            loadedcopy::mark(database, k.codazi, k.cfd,
+                             k.cfd == HEAD.cfd ? HEAD.codazi : OTHERCF.codazi);
         if (c.failing)
             exec(QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON FRONTESPIZIO WHEN "
                                 "OLD.CODAZI = '001' BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
@@ -2338,7 +2339,10 @@ TEST_F(MergeMeetings, SectionSxIsCountedDeclarationByDeclarationWhateverTheMixOf
             certification(k.codazi, k.cfd, k.cfd, payeeB, 100 + k.codazi.toInt());
         }
         for (const CompanyKey &k : c.copies) {
-            txtest::markCopy(database, k.codazi, k.cfd);
+            loadedcopy::mark(database, k.codazi, k.cfd,
+                             k.codazi == copyOfHead.codazi    ? HEAD.codazi
+                             : k.codazi == copyOfThird.codazi ? third.codazi
+                                                              : OTHERCF.codazi);
             exec(QStringLiteral("UPDATE QUADROSX SET SX_2 = (SELECT SX_2 FROM QUADROSX o WHERE "
                                 "o.CODAZI = ? AND o.SEQ = '004') WHERE CODAZI = ?"),
                  {*loadedcopy::originalOf(database, k.codazi, k.cfd), k.codazi});
