@@ -436,6 +436,20 @@ void checkAsRead(db::Database &database, const LoadContext &context)
                        vb::Trim(context.CFDCARICO) +
                        QStringLiteral(": un altro programma l'ha cancellata, accorpata ad "
                                       "un'altra o ne ha cambiato il codice fiscale."));
+    // The answer was given about the declarations then standing under the code: another
+    // declaration of it now, or one fewer, and the answer may no longer hold.
+    if (context.offered) {
+        QStringList standing;
+        for (const loadedcopy::Original &o :
+             loadedcopy::originals(database, context.CODAZICARICO, context.CFDCARICO))
+            standing << o.codazi;
+        if (standing != *context.offered)
+            throw Annulled(QStringLiteral("Le dichiarazioni del codice fiscale ") +
+                           vb::Trim(context.CFDCARICO) +
+                           QStringLiteral(" sono cambiate dopo la domanda (un altro programma ne "
+                                          "ha aggiunta, cancellata o accorpata una): caricare di "
+                                          "nuovo la dichiarazione e rispondere alla domanda."));
+    }
 }
 
 // One run of the loaders inside one transaction. `settle`, where given, runs once every row is

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace reload {
@@ -116,6 +117,9 @@ struct LoadContext
     // others is recorded as a copy whose original is open, which the telematic run leaves out until
     // the clerk tells it; nothing is chosen for him.
     loadedcopy::Answer original;
+    // The company codes the question offered (none where none stood), where the window read them:
+    // the load checks they are those standing still, as the answer was given about them.
+    std::optional<QStringList> offered;
 };
 
 // No company code is left for a new agent.

@@ -597,6 +597,7 @@ void SUPRICAR::CARICADICHIARAZIONE()
 bool SUPRICAR::chooseOriginal(bool existing)
 {
     loadContext.original = {};
+    loadContext.offered.reset();
     // Over a declaration of the archive the question is asked only where it is a copy whose
     // original nobody has told: any other keeps what it is.
     if (existing &&
@@ -604,6 +605,10 @@ bool SUPRICAR::chooseOriginal(bool existing)
         return true;
     const QList<loadedcopy::Original> originals =
         loadedcopy::originals(DATABASE, loadContext.CODAZICARICO, loadContext.CFDCARICO);
+    // What the clerk answers about, or that nothing was to be asked: the load checks it holds.
+    loadContext.offered = QStringList();
+    for (const loadedcopy::Original &o : originals)
+        loadContext.offered->append(o.codazi);
     if (originals.isEmpty() && !existing)
         return true;
     // The name the file carries, beside those of the archive: a branch is told from its head

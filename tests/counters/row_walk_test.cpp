@@ -6313,9 +6313,8 @@ TEST_F(RowWalkOrder, ADeclarationDeletedAndLoadedBackBesideAnotherOfItsCodeIsNoC
         SCOPED_TRACE(c.what);
         const QString loaded = QString::fromLatin1(c.loaded);
         // A worker both certify, whose rows meet in the merge.
-        const QList<Step> worker{
-            {Kind::Typed, "001", MOVED_EMPLOYEE, payroll::Section::Employees},
-            {Kind::Typed, "005", MOVED_EMPLOYEE, payroll::Section::Employees}};
+        const QList<Step> worker{{Kind::Typed, "001", MOVED_EMPLOYEE, payroll::Section::Employees},
+                                 {Kind::Typed, "005", MOVED_EMPLOYEE, payroll::Section::Employees}};
         ASSERT_TRUE(walkSteps(worker + QList<Step>{c.back}));
         EXPECT_FALSE(loadedcopy::marked(DATABASE, loaded, cfdOf(loaded)));
         EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, loaded, cfdOf(loaded)), QString());

@@ -101,8 +101,9 @@ TEST_F(CoverNavigationTest, ACopyIsMarkedInTheList)
         << shown.join(u'\n').toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("001 CCCCCC00C00C000C ALFA SRL")))
         << shown.join(u'\n').toStdString();
-    doubleClickLine(w().List1(), int(shown.indexOf(QStringLiteral(
-                                     "009 CCCCCC00C00C000C ALFA SRL (caricata dal file)"))));
+    doubleClickLine(
+        w().List1(),
+        int(shown.indexOf(QStringLiteral("009 CCCCCC00C00C000C ALFA SRL (caricata dal file)"))));
     EXPECT_TRUE(heading().contains(QStringLiteral("009"))) << heading().toStdString();
 }
 

@@ -911,6 +911,17 @@ TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWritt
         {"001", {QStringLiteral("001")}, {}, QStringLiteral("001"), true, loaded, vbExclamation},
         {"nessuna", {QStringLiteral("n")}, {}, std::nullopt, true, loaded, vbExclamation},
         {"Annulla", {QString()}, {}, std::nullopt, false, cancelled, vbInformation},
+        {"nessuna, another declaration of the code made meanwhile",
+         {QStringLiteral("N")},
+         QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('006', "
+                        "'01234567890     ', 'ALFA TRE')"),
+         std::nullopt,
+         false,
+         QStringLiteral("Caricamento annullato: Le dichiarazioni del codice fiscale 01234567890 "
+                        "sono cambiate dopo la domanda (un altro programma ne ha aggiunta, "
+                        "cancellata o accorpata una): caricare di nuovo la dichiarazione e "
+                        "rispondere alla domanda."),
+         vbCritical},
         {"005, deleted meanwhile",
          {QStringLiteral("5")},
          QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '005'"),

@@ -1662,8 +1662,8 @@ TEST_F(SendWindow, ACopyWhoseOriginalIsOpenIsAskedAboutOrLeftOutAndNamed)
     } cases[] = {{"007", {}}, {"008", {}}, {"007", QStringLiteral("8")}};
     for (const auto &c : cases) {
         const QString copy = QString::fromLatin1(c.copy);
-        const QString other = copy == QLatin1String("007") ? QStringLiteral("008")
-                                                           : QStringLiteral("007");
+        const QString other =
+            copy == QLatin1String("007") ? QStringLiteral("008") : QStringLiteral("007");
         SCOPED_TRACE(copy.toStdString() + " " + c.typed.toStdString());
         window.reset();
         office->openYearDatabase();
