@@ -50,7 +50,9 @@
 //  (h) the archive names each reloaded copy's original as the walk follows it on its own, never
 //      reading the archive's record: the declaration it wrote the file from (a head office or a
 //      real branch of one fiscal code; for a copy's file, that copy's original), which it names
-//      where the reload asks; the declaration that absorbs the original, through a change of the
+//      where the reload asks, or none where that declaration no longer stands (deleted and loaded
+//      back, or a file of it from another office), the load then no copy; the declaration that
+//      absorbs the original, through a change of the
 //      original's fiscal code; once the original is deleted, the lowest of its copies stands as
 //      the declaration and the others are its copies); a merge's window opens with
 //      every section SX and row ticked but a copy's whose original's amounts are counted (its
