@@ -741,7 +741,8 @@ QString sharedFiscalCodeNotice(const QList<SharedFiscalCode> &codes)
     return text + CR + sameFiscalCodeAdvice(codes, false).join(CR + CR);
 }
 
-QString reloadedBesideNotice(const QList<SharedFiscalCode> &codes, const QString &loaded)
+QString reloadedBesideNotice(const QList<SharedFiscalCode> &codes, const QString &loaded,
+                             bool toldOwn)
 {
     using platform::CR;
     if (codes.isEmpty())
@@ -756,21 +757,32 @@ QString reloadedBesideNotice(const QList<SharedFiscalCode> &codes, const QString
         text += CR;
         for (const QString &line : code.lines)
             text += line +
-                    (line.startsWith(loaded + u' ') ? QStringLiteral("  (caricata dal file)")
-                                                    : QString()) +
+                    (!toldOwn && line.startsWith(loaded + u' ')
+                         ? QStringLiteral("  (caricata dal file)")
+                         : QString()) +
                     CR;
     }
     // Whether the file held a copy of a declaration already here or a second company's, only
     // the clerk can tell: both steps are given, the merge by each fiscal code's paragraph alone,
     // which names the companies (the run's words on files are not for a load).
+    // Where the clerk told it is another company's, that is the one step.
+    const QString branchStep = QStringLiteral("riunirle con ") + item(BRANCHES) +
+                               QStringLiteral(" prima di generare il file telematico.");
+    if (toldOwn)
+        return text + CR +
+               (QStringList{QStringLiteral("E' la dichiarazione di un'altra ditta dello stesso "
+                                           "dichiarante: ") +
+                            branchStep} +
+                mergeAdvice(codes, false).mid(1))
+                   .join(CR + CR);
     const QStringList steps =
         QStringList{QStringLiteral("Se la dichiarazione caricata e' una copia di una gia' "
                                    "presente: cancellarla con ") +
                         item(COVER_PAGES) + QStringLiteral(", richiamando la ditta ") + loaded +
                         QStringLiteral(" e premendo \"Cancella dichiarazione\"."),
                     QStringLiteral("Se invece e' la dichiarazione di un'altra ditta dello stesso "
-                                   "dichiarante (per esempio una filiale): riunirle con ") +
-                        item(BRANCHES) + QStringLiteral(" prima di generare il file telematico.")} +
+                                   "dichiarante (per esempio una filiale): ") +
+                        branchStep} +
         mergeAdvice(codes, false).mid(1);
     return text + CR + steps.join(CR + CR);
 }

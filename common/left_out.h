@@ -218,8 +218,11 @@ QString sharedFiscalCodeNotice(const QList<SharedFiscalCode> &codes);
 // beside cover pages of the same fiscal code (`codes`, those of that fiscal code): the
 // declarations of the code, the one loaded marked, then what to do in either case, a copy of a
 // declaration already there (delete it with the cover page's program) or a second company of the
-// declarant (merge them, in the imports' words). Empty when there are none.
-QString reloadedBesideNotice(const QList<SharedFiscalCode> &codes, const QString &loaded);
+// declarant (merge them, in the imports' words). `toldOwn`: the clerk told it is another
+// company's declaration, so the merge is the one step and the line loaded is no copy. Empty when
+// there are none.
+QString reloadedBesideNotice(const QList<SharedFiscalCode> &codes, const QString &loaded,
+                             bool toldOwn = false);
 // Shows that notice at the end of an import, for the cover pages of the fiscal codes `cfds` (of
 // every fiscal code when empty), in a box with the import's caption. A fault reading them leaves
 // the notice unsaid: the import is done, and the telematic run names them all the same.

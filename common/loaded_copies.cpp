@@ -3,10 +3,14 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "declaration_rows.h"
+#include "platform/dialogs.h"
 #include "ui/kit.h"
 
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QMap>
+
+#include <algorithm>
 
 namespace loadedcopy {
 
@@ -16,6 +20,11 @@ const QString TABLE = QStringLiteral("CARICATIDAFILE");
 
 // What a list of declarations shows after the name of a cover page recorded here.
 const QString LIST_MARK = QStringLiteral(" (caricata dal file)");
+
+// The answer of the question that makes a load no copy.
+const QString NONE = QStringLiteral("nessuna: e' la dichiarazione di un'altra ditta con questo "
+                                    "codice fiscale (una filiale, o una dichiarazione cancellata e "
+                                    "ricaricata)");
 
 bool hasTable(db::Database &database)
 {
@@ -34,25 +43,87 @@ bool hasOriginal(db::Database &database)
         .isValid();
 }
 
+// The rows of the company code `codazi` under the fiscal code `cfd`, by part and key (a payee's
+// fiscal code, a section ST line's period), each the list of its amounts cut to the euro, as a file
+// may have truncated them.
+using KeyedRows = QMap<QString, QList<QList<qint64>>>;
+KeyedRows keyedRows(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    KeyedRows rows;
+    for (const char *name : {"QUADROLDIP1", "QUADROLAUT", "QUADROST"}) {
+        const QString table = QString::fromLatin1(name);
+        const QString key =
+            table == QLatin1String("QUADROST") ? QStringLiteral("ST_1") : QStringLiteral("CFP");
+        const QList<declrows::Figure> figures = declrows::figures(table);
+        QStringList columns{key};
+        for (const declrows::Figure &f : figures)
+            columns << QString::fromLatin1(f.field);
+        // Table and column names come from the table above, never from input.
+        db::Recordset rs = database.openQuery(QStringLiteral("SELECT ") + columns.join(u',') +
+                                                  QStringLiteral(" FROM ") + table +
+                                                  QStringLiteral(" WHERE CODAZI = ? AND CFD = ?"),
+                                              {codazi, cfd});
+        for (; !rs.eof(); rs.moveNext()) {
+            QList<qint64> amounts;
+            for (const declrows::Figure &f : figures) {
+                const QVariant v = rs.value(QString::fromLatin1(f.field));
+                amounts << (v.isNull() ? 0 : qint64(v.toDouble()));
+            }
+            rows[table + u'|' + rs.text(key).trimmed().toUpper()] << amounts;
+        }
+        rs.close();
+    }
+    for (QList<QList<qint64>> &amounts : rows)
+        std::sort(amounts.begin(), amounts.end());
+    return rows;
+}
+
 // Of a year database whose record does not name originals: the original of the recorded copy
-// (codazi, cfd) as the update fills it in (bringUpToDate). The lowest other cover page of its
-// fiscal code that is no copy; where every one is, the lowest copy stands for the declaration
-// and the others are its copies.
+// (codazi, cfd) as the update fills it in (bringUpToDate), or OPEN_ORIGINAL.
 QString inferredOriginal(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    const QVariant plain = database.scalar(
-        QStringLiteral("SELECT min(CODAZI) FROM FRONTESPIZIO WHERE CFD = ?1 AND CODAZI <> ?2 AND "
-                       "CODAZI NOT IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?1)"),
+    const auto codes = [&database](const QString &sql, const QVariantList &params) {
+        QStringList found;
+        db::Recordset rs = database.openQuery(sql, params);
+        for (; !rs.eof(); rs.moveNext())
+            found << rs.text(QStringLiteral("CODAZI")) + u'|' + rs.text(QStringLiteral("CFD"));
+        rs.close();
+        return found;
+    };
+    QStringList candidates = codes(
+        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD = ?1 AND CODAZI <> ?2 AND "
+                       "CODAZI NOT IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?1) ORDER BY "
+                       "CODAZI"),
         {cfd, codazi});
-    if (!plain.isNull())
-        return plain.toString();
-    const QString first =
-        database
-            .scalar(QStringLiteral("SELECT min(CODAZI) FROM FRONTESPIZIO WHERE CFD = ?1 AND "
-                                   "CODAZI IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?1)"),
-                    {cfd})
-            .toString();
-    return first.compare(codazi, Qt::CaseInsensitive) == 0 ? QString() : first;
+    if (candidates.size() == 1)
+        return candidates.first().section(u'|', 0, 0);
+    // The original went under another fiscal code or into another declaration: any declaration
+    // that is no copy may hold its rows now.
+    if (candidates.isEmpty())
+        candidates = codes(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD <> ?1 "
+                                          "AND NOT EXISTS (SELECT 1 FROM CARICATIDAFILE C WHERE "
+                                          "C.CODAZI = FRONTESPIZIO.CODAZI AND C.CFD = "
+                                          "FRONTESPIZIO.CFD) ORDER BY CODAZI"),
+                           {cfd});
+    // Certain only where the copy carries rows and exactly one candidate holds each of its keys
+    // with the copy's amounts: likeness alone never decides between two.
+    const KeyedRows copy = keyedRows(database, codazi, cfd);
+    if (copy.isEmpty())
+        return OPEN_ORIGINAL;
+    QString found;
+    for (const QString &candidate : std::as_const(candidates)) {
+        const KeyedRows held =
+            keyedRows(database, candidate.section(u'|', 0, 0), candidate.section(u'|', 1));
+        bool same = true;
+        for (auto it = copy.cbegin(); same && it != copy.cend(); ++it)
+            same = held.value(it.key()) == it.value();
+        if (!same)
+            continue;
+        if (!found.isEmpty())
+            return OPEN_ORIGINAL;
+        found = candidate.section(u'|', 0, 0);
+    }
+    return found.isEmpty() ? OPEN_ORIGINAL : found;
 }
 
 } // namespace
@@ -74,9 +145,10 @@ QList<Original> originals(db::Database &database, const QString &codazi, const Q
     QStringList codes;
     for (const QString &other : std::as_const(others)) {
         const QString original = standingOriginal(database, other, cfd);
-        const QString stands =
-            original.isEmpty() || original.compare(codazi, Qt::CaseInsensitive) == 0 ? other
-                                                                                     : original;
+        const QString stands = original.isEmpty() || isOpen(original) ||
+                                       original.compare(codazi, Qt::CaseInsensitive) == 0
+                                   ? other
+                                   : original;
         if (!codes.contains(stands, Qt::CaseInsensitive))
             codes << stands;
     }
@@ -96,6 +168,15 @@ QList<Original> originals(db::Database &database, const QString &codazi, const Q
     return found;
 }
 
+bool isOriginal(db::Database &database, const QString &codazi, const QString &cfd,
+                const QString &original)
+{
+    for (const Original &o : originals(database, codazi, cfd))
+        if (o.codazi.compare(original, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void mark(db::Database &database, const QString &codazi, const QString &cfd,
           const QString &original)
 {
@@ -108,19 +189,173 @@ void mark(db::Database &database, const QString &codazi, const QString &cfd,
             {codazi, cfd});
         return;
     }
-    QString chosen = original;
-    if (chosen.isEmpty()) {
-        // Nobody to ask: of several, the lowest that is no copy, else the lowest.
-        const QList<Original> candidates = originals(database, codazi, cfd);
-        for (const Original &o : candidates)
-            if (chosen.isEmpty() && !marked(database, o.codazi, cfd))
-                chosen = o.codazi;
-        if (chosen.isEmpty() && !candidates.isEmpty())
-            chosen = candidates.first().codazi;
-    }
     database.execute(QStringLiteral("INSERT OR IGNORE INTO CARICATIDAFILE (CODAZI, CFD, "
                                     "ORIGINALE) VALUES (?, ?, ?)"),
-                     {codazi, cfd, chosen.isEmpty() ? QVariant() : QVariant(chosen)});
+                     {codazi, cfd, original.isEmpty() ? QVariant() : QVariant(original)});
+}
+
+void tell(db::Database &database, const QString &codazi, const QString &cfd, const Answer &answer)
+{
+    switch (answer.kind) {
+    case Answer::Kind::Unasked:
+        return;
+    case Answer::Kind::Own:
+        forget(database, codazi, cfd);
+        return;
+    case Answer::Kind::CopyOf:
+        if (!hasTable(database) || !hasOriginal(database))
+            return;
+        if (marked(database, codazi, cfd))
+            database.execute(QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = ? WHERE CODAZI "
+                                            "= ? AND CFD = ?"),
+                             {answer.original, codazi, cfd});
+        else
+            mark(database, codazi, cfd, answer.original);
+        return;
+    }
+}
+
+bool originalOpen(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    const std::optional<QString> original = originalOf(database, codazi, cfd);
+    return original && isOpen(*original);
+}
+
+std::optional<Answer> ask(const QString &title, const QString &heading, const QString &codazi,
+                          const QList<Original> &candidates)
+{
+    using platform::CR;
+    QStringList lines;
+    for (const Original &o : candidates)
+        lines << o.codazi + QStringLiteral("  ") + o.name;
+    lines << QStringLiteral("N    ") + NONE;
+    const QString prompt =
+        heading + CR + CR +
+        QStringLiteral("Dichiarazioni in archivio con lo stesso codice fiscale:") + CR + CR +
+        lines.join(CR) + CR + CR +
+        QStringLiteral("Indicare il codice azienda della "
+                       "dichiarazione da cui e' stato scritto "
+                       "il file (la ") +
+        codazi + QStringLiteral(" sara' registrata come sua copia), oppure N per nessuna:");
+    for (;;) {
+        const QString typed = platform::InputBox(prompt, title).trimmed();
+        if (typed.isEmpty())
+            return std::nullopt;
+        if (typed.compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0)
+            return Answer{Answer::Kind::Own, {}};
+        // A code typed short ("5") is the list's "005".
+        bool number = typed.size() <= 3;
+        for (const QChar c : typed)
+            number = number && c.isDigit();
+        const QString code = number ? typed.rightJustified(3, u'0') : typed;
+        for (const Original &o : candidates)
+            if (number && o.codazi == code)
+                return Answer{Answer::Kind::CopyOf, o.codazi};
+        platform::MsgBox(QStringLiteral("Codice azienda ") + code +
+                             QStringLiteral(" non in elenco: indicare il codice di una delle "
+                                            "dichiarazioni elencate, oppure N per nessuna"),
+                         platform::vbInformation, title);
+    }
+}
+
+QString answeredNotice(const Answer &answer, const QString &codazi,
+                       const QList<Original> &candidates)
+{
+    switch (answer.kind) {
+    case Answer::Kind::Unasked:
+        return {};
+    case Answer::Kind::Own:
+        return QStringLiteral("La dichiarazione ") + codazi +
+               QStringLiteral(" e' registrata come dichiarazione a se', non come copia: un "
+                              "accorpamento ne porta tutte le righe.");
+    case Answer::Kind::CopyOf:
+        break;
+    }
+    QString name;
+    for (const Original &o : candidates)
+        if (o.codazi == answer.original)
+            name = o.name;
+    return QStringLiteral("La dichiarazione ") + codazi +
+           QStringLiteral(" e' registrata come copia della dichiarazione ") + answer.original +
+           (name.isEmpty() ? QString() : u' ' + name) +
+           QStringLiteral(", da cui e' stato scritto il file: il file telematico non la scrive; "
+                          "accorparla nella ") +
+           answer.original +
+           QStringLiteral(" con 'Accorpamento filiali' o cancellarla con "
+                          "'Frontespizio'.");
+}
+
+bool settleOpen(db::Database &database, const QString &title, const QString &codazi,
+                const QString &cfd, const QString &cancelled)
+{
+    if (!originalOpen(database, codazi, cfd))
+        return true;
+    using platform::CR;
+    const QList<Original> candidates = originals(database, codazi, cfd);
+    QString name;
+    {
+        db::Recordset page = database.openQuery(
+            QStringLiteral("SELECT FR_2, FR_3, FR_14 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = "
+                           "?"),
+            {codazi, cfd});
+        if (!page.eof())
+            name = declrows::coverPageName(page.text(QStringLiteral("FR_3")),
+                                           page.text(QStringLiteral("FR_2")),
+                                           page.text(QStringLiteral("FR_14")));
+        page.close();
+    }
+    const std::optional<Answer> answer =
+        ask(title,
+            QStringLiteral("La dichiarazione ") + codazi + u' ' + name +
+                QStringLiteral(" (codice fiscale ") + cfd.trimmed() +
+                QStringLiteral(") e' stata caricata dal file accanto ad altre dello stesso codice "
+                               "fiscale, e non e' registrato da quale dichiarazione e' stato "
+                               "scritto il file."),
+            codazi, candidates);
+    if (!answer) {
+        platform::MsgBox(cancelled, platform::vbInformation, title);
+        return false;
+    }
+    QString refused;
+    {
+        db::Transaction transaction(database);
+        if (!declrows::coverPageStands(database, codazi, cfd) ||
+            !originalOpen(database, codazi, cfd))
+            refused = QStringLiteral("La dichiarazione ") + codazi +
+                      QStringLiteral(" e' stata cambiata da un altro programma dopo la domanda: "
+                                     "nulla e' stato registrato.");
+        else if (answer->kind == Answer::Kind::CopyOf &&
+                 !isOriginal(database, codazi, cfd, answer->original))
+            refused = QStringLiteral("La dichiarazione ") + answer->original +
+                      QStringLiteral(" non e' piu' tra quelle del codice fiscale ") +
+                      cfd.trimmed() +
+                      QStringLiteral(": un altro programma l'ha cancellata, accorpata ad "
+                                     "un'altra o ne ha cambiato il codice fiscale; nulla e' stato "
+                                     "registrato.");
+        if (refused.isEmpty()) {
+            tell(database, codazi, cfd, *answer);
+            transaction.commit();
+        }
+    }
+    if (!refused.isEmpty()) {
+        platform::MsgBox(refused, platform::vbExclamation, title);
+        return false;
+    }
+    return true;
+}
+
+QString openCopyRefused(const QString &codazi)
+{
+    return QStringLiteral("La dichiarazione ") + codazi +
+           QStringLiteral(" e' una copia caricata dal file di cui non si sa l'originale: prima di "
+                          "accorparla, o di accorpare altre dichiarazioni in essa, indicare da "
+                          "quale dichiarazione e' stato scritto il file.");
+}
+
+QString openCopyReason()
+{
+    return QStringLiteral("copia ricaricata di cui non si sa l'originale: non scritta, indicarlo "
+                          "accorpandola con 'Accorpamento filiali'");
 }
 
 std::optional<QString> originalOf(db::Database &database, const QString &codazi, const QString &cfd)
@@ -148,6 +383,8 @@ QString standingOriginal(db::Database &database, const QString &codazi, const QS
     const std::optional<QString> original = originalOf(database, codazi, cfd);
     if (!original || original->isEmpty())
         return {};
+    if (isOpen(*original))
+        return *original;
     const bool stands =
         database.scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ?"), {*original})
             .isValid();
@@ -178,6 +415,35 @@ void originalGone(db::Database &database, const QString &original)
     database.execute(QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = CASE WHEN CODAZI = ?1 "
                                     "THEN NULL ELSE ?1 END WHERE ORIGINALE = ?2"),
                      {first, original});
+}
+
+QString standInNotice(db::Database &database, const QString &original)
+{
+    if (!hasTable(database) || !hasOriginal(database))
+        return {};
+    QStringList copies;
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT C.CODAZI, F.FR_2, F.FR_3, F.FR_14 FROM CARICATIDAFILE C JOIN "
+                       "FRONTESPIZIO F ON F.CODAZI = C.CODAZI AND F.CFD = C.CFD WHERE "
+                       "C.ORIGINALE = ? ORDER BY C.CODAZI"),
+        {original});
+    for (; !rs.eof(); rs.moveNext())
+        copies << rs.text(QStringLiteral("CODAZI")) + u' ' +
+                      declrows::coverPageName(rs.text(QStringLiteral("FR_3")),
+                                              rs.text(QStringLiteral("FR_2")),
+                                              rs.text(QStringLiteral("FR_14")));
+    rs.close();
+    if (copies.isEmpty())
+        return {};
+    using platform::CR;
+    QString text = QStringLiteral("La dichiarazione ") + copies.first() +
+                   QStringLiteral(", caricata dal file come sua copia, ne prendera' il posto: "
+                                  "restera' come dichiarazione a se', con le righe del file.");
+    if (copies.size() > 1)
+        text += CR + QStringLiteral("Le altre sue copie (") +
+                QStringList(copies.mid(1)).join(QStringLiteral(", ")) +
+                QStringLiteral(") saranno copie della ") + copies.first().left(3) + u'.';
+    return text;
 }
 
 void bringUpToDate(db::Database &database)

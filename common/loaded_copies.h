@@ -1,16 +1,17 @@
 #pragma once
 
-// The cover pages the reload loaded under a free code beside another cover page of the same
-// declarant's fiscal code. The reload records each one as it loads it, with the declaration it is
-// a copy of (its original); the row choice reads the record to name such a declaration's rows
-// "caricata dal file" and to find its original's rows, never guessing from the values.
+// The cover pages the reload loaded as copies of another cover page of the same declarant's fiscal
+// code. The reload records each one as it loads it, with the declaration it is a copy of (its
+// original); the row choice reads the record to name such a declaration's rows "caricata dal file"
+// and to find its original's rows, never guessing from the values.
 //
-// The original is the declaration the file was written from: of the declarations standing under
-// the file's fiscal code, each taken for what it stands for (a recorded copy whose original stands
-// for that original, any other for itself), the one there is; where there are several (a head
-// office and its real branches) the clerk names it before anything is loaded (originals). A copy
-// of a copy is thus a copy of the first's original, and a reload over a recorded copy leaves it a
-// copy of the same original.
+// The original is the declaration the file was written from, and only the clerk can tell it:
+// wherever a declaration of the file's fiscal code stands, the reload asks (ask) which one of them,
+// each taken for what it stands for (a recorded copy whose original stands for that original, any
+// other for itself), or none: a declaration of another company of the code (a branch, or a
+// declaration deleted and loaded again), which is loaded as a declaration of its own and is no
+// copy. A copy of a copy is thus a copy of the first's original, and a reload over a recorded copy
+// leaves it a copy of the same original.
 //
 // The record goes with the cover page (deleted, or merged into another), and where the cover page
 // absorbs a declaration that is not recorded: its rows are then no longer the file's alone. The
@@ -18,6 +19,14 @@
 // a merge it becomes the absorbing declaration (which holds its rows from then on); with its
 // deletion the first of its copies (the lowest code) stands for it as a declaration of its own and
 // the others become copies of that one, so that the rows count once.
+//
+// A copy's original may be open: recorded as a copy, but nobody has told of which declaration yet
+// (OPEN_ORIGINAL in ORIGINALE, never a company code). A year database made before the record named
+// originals is brought up to date so where the archive cannot tell for certain, and a load with
+// nobody to ask records its copy so. An open original is neither a declaration nor "none": the
+// readers find no original's rows for it and never take the copy for one standing alone; the
+// telematic run leaves such a copy out and names it, and the branch merge refuses it until the
+// clerk answers the question (settleOpen), which the reload over it asks too.
 //
 // A year database made before the record existed lacks its table, and no program makes tables:
 // there nothing is recorded and nothing is found, and the rows read as any other declaration's.
@@ -40,31 +49,86 @@ class Database;
 
 namespace loadedcopy {
 
+// What ORIGINALE holds for a copy whose original nobody has told yet. No company code reads so.
+inline const QString OPEN_ORIGINAL = QStringLiteral("?");
+inline bool isOpen(const QString &original)
+{
+    return original == OPEN_ORIGINAL;
+}
+
 // A declaration a new copy may be of: its company code and its name as its cover page gives it.
 struct Original
 {
     QString codazi;
     QString name;
 };
-// The declarations a file of the declarant `cfd`, loaded now under the new company code `codazi`,
-// may have been written from, by company code: those standing under `cfd`, each taken for what it
-// stands for. None: the load is no copy. Several: the clerk names the file's own. Reads only.
+// The declarations a file of the declarant `cfd`, loaded now under the company code `codazi`, may
+// have been written from, by company code: those standing under `cfd` but `codazi`, each taken for
+// what it stands for (a copy whose original is open for itself). None: the load is no copy. Reads
+// only.
 QList<Original> originals(db::Database &database, const QString &codazi, const QString &cfd);
-// Records the cover page (codazi, cfd), loaded by the reload beside another of its fiscal code,
-// as a copy of `original`, one of originals(). Without `original` (nobody to ask): the one of
-// originals(), and where there are several the lowest that is no copy, else the lowest.
+// Whether `original` is among originals(): a step that asked the clerk checks so inside its
+// transaction, as another program may have merged, deleted or re-coded the one named meanwhile.
+bool isOriginal(db::Database &database, const QString &codazi, const QString &cfd,
+                const QString &original);
+
+// The clerk's answer to which declaration a file was written from.
+struct Answer
+{
+    enum class Kind {
+        Unasked, // nobody was asked: a copy is recorded with its original open
+        Own,     // none: the declaration of another company of the code, no copy
+        CopyOf,  // a copy of `original`
+    };
+    Kind kind = Kind::Unasked;
+    QString original;
+};
+// The question, in one box the scripted dialogs answer as any input box: `heading` says what is
+// asked of (the file to load, or a copy whose original is open), then every candidate by company
+// code and name and "N" for none. The clerk types a code of the list (a code typed short, "5", is
+// the list's "005") or N; another code is refused and asked again. Nothing is preselected.
+// std::nullopt when the clerk cancels. `codazi` is the code the copy has or will have.
+std::optional<Answer> ask(const QString &title, const QString &heading, const QString &codazi,
+                          const QList<Original> &candidates);
+// The closing words of a load the clerk answered: `answer` of the declaration loaded under
+// `codazi`. Empty for an unasked one.
+QString answeredNotice(const Answer &answer, const QString &codazi,
+                       const QList<Original> &candidates);
+
+// Records the cover page (codazi, cfd), loaded by the reload beside another of its fiscal code, as
+// a copy of `original`, one of originals(), or with its original open (OPEN_ORIGINAL) where nobody
+// was asked. Nothing is chosen here.
 void mark(db::Database &database, const QString &codazi, const QString &cfd,
-          const QString &original = {});
-// Whether the reload loaded the cover page (codazi, cfd) beside another of its fiscal code.
+          const QString &original);
+// Records the clerk's answer for the cover page (codazi, cfd): a copy of the one named, or no copy
+// (the record let go). Inside the caller's transaction, after isOriginal.
+void tell(db::Database &database, const QString &codazi, const QString &cfd, const Answer &answer);
+// Whether the cover page (codazi, cfd) is a copy whose original is open.
+bool originalOpen(db::Database &database, const QString &codazi, const QString &cfd);
+// Where (codazi, cfd) is a copy whose original is open: asks the clerk (ask, titled `title`) and
+// records the answer in a transaction of its own, checked there. True where there is nothing to
+// ask or the answer is recorded; false where the clerk cancelled (the box `cancelled` says so) or
+// another program changed what was asked meanwhile (a box says what).
+bool settleOpen(db::Database &database, const QString &title, const QString &codazi,
+                const QString &cfd, const QString &cancelled);
+// Why the branch merge refuses a copy whose original is open, as the absorbing declaration or a
+// branch.
+QString openCopyRefused(const QString &codazi);
+// What the telematic run says of a copy it leaves out because its original is open.
+QString openCopyReason();
+
+// Whether the cover page (codazi, cfd) is recorded as a copy.
 bool marked(db::Database &database, const QString &codazi, const QString &cfd);
 // Of a recorded copy (codazi, cfd), the company code of the declaration that holds its original's
-// rows now; empty where the original went. None where the cover page is no recorded copy.
+// rows now; empty where the original went; OPEN_ORIGINAL where nobody has told it. None where the
+// cover page is no recorded copy.
 std::optional<QString> originalOf(db::Database &database, const QString &codazi,
                                   const QString &cfd);
 // Of a recorded copy (codazi, cfd), the company code of the declaration holding its original's
-// rows, where that declaration stands (under whatever fiscal code); empty where the cover page is
-// no copy, or a copy standing for an original that went (it is then a declaration of its own). A
-// file never carries a copy beside its original.
+// rows, where that declaration stands (under whatever fiscal code); OPEN_ORIGINAL where nobody has
+// told it; empty where the cover page is no copy, or a copy standing for an original that went (it
+// is then a declaration of its own). A file never carries a copy beside its original, nor one
+// whose original is open.
 QString standingOriginal(db::Database &database, const QString &codazi, const QString &cfd);
 // The declaration `original` was merged into `absorbing`: the copies of it are copies of what
 // `absorbing` now holds. A copy of it that absorbed it is a copy no more: it holds the original's
@@ -73,14 +137,21 @@ void originalMerged(db::Database &database, const QString &original, const QStri
 // The declaration `original` was deleted: the first of its copies by company code stands alone,
 // and the others are copies of it.
 void originalGone(db::Database &database, const QString &original);
+// What the deletion of the declaration `original` asks with: which copy of it stands for it
+// afterwards (originalGone), named, and which others become that one's copies. Empty where it has
+// no copy.
+QString standInNotice(db::Database &database, const QString &original);
 // Follows the cover page (codazi, oldCfd) to its corrected fiscal code newCfd.
 void follow(db::Database &database, const QString &codazi, const QString &oldCfd,
             const QString &newCfd);
-// A year database made before the record named each copy's original gains the column, each copy
-// filled by the rule above (where several declarations could be its original, the lowest that is
-// no copy; where none is, the first copy stands alone and the others are its copies), in one
-// transaction. A database that cannot be written now is left as it is, and read as the update
-// would have filled it: the next program that opens it tries again.
+// A year database made before the record named each copy's original gains the column, in one
+// transaction. Each copy's original is filled where the archive tells it: the one declaration of
+// its fiscal code that is no copy; where there are several, or none stands (merged away, given
+// another fiscal code), the one declaration that is no copy whose rows of the copy's keys (the
+// payees of its certifications, the periods of its section ST lines) are the copy's, with the same
+// amounts to the euro, where exactly one is; otherwise the original is left open for the clerk. A
+// database that cannot be written now is left as it is, and read as the update would have filled
+// it: the next program that opens it tries again.
 void bringUpToDate(db::Database &database);
 // Lets go of the record of the cover page (codazi, cfd): it was deleted or merged, or absorbed a
 // declaration that is not recorded.

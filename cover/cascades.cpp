@@ -328,6 +328,15 @@ bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
         return false;
     }
 
+    // Where the reload made copies of it, the clerk hears which one stands for it afterwards.
+    QString standIn;
+    try {
+        standIn = loadedcopy::standInNotice(DATABASE, key.codazi);
+    } catch (const std::exception &error) {
+        MsgBox(QStringLiteral("Cancellazione non eseguita") + CR + CR + cascadeErrorText(error),
+               vbCritical, title);
+        return false;
+    }
     const QStringList question{
         vb::Trim(listLine),
         QString(),
@@ -340,7 +349,8 @@ bool confirmDeclarationDeletion(const QString &listLine, const QString &title,
         QStringLiteral("anagrafiche percettori lavoro dipendente e, se presenti,"),
         QStringLiteral("i quadri e le anagrafiche dei sostituti collegati"),
     };
-    RISPOSTA = MsgBox(question.join(CR) + CR, vbCritical + vbYesNo, title);
+    RISPOSTA = MsgBox(question.join(CR) + CR + (standIn.isEmpty() ? QString() : CR + standIn + CR),
+                      vbCritical + vbYesNo, title);
     if (RISPOSTA != vbYes) {
         SWVARIAZ = 0;
         return false;

@@ -7,6 +7,7 @@
 #include "cover_checks.h"
 #include "cover_fields.h"
 #include "cover_lookups.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "ui/check_box.h"
@@ -975,8 +976,13 @@ void FRONTESPIZIO::LISTADICHIARAZIONI()
             QString name = vb::Trim(RSSQL2.text(QStringLiteral("FR_3")));
             if (!vb::Trim(RSSQL2.text(QStringLiteral("FR_14"))).isEmpty())
                 name += u' ' + vb::Trim(RSSQL2.text(QStringLiteral("FR_2")));
-            list1->addItem(RSSQL2.text(QStringLiteral("CODAZI")) + u' ' +
-                           cover::fiscalKey(RSSQL2.text(QStringLiteral("CFD"))) + u' ' + name);
+            // A copy the reload made is told from its original here too, before it is deleted
+            // or merged.
+            const QString codazi = RSSQL2.text(QStringLiteral("CODAZI"));
+            const QString cfd = cover::fiscalKey(RSSQL2.text(QStringLiteral("CFD")));
+            list1->addItem(loadedcopy::listLine(list1, DATABASE, codazi,
+                                                RSSQL2.text(QStringLiteral("CFD")),
+                                                codazi + u' ' + cfd + u' ' + name));
         }
     }
     RSSQL2.close();

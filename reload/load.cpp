@@ -427,18 +427,28 @@ void checkAsRead(db::Database &database, const LoadContext &context)
     // The declaration the clerk named as the file's own still stands for itself under the fiscal
     // code: merged away, deleted or moved to another code, its rows are no longer where it was
     // named, and the copy would be recorded of a declaration that is not there.
-    if (!context.original.isEmpty()) {
-        bool stands = false;
+    if (context.original.kind == loadedcopy::Answer::Kind::CopyOf &&
+        !loadedcopy::isOriginal(database, context.CODAZICARICO, context.CFDCARICO,
+                                context.original.original))
+        throw Annulled(QStringLiteral("La dichiarazione ") + context.original.original +
+                       QStringLiteral(", indicata come quella da cui e' stato scritto il "
+                                      "file, non e' piu' tra quelle del codice fiscale ") +
+                       vb::Trim(context.CFDCARICO) +
+                       QStringLiteral(": un altro programma l'ha cancellata, accorpata ad "
+                                      "un'altra o ne ha cambiato il codice fiscale."));
+    // The answer was given about the declarations then standing under the code: another
+    // declaration of it now, or one fewer, and the answer may no longer hold.
+    if (context.offered) {
+        QStringList standing;
         for (const loadedcopy::Original &o :
              loadedcopy::originals(database, context.CODAZICARICO, context.CFDCARICO))
-            stands = stands || o.codazi.compare(context.original, Qt::CaseInsensitive) == 0;
-        if (!stands)
-            throw Annulled(QStringLiteral("La dichiarazione ") + context.original +
-                           QStringLiteral(", indicata come quella da cui e' stato scritto il "
-                                          "file, non e' piu' tra quelle del codice fiscale ") +
+            standing << o.codazi;
+        if (standing != *context.offered)
+            throw Annulled(QStringLiteral("Le dichiarazioni del codice fiscale ") +
                            vb::Trim(context.CFDCARICO) +
-                           QStringLiteral(": un altro programma l'ha cancellata, accorpata ad "
-                                          "un'altra o ne ha cambiato il codice fiscale."));
+                           QStringLiteral(" sono cambiate dopo la domanda (un altro programma ne "
+                                          "ha aggiunta, cancellata o accorpata una): caricare di "
+                                          "nuovo la dichiarazione e rispondere alla domanda."));
     }
 }
 
@@ -488,12 +498,22 @@ bool loadRun(db::Database &database, LoadContext &context,
         if (settle)
             settle(before);
         if (context.SWCARICATO == 1) {
-            if (newCover && database
-                                .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CFD = ? "
-                                                       "AND CODAZI <> ?"),
-                                        {context.CFDCARICO, context.CODAZICARICO})
-                                .isValid())
+            // Beside another declaration of the code, a new cover page is what the clerk told:
+            // a copy of the one named, or a declaration of its own; with nobody asked, a copy
+            // whose original is open.
+            const bool beside = database
+                                    .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE "
+                                                           "CFD = ? AND CODAZI <> ?"),
+                                            {context.CFDCARICO, context.CODAZICARICO})
+                                    .isValid();
+            using Kind = loadedcopy::Answer::Kind;
+            if (newCover && beside && context.original.kind != Kind::Own)
                 loadedcopy::mark(database, context.CODAZICARICO, context.CFDCARICO,
+                                 context.original.kind == Kind::CopyOf ? context.original.original
+                                                                       : loadedcopy::OPEN_ORIGINAL);
+            else if (!newCover && context.original.kind != Kind::Unasked &&
+                     loadedcopy::originalOpen(database, context.CODAZICARICO, context.CFDCARICO))
+                loadedcopy::tell(database, context.CODAZICARICO, context.CFDCARICO,
                                  context.original);
             refreshCoverPage(database, context);
             context.agentNotes = agentCodesDone(database, context);

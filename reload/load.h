@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "loaded_copies.h"
 #include "row_choice.h"
 #include "staged_copy.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace reload {
@@ -107,12 +109,17 @@ struct LoadContext
     // it or given the code to another company: the load then changes nothing and says so.
     enum class Read { Nothing, CoverPage, FreeCode };
     Read read = Read::Nothing;
-    // The declaration the file was written from, as the window read it or the clerk named it
-    // among the others of the fiscal code (loadedcopy::originals) for a new cover page loaded
-    // beside them: the load records the new one as its copy, and where that declaration no longer
-    // stands so it changes nothing and says so. Empty where none was read: the load then takes
-    // the one standing, or of several the one loadedcopy::mark takes.
-    QString original;
+    // The declaration the file was written from, as the clerk answered the question
+    // (loadedcopy::ask) for a new cover page loaded beside others of its fiscal code, or for a
+    // cover page the load goes over that is a copy whose original is open: the load records it
+    // (a copy of the one named, or a declaration of its own), and where the one named no longer
+    // stands so it changes nothing and says so. Unasked (nobody to ask): a new cover page beside
+    // others is recorded as a copy whose original is open, which the telematic run leaves out until
+    // the clerk tells it; nothing is chosen for him.
+    loadedcopy::Answer original;
+    // The company codes the question offered (none where none stood), where the window read them:
+    // the load checks they are those standing still, as the answer was given about them.
+    std::optional<QStringList> offered;
 };
 
 // No company code is left for a new agent.

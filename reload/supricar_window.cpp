@@ -554,7 +554,8 @@ void SUPRICAR::CARICADICHIARAZIONE()
     loadContext.read = CODICISTESSOCF.contains(number) || (existing.isValid() && !existing.isNull())
                            ? reload::LoadContext::Read::CoverPage
                            : reload::LoadContext::Read::FreeCode;
-    if (!(existing.isValid() && !existing.isNull()) && !chooseOriginal()) {
+    answered.clear();
+    if (!chooseOriginal(existing.isValid() && !existing.isNull())) {
         MsgBox(QStringLiteral("Caricamento annullato: ") + reload::NOTHING_LOADED, vbInformation,
                caption());
         List2->clear();
@@ -593,42 +594,37 @@ void SUPRICAR::CARICADICHIARAZIONE()
     CmdSelPrec_Click(1);
 }
 
-bool SUPRICAR::chooseOriginal()
+bool SUPRICAR::chooseOriginal(bool existing)
 {
+    loadContext.original = {};
+    loadContext.offered.reset();
+    // Over a declaration of the archive the question is asked only where it is a copy whose
+    // original nobody has told: any other keeps what it is.
+    if (existing &&
+        !loadedcopy::originalOpen(DATABASE, loadContext.CODAZICARICO, loadContext.CFDCARICO))
+        return true;
     const QList<loadedcopy::Original> originals =
         loadedcopy::originals(DATABASE, loadContext.CODAZICARICO, loadContext.CFDCARICO);
-    if (originals.size() == 1)
-        loadContext.original = originals.first().codazi;
-    if (originals.size() < 2)
-        return true;
-    QStringList lines;
+    // What the clerk answers about, or that nothing was to be asked: the load checks it holds.
+    loadContext.offered = QStringList();
     for (const loadedcopy::Original &o : originals)
-        lines << o.codazi + QStringLiteral("  ") + o.name;
-    const QString prompt =
-        QStringLiteral("Il codice fiscale ") + vb::Trim(loadContext.CFDCARICO) +
-        QStringLiteral(" ha piu' dichiarazioni in archivio:") + CR + CR + lines.join(CR) + CR + CR +
-        QStringLiteral("La dichiarazione ") + loadContext.CODAZICARICO +
-        QStringLiteral(" sara' registrata come copia di quella da cui e' stato scritto il file.") +
-        CR + QStringLiteral("Indicarne il codice azienda:");
-    for (;;) {
-        const QString typed = vb::Trim(InputBox(prompt, caption()));
-        if (typed.isEmpty())
-            return false;
-        // Only a code of the list: a code typed short ("5") is the list's "005".
-        bool number = typed.size() <= 3;
-        for (const QChar c : typed)
-            number = number && c.isDigit();
-        const QString code = number ? vb::Right(QStringLiteral("000") + typed, 3) : typed;
-        for (const loadedcopy::Original &o : originals)
-            if (number && o.codazi == code) {
-                loadContext.original = o.codazi;
-                return true;
-            }
-        MsgBox(QStringLiteral("Codice azienda ") + typed +
-                   QStringLiteral(" non in elenco: indicare il codice di una delle dichiarazioni "
-                                  "elencate"),
-               vbInformation, caption());
-    }
+        loadContext.offered->append(o.codazi);
+    if (originals.isEmpty() && !existing)
+        return true;
+    // The name the file carries, beside those of the archive: a branch is told from its head
+    // office so.
+    const QString heading = QStringLiteral("Il file porta la dichiarazione di ") +
+                            vb::Mid(loadContext.listLine, 40, 30).simplified() +
+                            QStringLiteral(" (codice fiscale ") + vb::Trim(loadContext.CFDCARICO) +
+                            QStringLiteral("), da caricare con il codice azienda ") +
+                            loadContext.CODAZICARICO + u'.';
+    const std::optional<loadedcopy::Answer> answer =
+        loadedcopy::ask(caption(), heading, loadContext.CODAZICARICO, originals);
+    if (!answer)
+        return false;
+    loadContext.original = *answer;
+    answered = originals;
+    return true;
 }
 
 void SUPRICAR::closeTables()
@@ -699,11 +695,20 @@ void SUPRICAR::RICARICAMOD770()
     // that leave one declaration of the code for the telematic file; a fault reading them leaves
     // the notice unsaid, the load being done.
     const QString met = rowchoice::report(loadContext.met);
-    QString beside;
-    try {
-        beside = leftout::reloadedBesideNotice(sharedFiscalCodes(DATABASE, {loadContext.CFDCARICO}),
-                                               loadContext.CODAZICARICO);
-    } catch (const db::DbError &) {
+    // Once the clerk told what the file is, the box says what was recorded, and no longer asks
+    // him to tell a copy from another company.
+    using Kind = loadedcopy::Answer::Kind;
+    QString beside =
+        loadedcopy::answeredNotice(loadContext.original, loadContext.CODAZICARICO, answered);
+    if (loadContext.original.kind != Kind::CopyOf) {
+        try {
+            const QString shared = leftout::reloadedBesideNotice(
+                sharedFiscalCodes(DATABASE, {loadContext.CFDCARICO}), loadContext.CODAZICARICO,
+                loadContext.original.kind == Kind::Own);
+            beside =
+                beside.isEmpty() || shared.isEmpty() ? beside + shared : beside + CR + CR + shared;
+        } catch (const db::DbError &) {
+        }
     }
     MsgBox(QStringLiteral("Dichiarazione:") +
                reload::lineDescription(reload::PREFISSOACQUISITA + RIGACARICATA) +

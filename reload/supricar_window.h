@@ -59,9 +59,10 @@ protected:
 private:
     void buildControls();
     void backToArchive();
-    // For a new cover page beside others of its fiscal code: the declaration the file was written
-    // from, the one there is or, of several, the one the clerk names. False when he cancels.
-    bool chooseOriginal();
+    // For a new cover page beside others of its fiscal code, or a load over a copy whose original
+    // is open (`existing`): which declaration the file was written from, or none, as the clerk
+    // answers. False when he cancels.
+    bool chooseOriginal(bool existing);
     // A step of reading a file, with the busy signs shown: false when it failed, which it has
     // said; `earlier` counts the diskettes of the file read before.
     bool readStep(const std::function<void()> &step, int earlier);
@@ -100,6 +101,8 @@ private:
     reload::IntakeState intake;
     QList<int> CODICISTESSOCF;
     reload::LoadContext loadContext;
+    // The declarations the clerk chose among, for the closing box's words.
+    QList<loadedcopy::Original> answered;
     db::StagingOwner staging;
     bool handlingDrive = false;
 };

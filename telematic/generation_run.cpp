@@ -236,7 +236,9 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
         if (!original.isEmpty()) {
             DICHIARAZIONICOPIA.append(
                 c + u' ' + vb::Trim(d).leftJustified(16) + u' ' +
-                leftout::copyOfReason(original, coverName(c, d), coverName(original)));
+                (loadedcopy::isOpen(original)
+                     ? loadedcopy::openCopyReason()
+                     : leftout::copyOfReason(original, coverName(c, d), coverName(original))));
             AZIENDAESCLUSA.at(size_t(i)) = true;
             copies.insert(i);
             continue;

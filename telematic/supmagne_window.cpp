@@ -6,6 +6,7 @@
 #include "file_writer.h"
 #include "floppy_writer.h"
 #include "generation_run.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -1224,6 +1225,16 @@ void SUPMAGNE::cmdgenera_Click()
     QStringList lines;
     for (int i = 0; i < List2->count(); ++i)
         lines << List2->item(i)->text();
+    // A copy chosen whose original nobody has told is told now; unanswered, the run leaves it
+    // out and names it.
+    for (const QString &line : std::as_const(lines)) {
+        const QString codazi = vb::Mid(line, 1, 3);
+        const QString cfd = vb::Mid(line, 5, 16).leftJustified(16, QLatin1Char(' '));
+        loadedcopy::settleOpen(DATABASE, caption(), codazi, cfd,
+                               QStringLiteral("La dichiarazione ") + codazi +
+                                   QStringLiteral(" resta una copia di cui non si sa "
+                                                  "l'originale: non sara' scritta."));
+    }
 
     std::optional<kit::BusyCursor> busy(std::in_place);
     FrameElab->show();

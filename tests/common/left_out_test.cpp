@@ -8,6 +8,7 @@
 #include "common/work_list_queries.h"
 #include "platform/dialogs.h"
 #include "shared_state.h"
+#include "tests/support/copy_answer.h"
 #include "tests/support/temp_archive.h"
 
 #include <QSet>
@@ -453,8 +454,8 @@ TEST(LeftOut, TheMergeStepNamesTheCoverPageNotLoadedFromTheFileAsTheAbsorbingCom
     cover("008", "RSSMRA80A01H501U", "ROSSI MARIO");
     cover("004", "BNCLGU75B02F205X", "BIANCHI LUCA");
     cover("005", "BNCLGU75B02F205X", "BIANCHI LUCA");
-    loadedcopy::mark(DATABASE, QStringLiteral("009"), QStringLiteral("01234567890     "));
-    loadedcopy::mark(DATABASE, QStringLiteral("008"), rossi);
+    txtest::markCopy(DATABASE, QStringLiteral("009"), QStringLiteral("01234567890     "));
+    loadedcopy::mark(DATABASE, QStringLiteral("008"), rossi, QStringLiteral("002"));
 
     const QList<SharedFiscalCode> codes = sharedFiscalCodes(DATABASE);
     ASSERT_EQ(codes.size(), 3);

@@ -13,6 +13,7 @@
 #include "section_flags.h"
 #include "selective_import.h"
 #include "tests/support/choice_answers.h"
+#include "tests/support/copy_answer.h"
 #include "written_office.h"
 
 #include <QFile>
@@ -34,8 +35,8 @@ using namespace txtest;
 class ReloadedCopy : public WrittenOffice
 {
 protected:
-    // Loads every declaration of the file under `code`, as a clerk who types a free code and, of
-    // several declarations of its fiscal code, names `original` as the file's own.
+    // Loads every declaration of the file under `code`, as a clerk who types a free code and names
+    // `original` as the file's own (where empty, the one declaration of its fiscal code offered).
     void reloadUnder(const QString &path, const QString &code, bool coverPage = false,
                      const QString &original = {})
     {
@@ -51,7 +52,16 @@ protected:
             context.listLine = listed.line;
             context.rows = listed.rows;
             context.Check4 = coverPage;
-            context.original = original;
+            // Of one declaration offered, he names that one.
+            const bool newCover = !DATABASE
+                                       .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE "
+                                                              "CODAZI = ? AND CFD = ?"),
+                                               {code, context.CFDCARICO})
+                                       .isValid();
+            if (!original.isEmpty())
+                context.original = {loadedcopy::Answer::Kind::CopyOf, original};
+            else if (newCover)
+                context.original = copyOfTheOne(DATABASE, code, context.CFDCARICO);
             reload::RICARICAMOD770(DATABASE, context);
         }
         openKeyedTables();
@@ -319,7 +329,7 @@ TEST_F(ReloadedCopy, TheRecordGoesWithACoverPageAnotherStepReplaces)
         return loadedcopy::marked(DATABASE, QString::fromLatin1(codazi), cfd);
     };
     // The export's own declaration as a copy stands to be replaced by the import.
-    loadedcopy::mark(DATABASE, QStringLiteral("001"), cfd);
+    txtest::markCopy(DATABASE, QStringLiteral("001"), cfd);
     {
         closeTables();
         payroll::FullImport import(DATABASE, office.archive());
@@ -330,7 +340,7 @@ TEST_F(ReloadedCopy, TheRecordGoesWithACoverPageAnotherStepReplaces)
     EXPECT_FALSE(marked("001")) << "full import";
 
     for (const bool overwrite : {false, true}) {
-        loadedcopy::mark(DATABASE, QStringLiteral("001"), cfd);
+        txtest::markCopy(DATABASE, QStringLiteral("001"), cfd);
         payroll::Selection s;
         s.CODAZISEL = s.CODAZIDICH = s.CODAZISOST = QStringLiteral("001");
         s.CFDDICH = s.CFSSOST = cfd;
@@ -480,45 +490,91 @@ TEST_F(ReloadedCopy, ACopyMergedWithTheCopyStandingForItsOriginalIsACopyNoMore)
 }
 
 // A year database of before the record named each copy's original gains it the first time a
-// program opens it: a copy beside declarations that are no copy is of the lowest of them; the
-// copies of a declaration gone, the lower standing for it. The update is one step: failing half-way
+// program opens it, told only where the archive tells it: a copy beside one declaration that is no
+// copy is of that one; beside several (a head office and its real branch), of the one whose rows of
+// the copy's keys are the copy's to the euro (the branch's 820,19 read back as 820, never the head
+// office's 6100,27), and open where none or both are; the copies of a declaration gone, whose rows
+// went to another fiscal code, of the declaration holding them where it alone does, and open
+// otherwise. Never the lowest, never "standing alone". The update is one step: failing half-way
 // (as on a file that cannot be written) it leaves the database as it was and the database opens
 // all the same; the record reads alike either way.
 TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
 {
     const QString a = key16(CFD_001);
     const QString b = key16(QStringLiteral("09876543210"));
+    const QString c = key16(QStringLiteral("11223344556"));
+    const QString d = key16(QStringLiteral("22334455667"));
+    const QString moved = key16(QStringLiteral("33445566778"));
+    const QString open = loadedcopy::OPEN_ORIGINAL;
     closeTables();
-    DATABASE.execute(QStringLiteral("DROP TABLE CARICATIDAFILE"));
-    DATABASE.execute(QStringLiteral("CREATE TABLE CARICATIDAFILE (CODAZI TEXT COLLATE NOCASE NOT "
-                                    "NULL, CFD TEXT COLLATE NOCASE NOT NULL)"));
-    DATABASE.execute(QStringLiteral("CREATE UNIQUE INDEX CARICATIDAFILE__CHIAVE ON CARICATIDAFILE "
-                                    "(CODAZI, CFD)"));
+    const auto olderRecord = [&] {
+        DATABASE.execute(QStringLiteral("DROP TABLE CARICATIDAFILE"));
+        DATABASE.execute(QStringLiteral("CREATE TABLE CARICATIDAFILE (CODAZI TEXT COLLATE NOCASE "
+                                        "NOT NULL, CFD TEXT COLLATE NOCASE NOT NULL)"));
+        DATABASE.execute(QStringLiteral("CREATE UNIQUE INDEX CARICATIDAFILE__CHIAVE ON "
+                                        "CARICATIDAFILE (CODAZI, CFD)"));
+        DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('009', "
+                                        "?1), ('008', ?1), ('007', ?1), ('600', ?2), ('500', ?2), "
+                                        "('701', ?3), ('400', ?4), ('401', ?4)"),
+                         {a, b, c, d});
+    };
+    olderRecord();
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', "
-                                    "?1, 'SEDE'), ('005', ?1, 'FILIALE'), ('009', ?1, 'SEDE'), "
-                                    "('500', ?2, 'ALTRA'), ('600', ?2, 'ALTRA')"),
-                     {a, b});
-    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('009', ?1), "
-                                    "('600', ?2), ('500', ?2)"),
-                     {a, b});
+                                    "?1, 'SEDE'), ('005', ?1, 'FILIALE'), ('009', ?1, 'FILIALE'), "
+                                    "('008', ?1, 'SEDE'), ('007', ?1, 'SEDE'), ('500', ?2, "
+                                    "'ALTRA'), ('600', ?2, 'ALTRA'), ('700', ?3, 'UNA'), ('701', "
+                                    "?3, 'UNA'), ('400', ?4, 'VIA'), ('401', ?4, 'VIA'), ('300', "
+                                    "?5, 'VIA')"),
+                     {a, b, c, d, moved});
+    const auto certification = [](const char *codazi, const QString &cfd, const char *payee,
+                                  double income) {
+        DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP, LDIP1_1, "
+                                        "LDIP1_5) VALUES (?, ?2, ?2, ?, ?, 10)"),
+                         {QString::fromLatin1(codazi), cfd, QString::fromLatin1(payee), income});
+    };
+    // The worker of the head office and of its branch, and one of the branch alone.
+    certification("001", a, "WRKSHR80A01H501A", 6100.27);
+    certification("005", a, "WRKSHR80A01H501A", 820.19);
+    certification("005", a, "BRNCHX80A01H501B", 300);
+    // The branch's file: the cents cut.
+    certification("009", a, "WRKSHR80A01H501A", 820);
+    certification("009", a, "BRNCHX80A01H501B", 300);
+    // A file of amounts neither holds.
+    certification("008", a, "WRKSHR80A01H501A", 999);
+    // One payee both hold alike: no certainty.
+    certification("001", a, "SAMEAM80A01H501C", 50);
+    certification("005", a, "SAMEAM80A01H501C", 50);
+    certification("007", a, "SAMEAM80A01H501C", 50);
+    // The original of 400 went to another fiscal code (300) with its rows; 401 holds others.
+    certification("300", moved, "MOVEDX80A01H501D", 75.5);
+    certification("400", d, "MOVEDX80A01H501D", 75);
+    certification("401", d, "OTHERX80A01H501E", 12);
     const auto named = [] {
         return DATABASE
             .scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('CARICATIDAFILE') WHERE name "
                                    "= 'ORIGINALE'"))
             .isValid();
     };
-    const auto originals = [&] {
-        return QStringList{loadedcopy::originalOf(DATABASE, QStringLiteral("009"), a)
-                               .value_or(QStringLiteral("-")),
-                           loadedcopy::originalOf(DATABASE, QStringLiteral("500"), b)
-                               .value_or(QStringLiteral("-")),
-                           loadedcopy::originalOf(DATABASE, QStringLiteral("600"), b)
-                               .value_or(QStringLiteral("-")),
-                           loadedcopy::originalOf(DATABASE, QStringLiteral("005"), a)
-                               .value_or(QStringLiteral("-"))};
+    const std::map<QString, QString> expected{
+        {QStringLiteral("009"), QStringLiteral("005")}, // the branch's rows, to the euro
+        {QStringLiteral("008"), open},                  // nobody's amounts
+        {QStringLiteral("007"), open},                  // both alike
+        {QStringLiteral("500"), open},                  // nothing standing, no rows
+        {QStringLiteral("600"), open},
+        {QStringLiteral("701"), QStringLiteral("700")}, // the one declaration of its code
+        {QStringLiteral("400"), QStringLiteral("300")}, // its rows went under another code
+        {QStringLiteral("401"), open},                  // nobody holds its rows
+        {QStringLiteral("005"), QStringLiteral("-")},   // no copy
     };
-    const QStringList expected{QStringLiteral("001"), QString(), QStringLiteral("500"),
-                               QStringLiteral("-")};
+    const QHash<QString, QString> cfdOf{{"009", a}, {"008", a}, {"007", a}, {"005", a}, {"500", b},
+                                        {"600", b}, {"701", c}, {"400", d}, {"401", d}};
+    const auto originals = [&] {
+        std::map<QString, QString> read;
+        for (const auto &[code, original] : expected)
+            read[code] = loadedcopy::originalOf(DATABASE, code, cfdOf.value(code))
+                             .value_or(QStringLiteral("-"));
+        return read;
+    };
     const auto reopen = [&] {
         CHIUDIDATABASE();
         office.openYearDatabase();
@@ -530,34 +586,98 @@ TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
     reopen();
     ASSERT_TRUE(named());
     EXPECT_EQ(originals(), expected);
-    std::map<QString, QString> stored;
-    for (const QVariantMap &row : rowsOf(DATABASE, QStringLiteral("CARICATIDAFILE")))
-        stored[row.value(QStringLiteral("CODAZI")).toString()] =
-            row.value(QStringLiteral("ORIGINALE")).isNull()
-                ? QStringLiteral("null")
-                : row.value(QStringLiteral("ORIGINALE")).toString();
-    EXPECT_EQ(stored, (std::map<QString, QString>{{QStringLiteral("009"), QStringLiteral("001")},
-                                                  {QStringLiteral("500"), QStringLiteral("null")},
-                                                  {QStringLiteral("600"), QStringLiteral("500")}}));
+    // An open original is never read as a declaration standing alone: the run leaves it out.
+    EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, QStringLiteral("008"), a), open);
+    EXPECT_TRUE(loadedcopy::originalOpen(DATABASE, QStringLiteral("008"), a));
+    EXPECT_FALSE(loadedcopy::originalOpen(DATABASE, QStringLiteral("009"), a));
 
     // Failing at its last copy, the update leaves the record as it was, column and all.
-    DATABASE.execute(QStringLiteral("DROP TABLE CARICATIDAFILE"));
-    DATABASE.execute(QStringLiteral("CREATE TABLE CARICATIDAFILE (CODAZI TEXT COLLATE NOCASE NOT "
-                                    "NULL, CFD TEXT COLLATE NOCASE NOT NULL)"));
-    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('009', ?1), "
-                                    "('600', ?2), ('500', ?2)"),
-                     {a, b});
+    olderRecord();
     DATABASE.execute(
         QStringLiteral("CREATE TRIGGER HALFWAY BEFORE UPDATE ON CARICATIDAFILE WHEN "
-                       "NEW.CODAZI = '500' BEGIN SELECT RAISE(ABORT, 'halfway'); END"));
+                       "NEW.CODAZI = '401' BEGIN SELECT RAISE(ABORT, 'halfway'); END"));
     reopen();
     EXPECT_FALSE(named());
     EXPECT_EQ(originals(), expected);
-    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM CARICATIDAFILE")).toInt(), 3);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM CARICATIDAFILE")).toInt(), 8);
     DATABASE.execute(QStringLiteral("DROP TRIGGER HALFWAY"));
     reopen();
     EXPECT_TRUE(named());
     EXPECT_EQ(originals(), expected);
+    openKeyedTables();
+}
+
+// A copy whose original is open is the clerk's to tell at the first step that needs it: the
+// branch merge refuses it, as the absorbing declaration or as a branch, with nothing changed, until
+// the question is answered; the question lists the declarations of its code and "nessuna", takes
+// a code typed short, refuses one not listed, and records the answer: a copy of the one named, or
+// no copy. Annulla leaves it open.
+TEST_F(ReloadedCopy, ACopyWhoseOriginalIsOpenIsToldBeforeItIsMerged)
+{
+    const QString a = key16(CFD_001);
+    closeTables();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', "
+                                    "?1, 'SEDE'), ('005', ?1, 'FILIALE'), ('009', ?1, 'COPIA')"),
+                     {a});
+    const struct
+    {
+        const char *what;
+        QStringList typed;
+        std::optional<QString> original; // afterwards; nullopt: no copy
+    } cases[] = {
+        {"005, typed short after a code not listed",
+         {QStringLiteral("7"), QStringLiteral("5")},
+         QStringLiteral("005")},
+        {"nessuna", {QStringLiteral("n")}, std::nullopt},
+        {"Annulla", {QString()}, loadedcopy::OPEN_ORIGINAL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loadedcopy::forget(DATABASE, QStringLiteral("009"), a);
+        loadedcopy::mark(DATABASE, QStringLiteral("009"), a, loadedcopy::OPEN_ORIGINAL);
+        for (const auto &[absorbing, branch] : {std::pair{"001", "009"}, std::pair{"009", "005"}}) {
+            branch::SxTotals totals;
+            EXPECT_THROW(branch::mergeBranches(DATABASE, {QString::fromLatin1(absorbing), a},
+                                               {{QString::fromLatin1(branch), a}}, totals),
+                         branch::MergeRefused);
+        }
+        EXPECT_EQ(
+            DATABASE.scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CFD = ?"), {a})
+                .toInt(),
+            3);
+        office.dialogs.clear();
+        for (const QString &typed : c.typed)
+            office.dialogs.answerInput(typed);
+        // The refusal of a code not listed, and the box of Annulla.
+        const qsizetype messages = c.typed.size() - 1 + (c.typed.last().isEmpty() ? 1 : 0);
+        for (qsizetype i = 0; i < messages; ++i)
+            office.dialogs.answer(platform::vbOK);
+        EXPECT_EQ(loadedcopy::settleOpen(DATABASE, QStringLiteral("Titolo"), QStringLiteral("009"),
+                                         a, QStringLiteral("annullato")),
+                  !c.typed.last().isEmpty());
+        EXPECT_EQ(office.dialogs.pending(), 0);
+        const QList<txtest::Box> &boxes = office.dialogs.shown();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.first().isInput);
+        EXPECT_EQ(
+            boxes.first().text,
+            QStringLiteral("La dichiarazione 009 COPIA (codice fiscale 01234567890) e' stata "
+                           "caricata dal file accanto ad altre dello stesso codice fiscale, e "
+                           "non e' registrato da quale dichiarazione e' stato scritto il "
+                           "file.\r\rDichiarazioni in archivio con lo stesso codice "
+                           "fiscale:\r\r001  SEDE\r005  FILIALE\rN    nessuna: e' la "
+                           "dichiarazione di un'altra ditta con questo codice fiscale (una "
+                           "filiale, o una dichiarazione cancellata e ricaricata)\r\rIndicare "
+                           "il codice azienda della dichiarazione da cui e' stato scritto il "
+                           "file (la 009 sara' registrata come sua copia), oppure N per "
+                           "nessuna:"));
+        if (c.typed.size() > 1) {
+            EXPECT_EQ(boxes.at(1).text,
+                      QStringLiteral("Codice azienda 007 non in elenco: indicare il codice di una "
+                                     "delle dichiarazioni elencate, oppure N per nessuna"));
+        }
+        EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), a), c.original);
+    }
     openKeyedTables();
 }
 

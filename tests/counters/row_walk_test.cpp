@@ -50,7 +50,9 @@
 //  (h) the archive names each reloaded copy's original as the walk follows it on its own, never
 //      reading the archive's record: the declaration it wrote the file from (a head office or a
 //      real branch of one fiscal code; for a copy's file, that copy's original), which it names
-//      where the reload asks; the declaration that absorbs the original, through a change of the
+//      where the reload asks, or none where that declaration no longer stands (deleted and loaded
+//      back, or a file of it from another office), the load then no copy; the declaration that
+//      absorbs the original, through a change of the
 //      original's fiscal code; once the original is deleted, the lowest of its copies stands as
 //      the declaration and the others are its copies); a merge's window opens with
 //      every section SX and row ticked but a copy's whose original's amounts are counted (its
@@ -389,7 +391,9 @@ enum class Kind {
     ReloadReplace, // a: the declarations of the file, by comma; each loaded over itself; b: an
                    // agent whose fiscal code is corrected between the writing and the load, or
                    // none; with `partial` the file lacks the records of `section`
-    ReloadAppend,  // a: declaration, written, deleted and loaded back, its rows appended
+    ReloadAppend,  // a: declaration, written, deleted and loaded back, its rows appended; b,
+                   // where given: the free company code it is loaded back under, as a file of it
+                   // written by another office is
     Typed,         // a: declarant or agent, section: the row typed for it in its entry window;
                    // payee 2: a second certification of the payee typed before; b, where given:
                    // the payee's fiscal code (the company's typed payee otherwise)
@@ -445,6 +449,8 @@ struct Step
         if (kind == Kind::ReloadReplace && !b.isEmpty())
             t = QString::fromLatin1(names[int(kind)]) + u' ' + a + QStringLiteral(", agent ") + b +
                 QStringLiteral(" corrected after the writing");
+        if (kind == Kind::ReloadAppend && !b.isEmpty())
+            t = QString::fromLatin1(names[int(kind)]) + u' ' + a + QStringLiteral(" under ") + b;
         if (kind == Kind::ReloadReplace && partial)
             t += QStringLiteral(" from a file without ") + QLatin1String(sections[int(section)]);
         if (kind == Kind::FullImport && !dropped.isEmpty())
@@ -891,10 +897,17 @@ protected:
                     followUps = copyMerges(d, free, held);
                 return {kind, d, free};
             }
-            case Kind::ReloadAppend:
+            case Kind::ReloadAppend: {
                 if (held.isEmpty())
                     continue;
-                return {kind, pick(held), {}};
+                Step back{kind, pick(held), {}};
+                // Now and then the file comes from another office and goes under a code of its
+                // own: drawn from a stream of its own, so that every seed walks the steps it
+                // walked before.
+                if (elsewhereRandom() % 3 == 0)
+                    back.b = freeCode();
+                return back;
+            }
             }
         }
     }
@@ -1271,7 +1284,7 @@ protected:
                 return reload(s.a.split(u','), false, s.partial ? lacking(s.section) : ALL_PARTS,
                               s.b, ask(s));
             case Kind::ReloadAppend:
-                return reload({s.a}, true);
+                return reload({s.a}, true, ALL_PARTS, {}, {}, s.b);
             case Kind::Typed:
                 return typed(s);
             case Kind::ReloadBeside:
@@ -1384,8 +1397,10 @@ protected:
     // The declarations written to a telematic file by the run and loaded from it again, each
     // under its own company code: over what it holds, or appended after its deletion. `loaded`
     // names those the reload loaded over themselves.
+    // `under`, where given, is the code a declaration appended is loaded back under.
     QString reload(const QStringList &codes, bool append, const PartChoices &parts = ALL_PARTS,
-                   const QString &corrected = {}, const declrows::ChoiceAsk &asking = {})
+                   const QString &corrected = {}, const declrows::ChoiceAsk &asking = {},
+                   const QString &under = {})
     {
         loadBegan = false;
         QStringList lines;
@@ -1430,7 +1445,7 @@ protected:
                 return QStringLiteral("no company code for the line ") + listed.line;
             reload::LoadContext context;
             context.intake = state.staged;
-            context.CODAZICARICO = code;
+            context.CODAZICARICO = append && !under.isEmpty() ? under : code;
             context.CFDCARICO = cfd;
             context.listLine = listed.line;
             context.rows = listed.rows;
@@ -3766,6 +3781,7 @@ protected:
             originals.insert(
                 copy, loadedcopy::originalOf(DATABASE, copy, cfdOf(copy)).value_or(QString()));
         slipRandom.seed(unsigned(qHash(title)));
+        elsewhereRandom.seed(unsigned(qHash(title)) + 7);
         officeRandom.seed(unsigned(qHash(title)) + 1);
         answerRandom.seed(unsigned(qHash(title)) + 2);
         exportRandom.seed(unsigned(qHash(title)) + 3);
@@ -4138,7 +4154,8 @@ protected:
     QHash<QString, QString> originals;
     // The copies whose original a merge took into another declaration.
     QSet<QString> followed;
-    // Where the reload asked which declaration the file was written from: the walk's answer.
+    // Where the reload asked which declaration the file was written from: the walk's answer, empty
+    // for "nessuna".
     std::optional<QString> answeredOriginal;
     // The declaration a cover page stands for: a copy's original, where it stands; itself.
     QString standsFor(const QString &codazi) const
@@ -4146,41 +4163,24 @@ protected:
         const QString original = originals.value(codazi);
         return original.isEmpty() ? codazi : original;
     }
-    // The declarations a file of the fiscal code loaded under `copy` may be a copy of, as the
-    // office stands: every other cover page of the code, each as the declaration it stands for.
-    QStringList copyCandidates(const QString &copy, const QString &cfd) const
-    {
-        QStringList candidates;
-        for (const Declaration &d : declarations())
-            if (d.codazi != copy && worklistsql::sameAgent(d.cfd, cfd) &&
-                !candidates.contains(standsFor(d.codazi)))
-                candidates << standsFor(d.codazi);
-        candidates.sort();
-        return candidates;
-    }
-    // The declaration the walk names when the reload asks which one the file was written from:
-    // the one it wrote it from (as it stood for before the step) where offered, else the first.
-    QString writtenFromAnswer(const QStringList &offered) const
-    {
-        if (offered.contains(writtenFrom))
-            return writtenFrom;
-        return offered.isEmpty() ? QString() : offered.first();
-    }
-    // The declaration a file loaded as a new cover page was written from, as the reload window
-    // has it named among those standing under the file's fiscal code: the one there is, or of
-    // several the one the walk names, its own.
+    // The answer to the reload's question for a file loaded as a new cover page, wherever a
+    // declaration of its fiscal code stands: the declaration the walk wrote it from, as it stood
+    // for then, where it is offered; where it no longer stands (deleted before its file was loaded
+    // back), "nessuna": the file is then a declaration of its own. What the archive offers says
+    // only whether the question comes, never what is answered.
     void nameOriginal(reload::LoadContext &context)
     {
         QStringList offered;
         for (const loadedcopy::Original &o :
              loadedcopy::originals(DATABASE, context.CODAZICARICO, context.CFDCARICO))
             offered << o.codazi;
-        if (offered.size() == 1)
-            context.original = offered.first();
-        else if (offered.size() > 1) {
-            answeredOriginal = writtenFromAnswer(offered);
-            context.original = *answeredOriginal;
-        }
+        if (offered.isEmpty())
+            return;
+        using Kind = loadedcopy::Answer::Kind;
+        answeredOriginal = offered.contains(writtenFrom) ? writtenFrom : QString();
+        context.original = answeredOriginal->isEmpty()
+                               ? loadedcopy::Answer{Kind::Own, {}}
+                               : loadedcopy::Answer{Kind::CopyOf, *answeredOriginal};
     }
     // The declaration the walk wrote the file of the step from, as it stood for then.
     QString writtenFrom;
@@ -4251,19 +4251,18 @@ protected:
             originalDeleted(g);
         // The cover page a reload added beside another of its fiscal code.
         const QString loadedUnder = s.kind == Kind::ReloadBeside   ? s.b
-                                    : s.kind == Kind::ReloadAppend ? s.a
+                                    : s.kind == Kind::ReloadAppend ? (s.b.isEmpty() ? s.a : s.b)
                                                                    : QString();
         if (loadedUnder.isEmpty() || !stands(loadedUnder) ||
             (s.kind == Kind::ReloadBeside &&
              std::any_of(coversBefore.cbegin(), coversBefore.cend(),
                          [&](const Declaration &d) { return d.codazi == loadedUnder; })))
             return;
-        const QStringList candidates = copyCandidates(loadedUnder, cfdOf(loadedUnder));
-        if (candidates.isEmpty())
+        // A copy of the declaration the walk answered; none where nothing was asked or the walk
+        // answered "nessuna".
+        if (!answeredOriginal || answeredOriginal->isEmpty())
             return;
-        originals.insert(loadedUnder, candidates.size() == 1 ? candidates.first()
-                                      : answeredOriginal     ? *answeredOriginal
-                                                             : writtenFromAnswer(candidates));
+        originals.insert(loadedUnder, *answeredOriginal);
         followed.remove(loadedUnder);
     }
     // Check (h), after every step: the archive names each copy's original as the walk follows it.
@@ -4460,6 +4459,8 @@ protected:
     std::mt19937 officeRandom;
     // The stream of the answers of the reloads.
     std::mt19937 answerRandom;
+    // The stream of the codes a declaration deleted is loaded back under.
+    std::mt19937 elsewhereRandom;
     // The stream of the declarations one export holds besides the one drawn.
     std::mt19937 exportRandom;
     // The stream of the merges drawn after a copy is loaded: of the copy with or after its
@@ -6429,6 +6430,51 @@ TEST_F(RowWalkOrder, ACopyIsACopyOfTheDeclarationItsFileWasWrittenFrom)
             if (const auto original = loadedcopy::originalOf(DATABASE, d.codazi, d.cfd))
                 archive.insert(d.codazi, *original);
         EXPECT_EQ(archive, order.originals);
+    }
+}
+
+// Head office 001 and its real branch 005 share a fiscal code. 005 deleted and its own file loaded
+// back under 005, or under a free code as a file of it written by another office, beside 001 alone
+// (and 001 so beside 005): the reload asks, and the walk answers "nessuna", as the declaration the
+// file was written from is gone. The declaration loaded is no copy: the run names it only as a
+// second declaration of the code, and merged as the run advises its rows and its section SX open
+// ticked, each its own company's, so that Conferma as it opens keeps them all.
+TEST_F(RowWalkOrder, ADeclarationDeletedAndLoadedBackBesideAnotherOfItsCodeIsNoCopy)
+{
+    const struct
+    {
+        const char *what;
+        Step back;
+        const char *into, *loaded;
+    } cases[] = {
+        {"005 under 005", {Kind::ReloadAppend, "005", {}}, "001", "005"},
+        {"005 under 009, another office's file", {Kind::ReloadAppend, "005", "009"}, "001", "009"},
+        {"001 under 001", {Kind::ReloadAppend, "001", {}}, "005", "001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString loaded = QString::fromLatin1(c.loaded);
+        // A worker both certify, whose rows meet in the merge.
+        const QList<Step> worker{{Kind::Typed, "001", MOVED_EMPLOYEE, payroll::Section::Employees},
+                                 {Kind::Typed, "005", MOVED_EMPLOYEE, payroll::Section::Employees}};
+        ASSERT_TRUE(walkSteps(worker + QList<Step>{c.back}));
+        EXPECT_FALSE(loadedcopy::marked(DATABASE, loaded, cfdOf(loaded)));
+        EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, loaded, cfdOf(loaded)), QString());
+        ASSERT_TRUE(walkSteps(worker + QList<Step>{c.back, merge(c.into, c.loaded)}));
+        ASSERT_EQ(askings, 1);
+        int brought = 0;
+        for (const rowchoice::Group &g : std::as_const(opened.groups))
+            for (const rowchoice::Row &r : g.rows)
+                if (r.side == rowchoice::Row::Side::Brought) {
+                    ++brought;
+                    EXPECT_TRUE(r.stays) << r.who.toStdString();
+                    EXPECT_TRUE(r.copy.isEmpty()) << r.who.toStdString();
+                }
+        EXPECT_GT(brought, 0);
+        for (const rowchoice::SxLine &line : std::as_const(opened.sx.lines)) {
+            EXPECT_TRUE(line.stays) << line.who.toStdString();
+            EXPECT_TRUE(line.copy.isEmpty()) << line.who.toStdString();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "loaded_copies.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
+#include "tests/support/copy_answer.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/temp_archive.h"
 #include "ui/entry_box.h"
@@ -396,8 +397,8 @@ TEST_F(CascadeTest, DeletionLeavesNothingOfTheDeclarationAndTheOtherWhole)
 // cover page to a corrected fiscal code and goes with it; another declaration's stays.
 TEST_F(CascadeTest, TheRecordOfADeclarationLoadedFromAFileGoesWithItsCoverPage)
 {
-    loadedcopy::mark(DATABASE, A_CODE, A_CF);
-    loadedcopy::mark(DATABASE, B_CODE, B_CF);
+    txtest::markCopy(DATABASE, A_CODE, A_CF);
+    txtest::markCopy(DATABASE, B_CODE, B_CF);
     const QString newCode = fiscalKey(QStringLiteral("99999999999"));
     cover::CAMBIACF(DATABASE, A_CODE, A_CF, newCode);
     EXPECT_FALSE(loadedcopy::marked(DATABASE, A_CODE, A_CF));
@@ -414,7 +415,7 @@ TEST_F(CascadeTest, ACopyFollowsItsOriginalThroughAChangeOfCodeAndADeletion)
     const QString copy = QStringLiteral("777");
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES (?, ?)"),
                      {copy, A_CF});
-    loadedcopy::mark(DATABASE, copy, A_CF);
+    txtest::markCopy(DATABASE, copy, A_CF);
     EXPECT_EQ(loadedcopy::originalOf(DATABASE, copy, A_CF), A_CODE);
     const QString newCode = fiscalKey(QStringLiteral("99999999999"));
     cover::CAMBIACF(DATABASE, A_CODE, A_CF, newCode);
@@ -422,6 +423,33 @@ TEST_F(CascadeTest, ACopyFollowsItsOriginalThroughAChangeOfCodeAndADeletion)
     EXPECT_TRUE(cover::deleteDeclaration(DATABASE, A_CODE, newCode));
     EXPECT_EQ(loadedcopy::originalOf(DATABASE, copy, A_CF), QString());
     EXPECT_TRUE(loadedcopy::marked(DATABASE, copy, A_CF)) << "still the file's";
+}
+
+// The deletion of an original asks naming the copy that will stand for it (the lowest) and the
+// copies that become its copies; a declaration with no copy is asked about as ever.
+TEST_F(CascadeTest, TheDeletionOfAnOriginalNamesTheCopyThatStandsForIt)
+{
+    for (const char *copy : {"777", "778"}) {
+        DATABASE.execute(
+            QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES (?, ?, 'ALFA')"),
+            {QString::fromLatin1(copy), A_CF});
+        loadedcopy::mark(DATABASE, QString::fromLatin1(copy), A_CF, A_CODE);
+    }
+    const auto asked = [&](const QString &code, const QString &cf) {
+        office.dialogs.clear();
+        office.dialogs.answer(vbNo);
+        EXPECT_FALSE(cover::confirmDeclarationDeletion(listLine(code, cf, QStringLiteral("X")),
+                                                       QStringLiteral("Titolo"), {}));
+        return office.dialogs.shown().value(0).text;
+    };
+    EXPECT_TRUE(asked(A_CODE, A_CF)
+                    .endsWith(QStringLiteral(
+                        "\r\rLa dichiarazione 777 ALFA, caricata dal file come sua copia, ne "
+                        "prendera' il posto: restera' come dichiarazione a se', con le righe del "
+                        "file.\rLe altre sue copie (778 ALFA) saranno copie della 777.\r")))
+        << asked(A_CODE, A_CF).toStdString();
+    EXPECT_FALSE(asked(B_CODE, B_CF).contains(QStringLiteral("copia")));
+    EXPECT_FALSE(asked(QStringLiteral("777"), A_CF).contains(QStringLiteral("prendera'")));
 }
 
 // Agent 101 was presented by another declaration when its fiscal code was changed, which reached

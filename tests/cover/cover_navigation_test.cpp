@@ -2,6 +2,7 @@
 // out of a changed cover page, and the close of the program.
 
 #include "cover_window_fixture.h"
+#include "loaded_copies.h"
 #include "tests/support/child_process.h"
 
 #include <QRadioButton>
@@ -85,6 +86,25 @@ TEST_F(CoverNavigationTest, ListLinesInEachOrder)
     EXPECT_EQ(w().currentPage(), 0);
     EXPECT_TRUE(control<QWidget>(QStringLiteral("FrmSelezione"))->isVisible());
     EXPECT_EQ(lines(w().List1()), (QStringList{banner, l4, l3, l2}));
+}
+
+// A copy the reload made is marked in the list, after its name, and opens as any line does; the
+// declaration it is a copy of is not marked.
+TEST_F(CoverNavigationTest, ACopyIsMarkedInTheList)
+{
+    insertRow(QStringLiteral("009"), QStringLiteral("CCCCCC00C00C000C"), company("ALFA SRL"));
+    loadedcopy::mark(DATABASE, QStringLiteral("009"), QStringLiteral("CCCCCC00C00C000C"),
+                     QStringLiteral("001"));
+    refreshList();
+    const QStringList shown = lines(w().List1());
+    EXPECT_TRUE(shown.contains(QStringLiteral("009 CCCCCC00C00C000C ALFA SRL (caricata dal file)")))
+        << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("001 CCCCCC00C00C000C ALFA SRL")))
+        << shown.join(u'\n').toStdString();
+    doubleClickLine(
+        w().List1(),
+        int(shown.indexOf(QStringLiteral("009 CCCCCC00C00C000C ALFA SRL (caricata dal file)"))));
+    EXPECT_TRUE(heading().contains(QStringLiteral("009"))) << heading().toStdString();
 }
 
 TEST_F(CoverNavigationTest, PreviousAndNextFollowTheKeyWhateverTheListOrder)

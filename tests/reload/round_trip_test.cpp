@@ -1604,9 +1604,10 @@ TEST_F(WrittenAgain, TwoDeclarationsOfOneFiscalCodeInOneFileComeBackApart)
         reload::RICARICAMOD770(DATABASE, context);
         EXPECT_EQ(context.SWCARICATO, 1) << i;
     }
-    // Loaded beside 001, 008 is recorded as its copy: the file cannot tell a real branch.
+    // Loaded beside 001 with nobody to ask, 008 is recorded as a copy whose original is open:
+    // the file cannot tell a real branch, and nothing guesses it.
     EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, QStringLiteral("008"), cfd),
-              QStringLiteral("001"));
+              loadedcopy::OPEN_ORIGINAL);
     loadedcopy::forget(DATABASE, QStringLiteral("008"), cfd);
     // Each declaration presents its own agent, and holds its own rows under its own code.
     EXPECT_EQ(txtest::rowsOf(DATABASE, QStringLiteral("ANAGSOSTITUTI"),

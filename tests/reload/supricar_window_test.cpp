@@ -759,82 +759,98 @@ TEST_F(ReloadWindow, TheClosingBoxNamesAnAgentRegisteredBesideItsCorrectedCode)
               QStringLiteral("005"));
 }
 
-// A declaration loaded under a company code beside a cover page of the same fiscal code (the same
-// file loaded again, or a second company's declaration) is named by the closing message, with the
-// declarations of the code and both steps: deleting a copy with the cover page's program, merging
-// a second company's. A load over the code's own cover page, or of a fiscal code alone, names
-// nothing.
+// A declaration loaded under a free code beside one of its fiscal code is asked about first, the
+// one standing offered with "nessuna"; the closing box says what the clerk answered and never asks
+// him again to tell a copy from another company: a copy of 001, named, with its step; a
+// declaration of its own, no copy, listed among those of the code with the merge step alone. A
+// declarant the archive does not hold is asked nothing.
 TEST_F(ReloadWindow, TheClosingMessageNamesADeclarationLoadedBesideOneOfItsFiscalCode)
 {
-    office->openYearDatabase();
-    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
-                                    "('001', ?, 'ALFA SRL')"),
-                     {COMPANY});
-    CHIUDIDATABASE();
-    TelematicRecord b(QLatin1Char('B'), COMPANY);
-    b.put(139, 60, QStringLiteral("ALFA SRL"));
-    TelematicRecord e(QLatin1Char('E'), COMPANY);
-    e.slot(QStringLiteral("ST002001"), QStringLiteral("122006"));
-    writeFile(office->archive(), QStringLiteral("MOD77007.001"),
-              txtest::telematicFile({b, e, coverOfPerson()}));
-    open();
-    readFile(QStringLiteral("MOD77007.001"));
-    QListWidget *list1 = list("List1");
-    const auto loadAs = [&](const QString &start, const QString &code) {
-        txtest::doubleClickLine(list1, txtest::lineStarting(list1, start));
-        type("Text2", code);
-        office->dialogs.clear();
-        office->dialogs.answer(vbOK);
-        click(QStringLiteral("CmdConferma_1"));
-        EXPECT_EQ(office->dialogs.pending(), 0);
-        return office->dialogs.last();
+    const struct
+    {
+        const char *what;
+        QString typed;
+        QString told;                    // after the declaration's line
+        std::optional<QString> original; // recorded afterwards
+    } cases[] = {
+        {"a copy of 001", QStringLiteral("1"),
+         QStringLiteral("La dichiarazione 009 e' registrata come copia della dichiarazione 001 "
+                        "ALFA SRL, da cui e' stato scritto il file: il file telematico non la "
+                        "scrive; accorparla nella 001 con 'Accorpamento filiali' o cancellarla con "
+                        "'Frontespizio'."),
+         QStringLiteral("001")},
+        {"nessuna", QStringLiteral("N"),
+         QStringLiteral("La dichiarazione 009 e' registrata come dichiarazione a se', non come "
+                        "copia: un accorpamento ne porta tutte le righe.\r\rAttenzione !!!\r\rLa "
+                        "dichiarazione e' stata caricata con il codice ditta 009 accanto ad altre "
+                        "dello stesso codice fiscale del dichiarante, e un file porta una sola "
+                        "dichiarazione per codice fiscale del dichiarante:\r\r001 01234567890      "
+                        "ALFA SRL\r009 01234567890      ALFA SRL\r\rE' la dichiarazione di "
+                        "un'altra ditta dello stesso dichiarante: riunirle con 'Accorpamento "
+                        "filiali' prima di generare il file telematico."),
+         std::nullopt},
     };
-    const txtest::Box beside =
-        loadAs(QStringLiteral("- Dic. da acquisire - ") + COMPANY, QStringLiteral("9"));
-    const QString expected =
-        QStringLiteral("Dichiarazione:") + COMPANY + QStringLiteral(" ALFA SRL acquisita\r\r") +
-        QStringLiteral(
-            "Attenzione !!!\r\rLa dichiarazione e' stata caricata con il codice ditta "
-            "009 accanto ad altre dello stesso codice fiscale del dichiarante, e un file "
-            "porta una sola dichiarazione per codice fiscale del dichiarante:\r\r") +
-        QStringLiteral("001 ") + COMPANY + QStringLiteral(" ALFA SRL\r") + QStringLiteral("009 ") +
-        COMPANY + QStringLiteral(" ALFA SRL  (caricata dal file)\r\r") +
-        QStringLiteral("Se la dichiarazione caricata e' una copia di una gia' presente: "
-                       "cancellarla con 'Frontespizio', richiamando la ditta 009 e premendo "
-                       "\"Cancella dichiarazione\".\r\r") +
-        QStringLiteral("Se invece e' la dichiarazione di un'altra ditta dello stesso dichiarante "
-                       "(per esempio una filiale): riunirle con 'Accorpamento filiali' prima di "
-                       "generare il file telematico.\r\r");
-    EXPECT_EQ(beside.text.left(expected.size()), expected) << beside.text.toStdString();
-    // The merge step names the cover page not loaded from the file as the absorbing company,
-    // however alike the names; the run's paragraph on files is not repeated.
-    EXPECT_FALSE(beside.text.contains(QStringLiteral("Stesso codice fiscale:")))
-        << beside.text.toStdString();
-    EXPECT_TRUE(beside.text.endsWith(
-        QStringLiteral("Codice fiscale 01234567890: azienda accorpatrice la ditta 001 ALFA SRL, il "
-                       "cui frontespizio e' quello del dichiarante (l'altro e' stato caricato dal "
-                       "file); ditta da accorpare: 009 ALFA SRL (caricata dal file).")))
-        << beside.text.toStdString();
-    EXPECT_EQ(beside.icon, vbExclamation);
-    if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
-        txtest::boxScreenshot(beside.title, beside.text, beside.icon + beside.buttons,
-                              QStringLiteral("txreload_box_loaded_beside"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        office->openYearDatabase();
+        DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
+                                        "('001', ?, 'ALFA SRL')"),
+                         {COMPANY});
+        CHIUDIDATABASE();
+        TelematicRecord b(QLatin1Char('B'), COMPANY);
+        b.put(139, 60, QStringLiteral("ALFA SRL"));
+        TelematicRecord e(QLatin1Char('E'), COMPANY);
+        e.slot(QStringLiteral("ST002001"), QStringLiteral("122006"));
+        writeFile(office->archive(), QStringLiteral("MOD77007.001"),
+                  txtest::telematicFile({b, e, coverOfPerson()}));
+        open();
+        readFile(QStringLiteral("MOD77007.001"));
+        QListWidget *list1 = list("List1");
+        const auto loadAs = [&](const QString &start, const QString &code, const QString &typed) {
+            txtest::doubleClickLine(list1, txtest::lineStarting(list1, start));
+            type("Text2", code);
+            office->dialogs.clear();
+            if (!typed.isEmpty())
+                office->dialogs.answerInput(typed);
+            office->dialogs.answer(vbOK);
+            click(QStringLiteral("CmdConferma_1"));
+            EXPECT_EQ(office->dialogs.pending(), 0);
+            return office->dialogs.last();
+        };
+        const txtest::Box beside = loadAs(QStringLiteral("- Dic. da acquisire - ") + COMPANY,
+                                          QStringLiteral("9"), c.typed);
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        EXPECT_TRUE(office->dialogs.shown().first().text.startsWith(
+            QStringLiteral("Il file porta la dichiarazione di ALFA SRL (codice fiscale "
+                           "01234567890), da caricare con il codice azienda 009.\r\r")))
+            << office->dialogs.shown().first().text.toStdString();
+        const QString expected = QStringLiteral("Dichiarazione:") + COMPANY +
+                                 QStringLiteral(" ALFA SRL acquisita\r\r") + c.told;
+        EXPECT_EQ(beside.text.left(expected.size()), expected) << beside.text.toStdString();
+        EXPECT_FALSE(beside.text.contains(QStringLiteral("e' una copia")))
+            << beside.text.toStdString();
+        EXPECT_FALSE(beside.text.contains(QStringLiteral("(caricata dal file)")))
+            << beside.text.toStdString();
+        EXPECT_EQ(beside.icon, vbExclamation);
+        if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
+            txtest::boxScreenshot(
+                beside.title, beside.text, beside.icon + beside.buttons,
+                QStringLiteral("txreload_box_loaded_beside_%1")
+                    .arg(c.original ? QStringLiteral("copy") : QStringLiteral("own")));
 
-    // A declarant the archive does not hold, loaded under a free code: nothing more to say.
-    const txtest::Box alone =
-        loadAs(QStringLiteral("- Dic. da acquisire - ") + PERSON, QStringLiteral("2"));
-    EXPECT_EQ(alone.text, QStringLiteral("Dichiarazione:") + PERSON +
-                              QStringLiteral(" ROSSI                    M. acquisita"));
-    EXPECT_EQ(alone.icon, vbInformation);
+        // A declarant the archive does not hold, loaded under a free code: nothing more to say.
+        const txtest::Box alone =
+            loadAs(QStringLiteral("- Dic. da acquisire - ") + PERSON, QStringLiteral("2"), {});
+        EXPECT_EQ(alone.text, QStringLiteral("Dichiarazione:") + PERSON +
+                                  QStringLiteral(" ROSSI                    M. acquisita"));
+        EXPECT_EQ(alone.icon, vbInformation);
 
-    // The declaration loaded beside one of its fiscal code is recorded as the file's, for the
-    // row choice's words; the others are not.
-    EXPECT_TRUE(loadedcopy::marked(DATABASE, QStringLiteral("009"), COMPANY));
-    EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), COMPANY),
-              QStringLiteral("001"))
-        << "a copy of the declaration it was loaded beside";
-    EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("001"), COMPANY));
-    EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("002"), PERSON));
+        EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), COMPANY), c.original);
+        EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("001"), COMPANY));
+        EXPECT_FALSE(loadedcopy::marked(DATABASE, QStringLiteral("002"), PERSON));
+    }
 }
 
 // Another program writing while the clerk reads an input box: runs `meanwhile` once at the first,
@@ -865,10 +881,11 @@ private:
 };
 
 // Head office 001 and its real branch 005 share the file's fiscal code: the file may have been
-// written from either, and the load under the free code 009 asks which before anything is loaded,
-// listing both by code and name. A code not listed is refused and asked again; the copy is recorded
-// of the one named. Annulla loads nothing, and so does a load whose declaration named went
-// meanwhile, each saying so.
+// written from either, or be a declaration of its own, and the load under the free code 009 asks
+// before anything is loaded, showing the name the file carries and listing both by code and name
+// beside "nessuna". A code not listed is refused, shown as the code it stands for, and asked again;
+// the copy is recorded of the one named, and "N" loads a declaration of its own, no copy. Annulla
+// loads nothing, and so does a load whose declaration named went meanwhile, each saying so.
 TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWrittenFrom)
 {
     struct Case
@@ -876,7 +893,8 @@ TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWritt
         const char *name;
         QStringList typed; // the answers to the question, in order
         QString elsewhere; // what another program writes while the clerk answers
-        QString original;  // the copy's, empty when nothing is loaded
+        std::optional<QString> original; // the copy's, nullopt where no copy is recorded
+        bool loads;
         QString told;      // the closing box begins so
         int icon;
     };
@@ -887,14 +905,28 @@ TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWritt
          {QStringLiteral("7"), QStringLiteral("5")},
          {},
          QStringLiteral("005"),
+         true,
          loaded,
          vbExclamation},
-        {"001", {QStringLiteral("001")}, {}, QStringLiteral("001"), loaded, vbExclamation},
-        {"Annulla", {QString()}, {}, {}, cancelled, vbInformation},
+        {"001", {QStringLiteral("001")}, {}, QStringLiteral("001"), true, loaded, vbExclamation},
+        {"nessuna", {QStringLiteral("n")}, {}, std::nullopt, true, loaded, vbExclamation},
+        {"Annulla", {QString()}, {}, std::nullopt, false, cancelled, vbInformation},
+        {"nessuna, another declaration of the code made meanwhile",
+         {QStringLiteral("N")},
+         QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('006', "
+                        "'01234567890     ', 'ALFA TRE')"),
+         std::nullopt,
+         false,
+         QStringLiteral("Caricamento annullato: Le dichiarazioni del codice fiscale 01234567890 "
+                        "sono cambiate dopo la domanda (un altro programma ne ha aggiunta, "
+                        "cancellata o accorpata una): caricare di nuovo la dichiarazione e "
+                        "rispondere alla domanda."),
+         vbCritical},
         {"005, deleted meanwhile",
          {QStringLiteral("5")},
          QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '005'"),
-         {},
+         std::nullopt,
+         false,
          QStringLiteral("Caricamento annullato: La dichiarazione 005, indicata come quella da cui "
                         "e' stato scritto il file, non e' piu' tra quelle del codice fiscale "
                         "01234567890: un altro programma l'ha cancellata, accorpata ad un'altra o "
@@ -906,10 +938,13 @@ TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWritt
     TelematicRecord e(QLatin1Char('E'), COMPANY);
     e.slot(QStringLiteral("ST002001"), QStringLiteral("122006"));
     const QString question =
-        QStringLiteral("Il codice fiscale 01234567890 ha piu' dichiarazioni in archivio:\r\r001  "
-                       "ALFA SRL\r005  ALFA FILIALE\r\rLa dichiarazione 009 sara' registrata come "
-                       "copia di quella da cui e' stato scritto il file.\rIndicarne il codice "
-                       "azienda:");
+        QStringLiteral("Il file porta la dichiarazione di ALFA SRL (codice fiscale 01234567890), "
+                       "da caricare con il codice azienda 009.\r\rDichiarazioni in archivio con "
+                       "lo stesso codice fiscale:\r\r001  ALFA SRL\r005  ALFA FILIALE\rN    "
+                       "nessuna: e' la dichiarazione di un'altra ditta con questo codice fiscale "
+                       "(una filiale, o una dichiarazione cancellata e ricaricata)\r\rIndicare il "
+                       "codice azienda della dichiarazione da cui e' stato scritto il file (la 009 "
+                       "sara' registrata come sua copia), oppure N per nessuna:");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -945,19 +980,25 @@ TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWritt
             EXPECT_EQ(boxes.at(2 * i).title, window->caption());
         }
         if (c.typed.size() > 1) {
-            EXPECT_EQ(boxes.at(1).text, QStringLiteral("Codice azienda 7 non in elenco: indicare "
-                                                       "il codice di una delle dichiarazioni "
-                                                       "elencate"));
+            EXPECT_EQ(boxes.at(1).text, QStringLiteral("Codice azienda 007 non in elenco: "
+                                                       "indicare il codice di una delle "
+                                                       "dichiarazioni elencate, oppure N per "
+                                                       "nessuna"));
         }
         EXPECT_TRUE(boxes.last().text.startsWith(c.told)) << boxes.last().text.toStdString();
         EXPECT_EQ(boxes.last().icon, c.icon);
-        EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), COMPANY),
-                  c.original.isEmpty() ? std::nullopt : std::optional<QString>(c.original));
+        // Once the clerk has told, the box no longer asks him to tell a copy from a branch.
+        EXPECT_FALSE(boxes.last().text.contains(QStringLiteral("e' una copia")))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), COMPANY), c.original);
         EXPECT_EQ(DATABASE
                       .scalar(QStringLiteral("SELECT count(*) FROM FRONTESPIZIO WHERE CODAZI = "
                                              "'009'"))
                       .toInt(),
-                  c.original.isEmpty() ? 0 : 1);
+                  c.loads ? 1 : 0);
+        if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty() && c.typed.size() > 1)
+            txtest::inputScreenshot(boxes.first().title, boxes.first().text,
+                                    QStringLiteral("txreload_question_written_from"));
     }
 }
 
@@ -1006,9 +1047,10 @@ TEST_F(ReloadWindow, TheClosingBoxAfterACopyNamesTheAgentsAsTheFileDoes)
         list1, txtest::lineStarting(list1, QStringLiteral("- Dic. da acquisire - ") + COMPANY));
     type("Text2", QStringLiteral("9"));
     office->dialogs.clear();
+    office->dialogs.answerInput(QStringLiteral("1"));
     office->dialogs.answer(vbOK);
     click(QStringLiteral("CmdConferma_1"));
-    ASSERT_EQ(office->dialogs.shown().size(), 1);
+    ASSERT_EQ(office->dialogs.shown().size(), 2);
     const txtest::Box closing = office->dialogs.last();
     const QString agents =
         QStringLiteral("Dichiarazione:") + COMPANY + QStringLiteral(" ALFA SRL acquisita\r\r") +
@@ -1016,7 +1058,7 @@ TEST_F(ReloadWindow, TheClosingBoxAfterACopyNamesTheAgentsAsTheFileDoes)
         QStringLiteral("\rsostituto 09876543210 BETA SPA caricato con codice ditta "
                        "002\rsostituto VRDGPP60C03L219K VERDI GIUSEPPE caricato con "
                        "codice ditta 003\rsostituto 11223344556 caricato con codice "
-                       "ditta 004\r\rAttenzione !!!");
+                       "ditta 004\r\rLa dichiarazione 009 e' registrata come copia");
     EXPECT_EQ(closing.text.left(agents.size()), agents) << closing.text.toStdString();
     EXPECT_FALSE(closing.text.contains(QStringLiteral("corrett"))) << closing.text.toStdString();
     EXPECT_FALSE(closing.text.contains(QStringLiteral("presenta anche")))
@@ -1067,7 +1109,9 @@ TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
                                QStringLiteral(" (2)")}));
     txtest::screenshot(window.get(), QStringLiteral("supricar_two_of_one_code"));
 
-    const auto loadAs = [&](int row, const QString &code, int ordinal) {
+    // Beside a declaration of its code, the clerk answers `typed` to which one the file was
+    // written from.
+    const auto loadAs = [&](int row, const QString &code, int ordinal, const QString &typed = {}) {
         txtest::doubleClickLine(list1, row);
         ASSERT_TRUE(shown("FrameSelezCaric"));
         EXPECT_TRUE(find<QLabel>(QStringLiteral("Label9"))
@@ -1075,9 +1119,11 @@ TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
                         .endsWith(QStringLiteral(" (%1)").arg(ordinal)));
         type("Text2", code);
         office->dialogs.clear();
+        if (!typed.isEmpty())
+            office->dialogs.answerInput(typed);
         office->dialogs.answer(vbOK);
         click(QStringLiteral("CmdConferma_1"));
-        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        ASSERT_EQ(office->dialogs.shown().size(), typed.isEmpty() ? 1 : 2);
         EXPECT_TRUE(office->dialogs.last()
                         .text.section(u'\r', 0, 0)
                         .endsWith(QStringLiteral(" (%1) acquisita").arg(ordinal)))
@@ -1087,8 +1133,9 @@ TEST_F(ReloadWindow, TwoDeclarationsOfOneFiscalCodeAreListedAndLoadedApart)
     loadAs(1, QStringLiteral("5"), 2);
     ASSERT_EQ(txtest::lineStarting(list1, QStringLiteral("- Dic. da acquisire - ")), 1);
     EXPECT_FALSE(office->dialogs.last().text.contains(QStringLiteral("Attenzione")));
-    loadAs(1, QStringLiteral("1"), 1);
-    // The first then stands beside the second's cover page, and the closing message says so.
+    loadAs(1, QStringLiteral("1"), 1, QStringLiteral("N"));
+    // The first then stands beside the second's cover page, a declaration of its own as the
+    // clerk answered, and the closing message says so.
     EXPECT_TRUE(office->dialogs.last().text.contains(QStringLiteral("\r005 ") + PERSON +
                                                      QStringLiteral(" ROSSI BIS MARIO\r")))
         << office->dialogs.last().text.toStdString();
@@ -1189,6 +1236,9 @@ TEST_F(ReloadWindow, ALoadRefusesADeclarationChangedByAnotherProgramWhileTheCler
             office->runElsewhere(c.elsewhere);
         if (c.code == QLatin1String("1") && c.wait != Wait::List)
             office->dialogs.answer(vbYes);
+        // A free code beside 001 of the file's fiscal code: the file is 001's copy.
+        if (c.code == QLatin1String("2"))
+            office->dialogs.answerInput(QStringLiteral("1"));
         if (c.wait == Wait::Rows)
             office->dialogs.answerRows(
                 [&](rowchoice::Choice &) { office->runElsewhere(c.elsewhere); });

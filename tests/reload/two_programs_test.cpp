@@ -196,6 +196,9 @@ protected:
         auto window = openWindow<SUPRICAR>();
         readFile(*window, QStringLiteral("MOD77007.001"));
         child.pause();
+        // The file was written from the office's 002, which the question offers.
+        if (auto *scripted = dynamic_cast<txtest::ScriptedDialogs *>(&platform::dialogs()))
+            scripted->answerInput(QStringLiteral("2"));
         loadFirst(*window, QStringLiteral("9"));
     }
 
@@ -278,14 +281,15 @@ TEST_F(TwoPrograms, TxsendWhileAReloadListsIsRefusedAndTheLoadIsWhole)
     reload.resume();
     const txtest::ChildResult result = reload.finish();
     ASSERT_TRUE(result.returned);
-    ASSERT_EQ(result.boxes.size(), 1);
-    // Loaded under 009 beside the office's cover page of its fiscal code, which the box names.
-    EXPECT_TRUE(result.boxes[0].text.startsWith(QStringLiteral("Dichiarazione:") + cf16(COMPANY) +
+    // The question of which declaration the file was written from, then the closing box.
+    ASSERT_EQ(result.boxes.size(), 2);
+    // Loaded under 009 beside the office's cover page of its fiscal code, as its copy.
+    EXPECT_TRUE(result.boxes[1].text.startsWith(QStringLiteral("Dichiarazione:") + cf16(COMPANY) +
                                                 QStringLiteral(" ALFA SRL acquisita\r\r")))
-        << result.boxes[0].text.toStdString();
-    EXPECT_TRUE(result.boxes[0].text.contains(QStringLiteral("009 ") + cf16(COMPANY) +
-                                              QStringLiteral(" ALFA SRL  (caricata dal file)")))
-        << result.boxes[0].text.toStdString();
+        << result.boxes[1].text.toStdString();
+    EXPECT_TRUE(result.boxes[1].text.contains(QStringLiteral("La dichiarazione 009 e' registrata "
+                                                             "come copia della dichiarazione 002")))
+        << result.boxes[1].text.toStdString();
     // The declaration came in whole: its cover page and its line of section ST.
     office->openYearDatabase();
     EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT FR_3 FROM FRONTESPIZIO WHERE CODAZI = '009'"))

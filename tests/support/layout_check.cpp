@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -442,7 +443,10 @@ void screenshot(QWidget *window, const QString &name)
     window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
-void boxScreenshot(const QString &title, const QString &text, int style, const QString &name)
+namespace {
+
+// Shows the box `show` opens, saves its picture and closes it, the scripted dialogs aside.
+void modalScreenshot(const QString &name, const std::function<void()> &show)
 {
     platform::Dialogs *scripted = &platform::dialogs();
     platform::setDialogs(nullptr);
@@ -457,8 +461,20 @@ void boxScreenshot(const QString &title, const QString &text, int style, const Q
         box->reject();
     });
     poll.start();
-    platform::MsgBox(text, style, title);
+    show();
     platform::setDialogs(scripted);
+}
+
+} // namespace
+
+void inputScreenshot(const QString &title, const QString &prompt, const QString &name)
+{
+    modalScreenshot(name, [&] { platform::InputBox(prompt, title); });
+}
+
+void boxScreenshot(const QString &title, const QString &text, int style, const QString &name)
+{
+    modalScreenshot(name, [&] { platform::MsgBox(text, style, title); });
 }
 
 } // namespace txtest

@@ -32,5 +32,7 @@ void screenshot(QWidget *window, const QString &name);
 // Shows a box in the suite's own message box, as the clerk would see it, saves its picture as
 // `screenshot` does and closes it. The scripted dialogs stand aside while it is shown.
 void boxScreenshot(const QString &title, const QString &text, int style, const QString &name);
+// The same for the suite's input box, asking `prompt`.
+void inputScreenshot(const QString &title, const QString &prompt, const QString &name);
 
 } // namespace txtest

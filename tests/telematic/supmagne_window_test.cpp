@@ -18,6 +18,7 @@
 #include "telematic_records.h"
 #include "telematic_state.h"
 #include "tests/support/child_process.h"
+#include "tests/support/copy_answer.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/list_driver.h"
 #include "tests/support/lookup_rule.h"
@@ -1599,7 +1600,7 @@ TEST_F(SendWindow, ACopyBesideItsOriginalIsLeftOutAndNamed)
                            {{"CODAZI", codazi}, {"CFD", cf16(BETA)}, {"FR_3", "BETA SPA"}});
             loadedcopy::forget(DATABASE, QString::fromLatin1(codazi), cf16(BETA));
         }
-        loadedcopy::mark(DATABASE, QString::fromLatin1(copy), cf16(BETA));
+        txtest::markCopy(DATABASE, QString::fromLatin1(copy), cf16(BETA));
         CHIUDIDATABASE();
         removeTelematicFiles();
         office->dialogs.clear();
@@ -1646,6 +1647,77 @@ TEST_F(SendWindow, ACopyBesideItsOriginalIsLeftOutAndNamed)
                 .size(),
             1)
             << lines.join(u'\n').toStdString();
+    }
+}
+
+// A copy whose original nobody has told (an older year database that could not tell it) is asked
+// about as the run begins, with the reload's question. Unanswered, it is left out whichever code
+// is lower, named as such with the step that tells it, never taken for a declaration standing
+// alone, and the declaration that is no copy is written; answered, it is the copy of the one named
+// and left out as any copy.
+TEST_F(SendWindow, ACopyWhoseOriginalIsOpenIsAskedAboutOrLeftOutAndNamed)
+{
+    const struct
+    {
+        const char *copy;
+        QString typed;
+    } cases[] = {{"007", {}}, {"008", {}}, {"007", QStringLiteral("8")}};
+    for (const auto &c : cases) {
+        const QString copy = QString::fromLatin1(c.copy);
+        const QString other =
+            copy == QLatin1String("007") ? QStringLiteral("008") : QStringLiteral("007");
+        SCOPED_TRACE(copy.toStdString() + " " + c.typed.toStdString());
+        window.reset();
+        office->openYearDatabase();
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CFD = ?"), {cf16(BETA)});
+        for (const char *codazi : {"007", "008"}) {
+            txtest::addRow(QStringLiteral("FRONTESPIZIO"),
+                           {{"CODAZI", codazi}, {"CFD", cf16(BETA)}, {"FR_3", "BETA SPA"}});
+            loadedcopy::forget(DATABASE, QString::fromLatin1(codazi), cf16(BETA));
+        }
+        loadedcopy::mark(DATABASE, copy, cf16(BETA), loadedcopy::OPEN_ORIGINAL);
+        CHIUDIDATABASE();
+        removeTelematicFiles();
+        office->dialogs.clear();
+        printer.jobs.clear();
+
+        open();
+        for (const char *codazi : {"008", "007"})
+            doubleClick(list("List1"),
+                        txtest::lineStarting(list("List1"), QString::fromLatin1(codazi)));
+        click(QStringLiteral("Option3_1"));
+        office->dialogs.answerInput(c.typed);
+        if (c.typed.isEmpty())
+            office->dialogs.answer(vbOK);
+        office->dialogs.answer(vbOK);
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdgenera_0"));
+        EXPECT_EQ(office->dialogs.pending(), 0);
+
+        const QList<txtest::Box> &boxes = office->dialogs.shown();
+        ASSERT_EQ(boxes.size(), c.typed.isEmpty() ? 4 : 3);
+        EXPECT_TRUE(boxes.first().isInput);
+        EXPECT_TRUE(boxes.first().text.startsWith(QStringLiteral("La dichiarazione ") + copy +
+                                                  QStringLiteral(" BETA SPA (codice fiscale ")))
+            << boxes.first().text.toStdString();
+        const QString box = boxes.at(boxes.size() - 2).text;
+        const QString named =
+            copy + u' ' + cf16(BETA) + u' ' +
+            (c.typed.isEmpty() ? loadedcopy::openCopyReason()
+                               : QStringLiteral("copia della dichiarazione ") + other +
+                                     QStringLiteral(": non scritta, accorparla o cancellarla"));
+        EXPECT_TRUE(box.contains(named + CR)) << box.toStdString();
+        EXPECT_EQ(loadedcopy::openCopyReason(),
+                  QStringLiteral("copia ricaricata di cui non si sa l'originale: non scritta, "
+                                 "indicarlo accorpandola con 'Accorpamento filiali'"));
+        for (const char *never : {"copia della dichiarazione ?", "stesso codice fiscale"})
+            EXPECT_FALSE(box.contains(QLatin1String(never))) << box.toStdString();
+        EXPECT_FALSE(box.contains(other + u' ' + cf16(BETA))) << box.toStdString();
+        QStringList declarations;
+        for (const QString &r : txtest::readTelematicFile(file(1)))
+            if (r.at(0) == QLatin1Char('B'))
+                declarations << field(r, 2, 16);
+        EXPECT_EQ(declarations.count(cf16(BETA)), 1);
     }
 }
 

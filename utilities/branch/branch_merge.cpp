@@ -618,6 +618,10 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     const QString clash = companyCodeClash(database, absorbing, branches);
     if (!clash.isEmpty())
         throw MergeRefused(clash);
+    // Whose rows a copy's are is the clerk's to tell before any merge meets them.
+    for (const CompanyKey &company : QList<CompanyKey>{absorbing} + branches)
+        if (loadedcopy::originalOpen(database, company.codazi, company.cfd))
+            throw MergeRefused(loadedcopy::openCopyRefused(company.codazi));
     outcome.choice = mergeChoice(database, absorbing, branches);
     // Nobody to ask keeps every row and adds section SX, as the merge always did unasked.
     if (!ask)

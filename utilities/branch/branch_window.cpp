@@ -328,6 +328,16 @@ void FILIALI::mergeRun()
     if (!List1->currentItem())
         return;
     const QString absorbingLine = List1->currentItem()->text();
+    // A copy whose original nobody has told is told before the merge meets its rows.
+    for (const branch::CompanyKey &company :
+         QList<branch::CompanyKey>{branch::keyFromLine(absorbingLine)} + branches)
+        if (!loadedcopy::settleOpen(DATABASE, windowTitle(), company.codazi, company.cfd,
+                                    QStringLiteral("Accorpamento annullato: nessuna dichiarazione "
+                                                   "e' stata modificata") +
+                                        CR + CR + loadedcopy::openCopyRefused(company.codazi))) {
+            clickCmdselprec();
+            return;
+        }
     // A copy the reload made chosen to absorb its original: the clerk hears it before choosing
     // any row, and may go back to choose the original.
     const QString copyWarning =

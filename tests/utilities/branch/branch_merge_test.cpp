@@ -7,6 +7,7 @@
 #include "payee_counts.h"
 #include "staged_sections.h"
 #include "tests/support/choice_answers.h"
+#include "tests/support/copy_answer.h"
 #include "tests/support/temp_archive.h"
 #include "tests/telematic/telematic_records.h"
 
@@ -1083,7 +1084,7 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
         cover(HEAD);
         cover(copy);
         if (c.recorded)
-            loadedcopy::mark(database, copy.codazi, copy.cfd);
+            txtest::markCopy(database, copy.codazi, copy.cfd);
         if (c.rows) {
             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
@@ -1166,7 +1167,7 @@ TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
         cover(HEAD);
         cover(OTHERCF);
         cover(copy);
-        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        txtest::markCopy(database, copy.codazi, copy.cfd);
         certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 690.23);
         certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
         line(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, QStringLiteral("012006"), 50.25);
@@ -1235,7 +1236,7 @@ TEST_F(MergeMeetings, ACopysAgentMergedIntoTheDeclarationOfItsCodeMeetsTheOrigin
         cover(HEAD);
         cover(OTHERCF);
         cover(copy);
-        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        txtest::markCopy(database, copy.codazi, copy.cfd);
         agent(QStringLiteral("014"), HEAD.cfd, OTHERCF.codazi);
         agent(QStringLiteral("015"), HEAD.cfd, copy.codazi);
         certification(QStringLiteral("014"), OTHERCF.cfd, HEAD.cfd, payeeB, 690.23);
@@ -1310,7 +1311,7 @@ TEST_F(MergeMeetings, ACopyTheReloadRecordedIsNamedAsLoadedFromTheFile)
         sxRow(HEAD, QStringLiteral("004"), 500);
         sxRow(copy, QStringLiteral("004"), 500);
         if (c.recorded)
-            loadedcopy::mark(database, copy.codazi, copy.cfd);
+            txtest::markCopy(database, copy.codazi, copy.cfd);
         mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Existing));
         ASSERT_EQ(asked.size(), 1);
         ASSERT_EQ(asked[0].groups.size(), 1);
@@ -1359,7 +1360,8 @@ TEST_F(MergeMeetings, ACopyAbsorbingADeclarationThatIsNoCopyIsRecordedNoMore)
             certification(k.codazi, k.cfd, k.cfd, payeeB, 100);
         }
         for (const CompanyKey &k : {copy, second, otherCopy})
-            loadedcopy::mark(database, k.codazi, k.cfd);
+            loadedcopy::mark(database, k.codazi, k.cfd,
+                             k.cfd == HEAD.cfd ? HEAD.codazi : OTHERCF.codazi);
         if (c.failing)
             exec(QStringLiteral("CREATE TRIGGER fault BEFORE DELETE ON FRONTESPIZIO WHEN "
                                 "OLD.CODAZI = '001' BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
@@ -1390,7 +1392,7 @@ TEST_F(MergeMeetings, TheNextMergeIntoACopyThatAbsorbedItsOriginalNamesItsRowsAs
     cover(HEAD);
     cover(copy);
     cover(OTHERCF);
-    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    txtest::markCopy(database, copy.codazi, copy.cfd);
     certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
     certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
     ASSERT_TRUE(mergeBranches(database, copy, {HEAD}, totals, answering(Pick::New)).done);
@@ -2169,7 +2171,7 @@ TEST_F(MergeMeetings, ACopysSectionSxIsShownWhereNoRowMeets)
         if (c.copySx)
             sxRow(copy, QStringLiteral("004"), 778);
         if (c.marked)
-            loadedcopy::mark(database, copy.codazi, copy.cfd);
+            txtest::markCopy(database, copy.codazi, copy.cfd);
         const MergeOutcome outcome =
             mergeBranches(database, HEAD, {copy}, totals, answering(c.pick));
         EXPECT_TRUE(outcome.done);
@@ -2217,7 +2219,7 @@ TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherDeclarationOfItsCode)
         cover(HEAD);
         cover(branch);
         cover(copy);
-        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        txtest::markCopy(database, copy.codazi, copy.cfd);
         agent(QStringLiteral("018"), branch.cfd, branch.codazi);
         fee(QStringLiteral("018"), branch.cfd, branch.cfd, freeB, 1302);
         fee(branch.codazi, branch.cfd, branch.cfd, freeB, 202);
@@ -2337,7 +2339,10 @@ TEST_F(MergeMeetings, SectionSxIsCountedDeclarationByDeclarationWhateverTheMixOf
             certification(k.codazi, k.cfd, k.cfd, payeeB, 100 + k.codazi.toInt());
         }
         for (const CompanyKey &k : c.copies) {
-            loadedcopy::mark(database, k.codazi, k.cfd);
+            loadedcopy::mark(database, k.codazi, k.cfd,
+                             k.codazi == copyOfHead.codazi    ? HEAD.codazi
+                             : k.codazi == copyOfThird.codazi ? third.codazi
+                                                              : OTHERCF.codazi);
             exec(QStringLiteral("UPDATE QUADROSX SET SX_2 = (SELECT SX_2 FROM QUADROSX o WHERE "
                                 "o.CODAZI = ? AND o.SEQ = '004') WHERE CODAZI = ?"),
                  {*loadedcopy::originalOf(database, k.codazi, k.cfd), k.codazi});
@@ -2361,7 +2366,7 @@ TEST_F(MergeMeetings, ACopyFollowsItsOriginalThroughAMergeAndADeletion)
     emptyOffice();
     for (const CompanyKey &k : {HEAD, OTHERCF, copy})
         cover(k);
-    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    txtest::markCopy(database, copy.codazi, copy.cfd);
     EXPECT_EQ(loadedcopy::originalOf(database, copy.codazi, copy.cfd), OTHERCF.codazi);
     certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 690.23);
     certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
@@ -2391,7 +2396,7 @@ TEST_F(MergeMeetings, ACopyFollowsItsOriginalThroughAMergeAndADeletion)
     emptyOffice();
     for (const CompanyKey &k : {HEAD, OTHERCF, copy})
         cover(k);
-    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    txtest::markCopy(database, copy.codazi, copy.cfd);
     certification(OTHERCF.codazi, OTHERCF.cfd, OTHERCF.cfd, payeeB, 690.23);
     certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
     const QString corrected = QStringLiteral("10000000044     ");
@@ -2415,7 +2420,7 @@ TEST_F(MergeMeetings, ACopyFollowsItsOriginalThroughAMergeAndADeletion)
     emptyOffice();
     for (const CompanyKey &k : {HEAD, OTHERCF, copy})
         cover(k);
-    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    txtest::markCopy(database, copy.codazi, copy.cfd);
     certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 100);
     certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
     exec(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"), {OTHERCF.codazi});
@@ -2443,7 +2448,7 @@ TEST_F(MergeMeetings, ACopyMergedWithItsOriginalMeetsTheOriginalsOwnCodeAgent)
         agent(QStringLiteral("018"), OTHERCF.cfd, OTHERCF.codazi);
         line(QStringLiteral("018"), OTHERCF.cfd, OTHERCF.cfd, QStringLiteral("122005"), 50.25);
         line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("122005"), 50);
-        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        txtest::markCopy(database, copy.codazi, copy.cfd);
         const QList<CompanyKey> branches =
             copyFirst ? QList<CompanyKey>{copy, OTHERCF} : QList<CompanyKey>{OTHERCF, copy};
         ASSERT_TRUE(mergeBranches(database, HEAD, branches, totals, answering(Pick::Opened)).done);
@@ -2488,7 +2493,7 @@ TEST_F(MergeMeetings, ACopyMeetsItsOriginalsOwnCodeAgentAfterTheOriginalsChangeO
         emptyOffice();
         for (const CompanyKey &k : {original, copy, OTHERCF})
             cover(k);
-        loadedcopy::mark(database, copy.codazi, copy.cfd);
+        txtest::markCopy(database, copy.codazi, copy.cfd);
         agent(QStringLiteral("018"), original.cfd, original.codazi);
         // The original's figures with cents, the copy's as the file carried them.
         certification(original.codazi, original.cfd, original.cfd, ownPayee, 1000.5);
@@ -2562,7 +2567,7 @@ TEST_F(MergeMeetings, ACopyMergedElsewhereMeetsTheOwnCodeAgentItsOriginalLeftToI
     emptyOffice();
     for (const CompanyKey &k : {HEAD, original, copy, OTHERCF})
         cover(k);
-    loadedcopy::mark(database, copy.codazi, copy.cfd);
+    txtest::markCopy(database, copy.codazi, copy.cfd);
     agent(QStringLiteral("018"), original.cfd, original.codazi);
     certification(original.codazi, original.cfd, original.cfd, ownPayee, 1000.5);
     fee(QStringLiteral("018"), original.cfd, original.cfd, agentFee, 400.5);

@@ -3,6 +3,7 @@
 
 #include "common.h"
 #include "db/database.h"
+#include "loaded_copies.h"
 #include "platform/dialogs.h"
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
@@ -179,6 +180,52 @@ TEST_F(BranchWindow, MergesTheSelectedBranchesAndListsWhatIsLeft)
                                            QStringLiteral("009 OTHER            ALTRA SRL")}));
     EXPECT_FALSE(find<QPushButton>("Conferma")->isVisible());
     EXPECT_EQ(find<QLabel>("Label3")->text().left(25), QStringLiteral("Questo programma permette"));
+}
+
+// 002 is a copy whose original nobody has told (an older year database): before the merge meets
+// its rows the clerk is asked whose copy it is, with the reload's question. Annulla merges
+// nothing and says why; "nessuna" records it as no copy and the merge goes on.
+TEST_F(BranchWindow, ACopyWhoseOriginalIsOpenIsAskedAboutBeforeTheMerge)
+{
+    office.openYearDatabase();
+    loadedcopy::mark(DATABASE, QStringLiteral("002"), QStringLiteral("RSSMRA70E21F205F"),
+                     loadedcopy::OPEN_ORIGINAL);
+    CHIUDIDATABASE();
+    // Annulla first: it leaves the copy as it was for the answer after it.
+    for (const QString &typed : {QString(), QStringLiteral("N")}) {
+        SCOPED_TRACE(typed.isEmpty() ? "Annulla" : "nessuna");
+        window.reset();
+        open();
+        click("List1", 1, true);
+        click("List2", 1); // 002
+        office.dialogs.clear();
+        office.dialogs.answerInput(typed);
+        office.dialogs.answer(typed.isEmpty() ? vbOK : vbYes);
+        if (!typed.isEmpty())
+            office.dialogs.answer(vbOK);
+        press("Conferma");
+        EXPECT_EQ(office.dialogs.pending(), 0);
+        const QList<txtest::Box> &boxes = office.dialogs.shown();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.first().isInput);
+        EXPECT_TRUE(boxes.first().text.startsWith(
+            QStringLiteral("La dichiarazione 002 ROSSI MARIO (codice fiscale RSSMRA70E21F205F) e' "
+                           "stata caricata dal file")))
+            << boxes.first().text.toStdString();
+        if (typed.isEmpty()) {
+            EXPECT_EQ(boxes.last().text,
+                      QStringLiteral("Accorpamento annullato: nessuna dichiarazione e' stata "
+                                     "modificata\r\r") +
+                          loadedcopy::openCopyRefused(QStringLiteral("002")));
+            EXPECT_EQ(covers("002"), 1);
+            EXPECT_TRUE(loadedcopy::originalOpen(DATABASE, QStringLiteral("002"),
+                                                 QStringLiteral("RSSMRA70E21F205F")));
+        } else {
+            EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Elaborazione terminata")))
+                << boxes.last().text.toStdString();
+            EXPECT_EQ(covers("002"), 0);
+        }
+    }
 }
 
 // 001 holds a certification of P1 as 002 does: the merge shows both before it changes anything.
