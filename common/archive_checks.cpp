@@ -30,4 +30,13 @@ void requireDeclaration(db::Database &database, const QString &codazi, const QSt
         rowGone(QStringLiteral("La dichiarazione"));
 }
 
+bool agentStands(db::Database &database, const QString &codazi, const QString &cfs,
+                 const QString &presenting)
+{
+    const QVariant found = database.scalar(
+        QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ? AND ASOST_10 = ?"),
+        {codazi, cfs, presenting});
+    return found.isValid() && !found.isNull();
+}
+
 } // namespace archive

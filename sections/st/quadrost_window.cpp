@@ -225,12 +225,8 @@ void requireOwners(db::Database &database, const QString &declaration, const QSt
 {
     const QString presenting = vb::Mid(declaration, 17, 3);
     archive::requireDeclaration(database, presenting, vb::Left(declaration, 16));
-    if (codazi != presenting)
-        archive::requireRow(
-            database,
-            QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ? "
-                           "AND ASOST_10 = ?"),
-            {codazi, cfs, presenting}, QStringLiteral("Il sostituto"));
+    if (codazi != presenting && !archive::agentStands(database, codazi, cfs, presenting))
+        archive::rowGone(QStringLiteral("Il sostituto"));
 }
 
 } // namespace
