@@ -30,6 +30,12 @@ void requireDeclaration(db::Database &database, const QString &codazi, const QSt
         rowGone(QStringLiteral("La dichiarazione"));
 }
 
+QString declarationMadeAgainQuestion(const QString &codazi, const QString &cfd)
+{
+    return QStringLiteral("La dichiarazione ") + codazi + QStringLiteral(" c.f. ") + cfd.trimmed() +
+           QStringLiteral(" e' stata cancellata e creata di nuovo nel frattempo: caricarla ?");
+}
+
 bool agentStands(db::Database &database, const QString &codazi, const QString &cfs,
                  const QString &presenting)
 {

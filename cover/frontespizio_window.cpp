@@ -1311,7 +1311,7 @@ void FRONTESPIZIO::MEMORIZZADATI()
         return;
     case Refused::MadeAgain:
         SWESITO = 1;
-        if (kit::askLoadMadeAgain(caption(), madeAgainQuestion(codazi, cfd)))
+        if (kit::askLoadMadeAgain(caption(), archive::declarationMadeAgainQuestion(codazi, cfd)))
             reloadStored(codazi, cfd);
         return;
     case Refused::KeyTaken:
@@ -1369,12 +1369,6 @@ void FRONTESPIZIO::writeCoverPage(const QString &codazi, const QString &cfd)
         RSFRONTESPIZIO.setValue(cover::fieldName(f.number), value);
     }
     RSFRONTESPIZIO.update();
-}
-
-QString FRONTESPIZIO::madeAgainQuestion(const QString &codazi, const QString &cfd) const
-{
-    return QStringLiteral("La dichiarazione ") + codazi + QStringLiteral(" c.f. ") + vb::Trim(cfd) +
-           QStringLiteral(" e' stata cancellata e creata di nuovo nel frattempo: caricarla ?");
 }
 
 void FRONTESPIZIO::reloadStored(const QString &codazi, const QString &cfd)

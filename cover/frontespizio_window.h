@@ -106,9 +106,6 @@ private:
     bool dateWrong(int box);
     bool monthWrong(int box);
     QString caption() const { return windowTitle(); }
-    // The box that refuses a store over a declaration deleted and made again meanwhile.
-    QString madeAgainQuestion(const QString &codazi, const QString &cfd) const;
-
     // The identity of the cover page the page loaded: a store finds the row under the page's key
     // and writes it only where it is this very row, not one made again under the key meanwhile.
     qint64 loadedIdentity = -1;
